@@ -256,6 +256,8 @@ struct Model::Impl {
   std::vector<PendingEvent> pending;
   ChildOrderHook orderHook;
   const xml::arschema::Version* workspaceRelease = nullptr;  // the release files are written in
+  // The release a document is in: the one its schemaLocation names, else the workspace's.
+  std::uint32_t DocRelease(std::uint32_t doc) const;  // a version mask
   std::mt19937_64 rng;
   // Access states set and not yet released, innermost last: SetAccessState(1 or 2) opens one,
   // SetAccessState(0) closes the innermost, so nested guards never reset each other.

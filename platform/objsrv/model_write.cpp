@@ -9,6 +9,7 @@
 #include "platform/objsrv/reference_writes.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/split_parts.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/xml_chars.h"
 
@@ -375,6 +376,51 @@ void Model::Impl::AddRequiredAttributes(TreeEditor& t, xml::NodeId n) {
   }
 }
 
+namespace {
+
+// Whether the content model refuses the empty text for the value at `path` below `from` (its
+// element, or its attribute `attr`): a number, a name or a symbol. Such a value is cleared by
+// leaving it out, as an empty element no schema would accept.
+// The file's own release counts: one element can have another value type in another release.
+bool EmptyTextRefused(const xml::DocTree& t, xml::arschema::VersionMask release, xml::NodeId from, std::string_view path,
+                      const char* attr) {
+  namespace ars = xml::arschema;
+  ars::ElementDef def = ars::ResolveNode(t, from, release);
+  for (std::string_view seg : SplitPath(path)) {
+    if (seg.empty() || def == ars::kNoElement) continue;
+    def = ars::FindSubElement(ars::ElementType(def), ParseStep(seg).tag, release);
+  }
+  if (def == ars::kNoElement) return false;
+  std::uint32_t cd = ars::TypeCharData(ars::ElementType(def));
+  if (attr) {
+    ars::AttributeDef a;
+    cd = ars::FindAttribute(ars::ElementType(def), attr, &a) ? a.chardata : ars::kNoCharData;
+  }
+  if (cd == ars::kNoCharData) return false;
+  const ars::CharKind k = ars::CharDataKind(cd);
+  if (k == ars::CharKind::String || k == ars::CharKind::Enum) return false;
+  return !ars::CharDataAccepts(cd, "", release) || !ars::CharDataPatternMatches(cd, "");
+}
+
+}  // namespace
+
+std::uint32_t Model::Impl::DocRelease(std::uint32_t doc) const {
+  const xml::arschema::VersionMask own = ReleaseOfPart(Tree(doc));
+  if (own != xml::arschema::AllVersions() || !workspaceRelease) return own;
+  return workspaceRelease->bit;
+}
+
+namespace {
+
+// The element of an array, which a write of the array's size, handling or semantics makes when
+// the array has none yet: every release requires its short name.
+bool IsArrayElementTag(const xml::DocTree& t, xml::NodeId parent, std::string_view tag) {
+  if (tag == "ELEMENT") return t.TagName(parent) == "APPLICATION-ARRAY-DATA-TYPE";
+  return tag == "IMPLEMENTATION-DATA-TYPE-ELEMENT" && t.TagName(parent) == "SUB-ELEMENTS";
+}
+
+}  // namespace
+
 xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
                                     std::vector<std::uint32_t>* newElems) {
   xml::NodeId cur = from;
@@ -408,6 +454,13 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
         mt.Append(next, sn);
       }
       InsertChildNode(doc, cur, next);
+      // The element of an array whose size is written first gets a name, without which no
+      // schema accepts the file; the array's element made later takes the node (CreateChild).
+      if (IsArrayElementTag(Tree(doc), cur, seg) && Tree(doc).FirstChildElement(next, N("SHORT-NAME")) == xml::kNoNode) {
+        xml::NodeId sn = mt.CreateElement(N("SHORT-NAME"));
+        mt.SetElementText(sn, std::string_view("Element"));
+        mt.InsertBefore(next, sn, Tree(doc).FirstChild(next));
+      }
       if (IsTransparentTag(seg)) {
         Classification c;
         c.transparent = true;
@@ -923,11 +976,24 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   xml::NodeId cont = EnsurePath(doc, from, container, parent, &newElems);
   if (!newElems.empty()) ns = newElems.back();
   TreeEditor t = MutableTree(doc);
-  xml::NodeId node = t.CreateElement(N(tag));
+  // An array's element whose size was written first has a node already, made by that write
+  // (EnsurePath): the element takes it with its name, so the array keeps one element.
+  xml::NodeId adopted = xml::kNoNode;
+  if (kind == kind::kArrayDetail)
+    for (xml::NodeId c = t.tree().FirstChildElement(cont, N(tag)); c != xml::kNoNode; c = t.tree().NextSiblingElement(c, N(tag)))
+      if (ChildAt(parent, doc, c) == kNoElem) {
+        adopted = c;
+        break;
+      }
+  xml::NodeId node = adopted != xml::kNoNode ? adopted : t.CreateElement(N(tag));
   if (!unnamed) {
-    xml::NodeId sn = t.CreateElement(N("SHORT-NAME"));
+    xml::NodeId sn = adopted != xml::kNoNode ? t.tree().FirstChildElement(node, N("SHORT-NAME")) : xml::kNoNode;
+    if (sn == xml::kNoNode) {
+      sn = t.CreateElement(N("SHORT-NAME"));
+      if (adopted != xml::kNoNode) t.InsertBefore(node, sn, t.tree().FirstChild(node));
+      else t.Append(node, sn);
+    }
     t.SetElementText(sn, name);
-    t.Append(node, sn);
   }
   if (const char* needTag = ServiceNeedTag(kind)) {
     // A need is a service dependency holding the SERVICE-NEEDS element of its kind, which
@@ -940,10 +1006,11 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     t.Append(needs, need);
     t.Append(node, needs);
   }
-  if (kind == kind::kDataType || (implElement && subKind >= 0)) {
+  if ((kind == kind::kDataType || (implElement && subKind >= 0)) && t.tree().FirstChildElement(node, N("CATEGORY")) == xml::kNoNode) {
     xml::NodeId cat = t.CreateElement(N("CATEGORY"));
     t.SetElementText(cat, std::string_view(CategoryText(subKind < 0 ? 12 : subKind)));
-    t.Append(node, cat);
+    if (adopted != xml::kNoNode) InsertChildNode(doc, node, cat);
+    else t.Append(node, cat);
   } else if (kind == kind::kEcuSwComposition) {
     xml::NodeId cat = t.CreateElement(N("CATEGORY"));
     t.SetElementText(cat, std::string_view("ECU_SW_COMPOSITION"));
@@ -955,8 +1022,10 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
     std::vector<xml::NodeId> existing = t.ChildElements(cont);
     if (static_cast<std::size_t>(subKind) < existing.size()) before = existing[static_cast<std::size_t>(subKind)];
   }
-  if (before != xml::kNoNode) t.InsertBefore(cont, node, before);
-  else InsertChildNode(doc, cont, node);
+  if (adopted == xml::kNoNode) {
+    if (before != xml::kNoNode) t.InsertBefore(cont, node, before);
+    else InsertChildNode(doc, cont, node);
+  }
   std::size_t first = newElems.size();
   IndexSubtree(doc, node, ns, &newElems, &newRefs);
   if (before != xml::kNoNode) {
@@ -1648,7 +1717,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
   std::uint32_t doc = E(loc.elem).doc;
   std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, path);
   BeforeWrite();
-  if (!v.isValid() || (text.isEmpty() && loc.spec->enumTexts)) {
+  if (!v.isValid() || (text.isEmpty() && (loc.spec->enumTexts || EmptyTextRefused(Tree(doc), DocRelease(doc), E(loc.elem).node, first, loc.spec->attr)))) {
     xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, path);
     if (n == xml::kNoNode) return S_OK;
     if (!loc.spec->attr && Tree(doc).TagName(n) == "SHORT-NAME" && Tree(doc).Parent(n) != E(loc.elem).node) {

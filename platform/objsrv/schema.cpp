@@ -1297,7 +1297,7 @@ const PropertySpec kProps[] = {
     {kind::kEndToEndConnection, Prop::E2EProfile, "#computed"},
     {kind::kEndToEndConnection, Prop::CounterOffset, "END-TO-END-PROFILE/COUNTER-OFFSET"},
     {kind::kEndToEndConnection, Prop::CrcOffset, "END-TO-END-PROFILE/CRC-OFFSET"},
-    {kind::kEndToEndConnection, Prop::DataIdMode, "END-TO-END-PROFILE/DATA-ID-MODE", nullptr, nullptr, kDataIdMode},
+    {kind::kEndToEndConnection, Prop::DataIdMode, "END-TO-END-PROFILE/DATA-ID-MODE"},  // a number here; the enumeration is the transformation description's
     {kind::kEndToEndConnection, Prop::DataIdNibbleOffset, "END-TO-END-PROFILE/DATA-ID-NIBBLE-OFFSET"},
     {kind::kEndToEndConnection, Prop::MaxDeltaCounterInit, "END-TO-END-PROFILE/MAX-DELTA-COUNTER-INIT"},
     {kind::kEndToEndConnection, Prop::MaxNoNewOrRepeatedData, "END-TO-END-PROFILE/MAX-NO-NEW-OR-REPEATED-DATA"},

@@ -1,8 +1,12 @@
 #include "platform/xml/arschema.h"
 
+#include <QRegularExpression>
+#include <QString>
+
 #include <charconv>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/xml/arschema_tables.h"
@@ -185,6 +189,25 @@ bool CharDataAccepts(std::uint32_t cd, std::string_view value, VersionMask versi
     default:
       return true;
   }
+}
+
+bool CharDataPatternMatches(std::uint32_t cd, std::string_view value) {
+  if (cd == kNoCharData || kCharData[cd].kind != 1) return true;
+  // The schema's patterns, compiled once, on first use (a few dozen; matching is thread-safe).
+  static const std::unordered_map<std::uint32_t, QRegularExpression> patterns = [] {
+    std::unordered_map<std::uint32_t, QRegularExpression> out;
+    for (std::uint32_t i = 0; i < kCharDataCount; ++i) {
+      if (kCharData[i].kind != 1) continue;
+      const std::string_view p = CharDataPattern(i);
+      QRegularExpression re(QRegularExpression::anchoredPattern(QString::fromUtf8(p.data(), static_cast<qsizetype>(p.size()))));
+      re.optimize();
+      out.emplace(i, std::move(re));
+    }
+    return out;
+  }();
+  const auto it = patterns.find(cd);
+  if (it == patterns.end() || !it->second.isValid()) return true;
+  return it->second.match(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))).hasMatch();
 }
 
 ElementDef FindSubElement(TypeDef t, NameId tag, VersionMask versions, std::size_t* position) {

@@ -91,6 +91,8 @@ std::uint32_t CharDataMaxLength(std::uint32_t cd);  // 0: none
 // Whether `value` is allowed by the character data in `version` (enums and unsigned integers are
 // checked exactly; patterns only by their length limit).
 bool CharDataAccepts(std::uint32_t cd, std::string_view value, VersionMask version);
+// Whether the whole of `value` matches the pattern of character data cd (true for other kinds).
+bool CharDataPatternMatches(std::uint32_t cd, std::string_view value);
 
 // The sub-element of type t named `tag` that exists in one of `versions` (kNoElement when none);
 // `position` receives its place in the schema order (SubElement::order): a child whose place is

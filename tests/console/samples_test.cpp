@@ -6,6 +6,7 @@
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/xml/doctree.h"
+#include "tests/schema_check.h"
 
 TEST(Samples, FilesMatchTheContentModel) {
   const QDir dir(QStringLiteral(MR_SOURCE_DIR "/samples"));
@@ -17,7 +18,7 @@ TEST(Samples, FilesMatchTheContentModel) {
     const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(f), tree);
     ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
     ASSERT_NE(r.version, nullptr);
-    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, r.version->bit))
-      ADD_FAILURE() << i.text.toStdString();
+    for (const QString& i : mr::test::SchemaFindings(tree, r.version->bit))
+      ADD_FAILURE() << i.toStdString();
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/xml/doctree.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ TEST(SwcGenChassisFixtures, MatchTheContentModel) {
     mr::xml::DocTree tree;
     const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(kChassis + f, tree);
     ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
-    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, r.version->bit))
-      ADD_FAILURE() << i.text.toStdString();
+    for (const QString& i : mr::test::SchemaFindings(tree, r.version->bit))
+      ADD_FAILURE() << i.toStdString();
   }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/testing_model.h"
 #include "platform/xml/arschema.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComError;
 using mr::com::ComPtr;
@@ -93,8 +94,8 @@ class ComSpecFunctionsTest : public ::testing::Test {
     const auto* release = mr::xml::arschema::VersionByRelease("4.3.0");
     ASSERT_TRUE(release);
     for (int d = 0; d < model_->DocumentCount(); ++d)
-      for (const auto& issue : mr::imex::CheckAgainstSchema(model_->Document(d), release->bit))
-        ADD_FAILURE() << model_->DocumentPath(d).toStdString() << ": " << issue.text.toStdString();
+      for (const QString& issue : mr::test::SchemaFindings(model_->Document(d), release->bit))
+        ADD_FAILURE() << model_->DocumentPath(d).toStdString() << ": " << issue.toStdString();
   }
 
   std::unique_ptr<QTemporaryDir> dir_;

@@ -36,6 +36,7 @@
 #include "platform/objsrv/testing_model.h"
 #include "tests/util/scripted_runner.h"
 #include "util/message_box_runner.h"
+#include "tests/schema_check.h"
 
 // Shared by the fixtures of several test programs; a test may include more than one of them.
 #ifndef MR_TEST_QSTRING_PRINTTO
@@ -256,8 +257,8 @@ inline QMap<QString, QStringList> ContentModelIssues(const QDir& folder, const Q
       issues[f] << QStringLiteral("unreadable: ") + r.error.Text();
       continue;
     }
-    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(schemaCode)->Mask()))
-      issues[f] << i.text;
+    for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(schemaCode)->Mask()))
+      issues[f] << i;
   }
   return issues;
 }

@@ -15,6 +15,7 @@
 #include "platform/imex/arxml_reader.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/check.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -47,8 +48,8 @@ class WholeModelEditsTest : public DialogTest {
       mr::xml::DocTree tree;
       const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(file), tree);
       ASSERT_TRUE(r.ok) << file.toStdString() << ": " << r.error.Text().toStdString();
-      for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask()))
-        ADD_FAILURE() << file.toStdString() << ": " << i.text.toStdString();
+      for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(32)->Mask()))
+        ADD_FAILURE() << file.toStdString() << ": " << i.toStdString();
     }
     mr::objsrv::TestingModel fresh;
     ASSERT_EQ(fresh.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);

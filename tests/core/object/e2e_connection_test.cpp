@@ -87,7 +87,7 @@ TEST_F(E2EConnectionTest, ChangedProfileSurvivesSaveAndReopen) {
   EXPECT_TRUE(text.contains("<DATA-ID>11</DATA-ID>"));
   // What the model does not read stays as the file had it.
   EXPECT_TRUE(text.contains("<SENDER-IREF>"));
-  EXPECT_TRUE(text.contains("<DATA-ID-MODE>ALL-16-BIT</DATA-ID-MODE>"));
+  EXPECT_TRUE(text.contains("<DATA-ID-MODE>0</DATA-ID-MODE>"));
 
   GetDataManager()->ClearModel();
   model->Close(0);

@@ -15,6 +15,7 @@
 #include "platform/imex/arxml_check.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/arschema.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -67,8 +68,8 @@ class RuleBasedConstantTest : public ConstantConfigs<DialogTest> {
     ComPtr<mr::objsrv::Model> reread = mr::objsrv::Model::Create();
     ASSERT_EQ(reread->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
     for (int d = 0; d < reread->DocumentCount(); ++d)
-      for (const auto& issue : mr::imex::CheckAgainstSchema(reread->Document(d), release->bit))
-        ADD_FAILURE() << reread->DocumentPath(d).toStdString() << ": " << issue.text.toStdString();
+      for (const QString& issue : mr::test::SchemaFindings(reread->Document(d), release->bit))
+        ADD_FAILURE() << reread->DocumentPath(d).toStdString() << ": " << issue.toStdString();
   }
 };
 

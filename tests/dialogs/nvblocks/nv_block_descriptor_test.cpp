@@ -18,6 +18,7 @@
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::Prop;
@@ -75,8 +76,8 @@ class NvBlockDescriptorTest : public DialogTest {
     const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(file), tree);
     EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
     QStringList issues;
-    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask()))
-      issues << i.text;
+    for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(32)->Mask()))
+      issues << i;
     return issues;
   }
   QByteArray original;

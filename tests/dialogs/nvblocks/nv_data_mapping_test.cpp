@@ -18,6 +18,7 @@
 #include "dialogs/property_sheet.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::Prop;
@@ -149,7 +150,7 @@ TEST_F(NvDataMappingTest, AStoreWritesTheAddedMappingsAndDropsTheRemovedOnes) {
     mr::xml::DocTree tree;
     EXPECT_TRUE(mr::imex::ReadArxmlFile(dir.filePath(QStringLiteral("store.arxml")), tree).ok);
     QStringList out;
-    for (const auto& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask())) out << i.text;
+    for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(32)->Mask())) out << i;
     return out;
   }();
   EXPECT_TRUE(issues.isEmpty()) << issues.join("\n").toStdString();

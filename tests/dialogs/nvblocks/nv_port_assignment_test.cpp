@@ -16,6 +16,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
+#include "tests/schema_check.h"
 
 using mr::objsrv::Prop;
 
@@ -177,7 +178,7 @@ TEST_F(NvPortAssignmentTest, PortsAssignedOnThePageAreWrittenByOkAndDroppedByCan
     mr::xml::DocTree tree;
     ASSERT_TRUE(mr::imex::ReadArxmlFile(dir.filePath(QStringLiteral("store.arxml")), tree).ok);
     QStringList issues;
-    for (const auto& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask())) issues << i.text;
+    for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(32)->Mask())) issues << i;
     EXPECT_TRUE(issues.isEmpty()) << issues.join("\n").toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("<SHORT-NAME>NvMService_Odometer</SHORT-NAME>")));
     EXPECT_TRUE(saved.contains(QStringLiteral("<SHORT-NAME>NvMAdmin_Odometer</SHORT-NAME>")));  // the port stays
@@ -299,7 +300,7 @@ TEST_F(NvShippedInterfacesTest, ANewDescriptorIsProposedTheShippedInterfacesItsA
   mr::xml::DocTree tree;
   ASSERT_TRUE(mr::imex::ReadArxmlFile(QStringLiteral(MR_SOURCE_DIR "/resources/predefines/ServicePortInterfaces_4.3.1.arxml"), tree).ok);
   QStringList issues;
-  for (const auto& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask())) issues << i.text;
+  for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(32)->Mask())) issues << i;
   EXPECT_TRUE(issues.isEmpty()) << issues.join("\n").toStdString();
 }
 

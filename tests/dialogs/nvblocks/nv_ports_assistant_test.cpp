@@ -13,6 +13,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(NvPortsAssistantTest, OkMakesTheChosenDescriptorsAndCancelNone) {
     mr::xml::DocTree tree;
     ASSERT_TRUE(mr::imex::ReadArxmlFile(dir.filePath(QStringLiteral("speed.arxml")), tree).ok);
     QStringList issues;
-    for (const auto& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask())) issues << i.text;
+    for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(32)->Mask())) issues << i;
     EXPECT_TRUE(issues.isEmpty()) << issues.join("\n").toStdString();
     // The two ports it maps are proposed no more.
     QStringList left;

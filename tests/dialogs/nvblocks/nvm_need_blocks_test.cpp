@@ -19,6 +19,7 @@
 #include "dialogs/serviceneeds/service_need_pages.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ class NvMNeedBlocksTest : public DialogTest {
     const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(QStringLiteral("seat.arxml")), tree);
     EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
     QStringList issues;
-    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask()))
-      issues << i.text;
+    for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(32)->Mask()))
+      issues << i;
     return issues;
   }
   QByteArray original;

@@ -20,6 +20,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/schema.h"
 #include "util/predefines.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::Prop;
@@ -142,8 +143,8 @@ class ServiceNeedDataTest : public DialogTest {
     const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(file), tree);
     EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
     QStringList issues;
-    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask()))
-      issues << i.text;
+    for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(32)->Mask()))
+      issues << i;
     return issues;
   }
 

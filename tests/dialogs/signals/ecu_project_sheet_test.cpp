@@ -133,7 +133,7 @@ TEST_F(EcuProjectSheetTest, WithoutAProjectFileThereIsNoFilesPageAndOkWritesNoth
   VECUProjectPropSheet sheet(Config());
   EXPECT_EQ(sheet.DoModal(), kModalOk);
   EXPECT_EQ(tabs, QStringList({"Properties", "Package", "Description"}));
-  EXPECT_EQ(extract, "1.0");
+  EXPECT_EQ(extract, "1.0.0");
   EXPECT_EQ(events->batches, 0);
   EXPECT_EQ(Saved("system.arxml"), before);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();

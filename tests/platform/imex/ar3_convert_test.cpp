@@ -18,6 +18,7 @@
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/schemas.h"
 #include "platform/xml/doctree.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -204,8 +205,8 @@ const SystemCase kSystems[] = {
 };
 
 void ExpectValidAutosar4(const DocTree& t, const mr::imex::SchemaInfo& schema) {
-  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(t, schema.Mask()))
-    ADD_FAILURE() << i.text.toStdString();
+  for (const QString& i : mr::test::SchemaFindings(t, schema.Mask()))
+    ADD_FAILURE() << i.toStdString();
 }
 
 TEST(Autosar3Conversion, EachFixtureBecomesItsAutosar4Elements) {

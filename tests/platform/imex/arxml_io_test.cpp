@@ -14,6 +14,7 @@
 #include "platform/imex/arxml_writer.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/doctree.h"
+#include "tests/schema_check.h"
 
 using namespace mr::imex;
 using namespace mr::xml;
@@ -58,7 +59,7 @@ TEST_P(FamilyFixture, RoundTripIsStableAndSchemaClean) {
   ReadResult r = ReadArxmlFile(Fixture(GetParam()), t);
   ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
   ASSERT_NE(r.version, nullptr);
-  for (const SchemaIssue& i : CheckAgainstSchema(t, r.version->bit)) ADD_FAILURE() << i.text.toStdString();
+  for (const QString& i : mr::test::SchemaFindings(t, r.version->bit)) ADD_FAILURE() << i.toStdString();
   const std::string once = WriteArxml(t);
   const std::string twice = Canonical(once.data(), once.size());
   EXPECT_EQ(once, twice);
@@ -93,8 +94,8 @@ TEST(ArxmlIo, ForeignFileKeepsEverythingInPlace) {
   EXPECT_EQ(out.find('\r'), std::string::npos);
   // The unknown element is reported, not dropped.
   bool reported = false;
-  for (const SchemaIssue& i : CheckAgainstSchema(t, r.version->bit))
-    reported |= i.text.contains(QStringLiteral("VENDOR-SPECIFIC-THING"));
+  for (const QString& i : mr::test::SchemaFindings(t, r.version->bit))
+    reported |= i.contains(QStringLiteral("VENDOR-SPECIFIC-THING"));
   EXPECT_TRUE(reported);
   EXPECT_EQ(Canonical(out.data(), out.size()), out);
 }
@@ -112,7 +113,7 @@ TEST(ArxmlIo, SchemaOrderAllowsAnyOrderInsideChoiceGroups) {
     ReadResult r = ReadArxmlMemory(text.data(), text.size(), QStringLiteral("mem"), t);
     EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
     QStringList out;
-    for (const SchemaIssue& i : CheckAgainstSchema(t, r.ok ? r.version->bit : 0)) out << i.text;
+    for (const QString& i : mr::test::SchemaFindings(t, r.ok ? r.version->bit : 0)) out << i;
     return out;
   };
   const struct {

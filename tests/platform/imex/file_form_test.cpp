@@ -22,6 +22,7 @@
 #include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
 #include "platform/xml/arschema.h"
+#include "tests/schema_check.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
@@ -149,7 +150,7 @@ TEST_P(FileFormSave, AddedElementsFollowTheirNeighbours) {
   const ReadResult r = ReadArxmlMemory(saved.constData(), static_cast<std::size_t>(saved.size()), ws.file, t);
   ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
   EXPECT_TRUE(saved.contains("L=\"FOR-ALL\">Speed over ground</L-2>")) << saved.toStdString();
-  for (const SchemaIssue& i : CheckAgainstSchema(t, r.version->bit)) ADD_FAILURE() << i.text.toStdString();
+  for (const QString& i : mr::test::SchemaFindings(t, r.version->bit)) ADD_FAILURE() << i.toStdString();
 }
 
 // A compact file keeps its form where an element goes: deleting the last element of a package

@@ -18,6 +18,7 @@
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
+#include "tests/schema_check.h"
 
 using namespace mr::imex;
 using namespace mr::objsrv;
@@ -167,8 +168,8 @@ TEST_F(PortKindsSaved, CreatedInterfacesMappingsAndPortsAreValidAutosar) {
   mr::xml::DocTree tree;
   const ReadResult r = ReadArxmlFile(ResolveMcfPath(path, mcf.fileRefs[0].arxml), tree);
   ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
-  for (const SchemaIssue& i : CheckAgainstSchema(tree, SchemaByCode(kSchemaCode)->Mask()))
-    ADD_FAILURE() << i.text.toStdString();
+  for (const QString& i : mr::test::SchemaFindings(tree, SchemaByCode(kSchemaCode)->Mask()))
+    ADD_FAILURE() << i.toStdString();
 
   // What was written reads back the same.
   ComPtr<Model> again = Model::Create();

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         AdminCase{"AddedField", "/Units/Kmh", {"EN", {kFirst, {"1.1.0", "draft", "", "2026-12-20"}}}},
         AdminCase{"AddedRevision", "/Units/Kmh", {"DE", {kFirst, {"1.1.0", "draft", "", ""}, {"2.0.0", "", "lab", ""}}}},
         AdminCase{"DroppedRevisions", "/Units/Kmh", {"", {}}},
-        AdminCase{"NewAdminData", "/Units/Rpm", {"EN", {{"0.1.0", "draft", "lab", "2026-12-20T08:00:00"}}}}),
+        AdminCase{"NewAdminData", "/Units/Rpm", {"EN", {{"0.1.0", "draft", "lab", "2026-12-20T08:00:00+01:00"}}}}),
     [](const ::testing::TestParamInfo<AdminCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

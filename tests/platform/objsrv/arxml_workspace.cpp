@@ -12,6 +12,7 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/persistence.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -62,8 +63,8 @@ QStringList ArxmlWorkspace::SchemaIssues(const QString& file) {
   const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(file), tree);
   EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
   QStringList issues;
-  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(kSchemaCode)->Mask()))
-    issues << i.text;
+  for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(kSchemaCode)->Mask()))
+    issues << i;
   return issues;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/imex/schemas.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/persistence.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -61,8 +62,8 @@ QStringList SavedWorkspaceIssues(const QString& mcfPath, int schemaCode) {
   const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(mr::imex::ResolveMcfPath(mcfPath, mcf.fileRefs[0].arxml), tree);
   if (!r.ok) return {r.error.Text()};
   QStringList issues;
-  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(schemaCode)->Mask()))
-    issues << i.text;
+  for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(schemaCode)->Mask()))
+    issues << i;
   return issues;
 }
 

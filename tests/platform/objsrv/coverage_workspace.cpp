@@ -15,6 +15,7 @@
 #include "platform/objsrv/persistence.h"
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -112,8 +113,8 @@ std::string CoverageWorkspace::SchemaIssues(const char* file) {
   const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(QString::fromLatin1(file)), tree);
   EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
   QStringList issues;
-  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(schema)->Mask()))
-    issues << i.text;
+  for (const QString& i : mr::test::SchemaFindings(tree, mr::imex::SchemaByCode(schema)->Mask()))
+    issues << i;
   return issues.join(u'\n').toStdString();
 }
 

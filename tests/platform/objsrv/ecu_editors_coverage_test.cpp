@@ -36,7 +36,7 @@ TEST_F(EcuEditorsWorkspace, TheEcuStructureAnswersWhatTheEditorReads) {
   constexpr int kProto = kind::kComponentPrototype, kPort = kind::kPortPrototype, kGroup = kind::kPortGroup;
   CheckRows(t.model(), {
       {ECU "BodyProject", {}, Prop::RootComposition, ECU "BodyEcu"},
-      {ECU "BodyProject", {}, Prop::ExtractVersion, "1.0"},
+      {ECU "BodyProject", {}, Prop::ExtractVersion, "1.0.0"},
       {ECU "BodyProject", {}, Prop::SystemVersion, "4.3.0"},
       // the prototypes of the composition, of types of the same name in two departments
       {ECU "BodyEcu", {{kProto, 1}}, Prop::ComponentType, SWC},

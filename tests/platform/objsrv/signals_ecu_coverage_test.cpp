@@ -190,7 +190,7 @@ const char kEcuExtract[] = R"(<?xml version="1.0" encoding="UTF-8"?>
           <END-TO-END-PROFILE>
             <CATEGORY>PROFILE_01</CATEGORY>
             <DATA-IDS><DATA-ID>7</DATA-ID></DATA-IDS>
-            <DATA-ID-MODE>LOWER-12-BIT</DATA-ID-MODE>
+            <DATA-ID-MODE>2</DATA-ID-MODE>
             <DATA-LENGTH>32</DATA-LENGTH>
             <MAX-DELTA-COUNTER-INIT>2</MAX-DELTA-COUNTER-INIT>
             <CRC-OFFSET>0</CRC-OFFSET>
@@ -385,7 +385,7 @@ TEST_F(SignalsEcuSaved, CreatedSignalsProjectsAndProtectionsAreValidAutosar) {
   Ref(project, Prop::RootComposition, ecu);
   Set(project, Prop::SystemName, QStringLiteral("Body"));
   Set(project, Prop::SystemVersion, QStringLiteral("1.2.0"));
-  Set(project, Prop::ExtractVersion, QStringLiteral("3"));
+  Set(project, Prop::ExtractVersion, QStringLiteral("3.0.0"));
   auto protections = Make(kind::kEndToEndProtectionSet, pkg, "Protections");
   Set(ecu, Prop::SubElementCompositionName, QStringLiteral("EcuSwComposition"));
   Ref(ecu, Prop::SubElementPackage, pkg);
@@ -422,7 +422,7 @@ TEST_F(SignalsEcuSaved, CreatedSignalsProjectsAndProtectionsAreValidAutosar) {
       {BODY "BodyEcu/Speed", {}, Prop::InterfaceMapping, BODY "Maps/SpeedMap"},
       {BODY "BodyProject", {}, Prop::SystemName, "Body"},
       {BODY "BodyProject", {}, Prop::SystemVersion, "1.2.0"},
-      {BODY "BodyProject", {}, Prop::ExtractVersion, "3"},
+      {BODY "BodyProject", {}, Prop::ExtractVersion, "3.0.0"},
       {BODY "BodyEcu", {}, Prop::SubElementCompositionName, "EcuSwComposition"},
       {BODY "BodyEcu", {}, Prop::SubElementPackage, "/Company/Body"},
       {BODY "BodyEcu", {}, Prop::EndToEndProtectionSet, BODY "Protections"},

@@ -17,6 +17,7 @@
 #include "platform/imex/workspace_io.h"
 #include "tools/MRImEx/exit_codes.h"
 #include "tools/MRImEx/imex_job.h"
+#include "tests/schema_check.h"
 
 using namespace mrimex;
 
@@ -287,8 +288,8 @@ TEST(MRImEx, Autosar3WorkspacesExportTheirAutosar4Form) {
     mr::xml::DocTree t;
     const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(out, t);
     ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
-    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(t, mr::imex::DefaultSchema().Mask()))
-      ADD_FAILURE() << i.text.toStdString();
+    for (const QString& i : mr::test::SchemaFindings(t, mr::imex::DefaultSchema().Mask()))
+      ADD_FAILURE() << i.toStdString();
     EXPECT_TRUE(ReadAll(out).contains(c.element));
   }
   // Files are not imported into a workspace that is not converted.
