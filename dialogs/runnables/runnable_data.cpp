@@ -9,6 +9,7 @@
 #include "dialogs/dialog_strings.h"
 #include "dialogs/runnables/runnable_strings.h"
 #include "platform/objsrv/model_service.h"
+#include "platform/xml/identifier_rule.h"
 #include "util/message_box_runner.h"
 #include "core/object/model_service_access.h"
 
@@ -557,6 +558,9 @@ VBehaviourPointDlgData* VRunnableDlgData::AddBehaviourPoint(const bk::Kind& k, c
       base += (k.trigger ? QStringLiteral("_") : QString()) + target.portName + QLatin1Char('_') +
               QString(target.elementName).replace(QStringLiteral(" -> "), QStringLiteral("_")).replace(QLatin1Char('.'), QLatin1Char('_'));
     if (!k.trigger && k.target == bk::Target::kNone) base += name_;
+    // A part left empty joins as "__", which the releases 4.0 and 4.1 refuse: the proposal is
+    // made valid in every release the file may be in (a name the user types is left alone).
+    mr::xml::FitIdentifierToRelease(base, mr::xml::IdentifierRules().front().releases);
   }
   p->Load(false);
   if (k.modelKind == kind::kActivationReason) {

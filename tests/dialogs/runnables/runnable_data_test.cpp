@@ -462,7 +462,21 @@ TEST_F(RunnableDataTest, BadInputIsRefusedAndNothingIsStored) {
   EXPECT_EQ(Bytes(), original);
 }
 
+// A proposed name joins the runnable's name, empty while the runnable is new, as "__": the
+// proposal keeps one "_", which every release allows.
+TEST_F(RunnableDataTest, AProposedEventNameOfANamelessRunnableHasNoDoubledUnderscore) {
+  VSmartPtr<VRunnableDlgData> r(new VRunnableDlgData(type.Get(), nullptr));
+  r->Load(false);
+  const auto received = CollectBehaviourCandidates(*bk::KindOf(bk::code::kDataReceived), Find(QStringLiteral(RUNNABLES_SWC)).Get());
+  ASSERT_FALSE(received.empty());
+  VBehaviourPointDlgData* event = r->AddBehaviourPoint(*bk::KindOf(bk::code::kDataReceived), received.front());
+  ASSERT_TRUE(event);
+  EXPECT_TRUE(event->GetName().startsWith(QStringLiteral("DRE_"))) << event->GetName().toStdString();
+  EXPECT_FALSE(event->GetName().contains(QStringLiteral("__"))) << event->GetName().toStdString();
+}
+
 #undef RUNNABLES_SWC
 #undef RUNNABLES_BEH
 
 }  // namespace
+
