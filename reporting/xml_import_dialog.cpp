@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/consistency_check.h"
 #include "app/project_assistant.h"
 #include "app/workspace.h"
 #include "app/workspace_options.h"
@@ -716,6 +717,9 @@ bool VXMLImport::Import(bool interactive) {
       VNotifySuspendGuard resume(false);
       GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VSynchroniseNotifyMessage(2, true)));
     }
+    // The warning sends the user to the consistency messages: they list the imported elements'
+    // findings, each with the element's path.
+    if (!consistent) RunConsistencyCheckToOutput(imported.Get());
     WriteOutputMessageId(1, consistent ? kIdsFinished : kIdsInconsistentItems);
   }
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VReloadAllNotifyMessage(true)));
