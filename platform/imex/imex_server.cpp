@@ -29,6 +29,7 @@
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/schema.h"
 #include "platform/xml/arschema.h"
 
 namespace mr::imex {
@@ -203,9 +204,13 @@ bool NamesAutosar4Namespace(const QString& path) {
 // What an element is, for the comparison of two deliveries of it: its tag, its attributes but
 // the UUID, its text with the whitespace collapsed, its sub-elements in order, except the
 // repeated members of a container whose order has no meaning (a bag), which count as a set.
-// Comments do not count. Two elements of one fingerprint are one element.
+// Comments do not count, nor this tool's own data (the lock of an imported element, ...), nor an
+// ADMIN-DATA or SDGS that holds nothing else. Two elements of one fingerprint are one element;
+// an element that is nothing but such data answers an empty fingerprint.
 QByteArray ElementFingerprint(const DocTree& t, NodeId n, arschema::ElementDef def) {
-  static const NameId uuid = Names::Intern("UUID");
+  static const NameId uuid = Names::Intern("UUID"), gid = Names::Intern("GID"), sdg = Names::Intern("SDG"),
+                      sdgs = Names::Intern("SDGS"), adminData = Names::Intern("ADMIN-DATA");
+  if (t.Tag(n) == sdg && t.Attribute(n, gid) == MR_TOOL_DATA_GID) return {};
   QCryptographicHash h(QCryptographicHash::Sha256);
   h.addData(QByteArrayView(t.TagName(n).data(), qsizetype(t.TagName(n).size())));
   std::vector<std::pair<std::string_view, std::string_view>> attrs;
@@ -219,16 +224,21 @@ QByteArray ElementFingerprint(const DocTree& t, NodeId n, arschema::ElementDef d
     h.addData(QByteArrayView(value.data(), qsizetype(value.size())));
   }
   if (t.FirstChildElement(n) == kNoNode) {
+    const QByteArray text = QString::fromUtf8(t.ElementText(n)).simplified().toUtf8();
+    if (text.isEmpty() && attrs.empty() && (t.Tag(n) == sdgs || t.Tag(n) == adminData)) return {};
     h.addData(QByteArrayView("\x02", 1));
-    h.addData(QString::fromUtf8(t.ElementText(n)).simplified().toUtf8());
+    h.addData(text);
     return h.result();
   }
   const arschema::TypeDef type = def == arschema::kNoElement ? arschema::kNoType : arschema::ElementType(def);
   const bool bag = type != arschema::kNoType && arschema::TypeMode(type) == arschema::Mode::Bag && !arschema::ElementOrdered(def);
   std::vector<QByteArray> children;
-  for (NodeId c = t.FirstChildElement(n); c != kNoNode; c = t.NextSiblingElement(c))
-    children.push_back(ElementFingerprint(
-        t, c, type == arschema::kNoType ? arschema::kNoElement : arschema::FindSubElement(type, t.Tag(c))));
+  for (NodeId c = t.FirstChildElement(n); c != kNoNode; c = t.NextSiblingElement(c)) {
+    QByteArray f = ElementFingerprint(
+        t, c, type == arschema::kNoType ? arschema::kNoElement : arschema::FindSubElement(type, t.Tag(c)));
+    if (!f.isEmpty()) children.push_back(std::move(f));
+  }
+  if (children.empty() && attrs.empty() && (t.Tag(n) == sdgs || t.Tag(n) == adminData)) return {};
   if (bag) std::sort(children.begin(), children.end());
   for (const QByteArray& f : children) {
     h.addData(QByteArrayView("\x03", 1));
@@ -818,9 +828,6 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       if (substituteMissing_) importedNamesakes[NamesakeKey(*d.tree, e)] << e.path;
     }
     files.insert(mr::xml::CanonicalPath(d.path));
-    // Locked elements carry the lock in their tool data: a delivered file stays as delivered,
-    // so the elements it brings live in a file of the workspace's own.
-    if (lockImported_ && !ReadOnlyInput(di) && !reread && kept < elements.size()) changed = true;
     if (!changed) continue;
     // A file of which the workspace keeps everything brings nothing.
     if (kept == elements.size() && std::find(converted.begin(), converted.end(), d.tree.get()) == converted.end()) {

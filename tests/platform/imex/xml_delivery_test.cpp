@@ -315,25 +315,27 @@ TEST_F(XmlDeliveryTest, ADeliveryAlikeToTheWorkspacesElementsWritesNothing) {
   }
 }
 
-// "Lock created objects" puts the lock into a file of the workspace's own, never into the
-// delivered file.
-TEST_F(XmlDeliveryTest, LockedImportsLeaveTheDeliveredFileAsItIs) {
+// The lock of "Lock created objects" is the tool's own data: a later delivery of the same
+// elements is alike to the locked ones, brings nothing and writes nothing.
+TEST_F(XmlDeliveryTest, ADeliveryAlikeToLockedElementsBringsNothing) {
   server.SetLockImportedElements(true);
-  const QString file = dir.filePath(QStringLiteral("system.arxml"));
-  ASSERT_TRUE(QFile::copy(DeliveryData(QStringLiteral("system.arxml")), file));
-  const QByteArray hash = DeliveryHash(file);
-  ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QDir().mkpath(dir.filePath(QStringLiteral("first")));
+  QDir().mkpath(dir.filePath(QStringLiteral("second")));
+  const QString first = dir.filePath(QStringLiteral("first/system.arxml")), second = dir.filePath(QStringLiteral("second/system.arxml"));
+  ASSERT_TRUE(QFile::copy(DeliveryData(QStringLiteral("system.arxml")), first));
+  ASSERT_TRUE(QFile::copy(DeliveryData(QStringLiteral("system.arxml")), second));
+  ASSERT_EQ(server.Import({first}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(DeliveryHash(file), hash);
-  EXPECT_EQ(Listed().back(), u"system_Imported.arxml"_qs);
-  ExpectDeliverySchemaValid(dir.filePath(QStringLiteral("system_Imported.arxml")), 32);
-  ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
-  ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK);
-  ComPtr<mr::objsrv::IElement> e;
-  ASSERT_EQ(reopened->FindByPath(u"/System/VehSpeedSig"_qs, &e), S_OK);
-  VARIANT_BOOL locked = VARIANT_FALSE;
-  e.As<mr::objsrv::IPackageableElement>()->GetLocked(&locked);
-  EXPECT_EQ(locked, VARIANT_TRUE);
+  ASSERT_TRUE(DeliveryBytes(first).contains("Locked"));
+  const QByteArray firstHash = DeliveryHash(first), secondHash = DeliveryHash(second);
+  const int docs = model->DocumentCount();
+  ImExServer again;
+  again.SetObjectServer(model.Get());
+  ASSERT_EQ(again.Import({second}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(model->DocumentCount(), docs);
+  ASSERT_EQ(model->Save(), S_OK);
+  EXPECT_EQ(DeliveryHash(first), firstHash);
+  EXPECT_EQ(DeliveryHash(second), secondHash);
 }
 
 // A file whose root names no schema location is read in the workspace's release, said so in
