@@ -27,6 +27,7 @@
 #include "report_workspace.h"
 #include "reporting/xml_export_dialog.h"
 #include "reporting/xml_import_dialog.h"
+#include "tests/schema_check.h"
 #include "tests/util/output_sink.h"
 #include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
@@ -254,6 +255,7 @@ TEST_F(XmlExchangeDialogTest, DontExportExternalElementsLeavesTheReferencesOutAn
   EXPECT_FALSE(outside.isEmpty());
   const QStringList held = ElementPathsOf(path);
   for (const QString& p : outside) EXPECT_FALSE(held.contains(p)) << p.toStdString();
+  for (const QString& finding : mr::test::SchemaFindings(path)) ADD_FAILURE() << finding.toStdString();
   EXPECT_TRUE(std::any_of(outside.cbegin(), outside.cend(), [&](const QString& p) { return bool(ws.Find(p)); }))
       << "elements of the workspace the project refers to are named";
 }

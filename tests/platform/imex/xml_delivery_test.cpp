@@ -11,14 +11,13 @@
 #include <QTemporaryDir>
 
 #include "platform/com/comerror.h"
-#include "platform/imex/arxml_check.h"
-#include "platform/imex/arxml_reader.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "tests/schema_check.h"
 
 using namespace mr::imex;
 using mr::com::ComPtr;
@@ -41,16 +40,12 @@ bool DeliveryWrite(const QString& path, const QByteArray& text) {
   return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
-// The written file reads and passes the content model of its release; `ownForm`: a file that was
-// read without a schema location keeps its form, which the content model asks for.
+// The written file passes the project's validator in its release (the workspace's where it
+// names none); `ownForm`: a file read without a schema location keeps its form, which the
+// content model asks for.
 void ExpectDeliverySchemaValid(const QString& path, int workspaceCode, bool ownForm = false) {
-  mr::xml::DocTree t;
-  const ReadResult r = ReadArxmlFile(path, t);
-  ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
-  const auto mask = r.version ? r.version->bit : SchemaByCode(workspaceCode)->Mask();
-  for (const SchemaIssue& i : CheckAgainstSchema(t, mask))
-    if (!ownForm || !i.text.contains(u"xsi:schemaLocation is missing"_qs))
-      ADD_FAILURE() << path.toStdString() << ": " << i.text.toStdString();
+  for (const QString& finding : mr::test::SchemaFindings(path, SchemaByCode(workspaceCode)->Mask()))
+    if (!ownForm || !finding.contains(u"xsi:schemaLocation is missing"_qs)) ADD_FAILURE() << finding.toStdString();
 }
 
 // A workspace of three files, and the server on it.
