@@ -207,15 +207,23 @@ bool VReportingXmlWriter::Save(QString* error) const {
   return false;
 }
 
-QString VReportingXmlWriter::ImageLocationOf(const QString& name) const {
-  // A name that is no short name names no picture: the location stays empty.
-  if (!IsPictureName(name)) return {};
-  return QStringLiteral("./") + baseName_ + QStringLiteral("_html/image/") + name + QStringLiteral(".jpg");
-}
-
-void VReportingXmlWriter::ExportComponentImage(IElement* componentType, const QString& name) {
-  if (!IsPictureName(name) || imageFolder_.isEmpty() || !PictureWriter()) return;
-  PictureWriter()(componentType, QDir(imageFolder_).filePath(name + QStringLiteral(".jpg")));
+QString VReportingXmlWriter::PictureOf(IElement* componentType, const QString& name) {
+  // A name that is no short name names no picture; a picture that is not written is not named,
+  // so that no page shows a broken one.
+  if (!componentType || !IsPictureName(name) || imageFolder_.isEmpty() || !PictureWriter()) return {};
+  QString path;
+  componentType->GetPath(&path);
+  if (const auto it = pictures_.find(path); it != pictures_.end()) return it->second;
+  // Types of one short name in different packages get pictures of their own: the first keeps
+  // the name, the others are numbered (names compared without case, as some file systems do).
+  QString file = name;
+  for (int n = 2; picturesTaken_.contains(file.toLower()); ++n) file = name + u'_' + QString::number(n);
+  picturesTaken_.insert(file.toLower());
+  QString location;
+  if (PictureWriter()(componentType, QDir(imageFolder_).filePath(file + QStringLiteral(".jpg"))))
+    location = QStringLiteral("./") + baseName_ + QStringLiteral("_html/image/") + file + QStringLiteral(".jpg");
+  pictures_.emplace(path, location);
+  return location;
 }
 
 // ---- entries ----
@@ -235,8 +243,9 @@ int VReportingXmlWriter::WriteComponentTypeDetails(Node entry, IElement* prototy
   const QString name = RwName(componentType);
   if (componentKind == kind::kServiceComponentKind) {
     ++serviceComponents_;
+    record.imageLocation.clear();  // service components have no picture
   } else {
-    ExportComponentImage(componentType, name);
+    record.imageLocation = PictureOf(componentType, name);
     ++applicationComponents_;
   }
   record.fullName = fullName.isEmpty() ? record.prototypeName : fullName;
@@ -246,7 +255,6 @@ int VReportingXmlWriter::WriteComponentTypeDetails(Node entry, IElement* prototy
   if (prototype) AppendComposedDescription("Component Prototype Description", RwDescription(prototype), true, &description);
   AppendComposedDescription("Component Type Description", RwDescription(componentType), true, &description);
   AddMarkupElement(QStringLiteral("SWCTDescription"), description, entry);
-  record.imageLocation = ImageLocationOf(name);
   record.realization = RwTypeName(componentKind, componentType);
   Set(entry, "SWCTName", record.name);
   Set(entry, "SWCPTName", record.prototypeName);
@@ -331,7 +339,8 @@ void VReportingXmlWriter::WriteEcuCompositionContent(Node entry, IElement* ecuCo
   Set(entry, "ECUProject", owner);
   Set(entry, "isInCompositionContext", QStringLiteral("False"));
   Set(entry, "FullQualifiedName", path);
-  Set(entry, "SWCTImageLocation", ImageLocationOf(name));
+  // The ECU composition has no picture of its own.
+  Set(entry, "SWCTImageLocation", QString());
   Set(entry, "SWCTRealization", RwTypeName(kind::kEcuSwComposition, ecuComposition));
   Node delegations = entry.AppendElement(QStringLiteral("DelegationPorts"));
   DelegationCounters counters;

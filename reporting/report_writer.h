@@ -7,6 +7,7 @@
 // attributes, written even when empty; descriptions are child elements holding escaped model
 // text with the writer's own links and line breaks as character data; lists are container
 // elements. Model errors raise mr::com::ComError; nothing here catches them.
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -70,8 +71,9 @@ class VReportingXmlWriter {
   // elements are mapped to.
   void CollectSignalMappings(mr::objsrv::IElement* ecuProject);
   void SetDelegationCounts(Node element, const DelegationCounters& c, bool ecuOrder);
-  void ExportComponentImage(mr::objsrv::IElement* componentType, const QString& name);
-  QString ImageLocationOf(const QString& name) const;
+  // Writes the picture of a component type once and answers its location in the report (empty
+  // when none is written).
+  QString PictureOf(mr::objsrv::IElement* componentType, const QString& name);
 
   // Component type lists and statistics.
   void WriteComponentTypeLists(Node parent, mr::objsrv::IElement* componentType, bool inComposition,
@@ -114,6 +116,8 @@ class VReportingXmlWriter {
         triggerPPorts = 0, triggerRPorts = 0, triggerPRPorts = 0;
   } stats_;
   std::map<QString, std::vector<SignalMappingRecord>> signalMappings_;
+  std::map<QString, QString> pictures_;  // component type path -> picture location ("" none)
+  QSet<QString> picturesTaken_;          // picture file names given, in lower case
 };
 
 // The scaling of a data type as the report shows it: the first compu scale of an implementation

@@ -334,7 +334,11 @@ bool VXMLExport::ExportToFile(ICollection* objects, const QString& path) {
     server.SetOutputLine([](const QString& text, int category) { WriteOutputMessage(category, text + u'\n'); });
     hr = server.SetSchemaVersion(SelectedSchemaCode());
     if (SUCCEEDED(hr)) {
-      server.SetSkipExternalElements(ControlAs<QCheckBox>(kNoExternal)->isChecked());
+      // Unticked (the default), the file holds what the selection refers to, so that it reads
+      // on its own; ticked, those elements are left out and the output window names them.
+      const bool noExternal = ControlAs<QCheckBox>(kNoExternal)->isChecked();
+      server.SetSkipExternalElements(noExternal);
+      server.SetExportReferencedElements(!noExternal);
       server.SetExportDataMappings(!ControlAs<QCheckBox>(kNoDataMapping)->isChecked());
       server.SetExportEndToEndProtections(!ControlAs<QCheckBox>(kNoEndToEnd)->isChecked());
       server.SetCreateUuids(ControlAs<QCheckBox>(kCreateUuids)->isChecked());

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/consistency_check.h"
 #include "app/project_assistant.h"
 #include "app/workspace.h"
 #include "app/workspace_options.h"
@@ -34,6 +35,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
+#include "platform/xml/file_read.h"
 #include "reporting/xml_export_dialog.h"
 #include "util/file_ops.h"
 #include "util/gui/file_dialogs.h"
@@ -440,10 +442,11 @@ void VXMLImport::AddPath(const QString& path, bool updateRecent) {
   VWaitCursor wait;
   if (path.endsWith(QLatin1String(".txt"))) {
     // A file list: one file per line, relative to the list's folder; missing files are left out.
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    // Only a regular file is read (a named pipe would wait for a writer for ever).
+    QByteArray bytes;
+    if (!mr::xml::ReadRegularFile(path, mr::xml::kMaxSmallFileSize, &bytes, nullptr)) return;
     const QDir base = QFileInfo(path).absoluteDir();
-    QTextStream in(&f);
+    QTextStream in(&bytes);
     while (!in.atEnd()) {
       const QString line = in.readLine().trimmed();
       if (line.isEmpty()) continue;
@@ -716,6 +719,9 @@ bool VXMLImport::Import(bool interactive) {
       VNotifySuspendGuard resume(false);
       GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VSynchroniseNotifyMessage(2, true)));
     }
+    // The warning sends the user to the consistency messages: they list the imported elements'
+    // findings, each with the element's path.
+    if (!consistent) RunConsistencyCheckToOutput(imported.Get());
     WriteOutputMessageId(1, consistent ? kIdsFinished : kIdsInconsistentItems);
   }
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VReloadAllNotifyMessage(true)));

@@ -70,10 +70,15 @@ class VCommanItemNvDataPrototype : public VElementCommandItem {
 // The one selected element when the program has a property sheet for it, else null.
 mr::com::ComPtr<VModelObject> SingleSheetElement(const VCommandItem& item);
 
-// The library window itself (no tree node): its menu has no element to act on.
+// The library window itself (no tree node): its menu has no element to act on, but for "XML
+// Export...", which exports the whole workspace (its root packages with all they hold).
 class VCommandItemLibraryWnd : public VElementCommandItem {
  public:
   VCommandItemLibraryWnd() : VElementCommandItem(VSelection{}) {}
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  // The root packages of the open workspace, in the model's order (empty without one).
+  static mr::com::ComPtr<VModelCollection> WorkspaceRootPackages();
 };
 
 // Category nodes of the library tree, one class each; every one carries out the creation,

@@ -903,6 +903,43 @@ VSelection CollectWorkspaceCommandSelection(mr::objsrv::IModel* model) {
 
 // ---- element sheets ----
 
+ComPtr<VModelCollection> VCommandItemLibraryWnd::WorkspaceRootPackages() {
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  if (!model) return {};
+  ComPtr<VModelCollection> packages, roots;
+  if (FAILED(model->GetElementsOfKind(kind::kPackage, &packages)) || !packages || FAILED(model->CreateCollection(&roots)) ||
+      !roots)
+    return {};
+  int count = 0;
+  packages->GetCount(&count);
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<VModelObject> p, parent;
+    if (FAILED(packages->GetItem(i, &p)) || !p) continue;
+    int parentKind = 0;
+    if (SUCCEEDED(p->GetParent(&parent)) && parent) parent->GetModelTypeId(&parentKind);
+    if (parentKind != kind::kPackage) roots->Add(p.Get());
+  }
+  return roots;
+}
+
+bool VCommandItemLibraryWnd::IsEnabled(unsigned id) {
+  if (id == cmd::kExportXml) {
+    ComPtr<VModelCollection> roots = WorkspaceRootPackages();
+    int count = 0;
+    return roots && SUCCEEDED(roots->GetCount(&count)) && count > 0;
+  }
+  return VElementCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemLibraryWnd::Execute(unsigned id, VWindowHandle parent) {
+  if (id != cmd::kExportXml) return VElementCommandItem::Execute(id, parent);
+  VWaitCursor wait;
+  int count = 0;
+  if (ComPtr<VModelCollection> roots = WorkspaceRootPackages(); roots && SUCCEEDED(roots->GetCount(&count)) && count >= 1)
+    RunXmlExportDialog(roots.Get(), true, nullptr);
+  return true;
+}
+
 ComPtr<VModelObject> SingleSheetElement(const VCommandItem& item) {
   const VSelection& selection = item.GetSelection();
   if (selection.size() != 1 || !selection.front().object) return {};

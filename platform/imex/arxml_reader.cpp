@@ -255,13 +255,14 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
       }
       bool found = false;
       const std::string_view loc = s->tree->Attribute(n, Names::Intern("xsi:schemaLocation"), &found);
+      // A root without a schema location (many tools leave it out) is AUTOSAR 4 by its
+      // namespace: it is read in the workspace's release, which the caller knows.
       s->version = found ? arschema::VersionFromSchemaLocation(loc) : nullptr;
-      if (!s->version) {
-        s->Fail(found ? QStringLiteral("unknown AUTOSAR schema \"%1\"").arg(QString::fromUtf8(loc.data(), static_cast<qsizetype>(loc.size())))
-                      : QStringLiteral("the AUTOSAR root names no schema (xsi:schemaLocation)"));
+      if (found && !s->version) {
+        s->Fail(QStringLiteral("unknown AUTOSAR schema \"%1\"").arg(QString::fromUtf8(loc.data(), static_cast<qsizetype>(loc.size()))));
         return;
       }
-      s->versionMask = s->version->bit;
+      s->versionMask = s->version ? s->version->bit : arschema::AllVersions();
     }
     f.def = std::string_view(reinterpret_cast<const char*>(localname)) == "AUTOSAR" ? arschema::RootElement()
                                                                                     : arschema::kNoElement;

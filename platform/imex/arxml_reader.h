@@ -47,7 +47,9 @@ constexpr std::size_t kMarkedElementBytes = 16u << 10;
 struct ReadResult {
   bool ok = false;
   ReadError error;
-  const mr::xml::arschema::Version* version = nullptr;  // from the root's xsi:schemaLocation
+  // From the root's xsi:schemaLocation; null for an AUTOSAR 4 root that names none (read in
+  // the workspace's release).
+  const mr::xml::arschema::Version* version = nullptr;
   // How many stretches of the file were parsed apart, each on a thread of its own (a large
   // file; 1: the whole file in one pass).
   std::size_t stretches = 1;

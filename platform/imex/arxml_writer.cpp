@@ -434,10 +434,12 @@ class FormWriter {
     // A document made in memory gets the namespace and schema of the release it is written in.
     if (atRoot) {
       bool found = false;
-      if (t_.Attribute(n, mr::xml::Names::Intern("xmlns"), &found), !found) Attribute("xmlns", "http://autosar.org/schema/r4.0");
+      const bool readWithoutLocation = (t_.Attribute(n, mr::xml::Names::Intern("xmlns"), &found), found);
+      if (!found) Attribute("xmlns", "http://autosar.org/schema/r4.0");
       if (t_.Attribute(n, mr::xml::Names::Intern("xmlns:xsi"), &found), !found)
         Attribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
-      if (t_.Attribute(n, locName_, &found), !found) Attribute("xsi:schemaLocation", loc_);
+      // A file read without a schema location is written back without one.
+      if (t_.Attribute(n, locName_, &found), !found && !readWithoutLocation) Attribute("xsi:schemaLocation", loc_);
     }
   }
 

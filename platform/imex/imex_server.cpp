@@ -2,6 +2,7 @@
 
 #include "platform/imex/output_guard.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,10 +24,12 @@
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/xml/file_read.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/schema.h"
 #include "platform/xml/arschema.h"
 
 namespace mr::imex {
@@ -190,11 +193,62 @@ void ExamineNodes(const DocTree& t, NodeId n, Examination* out) {
 }
 
 // The first bytes of an AUTOSAR 4 file name its namespace; files without it are read as
-// AUTOSAR 3 candidates (and fail as such when they are neither).
+// AUTOSAR 3 candidates (and fail as such when they are neither). What is not a regular file is
+// never opened here (a named pipe would wait for a writer): the reader refuses it.
 bool NamesAutosar4Namespace(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return true;  // the reader reports it
+  QFile f;
+  if (!mr::xml::OpenRegularFile(path, mr::xml::kMaxArxmlFileSize, &f, nullptr)) return true;  // the reader reports it
   return f.read(8192).contains("http://autosar.org/schema/r4.0");
+}
+
+// What an element is, for the comparison of two deliveries of it: its tag, its attributes but
+// the UUID, its text with the whitespace collapsed, its sub-elements in order, except the
+// repeated members of a container whose order has no meaning (a bag), which count as a set.
+// Comments do not count, nor this tool's own data (the lock of an imported element, ...), nor an
+// ADMIN-DATA or SDGS that holds nothing else. Two elements of one fingerprint are one element;
+// an element that is nothing but such data answers an empty fingerprint.
+QByteArray ElementFingerprint(const DocTree& t, NodeId n, arschema::ElementDef def) {
+  static const NameId uuid = Names::Intern("UUID"), gid = Names::Intern("GID"), sdg = Names::Intern("SDG"),
+                      sdgs = Names::Intern("SDGS"), adminData = Names::Intern("ADMIN-DATA");
+  if (t.Tag(n) == sdg && t.Attribute(n, gid) == MR_TOOL_DATA_GID) return {};
+  QCryptographicHash h(QCryptographicHash::Sha256);
+  h.addData(QByteArrayView(t.TagName(n).data(), qsizetype(t.TagName(n).size())));
+  std::vector<std::pair<std::string_view, std::string_view>> attrs;
+  for (std::size_t i = 0; i < t.AttributeCount(n); ++i)
+    if (t.AttributeName(n, i) != uuid) attrs.emplace_back(Names::Text(t.AttributeName(n, i)), t.AttributeValue(n, i));
+  std::sort(attrs.begin(), attrs.end());
+  for (const auto& [name, value] : attrs) {
+    h.addData(QByteArrayView("\x01", 1));
+    h.addData(QByteArrayView(name.data(), qsizetype(name.size())));
+    h.addData(QByteArrayView("=", 1));
+    h.addData(QByteArrayView(value.data(), qsizetype(value.size())));
+  }
+  if (t.FirstChildElement(n) == kNoNode) {
+    const QByteArray text = QString::fromUtf8(t.ElementText(n)).simplified().toUtf8();
+    if (text.isEmpty() && attrs.empty() && (t.Tag(n) == sdgs || t.Tag(n) == adminData)) return {};
+    h.addData(QByteArrayView("\x02", 1));
+    h.addData(text);
+    return h.result();
+  }
+  const arschema::TypeDef type = def == arschema::kNoElement ? arschema::kNoType : arschema::ElementType(def);
+  const bool bag = type != arschema::kNoType && arschema::TypeMode(type) == arschema::Mode::Bag && !arschema::ElementOrdered(def);
+  std::vector<QByteArray> children;
+  for (NodeId c = t.FirstChildElement(n); c != kNoNode; c = t.NextSiblingElement(c)) {
+    QByteArray f = ElementFingerprint(
+        t, c, type == arschema::kNoType ? arschema::kNoElement : arschema::FindSubElement(type, t.Tag(c)));
+    if (!f.isEmpty()) children.push_back(std::move(f));
+  }
+  if (children.empty() && attrs.empty() && (t.Tag(n) == sdgs || t.Tag(n) == adminData)) return {};
+  if (bag) std::sort(children.begin(), children.end());
+  for (const QByteArray& f : children) {
+    h.addData(QByteArrayView("\x03", 1));
+    h.addData(f);
+  }
+  return h.result();
+}
+
+QByteArray PackageableFingerprint(const DocTree& t, NodeId n) {
+  return ElementFingerprint(t, n, arschema::ResolveNode(t, n));
 }
 
 // "<folder>/<name><suffix>.arxml" for the imported form of a file ("_AR4" for an AUTOSAR 3
@@ -285,16 +339,19 @@ HRESULT ImExServer::Export(mr::objsrv::ICollection* elements, const QString& pat
       if (p.startsWith(pk)) return true;
     return false;
   };
+  struct Located {
+    const DocTree* tree;
+    NodeId node;
+  };
+  QHash<QString, Located> byPath;
+  for (const DocTree* t : docs)
+    for (const ElementNode& e : Elements(*t))
+      if (!byPath.contains(e.path)) byPath.insert(e.path, {t, e.node});
+  QSet<QString> byModelPath;
+  for (int d = 0; d < model_->DocumentCount(); ++d)
+    for (const ElementNode& e : Elements(model_->Document(d))) byModelPath.insert(e.path);
   if (exportReferenced_) {
     // The elements written refer to others, which refer to others again: all of them go along.
-    struct Located {
-      const DocTree* tree;
-      NodeId node;
-    };
-    QHash<QString, Located> byPath;
-    for (const DocTree* t : docs)
-      for (const ElementNode& e : Elements(*t))
-        if (!byPath.contains(e.path)) byPath.insert(e.path, {t, e.node});
     QStringList queue;
     for (auto it = byPath.cbegin(); it != byPath.cend(); ++it)
       if (filter(it.key(), it->tree->Tag(it->node))) queue << it.key();
@@ -320,6 +377,28 @@ HRESULT ImExServer::Export(mr::objsrv::ICollection* elements, const QString& pat
   if (createUuids_) AddUuids(*r.tree, r.tree->Root());
   for (const QString& w : r.warnings)
     if (output_) output_(w, 0);
+  // What the file refers to but does not hold (left out by choice): named, so that the reader of
+  // the file knows what it needs besides.
+  if (output_ && r.tree->Root() != kNoNode) {
+    QSet<QString> held;
+    for (const ElementNode& e : Elements(*r.tree)) held.insert(e.path);
+    QStringList refs;
+    CollectReferences(*r.tree, r.tree->Root(), kNoName, &refs);
+    QStringList outside;
+    QSet<QString> named;
+    for (const QString& ref : refs) {
+      const QString target = Normal(ref);
+      if (target.isEmpty() || !HoldingElement(target, held).isEmpty()) continue;
+      const QString element = HoldingElement(target, byModelPath);
+      const QString name = element.isEmpty() ? target : element;
+      if (!named.contains(name)) {
+        named.insert(name);
+        outside << name;
+      }
+    }
+    for (const QString& p : outside)
+      output_(QStringLiteral("%1 is referred to by the export but not in it.").arg(p), 0);
+  }
   const std::string text = WriteArxml(*r.tree);
   QString err;
   if (!WriteFileAtomically(QFileInfo(path).absoluteFilePath(), text.data(), text.size(), &err)) return Fail(MR_E_FILE_WRITE, err);
@@ -422,6 +501,11 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   std::vector<FileStamp> stamps;
   for (const QString& p : abs) stamps.push_back(StampFile(p, 0));
   if (!LoadArxmlFiles(abs, &docs, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
+  QStringList notes;
+  if (const mr::xml::arschema::Version* release = model_->WorkspaceRelease())
+    for (const LoadedDocument& d : docs)
+      if (!d.version)
+        notes << NoSchemaLocationNote(d.path, QString::fromUtf8(release->release.data(), qsizetype(release->release.size())));
   for (std::size_t i = 0; i < stamps.size() && i < docs.size(); ++i) {
     const mr::xml::SourceImage& img = docs[i].tree->Source();
     stamps[i].hash = img.hash;
@@ -492,11 +576,20 @@ HRESULT ImExServer::Import(const QStringList& paths) {
         rereadDocs.emplace(i, it.value());
     }
   }
+  struct Foreign {
+    QString file, workspace, copy;
+  };
+  std::vector<Foreign> foreign;
   std::set<int> rereadWorkspaceDocs;
   for (const auto& [i, w] : rereadDocs) rereadWorkspaceDocs.insert(w);
   // The model's elements by path, with their UUIDs (the first document's element wins).
   static const NameId uuid = Names::Intern("UUID");
-  QHash<QString, QString> existing;
+  struct Held {
+    QString uuid;
+    const DocTree* tree = nullptr;
+    NodeId node = kNoNode;
+  };
+  QHash<QString, Held> existing;
   // The model's paths by UUID (upper case; the first element wins).
   QHash<QString, QString> byUuid;
   QSet<QString> files;
@@ -515,8 +608,29 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       if (existing.contains(e.path)) continue;
       if (byName) namesakes[NamesakeKey(t, e)] << e.path;
       const QString id = QString::fromUtf8(t.Attribute(e.node, uuid));
-      existing.insert(e.path, id);
+      existing.insert(e.path, Held{id, &t, e.node});
       if (matchUuids_ && !id.isEmpty() && !byUuid.contains(id.toUpper())) byUuid.insert(id.toUpper(), e.path);
+    }
+  }
+  // A file another workspace lists is that workspace's: it comes in as a copy in this
+  // workspace's folder, so that nothing done here (edits, the checker's repairs) ever writes it.
+  {
+    QString ownMcf;
+    model_->GetWorkspacePath(&ownMcf);
+    QSet<QString> taken;
+    for (int w = 0; w < model_->DocumentCount(); ++w) taken.insert(QFileInfo(model_->DocumentPath(w)).absoluteFilePath());
+    for (std::size_t i = 0; i < docs.size() && i < std::size_t(abs.size()); ++i) {
+      if (rereadDocs.count(i) || unchangedDocs.count(i)) continue;
+      const QString other = OtherWorkspaceListing(docs[i].path, ownMcf);
+      if (other.isEmpty()) continue;
+      if (ownMcf.isEmpty())
+        return Fail(E_INVALIDARG, QStringLiteral("%1 is a file of the workspace %2: it is imported as a copy into a "
+                                                 "workspace that has a folder of its own.").arg(docs[i].path, other));
+      const QString copy = ConvertedImportPath(QFileInfo(ownMcf).dir().filePath(QFileInfo(docs[i].path).fileName()),
+                                               QString(), &taken);
+      foreign.push_back({docs[i].path, other, copy});
+      docs[i].path = copy;
+      converted.push_back(docs[i].tree.get());
     }
   }
   if (!copyInto_.isEmpty()) {
@@ -589,7 +703,24 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   auto ReadOnlyInput = [&](std::size_t i) { return readOnlyDocuments_ || IsConfiguratorFile(SourceOf(i)); };
   // Imported elements taken for the workspace's namesakes in other packages: path -> theirs.
   QHash<QString, QString> mergedInto;
-  QSet<QString> added;
+  // The imported elements by path: the document and node of each.
+  struct Taken {
+    std::size_t doc;
+    NodeId node;
+  };
+  QHash<QString, Taken> added;
+  // Elements delivered twice alike, left out of the later file; earlier files that lose an
+  // element to a later one that replaces it.
+  int sameTwice = 0, replacedByLater = 0;
+  std::set<std::size_t> losing;
+  // An element replaced by one of another kind would leave every reference to it pointing at the
+  // wrong kind: refused, naming both.
+  const auto OtherKind = [](const QString& file, const QString& path, std::string_view was, std::string_view comes) {
+    return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is a %3 where the import brings a %4; an element is not "
+                                                 "replaced by one of another kind.")
+                                      .arg(file, path, QString::fromUtf8(was.data(), qsizetype(was.size())),
+                                           QString::fromUtf8(comes.data(), qsizetype(comes.size()))));
+  };
   QStringList replaced;
   struct Left {
     DocTree* tree;
@@ -616,9 +747,28 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     int kept = 0;
     const QList<ElementNode> elements = Elements(*d.tree);
     for (const ElementNode& e : elements) {
-      // Two imported files with one element are never the caller's choice to settle.
-      if (added.contains(e.path))
-        return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is in two of the imported files.").arg(d.path, e.path));
+      // Two imported files with one element: alike (but for UUIDs, whitespace and the order of a
+      // bag) it is one element, the first file's; else the mode settles the clash.
+      if (const auto first = added.constFind(e.path); first != added.constEnd()) {
+        const Taken earlier = *first;
+        DocTree& et = *docs[earlier.doc].tree;
+        const bool alike = PackageableFingerprint(et, earlier.node) == PackageableFingerprint(*d.tree, e.node);
+        if (alike || existing_ == kKeepExisting) {
+          if (alike) ++sameTwice;
+          leftOut.push_back({d.tree.get(), e.node});
+          changed = true;
+          ++kept;
+          continue;
+        }
+        if (existing_ == kRefuseExisting || reread || rereadDocs.count(earlier.doc))
+          return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is also in %3, otherwise.").arg(d.path, e.path, docs[earlier.doc].path));
+        if (et.Tag(earlier.node) != d.tree->Tag(e.node)) return OtherKind(d.path, e.path, et.TagName(earlier.node), d.tree->TagName(e.node));
+        leftOut.push_back({&et, earlier.node});
+        losing.insert(earlier.doc);
+        ++replacedByLater;
+        added.insert(e.path, Taken{di, e.node});
+        continue;
+      }
       // The model's element that this one is: the one of its path, else the one of its UUID
       // (moved or renamed since).
       QString same = existing.contains(e.path) ? e.path : QString();
@@ -630,6 +780,18 @@ HRESULT ImExServer::Import(const QStringList& paths) {
         const QStringList theirs = namesakes.value(NamesakeKey(*d.tree, e));
         if (theirs.size() == 1) {
           mergedInto.insert(e.path, theirs.front());
+          leftOut.push_back({d.tree.get(), e.node});
+          changed = true;
+          ++kept;
+          continue;
+        }
+      }
+      // The workspace's element delivered again alike is that element: it stays as it is, and
+      // the imported one is left out.
+      if (!same.isEmpty() && !reread) {
+        const Held& held = existing[same];
+        if (held.tree && PackageableFingerprint(*held.tree, held.node) == PackageableFingerprint(*d.tree, e.node)) {
+          ++sameTwice;
           leftOut.push_back({d.tree.get(), e.node});
           changed = true;
           ++kept;
@@ -651,15 +813,17 @@ HRESULT ImExServer::Import(const QStringList& paths) {
           ++kept;
           continue;
         }
+        if (const Held& held = existing[same]; held.tree && held.tree->Tag(held.node) != d.tree->Tag(e.node))
+          return OtherKind(d.path, same, held.tree->TagName(held.node), d.tree->TagName(e.node));
         replaced << same;
-        const QString keptUuid = existing.value(same);
+        const QString keptUuid = existing.value(same).uuid;
         if (!overwriteUuids_ && !keptUuid.isEmpty() && same == e.path &&
             QString::fromUtf8(d.tree->Attribute(e.node, uuid)).compare(keptUuid, Qt::CaseInsensitive) != 0) {
           d.tree->SetAttribute(e.node, uuid, keptUuid.toStdString());
           changed = true;
         }
       }
-      added.insert(e.path);
+      added.insert(e.path, Taken{di, e.node});
       imported_ << e.path;
       if (substituteMissing_) importedNamesakes[NamesakeKey(*d.tree, e)] << e.path;
     }
@@ -674,6 +838,13 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       d.path = ConvertedImportPath(d.path, QStringLiteral("_Imported"), &keptTaken);
       converted.push_back(d.tree.get());
     }
+  }
+  // A file that lost an element to a later one comes in as a new file beside it, too.
+  for (std::size_t di : losing) {
+    LoadedDocument& d = docs[di];
+    if (std::find(converted.begin(), converted.end(), d.tree.get()) != converted.end()) continue;
+    d.path = ConvertedImportPath(d.path, QStringLiteral("_Imported"), &keptTaken);
+    converted.push_back(d.tree.get());
   }
   // The references to merged elements name the workspace's; those to elements nobody holds
   // name the one namesake of their kind where there is one.
@@ -799,8 +970,17 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     for (auto it = mergedInto.cbegin(); it != mergedInto.cend(); ++it)
       output_(QStringLiteral("%1 is taken for %2 of the workspace.").arg(it.key(), it.value()), 0);
     for (const QString& line : substituted) output_(line, 0);
-    if (leftOut.size() > std::size_t(mergedInto.size()))
-      output_(QStringLiteral("%1 elements the workspace holds already were not imported.").arg(leftOut.size() - mergedInto.size()), 0);
+    for (const QString& line : notes) output_(line, 0);
+    for (const Foreign& f : foreign)
+      output_(QStringLiteral("%1 is a file of the workspace %2: it comes in as the copy %3.").arg(f.file, f.workspace, f.copy), 0);
+    if (sameTwice > 0)
+      output_(QStringLiteral("%1 elements were delivered again alike (apart from UUIDs, whitespace or order): each is "
+                             "one element, as it was first.").arg(sameTwice), 0);
+    if (replacedByLater > 0)
+      output_(QStringLiteral("%1 elements of one imported file were replaced by those of a later one.").arg(replacedByLater), 0);
+    const std::size_t keptOthers = leftOut.size() - std::size_t(mergedInto.size()) - std::size_t(sameTwice) - std::size_t(replacedByLater);
+    if (keptOthers > 0)
+      output_(QStringLiteral("%1 elements the workspace holds already were not imported.").arg(keptOthers), 0);
   }
   return S_OK;
 }

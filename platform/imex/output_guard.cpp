@@ -86,6 +86,24 @@ PathKind StatPath(const QString& path, QString* why) {
 
 bool IsInputFile(const QString& path, QString* why) { return StatPath(path, why) == PathKind::Regular; }
 
+QString OtherWorkspaceListing(const QString& file, const QString& ownMcf) {
+  quint64 dev = 0, ino = 0, ownDev = 0, ownIno = 0;
+  if (!FileIdOf(file, &dev, &ino)) return {};
+  const bool own = !ownMcf.isEmpty() && FileIdOf(ownMcf, &ownDev, &ownIno);
+  const QDir folder(QFileInfo(file).absolutePath());
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    if (!HasMcfSuffix(name)) continue;
+    const QString mcf = folder.filePath(name);
+    quint64 d = 0, i = 0;
+    if (!FileIdOf(mcf, &d, &i) || (own && d == ownDev && i == ownIno)) continue;
+    if (!ownMcf.isEmpty() && mr::xml::CanonicalPath(mcf) == mr::xml::CanonicalPath(ownMcf)) continue;
+    const QStringList named = FilesNamedBy(mcf);
+    for (qsizetype k = 1; k < named.size(); ++k)
+      if (FileIdOf(named[k], &d, &i) && d == dev && i == ino) return QFileInfo(mcf).absoluteFilePath();
+  }
+  return {};
+}
+
 namespace {
 
 QString OwnerText(const QString& mcfPath) {

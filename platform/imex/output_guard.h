@@ -56,6 +56,9 @@ PathKind StatPath(const QString& path, QString* why = nullptr);
 PathKind StatWorkspaceFile(const QString& mcfPath, QString* why = nullptr);
 // True when path is an existing regular file (the test of an input); else `why` says what it is.
 bool IsInputFile(const QString& path, QString* why = nullptr);
+// The workspace file (.mcf) in the folder of `file`, other than `ownMcf`, that lists it (files
+// compared by device and inode, as the guard compares them); empty when none does.
+QString OtherWorkspaceListing(const QString& file, const QString& ownMcf);
 
 class OutputGuard {
  public:

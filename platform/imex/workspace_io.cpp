@@ -61,6 +61,11 @@ unsigned ParseThreadCount() {
   return cpus > left ? cpus - left : 1;
 }
 
+QString NoSchemaLocationNote(const QString& path, const QString& release) {
+  return QStringLiteral("%1 names no schema (xsi:schemaLocation): it is read as AUTOSAR %2, the workspace's release, and "
+                        "written back without one.").arg(path, release);
+}
+
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error) {
   struct Job {
     QString path;
@@ -581,6 +586,8 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
       d.ref.arxml = RelativeMcfPath(abs, d.path);
     }
     d.stamp = stamps[i];
+    if (!d.version)
+      qWarning().noquote() << NoSchemaLocationNote(d.path, QString::fromUtf8(w.schema->release));
     const mr::xml::SourceImage& img = d.tree->Source();
     if (img.Known() && img.size > 0)
       d.stamp.hash = img.hash;

@@ -118,6 +118,8 @@ bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* er
 // False at the first failure in input order.
 // The files are parsed on one thread per usable CPU, less those left free (see below).
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error);
+// The line an open or import says of an AUTOSAR 4 file whose root names no schema location.
+QString NoSchemaLocationNote(const QString& path, const QString& release);
 // CPUs the parse of several files leaves to the rest of the process (none at first; at least
 // one thread parses). A program whose window starts while files are read leaves it one, so no
 // file's parse shares a CPU with the window and holds up the end of the read.

@@ -4,14 +4,184 @@
   Every value is an attribute and is written as text (escaped by the serialiser). Descriptions are
   HTML that the report data writer composed from escaped model text with its own anchors, line
   breaks and headings; they are the only markup copied as it stands.
+
+  The page is meant to be read and printed: every heading is in words (the table of labels
+  below; a name it lacks is shown as it stands), empty values are left out, each entry of a list
+  is a small table of its own (so that no table grows wider than the page however many values an
+  entry has), and the details of an entry (mode declarations, trigger elements) follow it as
+  tables of their own.
 -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:l="urn:merovan:report-labels"
+                exclude-result-prefixes="l">
   <xsl:output method="html" encoding="UTF-8" indent="yes"
               doctype-public="-//W3C//DTD HTML 4.01//EN" doctype-system="http://www.w3.org/TR/html4/strict.dtd"/>
 
-  <!-- The attributes of the entries of one list, by name: each list's columns are the names its
-       entries carry, the first of each name in document order. -->
-  <xsl:key name="column" match="*/*/@*" use="concat(generate-id(../..), '|', name())"/>
+  <!-- Words for the names of the report data: lists, entries and values. -->
+  <l:labels>
+    <l:label name="PortPrototypes">Ports</l:label>
+    <l:label name="PortPrototype">Port</l:label>
+    <l:label name="ExclusiveAreas">Exclusive Areas</l:label>
+    <l:label name="ExclusiveArea">Exclusive Area</l:label>
+    <l:label name="InterRunnableVariables">Inter-Runnable Variables</l:label>
+    <l:label name="InterRunnableVarible">Inter-Runnable Variable</l:label>
+    <l:label name="RunnableEntities">Runnables</l:label>
+    <l:label name="RunnableEntity">Runnable</l:label>
+    <l:label name="CalibrationParameters">Calibration Parameters</l:label>
+    <l:label name="CalibrationParameter">Calibration Parameter</l:label>
+    <l:label name="ChildSWCs">Component Prototypes</l:label>
+    <l:label name="ChildSWC">Component Prototype</l:label>
+    <l:label name="DelegationPorts">Delegation Ports</l:label>
+    <l:label name="DelegationPort">Delegation Port</l:label>
+    <l:label name="DataElements">Data Elements</l:label>
+    <l:label name="DataElement">Data Element</l:label>
+    <l:label name="ModeDeclGroupPt">Mode Declaration</l:label>
+    <l:label name="TriggerElement">Trigger</l:label>
+    <l:label name="SWCTName">Name</l:label>
+    <l:label name="SWCPTName">Component prototype</l:label>
+    <l:label name="ECUProject">ECU project</l:label>
+    <l:label name="FullQualifiedName">Qualified name</l:label>
+    <l:label name="SWCTRealization">Kind</l:label>
+    <l:label name="isInCompositionContext">In a composition</l:label>
+    <l:label name="Name">Name</l:label>
+    <l:label name="ECUComp">ECU composition</l:label>
+    <l:label name="NumAppComponents">Application components</l:label>
+    <l:label name="NumSrvComponents">Service components</l:label>
+    <l:label name="NumApplicationPorts">Application ports</l:label>
+    <l:label name="NumServicePorts">Service ports</l:label>
+    <l:label name="NumExclusiveAreas">Exclusive areas</l:label>
+    <l:label name="NumIRVs">Inter-runnable variables</l:label>
+    <l:label name="NumCalibParams">Calibration parameters</l:label>
+    <l:label name="NumREs">Runnables</l:label>
+    <l:label name="NumGeneralREs">General runnables</l:label>
+    <l:label name="NumServerREs">Server runnables</l:label>
+    <l:label name="NumReceiverPorts">Receiver ports</l:label>
+    <l:label name="NumSenderPorts">Sender ports</l:label>
+    <l:label name="NumClientPorts">Client ports</l:label>
+    <l:label name="NumServerPorts">Server ports</l:label>
+    <l:label name="NumModeRPorts">Mode receiver ports</l:label>
+    <l:label name="NumModePPorts">Mode provider ports</l:label>
+    <l:label name="NumCalibRPorts">Calibration receiver ports</l:label>
+    <l:label name="NumCalibPPorts">Calibration provider ports</l:label>
+    <l:label name="NumPRPorts">Provided/required ports</l:label>
+    <l:label name="NumTriggerRPorts">Trigger receiver ports</l:label>
+    <l:label name="NumTriggerPPorts">Trigger provider ports</l:label>
+    <l:label name="NumTriggerPRPorts">Trigger provided/required ports</l:label>
+    <l:label name="NumDlgPorts">Delegation ports</l:label>
+    <l:label name="NumDlgReceiverPorts">Receiver delegation ports</l:label>
+    <l:label name="NumDlgSenderPorts">Sender delegation ports</l:label>
+    <l:label name="NumDlgClientPorts">Client delegation ports</l:label>
+    <l:label name="NumDlgServerPorts">Server delegation ports</l:label>
+    <l:label name="NumDlgModeRPorts">Mode receiver delegation ports</l:label>
+    <l:label name="NumDlgModePPorts">Mode provider delegation ports</l:label>
+    <l:label name="NumDlgCalibRPorts">Calibration receiver delegation ports</l:label>
+    <l:label name="NumDlgCalibPPorts">Calibration provider delegation ports</l:label>
+    <l:label name="NumDlgPRPorts">Provided/required delegation ports</l:label>
+    <l:label name="NumDlgTriggerRPorts">Trigger receiver delegation ports</l:label>
+    <l:label name="NumDlgTriggerPPorts">Trigger provider delegation ports</l:label>
+    <l:label name="NumDlgTriggerPRPorts">Trigger provided/required delegation ports</l:label>
+    <l:label name="ECUCompNumDlgPorts">Delegation ports</l:label>
+    <l:label name="ECUCompNumDlgRecPorts">Receiver delegation ports</l:label>
+    <l:label name="ECUCompNumDlgSenderPorts">Sender delegation ports</l:label>
+    <l:label name="ECUCompNumDlgClientPorts">Client delegation ports</l:label>
+    <l:label name="ECUCompNumDlgServerPorts">Server delegation ports</l:label>
+    <l:label name="ECUCompNumDlgPRPorts">Provided/required delegation ports</l:label>
+    <l:label name="ECUCompNumDlgTriggerRPorts">Trigger receiver delegation ports</l:label>
+    <l:label name="ECUCompNumDlgTriggerPPorts">Trigger provider delegation ports</l:label>
+    <l:label name="ECUCompNumDlgTriggerPRPorts">Trigger provided/required delegation ports</l:label>
+    <l:label name="PPTShortName">Port</l:label>
+    <l:label name="PPTFullName">Qualified name</l:label>
+    <l:label name="PPTType">Kind</l:label>
+    <l:label name="PPTDirection">Direction</l:label>
+    <l:label name="TypeDescription">Interface kind</l:label>
+    <l:label name="PIShortName">Port interface</l:label>
+    <l:label name="IsServicePort">Service port</l:label>
+    <l:label name="BSWModule">Basic software module</l:label>
+    <l:label name="PPTUseIndirectApi">Indirect API</l:label>
+    <l:label name="PPTEnableApiUsageByAddress">API usage by address</l:label>
+    <l:label name="IsDelgPort">Delegation port</l:label>
+    <l:label name="ConnectedPort">Connected port</l:label>
+    <l:label name="ConnectedCompPT">Connected component prototype</l:label>
+    <l:label name="ConnectedCompType">Connected component type</l:label>
+    <l:label name="ConnectedCompFullName">Connected component</l:label>
+    <l:label name="IsInitial">Initial mode</l:label>
+    <l:label name="MDGPTName">Mode group</l:label>
+    <l:label name="SwImplPolicy">Implementation policy</l:label>
+    <l:label name="Type">Kind</l:label>
+    <l:label name="NumTriggers">Triggers</l:label>
+    <l:label name="NumEAs">Exclusive areas</l:label>
+    <l:label name="NumIRVars">Inter-runnable variables</l:label>
+    <l:label name="NumPortAccs">Port accesses</l:label>
+    <l:label name="TrgType">Trigger</l:label>
+    <l:label name="TrgText">Triggered</l:label>
+    <l:label name="TrgDescrName">Trigger source</l:label>
+    <l:label name="PtAccName">Port access</l:label>
+    <l:label name="PtAccPPTName">Accessed port</l:label>
+    <l:label name="PtAccAccessMode">Port access mode</l:label>
+    <l:label name="IPtAccDisplayText">Port access</l:label>
+    <l:label name="IrvAccName">Variable access</l:label>
+    <l:label name="IrvAccAccessMode">Variable access mode</l:label>
+    <l:label name="IrvAccText">Variable access</l:label>
+    <l:label name="ExAccName">Exclusive area access</l:label>
+    <l:label name="ExAccAccessMode">Exclusive area access mode</l:label>
+    <l:label name="ExAccText">Exclusive area access</l:label>
+    <l:label name="DataType">Data type</l:label>
+    <l:label name="DTName">Data type</l:label>
+    <l:label name="DTAbstrLvl">Type level</l:label>
+    <l:label name="DTOccurr">Occurrence</l:label>
+    <l:label name="DataTypePrim">Primitive</l:label>
+    <l:label name="DataTypePrimitive">Primitive</l:label>
+    <l:label name="DTPrimitive">Primitive</l:label>
+    <l:label name="DTBaseType">Base type</l:label>
+    <l:label name="DTRange">Range</l:label>
+    <l:label name="DTString">Text</l:label>
+    <l:label name="DTTypeRef">Type reference</l:label>
+    <l:label name="Range">Range</l:label>
+    <l:label name="PhysicalRange">Physical range</l:label>
+    <l:label name="Scaling">Scaling</l:label>
+    <l:label name="ScalingRange">Scaling range</l:label>
+    <l:label name="CompuM">Compu method</l:label>
+    <l:label name="CompuMCategory">Compu method category</l:label>
+    <l:label name="CalibAccess">Calibration access</l:label>
+    <l:label name="CalibAcc">Calibration access</l:label>
+    <l:label name="InitVal">Initial value</l:label>
+    <l:label name="InvalidVal">Invalid value</l:label>
+    <l:label name="Communication">Communication</l:label>
+    <l:label name="SwAddrMethod">Memory section</l:label>
+    <l:label name="Scope">Scope</l:label>
+    <l:label name="QueueLength">Queue length</l:label>
+    <l:label name="AliveTimeouts">Alive timeout</l:label>
+    <l:label name="HandleNeverRec">Handle never received</l:label>
+    <l:label name="EnableUpdate">Enable update</l:label>
+    <l:label name="TxAcknowledge">Transmission acknowledgement</l:label>
+    <l:label name="EndToEndProt">End-to-end protection</l:label>
+    <l:label name="Realization">Kind</l:label>
+    <l:label name="SWCPTFullName">Component prototype</l:label>
+    <l:label name="SWCPTPort">Component prototype port</l:label>
+    <l:label name="SWCTypeName">Component type</l:label>
+    <l:label name="CompositionFullName">Composition</l:label>
+    <l:label name="TypeDesr">Kind</l:label>
+    <l:label name="DEName">Data element</l:label>
+    <l:label name="RecElem">Record element</l:label>
+    <l:label name="Signal">Signal</l:label>
+    <l:label name="SigGrp">Signal group</l:label>
+    <l:label name="PDU">PDU</l:label>
+    <l:label name="Frame">Frame</l:label>
+    <l:label name="Channel">Channel</l:label>
+  </l:labels>
+  <xsl:variable name="labels" select="document('')/*/l:labels/l:label"/>
+
+  <!-- Values that repeat what the heading above already says: not shown. -->
+  <xsl:variable name="repeated"
+                select="'|SWCFullQualifiedName|PPTSWCTNameRef|PPTNameRef|PPTFullNameRef|CompositionNameRef|SWCTImageLocation|'"/>
+
+  <xsl:template name="label">
+    <xsl:param name="name"/>
+    <xsl:variable name="label" select="$labels[@name = $name]"/>
+    <xsl:choose>
+      <xsl:when test="$label"><xsl:value-of select="$label"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$name"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
 
   <xsl:template match="/MerovanReporting">
     <html>
@@ -19,17 +189,21 @@
         <meta http-equiv="Content-Type" content="text/html; charset=UTF-8"/>
         <title>Merovan Pentaro Report</title>
         <style type="text/css">
-          body { font-family: sans-serif; font-size: 10pt; margin: 1.5em; color: #202020; }
+          body { font-family: sans-serif; font-size: 10pt; margin: 1.5em auto; max-width: 60em; color: #202020; }
           h1 { font-size: 16pt; border-bottom: 2px solid #2c5d8a; color: #2c5d8a; }
           h2 { font-size: 13pt; margin-top: 2em; background: #e4ecf4; padding: 0.2em 0.4em; }
-          h3 { font-size: 11pt; margin-top: 1.2em; color: #2c5d8a; }
-          table { border-collapse: collapse; margin: 0.4em 0 1em 0; }
-          th, td { border: 1px solid #b0b8c0; padding: 0.15em 0.4em; text-align: left; vertical-align: top; }
+          h3 { font-size: 11pt; margin-top: 1.4em; color: #2c5d8a; border-bottom: 1px solid #d0d8e0; }
+          h4 { font-size: 10pt; margin: 1em 0 0.2em 0; }
+          table { border-collapse: collapse; margin: 0.3em 0 0.8em 0; max-width: 100%; }
+          th, td { border: 1px solid #b0b8c0; padding: 0.15em 0.4em; text-align: left; vertical-align: top;
+                   overflow-wrap: anywhere; }
           th { background: #f0f3f6; font-weight: bold; }
-          table.props th { width: 14em; }
+          table.props th { width: 16em; font-weight: normal; }
+          table.summary { width: 100%; }
           .description { margin: 0.3em 0 0.8em 0; }
           img.diagram { border: 1px solid #b0b8c0; max-width: 100%; }
           ul.toc { list-style: none; padding-left: 0.5em; }
+          @media print { h2 { page-break-before: always; } }
         </style>
       </head>
       <body>
@@ -56,11 +230,11 @@
   <xsl:template match="ECUP">
     <h2>ECU Project <xsl:value-of select="@Name"/></h2>
     <xsl:call-template name="description"><xsl:with-param name="text" select="Description"/></xsl:call-template>
-    <table class="props">
-      <xsl:for-each select="@*">
-        <tr><th><xsl:value-of select="name()"/></th><td><xsl:value-of select="."/></td></tr>
-      </xsl:for-each>
-    </table>
+    <xsl:call-template name="values"><xsl:with-param name="values" select="@*[not(contains(name(), 'NumDlg'))]"/></xsl:call-template>
+    <xsl:if test="@*[contains(name(), 'NumDlg')]">
+      <h3>Delegation Ports of the ECU Composition</h3>
+      <xsl:call-template name="values"><xsl:with-param name="values" select="@*[contains(name(), 'NumDlg')]"/></xsl:call-template>
+    </xsl:if>
     <xsl:if test="ECUCompDescription">
       <h3>ECU Composition <xsl:value-of select="@ECUComp"/></h3>
       <xsl:call-template name="description"><xsl:with-param name="text" select="ECUCompDescription"/></xsl:call-template>
@@ -71,62 +245,74 @@
     <xsl:param name="anchor"/>
     <h2 id="{$anchor}"><xsl:value-of select="@FullQualifiedName"/></h2>
     <xsl:call-template name="description"><xsl:with-param name="text" select="SWCTDescription"/></xsl:call-template>
-    <table class="props">
-      <xsl:for-each select="@*[not(starts-with(name(), 'Num'))]">
-        <tr><th><xsl:value-of select="name()"/></th><td><xsl:value-of select="."/></td></tr>
-      </xsl:for-each>
-    </table>
-    <xsl:if test="@SWCTImageLocation != '' and @SWCTRealization != 'ECUSwComposition'">
+    <xsl:call-template name="values"><xsl:with-param name="values" select="@*[not(starts-with(name(), 'Num'))]"/></xsl:call-template>
+    <xsl:if test="@SWCTImageLocation != ''">
       <p><img class="diagram" src="{@SWCTImageLocation}" alt="{@SWCTName}"/></p>
     </xsl:if>
-    <xsl:if test="@*[starts-with(name(), 'Num')]">
+    <xsl:if test="@*[starts-with(name(), 'Num') and . != '0']">
       <h3>Statistics</h3>
-      <table class="props">
-        <xsl:for-each select="@*[starts-with(name(), 'Num')]">
-          <tr><th><xsl:value-of select="name()"/></th><td><xsl:value-of select="."/></td></tr>
-        </xsl:for-each>
-      </table>
+      <xsl:call-template name="values"><xsl:with-param name="values" select="@*[starts-with(name(), 'Num') and . != '0']"/></xsl:call-template>
     </xsl:if>
     <xsl:for-each select="*[*]">
-      <h3><xsl:value-of select="name()"/></h3>
-      <xsl:if test="@*">
-        <p><xsl:for-each select="@*"><xsl:value-of select="name()"/>: <xsl:value-of select="."/>
-          <xsl:if test="position() != last()">, </xsl:if></xsl:for-each></p>
+      <h3><xsl:call-template name="label"><xsl:with-param name="name" select="name()"/></xsl:call-template></h3>
+      <xsl:if test="@*[. != '0']">
+        <xsl:call-template name="values"><xsl:with-param name="values" select="@*[. != '0']"/></xsl:call-template>
       </xsl:if>
-      <xsl:call-template name="list"/>
+      <xsl:if test="self::PortPrototypes">
+        <xsl:call-template name="port-summary"/>
+      </xsl:if>
+      <xsl:for-each select="*">
+        <xsl:call-template name="entry"/>
+      </xsl:for-each>
     </xsl:for-each>
   </xsl:template>
 
-  <!-- A list element as a table: one row per entry, one column per attribute name its entries
-       carry, then the entry's descriptions and the details below it. -->
-  <xsl:template name="list">
-    <xsl:variable name="columns"
-                  select="*/@*[generate-id() = generate-id(key('column', concat(generate-id(../..), '|', name()))[1])]"/>
-    <table>
-      <tr>
-        <xsl:for-each select="$columns"><th><xsl:value-of select="name()"/></th></xsl:for-each>
-        <th>Description</th>
-      </tr>
-      <xsl:for-each select="*">
-        <xsl:variable name="row" select="."/>
+  <!-- The ports at a glance: one line each, with the few values that tell them apart. -->
+  <xsl:template name="port-summary">
+    <table class="summary">
+      <tr><th>Port</th><th>Kind</th><th>Direction</th><th>Port interface</th></tr>
+      <xsl:for-each select="PortPrototype">
         <tr>
-          <xsl:for-each select="$columns">
-            <xsl:variable name="column" select="name()"/>
-            <td><xsl:value-of select="$row/@*[name() = $column]"/></td>
-          </xsl:for-each>
-          <td>
-            <xsl:for-each select="*[not(*) and contains(name(), 'Descr')]">
-              <xsl:call-template name="description"><xsl:with-param name="text" select="."/></xsl:call-template>
-            </xsl:for-each>
-            <xsl:for-each select="*[@*]">
-              <div><xsl:value-of select="name()"/>:
-                <xsl:for-each select="@*"><xsl:value-of select="name()"/>=<xsl:value-of select="."/>
-                  <xsl:if test="position() != last()">, </xsl:if></xsl:for-each></div>
-            </xsl:for-each>
-          </td>
+          <td><xsl:value-of select="@PPTShortName"/></td>
+          <td><xsl:value-of select="@PPTType"/></td>
+          <td><xsl:value-of select="@PPTDirection"/></td>
+          <td><xsl:value-of select="@PIShortName"/></td>
         </tr>
       </xsl:for-each>
     </table>
+  </xsl:template>
+
+  <!-- One entry of a list: its heading, its values as a table, its descriptions, then its
+       details, each as a table of its own. -->
+  <xsl:template name="entry">
+    <h4>
+      <xsl:call-template name="label"><xsl:with-param name="name" select="name()"/></xsl:call-template>
+      <xsl:text> </xsl:text>
+      <xsl:value-of select="(@Name | @PPTFullName)[1]"/>
+    </h4>
+    <xsl:call-template name="values"><xsl:with-param name="values" select="@*"/></xsl:call-template>
+    <xsl:for-each select="*[not(*) and not(@*) and contains(name(), 'Descr')]">
+      <xsl:call-template name="description"><xsl:with-param name="text" select="."/></xsl:call-template>
+    </xsl:for-each>
+    <xsl:for-each select="*[@*]">
+      <xsl:call-template name="entry"/>
+    </xsl:for-each>
+  </xsl:template>
+
+  <!-- Values as a table of label and value; empty ones and those the heading says are left out. -->
+  <xsl:template name="values">
+    <xsl:param name="values"/>
+    <xsl:variable name="shown" select="$values[string(.) != '' and not(contains($repeated, concat('|', name(), '|')))]"/>
+    <xsl:if test="$shown">
+      <table class="props">
+        <xsl:for-each select="$shown">
+          <tr>
+            <th><xsl:call-template name="label"><xsl:with-param name="name" select="name()"/></xsl:call-template></th>
+            <td><xsl:value-of select="."/></td>
+          </tr>
+        </xsl:for-each>
+      </table>
+    </xsl:if>
   </xsl:template>
 
   <xsl:template name="description">

@@ -360,7 +360,11 @@ TEST_F(JobsTest, TheMergeJobImportsTheOtherProjectsExtractsOrChangesNothing) {
     for (int i = 0; i < c.extracts.size(); ++i) {
       const QString name = QStringLiteral("other/Extract%1.arxml").arg(i);
       QDir(demo.Path({})).mkpath(QStringLiteral("other"));
-      demo.Write(name, SmallExtract(c.extracts[i].toUtf8()));
+      // A package delivered twice differs the second time (alike it would be one delivery).
+      QByteArray extract = SmallExtract(c.extracts[i].toUtf8());
+      if (c.extracts.indexOf(c.extracts[i]) < i)
+        extract.replace("<SHORT-NAME>uint32</SHORT-NAME>", "<SHORT-NAME>uint32</SHORT-NAME><CATEGORY>FIXED_LENGTH</CATEGORY>");
+      demo.Write(name, extract);
       input += "<ECUEX>Extract" + QByteArray::number(i) + ".arxml</ECUEX>";
     }
     input += "</Input>\r\n</ProjectAssistant>\r\n";

@@ -294,7 +294,10 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
     uint code;
   };
   Ok(rc.OpenWorkspace(demo.Mcf()));
-  const QByteArray components = demo.Read(u"Components.arxml"_qs);
+  // The workspace's component types, one of them revised (alike, they would be the workspace's own).
+  const QByteArray original = demo.Read(u"Components.arxml"_qs);
+  QByteArray components = original;
+  components.replace("<SHORT-NAME>PpDoorState</SHORT-NAME>", "<SHORT-NAME>PpDoorStatus</SHORT-NAME>");
   demo.Write(u"ComponentsCopy.arxml"_qs, components);
   const QString exportPath = Value(rc.CreateExportConfigurator()).path();
   QDBusInterface exporter(unique_, exportPath, u"MerovanPNT30.IExportConfigurator"_qs, *bus_);
@@ -354,7 +357,7 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
     EXPECT_EQ(info.argumentAt<3>(), QLatin1String(kRemoteControlService));
   }
   EXPECT_FALSE(QFileInfo::exists(demo.Path(u"Old.mcf"_qs)));
-  EXPECT_EQ(demo.Read(u"Components.arxml"_qs), components);
+  EXPECT_EQ(demo.Read(u"Components.arxml"_qs), original);
   EXPECT_EQ(Value(rc.GetItems(2)).size(), 5) << "the workspace stayed open";
 
   // An export schema version outside the table is refused when the export runs.
@@ -479,7 +482,11 @@ TEST_F(RemoteControlTest, ImportSettingsSayWhatBecomesOfElementsTheWorkspaceHold
   // Overwritten: the revised elements replace the workspace's ones, wherever they were; a locked
   // one is never replaced, and then nothing is.
   const QVariantMap overwrite = {{u"UseImportModePreset"_qs, true}, {u"ImportModePreset"_qs, 1}};
-  demo.Write(u"Locked.arxml"_qs, revised);
+  // The locked LampSig revised in its turn (delivered alike it would be the workspace's own).
+  QByteArray lockedRevision = revised;
+  lockedRevision.replace("<SHORT-NAME>LampSig</SHORT-NAME>",
+                         "<SHORT-NAME>LampSig</SHORT-NAME>\n              <DESC><L-2 L=\"EN\">dimmed</L-2></DESC>");
+  demo.Write(u"Locked.arxml"_qs, lockedRevision);
   QDBusPendingCall refused = ImportFile(demo.Path(u"Locked.arxml"_qs), overwrite);
   ASSERT_TRUE(refused.isError());
   EXPECT_TRUE(refused.error().message().contains(u"LampSig"_qs)) << refused.error().message().toStdString();
@@ -491,8 +498,11 @@ TEST_F(RemoteControlTest, ImportSettingsSayWhatBecomesOfElementsTheWorkspaceHold
   EXPECT_FALSE(demo.Read(u"Ecu1.arxml"_qs).contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>"));
   EXPECT_TRUE(demo.Read(u"Ecu2_Imported.arxml"_qs).contains("<SHORT-NAME>LampSig</SHORT-NAME>"));
   EXPECT_TRUE(demo.Read(u"Ecu3.arxml"_qs).contains("revised"));
+  // Of the third file only the revised signal replaces the workspace's; what it delivers alike
+  // stays where it is, so the file comes in as its copy.
+  EXPECT_TRUE(demo.Read(u"Ecu3_Imported.arxml"_qs).contains("revised"));
   const QByteArray mcf = demo.Read(u"Demo.mcf"_qs);
-  EXPECT_TRUE(mcf.contains("Ecu3.arxml"));
+  EXPECT_TRUE(mcf.contains("Ecu3_Imported.arxml"));
   EXPECT_FALSE(mcf.contains("Locked.arxml")) << "the refused import added nothing";
 }
 

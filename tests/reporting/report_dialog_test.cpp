@@ -8,8 +8,13 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <functional>
+#include <vector>
 
 #include "core/object/data_manager.h"
 #include "platform/gui/resizing_windows.h"
@@ -148,6 +153,57 @@ TEST_F(ReportDialogTest, TwoComponentTypesWithTheirPortDiagrams) {
   // The workspace's files are untouched.
   EXPECT_EQ(FileBytes(ws.dir.filePath("reporting_notes.arxml")),
             FileBytes(QStringLiteral(MR_TEST_DATA "/arxml/reporting/notes.arxml")));
+}
+
+// Every picture the page shows is there and is its own: two types of one short name in other
+// packages get two pictures; an ECU project's page names no picture it does not have.
+TEST_F(ReportDialogTest, EveryPictureOfThePageIsThereAndItsOwn) {
+  struct Case {
+    const char* name;
+    std::function<bool(ReportWorkspace&)> open;
+    std::vector<const char*> selection;
+    int pictures;  // distinct pictures the page shows
+  };
+  const Case cases[] = {
+      {"same short names", [](ReportWorkspace& w) { return w.Open({"reporting/interfaces.arxml", "reporting/same_names.arxml"}); },
+       {"/Front/Lamp", "/Rear/Lamp"}, 2},
+      {"ECU project",
+       [](ReportWorkspace& w) { return w.Open({"ecu_editors/types.arxml", "ecu_editors/swcs.arxml", "ecu_editors/system.arxml"}); },
+       {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportWorkspace w;
+    ASSERT_TRUE(c.open(w));
+    GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(w.t.Root()));
+    ComPtr<ICollection> selection;
+    w.t.Root()->CreateCollection(&selection);
+    for (const char* p : c.selection) selection->Add(w.Find(QString::fromLatin1(p)).Get());
+    if (c.selection.empty()) {
+      ComPtr<IElement> project;
+      ASSERT_EQ(w.t.Root()->FindByTypeAndName(mr::objsrv::kind::kEcuProject, "BodyProject", &project), S_OK);
+      selection->Add(project.Get());
+    }
+    QTemporaryDir folder;
+    const QString report = QDir(folder.path()).filePath(QStringLiteral("report.html"));
+    ASSERT_EQ(Generate(selection, report), IDOK) << boxes.Firsts().toStdString();
+    const QString html = QString::fromUtf8(FileBytes(report));
+    static const QRegularExpression img(QStringLiteral("<img [^>]*src=\"([^\"]*)\""));
+    QSet<QString> shown;
+    QSet<QByteArray> contents;
+    for (auto it = img.globalMatch(html); it.hasNext();) {
+      const QString src = it.next().captured(1);
+      const QString file = QDir(folder.path()).filePath(src);
+      EXPECT_FALSE(QImage(file).isNull()) << "a broken picture: " << src.toStdString();
+      shown.insert(src);
+      contents.insert(FileBytes(file));
+    }
+    if (c.pictures >= 0) {
+      EXPECT_EQ(shown.size(), c.pictures);
+      EXPECT_EQ(contents.size(), std::size_t(c.pictures)) << "one type shows the other's picture";
+    }
+    GetDataManager()->ClearModel();
+  }
 }
 
 TEST_F(ReportDialogTest, AMissingRunnerLeavesTheDialogOpenWithTheReason) {

@@ -85,13 +85,14 @@ TEST_F(ReportWriterTest, ComponentTypesWithTheirListsPortsAndRunnables) {
   EXPECT_TRUE(html.contains(u"<A href=\"mailto:dev@example.com\">dev@example.com</A>"));
   EXPECT_FALSE(html.contains(u"href=\"file:"));
   EXPECT_FALSE(html.contains(u"href=\"javascript:"));
-  // Pictures only for the atomic and composition types with short names, inside the folder.
+  // Pictures only for the atomic and composition types with short names, inside the folder, one
+  // for each type however often the report shows it.
   QStringList names;
   for (const QString& p : pictures_) {
     EXPECT_EQ(QFileInfo(p).absolutePath(), QFileInfo(html_ + "/image").absoluteFilePath());
     names << QFileInfo(p).fileName();
   }
-  EXPECT_EQ(names, (QStringList{"Ctrl.jpg", "Notes.jpg", "BodyComp.jpg", "Ctrl.jpg", "Notes.jpg"}));
+  EXPECT_EQ(names, (QStringList{"Ctrl.jpg", "Notes.jpg", "BodyComp.jpg"}));
 }
 
 TEST_F(ReportWriterTest, EcuProjectWithItsCompositionAndPrototypes) {

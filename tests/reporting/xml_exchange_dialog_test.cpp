@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/constants/workspace_option_keys.h"
@@ -26,6 +27,8 @@
 #include "report_workspace.h"
 #include "reporting/xml_export_dialog.h"
 #include "reporting/xml_import_dialog.h"
+#include "tests/schema_check.h"
+#include "tests/util/output_sink.h"
 #include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
 #include "util/file_ops.h"
@@ -151,6 +154,7 @@ class XmlExchangeDialogTest : public ::testing::Test {
 TEST_F(XmlExchangeDialogTest, AnEcuProjectExportsAsMRImExDoesAndImportsIntoAnEmptyWorkspace) {
   ASSERT_TRUE(ws.Open({"ecu_editors/types.arxml", "ecu_editors/swcs.arxml", "ecu_editors/system.arxml"}));
   Use(ws);
+  RecordingOutputWindow exportLines;
   const QString exported = out.filePath(QStringLiteral("BodyProject_sys.arxml"));
   EXPECT_EQ(Export(EcuProjectSelection(ws), exported), IDOK) << boxes.Firsts().toStdString();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
@@ -161,9 +165,16 @@ TEST_F(XmlExchangeDialogTest, AnEcuProjectExportsAsMRImExDoesAndImportsIntoAnEmp
               QStringLiteral("-ef"), byTool});
   ASSERT_TRUE(tool.waitForFinished(30000));
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  // "Don't export external elements" unticked (the default): what MRImEx exports of the kind,
+  // and what it refers to besides, so that nothing the workspace holds is left outside.
   const QStringList paths = ElementPathsOf(exported);
   EXPECT_FALSE(paths.isEmpty());
-  EXPECT_EQ(paths, ElementPathsOf(byTool));
+  for (const QString& p : ElementPathsOf(byTool)) EXPECT_TRUE(paths.contains(p)) << p.toStdString();
+  EXPECT_GT(paths.size(), ElementPathsOf(byTool).size()) << "the project's references go along";
+  for (const QString& line : exportLines.Text(kOutputViewAction).split(u'\n')) {
+    if (!line.contains(u"is referred to by the export but not in it"_qs)) continue;
+    EXPECT_FALSE(ws.Find(line.section(u' ', 0, 0))) << line.toStdString();
+  }
   GetDataManager()->ClearModel();
 
   ReportWorkspace empty;
@@ -224,6 +235,60 @@ TEST_F(XmlExchangeDialogTest, DontExportEndToEndProtectionReachesTheFile) {
   }
 }
 
+// Ticked, "Don't export external elements" leaves what the project refers to out of the file
+// and names each such element in the output window.
+TEST_F(XmlExchangeDialogTest, DontExportExternalElementsLeavesTheReferencesOutAndNamesThem) {
+  ASSERT_TRUE(ws.Open({"ecu_editors/types.arxml", "ecu_editors/swcs.arxml", "ecu_editors/system.arxml"}));
+  Use(ws);
+  RecordingOutputWindow window;
+  const QString path = out.filePath(QStringLiteral("alone.arxml"));
+  VXMLExport dialog(EcuProjectSelection(ws), false);
+  RunModalWith(&dialog, [&] {
+    dialog.findChild<QLineEdit*>(QString::number(VXMLExport::kPath))->setText(path);
+    dialog.findChild<QCheckBox*>(QString::number(VXMLExport::kNoExternal))->setChecked(true);
+    dialog.OnOK();
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK) << boxes.Firsts().toStdString();
+  QStringList outside;
+  for (const QString& line : window.Text(kOutputViewAction).split(u'\n'))
+    if (line.contains(u"is referred to by the export but not in it"_qs)) outside << line.section(u' ', 0, 0);
+  EXPECT_FALSE(outside.isEmpty());
+  const QStringList held = ElementPathsOf(path);
+  for (const QString& p : outside) EXPECT_FALSE(held.contains(p)) << p.toStdString();
+  for (const QString& finding : mr::test::SchemaFindings(path)) ADD_FAILURE() << finding.toStdString();
+  EXPECT_TRUE(std::any_of(outside.cbegin(), outside.cend(), [&](const QString& p) { return bool(ws.Find(p)); }))
+      << "elements of the workspace the project refers to are named";
+}
+
+// The import's warning that imported elements are inconsistent sends the user to the
+// consistency messages: they name each such element with its path.
+TEST_F(XmlExchangeDialogTest, InconsistentImportedElementsAreListedWithTheirPaths) {
+  ASSERT_TRUE(ws.Open({"ecu_editors/types.arxml"}));
+  Use(ws);
+  const QString file = out.filePath(QStringLiteral("broken_delivery.arxml"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+            "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\">\n<AR-PACKAGES><AR-PACKAGE>"
+            "<SHORT-NAME>Delivery</SHORT-NAME><ELEMENTS><SENDER-RECEIVER-INTERFACE><SHORT-NAME>BrokenIf</SHORT-NAME>"
+            "<IS-SERVICE>false</IS-SERVICE><DATA-ELEMENTS><VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Value</SHORT-NAME>"
+            "<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Nowhere/Missing_T</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>"
+            "</DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE></ELEMENTS></AR-PACKAGE></AR-PACKAGES>\n</AUTOSAR>\n");
+  }
+  RecordingOutputWindow window;
+  VXMLImport dialog(nullptr);
+  RunModalWith(&dialog, [&] {
+    dialog.AddPath(file, false);
+    dialog.findChild<QCheckBox*>(QString::number(VXMLImport::kConsistencyCheck))->setChecked(true);
+    dialog.OnOK();
+  });
+  ASSERT_TRUE(dialog.Run(true, 0, false)) << boxes.Firsts().toStdString();
+  const QString messages = window.Text(kOutputViewConsistency);
+  EXPECT_TRUE(messages.contains(u"/Delivery/BrokenIf"_qs)) << messages.toStdString() << window.Text().toStdString();
+}
+
 struct AdmissionCase {
   const char* name;
   std::vector<const char*> files;  // added in order ("" an empty path, "missing" a missing file)
@@ -278,8 +343,18 @@ TEST_F(XmlExchangeDialogTest, AdmissionMessages) {
 TEST_F(XmlExchangeDialogTest, AFailedImportChangesNothing) {
   ASSERT_TRUE(ws.Open({"components.arxml", "interfaces.arxml"}));
   Use(ws);
+  // The workspace's component types, one of them changed: a clash the import refuses (alike,
+  // they would be the workspace's own).
   const QString file = out.filePath(QStringLiteral("again.arxml"));
-  ASSERT_TRUE(QFile::copy(Data("components.arxml"), file));
+  {
+    QByteArray text = ExchangeFileBytes(Data("components.arxml"));
+    ASSERT_TRUE(text.contains("<QUEUE-LENGTH>1</QUEUE-LENGTH>"));
+    text.replace("<QUEUE-LENGTH>1</QUEUE-LENGTH>", "<QUEUE-LENGTH>2</QUEUE-LENGTH>");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  const QByteArray delivered = ExchangeFileBytes(file);
   QDir folder(ws.dir.path());
   QMap<QString, QByteArray> before;
   for (const QString& n : folder.entryList(QDir::Files)) before.insert(n, ExchangeFileBytes(folder.filePath(n)));
@@ -293,7 +368,7 @@ TEST_F(XmlExchangeDialogTest, AFailedImportChangesNothing) {
   for (const QString& n : folder.entryList(QDir::Files)) after.insert(n, ExchangeFileBytes(folder.filePath(n)));
   EXPECT_EQ(after, before);
   EXPECT_EQ(ws.t.Root()->Save(), S_OK);
-  EXPECT_EQ(ExchangeFileBytes(file), ExchangeFileBytes(Data("components.arxml")));
+  EXPECT_EQ(ExchangeFileBytes(file), delivered);
 }
 
 // An AUTOSAR 3 system description switches the dialog to its AUTOSAR 3 mode; of two ECU

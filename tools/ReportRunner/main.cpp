@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <sys/resource.h>
+
 #include <clocale>
 #include <exception>
 
@@ -10,6 +12,15 @@
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
+#if !defined(__SANITIZE_ADDRESS__)
+  // A bound on the run's memory (never above what the caller allowed already); the address
+  // sanitizer's shadow memory would not fit in it.
+  if (rlimit limit {}; ::getrlimit(RLIMIT_AS, &limit) == 0 &&
+                       (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > rlim_t(report_runner::kMaxRunMemory))) {
+    limit.rlim_cur = rlim_t(report_runner::kMaxRunMemory);
+    ::setrlimit(RLIMIT_AS, &limit);
+  }
+#endif
   QCoreApplication app(argc, argv);
   QTextStream err(stderr);
   try {

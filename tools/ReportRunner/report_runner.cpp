@@ -19,7 +19,8 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
-#include "platform/xml/atomic_file.h"
+#include "platform/imex/output_guard.h"
+#include "platform/xml/file_read.h"
 #include "tools/ReportRunner/exit_codes.h"
 
 namespace report_runner {
@@ -176,7 +177,8 @@ QString UsageText() {
 int RunReport(const RunnerJob& job, QString* message) {
   RunState state;
   const QFileInfo design(job.design);
-  if (!design.isFile()) return Fail(kExitDesign, QStringLiteral("The design %1 does not exist.").arg(job.design), state, message);
+  if (QString why; !mr::imex::IsInputFile(job.design, &why))
+    return Fail(kExitDesign, QStringLiteral("The design %1 is not read: %2.").arg(job.design, why), state, message);
   state.designFolder = design.canonicalPath();
 
   LibraryScope scope(&state);
@@ -191,11 +193,18 @@ int RunReport(const RunnerJob& job, QString* message) {
   if (!style || style->errors > 0)
     return Fail(kExitDesign, QStringLiteral("The design %1 cannot be used.").arg(job.design), state, message);
 
-  QFile dataFile(job.data);
-  if (!dataFile.open(QIODevice::ReadOnly))
-    return Fail(kExitData, QStringLiteral("The report data file %1 cannot be read: %2").arg(job.data, dataFile.errorString()),
-                state, message);
-  const QByteArray bytes = dataFile.readAll();
+  // The output is checked before any work: never over an input or a file of a workspace
+  // (also not through a link onto one).
+  mr::imex::OutputGuard guard;
+  guard.ProtectFile(job.design);
+  guard.ProtectFile(job.data);
+  QString error;
+  if (!guard.Accepts(job.output, &error))
+    return Fail(kExitOutput, QStringLiteral("The report %1 cannot be written: %2").arg(job.output, error), state, message);
+
+  QByteArray bytes;
+  if (!mr::xml::ReadRegularFile(job.data, kMaxReportDataSize, &bytes, &error))
+    return Fail(kExitData, QStringLiteral("The report data file %1 cannot be read: %2").arg(job.data, error), state, message);
   const QByteArray dataUrl = QUrl::fromLocalFile(QFileInfo(job.data).absoluteFilePath()).toEncoded();
   std::unique_ptr<xmlDoc, DocDeleter> data(
       xmlReadMemory(bytes.constData(), int(bytes.size()), dataUrl.constData(), nullptr, kSafeParseOptions));
@@ -219,10 +228,15 @@ int RunReport(const RunnerJob& job, QString* message) {
   int size = 0;
   if (xsltSaveResultToString(&html, &size, result.get(), style.get()) != 0)
     return Fail(kExitInternal, QStringLiteral("The report cannot be serialised."), state, message);
+  if (qint64(size) > kMaxReportSize) {
+    xmlFree(html);
+    return Fail(kExitOutput, QStringLiteral("The report %1 is not written: it would be larger than %2 MB.")
+                                 .arg(job.output).arg(kMaxReportSize >> 20),
+                state, message);
+  }
   const QByteArray out(reinterpret_cast<const char*>(html ? html : reinterpret_cast<const xmlChar*>("")), size);
   xmlFree(html);
-  QString error;
-  if (!mr::xml::WriteFileAtomically(job.output, out, &error))
+  if (!guard.Write(job.output, out, &error))
     return Fail(kExitOutput, QStringLiteral("The report %1 cannot be written: %2").arg(job.output, error), state, message);
   if (message) message->clear();
   return kExitOk;

@@ -3,6 +3,7 @@
 
 #include "core/object/command_item.h"
 #include "core/object/command_messages.h"
+#include "core/object/layer_command_items.h"
 #include "core/object/menu.h"
 #include "core/object/model_service_access.h"
 #include "core/object/neighbours/application_shell.h"
@@ -222,6 +223,25 @@ TEST_F(CommandItemTest, ExportsCollectEachObjectOnceInItemOrder) {
   modals.clear();
   ci->Execute(cmd::kExportEcuCompositionParents, nullptr);  // no ECU compositions: nothing to export
   EXPECT_TRUE(modals.isEmpty());
+}
+
+// The library window's own "XML Export..." exports the whole workspace: its root packages,
+// each once (the packages inside them go with them).
+TEST_F(CommandItemTest, TheLibraryWindowExportsTheWholeWorkspace) {
+  auto a = t.Package("A"), b = t.Package("B");
+  auto inner = t.Package("A/Inner");
+  t.Interface(inner, "If", 1);
+  VSmartPtr<VCommandItem> window(new VCommandItemLibraryWnd());
+  EXPECT_TRUE(window->IsEnabled(cmd::kExportXml));
+  window->Execute(cmd::kExportXml, nullptr);
+  ASSERT_EQ(modals.size(), 1);
+  EXPECT_TRUE(modals.front().startsWith(u"VXMLExport(objects="_qs)) << modals.front().toStdString();
+  EXPECT_TRUE(modals.front().contains(Key(Item(a))) && modals.front().contains(Key(Item(b)))) << modals.front().toStdString();
+  EXPECT_FALSE(modals.front().contains(Key(Item(inner)))) << modals.front().toStdString();
+  EXPECT_TRUE(modals.front().endsWith(u";check=1)"_qs));
+  // Without a workspace there is nothing to export.
+  GetDataManager()->ClearModel();
+  EXPECT_FALSE(window->IsEnabled(cmd::kExportXml));
 }
 
 TEST_F(CommandItemTest, McfExportOfConsistentAndEmptySelections) {

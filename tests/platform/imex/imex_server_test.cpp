@@ -97,8 +97,20 @@ TEST_F(ImExServerTest, ExportsTheSelectionWithTopLevelOwners) {
 
 TEST_F(ImExServerTest, ImportAddsFilesOrChangesNothing) {
   const int before = model->DocumentCount();
-  EXPECT_EQ(server.Import({Data(QStringLiteral("components.arxml"))}), MR_E_NAME_EXISTS);
-  EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(QStringLiteral("components.arxml: /Components/")));
+  // The workspace's own content delivered again alike is nothing new; one element of it changed
+  // is a clash that this mode refuses.
+  EXPECT_EQ(server.Import({Data(QStringLiteral("components.arxml"))}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(model->DocumentCount(), before);
+  QByteArray changed = ReadAllImexServer(Data(QStringLiteral("components.arxml")));
+  changed.replace("<QUEUE-LENGTH>1</QUEUE-LENGTH>", "<QUEUE-LENGTH>2</QUEUE-LENGTH>");
+  const QString revised = dir.filePath(QStringLiteral("components_revised.arxml"));
+  {
+    QFile f(revised);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(changed);
+  }
+  EXPECT_EQ(server.Import({revised}), MR_E_NAME_EXISTS);
+  EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(QStringLiteral("components_revised.arxml: /Components/Speedometer")));
   EXPECT_EQ(server.Import({Data(QStringLiteral("system.arxml")), Data(QStringLiteral("broken/truncated.arxml"))}), MR_E_FILE_FORMAT);
   mr::com::TakeErrorInfo();
   EXPECT_EQ(model->DocumentCount(), before);
@@ -264,10 +276,22 @@ TEST_F(ImExServerTest, SubstitutionAndMergeRewriteTheReferencesOfTheImportedFile
   }
 }
 
+// A revision of the file: SpeedIf's second data element renamed (an element alike but for its
+// UUID is the workspace's own, and is not replaced).
+QString RevisedCopy(const QTemporaryDir& dir, const char* name, const char* uuid, const char* quality) {
+  const QString path = UpdateCopy(dir, name, uuid);
+  QByteArray text = ReadAllImexServer(path);
+  text.replace("<SHORT-NAME>SpeedQuality</SHORT-NAME>", QByteArray("<SHORT-NAME>") + quality + "</SHORT-NAME>");
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write(text);
+  return path;
+}
+
 TEST_F(ImExServerTest, AReplacedElementKeepsItsUuidUnlessTheImportsOverwriteIt) {
   server.SetExistingElements(ImExServer::kOverwriteExisting);
   ASSERT_EQ(server.Import({UpdateCopy(dir, "first.arxml")}), S_OK);
-  const QString second = UpdateCopy(dir, "second.arxml", "0A0B0C0D-0000-4000-8000-000000000002");
+  const QString second = RevisedCopy(dir, "second.arxml", "0A0B0C0D-0000-4000-8000-000000000002", "SpeedState");
   ASSERT_EQ(server.Import({second}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(model->Save(), S_OK);
   // The file with the workspace's UUID is a new one beside the user's, which stays as it was.
@@ -276,7 +300,7 @@ TEST_F(ImExServerTest, AReplacedElementKeepsItsUuidUnlessTheImportsOverwriteIt) 
   EXPECT_EQ(UuidOf(second, u"SpeedIf"_qs), u"0A0B0C0D-0000-4000-8000-000000000002"_qs);
 
   server.SetOverwriteUuids(true);
-  const QString third = UpdateCopy(dir, "third.arxml", "0A0B0C0D-0000-4000-8000-000000000003");
+  const QString third = RevisedCopy(dir, "third.arxml", "0A0B0C0D-0000-4000-8000-000000000003", "SpeedStatus");
   ASSERT_EQ(server.Import({third}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(model->Save(), S_OK);
   EXPECT_EQ(UuidOf(third, u"SpeedIf"_qs), u"0A0B0C0D-0000-4000-8000-000000000003"_qs) << "the imported UUID";
@@ -353,20 +377,27 @@ TEST_F(ImExServerTest, ExportFollowsReferencesSortsAndLeavesSystemPartsOutWhenAs
 }
 
 // With overwriting on, a file's element takes the place of the model's element of the same path;
-// two files that define one element still refuse the import, and then nothing changes.
+// two files that define one element otherwise refuse the import unless the mode settles it, and
+// then nothing changes.
 TEST_F(ImExServerTest, ReplacingImportPutsTheFilesElementsInPlace) {
-  server.SetExistingElements(ImExServer::kOverwriteExisting);
-  server.SetOverwriteUuids(true);
-  const QString copy = dir.filePath(QStringLiteral("copy/components.arxml"));
-  QDir().mkpath(QFileInfo(copy).absolutePath());
-  ASSERT_TRUE(QFile::copy(Data(QStringLiteral("components.arxml")), copy));
-  const QString twice = dir.filePath(QStringLiteral("twice/components.arxml"));
-  QDir().mkpath(QFileInfo(twice).absolutePath());
-  ASSERT_TRUE(QFile::copy(Data(QStringLiteral("components.arxml")), twice));
+  const auto revised = [&](const char* at, const char* queue) {
+    const QString path = dir.filePath(QString::fromUtf8(at));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray text = ReadAllImexServer(Data(QStringLiteral("components.arxml")));
+    text.replace("<QUEUE-LENGTH>1</QUEUE-LENGTH>", QByteArray("<QUEUE-LENGTH>") + queue + "</QUEUE-LENGTH>");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return path;
+  };
+  const QString copy = revised("copy/components.arxml", "3");
+  const QString twice = revised("twice/components.arxml", "4");
   const int before = model->DocumentCount();
   EXPECT_EQ(server.Import({copy, twice}), MR_E_NAME_EXISTS);
   mr::com::TakeErrorInfo();
   EXPECT_EQ(model->DocumentCount(), before);
+  server.SetExistingElements(ImExServer::kOverwriteExisting);
+  server.SetOverwriteUuids(true);
 
   ComPtr<mr::objsrv::IElement> old = Find("/Components/Speedometer");
   ASSERT_TRUE(old);

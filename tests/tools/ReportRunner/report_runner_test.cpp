@@ -4,9 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/persistence.h"
+#include "platform/imex/schemas.h"
 
 namespace {
 
@@ -18,8 +27,15 @@ struct RunResult {
   QString errors;
 };
 
-RunResult RunRunner(const QStringList& args) {
+// memoryLimit: the address space the runner is started with (0: as the test has it); the runner
+// keeps a lower one it is given.
+RunResult RunRunner(const QStringList& args, rlim_t memoryLimit = 0) {
   QProcess p;
+  if (memoryLimit != 0)
+    p.setChildProcessModifier([memoryLimit] {
+      const rlimit limit{memoryLimit, memoryLimit};
+      ::setrlimit(RLIMIT_AS, &limit);
+    });
   p.start(kRunner, args);
   EXPECT_TRUE(p.waitForFinished(20000)) << "the runner did not end";
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
@@ -127,6 +143,73 @@ TEST_F(ReportRunnerTest, FailuresEndNonZeroWithAMessageAndLeaveTheOldReport) {
     EXPECT_EQ(ReadText(output_), "old report");
   }
   EXPECT_FALSE(QFile::exists(dir_.filePath("written.html")));
+}
+
+// The report goes where no input and no workspace file is, also not through a link onto one; its
+// inputs are regular files, and a design that builds ever longer texts ends in an error.
+TEST_F(ReportRunnerTest, TheReportNeverReplacesAnInputOrAWorkspaceFileAndItsInputsAreBounded) {
+  mr::imex::InitImex();
+  WriteText(output_, "old report");
+  // A workspace beside the report: its data types file is the target of a link named like a report.
+  const QString wsFolder = dir_.filePath("ws");
+  ASSERT_TRUE(QDir().mkpath(wsFolder));
+  const QString types = QDir(wsFolder).filePath("DataTypes.arxml");
+  WriteText(types, "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES/></AUTOSAR>\n");
+  mr::imex::McfFile m = mr::imex::NewMcf(QDir(wsFolder).filePath("W.mcf"), *mr::imex::SchemaByCode(32), QString());
+  mr::imex::McfFileRef ref;
+  ref.arxml = QStringLiteral("DataTypes.arxml");
+  m.fileRefs.push_back(ref);
+  QString err;
+  ASSERT_TRUE(mr::imex::SaveMcfFile(m, QDir(wsFolder).filePath("W.mcf"), &err)) << err.toStdString();
+  const QByteArray typesBefore = ReadText(types), dataBefore = ReadText(data_);
+  const QString link = dir_.filePath("linked_report.html");
+  ASSERT_TRUE(QFile::link(types, link));
+  const QString pipe = dir_.filePath("pipe.xml");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  struct Case {
+    const char* name;
+    QString design;
+    QString output;
+    QString data;
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a link onto a workspace file", kDesign, link, data_, 5, "is not written over"},
+      {"the data file itself", kDesign, data_, data_, 5, "is not written over"},
+      {"the design itself", Design("<xsl:template match=\"/\"><p/></xsl:template>"), dir_.filePath("designs/test1.xsl"),
+       data_, 5, "is not written over"},
+      {"a named pipe as data", kDesign, output_, pipe, 3, "not a regular file"},
+      {"a device as data", kDesign, output_, QStringLiteral("/dev/zero"), 3, "not a regular file"},
+      {"a folder as design", dir_.filePath("designs"), output_, data_, 2, "folder"},
+      {"ever longer texts",
+       Design("<xsl:template match=\"/\"><xsl:call-template name=\"twice\"><xsl:with-param name=\"s\" "
+              "select=\"'0123456789abcdef'\"/><xsl:with-param name=\"n\" select=\"40\"/></xsl:call-template></xsl:template>"
+              "<xsl:template name=\"twice\"><xsl:param name=\"s\"/><xsl:param name=\"n\"/><xsl:choose>"
+              "<xsl:when test=\"$n &gt; 0\"><xsl:call-template name=\"twice\"><xsl:with-param name=\"s\" "
+              "select=\"concat($s, $s)\"/><xsl:with-param name=\"n\" select=\"$n - 1\"/></xsl:call-template></xsl:when>"
+              "<xsl:otherwise><p><xsl:value-of select=\"string-length($s)\"/></p></xsl:otherwise></xsl:choose></xsl:template>"),
+       output_, data_, -2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__)
+    if (c.exitCode == -2) continue;  // the sanitizer's shadow memory needs more than any bound
+#endif
+    // Ever longer texts end in an error well before the machine's memory is gone (here within
+    // 768 MB, so that the test stays light).
+    const RunResult r = RunRunner({c.design, c.output, c.data}, c.exitCode == -2 ? rlim_t(768) << 20 : 0);
+    if (c.exitCode == -2) {
+      EXPECT_EQ(r.exitCode, 4) << r.errors.toStdString();
+    } else {
+      EXPECT_EQ(r.exitCode, c.exitCode) << r.errors.toStdString();
+      EXPECT_TRUE(r.errors.contains(QString::fromLatin1(c.message))) << r.errors.toStdString();
+    }
+    EXPECT_EQ(ReadText(output_), "old report");
+    EXPECT_EQ(ReadText(types), typesBefore);
+    EXPECT_EQ(ReadText(data_), dataBefore);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+  }
 }
 
 TEST_F(ReportRunnerTest, WrongArgumentCountPrintsTheUsage) {
