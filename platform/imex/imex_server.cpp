@@ -28,6 +28,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/arschema.h"
+#include "platform/xml/file_read.h"
 
 namespace mr::imex {
 
@@ -192,8 +193,9 @@ void ExamineNodes(const DocTree& t, NodeId n, Examination* out) {
 // The first bytes of an AUTOSAR 4 file name its namespace; files without it are read as
 // AUTOSAR 3 candidates (and fail as such when they are neither).
 bool NamesAutosar4Namespace(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return true;  // the reader reports it
+  QFile f;
+  QString why;
+  if (!mr::xml::OpenRegularFile(path, mr::xml::kMaxArxmlFileSize, &f, &why)) return true;  // the reader reports it
   return f.read(8192).contains("http://autosar.org/schema/r4.0");
 }
 

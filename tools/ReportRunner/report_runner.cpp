@@ -20,6 +20,7 @@
 #include <libxslt/xsltutils.h>
 
 #include "platform/xml/atomic_file.h"
+#include "platform/xml/file_read.h"
 #include "tools/ReportRunner/exit_codes.h"
 
 namespace report_runner {
@@ -37,6 +38,8 @@ xsltDocLoaderFunc gLibraryLoader = nullptr;
 
 // Parser options for everything the runner reads: no network, no DTD, no entity substitution.
 constexpr int kSafeParseOptions = XML_PARSE_NONET;
+// The data are parsed from memory, whose size the parser takes as an int.
+constexpr qint64 kMostReportDataBytes = qint64(1) << 30;
 
 void CollectMessage(void*, const char* format, ...) {
   if (!gRun) return;
@@ -191,11 +194,10 @@ int RunReport(const RunnerJob& job, QString* message) {
   if (!style || style->errors > 0)
     return Fail(kExitDesign, QStringLiteral("The design %1 cannot be used.").arg(job.design), state, message);
 
-  QFile dataFile(job.data);
-  if (!dataFile.open(QIODevice::ReadOnly))
-    return Fail(kExitData, QStringLiteral("The report data file %1 cannot be read: %2").arg(job.data, dataFile.errorString()),
-                state, message);
-  const QByteArray bytes = dataFile.readAll();
+  // A pipe or a device named as the data is refused, never read for ever.
+  QByteArray bytes;
+  if (QString why; !mr::xml::ReadRegularFile(job.data, kMostReportDataBytes, &bytes, &why))
+    return Fail(kExitData, QStringLiteral("The report data file %1 cannot be read: %2").arg(job.data, why), state, message);
   const QByteArray dataUrl = QUrl::fromLocalFile(QFileInfo(job.data).absoluteFilePath()).toEncoded();
   std::unique_ptr<xmlDoc, DocDeleter> data(
       xmlReadMemory(bytes.constData(), int(bytes.size()), dataUrl.constData(), nullptr, kSafeParseOptions));
