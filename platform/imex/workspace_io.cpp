@@ -382,9 +382,13 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
       return bad(QStringLiteral("line %1 names no temporary file of %2").arg(i + 1).arg(f.target));
     files.push_back(f);
   }
-  // Every temporary still there must hold what the save staged, before any is put in place.
+  // Every temporary still there must be one this program staged for its target (the marker a
+  // journal cannot forge with the name and hash) and hold what the save staged, before any is
+  // put in place.
   for (const mr::xml::StagedFile& f : files) {
     if (!QFileInfo(f.temporary).isFile()) continue;
+    if (!mr::xml::IsMarkedTemporaryOf(f.temporary, f.target))
+      return bad(QStringLiteral("%1 is not a file staged for %2").arg(f.temporary, f.target));
     quint64 now = 0;
     if (!HashFile(f.temporary, &now) || now != f.hash)
       return bad(QStringLiteral("%1 is not the file the save staged for %2").arg(f.temporary, f.target));
@@ -476,9 +480,14 @@ PathKind StatWorkspaceFile(const QString& mcfPath, QString* why) {
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
   const QDir folder = QFileInfo(abs).absoluteDir();
   if (!folder.exists()) return kind;
-  bool journal = false;
-  for (const QString& n : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) journal = journal || IsJournalName(n);
-  if (!journal) return kind;
+  // A save as into the folder that was killed left its journal, or, killed before it, staged
+  // files that no journal names: either is put right (under the folder's lock) before the
+  // workspace file is looked for again, so that a run that makes the workspace anew finds no
+  // leftovers of the one before.
+  bool leftovers = false;
+  for (const QString& n : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    leftovers = leftovers || IsJournalName(n) || n.contains(QLatin1String(".mrtmp-"));
+  if (!leftovers) return kind;
   QString note;
   ReadError error;
   if (!RecoverInterruptedSave(abs, &note, &error)) {
