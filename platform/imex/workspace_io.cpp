@@ -433,6 +433,7 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
     // Leftovers of a save killed before its journal: only files that carry the marker of a
     // staged file, so a user's file of a like name stays.
     QStringList removed;
+    QStringList owned = ownFiles;
     for (const QString& n : names) {
       const qsizetype at = n.lastIndexOf(QLatin1String(".mrtmp-"));
       if (at <= 0 || n.size() != at + 13) continue;
@@ -441,13 +442,17 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
       const QString name = mr::xml::MarkedTargetName(temp);
       if (name.isEmpty()) continue;
       const QString target = dir.filePath(name);
-      if (mr::xml::IsMarkedTemporaryOf(temp, target) && QFile::remove(temp)) removed << n;
+      if (!mr::xml::IsMarkedTemporaryOf(temp, target)) continue;
+      // A staged workspace file names the files its save staged in other folders too (an ECU
+      // extract beside the project): their leftovers go with it.
+      if (name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive)) owned << SavedFilesOf(temp).mid(1);
+      if (QFile::remove(temp)) removed << n;
     }
     // Temporaries of this workspace's files in other folders.
-    for (const QString& t : mr::xml::StrayTemporaryFiles(ownFiles)) {
+    for (const QString& t : mr::xml::StrayTemporaryFiles(owned)) {
       if (QFileInfo(t).absolutePath() == QFileInfo(folder).absoluteFilePath()) continue;
       const QString name = QFileInfo(t).fileName();
-      for (const QString& own : ownFiles)
+      for (const QString& own : owned)
         if (mr::xml::IsMarkedTemporaryOf(t, own) && QFile::remove(t)) {
           removed << name;
           break;

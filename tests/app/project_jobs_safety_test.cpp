@@ -120,7 +120,12 @@ TEST_F(ProjectJobsSafety, NewWorkspaceKilledAtAnyRenameLeavesTheWholeOldOrTheWho
                                 kProjectJobsProgram} +
                         args);
     OpenAsTheNextProgramWould();
-    // Temporaries a kill left before the journal are the next write's to remove (below).
+    // What a kill before the journal left of the workspace's files the open removed; the log's
+    // temporary is the next run's to remove (below).
+    for (const QString& name : Snapshot(dir_.path()).keys())
+      if (!name.startsWith(QLatin1String("Logs/"))) {
+        EXPECT_FALSE(name.contains(QLatin1String(".mrtmp-"))) << name.toStdString();
+      }
     const Tree now = WithoutTemporaries(Snapshot(dir_.path()));
     const bool isOld = now == oldTree, isNew = now == newTree;
     EXPECT_TRUE(isOld || isNew) << "exit " << killed.code << ": " << QStringList(now.keys()).join(' ').toStdString();
@@ -179,6 +184,21 @@ TEST_F(ProjectJobsSafety, AJobWhoseLogCannotBeWrittenFailsAndWritesNothing) {
     // The mount is gone with the run: the folder below it is as it was, and so is everything else.
     EXPECT_EQ(Snapshot(dir_.path()), before) << QStringList(Snapshot(dir_.path()).keys()).join(' ').toStdString();
   }
+}
+
+// The Logs folder cannot be made (a file of that name is in its place): the job fails at once,
+// says why, and writes nothing.
+TEST_F(ProjectJobsSafety, AJobWhoseLogFolderCannotBeMadeFailsAndWritesNothing) {
+  {
+    QFile blocker(Path(QStringLiteral("Logs")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+  }
+  const Tree before = Snapshot(dir_.path());
+  const JobRun r = Run(kProjectJobsProgram, {"-n", "DemoEcu.mpa"});
+  EXPECT_NE(r.code, 0) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("Cannot create directory path for log-file"))) << r.out.toStdString();
+  EXPECT_EQ(Snapshot(dir_.path()), before) << QStringList(Snapshot(dir_.path()).keys()).join(' ').toStdString();
 }
 
 // The merge job as users start it: a process of its own, no display. The other project's ECU
