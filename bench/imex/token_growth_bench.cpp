@@ -1,8 +1,8 @@
 // How the read time of a file with one long token grows with the token: a comment, a CDATA
 // section, a processing instruction and an attribute value of 8, 16 and 32 MB, each in an
 // otherwise small AUTOSAR XML file, read by the reader every program uses and by a bare
-// xmllint --stream pass over the same file. A linear reader takes about twice as long for twice
-// the token, and stays within a small factor of the bare pass.
+// xmllint pass over the same file (streaming, and whole). A linear reader takes about twice as
+// long for twice the token.
 // Usage: token_growth_bench [MB ...]   (default: 8 16 32)
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -65,6 +65,7 @@ double Least(F run) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(QByteArray(argv[i]).toInt());
   if (sizes.empty()) sizes = {8, 16, 32};
@@ -82,15 +83,23 @@ int main(int argc, char** argv) {
         mr::xml::DocTree tree;
         ok = mr::imex::ReadArxmlFile(path, tree).ok;
       });
-      const double bare = Least([&] {
-        QProcess lint;
-        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--stream"), QStringLiteral("--noout"), path});
-        lint.waitForFinished(-1);
-      });
+      // One round each: on such tokens the bare streaming pass is itself far from linear, so a
+      // whole parse (xmllint --noout) is given beside it.
+      auto lint = [&](const QStringList& args) {
+        QElapsedTimer lintTime;
+        lintTime.start();
+        QProcess p;
+        p.start(QStringLiteral("xmllint"), args + QStringList{QStringLiteral("--noout"), path});
+        p.waitForFinished(-1);
+        return Seconds(lintTime);
+      };
+      const double bare = lint({QStringLiteral("--stream")});
+      const double whole = lint({QStringLiteral("--huge")});
       if (k == 0) first = ours;
-      std::printf("%-22s %3d MB: reader %.3f s (%s), xmllint --stream %.3f s, reader/xmllint %.2f, growth %.2fx\n", t.name,
-                  sizes[k], ours, ok ? "read" : "refused", bare, bare > 0 ? ours / bare : 0.0,
-                  first > 0 ? ours / first : 0.0);
+      std::printf("%-22s %3d MB: reader %.3f s (%s), growth %.2fx; xmllint --stream %.3f s (reader/that %.2f), "
+                  "xmllint --huge %.3f s\n",
+                  t.name, sizes[k], ours, ok ? "read" : "refused", first > 0 ? ours / first : 0.0, bare,
+                  bare > 0 ? ours / bare : 0.0, whole);
     }
   }
   return 0;
