@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "app_fixture.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ TEST_F(JobInputs, AJobWhoseOutputCannotBeWrittenFails) {
               "<References><MRWorkspace>Demo.mcf</MRWorkspace></References><Input><ECUEX>EcuExtract.arxml</ECUEX></Input>"
               "<Folders><Logs>Logs</Logs></Folders></ProjectAssistant>\n");
     mpa.close();
+    const QMap<QString, QByteArray> before = HashRegularFiles(project.path());
     const QString out = *to ? QString::fromLatin1(to) : dir_.filePath(QStringLiteral("out.txt"));
     const ProcessRun r = RunProgram(kDesignProgram, {"-s", mpa.fileName()}, home_.path(), out);
     ASSERT_TRUE(r.finished);
@@ -165,6 +167,12 @@ TEST_F(JobInputs, AJobWhoseOutputCannotBeWrittenFails) {
       EXPECT_EQ(r.code, 0) << r.err.toStdString();
       EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     }
+    // Either way the job saved; what it wrote is valid.
+    const QMap<QString, QByteArray> after = HashRegularFiles(project.path());
+    for (auto it = after.begin(); it != after.end(); ++it)
+      if (it.key().endsWith(QLatin1String(".arxml")) && it.value() != before.value(it.key())) {
+        EXPECT_EQ(mr::test::SchemaFindings(project.filePath(it.key())), QStringList()) << it.key().toStdString();
+      }
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/imex/output_guard.h"
 #include "platform/imex/workspace_io.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -280,7 +281,12 @@ TEST_F(ProjectJobsSafety, TheMergeJobImportsTheOtherProjectsExtractAsAJob) {
     if (!c.merged) {
       EXPECT_EQ(after, before) << QStringList(after.keys()).join(' ').toStdString();
     } else {
-      // Only the self workspace's own files and the extract it now holds changed.
+      // Only the self workspace's own files and the extract it now holds changed, and what was
+      // written is valid.
+      for (auto it = after.begin(); it != after.end(); ++it)
+        if (it.key().endsWith(QLatin1String(".arxml")) && it.value() != before.value(it.key())) {
+          EXPECT_EQ(mr::test::SchemaFindings(Path(it.key())), QStringList()) << it.key().toStdString();
+        }
       for (auto it = before.begin(); it != before.end(); ++it)
         if (!it.key().startsWith(QLatin1String("ws/Demo.")) && it.key() != QLatin1String("EcuExtract.arxml")) {
           EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
