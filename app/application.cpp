@@ -49,6 +49,7 @@
 #include "platform/imex/output_guard.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/xml/file_read.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/intermediate/output_window.h"
 #include "platform/objsrv/init.h"
@@ -577,10 +578,18 @@ void VMerovanPNTApp::RunPassThroughJob() {
       result_.SetError(E_POINTER, ComError(E_POINTER).ErrorMessage(),
                        QStringLiteral("The model service offers no element access update."));
     } else {
-      // The third value names a file whose content is the text, or is the text itself.
+      // The third value names a file whose content is the text, or is the text itself. A name
+      // of something that is there but no small regular file (a pipe, a device, a folder) is
+      // refused, never read for ever nor taken as the text.
       const QStringList& v = commandLine_.passThrough;
       QString text = v[2];
-      if (QFile file(v[2]); !v[2].isEmpty() && file.open(QIODevice::ReadOnly)) text = QString::fromUtf8(file.readAll());
+      if (!v[2].isEmpty() && mr::imex::StatPath(v[2]) != mr::imex::PathKind::Missing) {
+        QByteArray bytes;
+        QString why;
+        if (!mr::xml::ReadRegularFile(v[2], mr::xml::kMaxSmallFileSize, &bytes, &why))
+          throw ComError(E_INVALIDARG, mr::xml::InputRefusal(v[2], why));
+        text = QString::fromUtf8(bytes);
+      }
       mr::com::ClearErrorInfo();
       mr::com::ThrowIfFailed(update->RunUpdate(Workspace().Server(), v[1], text, ToVariantBool(v[3] == u"1"), v[4], v[5]));
       if (!Workspace().SaveWorkspace()) throw ComError(kRunUpdateNotSaved, WorkspaceNotSavedText(Workspace()));

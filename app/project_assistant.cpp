@@ -148,20 +148,24 @@ void VProjectAssistantWrapper::OpenLog(const QString& fileName) {
   const QString folder = reader_.logsFolder.isEmpty()
                              ? QFileInfo(reader_.projectFile).absolutePath() + u'/'
                              : reader_.logsFolder;
-  if (!QDir().mkpath(folder)) {
-    const QByteArray line = (u"Cannot create directory path for log-file: "_qs + folder + fileName + u'\n').toUtf8();
+  // A job whose log cannot be written fails before it writes anything: its log is part of its
+  // result, and a run without it would end as if it had succeeded.
+  auto refuse = [this](const QString& text) {
+    const QByteArray line = (text + u'\n').toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    return;
-  }
+    {
+      std::lock_guard<std::mutex> lock(logMutex_);
+      logError_ = text;
+    }
+    throw ComError(MR_E_FILE_WRITE, text);
+  };
+  if (!QDir().mkpath(folder)) refuse(u"Cannot create directory path for log-file: "_qs + folder + fileName);
   // Tried at once, so that a log that cannot be written is said before the job starts.
   const QString path = folder + fileName;
   QString why;
   mr::xml::StagedFile probe;
-  if (!LogGuard().Accepts(path, &why) || !mr::xml::StageFile(path, "", 0, &probe, &why)) {
-    const QByteArray line = (u"Cannot open log-file: "_qs + path + u": "_qs + why + u'\n').toUtf8();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    return;
-  }
+  if (!LogGuard().Accepts(path, &why) || !mr::xml::StageFile(path, "", 0, &probe, &why))
+    refuse(u"Cannot open log-file: "_qs + path + u": "_qs + why);
   mr::xml::DiscardStaged(probe);
   {
     std::lock_guard<std::mutex> lock(logMutex_);

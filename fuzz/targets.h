@@ -101,10 +101,11 @@ inline bool CheckMcfInput(const std::uint8_t* data, std::size_t size, std::strin
   return true;
 }
 
-// The settings store: any bytes parse (in time linear in their size: an input whose first byte is
-// 1 is a recipe that repeats the rest as 20,000 numbered keys, so a parse that searches what it
-// has read runs into the per-input time limit); what it writes, it reads back to the same text
-// from the second round on, and every key it lists reads its value.
+// The settings store: any bytes parse; what it writes, it reads back to the same text from the
+// second round on, and every key it lists reads its value. The fuzzer gives its inputs as they
+// are, so that it runs at speed; the regression tests also give them as a recipe (an input whose
+// first byte is 1 repeats the rest as 20,000 numbered keys), where a parse that searches what it
+// has read shows (tests/platform/imex/read_growth_test.cpp).
 inline QByteArray AmplifiedSettings(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || data[0] != 1) return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   const QByteArray body(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
@@ -113,9 +114,9 @@ inline QByteArray AmplifiedSettings(const std::uint8_t* data, std::size_t size) 
   return s;
 }
 
-inline bool CheckSettingsInput(const std::uint8_t* data, std::size_t size, std::string* why) {
+inline bool CheckSettingsText(const QByteArray& text, std::string* why) {
   mr::imex::SettingsStore store;
-  store.Parse(AmplifiedSettings(data, size));
+  store.Parse(text);
   for (const QString& section : store.SectionNames())
     for (const auto& [key, value] : store.ReadSection(section))
       if (store.Read(section, key) != value) {
@@ -132,6 +133,14 @@ inline bool CheckSettingsInput(const std::uint8_t* data, std::size_t size, std::
     return false;
   }
   return true;
+}
+
+inline bool CheckSettingsInput(const std::uint8_t* data, std::size_t size, std::string* why) {
+  return CheckSettingsText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), why);
+}
+
+inline bool CheckAmplifiedSettingsInput(const std::uint8_t* data, std::size_t size, std::string* why) {
+  return CheckSettingsText(AmplifiedSettings(data, size), why);
 }
 
 }  // namespace mr::fuzz

@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/run_result.h"
 #include "diagram_views/main_window_messages.h"
 #include "program/program_editors.h"
 #include "util/gui/qt_message_box_runner.h"
@@ -84,6 +85,12 @@ int main(int argc, char** argv) {
       code = app.ExitInstance();
     }
     SetMessageBoxRunner(nullptr);
+    // What the run printed and that did not reach its reader (a full disk, a closed pipe) fails
+    // the run: whoever reads it would take a part for the whole.
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout) || std::ferror(stderr)) && code == 0) {
+      std::fputs("MerovanPNT: the output could not be written.\n", stderr);
+      code = ExitCodeOf(MR_E_FILE_WRITE);
+    }
     return code;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Reason for the failure was an uncaught %s.\nError message: %s.\n", "exception", e.what());

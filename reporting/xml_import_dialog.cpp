@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QSet>
 #include <QPushButton>
-#include <QTextStream>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -254,17 +253,22 @@ void LoadOptionsFromWorkspace() {
 
 VXmlImportChoices SetXmlImportChoices(VXmlImportChoices choices) { return std::exchange(Choices(), std::move(choices)); }
 
-VXMLImport::VXMLImport(QWidget* parent, bool fixedTarget, ComPtr<IElement> target)
-    : VTableDialog(kTemplate, QStringLiteral("Import from XML"), kImportControls, VDlgButtons::OkCancel, parent),
-      fixedTarget_(fixedTarget),
-      target_(std::move(target)),
-      list_(ControlAs<QTreeWidget>(kList)) {
-  Button(IDOK)->setText(QStringLiteral("Import"));
+VXmlImportCore::VXmlImportCore(bool fixedTarget, ComPtr<IElement> target)
+    : fixedTarget_(fixedTarget), target_(std::move(target)) {
   if (VWorkspaceOptions::ImportSettingsChanged()) {
     LoadOptionsFromWorkspace();
     VWorkspaceOptions::ImportSettingsChanged() = false;
   }
   SharedOptions().set.values[kIoAllowLocked] = 1;
+}
+
+void VXmlImportCore::OnAdmitted(const QString&, int, bool) {}
+
+VXMLImport::VXMLImport(QWidget* parent, bool fixedTarget, ComPtr<IElement> target)
+    : VTableDialog(kTemplate, QStringLiteral("Import from XML"), kImportControls, VDlgButtons::OkCancel, parent),
+      VXmlImportCore(fixedTarget, std::move(target)),
+      list_(ControlAs<QTreeWidget>(kList)) {
+  Button(IDOK)->setText(QStringLiteral("Import"));
   list_->setHeaderHidden(false);
   list_->setColumnCount(2);
   list_->setHeaderLabels({QStringLiteral("XML import files"), QStringLiteral("AUTOSAR Version")});
@@ -299,30 +303,30 @@ QStringList VXMLImport::LastImportList() {
   return out;
 }
 
-void VXMLImport::GetOptions(VImportOptionSet* out) const {
+void VXmlImportCore::GetOptions(VImportOptionSet* out) const {
   if (!out) return;
   *out = SharedOptions().set;
   out->values[kIoSelective] = selective_;
 }
 
-void VXMLImport::SetOptions(const VImportOptionSet& options) {
+void VXmlImportCore::SetOptions(const VImportOptionSet& options) {
   const int unused = SharedOptions().set.values[kIoUnused];
   SharedOptions().set = options;
   SharedOptions().set.values[kIoUnused] = unused;
   selective_ = options.values[kIoSelective];
 }
 
-HRESULT VXMLImport::LastError(QString* description) const {
+HRESULT VXmlImportCore::LastError(QString* description) const {
   if (description) *description = lastErrorText_;
   return lastError_;
 }
 
-void VXMLImport::Message(int id, std::initializer_list<FormatArg> args) {
+void VXmlImportCore::Message(int id, std::initializer_list<FormatArg> args) {
   if (silent_) WriteOutputMessage(1, FormatText(LoadResourceString(id), args) + u'\n');
   else ShowErrorMessage(id, args);
 }
 
-std::vector<ComPtr<IElement>> VXMLImport::ConfiguratorProjects() const {
+std::vector<ComPtr<IElement>> VXmlImportCore::ConfiguratorProjects() const {
   std::vector<ComPtr<IElement>> out;
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
   if (!model) return out;
@@ -341,7 +345,7 @@ std::vector<ComPtr<IElement>> VXMLImport::ConfiguratorProjects() const {
   return out;
 }
 
-bool VXMLImport::Admit(const QString& path, int kind, bool autosar4, bool communication, const QStringList& ecus,
+bool VXmlImportCore::Admit(const QString& path, int kind, bool autosar4, bool communication, const QStringList& ecus,
                        bool interactive) {
   const bool saved = silent_;
   // Without the interactive flag the messages go to the output window.
@@ -390,7 +394,7 @@ bool VXMLImport::Admit(const QString& path, int kind, bool autosar4, bool commun
   return done(true);
 }
 
-bool VXMLImport::AddExamined(const QString& path, bool interactive, bool updateRecent) {
+bool VXmlImportCore::AddExamined(const QString& path, bool interactive, bool updateRecent) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     if (interactive) Message(kIdsNoXmlFile);
     return false;
@@ -419,7 +423,12 @@ bool VXMLImport::AddExamined(const QString& path, bool interactive, bool updateR
   files_[path] = {info.kind, info.schemaCode, info.autosar4};
   if (info.kind == 8)
     for (const QString& e : info.ecuInstances) ecuInstances_.insert(e);
-  AddRow(path, info.schemaCode);
+  OnAdmitted(path, info.schemaCode, updateRecent);
+  return true;
+}
+
+void VXMLImport::OnAdmitted(const QString& path, int schemaCode, bool updateRecent) {
+  AddRow(path, schemaCode);
   if (updateRecent) {
     recentFiles_.removeAll(path);
     recentFiles_.prepend(path);
@@ -430,7 +439,6 @@ bool VXMLImport::AddExamined(const QString& path, bool interactive, bool updateR
     StoreXmlExchangeRecentList(QStringLiteral("Recent Import Folders"), QStringLiteral("Folder%1"), recentFolders_.mid(0, 10));
     RebuildMenu();
   }
-  return true;
 }
 
 void VXMLImport::AddRow(const QString& path, int schemaCode) {
@@ -442,13 +450,15 @@ void VXMLImport::AddPath(const QString& path, bool updateRecent) {
   VWaitCursor wait;
   if (path.endsWith(QLatin1String(".txt"))) {
     // A file list: one file per line, relative to the list's folder; missing files are left out.
-    // Only a regular file is read (a named pipe would wait for a writer for ever).
     QByteArray bytes;
-    if (!mr::xml::ReadRegularFile(path, mr::xml::kMaxSmallFileSize, &bytes, nullptr)) return;
+    QString why;
+    if (!mr::xml::ReadRegularFile(path, mr::xml::kMaxSmallFileSize, &bytes, &why)) {
+      WriteOutputMessage(1, mr::xml::InputRefusal(path, why) + u'\n');
+      return;
+    }
     const QDir base = QFileInfo(path).absoluteDir();
-    QTextStream in(&bytes);
-    while (!in.atEnd()) {
-      const QString line = in.readLine().trimmed();
+    for (const QString& raw : QString::fromUtf8(bytes).split(u'\n')) {
+      const QString line = raw.trimmed();
       if (line.isEmpty()) continue;
       const QString file = QDir::cleanPath(base.absoluteFilePath(line));
       if (QFileInfo(file).isFile()) AddExamined(file, !silent_, false);
@@ -467,7 +477,7 @@ void VXMLImport::AddPath(const QString& path, bool updateRecent) {
   UpdateEnableState();
 }
 
-void VXMLImport::GenerationWarning() {
+void VXmlImportCore::GenerationWarning() {
   bool first = true, firstAutosar4 = true;
   for (const QString& p : paths_) {
     if (!QFileInfo(p).isFile()) continue;
@@ -593,7 +603,7 @@ void VXMLImport::OnInitDialog() {
   UpdateEnableState();
 }
 
-bool VXMLImport::AddFile(const QString& path) {
+bool VXmlImportCore::AddFile(const QString& path) {
   const int before = int(paths_.size());
   AddExamined(path, true, false);
   if (paths_.size() == before) return false;
@@ -605,7 +615,7 @@ bool VXMLImport::AddFile(const QString& path) {
   return true;
 }
 
-bool VXMLImport::Import(bool interactive) {
+bool VXmlImportCore::Import(bool interactive) {
   lastError_ = S_OK;
   lastErrorText_.clear();
   mr::objsrv::Model* model = ImportModel();
@@ -697,7 +707,7 @@ bool VXMLImport::Import(bool interactive) {
     else if (reportErrors_) ReportComError(mr::com::ComError(hr, lastErrorText_));
     return false;
   }
-  UpdateAllServiceComponentFileTimes(importList);
+  VXMLImport::UpdateAllServiceComponentFileTimes(importList);
   // The references to the workspace's legacy platform types move to the AUTOSAR ones the
   // workspace now holds, in a change set of their own.
   if (v[kIoReplaceLegacy]) {
@@ -835,7 +845,7 @@ void VXMLImport::OnOK() {
 }
 
 // The options modes 1 and 2 fix whatever was chosen last, for the dialog and the silent run alike.
-void VXMLImport::ForceModeOptions(int* v) const {
+void VXmlImportCore::ForceModeOptions(int* v) const {
   if (mode_ == 1) {
     v[kIoUsePreset] = 0;
     v[kIoSetPresetForCreated] = 0;
@@ -846,7 +856,7 @@ void VXMLImport::ForceModeOptions(int* v) const {
   }
 }
 
-bool VXMLImport::SilentRun() {
+bool VXmlImportCore::SilentRun() {
   files_.clear();
   paths_.clear();
   ecuInstances_.clear();
@@ -876,9 +886,7 @@ bool VXMLImport::Run(bool reportErrors, int mode, bool silent, const VImportOpti
   const int savedKeep = SharedOptions().keepUuids;
   bool result = false;
   if (silent) {
-    if (preset) SetOptions(*preset);
-    result = SilentRun();
-    if (preset) SetOptions(saved);
+    result = RunSilent(mode, preset);
   } else {
     const bool before = reportErrors_;
     reportErrors_ = reportErrors;
@@ -892,22 +900,43 @@ bool VXMLImport::Run(bool reportErrors, int mode, bool silent, const VImportOpti
   return result;
 }
 
+bool VXmlImportCore::RunSilent(int mode, const VImportOptionSet* preset) {
+  silent_ = true;
+  lastError_ = S_OK;
+  mode_ = mode;
+  VImportOptionSet saved;
+  GetOptions(&saved);
+  const int savedKeep = SharedOptions().keepUuids;
+  if (preset) SetOptions(*preset);
+  const bool result = SilentRun();
+  if (preset || mode_ != 0) SetOptions(saved);
+  if (mode_ != 0) SharedOptions().keepUuids = savedKeep;
+  return result;
+}
+
 VXmlImportOutcome VXMLImport::RunRequest(const VXmlImportRequest& request) {
   ClearLastImportList();
   VXmlImportOutcome outcome;
-  {
-    VXMLImport dialog(request.parent, request.fixedTarget, request.target);
+  auto run = [&](VXmlImportCore& import, const std::function<bool()>& carryOut) {
     // Admission messages go where the run's own go.
-    dialog.silent_ = request.silent;
-    dialog.request_ = true;
-    for (const QString& f : request.files) dialog.AddFile(f);
+    import.silent_ = request.silent;
+    import.request_ = true;
+    for (const QString& f : request.files) import.AddFile(f);
     VImportOptionSet saved;
-    dialog.GetOptions(&saved);
-    if (request.options) dialog.SetOptions(*request.options);
-    outcome.imported = dialog.Run(request.reportErrors, 0, request.silent);
-    if (request.options) dialog.SetOptions(saved);
-    outcome.error = dialog.LastError(&outcome.errorText);
+    import.GetOptions(&saved);
+    if (request.options) import.SetOptions(*request.options);
+    outcome.imported = carryOut();
+    if (request.options) import.SetOptions(saved);
+    outcome.error = import.LastError(&outcome.errorText);
     if (!outcome.imported && SUCCEEDED(outcome.error)) outcome.error = E_FAIL;
+  };
+  if (request.silent) {
+    // No window: a job's run has no widgets to make one with.
+    VXmlImportCore import(request.fixedTarget, request.target);
+    run(import, [&] { return import.RunSilent(0); });
+  } else {
+    VXMLImport dialog(request.parent, request.fixedTarget, request.target);
+    run(dialog, [&] { return dialog.Run(request.reportErrors, 0, false); });
   }
   ClearLastImportList();
   return outcome;

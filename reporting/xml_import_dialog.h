@@ -39,7 +39,67 @@ struct VXmlImportChoices {
 // Installs the choices and answers the previous ones (without them: the ECU selection dialogs).
 VXmlImportChoices SetXmlImportChoices(VXmlImportChoices choices);
 
-class VXMLImport : public VTableDialog {
+// The import without a window: the files examined and admitted as they are added, and the run
+// through the import/export server with the options every import of the program shares. The
+// dialog shows it; a run without a user (a job, a caller below the dialog) uses it alone, since
+// such a run may have no widgets at all.
+class VXmlImportCore {
+ public:
+  VXmlImportCore(bool fixedTarget, mr::com::ComPtr<mr::objsrv::IElement> target);
+  virtual ~VXmlImportCore() = default;
+  VXmlImportCore(const VXmlImportCore&) = delete;
+  VXmlImportCore& operator=(const VXmlImportCore&) = delete;
+
+  // For callers that fill the list: examines and admits the file (messages as boxes, or to the
+  // output window when silent) and puts it in front of the last-import list; true when admitted.
+  bool AddFile(const QString& path);
+  // The run without a window over the last-import list, with the preset's options when given;
+  // mode: 0 plain, 1 system template files, 2 with the import mode preset.
+  bool RunSilent(int mode, const VImportOptionSet* preset = nullptr);
+
+  void GetOptions(VImportOptionSet* out) const;
+  void SetOptions(const VImportOptionSet& options);
+  int ImportMode() const { return mode_; }
+  QStringList ListedPaths() const { return paths_; }
+  // The server error of the last failed import (S_OK when none) and its description.
+  HRESULT LastError(QString* description = nullptr) const;
+
+ protected:
+  struct Listed {
+    int kind = 0;
+    int schemaCode = 0;
+    bool autosar4 = true;
+  };
+  // A file was admitted to the list (the dialog shows it and remembers it as recent).
+  virtual void OnAdmitted(const QString& path, int schemaCode, bool updateRecent);
+  void Message(int id, std::initializer_list<FormatArg> args = {});
+  bool Admit(const QString& path, int kind, bool autosar4, bool communication, const QStringList& ecus, bool interactive);
+  bool AddExamined(const QString& path, bool interactive, bool updateRecent);
+  void GenerationWarning();
+  void ForceModeOptions(int* v) const;
+  // The run after the checks of the list; false when it was refused or failed (reported).
+  bool Import(bool interactive);
+  bool SilentRun();
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ConfiguratorProjects() const;
+
+  bool fixedTarget_;
+  mr::com::ComPtr<mr::objsrv::IElement> target_;
+  int mode_ = 0;
+  bool silent_ = false;
+  bool request_ = false;  // run for a caller below the dialog (RunRequest)
+  bool reportErrors_ = true;
+  int selective_ = 0;
+  QStringList paths_;
+  std::map<QString, Listed> files_;
+  std::set<QString> ecuInstances_;
+  HRESULT lastError_ = S_OK;
+  QString lastErrorText_;
+
+ private:
+  friend class VXMLImport;  // its run for callers below it drives either
+};
+
+class VXMLImport : public VTableDialog, public VXmlImportCore {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 8510;
@@ -79,9 +139,6 @@ class VXMLImport : public VTableDialog {
   // files, 2 with the import mode preset.
   bool Run(bool reportErrors, int mode, bool silent, const VImportOptionSet* preset = nullptr);
 
-  // For callers that fill the list: examines and admits the file (messages as boxes) and puts it
-  // in front of the last-import list; true when it was admitted.
-  bool AddFile(const QString& path);
   // The import of a caller below the dialog (app/xml_import_run.h): the files added, the run
   // with the request's options, the last-import list emptied before and after.
   static VXmlImportOutcome RunRequest(const VXmlImportRequest& request);
@@ -94,9 +151,6 @@ class VXMLImport : public VTableDialog {
   // The same for every ECU project of the model; the watcher takes the stamped ones as they are.
   static void UpdateAllServiceComponentFileTimes(const QStringList& importList);
 
-  void GetOptions(VImportOptionSet* out) const;
-  void SetOptions(const VImportOptionSet& options);
-
   // The actions of the dialog.
   void OnInitDialog() override;
   void OnOK() override;
@@ -106,46 +160,16 @@ class VXMLImport : public VTableDialog {
   void OnRemove();
   void OnClear();
 
-  int ImportMode() const { return mode_; }
-  QStringList ListedPaths() const { return paths_; }
   QMenu* AddMenu() const { return menu_; }
-  // The server error of the last failed import (S_OK when none) and its description.
-  HRESULT LastError(QString* description = nullptr) const;
 
  private:
-  struct Listed {
-    int kind = 0;
-    int schemaCode = 0;
-    bool autosar4 = true;
-  };
-  void Message(int id, std::initializer_list<FormatArg> args = {});
-  bool Admit(const QString& path, int kind, bool autosar4, bool communication, const QStringList& ecus, bool interactive);
-  bool AddExamined(const QString& path, bool interactive, bool updateRecent);
-  void GenerationWarning();
+  void OnAdmitted(const QString& path, int schemaCode, bool updateRecent) override;
   void AddRow(const QString& path, int schemaCode);
   void RemovePath(const QString& path);
   void UpdateEnableState();
   void RebuildMenu();
   void OptionsToControls();
-  void ForceModeOptions(int* v) const;
   void ControlsToOptions();
-  // The run after the checks of the list; false when it was refused or failed (reported).
-  bool Import(bool interactive);
-  bool SilentRun();
-  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ConfiguratorProjects() const;
-
-  bool fixedTarget_;
-  mr::com::ComPtr<mr::objsrv::IElement> target_;
-  int mode_ = 0;
-  bool silent_ = false;
-  bool request_ = false;  // run for a caller below the dialog (RunRequest)
-  bool reportErrors_ = true;
-  int selective_ = 0;
-  QStringList paths_;
-  std::map<QString, Listed> files_;
-  std::set<QString> ecuInstances_;
-  HRESULT lastError_ = S_OK;
-  QString lastErrorText_;
   QTreeWidget* list_ = nullptr;
   QMenu* menu_ = nullptr;
   QStringList recentFiles_, recentFolders_, recentLists_;

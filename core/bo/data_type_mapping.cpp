@@ -1,6 +1,7 @@
 #include "core/bo/data_type_mapping.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -16,6 +17,7 @@
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
+#include "platform/xml/file_read.h"
 
 using mr::com::ComPtr;
 using mr::com::Fail;
@@ -467,10 +469,15 @@ HRESULT TargetSet(IModel* model, const QString& named, ComPtr<IElement>* out) {
 
 HRESULT WriteReport(const QString& path, const QStringList& lines) {
   {
-    QFile existing(path);
-    if (existing.exists()) {
-      if (!existing.open(QIODevice::ReadOnly) ||
-          !existing.readLine().startsWith(QByteArray(kDataTypeMappingReportHeader)))
+    // Only an earlier report is replaced; its first line tells. What is there and no regular
+    // file (a pipe would block, a device never end) is no report either.
+    const QFileInfo there(path);
+    if (there.exists() || there.isSymLink()) {
+      QFile existing;
+      QString why;
+      const QByteArray header(kDataTypeMappingReportHeader);
+      if (!mr::xml::OpenRegularFile(path, mr::xml::kMaxSmallFileSize, &existing, &why) ||
+          !existing.readLine(header.size() + 1).startsWith(header))
         return Fail(E_ACCESSDENIED, QStringLiteral("<%1> is no report of the data type mapping: it is not replaced.").arg(path));
     }
   }

@@ -352,7 +352,7 @@ std::vector<Component*> ReadDiagramModelRecord(mr::canvas::CanvasModel& model, A
     props.Set(prop::kTypeText, ar.ReadString());
     props.Set(prop::kName, ar.ReadString());
   }
-  ar.ReadRect();
+  const QRect canvas = ar.ReadRect();
   ar.ReadObject();  // transform (none is written; anything else is dropped)
   if (schema < 2) props.Set(prop::kVisible, ar.ReadInt32() != 0);
   const std::int32_t np = ar.ReadCount(2);
@@ -390,6 +390,9 @@ std::vector<Component*> ReadDiagramModelRecord(mr::canvas::CanvasModel& model, A
   const int h = ar.ReadInt32();
   ar.EndReadRecord();
   if (w < 0 || h < 0) throw ArchiveError("negative canvas size");
+  // The rectangle is written from the page settings: one that says otherwise would not be
+  // written back as it was read (and a page larger than a rectangle may be would not read back).
+  if (canvas != QRect(0, 0, w, h)) throw ArchiveError("the canvas rectangle is not the page's");
   if (modelSchema < 3) props.Set(prop::kModelColour, ar.ReadUInt32());
   ar.ReadObject();  // additional component
   // Only now, with everything read, does the model take it over.

@@ -666,6 +666,29 @@ std::vector<mr::xml::SourceMark> MarksOf(const DocTree& t, std::size_t known, co
 // Input is handed to the parser in pieces that stay in the cache; the parser's own buffer then
 // stays as small and is reused from file to file instead of being mapped afresh for each.
 constexpr std::size_t kChunk = 64u << 10;
+// The most given at once (the parser's interface takes an int size).
+constexpr std::size_t kMostChunk = std::size_t{256} << 20;
+
+// How much to give the parser next. The parser looks through all it holds of a token that is
+// still open (a long comment, CDATA section, processing instruction or attribute value) each
+// time it is given more: while one is open it is given as much again as it holds, so that it
+// looks through each token a few times and not once a piece, and the read stays linear in the
+// token's length.
+std::size_t NextChunkSize(xmlParserCtxtPtr ctxt) {
+  const xmlParserInputPtr in = ctxt ? ctxt->input : nullptr;
+  const std::size_t held = in && in->cur && in->end > in->cur ? static_cast<std::size_t>(in->end - in->cur) : 0;
+  return std::clamp(held, kChunk, kMostChunk);
+}
+
+// A read buffer of the size the parser wants next, back to a cache-sized piece after a long token.
+void SizeBuffer(std::vector<char>& buf, std::size_t wanted) {
+  if (buf.size() == wanted) return;
+  if (wanted == kChunk) {
+    std::vector<char>(kChunk).swap(buf);
+    return;
+  }
+  buf.resize(wanted);
+}
 
 // Files of this many bytes a slice and more are counted in slices on several threads.
 constexpr qint64 kCountSlice = qint64{4} << 20;
@@ -839,7 +862,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
   const char* data = nullptr;
   std::size_t size = 0;
   for (;;) {
-    const int more = next(&data, &size);
+    const int more = next(&data, &size, NextChunkSize(ctxt));
     if (more < 0) {
       ioError = true;
       break;
@@ -1002,6 +1025,7 @@ std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size,
       bool fine = given.empty() || xmlParseChunk(ctxt, given.data(), static_cast<int>(given.size()), 0) == 0;
       const qint64 end = sliced.begin[i + 1];
       for (qint64 at = sliced.begin[i]; fine && at < end && !s.failed;) {
+        SizeBuffer(buf, NextChunkSize(ctxt));
         const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), end - at)), at);
         if (got <= 0) {
           fine = false;
@@ -1110,9 +1134,9 @@ ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& na
   count.Add(data, size);
   out.Reserve(count.Nodes(), count.TextBytes());
   std::size_t done = 0;
-  return Run(name, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n) {
+  return Run(name, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n, std::size_t wanted) {
     *chunk = data + done;
-    *n = std::min(kChunk, size - done);
+    *n = std::min(wanted, size - done);
     done += *n;
     return done < size ? 1 : 0;
   });
@@ -1150,9 +1174,10 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
     return r;
   }
   out.Reserve(count.Nodes(), count.TextBytes());
-  return Run(path, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n) {
+  return Run(path, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n, std::size_t wanted) {
     // A file that grows past the limit while it is read is not read on.
     if (f.pos() >= mr::xml::kMaxArxmlFileSize) return -1;
+    SizeBuffer(buf, wanted);
     const qint64 got = f.read(buf.data(), static_cast<qint64>(buf.size()));
     if (got < 0) return -1;
     *chunk = buf.data();

@@ -31,6 +31,7 @@
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/schema.h"
 #include "platform/xml/arschema.h"
+#include "platform/xml/file_read.h"
 
 namespace mr::imex {
 

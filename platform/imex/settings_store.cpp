@@ -49,7 +49,7 @@ bool SettingsStore::Load(const QString& path, QString* error, QByteArray* raw) {
   QByteArray bytes;
   QString why;
   if (!xml::ReadRegularFile(path, xml::kMaxSmallFileSize, &bytes, &why)) {
-    if (error) *error = QStringLiteral("%1: cannot be read: %2").arg(path, why);
+    if (error) *error = xml::InputRefusal(path, why);
     return false;
   }
   Parse(bytes);

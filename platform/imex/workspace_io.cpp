@@ -387,9 +387,13 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
       return bad(QStringLiteral("line %1 names no temporary file of %2").arg(i + 1).arg(f.target));
     files.push_back(f);
   }
-  // Every temporary still there must hold what the save staged, before any is put in place.
+  // Every temporary still there must be one this program staged for its target (the marker a
+  // journal cannot forge with the name and hash) and hold what the save staged, before any is
+  // put in place.
   for (const mr::xml::StagedFile& f : files) {
     if (!QFileInfo(f.temporary).isFile()) continue;
+    if (!mr::xml::IsMarkedTemporaryOf(f.temporary, f.target))
+      return bad(QStringLiteral("%1 is not a file staged for %2").arg(f.temporary, f.target));
     quint64 now = 0;
     if (!HashFile(f.temporary, &now) || now != f.hash)
       return bad(QStringLiteral("%1 is not the file the save staged for %2").arg(f.temporary, f.target));
@@ -434,6 +438,7 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
     // Leftovers of a save killed before its journal: only files that carry the marker of a
     // staged file, so a user's file of a like name stays.
     QStringList removed;
+    QStringList owned = ownFiles;
     for (const QString& n : names) {
       const qsizetype at = n.lastIndexOf(QLatin1String(".mrtmp-"));
       if (at <= 0 || n.size() != at + 13) continue;
@@ -442,13 +447,17 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
       const QString name = mr::xml::MarkedTargetName(temp);
       if (name.isEmpty()) continue;
       const QString target = dir.filePath(name);
-      if (mr::xml::IsMarkedTemporaryOf(temp, target) && QFile::remove(temp)) removed << n;
+      if (!mr::xml::IsMarkedTemporaryOf(temp, target)) continue;
+      // A staged workspace file names the files its save staged in other folders too (an ECU
+      // extract beside the project): their leftovers go with it.
+      if (name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive)) owned << SavedFilesOf(temp).mid(1);
+      if (QFile::remove(temp)) removed << n;
     }
     // Temporaries of this workspace's files in other folders.
-    for (const QString& t : mr::xml::StrayTemporaryFiles(ownFiles)) {
+    for (const QString& t : mr::xml::StrayTemporaryFiles(owned)) {
       if (QFileInfo(t).absolutePath() == QFileInfo(folder).absoluteFilePath()) continue;
       const QString name = QFileInfo(t).fileName();
-      for (const QString& own : ownFiles)
+      for (const QString& own : owned)
         if (mr::xml::IsMarkedTemporaryOf(t, own) && QFile::remove(t)) {
           removed << name;
           break;
@@ -481,9 +490,14 @@ PathKind StatWorkspaceFile(const QString& mcfPath, QString* why) {
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
   const QDir folder = QFileInfo(abs).absoluteDir();
   if (!folder.exists()) return kind;
-  bool journal = false;
-  for (const QString& n : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) journal = journal || IsJournalName(n);
-  if (!journal) return kind;
+  // A save as into the folder that was killed left its journal, or, killed before it, staged
+  // files that no journal names: either is put right (under the folder's lock) before the
+  // workspace file is looked for again, so that a run that makes the workspace anew finds no
+  // leftovers of the one before.
+  bool leftovers = false;
+  for (const QString& n : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    leftovers = leftovers || IsJournalName(n) || n.contains(QLatin1String(".mrtmp-"));
+  if (!leftovers) return kind;
   QString note;
   ReadError error;
   if (!RecoverInterruptedSave(abs, &note, &error)) {

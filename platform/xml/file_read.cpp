@@ -75,6 +75,10 @@ bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out, QStri
   return true;
 }
 
+QString InputRefusal(const QString& path, const QString& why) {
+  return QStringLiteral("%1: cannot be read: %2").arg(path, why);
+}
+
 void RefuseExternalEntities() {
   static const bool done = [] {
     xmlInitParser();

@@ -22,6 +22,8 @@ constexpr qint64 kMaxSmallFileSize = qint64(64) << 20;
 bool OpenRegularFile(const QString& path, qint64 maxSize, QFile* file, QString* error);
 // OpenRegularFile + read it all (at most maxSize bytes, whatever the file does meanwhile).
 bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out, QString* error);
+// The refusal of an input that OpenRegularFile or ReadRegularFile turned down, naming the file.
+QString InputRefusal(const QString& path, const QString& why);
 
 // Makes libxml2 refuse every external DTD and entity, process-wide and for good (idempotent,
 // thread-safe). Every parse of ours reads from memory or through our own read callbacks, so

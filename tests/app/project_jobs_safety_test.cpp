@@ -1,10 +1,11 @@
-// The project jobs (-n, -s) of the design program on a project whose workspace lies in another
+// The project jobs (-n, -s, -m) of the design program on a project whose workspace lies in another
 // folder than its ECU extract: a run killed at any rename leaves the whole old or the whole new
-// (the extract, the workspace and the log), and a run whose log cannot be written fails and
-// writes nothing.
+// (the extract, the workspace and the log), a run whose log cannot be written fails and writes
+// nothing, and the merge runs its import as a job, with no window.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 
 #include "platform/imex/output_guard.h"
 #include "platform/imex/workspace_io.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -119,7 +121,12 @@ TEST_F(ProjectJobsSafety, NewWorkspaceKilledAtAnyRenameLeavesTheWholeOldOrTheWho
                                 kProjectJobsProgram} +
                         args);
     OpenAsTheNextProgramWould();
-    // Temporaries a kill left before the journal are the next write's to remove (below).
+    // What a kill before the journal left of the workspace's files the open removed; the log's
+    // temporary is the next run's to remove (below).
+    for (const QString& name : Snapshot(dir_.path()).keys())
+      if (!name.startsWith(QLatin1String("Logs/"))) {
+        EXPECT_FALSE(name.contains(QLatin1String(".mrtmp-"))) << name.toStdString();
+      }
     const Tree now = WithoutTemporaries(Snapshot(dir_.path()));
     const bool isOld = now == oldTree, isNew = now == newTree;
     EXPECT_TRUE(isOld || isNew) << "exit " << killed.code << ": " << QStringList(now.keys()).join(' ').toStdString();
@@ -177,6 +184,120 @@ TEST_F(ProjectJobsSafety, AJobWhoseLogCannotBeWrittenFailsAndWritesNothing) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("cannot be written"))) << r.out.toStdString();
     // The mount is gone with the run: the folder below it is as it was, and so is everything else.
     EXPECT_EQ(Snapshot(dir_.path()), before) << QStringList(Snapshot(dir_.path()).keys()).join(' ').toStdString();
+  }
+}
+
+// The Logs folder cannot be made (a file of that name is in its place): the job fails at once,
+// says why, and writes nothing.
+TEST_F(ProjectJobsSafety, AJobWhoseLogFolderCannotBeMadeFailsAndWritesNothing) {
+  {
+    QFile blocker(Path(QStringLiteral("Logs")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+  }
+  const Tree before = Snapshot(dir_.path());
+  const JobRun r = Run(kProjectJobsProgram, {"-n", "DemoEcu.mpa"});
+  EXPECT_NE(r.code, 0) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("Cannot create directory path for log-file"))) << r.out.toStdString();
+  EXPECT_EQ(Snapshot(dir_.path()), before) << QStringList(Snapshot(dir_.path()).keys()).join(' ').toStdString();
+}
+
+// The merge job as users start it: a process of its own, no display. The other project's ECU
+// extract comes into the self workspace through the import without a window; an import that
+// fails, or an other project that names no ".mcf" workspace, changes no file. Every file but the
+// ones the merge writes keeps its bytes.
+TEST_F(ProjectJobsSafety, TheMergeJobImportsTheOtherProjectsExtractAsAJob) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("ws")));
+  for (const QString& f : QDir(kProjectJobsSamples).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(kProjectJobsSamples + f, Path(QStringLiteral("ws/") + f)));
+  auto hashes = [&] {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      QFile f(path);
+      out[QDir(dir_.path()).relativeFilePath(path)] =
+          f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() : "?";
+    }
+    return out;
+  };
+  auto setWorkspace = [&](const QString& workspace) {
+    QFile mpa(Path(QStringLiteral("DemoEcu.mpa")));
+    ASSERT_TRUE(mpa.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(mpa.readAll());
+    mpa.close();
+    text.replace(QRegularExpression(QStringLiteral("<MRWorkspace>[^<]*")), QStringLiteral("<MRWorkspace>") + workspace);
+    ASSERT_TRUE(mpa.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mpa.write(text.toUtf8());
+  };
+  const QString log = QStringLiteral("merge.log");
+  struct Case {
+    const char* what;
+    const char* otherWorkspace;
+    const char* extract;  // what the other project's extract holds; null: as the sample has it
+    bool merged;
+    bool fails;
+    const char* logTail;
+  } cases[] = {
+      {"an .mcf workspace with an extract", "ws/DemoEcu.mcf", nullptr, true, false,
+       "Merging filesSaved workspaceClose workspaceFinished project merge function"},
+      {"an extract that does not read", "ws/DemoEcu.mcf", "<AUTOSAR", false, true,
+       "The merge failed, nothing was saved: "},
+      {"a .pnt workspace", "ws/DemoEcu.pnt", nullptr, false, false,
+       "Abort loading other. MPA must reference a mcf workspace."},
+  };
+  const QByteArray sampleExtract = [&] {
+    QFile f(Path(QStringLiteral("EcuExtract.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_FALSE(sampleExtract.isEmpty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setWorkspace(QString::fromLatin1(c.otherWorkspace));
+    {
+      QFile extract(Path(QStringLiteral("EcuExtract.arxml")));
+      ASSERT_TRUE(extract.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      extract.write(c.extract ? QByteArray(c.extract) : sampleExtract);
+    }
+    QFile::remove(Path(log));
+    const QMap<QString, QByteArray> before = hashes();
+    const JobRun r = Run(kProjectJobsProgram, {"-m", "ws/Demo.mcf", "DemoEcu.mpa", "-f", "All", "-l", log});
+    EXPECT_EQ(r.code != 0, c.fails) << r.code << ": " << r.out.toStdString();
+    EXPECT_NE(r.code, 134) << "the job aborted";
+    EXPECT_FALSE(r.out.contains(QStringLiteral("QWidget"))) << r.out.toStdString();
+    QFile f(Path(log));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << r.out.toStdString();
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBFStart project merge function\r\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(c.logTail)) << text.toStdString();
+    QMap<QString, QByteArray> after = hashes();
+    after.remove(log);
+    EXPECT_EQ(after.value(QStringLiteral("DemoEcu.mpa")), before.value(QStringLiteral("DemoEcu.mpa")));
+    const bool listed = [&] {
+      QFile mcf(Path(QStringLiteral("ws/Demo.mcf")));
+      return mcf.open(QIODevice::ReadOnly) && mcf.readAll().contains("EcuExtract.arxml");
+    }();
+    EXPECT_EQ(listed, c.merged);
+    if (!c.merged) {
+      EXPECT_EQ(after, before) << QStringList(after.keys()).join(' ').toStdString();
+    } else {
+      // Only the self workspace's own files and the extract it now holds changed, and what was
+      // written is valid.
+      for (auto it = after.begin(); it != after.end(); ++it)
+        if (it.key().endsWith(QLatin1String(".arxml")) && it.value() != before.value(it.key())) {
+          EXPECT_EQ(mr::test::SchemaFindings(Path(it.key())), QStringList()) << it.key().toStdString();
+        }
+      for (auto it = before.begin(); it != before.end(); ++it)
+        if (!it.key().startsWith(QLatin1String("ws/Demo.")) && it.key() != QLatin1String("EcuExtract.arxml")) {
+          EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
+      // Put the workspace back for the next case.
+      for (const QString& f : QDir(kProjectJobsSamples).entryList(QDir::Files)) {
+        QFile::remove(Path(QStringLiteral("ws/") + f));
+        ASSERT_TRUE(QFile::copy(kProjectJobsSamples + f, Path(QStringLiteral("ws/") + f)));
+        QFile::setPermissions(Path(QStringLiteral("ws/") + f), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      }
+    }
   }
 }
 

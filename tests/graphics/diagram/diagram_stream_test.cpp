@@ -162,6 +162,14 @@ QByteArray Corrupted(QByteArray b, const char* how) {
     return b;
   }
   if (s == "trailing") return b + QByteArray("junk");
+  if (s == "page height") {  // the page settings' height (before the last object) no longer the rectangle's
+    b[b.size() - 3] = '\x75';
+    return b;
+  }
+  if (s == "rectangle") {  // the canvas rectangle's bottom (after version, routing, schema, id, left, top, right)
+    b[28] = static_cast<char>(b[28] + 1);
+    return b;
+  }
   if (s == "version 200") {  // an older form: not read yet
     b[0] = static_cast<char>(200);
     return b;
@@ -170,7 +178,8 @@ QByteArray Corrupted(QByteArray b, const char* how) {
 }
 
 TEST(DiagramStream, DamagedStreamsAreRefusedAndChangeNothing) {
-  const char* const cases[] = {"half", "two bytes", "last byte", "class name", "huge count", "trailing", "version 200"};
+  const char* const cases[] = {"half",     "two bytes",   "last byte", "class name", "huge count",
+                               "trailing", "page height", "rectangle", "version 200"};
   SavedDiagram saved;
   const QByteArray good = StoredBytes(saved.comp.Get());
   for (const char* how : cases) {

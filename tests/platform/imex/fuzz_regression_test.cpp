@@ -33,4 +33,5 @@ TEST(FuzzRegression, DeepAndLargeRecipesReachTheLimits) {
 
 TEST(FuzzRegression, SettingsInputs) {
   ReplayFuzzInputs({QStringLiteral(MR_TEST_DATA "/fuzz/settings")}, mr::fuzz::CheckSettingsInput);
+  ReplayFuzzInputs({QStringLiteral(MR_TEST_DATA "/fuzz/settings")}, mr::fuzz::CheckAmplifiedSettingsInput);
 }

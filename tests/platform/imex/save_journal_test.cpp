@@ -392,22 +392,48 @@ TEST_F(SaveJournal, OpeningTheCopyOfAnInterruptedSaveAsCompletesIt) {
 }
 
 TEST_F(SaveJournal, RecoveryPutsInPlaceOnlyTheBytesTheSaveStaged) {
+  enum Tamper {
+    kNone,
+    kChanged,        // the staged file is changed after its journal was written (it keeps its marker)
+    kUnmarked,       // a hand-written file of a staged file's name, with the right hash in the journal
+    kMarkedForOther  // a staged file of another target, renamed to a staged name of this one
+  };
   struct Case {
     const char* name;
-    bool tamper;  // the staged file is changed after its journal was written
+    Tamper tamper;
+    const char* refusal;
+  } cases[] = {
+      {"as staged", kNone, ""},
+      {"changed since", kChanged, "is not the file the save staged"},
+      {"no marker, right hash", kUnmarked, "is not a file staged for"},
+      {"marker of another file", kMarkedForOther, "is not a file staged for"},
   };
-  for (const Case c : {Case{"as staged", false}, Case{"changed since", true}}) {
+  for (const Case& c : cases) {
     DemoCopy ws;
     const QString victim = ws.dir.filePath(QStringLiteral("Components.arxml"));
     mr::xml::StagedFile staged;
-    ASSERT_TRUE(mr::xml::StageFile(victim, "<AUTOSAR/>", 10, &staged));
+    if (c.tamper == kUnmarked || c.tamper == kMarkedForOther) {
+      staged.target = victim;
+      staged.temporary = victim + QStringLiteral(".mrtmp-Ab3dE9");
+      if (c.tamper == kUnmarked) {
+        QFile t(staged.temporary);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("<AUTOSAR/>");
+      } else {
+        mr::xml::StagedFile other;
+        ASSERT_TRUE(mr::xml::StageFile(ws.dir.filePath(QStringLiteral("DataTypes.arxml")), "<AUTOSAR/>", 10, &other));
+        ASSERT_TRUE(QFile::rename(other.temporary, staged.temporary));
+      }
+    } else {
+      ASSERT_TRUE(mr::xml::StageFile(victim, "<AUTOSAR/>", 10, &staged));
+    }
     QByteArray journal;
     ASSERT_TRUE(SaveJournalText({staged}, &journal));
     QFile j(SaveJournalPath(ws.mcf));
     ASSERT_TRUE(j.open(QIODevice::WriteOnly));
     j.write(journal);
     j.close();
-    if (c.tamper) {
+    if (c.tamper == kChanged) {
       QFile t(staged.temporary);
       ASSERT_TRUE(t.open(QIODevice::WriteOnly));  // keeps its marker
       t.write("<AUTOSAR><!-- crafted --></AUTOSAR>");
@@ -419,9 +445,9 @@ TEST_F(SaveJournal, RecoveryPutsInPlaceOnlyTheBytesTheSaveStaged) {
     QFile v(victim);
     ASSERT_TRUE(v.open(QIODevice::ReadOnly));
     const QByteArray now = v.readAll();
-    if (c.tamper) {
+    if (c.tamper != kNone) {
       EXPECT_FALSE(opened) << c.name;
-      EXPECT_TRUE(err.message.contains(QStringLiteral("is not the file the save staged"))) << err.Text().toStdString();
+      EXPECT_TRUE(err.message.contains(QLatin1String(c.refusal))) << c.name << ": " << err.Text().toStdString();
       EXPECT_EQ(HashFolder(ws.dir.path()), before) << c.name;
     } else {
       EXPECT_EQ(now, QByteArray("<AUTOSAR/>")) << c.name << ": the staged file is put in place";
