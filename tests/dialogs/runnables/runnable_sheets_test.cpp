@@ -562,8 +562,9 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
 }
 
 // A trigger or point taken out while another element still names it: the user is asked, the
-// question naming what refers to it; Yes takes those out with it (the file keeps no reference
-// to nothing), No leaves both where they are.
+// question naming what refers to it; Yes takes those out with it, or only their reference to it
+// where they mean something without it (the file keeps no reference to nothing), No leaves both
+// where they are.
 struct TakeOutCase {
   const char* what;
   const char* page;
@@ -576,8 +577,9 @@ struct TakeOutCase {
 void PrintTo(const TakeOutCase& c, std::ostream* os) { *os << c.what; }
 
 const TakeOutCase kTakeOutCases[] = {
+    // The event means something without the reason it stands for: it stays, without the reference.
     {"AReasonAnEventRepresentsYes", "Activation Reasons", "Periodic", IDYES, {"/TE_Cyclic_20ms"},
-     {"/WiperControl_Cyclic/Periodic", "/TE_Cyclic_20ms"}},
+     {"/WiperControl_Cyclic/Periodic"}},
     {"AReasonAnEventRepresentsNo", "Activation Reasons", "Periodic", IDNO, {"/TE_Cyclic_20ms"}, {}},
     {"AnEventAWaitPointWaitsForYes", "Triggers", "DRE_Speed", IDYES, {"/WiperControl_Cyclic/WaitSpeed"},
      {"/DRE_Speed", "/WiperControl_Cyclic/WaitSpeed"}},
