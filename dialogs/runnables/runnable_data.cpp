@@ -137,9 +137,11 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
         }
         VBehaviourCandidate c;
         c.source = p;
+        // A result point names the port and the operation through its call.
+        const ElementPtr call = k.elementKind == kind::kAsyncServerCallResultPoint ? RefOf(p.Get(), Prop::ResultOfCall) : nullptr;
         if (k.elementKind != kind::kInternalTriggeringPoint) {
-          c.port = RefOf(p.Get(), Prop::AccessedPort);
-          c.element = RefOf(p.Get(), Prop::AccessedElement);
+          c.port = RefOf(call ? call.Get() : p.Get(), Prop::AccessedPort);
+          c.element = RefOf(call ? call.Get() : p.Get(), Prop::AccessedElement);
         }
         c.portName = ShortNameOf(r.Get());
         c.elementName = ShortNameOf(p.Get());
@@ -317,6 +319,18 @@ bool VBehaviourPointDlgData::Store(bool) {
     // The generated code names a reason by its symbol: a new one writes it.
     if (kind_->modelKind == kind::kActivationReason && reasonSymbol.Get().isEmpty()) reasonSymbol = name_;
     for (VBoundField* f : BoundFields()) f->ForgetLoad();
+    // The runnable takes the result of a new asynchronous call at a point of its own, which the
+    // event on the call's return names.
+    if (kind_->code == bk::code::kAsyncCall) {
+      QString resultName;
+      ThrowIfFailed(ServiceOf(owner_.Get())
+                        ->ProposeName(kind::kAsyncServerCallResultPoint, name_ + QStringLiteral("_Result"), owner_.Get(), 0,
+                                      &resultName));
+      ElementPtr result;
+      if (!resultName.isEmpty())
+        ThrowIfFailed(owner_->CreateChild(kind::kAsyncServerCallResultPoint, resultName, -1, &result));
+      if (result) SetRef(result.Get(), Prop::ResultOfCall, made.Get());
+    }
   }
   IElement* e = GetElement().Get();
   if (created || targetChanged_) {

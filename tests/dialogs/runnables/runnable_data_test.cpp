@@ -184,6 +184,7 @@ TEST_F(RunnableDataTest, ANewRunnableWithItsTriggerAccessesAndUsesIsSaved) {
 // A point of every kind that names a pair, made for a runnable without points: each is stored
 // in its container and read back as its kind (the nameless ones too).
 TEST_F(RunnableDataTest, EveryKindOfAccessPointIsMadeAndReadBack) {
+  const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
   VRunnableDlgData* idle = Named(type->GetRunnables(), "WiperControl_Idle");
   std::vector<int> made;
   for (const bk::Kind& k : bk::kKinds) {
@@ -203,11 +204,23 @@ TEST_F(RunnableDataTest, EveryKindOfAccessPointIsMadeAndReadBack) {
     read.push_back(p->GetBehaviourKind().code);
   std::sort(read.begin(), read.end());
   EXPECT_EQ(read, made);
+  // The asynchronous call has the point where the runnable takes its result, which the event
+  // on its return names; the file adds no fault for the content model or the checker.
+  int results = 0;
+  for (const ComPtr<mr::objsrv::IElement>& r :
+       vmodel::Children(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Idle")).Get(), mr::objsrv::kind::kAsyncServerCallResultPoint)) {
+    ComPtr<mr::objsrv::IElement> call;
+    EXPECT_EQ(r->GetReference(mr::objsrv::Prop::ResultOfCall, &call), S_OK);
+    ++results;
+  }
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
 
 // A trigger of every kind, for a runnable that none starts: each is made as an event of the type
 // naming the runnable and read back as its kind.
 TEST_F(RunnableDataTest, EveryKindOfTriggerIsMadeAndReadBack) {
+  const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
   VRunnableDlgData* wash = Named(type->GetRunnables(), "WiperControl_Wash");
   std::vector<int> made;
   for (const auto& t : wash->GetTriggers()) made.push_back(t->GetBehaviourKind().code);
@@ -229,6 +242,7 @@ TEST_F(RunnableDataTest, EveryKindOfTriggerIsMadeAndReadBack) {
   std::sort(read.begin(), read.end());
   std::sort(made.begin(), made.end());
   EXPECT_EQ(read, made);
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
 
 // The modes that disable a trigger: read, replaced by a set of their own, read back.

@@ -590,6 +590,7 @@ TEST_F(RunnableSheetsTest, ANewVariableIsTypedInItsSheetAndRefusedWithoutAType) 
     if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
     Click(d, runnable_page::kSelectDataType);
     shown = EditOf(d, VRunnableUsesPropPage::kDataTypeEdit)->text();
+    KeepScreenshot(d, "inter_runnable_variable_sheet");
     Click(d, kIdOk);
   });
   {
