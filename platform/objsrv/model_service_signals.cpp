@@ -90,6 +90,21 @@ FitSignal ReadSignal(IElement* signal) {
 
 constexpr int kSignalTypeArray = 2;  // I-SIGNAL-TYPE ARRAY
 
+// An array of single bytes with one position per byte of the I-signal: the signal's bytes as
+// they travel (what port creation types a long or dynamic-length signal with).
+bool IsByteArrayOf(IElement* arrayShape, int arraySize, IElement* iSignal) {
+  int unused = 0;
+  const ComPtr<IElement> element = FitArrayElement(arrayShape, &unused);
+  if (!element) return false;
+  const ComPtr<IElement> elementShape = FitShapeOf(element.Get());
+  if (!FitRecordParts(elementShape.Get()).empty() || FitArrayElement(elementShape.Get(), &unused)) return false;
+  const int bits = FitBits(elementShape.Get());
+  if (bits != 0 && bits != 8) return false;
+  const int length = FitInt(iSignal, Prop::SignalLength, 0);
+  // Whole bytes, or the bytes that hold the signal (a last byte filled in part).
+  return length > 0 && arraySize > 0 && (arraySize == length / 8 || arraySize == (length + 7) / 8);
+}
+
 int DataFit(IElement* dataElement, IElement* part, int index, IElement* signal) {
   if (!dataElement || !signal || FitKind(dataElement) != kind::kDataElement) return kFitMissing;
   // The value mapped: the data element, its record element, or its array's element.
@@ -122,7 +137,7 @@ int DataFit(IElement* dataElement, IElement* part, int index, IElement* signal) 
     const bool arraySignal = FitInt(i.Get(), Prop::SignalType, 0) == kSignalTypeArray;
     // A serializing transformation carries any shape; an array signal carries an array.
     if (transformed) continue;
-    if (composite && !(isArray && arraySignal)) return kFitKind;
+    if (composite && !(isArray && (arraySignal || IsByteArrayOf(shape.Get(), arraySize, i.Get())))) return kFitKind;
     if (!composite && arraySignal) return kFitKind;
     const int length = FitInt(i.Get(), Prop::SignalLength, 0);
     const int bits = composite ? 0 : FitBits(shape.Get());
