@@ -27,6 +27,7 @@
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/persistence.h"
+#include "platform/imex/predefines.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/document.h"
 #include "util/format.h"
@@ -633,6 +634,15 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
     CheckServer(server->WriteSetting(kSectionMisc, kOptEnableDataTransformation, u"1"_qs, &notWritable));
   }
   MakeEcuProject(*this, server.Get(), target);
+  if (!exists) {
+    // A new AUTOSAR 4 workspace holds the predefined port interfaces of its release, as one made
+    // with File, New does: the service needs' port assignments offer them. They come after the
+    // ECU project, which so keeps a file of its own.
+    QStringList lines;
+    mr::imex::ImportPredefinedFiles(dynamic_cast<mr::objsrv::Model*>(server.Get()), mr::imex::DefaultSchema().code,
+                                    QString(), {}, &lines);
+    for (const QString& line : lines) OnOutputLine(line + u'\n');
+  }
   // Said before the save, which puts the log in place with the workspace: a job that saved has
   // nothing left to write.
   OnOutputLine(u"Saving the workspace "_qs + target + u'\n');
