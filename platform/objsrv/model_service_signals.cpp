@@ -233,6 +233,17 @@ HRESULT MapEntryOnto(Model* model, IPortElementEntry* entry, IElement* signal) {
   const int signalKind = FitKind(signal);
   if (signalKind != kind::kSignal && signalKind != kind::kSignalGroup)
     return Fail(E_INVALIDARG, QStringLiteral("A system signal or signal group is needed."));
+  // What the ECU receives is read from a signal it receives, what it sends written to one it sends.
+  int direction = 0;
+  entry->GetDirectionKind(&direction);
+  const int travels = SignalDirectionsOf(model, signal);
+  if (!DirectionsMeet(direction, travels)) {
+    QString name;
+    signal->GetShortName(&name);
+    return Fail(E_INVALIDARG, travels == kTransmitted
+                                  ? QStringLiteral("The ECU only sends the signal %1: a received element cannot be mapped onto it.").arg(name)
+                                  : QStringLiteral("The ECU only receives the signal %1: a sent element cannot be mapped onto it.").arg(name));
+  }
   try {
     if (f.parent) {
       // A part goes onto a signal of the group its whole is mapped onto.
@@ -304,6 +315,17 @@ HRESULT UnmapEntryOf(IPortElementEntry* entry) {
 }
 
 }  // namespace
+
+int SignalDirectionsOf(IModelService* model, IElement* signal) {
+  QList<SignalTransmission> transmissions;
+  if (!model || !signal || FAILED(model->GetSignalTransmissions(signal, nullptr, &transmissions))) {
+    com::ClearErrorInfo();
+    return 0;
+  }
+  int directions = 0;
+  for (const SignalTransmission& t : transmissions) directions |= t.directions;
+  return directions;
+}
 
 HRESULT SignalFitOfData(IElement* dataElement, IElement* part, int index, IElement* signal, int* code) {
   if (!code) return E_POINTER;

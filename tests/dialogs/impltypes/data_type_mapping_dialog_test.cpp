@@ -281,6 +281,8 @@ TEST_F(NoMappingSetPackageTest, OkSaysWhyTheNewMapsHaveNowhereToGoAndStaysOpen) 
   EXPECT_EQ(result, kModalOk);
   EXPECT_TRUE(Find(u"/Mappings/DataTypeMappings_PNT"_qs));
   EXPECT_EQ(Saved(u"dash.arxml"_qs).count(u"/Mappings/DataTypeMappings_PNT</DATA-TYPE-MAPPING-REF>"_qs), 1);
+  for (const QString& f : {u"dash.arxml"_qs, u"brake.arxml"_qs})
+    EXPECT_EQ(mr::test::SchemaFindings(dir.filePath(f)), QStringList()) << f.toStdString();
 }
 
 class ReadOnlyDashTest : public DataTypeMappingDialogTest {

@@ -176,6 +176,8 @@ TEST_F(SignalPortCreationTest, WhatItMakesTheCheckerFindsNothingAgainst) {
   EXPECT_TRUE(RunInSet(*run, Items({"Speed", "Temp", "Level", "Blob", "Dyn", "Pos", "Mix"})))
       << run->Report().join(u'|').toStdString();
   Saved(u"ecus.arxml"_qs);
+  for (const QString& f : {u"ecus.arxml"_qs, u"platform.arxml"_qs})
+    EXPECT_EQ(mr::test::SchemaFindings(dir.filePath(f)), QStringList()) << f.toStdString();
   const WorkspaceCheck after = CheckSaved(u"BodyProject"_qs);
   EXPECT_TRUE(NewCheckerFindings(before, after).isEmpty()) << after.Text();
   EXPECT_FALSE(after.output.contains(u"40026"_qs)) << after.Text();
