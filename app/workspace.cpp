@@ -40,6 +40,7 @@
 #include "util/format.h"
 #include "util/output_messages.h"
 #include "util/string_resources.h"
+#include "util/paths.h"
 #include "util/settings.h"
 #include "util_model/workspace_file_source.h"
 #include "util/string_resources.h"
@@ -422,6 +423,12 @@ void VWorkspace::Install(ComPtr<IModel> server, const QString& path) {
   SetBusy(false);
   open_ = true;
   GetDataManager()->SetModel(server_);
+  // Paths the model stores relative to the workspace (project-assistant files, external files)
+  // resolve against the open workspace's folder, not the folder the program started in.
+  SetWorkspaceFilePathSource([] {
+    const QString path = GetWorkspaceFilePath();
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+  });
   options_.Load(server_.Get());
   VWorkspaceOptions::ImportSettingsChanged() = true;
   openTime_ = Now();
@@ -545,8 +552,10 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
       const QString refused = RefusedWorkspaceTarget(target, path_);
       if (!refused.isEmpty()) throw ComError(E_INVALIDARG, refused);
     }
-    // Every save writes what open editors hold (a diagram's layout) first, whoever asks for it.
-    if (HasUnsavedEditorEdits()) {
+    // Every save writes what open editors hold first, whoever asks for it: a diagram's layout
+    // and the settings of the views shown (which the model keeps on the objects they show), so
+    // that the save leaves nothing unsaved behind.
+    {
       VWspReadAccess read;
       Broadcast(new VSaveNotifyMessage(true));
     }

@@ -833,7 +833,15 @@ int MappingGrade(Model* model, std::uint32_t mapping) {
   if (EntryKind(m.Get()) == kind::kDataElementInstance && element) {
     const bool composite = IsCompositeType(EntryRef(element.Get(), Prop::DataType).Get());
     const int sub = model->impl().E(mapping).subKind;
-    if ((sub == 1 && !composite) || (sub == 0 && composite)) return kGradeDeviating;
+    if (sub == 1 && !composite) return kGradeDeviating;
+    // A record or array on one signal is sound only where the signal carries it: an array
+    // signal, a serializing transformation, or the signal's own bytes.
+    if (sub == 0 && composite) {
+      int fit = kFitOk;
+      if (ComPtr<IElement> signal = EntryRef(m.Get(), Prop::MappedSignal);
+          !signal || FAILED(SignalFitOfData(element.Get(), nullptr, -1, signal.Get(), &fit)) || fit != kFitOk)
+        return kGradeDeviating;
+    }
   }
   return kGradeCompatible;
 }

@@ -779,6 +779,8 @@ TEST_F(SignalFitWorkspace, PortElementsFitSignalsBySizeKindMembersAndTransformat
       {"Values/Both", "Pair/High", -1, "S8", kFitLength},
       {"Values/Buffer", nullptr, -1, "SArray", kFitOk},
       {"Values/Buffer", nullptr, -1, "S16", kFitKind},
+      {"Values/Buffer", nullptr, -1, "S24", kFitOk},  // one position per byte of a plain signal
+      {"Values/Words", nullptr, -1, "S48", kFitKind},  // 16-bit positions are no bytes
       {"Values/Buffer", nullptr, -1, "G2", kFitMembers},
       {"Values/Buffer", nullptr, -1, "G3", kFitOk},
       {"Values/Buffer", nullptr, 2, "S8", kFitOk},
