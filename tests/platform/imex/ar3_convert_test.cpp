@@ -162,7 +162,11 @@ const std::vector<Case>& Cases() {
          "/Interfaces/If_Calc/Scale"},
         {"/Components/ControllerImpl", "BEHAVIOR-REF", "/Components/Controller/ControllerBehavior"},
         {"/Components/Chassis/Speed", "REQUESTER-IREF/TARGET-R-PORT-REF", "/Components/Controller/RP_Speed"}},
-       {"design_321.arxml: /Interfaces/If_Events: MODE-GROUPS not converted",
+       {"design_321.arxml: /Constants/C_SpeedInit/C_SpeedInit: TYPE-TREF not converted",
+        "design_321.arxml: /Constants/C_MeasurementInit/C_MeasurementInit: TYPE-TREF not converted",
+        "design_321.arxml: /Constants/C_MeasurementInit/C_MeasurementInit/Valid: TYPE-TREF not converted",
+        "design_321.arxml: /Constants/C_MeasurementInit/C_MeasurementInit/Values: TYPE-TREF not converted",
+        "design_321.arxml: /Interfaces/If_Events: MODE-GROUPS not converted",
         "design_321.arxml: /Components/SpeedSensor/PP_Speed: CAN-INVALIDATE not converted"}},
       {"types_302.arxml",
        "3.0.2",
@@ -177,7 +181,9 @@ const std::vector<Case>& Cases() {
         {"/Types302/Blob/Byte", "ARRAY-SIZE", "3"},
         {"/Types302/C_Blob", "VALUE-SPEC/ARRAY-VALUE-SPECIFICATION/ELEMENTS/NUMERICAL-VALUE-SPECIFICATION/VALUE", "10"},
         {"/Types302/C_Label", "VALUE-SPEC/TEXT-VALUE-SPECIFICATION/VALUE", "none"}},
-       {}},
+       {"types_302.arxml: /Types302/Label: ENCODING not converted", "types_302.arxml: /Types302/Letter: ENCODING not converted",
+        "types_302.arxml: /Types302/C_Blob/C_Blob: TYPE-TREF not converted",
+        "types_302.arxml: /Types302/C_Label/C_Label: TYPE-TREF not converted"}},
       {"plain_toplevel.arxml",
        "3",
        {{"/Plain/Interfaces/If_Door/Open", "VARIABLE-DATA-PROTOTYPE"},
@@ -326,6 +332,48 @@ TEST(Autosar3Conversion, BehaviourFollowsItsComponentAcrossFiles) {
   EXPECT_TRUE(Elements(*r.documents[1]).count("/B") == 1 && Elements(*r.documents[1]).size() == 1);
   ASSERT_EQ(r.notConverted.size(), 1);
   EXPECT_EQ(r.notConverted[0], QStringLiteral("ib.arxml: /B/Lost: INTERNAL-BEHAVIOR not converted (no AUTOSAR 4 form)"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file with a child of every kind that has no AUTOSAR 4 form: each is named, in document
+// order, with its file, the path of the nearest element with a short name and its tag; the
+// rest converts to a valid AUTOSAR 4 document.
+TEST(Autosar3Conversion, EveryChildWithoutAnAutosar4FormIsNamed) {
+  const QString file = QStringLiteral(MR_TEST_DATA "/arxml/ar3_rules/not_converted_314.arxml");
+  auto in = ReadAny(file);
+  EXPECT_EQ(mr::imex::Autosar3ReleaseOf(*in), QLatin1String("3.1.4"));
+  const mr::imex::SchemaInfo& schema = mr::imex::DefaultSchema();
+  const mr::imex::Autosar3Conversion r = mr::imex::ConvertAutosar3({{file, in.get()}}, schema);
+  ASSERT_EQ(r.documents.size(), 1u);
+  ExpectValidAutosar4(*r.documents[0], schema);
+  const QStringList expected = {
+      "/Odd/Nan: ALLOW-NAN",                  // a real type that allows NaN
+      "/Odd/Name: ENCODING",                  // a string type's character encoding
+      "/Odd/C_Level/C_Level: TYPE-TREF",      // the type of a numerical literal
+      "/Odd/C_Name/C_Name: TYPE-TREF",        // of a text literal
+      "/Odd/C_Raw/C_Raw: TYPE-TREF",          // of an opaque literal
+      "/Odd/C_Levels/C_Levels: TYPE-TREF",    // of an array specification
+      "/Odd/C_Pair/C_Pair: TYPE-TREF",        // of a record specification
+      "/Odd/If_Modes: MODE-GROUPS",           // mode groups of a sender-receiver interface
+      "/Odd/Orphan: INTERNAL-BEHAVIOR",       // a behaviour whose component is nowhere
+      "/Odd: ven:TOOL-DATA",                  // another schema's element
+  };
+  QStringList got;
+  for (const QString& line : r.notConverted) {
+    EXPECT_TRUE(line.startsWith(QLatin1String("not_converted_314.arxml: "))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QLatin1String(" not converted (no AUTOSAR 4 form)"))) << line.toStdString();
+    got << line.section(QLatin1String(": "), 1).section(QLatin1String(" not converted"), 0, 0);
+  }
+  EXPECT_EQ(got, expected) << got.join(u'\n').toStdString();
+  // What does have a form is there.
+  const auto elements = Elements(*r.documents[0]);
+  for (const char* path : {"/Odd/Level", "/Odd/Levels", "/Odd/Pair", "/Odd/Name", "/Odd/Raw", "/Odd/C_Level", "/Odd/C_Raw",
+                           "/Odd/If_Modes/Level"})
+    EXPECT_TRUE(elements.count(path)) << path;
+  EXPECT_EQ(TextAt(*r.documents[0], "/Odd/C_Raw", "VALUE-SPEC/ARRAY-VALUE-SPECIFICATION/ELEMENTS/NUMERICAL-VALUE-SPECIFICATION/VALUE"), "10");
 }
 
 }  // namespace
