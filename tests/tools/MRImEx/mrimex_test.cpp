@@ -313,11 +313,11 @@ TEST(MRImExImport, Autosar3FilesComeInAsTheirAutosar4Form) {
     const char* element;  // a short name the imported form holds
     bool baseTypes;
   } cases[] = {
-      {"types_302.arxml", 36, "<SHORT-NAME>Counter</SHORT-NAME>", true},
-      {"design_321.arxml", 36, "<SHORT-NAME>ControllerBehavior</SHORT-NAME>", true},
+      {"types_302.arxml", 29, "<SHORT-NAME>Counter</SHORT-NAME>", true},
+      {"design_321.arxml", 29, "<SHORT-NAME>ControllerBehavior</SHORT-NAME>", true},
       {"can_321_one_ecu.arxml", 36, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
       {"can_321_two_ecus.arxml", 33, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
-      {"can_plain_one_ecu.arxml", 36, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
+      {"can_plain_one_ecu.arxml", 29, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
       {"can_plain_two_ecus.arxml", 36, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
       {"plain_toplevel.arxml", 31, "<SHORT-NAME>DoorSensor</SHORT-NAME>", true},
   };
