@@ -454,6 +454,25 @@ TEST_F(JobsTest, SilentUpdateOfAnAutosar3WorkspaceWritesNoneOfItsFiles) {
   EXPECT_FALSE(QFileInfo::exists(demo_.Path("design_321_AR4.arxml")));
 }
 
+// An update with user interface converts an AUTOSAR 3 workspace only after the user's Yes: where
+// nobody answers the question, the workspace does not open and none of its files changes.
+TEST_F(JobsTest, InteractiveUpdateOfAnAutosar3WorkspaceConvertsNothingUnanswered) {
+  QMap<QString, QByteArray> before;
+  for (const QFileInfo& fi : QDir(QStringLiteral(MR_TEST_DATA "/arxml/ar3")).entryInfoList(QDir::Files)) {
+    QFile f(fi.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    before[fi.fileName()] = f.readAll();
+    demo_.Write(fi.fileName(), before[fi.fileName()]);
+  }
+  const QString project = WriteProject("Demo", "Types30.mcf");
+  VMerovanPNTApp app;
+  app.InitInstance({"-u", project});
+  EXPECT_EQ(app.Result().runCode, kRunFailedStart);
+  EXPECT_FALSE(app.Workspace().IsOpen());
+  for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(demo_.Read(it.key()), it.value()) << it.key().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(demo_.Path("types_302_AR4.arxml")));
+}
+
 TEST_F(JobsTest, InteractiveUpdateAsksAndStaysUnsavedOnNo) {
   const QString project = WriteProject("Demo", "Demo.mcf");
   // The workspace holds the project's ECU project already: the update has nothing to make.
