@@ -284,8 +284,11 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     OutputGuard guard;
     guard.ProtectWorkspace(st.mcfPath);
     guard.ProtectFile(st.settingsPath, st.mcfPath);
-    for (int i = 0; i < model.DocumentCount(); ++i)
-      if (!model.DocumentPath(i).isEmpty()) guard.ProtectFile(model.DocumentPath(i), st.mcfPath);
+    for (int i = 0; i < model.DocumentCount(); ++i) {
+      // An AUTOSAR 3 file's converted form has no file of its own yet: its name is free.
+      const bool unwritten = !st.autosar3Schema.isEmpty() && StatPath(model.DocumentPath(i)) == PathKind::Missing;
+      if (!model.DocumentPath(i).isEmpty() && !unwritten) guard.ProtectFile(model.DocumentPath(i), st.mcfPath);
+    }
     for (const QString& t : targets) {
       // A folder the save creates holds nothing to protect.
       if (!QFileInfo(QFileInfo(t).absolutePath()).isDir()) continue;

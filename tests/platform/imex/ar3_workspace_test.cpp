@@ -225,6 +225,16 @@ TEST_F(Autosar3Workspace, ASaveAsWritesTheConvertedCopyAtItsTargetOnly) {
     ASSERT_EQ(model->Open(copy, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     ASSERT_EQ(model->Close(0), S_OK);
   }
+  // Beside the source, under another name: the originals stay byte for byte, the copy's files
+  // are new ones.
+  Ar3Folder f;
+  const auto before = f.Snapshot();
+  ASSERT_EQ(model->Open(f.Path("Types30.mcf"), QString(), kAr3InMemory), S_OK);
+  ASSERT_EQ(model->SaveAs(f.Path("Types46.mcf")), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Close(0), S_OK);
+  auto after = f.Snapshot();
+  for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(after.take(it.key()), it.value()) << it.key().toStdString();
+  EXPECT_EQ(QStringList(after.keys()), QStringList({"AUTOSAR3_BaseTypes_AR4.arxml", "Types46.mcf", "types_302_AR4.arxml"}));
 }
 
 // A save as killed at any of its steps leaves the source byte for byte; the target holds the
