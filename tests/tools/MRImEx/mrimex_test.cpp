@@ -320,12 +320,14 @@ TEST(MRImExImport, Autosar3FilesComeInAsTheirAutosar4Form) {
       {"can_plain_one_ecu.arxml", 29, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
       {"can_plain_two_ecus.arxml", 36, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
       {"plain_toplevel.arxml", 31, "<SHORT-NAME>DoorSensor</SHORT-NAME>", true},
+      {"../ar3_rules/rules_321.arxml", 36, "<SHORT-NAME>QueueBehavior</SHORT-NAME>", true},
+      {"../ar3_rules/not_converted_314.arxml", 29, "<SHORT-NAME>ClientBehavior</SHORT-NAME>", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     QTemporaryDir dir;
     const QString mcf = MakeWorkspace(dir, {}, c.schemaCode);
-    const QString original = dir.filePath(QStringLiteral("in/") + QString::fromUtf8(c.file));
+    const QString original = dir.filePath(QStringLiteral("in/") + QFileInfo(QString::fromUtf8(c.file)).fileName());
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("in"))));
     ASSERT_TRUE(QFile::copy(Data("ar3/") + QString::fromUtf8(c.file), original));
     const QByteArray bytes = ReadAll(original);
