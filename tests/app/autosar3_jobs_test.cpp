@@ -181,4 +181,32 @@ TEST_F(Autosar3Jobs, ProjectJobsOnAnAutosar3WorkspaceRefuseAndWriteNothingOfIt) 
   }
 }
 
+// A new workspace whose project's ECU extract is AUTOSAR 3 takes the extract's AUTOSAR 4 form,
+// written beside it; the extract stays byte for byte.
+TEST_F(Autosar3Jobs, ANewWorkspaceTakesAnAutosar3ExtractInItsAutosar4Form) {
+  QFile extract(Path(QStringLiteral("EcuExtract.arxml")));
+  ASSERT_TRUE(extract.remove());
+  ASSERT_TRUE(QFile::copy(kAr3Fixtures + QStringLiteral("can_321_one_ecu.arxml"), extract.fileName()));
+  QFile mpa(Path(QStringLiteral("DemoEcu.mpa")));
+  ASSERT_TRUE(mpa.open(QIODevice::ReadOnly));
+  QByteArray text = mpa.readAll();
+  mpa.close();
+  text.replace("ws/Body3202.mcf", "new/DemoEcu.mcf");
+  ASSERT_TRUE(mpa.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  mpa.write(text);
+  mpa.close();
+  const Ar3Files before = Ar3JobsSnapshot(dir_.path());
+  const Ar3JobRun r = Run(kAr3JobsProgram, {QStringLiteral("-n"), QStringLiteral("DemoEcu.mpa")});
+  ASSERT_EQ(r.code, 0) << r.out.toStdString();
+  const Ar3Files after = Ar3JobsSnapshot(dir_.path());
+  for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+  mr::imex::McfFile mcf;
+  ASSERT_TRUE(mr::imex::ReadMcfFile(Path(QStringLiteral("new/DemoEcu.mcf")), &mcf, nullptr));
+  QStringList listed;
+  for (const mr::imex::McfFileRef& ref : mcf.fileRefs) listed << ref.arxml;
+  EXPECT_TRUE(listed.contains(QStringLiteral("../EcuExtract_AR4.arxml"))) << listed.join(u' ').toStdString();
+  EXPECT_FALSE(listed.contains(QStringLiteral("../EcuExtract.arxml"))) << listed.join(u' ').toStdString();
+  EXPECT_EQ(Ar3CopyFindings(Path(QStringLiteral("EcuExtract_AR4.arxml"))), QStringList());
+}
+
 }  // namespace
