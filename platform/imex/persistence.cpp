@@ -513,6 +513,12 @@ HRESULT WorkspacePersistence::NeedsConversion(const QString& path, bool* out) {
   const QString abs = QFileInfo(path).absoluteFilePath();
   if (StatPath(abs) == PathKind::Missing)
     return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
+  // A conversion killed after its journal is completed first: its workspace file is the new one.
+  if (QFileInfo::exists(SaveJournalPath(abs))) {
+    QString note;
+    ReadError rerr;
+    if (RecoverInterruptedSave(abs, &note, &rerr) && !note.isEmpty()) qWarning().noquote() << note;
+  }
   McfFile mcf;
   ReadError err;
   // A file that does not read is the open's to report.

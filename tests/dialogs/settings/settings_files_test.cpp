@@ -317,9 +317,13 @@ TEST_F(SaveAsTest, OpeningAnAutosar3WorkspaceAsksToConvertIt) {
       const QString name = QString::fromUtf8(old);
       if (name.endsWith(u".mcf") && !c.quiet) continue;  // the conversion's own workspace file
       EXPECT_EQ(after.contains(name), c.obsoleteKept) << old;
-      if (c.obsoleteKept) EXPECT_EQ(after.value(name), before.value(name)) << old;
+      if (c.obsoleteKept) {
+        EXPECT_EQ(after.value(name), before.value(name)) << old;
+      }
     }
-    if (c.quiet) EXPECT_EQ(after, before);
+    if (c.quiet) {
+      EXPECT_EQ(after, before);
+    }
     EXPECT_EQ(boxes.texts.size(), c.quiet ? 0 : 1);
     if (!c.quiet) {
       EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Workspace conversion finished.")));
@@ -334,7 +338,9 @@ TEST_F(SaveAsTest, OpeningAnAutosar3WorkspaceAsksToConvertIt) {
       EXPECT_TRUE(SUCCEEDED(workspace.Server()->FindByPath(QStringLiteral("/Types302/Counter"), &e)) && e);
     }
     EXPECT_EQ(workspace.CloseWorkspace(false), 1);
-    if (c.quiet) EXPECT_EQ(FolderFiles(folder.path()), before);
+    if (c.quiet) {
+      EXPECT_EQ(FolderFiles(folder.path()), before);
+    }
   }
 }
 

@@ -300,6 +300,41 @@ TEST_F(Autosar3Workspace, AFailedConversionLeavesTheWorkspaceWhole) {
   EXPECT_EQ(f.Snapshot(), before);
 }
 
+// A conversion killed at any rename after its journal: the next look at the workspace completes
+// it, and the originals are all there (they go only after a complete conversion, when asked).
+TEST_F(Autosar3Workspace, AConversionKilledAfterItsJournalIsCompletedByTheNextOpen) {
+  for (int killAt = 1;; ++killAt) {
+    SCOPED_TRACE(killAt);
+    Ar3Folder f;
+    const QString mcf = f.Path("Types30.mcf");
+    const auto before = f.Snapshot();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int step = 0;
+      SetSaveStepHookForTesting([&](const QString&, int) {
+        if (step++ == killAt) ::kill(::getpid(), SIGKILL);
+      });
+      ::_exit(model->Convert(mcf, QString(), -1) == S_OK ? 0 : 4);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFSIGNALED(status)) break;  // past the last rename
+    int needs = 7;
+    ASSERT_EQ(model->NeedsConversion(mcf, QString(), &needs), S_OK);
+    EXPECT_EQ(needs, 0);
+    EXPECT_FALSE(QFileInfo::exists(SaveJournalPath(mcf)));
+    const auto after = f.Snapshot();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+      if (it.key() != QLatin1String("Types30.mcf")) {
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+      }
+    }
+    ASSERT_EQ(model->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_TRUE(Has("/Types302/Counter"));
+    ASSERT_EQ(model->Close(0), S_OK);
+  }
+}
+
 TEST_F(Autosar3Workspace, AConversionKilledBeforeItsJournalLeavesTheOldWorkspace) {
   Ar3Folder f;
   const QString mcf = f.Path("Design3201.mcf");
