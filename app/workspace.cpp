@@ -271,11 +271,11 @@ void VWorkspace::ReportOpenError(HRESULT hr, const QString& description, const Q
   }
 }
 
-HRESULT VWorkspace::OpenInto(const ComPtr<IModel>& server, const QString& path) {
+HRESULT VWorkspace::OpenInto(const ComPtr<IModel>& server, const QString& path, int flags) {
   // The error information of the server belongs to the thread that made the call.
   auto info = std::make_shared<mr::com::ErrorInfo>();
-  auto work = [server, path, info]() -> HRESULT {
-    const HRESULT hr = server->Open(path, QString(), 0);
+  auto work = [server, path, info, flags]() -> HRESULT {
+    const HRESULT hr = server->Open(path, QString(), flags);
     if (FAILED(hr)) *info = mr::com::TakeErrorInfo();
     return hr;
   };
@@ -368,14 +368,18 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
     mr::com::Cookie cookie = 0;
     if (!ahead) Check(server->AdviseBOEvents(log.Get(), &cookie));
     mr::com::ClearErrorInfo();
-    // A workspace of an older format is converted first: an interactive run asks, a quiet run
-    // converts and deletes the obsolete files without asking (one read ahead needs none).
+    // A workspace of an older format: an interactive run asks and converts it on disk after
+    // Yes; a run without a user (a job, automation) reads it converted in memory and writes
+    // nothing of it (one read ahead needs no conversion).
     int needs = 0;
     HRESULT hr = ahead ? S_OK : server->NeedsConversion(path, QString(), &needs);
     QString conversion;
     bool converted = false;
-    if (SUCCEEDED(hr) && needs == -1) {
-      bool deleteObsolete = true;
+    int openFlags = 0;
+    if (SUCCEEDED(hr) && needs == -1 && quiet) {
+      openFlags = IModel::kOpenAutosar3InMemory;
+    } else if (SUCCEEDED(hr) && needs == -1) {
+      bool deleteObsolete = false;
       if (!AcceptConversion(path, &deleteObsolete)) {
         (void)server->Unadvise(cookie);
         return 0;
@@ -387,7 +391,11 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
         if (!conversion.isEmpty()) WriteOutputMessage(1, conversion + u'\n');
       }
     }
-    if (SUCCEEDED(hr)) hr = ahead ? TakeReadAhead(std::move(ahead), log, &cookie) : OpenInto(server, path);
+    if (SUCCEEDED(hr)) hr = ahead ? TakeReadAhead(std::move(ahead), log, &cookie) : OpenInto(server, path, openFlags);
+    if (SUCCEEDED(hr) && openFlags) {
+      QString note;
+      if (SUCCEEDED(server->GetConversionResult(&note)) && !note.isEmpty()) WriteOutputMessage(1, note + u'\n');
+    }
     if (FAILED(hr)) {
       const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
       (void)server->Unadvise(cookie);
@@ -689,10 +697,9 @@ const QString& WorkingFolderName() {
 }  // namespace
 
 bool VWorkspace::AcceptConversion(const QString& path, bool* deleteObsolete) {
-  if (deleteObsolete) *deleteObsolete = quiet;
-  if (quiet) return true;
+  // Only the user's own answer converts on disk, and only the user's tick deletes originals.
   if (deleteObsolete) *deleteObsolete = false;
-  if (!askConvert) return false;
+  if (quiet || !askConvert) return false;
   bool remove = false;
   if (askConvert(path, &remove) != IDYES) return false;
   if (deleteObsolete) *deleteObsolete = remove;

@@ -99,13 +99,9 @@ constexpr ChildRule kChildRules[] = {
     {"AR-PACKAGE", "SUB-PACKAGES", "AR-PACKAGES"},
     {"CONSTANT-SPECIFICATION", "VALUE", "VALUE-SPEC"},
     {"NUMERICAL-VALUE-SPECIFICATION", "SHORT-NAME", "SHORT-LABEL"},
-    {"NUMERICAL-VALUE-SPECIFICATION", "TYPE-TREF", "-"},
     {"TEXT-VALUE-SPECIFICATION", "SHORT-NAME", "SHORT-LABEL"},
-    {"TEXT-VALUE-SPECIFICATION", "TYPE-TREF", "-"},
     {"ARRAY-VALUE-SPECIFICATION", "SHORT-NAME", "SHORT-LABEL"},
-    {"ARRAY-VALUE-SPECIFICATION", "TYPE-TREF", "-"},
     {"RECORD-VALUE-SPECIFICATION", "SHORT-NAME", "SHORT-LABEL"},
-    {"RECORD-VALUE-SPECIFICATION", "TYPE-TREF", "-"},
     {"RECORD-VALUE-SPECIFICATION", "ELEMENTS", "FIELDS"},
     {"VARIABLE-DATA-PROTOTYPE", "IS-QUEUED", "-"},
     {"PARAMETER-INTERFACE", "CALPRM-ELEMENTS", "PARAMETERS"},
@@ -610,7 +606,7 @@ class Converter {
     }
     for (NodeId c = s_->FirstChildElement(s); c != kNoNode; c = s_->NextSiblingElement(c)) {
       const std::string_view t = s_->TagName(c);
-      if (t != "SHORT-NAME" && t != "VALUE" && t != "TYPE-TREF") NotConverted(c);
+      if (t != "SHORT-NAME" && t != "VALUE") NotConverted(c);
     }
   }
 
@@ -707,7 +703,9 @@ class Converter {
       if (kind == "BOOLEAN-TYPE") base = "boolean";
       BaseTypeRef(Props(n), base);
       if (kind == "INTEGER-TYPE" || kind == "REAL-TYPE") Constraint(s, n, elements, lo, hi);
-      use({"LOWER-LIMIT", "UPPER-LIMIT", "ENCODING"});
+      use({"LOWER-LIMIT", "UPPER-LIMIT"});
+      // Only a real type's encoding has its AUTOSAR 4 form (the base type).
+      if (kind == "REAL-TYPE") use({"ENCODING"});
       if (kind == "REAL-TYPE") {
         const NodeId nan = Child(s, "ALLOW-NAN");
         if (nan == kNoNode || Text(nan) != "true") use({"ALLOW-NAN"});
@@ -724,7 +722,7 @@ class Converter {
       Leaf(e, "CATEGORY", "VALUE");
       FixedSize(e, size);
       BaseTypeRef(Props(e), "uint8");
-      use({"MAX-NUMBER-OF-CHARS", "NUMBER-OF-BITS", "ENCODING"});
+      use({"MAX-NUMBER-OF-CHARS", "NUMBER-OF-BITS"});
     } else if (kind == "ARRAY-TYPE") {
       Leaf(n, "CATEGORY", "ARRAY");
       use({"ELEMENT"});
