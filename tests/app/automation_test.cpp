@@ -26,6 +26,7 @@
 #include "application_access_proxy.h"
 #include "application_proxy.h"
 #include "private_bus.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -327,7 +328,8 @@ TEST_F(AutomationTest, AnAutosar3WorkspaceIsNeverConvertedOnDiskByAScript) {
   save.waitForFinished();
   ASSERT_FALSE(save.isError()) << save.error().message().toStdString();
   EXPECT_EQ(files(), before);
-  EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("types_302_AR4.arxml"))));
+  for (const char* made : {"types_302_AR4.arxml", "AUTOSAR3_BaseTypes_AR4.arxml"})
+    EXPECT_EQ(mr::test::SchemaFindings(out.filePath(QString::fromUtf8(made))), QStringList()) << made;
   auto reopen = app_->OpenWorkspace(copy);
   reopen.waitForFinished();
   EXPECT_FALSE(reopen.isError()) << reopen.error().message().toStdString();

@@ -14,13 +14,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "platform/imex/arxml_check.h"
-#include "platform/imex/arxml_reader.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
-#include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
-#include "platform/xml/doctree.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -86,16 +83,6 @@ class Autosar3Jobs : public ::testing::Test {
   QTemporaryDir dir_, home_, out_;
 };
 
-// The schema findings of a written AUTOSAR XML file in the newest release.
-QStringList Ar3CopyFindings(const QString& path) {
-  mr::xml::DocTree tree;
-  const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(path, tree);
-  if (!r.ok) return {r.error.Text()};
-  QStringList out;
-  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::DefaultSchema().Mask())) out << i.text;
-  return out;
-}
-
 TEST_F(Autosar3Jobs, ASaveAsJobWritesTheAutosar4CopyAtItsTargetOnly) {
   const Ar3Files before = Ar3JobsSnapshot(Path(QStringLiteral("ws")));
   // Refused: the target folder is not there. Nothing is written anywhere.
@@ -114,7 +101,7 @@ TEST_F(Autosar3Jobs, ASaveAsJobWritesTheAutosar4CopyAtItsTargetOnly) {
   QStringList listed;
   for (const mr::imex::McfFileRef& r : mcf.fileRefs) {
     listed << r.arxml;
-    EXPECT_EQ(Ar3CopyFindings(mr::imex::ResolveMcfPath(copy, r.arxml)), QStringList()) << r.arxml.toStdString();
+    EXPECT_EQ(mr::test::SchemaFindings(mr::imex::ResolveMcfPath(copy, r.arxml)), QStringList()) << r.arxml.toStdString();
   }
   listed.sort();
   EXPECT_EQ(listed, QStringList({"AUTOSAR3_BaseTypes_AR4.arxml", "can_321_one_ecu_AR4.arxml", "design_321_AR4.arxml"}))
@@ -206,7 +193,7 @@ TEST_F(Autosar3Jobs, ANewWorkspaceTakesAnAutosar3ExtractInItsAutosar4Form) {
   for (const mr::imex::McfFileRef& ref : mcf.fileRefs) listed << ref.arxml;
   EXPECT_TRUE(listed.contains(QStringLiteral("../EcuExtract_AR4.arxml"))) << listed.join(u' ').toStdString();
   EXPECT_FALSE(listed.contains(QStringLiteral("../EcuExtract.arxml"))) << listed.join(u' ').toStdString();
-  EXPECT_EQ(Ar3CopyFindings(Path(QStringLiteral("EcuExtract_AR4.arxml"))), QStringList());
+  EXPECT_EQ(mr::test::SchemaFindings(Path(QStringLiteral("EcuExtract_AR4.arxml"))), QStringList());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/schema_check.h"
+
 namespace {
 
 const QString kAr3ProgramsBin = QStringLiteral(MR_BINARY_DIR "/bin/");
@@ -58,6 +60,9 @@ TEST(Autosar3Programs, NoProgramWritesAFileOfAnAutosar3Workspace) {
     }
     EXPECT_TRUE(said.contains(QLatin1String(c.said))) << said.toStdString();
     EXPECT_EQ(Ar3ProgramFolderFiles(ws.path()), before);
+    if (QFileInfo::exists(out.filePath(QStringLiteral("export.arxml")))) {
+      EXPECT_EQ(mr::test::SchemaFindings(out.filePath(QStringLiteral("export.arxml"))), QStringList());
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gui/report_list.h"
 #include "util/version_texts.h"
 #include "settings_fixture.h"
+#include "tests/schema_check.h"
 
 using mr::objsrv::Prop;
 
@@ -312,6 +313,10 @@ TEST_F(SaveAsTest, OpeningAnAutosar3WorkspaceAsksToConvertIt) {
       continue;
     }
     EXPECT_EQ(QFileInfo::exists(folder.filePath(QStringLiteral("types_302_AR4.arxml"))), !c.quiet);
+    if (!c.quiet) {
+      for (const char* made : {"types_302_AR4.arxml", "AUTOSAR3_BaseTypes_AR4.arxml"})
+        EXPECT_EQ(mr::test::SchemaFindings(folder.filePath(QString::fromUtf8(made))), QStringList()) << made;
+    }
     const auto after = FolderFiles(folder.path());
     for (const char* old : {"Types30.mcf", "types_302.arxml", "types_302.dcb", "types_302.genattr"}) {
       const QString name = QString::fromUtf8(old);

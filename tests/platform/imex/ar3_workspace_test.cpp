@@ -14,13 +14,12 @@
 
 #include "platform/com/comerror.h"
 #include "platform/imex/ar3_workspace.h"
-#include "platform/imex/arxml_check.h"
-#include "platform/imex/arxml_reader.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/doctree.h"
+#include "tests/schema_check.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
@@ -125,6 +124,7 @@ TEST_F(Autosar3Workspace, ConvertWritesTheAutosar4FormAndOpens) {
     for (const McfFileRef& r : written.fileRefs) {
       EXPECT_TRUE(r.dcb.isEmpty() && r.genAttr.isEmpty());
       EXPECT_TRUE(r.arxml.contains(QLatin1String("_AR4."))) << r.arxml.toStdString();
+      EXPECT_EQ(mr::test::SchemaFindings(ResolveMcfPath(mcf, r.arxml)), QStringList()) << r.arxml.toStdString();
     }
     int again = 7;
     EXPECT_EQ(model->NeedsConversion(mcf, QString(), &again), S_OK);
@@ -136,16 +136,6 @@ TEST_F(Autosar3Workspace, ConvertWritesTheAutosar4FormAndOpens) {
     ASSERT_EQ(model->Close(-1), S_OK);
     EXPECT_EQ(f.Snapshot(), before);
   }
-}
-
-// The schema findings of a written AUTOSAR XML file in the release it names.
-QStringList Ar3WrittenFindings(const QString& path) {
-  mr::xml::DocTree tree;
-  const ReadResult r = ReadArxmlFile(path, tree);
-  if (!r.ok) return {r.error.Text()};
-  QStringList out;
-  for (const SchemaIssue& i : CheckAgainstSchema(tree, DefaultSchema().Mask())) out << i.text;
-  return out;
 }
 
 constexpr int kAr3InMemory = mr::objsrv::IModel::kOpenAutosar3InMemory;
@@ -220,7 +210,7 @@ TEST_F(Autosar3Workspace, ASaveAsWritesTheConvertedCopyAtItsTargetOnly) {
       EXPECT_TRUE(r.dcb.isEmpty() && r.genAttr.isEmpty());
       const QString file = ResolveMcfPath(copy, r.arxml);
       EXPECT_TRUE(file.startsWith(out.path())) << file.toStdString();
-      EXPECT_EQ(Ar3WrittenFindings(file), QStringList()) << file.toStdString();
+      EXPECT_EQ(mr::test::SchemaFindings(file), QStringList()) << file.toStdString();
     }
     ASSERT_EQ(model->Open(copy, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     ASSERT_EQ(model->Close(0), S_OK);

@@ -344,12 +344,10 @@ TEST(MRImExImport, Autosar3FilesComeInAsTheirAutosar4Form) {
     if (c.baseTypes) expected << QStringLiteral("in/AUTOSAR3_BaseTypes_AR4.arxml");
     EXPECT_EQ(listed, expected);
     EXPECT_TRUE(ReadAll(dir.filePath(form)).contains(c.element));
+    // Written in the workspace's release, which each file names.
     for (const QString& f : listed) {
-      mr::xml::DocTree t;
-      const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(f), t);
-      ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
-      for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(t, mr::imex::SchemaByCode(c.schemaCode)->Mask()))
-        ADD_FAILURE() << f.toStdString() << ": " << i.text.toStdString();
+      EXPECT_EQ(mr::imex::ValidateArxmlFile(dir.filePath(f)).release, mr::imex::SchemaByCode(c.schemaCode)->Mask()) << f.toStdString();
+      EXPECT_EQ(mr::test::SchemaFindings(dir.filePath(f)), QStringList());
     }
     // The workspace opens with the imported form.
     mr::imex::LoadedWorkspace ws;
