@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/imex/arxml_check.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/xml/arschema.h"
@@ -234,6 +235,11 @@ class Converter {
       if (const NodeId sroot = s_->Root(); sroot != kNoNode)
         for (NodeId c = s_->FirstChildElement(sroot); c != kNoNode; c = s_->NextSiblingElement(c)) Convert(c, root);
       o_->SetModified(true);
+      // What was carried over as it stands (a category, a value) and the release refuses is
+      // named too: the file is written in that release.
+      for (const SchemaIssue& issue : CheckAgainstSchema(*o_, mask_))
+        notConverted_ << QStringLiteral("%1: %2 (carried over as it stands; AUTOSAR %3 does not allow it)")
+                             .arg(file_, issue.text, QLatin1String(target_.release));
       result.documents.push_back(std::move(out));
     }
     if (!baseTypes_.empty()) result.baseTypes = MakeBaseTypes();

@@ -615,4 +615,45 @@ TEST(Autosar3Conversion, EveryRuleOfTheElementTableHasItsAutosar4Form) {
   ExpectValidAutosar4(*f.baseTypes, mr::imex::DefaultSchema());
 }
 
+// A value carried over as it stands that the target release refuses (a category of another
+// spelling) is named with the release, never written without a word.
+TEST(Autosar3Conversion, ACarriedOverValueTheReleaseRefusesIsNamed) {
+  const char* xml =
+      "<AUTOSAR xmlns=\"http://autosar.org/3.0.2\"><TOP-LEVEL-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>"
+      "<COMPU-METHOD><SHORT-NAME>Names</SHORT-NAME><CATEGORY>TEXT-TABLE</CATEGORY></COMPU-METHOD>"
+      "<COMPU-METHOD><SHORT-NAME>Fine</SHORT-NAME><CATEGORY>TEXTTABLE</CATEGORY></COMPU-METHOD>"
+      "</ELEMENTS></AR-PACKAGE></TOP-LEVEL-PACKAGES></AUTOSAR>";
+  DocTree t;
+  mr::imex::ReadOptions o;
+  o.requireAutosar = false;
+  ASSERT_TRUE(mr::imex::ReadArxmlMemory(xml, std::strlen(xml), QStringLiteral("cm.arxml"), t, o).ok);
+  const mr::imex::SchemaInfo& schema = *mr::imex::SchemaByCode(29);
+  const auto r = mr::imex::ConvertAutosar3({{QStringLiteral("cm.arxml"), &t}}, schema);
+  ASSERT_EQ(r.notConverted.size(), 1) << r.notConverted.join(u'\n').toStdString();
+  EXPECT_TRUE(r.notConverted[0].startsWith(QLatin1String("cm.arxml: "))) << r.notConverted[0].toStdString();
+  EXPECT_TRUE(r.notConverted[0].contains(QLatin1String("CATEGORY"))) << r.notConverted[0].toStdString();
+  EXPECT_TRUE(r.notConverted[0].endsWith(QLatin1String("(carried over as it stands; AUTOSAR 4.1.3 does not allow it)")))
+      << r.notConverted[0].toStdString();
+}
+
+// Converted for an older release, every fixture is written in that release's form, with
+// nothing the release does not allow.
+TEST(Autosar3Conversion, EveryFixtureConvertsValidForEveryRelease) {
+  const ConvertedFixtures f;
+  for (int code : {25, 28, 29, 30, 31, 32, 33, 34, 35, 36}) {
+    const mr::imex::SchemaInfo& schema = *mr::imex::SchemaByCode(code);
+    SCOPED_TRACE(schema.release);
+    std::vector<mr::imex::Autosar3Input> inputs;
+    for (const auto& [name, tree] : f.sources) inputs.push_back({QString::fromStdString(name), tree.get()});
+    const mr::imex::Autosar3Conversion r = mr::imex::ConvertAutosar3(inputs, schema);
+    for (std::size_t i = 0; i < r.documents.size(); ++i) {
+      SCOPED_TRACE(inputs[i].name.toStdString());
+      EXPECT_EQ(mr::imex::ReleaseOfTree(*r.documents[i]), schema.Mask());
+      ExpectValidAutosar4(*r.documents[i], schema);
+    }
+    ASSERT_TRUE(r.baseTypes);
+    ExpectValidAutosar4(*r.baseTypes, schema);
+  }
+}
+
 }  // namespace
