@@ -115,9 +115,9 @@ void CanvasModel::AdoptLoadedChildren(std::vector<Component*> children) {
     children_.push_back(c);
     scene_->addItem(c);
     if (const LinkComponent* link = c->AsLink()) {
-    linksOnSheet_.insert(link);
-    NoteLinkRouteChanged(link);
-  }
+      linksOnSheet_.insert(link);
+      NoteLinkRouteChanged(link);
+    }
     OnSymbolAdded(c);
   }
 }
@@ -221,10 +221,10 @@ void CanvasModel::IndexLink(const LinkComponent* link) const {
   UnindexLink(link);
   std::vector<long long>& cells = cellsOfLink_[link];
   const QPolygon v = link->Vertices();
-  for (int i = 0; i < v.size(); ++i) {
-    // Each segment (a lone point too) in the cells its extent covers.
+  // Each segment (a lone point too) in the cells its extent covers.
+  for (int i = 0; i == 0 || i + 1 < v.size(); ++i) {
+    if (v.isEmpty()) break;
     const QPoint a = v[i], b = i + 1 < v.size() ? v[i + 1] : v[i];
-    if (i + 1 == v.size() && v.size() > 1) break;
     const int x0 = LinkCellOf(std::min(a.x(), b.x())), x1 = LinkCellOf(std::max(a.x(), b.x()));
     const int y0 = LinkCellOf(std::min(a.y(), b.y())), y1 = LinkCellOf(std::max(a.y(), b.y()));
     for (int y = y0; y <= y1; ++y)
@@ -252,14 +252,16 @@ void CanvasModel::LinksNear(const QRect& area, std::vector<const LinkComponent*>
   if (area.isEmpty()) return;
   const int x0 = LinkCellOf(area.left()), x1 = LinkCellOf(area.right());
   const int y0 = LinkCellOf(area.top()), y1 = LinkCellOf(area.bottom());
-  const std::size_t first = out->size();
+  const auto first = static_cast<std::ptrdiff_t>(out->size());
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const auto cell = linkCells_.find(LinkCellKey(x, y));
       if (cell == linkCells_.end()) continue;
-      for (const LinkComponent* l : cell->second)
-        if (std::find(out->begin() + static_cast<std::ptrdiff_t>(first), out->end(), l) == out->end()) out->push_back(l);
+      out->insert(out->end(), cell->second.begin(), cell->second.end());
     }
+  // A link in several of the cells once.
+  std::sort(out->begin() + first, out->end());
+  out->erase(std::unique(out->begin() + first, out->end()), out->end());
 }
 
 void CanvasModel::RenumberDrawingOrder() {

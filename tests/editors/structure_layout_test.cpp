@@ -23,13 +23,11 @@
 #include "graphics/canvas/router.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/symbols.h"
-#include "platform/imex/arxml_check.h"
-#include "platform/imex/arxml_reader.h"
-#include "platform/imex/schemas.h"
 #include "platform/intermediate/main_window.h"
 #include "program/program_editors.h"
 #include "tests/app/app_fixture.h"
 #include "tests/graphics/diagram_workspace.h"
+#include "tests/schema_check.h"
 #include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
@@ -79,16 +77,6 @@ std::map<QString, QString> GeometryOf(VGraphicModel* m) {
     g[u"route "_qs + l->GetKey()] = points.join(u' ');
   }
   return g;
-}
-
-// What the schema of the workspace finds wrong in a written file.
-QStringList SchemaIssues(const QString& path) {
-  mr::xml::DocTree tree;
-  const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(path, tree);
-  if (!r.ok) return {r.error.Text()};
-  QStringList issues;
-  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask())) issues << i.text;
-  return issues;
 }
 
 QByteArray HashOf(const QString& path) {
@@ -212,6 +200,18 @@ TEST_F(StructureLayoutTest, FirstLayoutIsReadableAndFollowsTheDataFlow) {
       if (provider->RouteObstacle().right() >= requirer->RouteObstacle().left()) ++backwards;
     }
     EXPECT_EQ(backwards, c.backwards);
+    // No two routes run over one another, but where they leave one port together.
+    for (VConnectionComponent* l : d.connectors)
+      for (VConnectionComponent* o : d.connectors) {
+        if (o == l || o->Source() == l->Source() || o->Source() == l->Target() || o->Target() == l->Source() ||
+            o->Target() == l->Target())
+          continue;
+        std::vector<QLine> others;
+        const QPolygon v = o->Vertices();
+        for (int i = 1; i < v.size(); ++i) others.emplace_back(v[i - 1], v[i]);
+        EXPECT_EQ(mr::canvas::RouteSegmentsOverOthers(l->Vertices(), others), 0)
+            << l->GetKey().toStdString() << " over " << o->GetKey().toStdString();
+      }
     // The first view, at 85 (shown as 100 %), holds every symbol of a few prototypes.
     if (c.blocks <= 4) {
       const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
@@ -238,7 +238,7 @@ TEST_F(StructureLayoutTest, TheFirstLayoutSavedReadsBackAsItWas) {
     EXPECT_EQ(HashOf(f), before[f]) << f.toStdString();
   }
   EXPECT_NE(HashOf(four), before[four]);
-  EXPECT_EQ(SchemaIssues(four), QStringList());
+  EXPECT_EQ(mr::test::SchemaFindings(four), QStringList());
 
   rc_->CloseWorkspace(dir_.filePath(u"Layout.mcf"_qs), false);
   Settle();
