@@ -193,38 +193,6 @@ QString VDialogData::ReadOnlyReferencesText(const QString& name, const QStringLi
   return text;
 }
 
-std::vector<VDialogData::ElementPtr> VDialogData::OutsideReferrers(IElement* element) {
-  std::vector<ElementPtr> out;
-  if (!element) return out;
-  VWspReadAccess access;
-  QString key;
-  ThrowIfFailed(element->GetKey(&key));
-  ComPtr<ICollection> referrers;
-  ThrowIfFailed(element->GetAllReferrers(&referrers));
-  int n = 0;
-  if (referrers) ThrowIfFailed(referrers->GetCount(&n));
-  QStringList seen;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    if (FAILED(referrers->GetItem(i, &e)) || !e) continue;
-    bool inside = false;
-    for (ComPtr<IElement> up = e; up && !inside;) {
-      QString upKey;
-      up->GetKey(&upKey);
-      inside = upKey == key;
-      ComPtr<IElement> parent;
-      if (FAILED(up->GetParent(&parent))) break;
-      up = parent;
-    }
-    QString referrerKey;
-    e->GetKey(&referrerKey);
-    if (inside || seen.contains(referrerKey)) continue;
-    seen << referrerKey;
-    out.push_back(ElementPtr(e));
-  }
-  return out;
-}
-
 QString VDialogData::ElementPathLines(const std::vector<VDialogData::ElementPtr>& elements) {
   QString lines;
   for (const ElementPtr& e : elements) {

@@ -301,9 +301,6 @@ class VDialogData : public VIRefCount {
   static QStringList ReadOnlyReferrerPaths(mr::objsrv::IElement* element);
   QStringList ReadOnlyReferrerPaths() const { return ReadOnlyReferrerPaths(element_.Get()); }
   static QString ReadOnlyReferencesText(const QString& name, const QStringList& paths);
-  // The elements that refer to the element from outside it (a referrer below it goes with it),
-  // each once, in the order the server lists them.
-  static std::vector<ElementPtr> OutsideReferrers(mr::objsrv::IElement* element);
   // A reference that goes when what it names is deleted while its owner stays: a runnable's
   // entries for an exclusive area or an inter-runnable variable (prop Count_), or a reference
   // that is a detail of its owner (an NV block descriptor's periodic trigger, an event's

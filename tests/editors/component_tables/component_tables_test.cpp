@@ -26,14 +26,12 @@
 #include "editors/component_tables/cte_table_views.h"
 #include "editors/cte_views.h"
 #include "dialogs/select_dialog.h"
-#include "platform/imex/arxml_check.h"
-#include "platform/imex/arxml_reader.h"
-#include "platform/imex/schemas.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
 #include "tests/app/app_fixture.h"
+#include "tests/schema_check.h"
 #include "tests/util/scripted_runner.h"
 #include "platform/gui/popup_menu.h"
 #include "core/object/notify_manager.h"
@@ -281,15 +279,8 @@ TEST_F(ComponentTablesTest, DeletingARunnableThatEventsStartTakesThemAlongOrIsRe
   EXPECT_EQ(Check(), QString());
 }
 
-// What the content model finds in the demo's file of the component types.
-QStringList ComponentsFileIssues(const DemoCopy& demo) {
-  mr::xml::DocTree tree;
-  const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(demo.Path(u"Components.arxml"_qs), tree);
-  if (!r.ok) return {u"unreadable: "_qs + r.error.Text()};
-  QStringList issues;
-  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask())) issues << i.text;
-  return issues;
-}
+// What the schema validator finds in the demo's file of the component types.
+QStringList ComponentsFileIssues(const DemoCopy& demo) { return mr::test::SchemaFindings(demo.Path(u"Components.arxml"_qs)); }
 
 // Delete of an element of the behaviour that others use, in its table, answered Yes or No: what
 // goes is exactly what the question named (an event on a point of the runnable goes with it,
