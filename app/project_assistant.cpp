@@ -12,6 +12,7 @@
 #include "app/workspace.h"
 #include "app/workspace_options.h"
 #include "app/xml_import_run.h"
+#include "core/bo/ecu_projects.h"
 #include "core/constants/patterns.h"
 #include "core/constants/workspace_option_keys.h"
 #include "platform/com/factory.h"
@@ -26,6 +27,7 @@
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/persistence.h"
+#include "platform/imex/predefines.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/document.h"
 #include "util/format.h"
@@ -413,6 +415,25 @@ void MakeEcuProject(VProjectAssistantWrapper& project, IModel* model, const QStr
   if (FAILED(model->FindByTypeAndName(mr::objsrv::kind::kEcuProject, r.projectName, &ecu)) || !ecu) {
     const ComPtr<IElement> package = PackageOfPath(model, packagePath);
     CheckServer(model->CreateElement(mr::objsrv::kind::kEcuProject, package.Get(), r.projectName, -1, &ecu));
+    if (!ecu) throw ComError(E_NOINTERFACE);
+    // A new ECU project comes with its ECU software composition, as one the property sheet
+    // makes: its structure editor, data mapping and data type mapping work on it.
+    // A default package that cannot take the composition (gone, or in a file that cannot be
+    // written) leaves it beside the project.
+    auto packageOf = [&](const QString& key) {
+      ComPtr<IElement> p;
+      VARIANT_BOOL readOnly = VARIANT_FALSE;
+      const QString path = options.Text(key);
+      if (path.isEmpty() || FAILED(model->FindByPath(path, &p)) || !p || !p.As<mr::objsrv::IPackage>() ||
+          FAILED(p->GetReadOnly(&readOnly)) || readOnly != VARIANT_FALSE)
+        p = nullptr;
+      mr::com::ClearErrorInfo();
+      return p;
+    };
+    ComPtr<IElement> compositionPackage = packageOf(kOptDefaultPackageECUCompositions);
+    if (!compositionPackage) compositionPackage = package;
+    CreateEcuSoftwareComposition(model, ecu.Get(), compositionPackage.Get(),
+                                 packageOf(kOptDefaultPackageECUCompositionTypes).Get());
   }
   if (!ecu) throw ComError(E_NOINTERFACE);
   project.OnOutputLine(u"Assigning the project to the ECU project "_qs + r.projectName + u'\n');
@@ -613,6 +634,15 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
     CheckServer(server->WriteSetting(kSectionMisc, kOptEnableDataTransformation, u"1"_qs, &notWritable));
   }
   MakeEcuProject(*this, server.Get(), target);
+  if (!exists) {
+    // A new AUTOSAR 4 workspace holds the predefined port interfaces of its release, as one made
+    // with File, New does: the service needs' port assignments offer them. They come after the
+    // ECU project, which so keeps a file of its own.
+    QStringList lines;
+    mr::imex::ImportPredefinedFiles(dynamic_cast<mr::objsrv::Model*>(server.Get()), mr::imex::DefaultSchema().code,
+                                    QString(), {}, &lines);
+    for (const QString& line : lines) OnOutputLine(line + u'\n');
+  }
   // Said before the save, which puts the log in place with the workspace: a job that saved has
   // nothing left to write.
   OnOutputLine(u"Saving the workspace "_qs + target + u'\n');

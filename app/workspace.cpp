@@ -40,6 +40,7 @@
 #include "util/format.h"
 #include "util/output_messages.h"
 #include "util/string_resources.h"
+#include "util/paths.h"
 #include "util/settings.h"
 #include "util_model/workspace_file_source.h"
 #include "util/string_resources.h"
@@ -270,11 +271,11 @@ void VWorkspace::ReportOpenError(HRESULT hr, const QString& description, const Q
   }
 }
 
-HRESULT VWorkspace::OpenInto(const ComPtr<IModel>& server, const QString& path) {
+HRESULT VWorkspace::OpenInto(const ComPtr<IModel>& server, const QString& path, int flags) {
   // The error information of the server belongs to the thread that made the call.
   auto info = std::make_shared<mr::com::ErrorInfo>();
-  auto work = [server, path, info]() -> HRESULT {
-    const HRESULT hr = server->Open(path, QString(), 0);
+  auto work = [server, path, info, flags]() -> HRESULT {
+    const HRESULT hr = server->Open(path, QString(), flags);
     if (FAILED(hr)) *info = mr::com::TakeErrorInfo();
     return hr;
   };
@@ -367,14 +368,18 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
     mr::com::Cookie cookie = 0;
     if (!ahead) Check(server->AdviseBOEvents(log.Get(), &cookie));
     mr::com::ClearErrorInfo();
-    // A workspace of an older format is converted first: an interactive run asks, a quiet run
-    // converts and deletes the obsolete files without asking (one read ahead needs none).
+    // A workspace of an older format: an interactive run asks and converts it on disk after
+    // Yes; a run without a user (a job, automation) reads it converted in memory and writes
+    // nothing of it (one read ahead needs no conversion).
     int needs = 0;
     HRESULT hr = ahead ? S_OK : server->NeedsConversion(path, QString(), &needs);
     QString conversion;
     bool converted = false;
-    if (SUCCEEDED(hr) && needs == -1) {
-      bool deleteObsolete = true;
+    int openFlags = 0;
+    if (SUCCEEDED(hr) && needs == -1 && quiet) {
+      openFlags = IModel::kOpenAutosar3InMemory;
+    } else if (SUCCEEDED(hr) && needs == -1) {
+      bool deleteObsolete = false;
       if (!AcceptConversion(path, &deleteObsolete)) {
         (void)server->Unadvise(cookie);
         return 0;
@@ -386,7 +391,11 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
         if (!conversion.isEmpty()) WriteOutputMessage(1, conversion + u'\n');
       }
     }
-    if (SUCCEEDED(hr)) hr = ahead ? TakeReadAhead(std::move(ahead), log, &cookie) : OpenInto(server, path);
+    if (SUCCEEDED(hr)) hr = ahead ? TakeReadAhead(std::move(ahead), log, &cookie) : OpenInto(server, path, openFlags);
+    if (SUCCEEDED(hr) && openFlags) {
+      QString note;
+      if (SUCCEEDED(server->GetConversionResult(&note)) && !note.isEmpty()) WriteOutputMessage(1, note + u'\n');
+    }
     if (FAILED(hr)) {
       const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
       (void)server->Unadvise(cookie);
@@ -422,6 +431,12 @@ void VWorkspace::Install(ComPtr<IModel> server, const QString& path) {
   SetBusy(false);
   open_ = true;
   GetDataManager()->SetModel(server_);
+  // Paths the model stores relative to the workspace (project-assistant files, external files)
+  // resolve against the open workspace's folder, not the folder the program started in.
+  SetWorkspaceFilePathSource([] {
+    const QString path = GetWorkspaceFilePath();
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+  });
   options_.Load(server_.Get());
   VWorkspaceOptions::ImportSettingsChanged() = true;
   openTime_ = Now();
@@ -545,8 +560,10 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
       const QString refused = RefusedWorkspaceTarget(target, path_);
       if (!refused.isEmpty()) throw ComError(E_INVALIDARG, refused);
     }
-    // Every save writes what open editors hold (a diagram's layout) first, whoever asks for it.
-    if (HasUnsavedEditorEdits()) {
+    // Every save writes what open editors hold first, whoever asks for it: a diagram's layout
+    // and the settings of the views shown (which the model keeps on the objects they show), so
+    // that the save leaves nothing unsaved behind.
+    {
       VWspReadAccess read;
       Broadcast(new VSaveNotifyMessage(true));
     }
@@ -680,10 +697,9 @@ const QString& WorkingFolderName() {
 }  // namespace
 
 bool VWorkspace::AcceptConversion(const QString& path, bool* deleteObsolete) {
-  if (deleteObsolete) *deleteObsolete = quiet;
-  if (quiet) return true;
+  // Only the user's own answer converts on disk, and only the user's tick deletes originals.
   if (deleteObsolete) *deleteObsolete = false;
-  if (!askConvert) return false;
+  if (quiet || !askConvert) return false;
   bool remove = false;
   if (askConvert(path, &remove) != IDYES) return false;
   if (deleteObsolete) *deleteObsolete = remove;

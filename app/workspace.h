@@ -113,9 +113,9 @@ class VWorkspace {
   int SaveWorkspaceAs(const QString& path, int schemaCode, bool rethrow);
   int SaveWorkspace() { return SaveWorkspaceAs({}, 0, false); }
   int ReloadWorkspace();
-  // Whether a workspace file of an older format may be converted: an interactive run asks
-  // (IDYES converts, with the dialog's "Delete obsolete files"); a quiet run converts and
-  // deletes the obsolete files without asking.
+  // Whether a workspace file of an older format may be converted on disk: an interactive run
+  // asks (IDYES converts, with the dialog's "Delete obsolete files"); a quiet run never does (the
+  // open reads it converted in memory instead).
   bool AcceptConversion(const QString& path, bool* deleteObsolete);
   // Creates a new workspace file of the schema (code 25..36) and nothing else; an existing
   // file is replaced, nothing beside it is deleted.
@@ -179,7 +179,7 @@ class VWorkspace {
   bool SaveBeforeClose(bool ask, bool save);
   // Everything after the save decision: notifications, server closed and released.
   void Disconnect();
-  HRESULT OpenInto(const mr::com::ComPtr<mr::objsrv::IModel>& server, const QString& path);
+  HRESULT OpenInto(const mr::com::ComPtr<mr::objsrv::IModel>& server, const QString& path, int flags = 0);
   struct ReadAheadState;
   // The read of path on a worker thread; null when nothing is read ahead for it.
   static std::unique_ptr<ReadAheadState> StartReadAhead(const QString& path);

@@ -52,3 +52,13 @@ install(FILES ${_mr_staging}/Merovan.ini DESTINATION etc/xdg/Ostrel)
 # The build's folder holds them with the copies made for each release (util/CMakeLists.txt).
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/Predefines/ DESTINATION ${CMAKE_INSTALL_BINDIR}/Predefines
         FILES_MATCHING PATTERN "*.arxml")
+
+# The optimised build's own tree runs as installed (the README's install step comes after it):
+# its machine installation values are written into it once, where the programs look for them,
+# so that the start-up's installation check finds them instead of asking to install again. Once
+# only: a new installation time would reset the user's profile.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT EXISTS ${CMAKE_BINARY_DIR}/etc/xdg/Ostrel/Merovan.ini)
+  string(TIMESTAMP _mr_now "%Y-%m-%dT%H:%M:%SZ" UTC)
+  file(WRITE ${CMAKE_BINARY_DIR}/etc/xdg/Ostrel/Merovan.ini
+       "[General]\nInstallTime=${_mr_now}\nInstallPath=${CMAKE_BINARY_DIR}\n")
+endif()

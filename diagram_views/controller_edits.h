@@ -148,9 +148,21 @@ inline std::vector<VRouteChange> RerouteCrossedConnectors(VGraphicModel* model, 
         return true;
     return false;
   };
-  for (Component* c : model->Children()) {
-    if (c->type() != kConnectionSymbolType) continue;  // a cheaper test than a cast, on every symbol
-    auto* link = static_cast<VConnectionComponent*>(c);
+  // Only the connectors with a segment where a block landed can run through it.
+  QRect where;
+  for (const VLandedBlock& l : landed)
+    for (const QRect& r : l.now) where = where.united(r);
+  std::vector<const mr::canvas::LinkComponent*> near;
+  model->LinksNear(where, &near);
+  std::vector<VConnectionComponent*> links;
+  for (const mr::canvas::LinkComponent* l : near)
+    if (l->type() == kConnectionSymbolType)
+      if (auto* link = dynamic_cast<VConnectionComponent*>(model->FindById(l->GetId()))) links.push_back(link);
+  // In the sheet's order, so that the same move routes them in the same order.
+  std::sort(links.begin(), links.end(), [](const VConnectionComponent* a, const VConnectionComponent* b) {
+    return a->zValue() < b->zValue() || (a->zValue() == b->zValue() && a->GetId() < b->GetId());
+  });
+  for (VConnectionComponent* link : links) {
     if (!link->Shape() || !landedOn(link->Shape()->vertices)) continue;
     if (followed(link->Source()) || followed(link->Target())) continue;
     const QPolygon before = link->Vertices();

@@ -404,10 +404,12 @@ class VChildListField : public VChildList {
     return *this;
   }
   // Deletes the elements of the children Remove took out since Load, in that order, without a
-  // delete message, and forgets them. A child put back (Add) before is no longer deleted.
+  // delete message, and forgets them (one deleted already is left). A child put back (Add) before is no longer deleted.
   void DeleteRemembered() {
+    // One that went already, as a use of another element deleted before, is left.
     for (const auto& e : Removed())
-      if (e) mr::com::ThrowIfFailed(e->Delete());
+      if (e)
+        if (const HRESULT hr = e->Delete(); hr != MR_E_NOT_FOUND) mr::com::ThrowIfFailed(hr);
     Removed().clear();
   }
   // Makes each child a working copy of its own (its Clone), in the same order: edits of these

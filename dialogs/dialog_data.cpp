@@ -7,6 +7,7 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/element_dialog_data.h"
+#include "platform/objsrv/roles.h"
 #include "util/message_box_codes.h"
 #include "util/message_box_runner.h"
 #include "util/number_text.h"
@@ -192,38 +193,6 @@ QString VDialogData::ReadOnlyReferencesText(const QString& name, const QStringLi
   return text;
 }
 
-std::vector<VDialogData::ElementPtr> VDialogData::OutsideReferrers(IElement* element) {
-  std::vector<ElementPtr> out;
-  if (!element) return out;
-  VWspReadAccess access;
-  QString key;
-  ThrowIfFailed(element->GetKey(&key));
-  ComPtr<ICollection> referrers;
-  ThrowIfFailed(element->GetAllReferrers(&referrers));
-  int n = 0;
-  if (referrers) ThrowIfFailed(referrers->GetCount(&n));
-  QStringList seen;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    if (FAILED(referrers->GetItem(i, &e)) || !e) continue;
-    bool inside = false;
-    for (ComPtr<IElement> up = e; up && !inside;) {
-      QString upKey;
-      up->GetKey(&upKey);
-      inside = upKey == key;
-      ComPtr<IElement> parent;
-      if (FAILED(up->GetParent(&parent))) break;
-      up = parent;
-    }
-    QString referrerKey;
-    e->GetKey(&referrerKey);
-    if (inside || seen.contains(referrerKey)) continue;
-    seen << referrerKey;
-    out.push_back(ElementPtr(e));
-  }
-  return out;
-}
-
 QString VDialogData::ElementPathLines(const std::vector<VDialogData::ElementPtr>& elements) {
   QString lines;
   for (const ElementPtr& e : elements) {
@@ -234,39 +203,187 @@ QString VDialogData::ElementPathLines(const std::vector<VDialogData::ElementPtr>
   return lines;
 }
 
-bool VDialogData::ClearReferrersForDelete(IElement* element, IElement* within) {
-  std::vector<ElementPtr> referrers = OutsideReferrers(element);
-  if (within) {
-    QString root;
-    ThrowIfFailed(within->GetPath(&root));
-    std::erase_if(referrers, [&](const ElementPtr& r) {
-      QString path;
-      return r && SUCCEEDED(r->GetPath(&path)) && (path == root || path.startsWith(root + QLatin1Char('/')));
-    });
+namespace {
+
+bool SameElement(IElement* a, IElement* b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  QString ka, kb;
+  return SUCCEEDED(a->GetKey(&ka)) && SUCCEEDED(b->GetKey(&kb)) && ka == kb;
+}
+
+int KindOf(IElement* e) {
+  int k = -1;
+  if (e) e->GetModelTypeId(&k);
+  return k;
+}
+
+// The element and every element below it.
+void CollectSubtree(IElement* e, std::vector<VDialogData::ElementPtr>* out) {
+  out->push_back(VDialogData::ElementPtr(e));
+  ComPtr<ICollection> children;
+  if (FAILED(e->GetChildrenOfKind(-1, &children)) || !children) return;
+  int n = 0;
+  children->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> c;
+    if (SUCCEEDED(children->GetItem(i, &c)) && c) CollectSubtree(c.Get(), out);
   }
-  if (referrers.empty()) return true;
-  if (!ConfirmDeleteOfReferenced(element, referrers, referrers)) return false;
-  for (const ElementPtr& r : referrers) ThrowIfFailed(r->Delete());
+}
+
+// Whether the element is one of the keys or lies below one.
+bool Below(IElement* e, const QStringList& keys) {
+  for (ComPtr<IElement> up(e); up;) {
+    QString key;
+    if (FAILED(up->GetKey(&key))) return false;
+    if (keys.contains(key)) return true;
+    ComPtr<IElement> parent;
+    if (FAILED(up->GetParent(&parent))) return false;
+    up = parent;
+  }
+  return false;
+}
+
+// References that are a detail of the element that holds them: it means something without them.
+constexpr Prop kDetailReferences[] = {Prop::TimingEvent, Prop::ActivationReason};
+
+// Elements that never go with a use of theirs: a reference of theirs is cut or it refuses.
+bool KeepsItself(int kind) {
+  return kind == mr::objsrv::kind::kRunnable || kind == mr::objsrv::kind::kNvBlockDescriptor;
+}
+
+}  // namespace
+
+VDialogData::VDeleteUses VDialogData::UsesOfDelete(IElement* element, const std::function<bool(IElement*)>& leave) {
+  VDeleteUses uses;
+  if (!element) return uses;
+  namespace kind = mr::objsrv::kind;
+  VWspReadAccess access;
+  QString key;
+  ThrowIfFailed(element->GetKey(&key));
+  QStringList gone{key};  // the element and the referrers that go with it
+  std::vector<ElementPtr> queue{ElementPtr(element)};
+  QStringList seen;  // referrer and target keys looked at
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    std::vector<ElementPtr> targets;
+    CollectSubtree(queue[q].Get(), &targets);
+    for (const ElementPtr& target : targets) {
+      ComPtr<ICollection> referrers;
+      if (FAILED(target->GetAllReferrers(&referrers)) || !referrers) continue;
+      int n = 0;
+      referrers->GetCount(&n);
+      QString targetKey;
+      target->GetKey(&targetKey);
+      for (int i = 1; i <= n; ++i) {
+        ComPtr<IElement> r;
+        if (FAILED(referrers->GetItem(i, &r)) || !r) continue;
+        QString referrerKey;
+        r->GetKey(&referrerKey);
+        if (seen.contains(referrerKey + QLatin1Char('>') + targetKey) || Below(r.Get(), gone)) continue;
+        seen << referrerKey + QLatin1Char('>') + targetKey;
+        if (leave && leave(r.Get())) continue;
+        const int rk = KindOf(r.Get()), tk = KindOf(target.Get());
+        if (rk == kind::kRunnable && (tk == kind::kExclusiveArea || tk == kind::kInterRunnableVariable)) {
+          uses.cut.push_back({ElementPtr(r), target});
+          continue;
+        }
+        bool cut = false;
+        for (Prop p : kDetailReferences) {
+          ComPtr<IElement> named;
+          if (r->GetReference(p, &named) == S_OK && SameElement(named.Get(), target.Get())) {
+            uses.cut.push_back({ElementPtr(r), target, p});
+            cut = true;
+          }
+        }
+        if (cut) continue;
+        VARIANT_BOOL top = VARIANT_TRUE, ro = VARIANT_TRUE;
+        const bool use = SUCCEEDED(r->GetIsTopLevel(&top)) && top == VARIANT_FALSE && SUCCEEDED(r->GetReadOnly(&ro)) &&
+                         ro == VARIANT_FALSE && !KeepsItself(rk);
+        if (!use) {
+          if (std::none_of(uses.refused.begin(), uses.refused.end(),
+                           [&](const ElementPtr& e) { return SameElement(e.Get(), r.Get()); }))
+            uses.refused.push_back(ElementPtr(r));
+          continue;
+        }
+        gone << referrerKey;
+        uses.deleted.push_back(ElementPtr(r));
+        queue.push_back(ElementPtr(r));
+      }
+    }
+  }
+  // A use found before the element that holds it turned out to go needs nothing of its own.
+  QStringList deletedKeys;
+  for (const ElementPtr& d : uses.deleted) {
+    QString k;
+    d->GetKey(&k);
+    deletedKeys << k;
+  }
+  const auto inside = [&](IElement* e, const QString& self) {
+    QStringList others = deletedKeys;
+    others.removeAll(self);
+    return Below(e, others);
+  };
+  std::erase_if(uses.cut, [&](const VUseCut& c) { return inside(c.owner.Get(), QString()); });
+  std::erase_if(uses.deleted, [&](const ElementPtr& d) {
+    QString k;
+    d->GetKey(&k);
+    return inside(d.Get(), k);
+  });
+  return uses;
+}
+
+bool VDialogData::ClearReferrersForDelete(IElement* element, IElement* within) {
+  QString root;
+  if (within) ThrowIfFailed(within->GetPath(&root));
+  const VDeleteUses uses = UsesOfDelete(element, [&](IElement* r) {
+    QString path;
+    return within && SUCCEEDED(r->GetPath(&path)) && (path == root || path.startsWith(root + QLatin1Char('/')));
+  });
+  if (uses.Empty()) return true;
+  if (!ConfirmDeleteOfReferenced(element, uses)) return false;
+  RemoveUses(uses);
   return true;
 }
 
-bool VDialogData::ConfirmDeleteOfReferenced(IElement* element, const std::vector<ElementPtr>& referrers,
-                                            const std::vector<ElementPtr>& deleted) {
+bool VDialogData::ConfirmDeleteOfReferenced(IElement* element, const VDeleteUses& uses) {
   QString path;
   element->GetPath(&path);
-  // A use inside another element (a connector, a com spec, an access, a call point, an event)
-  // goes with what it uses; an element of a package or a read-only one keeps the delete from
-  // happening.
-  const bool onlyUses = std::all_of(deleted.begin(), deleted.end(), [](const ElementPtr& r) {
-    VARIANT_BOOL top = VARIANT_TRUE, ro = VARIANT_TRUE;
-    return r && SUCCEEDED(r->GetIsTopLevel(&top)) && top == VARIANT_FALSE && SUCCEEDED(r->GetReadOnly(&ro)) &&
-           ro == VARIANT_FALSE;
-  });
-  if (!onlyUses) {
-    ShowErrorMessage(dlg_text::kDeleteReferenced, {path, ElementPathLines(referrers)});
+  if (!uses.refused.empty()) {
+    ShowErrorMessage(dlg_text::kDeleteReferenced, {path, ElementPathLines(uses.refused)});
     return false;
   }
-  return AskYesNo(dlg_text::kDeleteWithUses, {path, ElementPathLines(referrers)}) == IDYES;
+  if (uses.Empty()) return true;
+  QString lines = ElementPathLines(uses.deleted);
+  QStringList cutOwners;
+  for (const VUseCut& c : uses.cut) {
+    QString owner;
+    if (c.owner) c.owner->GetPath(&owner);
+    if (cutOwners.contains(owner)) continue;
+    cutOwners << owner;
+    lines += FormatText(LoadResourceString(dlg_text::kCutUseLine), {owner});
+  }
+  return AskYesNo(dlg_text::kDeleteWithUses, {path, lines}) == IDYES;
+}
+
+bool VDialogData::IsGone(IElement* element) {
+  QString path;
+  return element && element->GetPath(&path) == MR_E_NOT_FOUND;
+}
+
+void VDialogData::RemoveUses(const VDeleteUses& uses) {
+  for (const VUseCut& c : uses.cut) {
+    if (c.prop == Prop::Count_) {
+      ComPtr<IModelService> service;
+      ThrowIfFailed(c.owner->GetOwnerModel(&service));
+      ThrowIfFailed(service->SetRunnableUsage(c.owner.Get(), c.target.Get(), 0));
+    } else {
+      ThrowIfFailed(c.owner->SetReference(c.prop, nullptr));
+    }
+  }
+  for (const ElementPtr& e : uses.deleted) {
+    const HRESULT hr = e->Delete();
+    if (hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
+  }
 }
 
 int VDialogData::CheckReadOnlyReferences(const QString& name, int controlId) {

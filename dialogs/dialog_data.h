@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <QVariant>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -300,20 +301,45 @@ class VDialogData : public VIRefCount {
   static QStringList ReadOnlyReferrerPaths(mr::objsrv::IElement* element);
   QStringList ReadOnlyReferrerPaths() const { return ReadOnlyReferrerPaths(element_.Get()); }
   static QString ReadOnlyReferencesText(const QString& name, const QStringList& paths);
-  // The elements that refer to the element from outside it (a referrer below it goes with it),
-  // each once, in the order the server lists them.
-  static std::vector<ElementPtr> OutsideReferrers(mr::objsrv::IElement* element);
-  // Before an element a sheet deletes goes: true when nothing outside it refers to it. When only
-  // uses inside other elements do (connectors, com specs, accesses, call points, events), the
-  // user is asked, naming them, and on Yes they are deleted with it in the same change set; a
-  // package's element or a read-only one refuses the delete with a message naming every referrer.
+  // A reference that goes when what it names is deleted while its owner stays: a runnable's
+  // entries for an exclusive area or an inter-runnable variable (prop Count_), or a reference
+  // that is a detail of its owner (an NV block descriptor's periodic trigger, an event's
+  // activation reason).
+  struct VUseCut {
+    ElementPtr owner, target;
+    mr::objsrv::Prop prop = mr::objsrv::Prop::Count_;
+  };
+  // What deleting an element does to what refers to it, or to an element below it, from outside:
+  // a referrer that means nothing without what it names (an event on a point, an access point
+  // of a port, a connector, a com spec, a wait point) is deleted with it, and what refers to that
+  // in turn is looked at the same way; a reference of an element that means something without it
+  // is cut; a referrer that is neither (a package's element, a read-only one, a runnable or a
+  // descriptor the reference is no detail of) keeps the delete from happening. The element
+  // itself is not among them.
+  struct VDeleteUses {
+    std::vector<ElementPtr> deleted;
+    std::vector<VUseCut> cut;
+    std::vector<ElementPtr> refused;
+    bool Empty() const { return deleted.empty() && cut.empty() && refused.empty(); }
+  };
+  // `leave` answers the referrers the caller carries the delete to itself (left out, with what
+  // refers to them).
+  static VDeleteUses UsesOfDelete(mr::objsrv::IElement* element,
+                                  const std::function<bool(mr::objsrv::IElement*)>& leave = nullptr);
+  // Before an element a sheet, a table or automation deletes goes: true when nothing outside it
+  // refers to it, or when the user agrees to the question that names what goes with it and
+  // what loses its reference to it; then those uses are removed in the open change set. A
+  // referrer that keeps the delete from happening refuses it with a message naming it.
   // Referrers inside `within` are left to the caller (a sheet that carries the delete to them).
   static bool ClearReferrersForDelete(mr::objsrv::IElement* element, mr::objsrv::IElement* within = nullptr);
-  // The question before an element that others name goes: true when the user agrees. The
-  // referrers are named; one of `deleted` that is no use inside another element (a package's
-  // element, a read-only one) refuses the delete with a message instead.
-  static bool ConfirmDeleteOfReferenced(mr::objsrv::IElement* element, const std::vector<ElementPtr>& referrers,
-                                        const std::vector<ElementPtr>& deleted);
+  // The question before an element that others use goes: true when the user agrees; false with
+  // a message naming them when a referrer keeps it.
+  static bool ConfirmDeleteOfReferenced(mr::objsrv::IElement* element, const VDeleteUses& uses);
+  // Removes the uses: the cuts first, then the deletes in order (one gone already is left).
+  static void RemoveUses(const VDeleteUses& uses);
+  // Whether the element was deleted from the model since it was read (a use that went with what
+  // it named).
+  static bool IsGone(mr::objsrv::IElement* element);
   // "- /path" lines of the elements, for a message.
   static QString ElementPathLines(const std::vector<ElementPtr>& elements);
 

@@ -31,6 +31,8 @@ inline constexpr int kFieldTextNotXml = 62560;
 // the uses that go with it named in a question (62562).
 inline constexpr int kDeleteReferenced = 62561;
 inline constexpr int kDeleteWithUses = 62562;
+// A line of that question: an element that stays and loses its reference to what goes.
+inline constexpr int kCutUseLine = 62590;
 // Refusals that say the rule in words (the display format, a numerical value, a numeric
 // constant's value).
 inline constexpr int kDisplayFormatRule = 61870;

@@ -333,12 +333,16 @@ QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<c
   QGridLayout* grid = outer;
   int lastRow = 0;
   bool stretchesInHeight = false;
+  // A label with a mnemonic ("&Name:") names the control after it: Alt and the letter go there,
+  // and the label shows the letter underlined, not the ampersand.
+  QLabel* mnemonicLabel = nullptr;
   for (const VControlSpec& c : controls) {
     const QString text = QString::fromUtf8(c.text ? c.text : "");
     QWidget* w = nullptr;
     switch (c.kind) {
       case VCtl::Label:
         w = new QLabel(text, page);
+        mnemonicLabel = text.contains(u'&') ? static_cast<QLabel*>(w) : nullptr;
         break;
       case VCtl::Edit:
       case VCtl::ReadOnlyEdit: {
@@ -468,6 +472,10 @@ QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<c
       }
     }
     w->setObjectName(QString::number(c.id));
+    if (mnemonicLabel && c.kind != VCtl::Label) {
+      mnemonicLabel->setBuddy(w);
+      mnemonicLabel = nullptr;
+    }
     // Rows after a group sit inside it; a row in front of the group's row leaves it.
     if (grid != outer && c.row < lastRow) grid = outer;
     const int row = grid == outer ? c.row : c.row - lastRow;

@@ -9,11 +9,13 @@
 
 class VObject;
 
-// The structure editor's place for the symbols of new objects: blocks in a square grid below
-// what is drawn (420 units apart, rows as high as their highest block plus 100), or from a drop
-// point on, each 30 units further; the composition's own ports in a column on their side (x 40 on
-// the left, right of the blocks on the right; a left port's label stays on the sheet), 60 apart
-// below those drawn. The canvas grows to take them in.
+// The structure editor's place for the symbols of new objects: blocks by data flow below what is
+// drawn (providers in columns left of their requirers, cycles broken where the fewest connectors
+// run, each column's blocks ordered by their peers' places and the ports of each side by their
+// peers' heights; many columns wrap into bands), blocks joined to none of the others in a square
+// grid below them, or from a drop point on, each 30 units further; the composition's own ports in
+// a column on their side (x 40 on the left, right of the blocks on the right; a left port's label
+// stays on the sheet), 60 apart below those drawn. The canvas grows to take them in.
 class VStructureSheetPlacement : public VNewSymbolPlacement {
  public:
   explicit VStructureSheetPlacement(QPoint dropAt = {-1, -1});

@@ -306,6 +306,12 @@ void VCTEPageStrip::OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPt
     UpdateButtons();
     return;
   }
+  if (auto* save = dynamic_cast<VSaveNotifyMessage*>(message.Get())) {
+    // A save of the workspace takes the diagram page's view settings with it: closing the
+    // editor afterwards then has nothing left to write.
+    if (save->GetValue()) CommitRightPane();
+    return;
+  }
   if (message->GetTypeId() == VReloadAllNotifyMessage().GetTypeId()) {
     // Only the strip on the screen builds its page anew.
     if (!isVisible()) return;

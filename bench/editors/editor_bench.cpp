@@ -9,9 +9,13 @@
 // xmllint --stream pass over the workspace's files. Prints the median
 // and the worst of the runs and the machine's load average beside them.
 //   QT_QPA_PLATFORM=offscreen editor_bench [prototypes] [runs]   (default 500, 10)
-//   QT_QPA_PLATFORM=offscreen editor_bench --workspace WORKSPACE.mcf COMPOSITION-PATH [runs]
-//     the page of a composition of a workspace opened from its files (as scripts/make-big-workspace
-//     --composition 500 writes it: /BigCompositions/Comp500), each run on the workspace opened anew
+//   QT_QPA_PLATFORM=offscreen editor_bench --workspace WORKSPACE.mcf COMPOSITION-PATH... [runs]
+//     the page of each composition of a workspace opened from its files (as scripts/make-big-workspace
+//     --composition 250 --composition 500 --pair-connectors 5 writes them: /BigCompositions/Comp250,
+//     /BigCompositions/Comp500), each run on the workspace opened anew; also one prototype moved
+//     with the routes it meets laid out again (goal: under 16 ms), and with two compositions the
+//     second's first sheet against the first's (goal: at most 2.1x for twice the prototypes and
+//     connectors)
 //   QT_QPA_PLATFORM=offscreen editor_bench --ecu WORKSPACE.mcf PROJECT-PATH [runs]
 //     the ECU project editor's structure graphic of the project's ECU composition, opened from the
 //     design view's page buttons as the explorer puts them beside it (as scripts/make-big-workspace
@@ -41,6 +45,7 @@
 #include "graphics/diagram/sheet_model_registry.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/diagram/symbols.h"
+#include "diagram_views/controller_edits.h"
 #include "diagram_views/sheet_tab_window.h"
 #include "platform/imex/persistence.h"
 #include "platform/objsrv/init.h"
@@ -152,37 +157,66 @@ void TimeRoutes(VGraphicModel* m, RouteTimes* out) {
   }
 }
 
+// One prototype in the middle of the sheet moved a step down, as a move of the user is recorded:
+// its connectors follow it and every other connector whose route it now stands on is routed again.
+void TimePrototypeMove(VGraphicModel* m, EditorTimes* out) {
+  if (!m) return;
+  std::vector<VBlockComponent*> blocks;
+  for (mr::canvas::Component* c : m->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) blocks.push_back(b);
+  if (blocks.empty()) return;
+  VBlockComponent* block = blocks[blocks.size() / 2];
+  for (int i = 0; i < 10; ++i) {
+    const auto a = EditorClock::now();
+    const std::vector<view_edit::VSymbolShift> shifts = view_edit::ShiftSymbols({block}, 0, i % 2 ? -30 : 30);
+    const std::vector<view_edit::VRouteChange> rerouted = view_edit::RerouteCrossedConnectors(m, shifts);
+    out->ms.push_back(std::chrono::duration<double, std::milli>(EditorClock::now() - a).count());
+  }
+}
+
 }  // namespace
 
-// --workspace: the first sheet of the composition's page, the workspace opened anew for each run.
-int OnWorkspace(const QString& mcf, const QString& path, int runs) {
+// --workspace: the first sheet of each composition's page, the workspace opened anew for each
+// run; the compositions take turns, in alternating order, so that a drift of the machine's load
+// falls on all of them alike. With two compositions also the cost of the second against the
+// first.
+int OnWorkspace(const QString& mcf, const QStringList& paths, int runs) {
   mr::objsrv::InitObjectServer();
   mr::imex::InitImex();
   InitDiagramClasses();
-  std::printf("structure editor of %s in %s, load %s\n", qPrintable(path), qPrintable(mcf), EditorLoadAverage().toLatin1().constData());
-  EditorTimes first;
-  RouteTimes routes;
-  std::size_t shown = 0;
-  for (int i = 0; i < runs; ++i) {
-    auto model = mr::objsrv::Model::Create();
-    if (FAILED(model->Open(mcf, QString(), 0))) {
-      std::fprintf(stderr, "editor_bench: the workspace did not open\n");
-      return 1;
+  std::printf("structure editor of %s in %s, load %s\n", qPrintable(paths.join(u", "_qs)), qPrintable(mcf),
+              EditorLoadAverage().toLatin1().constData());
+  struct PerComposition {
+    EditorTimes first, move;
+    RouteTimes routes;
+    std::size_t shown = 0;
+  };
+  std::vector<PerComposition> per(std::size_t(paths.size()));
+  for (int i = 0; i < runs; ++i)
+    for (qsizetype k = 0; k < paths.size(); ++k) {
+      const qsizetype at = i % 2 ? paths.size() - 1 - k : k;
+      PerComposition& p = per[std::size_t(at)];
+      auto model = mr::objsrv::Model::Create();
+      if (FAILED(model->Open(mcf, QString(), 0))) {
+        std::fprintf(stderr, "editor_bench: the workspace did not open\n");
+        return 1;
+      }
+      mr::com::ComPtr<mr::objsrv::IElement> composition;
+      if (model->FindByPath(paths[at], &composition) != S_OK) {
+        std::fprintf(stderr, "editor_bench: no composition %s\n", qPrintable(paths[at]));
+        return 1;
+      }
+      auto* doc = new VComponentTypeEditorDoc;
+      doc->SetBusinessObject(composition);
+      double ms = 0;
+      p.shown = OpenPage(doc, &ms, false, nullptr, nullptr, [&](VGraphicModel* m) {
+        TimeRoutes(m, &p.routes);
+        TimePrototypeMove(m, &p.move);
+      });
+      p.first.ms.push_back(ms);
+      delete doc;
+      VGraphicSheetModelRegistry::Instance().ClearCache();
     }
-    mr::com::ComPtr<mr::objsrv::IElement> composition;
-    if (model->FindByPath(path, &composition) != S_OK) {
-      std::fprintf(stderr, "editor_bench: no composition %s\n", qPrintable(path));
-      return 1;
-    }
-    auto* doc = new VComponentTypeEditorDoc;
-    doc->SetBusinessObject(composition);
-    double ms = 0;
-    shown = OpenPage(doc, &ms, false, nullptr, nullptr, [&](VGraphicModel* m) { TimeRoutes(m, &routes); });
-    first.ms.push_back(ms);
-    delete doc;
-    VGraphicSheetModelRegistry::Instance().ClearCache();
-  }
-  std::printf("symbols on the first sheet: %zu, connectors: %zu\n", shown, routes.connectors);
   // Beside them, one bare streaming pass over the workspace's files.
   {
     QStringList args{u"--stream"_qs, u"--noout"_qs};
@@ -196,10 +230,20 @@ int OnWorkspace(const QString& mcf, const QString& path, int runs) {
     std::printf("bare streaming pass over the %lld files (xmllint --stream): %.2f ms\n", qint64(args.size() - 2),
                 std::chrono::duration<double, std::milli>(EditorClock::now() - a).count());
   }
-  EditorReport("open on the workspace: first sheet drawn", first, 500);
-  EditorReport("every connector of the sheet routed again", routes.all, 1000);
-  EditorReport("  the same per connector", routes.perConnector, 0.5);
-  EditorReport("the busiest port moved a step, its connectors routed", routes.portStep, 5);
+  for (qsizetype k = 0; k < paths.size(); ++k) {
+    PerComposition& p = per[std::size_t(k)];
+    std::printf("%s: symbols on the first sheet: %zu, connectors: %zu\n", qPrintable(paths[k]), p.shown, p.routes.connectors);
+    EditorReport("open on the workspace: first sheet drawn", p.first, 500);
+    EditorReport("every connector of the sheet routed again", p.routes.all, 1000);
+    EditorReport("  the same per connector", p.routes.perConnector, 0.5);
+    EditorReport("the busiest port moved a step, its connectors routed", p.routes.portStep, 5);
+    EditorReport("a prototype moved a step, the routes it meets routed", p.move, 16);
+  }
+  if (per.size() == 2 && per[0].first.Median() > 0) {
+    const double ratio = per[1].first.Median() / per[0].first.Median();
+    std::printf("first sheet of %s against %s: %.2fx (%zu against %zu symbols), goal <= 2.1x for twice the work %s\n",
+                qPrintable(paths[1]), qPrintable(paths[0]), ratio, per[1].shown, per[0].shown, ratio <= 2.1 ? "met" : "MISSED");
+  }
   return 0;
 }
 
@@ -263,8 +307,17 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc >= 4 && std::string(argv[1]) == "--ecu")
     return OnEcuWorkspace(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc > 4 ? std::atoi(argv[4]) : 3);
-  if (argc >= 4 && std::string(argv[1]) == "--workspace")
-    return OnWorkspace(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc > 4 ? std::atoi(argv[4]) : 3);
+  if (argc >= 4 && std::string(argv[1]) == "--workspace") {
+    // The compositions' paths, then the number of runs.
+    QStringList paths;
+    int runs = 3;
+    for (int i = 3; i < argc; ++i) {
+      const QString a = QString::fromLocal8Bit(argv[i]);
+      if (a.startsWith(u'/')) paths << a;
+      else runs = std::max(1, a.toInt());
+    }
+    return OnWorkspace(QString::fromLocal8Bit(argv[2]), paths, runs);
+  }
   const int n = argc > 1 ? std::atoi(argv[1]) : 500;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 10;
   mr::objsrv::InitObjectServer();

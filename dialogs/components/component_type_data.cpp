@@ -207,17 +207,40 @@ void VComponentTypeDlgData::SetUpLists() {
         .SetReader(PortListReader(category, [category](IElement* port) { return PortCategoryOf(port) == category; }));
   calibrationParameters_.RemembersRemoved().SetReader(ElementReader<VCalibrationParameterDlgData>());
   perInstanceMemories_.RemembersRemoved().SetReader(ElementReader<VPerInstanceMemoryDlgData>());
-  runnables_.RemembersRemoved().SetReader(ElementReader<VRunnableDlgData>()).SetOnRemove([](VRunnableDlgData* r) {
+  runnables_.RemembersRemoved().SetReader(ElementReader<VRunnableDlgData>()).SetOnRemove([this](VRunnableDlgData* r) {
     for (const auto& t : std::vector(r->GetTriggers())) r->RemoveBehaviourPoint(t.Get());
     // With the points taken out of it before; those already gone (an event the delete command
     // cleared as a referrer) are left out.
     std::vector<ElementPtr> along;
     for (const ElementPtr& e : r->RemovedElements())
       if (GetDataManager()->CreateTypedDataItem(e.Get())) along.push_back(e);
+    if (!r->HasElement() || IsGone(r->GetElement().Get())) return along;
+    // What else uses the runnable or its points (the events on its points, what names its
+    // triggers): another runnable's trigger or point leaves that runnable's list, anything else
+    // goes before it, and a reference of an element that stays is cut first.
+    const VDeleteUses uses = UsesOfDelete(r->GetElement().Get());
+    for (const ElementPtr& d : uses.deleted) {
+      if (std::any_of(along.begin(), along.end(), [&](const ElementPtr& a) { return ModelObjectEqual(a.Get(), d.Get()); }))
+        continue;
+      bool listed = false;
+      for (const auto& other : runnables_.Get())
+        if (VBehaviourPointDlgData* p = other->PointOf(d.Get())) {
+          other->RemoveBehaviourPoint(p);
+          listed = true;
+          break;
+        }
+      if (!listed) along.push_back(d);
+    }
+    for (const VUseCut& c : uses.cut) behaviourUses_.cut.push_back(c);
     return along;
   });
-  exclusiveAreas_.RemembersRemoved().SetReader(ElementReader<VExclusiveAreaDlgData>());
-  interRunnableVariables_.RemembersRemoved().SetReader(ElementReader<VInterRunnableVarDlgData>());
+  // The runnables forget an area or a variable taken out: their uses of it go before it.
+  const auto forgetUses = [this](VDialogData* removed) {
+    for (const auto& r : runnables_.Get()) r->SetUsage(removed, 0);
+    return std::vector<ElementPtr>();
+  };
+  exclusiveAreas_.RemembersRemoved().SetReader(ElementReader<VExclusiveAreaDlgData>()).SetOnRemove(forgetUses);
+  interRunnableVariables_.RemembersRemoved().SetReader(ElementReader<VInterRunnableVarDlgData>()).SetOnRemove(forgetUses);
   nvBlockDescriptors_.RemembersRemoved().SetReader(ElementReader<VNVBlockDescriptorDlgData>());
   // A set the page deletes stays in the list, marked, and deletes its element when it stores.
   includedSets_.RemembersRemoved().SetReader([](VComponentTypeDlgData* owner, IElement* e, bool) {
@@ -401,6 +424,7 @@ bool VComponentTypeDlgData::HasInterRunnableVariable(const VDialogData* v) const
 void VComponentTypeDlgData::RemoveInterRunnableVariable(VDialogData* v) { interRunnableVariables_.Remove(v); }
 
 void VComponentTypeDlgData::LoadBehaviourLists(IElement* type) {
+  behaviourUses_ = {};
   exclusiveAreas_.Load(this, type, !IsReadOnly());
   interRunnableVariables_.Load(this, type, !IsReadOnly());
   runnables_.Load(this, type, !IsReadOnly());
@@ -410,7 +434,11 @@ void VComponentTypeDlgData::LoadBehaviourLists(IElement* type) {
 void VComponentTypeDlgData::StoreBehaviourLists() {
   // Runnables first go (with their triggers), then areas and variables; the areas and variables
   // are stored before the runnables, whose uses name them.
+  RemoveUses(behaviourUses_);
+  behaviourUses_ = {};
   runnables_.DeleteRemembered();
+  // The uses of the areas and variables taken out go before them.
+  for (const auto& r : runnables_.Get()) r->StoreUsages();
   exclusiveAreas_.DeleteRemembered();
   interRunnableVariables_.DeleteRemembered();
   for (const auto& a : std::vector(exclusiveAreas_.Get())) a->Store(false);

@@ -255,6 +255,8 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   ElementList<VRunnableDlgData> runnables_;
   ElementList<VExclusiveAreaDlgData> exclusiveAreas_;
   ElementList<VInterRunnableVarDlgData> interRunnableVariables_;
+  // References of elements that stay to what a runnable taken out took along: cut by the store.
+  VDeleteUses behaviourUses_;
   // Of every need kind, sorted by name at load; the others forget a need taken out (it may be
   // put back).
   ElementList<VServiceNeedsDlgData> serviceNeeds_;

@@ -26,6 +26,32 @@ QString TypedElementRefText(IElement* e) {
 
 }  // namespace
 
+void TakeTypedElementReference(VTypedElementDlgData* d, bool dataType, const VDialogData::ElementPtr& element) {
+  if (!d) return;
+  if (dataType) {
+    d->SetDataType(element);
+    // An init value is one of its data type: it starts again with the new type.
+    if (d->GetInitValueKind() != init_value_kind::kNone) d->SetInitValueKind(d->GetInitValueKind());
+  } else {
+    d->SetAddressingMethod(element);
+  }
+}
+
+bool ChooseTypedElementReference(VTypedElementDlgData* d, bool dataType, QWidget* parent, VDialogData::ElementPtr* chosen) {
+  if (!d || d->IsReadOnly()) return false;
+  const VDialogData::ElementPtr current = dataType ? d->GetDataType() : d->GetAddressingMethod();
+  bool changed = false, noneChosen = false;
+  const VSmartPtr<VDataItemDlgData> picked =
+      SelectReferenceAmong(parent, current ? VDataManager::WrapObject(current.Get()) : nullptr,
+                           (dataType ? CollectDataTypeReferences() : CollectAddressingMethodReferences()), &changed,
+                           true, true, &noneChosen);
+  // "<None>" on a reference the workspace cannot resolve (read as none) is a choice too.
+  if (noneChosen && d->ChooseNone(dataType ? mr::objsrv::Prop::DataType : mr::objsrv::Prop::AddressingMethod)) changed = true;
+  if (!changed) return false;
+  *chosen = picked && picked->GetDataItem() ? VDialogData::ElementPtr(picked->GetDataItem()->GetObject()) : nullptr;
+  return true;
+}
+
 template <class Page>
 VTypedElementPropPage<Page>::VTypedElementPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                                                    std::span<const VControlSpec> controls, VTypedElementPageIds ids)
@@ -84,14 +110,7 @@ void VTypedElementPropPage<Page>::OnChangeApplied() {
 
 template <class Page>
 void VTypedElementPropPage<Page>::TakeReference(int editId, const VDialogData::ElementPtr& element) {
-  VTypedElementDlgData* d = TypedData();
-  if (editId == ids_.dataTypeEdit) {
-    d->SetDataType(element);
-    // An init value is one of its data type: it starts again with the new type.
-    if (d->GetInitValueKind() != init_value_kind::kNone) d->SetInitValueKind(d->GetInitValueKind());
-  } else {
-    d->SetAddressingMethod(element);
-  }
+  TakeTypedElementReference(TypedData(), editId == ids_.dataTypeEdit, element);
   ShowTexts();
   this->UpdateControlStates();
   OnChangeApplied();
@@ -99,19 +118,9 @@ void VTypedElementPropPage<Page>::TakeReference(int editId, const VDialogData::E
 
 template <class Page>
 bool VTypedElementPropPage<Page>::SelectReference(int editId) {
-  VTypedElementDlgData* d = TypedData();
-  if (!d || d->IsReadOnly()) return false;
-  const bool dataType = editId == ids_.dataTypeEdit;
-  const VDialogData::ElementPtr current = dataType ? d->GetDataType() : d->GetAddressingMethod();
-  bool changed = false, noneChosen = false;
-  const VSmartPtr<VDataItemDlgData> chosen =
-      SelectReferenceAmong(DialogParent(), current ? VDataManager::WrapObject(current.Get()) : nullptr,
-                           (dataType ? CollectDataTypeReferences() : CollectAddressingMethodReferences()), &changed,
-                           true, true, &noneChosen);
-  // "<None>" on a reference the workspace cannot resolve (read as none) is a choice too.
-  if (noneChosen && d->ChooseNone(dataType ? mr::objsrv::Prop::DataType : mr::objsrv::Prop::AddressingMethod)) changed = true;
-  if (!changed) return false;
-  TakeReference(editId, chosen && chosen->GetDataItem() ? VDialogData::ElementPtr(chosen->GetDataItem()->GetObject()) : nullptr);
+  VDialogData::ElementPtr chosen;
+  if (!ChooseTypedElementReference(TypedData(), editId == ids_.dataTypeEdit, DialogParent(), &chosen)) return false;
+  TakeReference(editId, chosen);
   return true;
 }
 

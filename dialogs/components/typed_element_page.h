@@ -31,6 +31,14 @@ inline constexpr unsigned kDataTypeCreateCommands[] = {37934, 37935, 37936, 3793
                                                        37939, 37940, 37941, 37947, 42043};
 }  // namespace typed_element_ctl
 
+// "..." of a typed element's data type (dataType) or addressing method: the choice among the
+// workspace's candidates in the select dialog over parent; true with the chosen element (null
+// for "<None>") when the choice changed something.
+bool ChooseTypedElementReference(VTypedElementDlgData* d, bool dataType, QWidget* parent, VDialogData::ElementPtr* chosen);
+// The element chosen or made becomes the data type (an init value starts again with it) or the
+// addressing method.
+void TakeTypedElementReference(VTypedElementDlgData* d, bool dataType, const VDialogData::ElementPtr& element);
+
 template <class Page>
 class VTypedElementPropPage : public Page {
  public:

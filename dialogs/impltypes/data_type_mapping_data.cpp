@@ -12,12 +12,14 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "dialogs/row_list_field.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "util/format.h"
+#include "util/message_box_runner.h"
 #include "util/output_window.h"
 #include "util/string_resources.h"
 
@@ -503,6 +505,25 @@ class VDataTypeMapStore {
   ElementPtr set_;
   std::vector<std::pair<VDataTypeMapRow*, ElementPtr>> made_;
 };
+
+int VDataTypeMappingDlgData::Validate() {
+  if (!HasElement() || IsReadOnly()) return -1;
+  // A row without a map gets one in the target set; without a set to take it (none named as the
+  // workspace's default, and no package of mapping sets to find or make one in) OK would close
+  // having written nothing of it.
+  const bool needsSet = std::any_of(rows_.begin(), rows_.end(), [](const auto& r) {
+    const auto& [key, row] = r;
+    const bool writes = (row.state == kMappingStateNew || row.state == kMappingStateUserDefined) ? bool(row.implementationType)
+                                                                                              : row.state == kMappingStateCreate;
+    return row.editable && writes && !row.map && MappingKindOf(key.applicationType.Get()) == kind::kDataType;
+  });
+  if (!needsSet || GetTargetMappingSet(false) || GetMappingSetPackage()) return -1;
+  ShowErrorText(QStringLiteral(
+      "The data type mapping cannot be stored: the workspace names no default data type mapping set and no "
+      "default package for data type mapping sets to make one in.\n\nChoose a package under \"Type Mapping Sets:\" "
+      "on the \"Default Packages\" page of the workspace settings, then press OK again."));
+  return dtm_ctl::kList;
+}
 
 bool VDataTypeMappingDlgData::Store(bool) {
   if (!HasElement() || IsReadOnly()) return true;

@@ -56,7 +56,8 @@ class VDataTypeMappingDlgData : public VDialogData {
   VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
-  int Validate() override { return -1; }
+  // Refuses a store that would drop rows: new maps need a mapping set to go into.
+  int Validate() override;
   QString GetKindCaption() const override { return {}; }
   // The rows are worked on whatever the project's state: a read-only project only stores nothing.
   bool IsControlReadOnly(int, int) const override { return false; }

@@ -55,7 +55,7 @@ inline constexpr Kind kKinds[] = {
     {code::kOperationInvoked, k::kOperationInvokedEvent, -1, true, "OIE", "Operation Invoked", Target::kPortElement,
      2, Side::kProvided, k::kOperation},
     {code::kAsyncCallReturns, k::kAsyncServerCallReturnsEvent, -1, true, "ASCRE", "Asynchronous Server Call Returns",
-     Target::kSource, 0, Side::kAny, k::kServerCallPoint, 2},
+     Target::kSource, 0, Side::kAny, k::kAsyncServerCallResultPoint},
     {code::kModeEntry, k::kModeSwitchEvent, -1, true, "MSE", "Mode Switch (On Entry)", Target::kPortMode, 4,
      Side::kRequired, k::kModeDeclaration, -1, 0},
     {code::kModeExit, k::kModeSwitchEvent, -1, true, "MSE", "Mode Switch (On Exit)", Target::kPortMode, 4,

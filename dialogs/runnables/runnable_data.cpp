@@ -138,9 +138,11 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
         }
         VBehaviourCandidate c;
         c.source = p;
+        // A result point names the port and the operation through its call.
+        const ElementPtr call = k.elementKind == kind::kAsyncServerCallResultPoint ? RefOf(p.Get(), Prop::ResultOfCall) : nullptr;
         if (k.elementKind != kind::kInternalTriggeringPoint) {
-          c.port = RefOf(p.Get(), Prop::AccessedPort);
-          c.element = RefOf(p.Get(), Prop::AccessedElement);
+          c.port = RefOf(call ? call.Get() : p.Get(), Prop::AccessedPort);
+          c.element = RefOf(call ? call.Get() : p.Get(), Prop::AccessedElement);
         }
         c.portName = ShortNameOf(r.Get());
         c.elementName = ShortNameOf(p.Get());
@@ -301,6 +303,8 @@ bool VBehaviourPointDlgData::Load(bool complete) {
 bool VBehaviourPointDlgData::Store(bool) {
   VRunnableDlgData* runnable = GetRunnableDlgData();
   if (!runnable || !runnable->HasElement()) return false;
+  // One that went as a use of what another delete took away has nothing left to write.
+  if (HasElement() && IsGone(GetElement().Get())) return true;
   if (IsReadOnly()) return true;
   const bool created = !HasElement();
   if (created) {
@@ -316,6 +320,18 @@ bool VBehaviourPointDlgData::Store(bool) {
     // The generated code names a reason by its symbol: a new one writes it.
     if (kind_->modelKind == kind::kActivationReason && reasonSymbol.Get().isEmpty()) reasonSymbol = name_;
     for (VBoundField* f : BoundFields()) f->ForgetLoad();
+    // The runnable takes the result of a new asynchronous call at a point of its own, which the
+    // event on the call's return names.
+    if (kind_->code == bk::code::kAsyncCall) {
+      QString resultName;
+      ThrowIfFailed(ServiceOf(owner_.Get())
+                        ->ProposeName(kind::kAsyncServerCallResultPoint, name_ + QStringLiteral("_Result"), owner_.Get(), 0,
+                                      &resultName));
+      ElementPtr result;
+      if (!resultName.isEmpty())
+        ThrowIfFailed(owner_->CreateChild(kind::kAsyncServerCallResultPoint, resultName, -1, &result));
+      if (result) SetRef(result.Get(), Prop::ResultOfCall, made.Get());
+    }
   }
   IElement* e = GetElement().Get();
   if (created || targetChanged_) {
@@ -402,6 +418,7 @@ VRunnableDlgData::VRunnableDlgData(const VRunnableDlgData& other)
       triggers_(other.triggers_),
       points_(other.points_),
       removed_(other.removed_),
+      pendingUses_(other.pendingUses_),
       usages_(other.usages_) {
   SetUpLists();
   triggers_.CloneChildren();
@@ -444,6 +461,7 @@ bool VRunnableDlgData::Load(bool complete) {
   VDialogData::Load(complete);
   triggers_.Clear();
   points_.Clear();
+  pendingUses_ = {};
   if (!HasElement()) {
     // A new runnable: no symbol of its own yet (it takes its name), runs once at a time, no
     // least start interval.
@@ -590,30 +608,45 @@ void VRunnableDlgData::RemoveBehaviourPoint(VBehaviourPointDlgData* point) {
   }
 }
 
+VBehaviourPointDlgData* VRunnableDlgData::PointOf(IElement* e) const {
+  for (const PointList* list : {&triggers_, &points_})
+    for (const auto& p : list->Get())
+      if (p->HasElement() && SameObject(p->GetElement().Get(), e)) return p.Get();
+  return nullptr;
+}
+
 bool VRunnableDlgData::TakeOutBehaviourPoint(VBehaviourPointDlgData* point) {
   if (!point) return false;
-  std::vector<VBehaviourPointDlgData*> listed;
-  std::vector<ElementPtr> others, named;
-  if (point->HasElement()) {
-    const auto same = [](const ElementPtr& a, const ElementPtr& b) { return SameObject(a.Get(), b.Get()); };
-    for (const ElementPtr& r : OutsideReferrers(point->GetElement().Get())) {
-      if (std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return same(gone, r); })) continue;
-      VBehaviourPointDlgData* own = nullptr;
-      for (const PointList* list : {&triggers_, &points_})
-        for (const auto& p : list->Get())
-          if (p.Get() != point && p->HasElement() && same(p->GetElement(), r)) own = p.Get();
-      if (own)
-        listed.push_back(own);
-      else
-        others.push_back(r);
-      named.push_back(r);
-    }
+  if (!point->HasElement()) {
+    RemoveBehaviourPoint(point);
+    return true;
   }
-  if (!named.empty()) {
-    if (!ConfirmDeleteOfReferenced(point->GetElement().Get(), named, others)) return false;
-    for (VBehaviourPointDlgData* p : listed) RemoveBehaviourPoint(p);
-    for (const ElementPtr& r : others) ThrowIfFailed(r->Delete());
+  // What is taken out already, here or by an earlier question, is not named again.
+  const auto taken = [&](IElement* r) {
+    return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameObject(gone.Get(), r); }) ||
+           std::any_of(pendingUses_.deleted.begin(), pendingUses_.deleted.end(),
+                       [&](const ElementPtr& gone) { return SameObject(gone.Get(), r); });
+  };
+  VDeleteUses uses = UsesOfDelete(point->GetElement().Get(), taken);
+  if (!uses.Empty() && !ConfirmDeleteOfReferenced(point->GetElement().Get(), uses)) return false;
+  // A trigger or point that one of the type's runnables lists goes out of that list, so that no
+  // store writes it again; the uses that are not this runnable's own go when this runnable stores
+  // (whether or not the others' store follows), in the same change set as the point.
+  std::vector<VRunnableDlgData*> runnables{this};
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
+    for (const auto& r : parent->GetRunnables())
+      if (r.Get() != this) runnables.push_back(r.Get());
+  for (const ElementPtr& d : uses.deleted) {
+    bool listed = false;
+    for (VRunnableDlgData* r : runnables)
+      if (VBehaviourPointDlgData* p = r->PointOf(d.Get()); p && p != point) {
+        r->RemoveBehaviourPoint(p);
+        listed = r == this;
+        break;
+      }
+    if (!listed) pendingUses_.deleted.push_back(d);
   }
+  for (const VUseCut& c : uses.cut) pendingUses_.cut.push_back(c);
   RemoveBehaviourPoint(point);
   return true;
 }
@@ -632,12 +665,20 @@ bool VRunnableDlgData::Store(bool) {
     // The generated code names the entry point by the symbol: a new runnable writes it.
     if (symbol.Get().isEmpty()) symbol = name_;
     for (VBoundField* f : BoundFields()) f->ForgetLoad();
+  } else if (!symbol.IsDirty() && !IsReadOnly()) {
+    // A symbol that is the runnable's name and that the user left as it was follows a rename, so
+    // that the entry point keeps the runnable's name.
+    const QString stored = ShortNameOf(GetElement().Get());
+    if (symbol.Get() == stored && name_ != stored && !name_.isEmpty()) symbol = name_;
   }
   VDialogData::Store(false);
   if (IsReadOnly()) return true;
   IElement* r = GetElement().Get();
   StoreFields(r);
-  // What both lists took out, in the order it was taken out.
+  // The uses of what was taken out that no list here holds go first, then what both lists took
+  // out, in the order it was taken out.
+  RemoveUses(pendingUses_);
+  pendingUses_ = {};
   triggers_.DeleteRemembered();
   // The points first: the events on a point name it.
   for (const auto& p : std::vector(points_.Get())) p->Store(false);
@@ -775,6 +816,11 @@ int VInterRunnableVarDlgData::Validate() {
   const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetInterRunnableVariables(); };
   if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kInterRunnableVariable, kNameControl); r != -1)
     return r;
+  // The generated code declares a variable by its type: a new or edited one has one.
+  if (!IsReadOnly() && (!HasElement() || IsModified()) && !GetDataType()) {
+    ShowErrorMessage(runnable_text::kVariableUntyped, {name_});
+    return runnable_ctl::kDataTypeEdit;
+  }
   return VDialogData::Validate();
 }
 

@@ -27,6 +27,7 @@ inline constexpr int kPeriodEdit = 10081;      // the timer definition's period
 inline constexpr int kPeriodUnitCombo = 10082;  // and its unit
 inline constexpr int kTimeoutEdit = 10083;      // a server call point's timeout
 inline constexpr int kCommunicationRadios[] = {8747, 8748};  // "Explicit", "Implicit"
+inline constexpr int kDataTypeEdit = 8749;                   // an inter-runnable variable's data type
 inline constexpr int kPolicyCombo = 10085;      // an internal triggering point's implementation policy
 inline constexpr int kReasonSymbolEdit = 10087, kBitPositionEdit = 10088;  // an activation reason's
 }  // namespace runnable_ctl
@@ -173,12 +174,14 @@ class VRunnableDlgData : public VDialogData {
   // Whether it has a trigger or point of the kind naming the target already.
   bool HasBehaviourPoint(const behaviour::Kind& kind, const VBehaviourCandidate& target) const;
   void RemoveBehaviourPoint(VBehaviourPointDlgData* point);
-  // Takes the point out as the user does on the sheet. What still refers to it from outside it
-  // is named in a question first: the runnable's own triggers and points among them are taken
-  // out with it on Yes, any other use is deleted with it at once (in the sheet's change set); what
-  // is already taken out is not named. A referrer that is no use (a package's element, a
-  // read-only one) keeps the point with a message. False when the point stays.
+  // Takes the point out as the user does on the sheet. What still uses it from outside it is
+  // named in a question first (VDialogData::UsesOfDelete): on Yes a trigger or point that one of
+  // the type's runnables lists is taken out of that list, the other uses are removed when this
+  // runnable stores; what is already taken out is not named. A referrer that keeps the point (a
+  // package's element, a read-only one) refuses with a message. False when the point stays.
   bool TakeOutBehaviourPoint(VBehaviourPointDlgData* point);
+  // The trigger or point of the element among its lists, null when none.
+  VBehaviourPointDlgData* PointOf(mr::objsrv::IElement* e) const;
   // The stored triggers and points removed since the last store, in the order they were removed
   // (deleted by the next).
   const VRemovedElements& RemovedElements() const { return removed_; }
@@ -210,6 +213,8 @@ class VRunnableDlgData : public VDialogData {
   // the point kinds. Both remember what is taken out in one order.
   PointList triggers_{-1, -1, QStringLiteral("Trigger")}, points_{-1, -1, QStringLiteral("Point")};
   VRemovedElements removed_;
+  // The uses of the points taken out that no list of the type's data holds: removed by the store.
+  VDeleteUses pendingUses_;
   std::vector<VRunnableUsage> usages_;
 };
 

@@ -12,11 +12,15 @@
 #include "dialogs/components/typed_element_page.h"
 #include "dialogs/description_page.h"
 #include "dialogs/number_edits.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_strings.h"
 #include "dialogs/select_dialog.h"
 
 namespace rctl = runnable_ctl;
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
 
 namespace {
 
@@ -53,7 +57,9 @@ constexpr VControlSpec kVariableControls[] = {
     {3574, VCtl::Label, "Name:", 0, 0},
     {rctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX, {}, 128},
     {8750, VCtl::Label, "Data Type:", 1, 0},
-    {VRunnableUsesPropPage::kDataTypeEdit, VCtl::ReadOnlyEdit, "", 1, 1, 2, kAnchorStretchX},
+    {VRunnableUsesPropPage::kDataTypeEdit, VCtl::Reference, "", 1, 1, 2, kAnchorStretchX,
+     {runnable_page::kSelectDataType, runnable_page::kCreateDataType, runnable_page::kDataTypeProperties}, 0, 1,
+     typed_element_ctl::kDataTypeCreateCommands},
     {8751, VCtl::Label, "Communication:", 2, 0},
     {rctl::kCommunicationRadios[0], VCtl::Radio, "Explicit", 2, 1},
     {rctl::kCommunicationRadios[1], VCtl::Radio, "Implicit", 2, 2},
@@ -360,6 +366,45 @@ bool VRunnableUsesPropPageOf<Page>::ToControls(VDialogData& data, bool) {
     }
   FillRows(qobject_cast<QTableWidget*>(this->Control(kUsesList)), rows);
   this->UpdateControlStates();
+  return true;
+}
+
+template <class Page>
+VInterRunnableVarDlgData* VRunnableUsesPropPageOf<Page>::Variable() const {
+  return variable_ ? this->template DataAs<VInterRunnableVarDlgData>() : nullptr;
+}
+
+template <class Page>
+void VRunnableUsesPropPageOf<Page>::TakeDataType(const VDialogData::ElementPtr& type) {
+  TakeTypedElementReference(Variable(), true, type);
+  if (VDialogData* d = this->GetDlgData().Get()) ToControls(*d, false);
+  this->OnControlChanged();
+}
+
+template <class Page>
+bool VRunnableUsesPropPageOf<Page>::SelectReference(int editId) {
+  VDialogData::ElementPtr chosen;
+  if (editId != kDataTypeEdit || !ChooseTypedElementReference(Variable(), true, this->window(), &chosen)) return false;
+  TakeDataType(chosen);
+  return true;
+}
+
+template <class Page>
+bool VRunnableUsesPropPageOf<Page>::CreateReferenceOf(int editId, unsigned command) {
+  VInterRunnableVarDlgData* v = Variable();
+  if (editId != kDataTypeEdit || !v || v->IsReadOnly() || !command) return false;
+  ComPtr<IElement> created;
+  if (!refgroup::CreateElement(kind::kDataType, command, this->window(), &created)) return false;
+  TakeDataType(created);
+  return true;
+}
+
+template <class Page>
+bool VRunnableUsesPropPageOf<Page>::ShowReferenceProperties(int editId) {
+  VInterRunnableVarDlgData* v = Variable();
+  if (editId != kDataTypeEdit || !v || !v->GetDataType()) return false;
+  RunPropertySheet(v->GetDataType().Get(), -1, this->window(), nullptr, -1, !v->IsReadOnly());
+  if (VDialogData* d = this->GetDlgData().Get()) ToControls(*d, false);
   return true;
 }
 

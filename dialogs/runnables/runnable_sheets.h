@@ -18,7 +18,9 @@ inline constexpr int kList = 14426;
 inline constexpr int kKindCombo = 14427, kAdd = 14428, kEdit = 14429, kRemove = 14430, kDisabledModes = 14431;
 inline constexpr int kAreaTemplate = 8276, kVariableTemplate = 8746;
 inline constexpr int kUsesList = 8277;
-inline constexpr int kDataTypeEdit = 8749;
+inline constexpr int kDataTypeEdit = runnable_ctl::kDataTypeEdit;
+// The buttons of the variable's data type: "...", create and properties.
+inline constexpr int kSelectDataType = 8753, kCreateDataType = 8754, kDataTypeProperties = 8755;
 inline constexpr int kChangeMode = 8279;
 }  // namespace runnable_page
 
@@ -91,6 +93,11 @@ class VRunnableUsesPropPageOf : public Page {
   VRunnableUsesPropPageOf(VNotifyParent* owner, bool variable) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
   // "Access Mode...": the selected runnable's use, chosen in "Select Access Mode".
   void OnChangeMode();
+  // The variable's data type: chosen among the workspace's types, made new of a kind of the
+  // create menu, or its own sheet.
+  bool SelectReference(int editId) override;
+  bool CreateReferenceOf(int editId, unsigned command) override;
+  bool ShowReferenceProperties(int editId) override;
 
  protected:
   // The variable's data type and the runnables' uses, after the name and the fields.
@@ -98,6 +105,8 @@ class VRunnableUsesPropPageOf : public Page {
 
  private:
   void Init();
+  VInterRunnableVarDlgData* Variable() const;
+  void TakeDataType(const VDialogData::ElementPtr& type);
   bool variable_;
 };
 using VRunnableUsesPropPage = VRunnableUsesPropPageOf<VTypedPage<VDialogData>>;

@@ -15,6 +15,7 @@ inline constexpr int kChooseCandidate = 63770;  // "%s" kind
 inline constexpr int kNoCandidates = 63771;     // "%s" kind
 inline constexpr int kPolicyRule = 63776;
 inline constexpr int kBitRule = 63777;  // an activation reason's bit position
+inline constexpr int kVariableUntyped = 63778;  // "%s": the inter-runnable variable
 // The units of the time dialog by unit code (util/time_units.h): "µs", "ms", "s".
 inline constexpr int kTimeUnitTexts[] = {63785, 63786, 63787};
 }  // namespace runnable_text

@@ -11,6 +11,7 @@
 #include "app/workspace.h"
 #include "app/workspace_options.h"
 #include "app/xml_import_run.h"
+#include "core/bo/ecu_projects.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
@@ -60,9 +61,6 @@ constexpr VControlSpec kExternalFilesControls[] = {
     {pctl::kFileList, VCtl::ReportList, "", 2, 0, 2, kAnchorStretchX | kAnchorStretchY},
     {pctl::kImport, VCtl::Button, "Import...", 3, 1, 1, kAnchorMoveX},
 };
-
-// The sub-element composition name a new project's composition gets.
-const QString kEcuSwCompositionName = QStringLiteral("EcuSwComposition");
 
 // A folder path, made canonical: links resolved where it exists, "." and ".." removed.
 QString CanonicalFolder(const QString& path) {
@@ -236,25 +234,10 @@ bool VECUProjectDlgData::CreateECUProject(const QString& name) {
   // Its ECU software composition, in the package of ECU compositions (else beside the project).
   VSmartPtr<VDataItem> compositionPackage = WorkspaceDefaultPackageItem(kOptDefaultPackageECUCompositions);
   if (!compositionPackage) compositionPackage = package;
-  IElement* where = compositionPackage ? compositionPackage->GetObject().Get() : nullptr;
-  ComPtr<mr::objsrv::IModelService> service;
-  ThrowIfFailed(project->GetOwnerModel(&service));
-  // Named as the system names it, made unique in its package.
-  QString compositionName = kEcuSwCompositionName;
-  if (service) ThrowIfFailed(service->ProposeName(kind::kEcuSwComposition, kEcuSwCompositionName, where, 0, &compositionName));
-  if (compositionName.isEmpty()) compositionName = kEcuSwCompositionName;
-  ComPtr<IElement> c;
-  if (auto target = ComPtr<IElement>(where).As<mr::objsrv::IPackage>())
-    ThrowIfFailed(target->CreateElement(kind::kEcuSwComposition, compositionName, -1, &c));
-  else if (ComPtr<mr::objsrv::IModel> model = dm->GetModel())
-    ThrowIfFailed(model->CreateElement(kind::kEcuSwComposition, nullptr, compositionName, -1, &c));
-  if (!c) return true;
-  ThrowIfFailed(project->SetReference(Prop::RootComposition, c.Get()));
-  if (VSmartPtr<VDataItem> types = WorkspaceDefaultPackageItem(kOptDefaultPackageECUCompositionTypes)) {
-    ComPtr<IElement> current;
-    ThrowIfFailed(c->GetReference(Prop::SubElementPackage, &current));
-    if (!current) ThrowIfFailed(c->SetReference(Prop::SubElementPackage, types->GetObject().Get()));
-  }
+  VSmartPtr<VDataItem> types = WorkspaceDefaultPackageItem(kOptDefaultPackageECUCompositionTypes);
+  if (ComPtr<mr::objsrv::IModel> model = dm->GetModel())
+    CreateEcuSoftwareComposition(model.Get(), project.Get(), compositionPackage ? compositionPackage->GetObject().Get() : nullptr,
+                                 types ? types->GetObject().Get() : nullptr);
   return true;
 }
 

@@ -57,6 +57,7 @@ VSignalGroupDlgData::VSignalGroupDlgData(const VSmartPtr<VDialogConfig>& config)
 VSmartPtr<VDialogData> VSignalGroupDlgData::Clone() const {
   auto* copy = new VSignalGroupDlgData(*this);
   copy->members_.clear();
+  copy->mappingsOfRemoved_.clear();
   copy->signals_.Load(nullptr);
   return VSmartPtr<VDialogData>(copy);
 }
@@ -72,6 +73,7 @@ bool VSignalGroupDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
   members_.clear();
+  mappingsOfRemoved_.clear();
   signals_.Load(nullptr);
   if (!HasElement()) return true;
   const ElementPtr group = GetSignalGroup();
@@ -92,6 +94,54 @@ void VSignalGroupDlgData::AddSignal(const ElementPtr& signal) {
   if (!signal || ContainsSignal(signal.Get())) return;
   signals_.Add(signal);
   AddMember(signal);
+  mappingsOfRemoved_.erase(SignalKeyOf(signal.Get()));
+}
+
+namespace {
+
+// The record element mappings onto the signal in the group's signal group mappings, nested ones too.
+std::vector<VDialogData::ElementPtr> RecordMappingsOnto(IElement* signal, IElement* group) {
+  std::vector<VDialogData::ElementPtr> out;
+  ComPtr<mr::objsrv::ICollection> referrers;
+  if (!signal || !group || FAILED(signal->GetReferrersOfKind(kind::kRecordElementSignalMapping, &referrers)) || !referrers)
+    return out;
+  int n = 0;
+  referrers->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> mapping;
+    if (FAILED(referrers->GetItem(i, &mapping)) || !mapping) continue;
+    for (ComPtr<IElement> up = mapping; up;) {
+      int k = 0;
+      up->GetModelTypeId(&k);
+      if (k == kind::kDataElementInstance) {
+        ComPtr<IElement> mapped;
+        if (up->GetReference(mr::objsrv::Prop::MappedSignal, &mapped) == S_OK && ModelObjectEqual(mapped.Get(), group))
+          out.push_back(mapping);
+        break;
+      }
+      ComPtr<IElement> parent;
+      if (FAILED(up->GetParent(&parent))) break;
+      up = parent;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool VSignalGroupDlgData::TakeOutSignal(const QString& key) {
+  const auto it = members_.find(key);
+  if (it == members_.end()) return false;
+  VDeleteUses uses;
+  {
+    VWspReadAccess access;
+    uses.deleted = RecordMappingsOnto(it->second.signal.Get(), GetSignalGroup().Get());
+  }
+  if (!uses.Empty() && !ConfirmDeleteOfReferenced(it->second.signal.Get(), uses)) return false;
+  std::vector<ElementPtr> mappings = std::move(uses.deleted);
+  RemoveSignal(key);
+  if (!mappings.empty()) mappingsOfRemoved_[key] = std::move(mappings);
+  return true;
 }
 
 void VSignalGroupDlgData::RemoveSignal(const QString& key) {
@@ -141,6 +191,8 @@ bool VSignalGroupDlgData::Store(bool complete) {
   for (const ElementPtr& signal : added) signals_.Remove(signal);
   for (const ElementPtr& signal : added) signals_.Add(signal);
   signals_.Store(group.Get());
+  for (const auto& [key, mappings] : mappingsOfRemoved_) RemoveUses({mappings, {}, {}});
+  mappingsOfRemoved_.clear();
   return true;
 }
 
@@ -244,7 +296,8 @@ void VSignalsPropPage::OnRemove() {
   if (!data || data->IsReadOnly()) return;
   const QList<int> rows = list_->GetSelectedRows();
   if (rows.isEmpty()) return;
-  for (int row : rows) data->RemoveSignal(list_->GetItemData(row).toString());
+  for (int row : rows)
+    if (!data->TakeOutSignal(list_->GetItemData(row).toString())) break;
   FillList();
   OnControlChanged();
 }

@@ -38,6 +38,10 @@ class VSignalGroupDlgData : public VDialogData {
   // Adds a signal (a second time: nothing); removes one by its key.
   void AddSignal(const ElementPtr& signal);
   void RemoveSignal(const QString& key);
+  // Takes a member out as the user does: a record element mapping onto the signal in a mapping of
+  // this group names it in a question first; on Yes those mappings are deleted by the store. False
+  // when the signal stays.
+  bool TakeOutSignal(const QString& key);
   bool ContainsSignal(mr::objsrv::IElement* signal) const;
   const MemberMap& Members() const { return members_; }
   // Makes the group in the dialog's package; false when nothing was made.
@@ -50,6 +54,9 @@ class VSignalGroupDlgData : public VDialogData {
   VRoleRefListField signals_;
   // The signals among them, as the page lists them.
   MemberMap members_;
+  // The record element mappings of the members taken out, by the signal's key: deleted by the
+  // store unless the signal is put back first.
+  std::map<QString, std::vector<ElementPtr>> mappingsOfRemoved_;
 };
 
 // "Signal Group" (14301).

@@ -1,6 +1,7 @@
 #include "graphics/canvas/canvas_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCoreApplication>
 
@@ -59,6 +60,10 @@ bool CanvasModel::InsertSymbol(std::size_t index, Component* c) {
   Enter(c);
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), c);
   if (!c->RouteObstacle().isEmpty()) obstaclesListed_ = false;
+  if (const LinkComponent* link = c->AsLink()) {
+    linksOnSheet_.insert(link);
+    NoteLinkRouteChanged(link);
+  }
   c->setZValue(static_cast<double>(index));
   scene_->addItem(c);
   if (index + 1 != children_.size()) RenumberDrawingOrder();
@@ -75,6 +80,11 @@ Component* CanvasModel::TakeSymbolAt(std::size_t index) {
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
   if (obstaclesListed_ && std::find(obstacleSymbols_.begin(), obstacleSymbols_.end(), c) != obstacleSymbols_.end())
     obstaclesListed_ = false;
+  if (const LinkComponent* link = c->AsLink()) {
+    UnindexLink(link);
+    linksOnSheet_.erase(link);
+    link->routeIndexStale_ = false;
+  }
   ids_.erase(c->GetId());
   scene_->removeItem(c);
   c->SetModel(nullptr);
@@ -104,6 +114,10 @@ void CanvasModel::AdoptLoadedChildren(std::vector<Component*> children) {
     c->setZValue(static_cast<double>(children_.size()));
     children_.push_back(c);
     scene_->addItem(c);
+    if (const LinkComponent* link = c->AsLink()) {
+      linksOnSheet_.insert(link);
+      NoteLinkRouteChanged(link);
+    }
     OnSymbolAdded(c);
   }
 }
@@ -152,6 +166,7 @@ const std::vector<QRect>& CanvasModel::RouteObstacleRects() const {
         break;
       }
       std::copy(again.begin(), again.end(), obstacleRects_.begin() + static_cast<std::ptrdiff_t>(first));
+      for (std::size_t k = 0; k < count; ++k) obstacleGrid_.Replace(first + k, again[k]);
     }
     staleObstacles_.clear();
     if (!inPlace) rectsListed_ = false;
@@ -166,10 +181,87 @@ const std::vector<QRect>& CanvasModel::RouteObstacleRects() const {
       c->AppendRouteObstacles(&obstacleRects_);
       obstacleRanges_.emplace_back(first, obstacleRects_.size() - first);
     }
+    obstacleGrid_.Assign(obstacleRects_);
     staleObstacles_.clear();
     rectsListed_ = true;
   }
   return obstacleRects_;
+}
+
+const RouteObstacleGrid& CanvasModel::RouteObstacleIndex() const {
+  RouteObstacleRects();
+  return obstacleGrid_;
+}
+
+namespace {
+constexpr int kLinkCell = 256;
+long long LinkCellKey(int x, int y) { return (static_cast<long long>(x) << 32) ^ static_cast<std::uint32_t>(y); }
+int LinkCellOf(int v) { return v >= 0 ? v / kLinkCell : -((-v + kLinkCell - 1) / kLinkCell); }
+}  // namespace
+
+void CanvasModel::NoteLinkRouteChanged(const LinkComponent* link) {
+  if (link->routeIndexStale_) return;
+  link->routeIndexStale_ = true;
+  changedLinks_.push_back(link);
+}
+
+void CanvasModel::UnindexLink(const LinkComponent* link) const {
+  const auto it = cellsOfLink_.find(link);
+  if (it == cellsOfLink_.end()) return;
+  for (const long long key : it->second) {
+    const auto cell = linkCells_.find(key);
+    if (cell == linkCells_.end()) continue;
+    std::erase(cell->second, link);
+    if (cell->second.empty()) linkCells_.erase(cell);
+  }
+  cellsOfLink_.erase(it);
+}
+
+void CanvasModel::IndexLink(const LinkComponent* link) const {
+  UnindexLink(link);
+  std::vector<long long>& cells = cellsOfLink_[link];
+  const QPolygon v = link->Vertices();
+  // Each segment (a lone point too) in the cells its extent covers.
+  for (int i = 0; i == 0 || i + 1 < v.size(); ++i) {
+    if (v.isEmpty()) break;
+    const QPoint a = v[i], b = i + 1 < v.size() ? v[i + 1] : v[i];
+    const int x0 = LinkCellOf(std::min(a.x(), b.x())), x1 = LinkCellOf(std::max(a.x(), b.x()));
+    const int y0 = LinkCellOf(std::min(a.y(), b.y())), y1 = LinkCellOf(std::max(a.y(), b.y()));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const long long key = LinkCellKey(x, y);
+        if (std::find(cells.begin(), cells.end(), key) != cells.end()) continue;
+        cells.push_back(key);
+        linkCells_[key].push_back(link);
+      }
+  }
+}
+
+void CanvasModel::IndexChangedLinks() const {
+  // Only the links still on the sheet among them (one that went may be gone for good: it is
+  // only compared, never reached).
+  for (const LinkComponent* l : std::exchange(changedLinks_, {}))
+    if (linksOnSheet_.count(l)) {
+      l->routeIndexStale_ = false;
+      IndexLink(l);
+    }
+}
+
+void CanvasModel::LinksNear(const QRect& area, std::vector<const LinkComponent*>* out) const {
+  IndexChangedLinks();
+  if (area.isEmpty()) return;
+  const int x0 = LinkCellOf(area.left()), x1 = LinkCellOf(area.right());
+  const int y0 = LinkCellOf(area.top()), y1 = LinkCellOf(area.bottom());
+  const auto first = static_cast<std::ptrdiff_t>(out->size());
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const auto cell = linkCells_.find(LinkCellKey(x, y));
+      if (cell == linkCells_.end()) continue;
+      out->insert(out->end(), cell->second.begin(), cell->second.end());
+    }
+  // A link in several of the cells once.
+  std::sort(out->begin() + first, out->end());
+  out->erase(std::unique(out->begin() + first, out->end()), out->end());
 }
 
 void CanvasModel::RenumberDrawingOrder() {

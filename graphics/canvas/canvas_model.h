@@ -4,12 +4,14 @@
 // of its symbols and the list of observers (the viewports) it tells about updates.
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <QGraphicsScene>
 #include <QSize>
 
 #include "graphics/canvas/component.h"
+#include "graphics/canvas/router.h"
 
 namespace mr::canvas {
 
@@ -59,6 +61,14 @@ class CanvasModel {
   // Only the rectangles of one listed symbol changed (a block one of whose ports moved): the next
   // listing measures that symbol again, not all of them.
   void ForgetRouteObstacleRectsOf(const Component* symbol);
+  // The same rectangles in a grid, for routes that ask only for those near them.
+  const RouteObstacleGrid& RouteObstacleIndex() const;
+  // The top-level links with a segment that meets the area, each once, in no particular order.
+  // Kept in a grid as links come, go and change their route (every such change passes through
+  // the link's bounds).
+  void LinksNear(const QRect& area, std::vector<const LinkComponent*>* out) const;
+  // A top-level link's route changed (from its bounds).
+  void NoteLinkRouteChanged(const LinkComponent* link);
 
   QSize CanvasSize() const { return canvasSize_; }
   virtual void SetCanvasSize(QSize size);
@@ -107,6 +117,15 @@ class CanvasModel {
   mutable std::vector<std::pair<std::size_t, std::size_t>> obstacleRanges_;
   mutable std::unordered_map<const Component*, std::size_t> obstacleIndex_;
   mutable std::vector<const Component*> staleObstacles_;
+  mutable RouteObstacleGrid obstacleGrid_;
+  // The links' segments by cell: each link's cells, and the links whose route changed since.
+  void IndexLink(const LinkComponent* link) const;
+  void UnindexLink(const LinkComponent* link) const;
+  void IndexChangedLinks() const;
+  mutable std::unordered_map<long long, std::vector<const LinkComponent*>> linkCells_;
+  mutable std::unordered_map<const LinkComponent*, std::vector<long long>> cellsOfLink_;
+  mutable std::vector<const LinkComponent*> changedLinks_;
+  std::unordered_set<const LinkComponent*> linksOnSheet_;
   std::unordered_map<int, Component*> ids_;
   std::vector<CanvasObserver*> observers_;
   PropertyMap props_;

@@ -289,6 +289,8 @@ void Component::InvalidateBounds() {
   const Component* top = this;
   while (const Component* parent = top->ParentComponent()) top = parent;
   if (top->model_ && top->CanBeRouteObstacle()) top->model_->ForgetRouteObstacleRectsOf(top->RouteObstacleHolder());
+  if (top->model_)
+    if (const LinkComponent* link = top->AsLink()) top->model_->NoteLinkRouteChanged(link);
 }
 
 void Component::Translate(int dx, int dy) {
@@ -702,7 +704,8 @@ int OrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target)
   const QPoint de = target ? ExitDirection(*target, s) : QPoint(-1, 0);
   static const std::vector<QRect> kNoBlocks;
   const CanvasModel* model = link ? link->Model() : nullptr;
-  vertices = OrthogonalRouteAround(s, ds, e, de, kRouteMargin, model ? model->RouteObstacleRects() : kNoBlocks);
+  vertices = model ? OrthogonalRouteAround(s, ds, e, de, kRouteMargin, model->RouteObstacleIndex())
+                   : OrthogonalRouteAround(s, ds, e, de, kRouteMargin, kNoBlocks);
   return 1;
 }
 

@@ -173,6 +173,8 @@ class Component : public QGraphicsItem, public ArchiveObject {
   QRectF boundingRect() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
   int type() const override { return kComponentType; }
+  // The component as a link (null for every other kind).
+  virtual const LinkComponent* AsLink() const { return nullptr; }
 
  protected:
   // Our component record (version 1): id, properties, children by reference.
@@ -361,6 +363,7 @@ class LinkComponent : public Component {
   LinkComponent();
   ~LinkComponent() override;
   int type() const override { return kLinkType; }
+  const LinkComponent* AsLink() const override { return this; }
   const ClassInfo& GetClassInfo() const override;
   void Serialize(Archive& ar) override { SerializeLink(ar); }
   QRect OwnBounds() const override;
@@ -389,7 +392,10 @@ class LinkComponent : public Component {
 
  private:
   friend class PortShape;
+  friend class CanvasModel;
   void Unhook(PortShape* port);
+  // Its model's index of routes has yet to take its route in.
+  mutable bool routeIndexStale_ = false;
   std::unique_ptr<LinkShape> shape_;
   PortShape* source_ = nullptr;
   PortShape* target_ = nullptr;

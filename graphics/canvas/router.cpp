@@ -252,6 +252,103 @@ bool RouteCrossesBlocks(const QPolygon& route, const std::vector<QRect>& blocks)
   return false;
 }
 
+bool RouteCrossesBlocks(const QPolygon& route, const RouteObstacles& blocks) {
+  if (route.size() < 2) return false;
+  std::vector<QRect> near;
+  blocks.Near(route.boundingRect(), &near);
+  return RouteCrossesBlocks(route, near);
+}
+
+void RouteObstacleList::Near(const QRect& area, std::vector<QRect>* out) const {
+  for (const QRect& r : rects_)
+    if (r.intersects(area)) out->push_back(r);
+}
+
+QRect RouteObstacleList::Extent() const {
+  QRect e;
+  for (const QRect& r : rects_) e = e.united(r);
+  return e;
+}
+
+void RouteObstacleGrid::Assign(const std::vector<QRect>& rects) {
+  rects_ = rects;
+  extent_ = QRect();
+  for (const QRect& r : rects_) extent_ = extent_.united(r);
+  cells_.clear();
+  seen_.assign(rects_.size(), 0);
+  stamp_ = 0;
+  if (extent_.isEmpty()) {
+    nx_ = ny_ = 0;
+    return;
+  }
+  // Cells about as big as a block, fewer where the sheet is vast.
+  constexpr long long kMostCells = 1 << 18;
+  cell_ = 256;
+  while ((extent_.width() / cell_ + 1LL) * (extent_.height() / cell_ + 1LL) > kMostCells) cell_ *= 2;
+  origin_ = extent_.topLeft();
+  nx_ = extent_.width() / cell_ + 1;
+  ny_ = extent_.height() / cell_ + 1;
+  cells_.resize(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_));
+  for (std::uint32_t i = 0; i < rects_.size(); ++i) Enter(i);
+}
+
+RouteObstacleGrid::CellSpan RouteObstacleGrid::SpanOf(const QRect& r) const {
+  const auto cx = [this](int x) { return std::clamp((x - origin_.x()) / cell_, 0, nx_ - 1); };
+  const auto cy = [this](int y) { return std::clamp((y - origin_.y()) / cell_, 0, ny_ - 1); };
+  // Coordinates left of the origin divide toward zero, into the first cell: clamped alike.
+  return {cx(std::max(r.left(), origin_.x())), cy(std::max(r.top(), origin_.y())), cx(std::max(r.right(), origin_.x())),
+          cy(std::max(r.bottom(), origin_.y()))};
+}
+
+void RouteObstacleGrid::Enter(std::uint32_t index) {
+  if (rects_[index].isEmpty()) return;
+  const CellSpan s = SpanOf(rects_[index]);
+  for (int y = s.y0; y <= s.y1; ++y)
+    for (int x = s.x0; x <= s.x1; ++x) cells_[static_cast<std::size_t>(y) * nx_ + x].push_back(index);
+}
+
+void RouteObstacleGrid::Leave(std::uint32_t index) {
+  if (rects_[index].isEmpty()) return;
+  const CellSpan s = SpanOf(rects_[index]);
+  for (int y = s.y0; y <= s.y1; ++y)
+    for (int x = s.x0; x <= s.x1; ++x) std::erase(cells_[static_cast<std::size_t>(y) * nx_ + x], index);
+}
+
+void RouteObstacleGrid::Replace(std::size_t index, const QRect& rect) {
+  if (index >= rects_.size() || rects_[index] == rect) return;
+  if (nx_ == 0) {
+    // No grid yet (every rectangle was empty): made anew around the new one.
+    std::vector<QRect> all = rects_;
+    all[index] = rect;
+    Assign(all);
+    return;
+  }
+  const auto i = static_cast<std::uint32_t>(index);
+  Leave(i);
+  rects_[index] = rect;
+  extent_ = extent_.united(rect);
+  Enter(i);
+}
+
+void RouteObstacleGrid::Near(const QRect& area, std::vector<QRect>* out) const {
+  if (nx_ == 0 || area.isEmpty() || !area.intersects(extent_)) return;
+  if (++stamp_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    stamp_ = 1;
+  }
+  const CellSpan s = SpanOf(area);
+  std::vector<std::uint32_t> found;
+  for (int y = s.y0; y <= s.y1; ++y)
+    for (int x = s.x0; x <= s.x1; ++x)
+      for (const std::uint32_t i : cells_[static_cast<std::size_t>(y) * nx_ + x]) {
+        if (seen_[i] == stamp_) continue;
+        seen_[i] = stamp_;
+        if (rects_[i].intersects(area)) found.push_back(i);
+      }
+  std::sort(found.begin(), found.end());
+  for (const std::uint32_t i : found) out->push_back(rects_[i]);
+}
+
 namespace {
 // Two axis-parallel segments on one line (or closer than two units) overlapping by more than a
 // point.
@@ -348,38 +445,47 @@ QPolygon RouteAvoidingSegments(const QPolygon& route, const std::vector<QLine>& 
 
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
                                const std::vector<QRect>& blocks) {
+  return OrthogonalRouteAround(start, startDir, end, endDir, margin, RouteObstacleList(blocks));
+}
+
+QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
+                               const RouteObstacles& blocks) {
   const QPolygon plain = OrthogonalRoute(start, startDir, end, endDir, margin);
-  if (blocks.empty() || !RouteCrossesBlocks(plain, blocks)) return plain;
+  if (!RouteCrossesBlocks(plain, blocks)) return plain;
   const QPoint ds = startDir.manhattanLength() == 1 ? startDir : QPoint(1, 0);
   const QPoint de = endDir.manhattanLength() == 1 ? endDir : QPoint(-1, 0);
   const QPoint s1 = start + ds * margin, e1 = end + de * margin;
   // Only blocks the ends do not stand in can be gone round.
-  std::vector<RouteBox> all;
-  all.reserve(blocks.size());
-  for (const QRect& q : blocks) {
-    const RouteBox o = BoxOf(q);
-    if (!PointInsideBox(start, o) && !PointInsideBox(end, o) && !PointInsideBox(s1, o) && !PointInsideBox(e1, o))
-      all.push_back(o);
-  }
+  const auto canGoRound = [&](const RouteBox& o) {
+    return !PointInsideBox(start, o) && !PointInsideBox(end, o) && !PointInsideBox(s1, o) && !PointInsideBox(e1, o);
+  };
   // The search looks at the blocks near the ends first and widens its area while it finds no
   // way, so that a big sheet costs no more than the neighbourhood of the route.
   const int lane = 2 * margin;
+  const QRect extent = blocks.Extent();
   RouteBox area{std::min(s1.x(), e1.x()), std::min(s1.y(), e1.y()), std::max(s1.x(), e1.x()),
                 std::max(s1.y(), e1.y())};
   int grow = 4 * lane;
+  std::vector<QRect> found;
   for (int round = 0; round < 6; ++round) {
     RouteBox wide{area.l - grow, area.t - grow, area.r + grow, area.b + grow};
     std::vector<RouteBox> near;
-    bool everything = true;
-    for (const RouteBox& o : all) {
-      if (o.r > wide.l && o.l < wide.r && o.b > wide.t && o.t < wide.b) {
+    // A block reaching out of the area widens it, so that the lanes round it are in; the blocks
+    // the wider area meets then join in turn.
+    for (std::size_t looked = 0;;) {
+      found.clear();
+      blocks.Near(QRect(QPoint(wide.l, wide.t), QPoint(wide.r - 1, wide.b - 1)), &found);
+      if (found.size() == looked) break;
+      looked = found.size();
+      near.clear();
+      for (const QRect& q : found) {
+        const RouteBox o = BoxOf(q);
+        if (!canGoRound(o)) continue;
         near.push_back(o);
-        // A block reaching out of the area widens it, so that the lanes round it are in.
         wide = {std::min(wide.l, o.l - lane), std::min(wide.t, o.t - lane), std::max(wide.r, o.r + lane),
                 std::max(wide.b, o.b + lane)};
-      } else {
-        everything = false;
       }
+      if (near.size() > kMaxRouteBlocks) break;
     }
     if (near.size() > kMaxRouteBlocks) break;  // a search that big costs more than the route is worth
     const QPolygon middle = GridRoute(s1, ds, e1, de, near, lane, wide);
@@ -388,6 +494,9 @@ QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint
       route << start << middle << end;
       return WithoutStraightPoints(route);
     }
+    const bool everything = extent.isEmpty() || (wide.l <= extent.left() && wide.t <= extent.top() &&
+                                                  wide.r >= extent.left() + extent.width() &&
+                                                  wide.b >= extent.top() + extent.height());
     if (everything) break;
     grow *= 2;
   }

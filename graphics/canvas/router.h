@@ -5,6 +5,7 @@
 // legs of the margin (6 points), ends in the same direction meet beyond the farther one
 // (4 points), and a horizontal end meeting a vertical one turns once (3 points) or goes round
 // (5 points).
+#include <cstdint>
 #include <vector>
 
 #include <QLine>
@@ -19,8 +20,61 @@ class PortShape;
 inline constexpr int kRouteMargin = 25;
 // The distance between two connectors' segments set apart on neighbouring lanes.
 inline constexpr int kRouteLaneSpacing = 10;
+// The room a connector keeps from the border of a block it does not join.
+inline constexpr int kRouteClearance = 10;
 
 QPolygon OrthogonalRoute(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin);
+
+// Where a route finds the rectangles it goes round: the router asks only for those near it, so
+// that a route costs what its neighbourhood holds, not what the sheet holds.
+class RouteObstacles {
+ public:
+  virtual ~RouteObstacles() = default;
+  // Appends the rectangles that meet the area (share more than an edge with it), each once.
+  virtual void Near(const QRect& area, std::vector<QRect>* out) const = 0;
+  // The rectangle all of them lie in (empty when there are none).
+  virtual QRect Extent() const = 0;
+};
+
+// A plain list, looked through whole.
+class RouteObstacleList : public RouteObstacles {
+ public:
+  explicit RouteObstacleList(const std::vector<QRect>& rects) : rects_(rects) {}
+  void Near(const QRect& area, std::vector<QRect>* out) const override;
+  QRect Extent() const override;
+
+ private:
+  const std::vector<QRect>& rects_;
+};
+
+// The rectangles of a sheet in a uniform grid of square cells, kept as they change one by one;
+// a look-up visits the cells of its area only and answers in list order.
+class RouteObstacleGrid : public RouteObstacles {
+ public:
+  void Assign(const std::vector<QRect>& rects);
+  // The rectangle at the index changed.
+  void Replace(std::size_t index, const QRect& rect);
+  const std::vector<QRect>& Rects() const { return rects_; }
+  void Near(const QRect& area, std::vector<QRect>* out) const override;
+  QRect Extent() const override { return extent_; }
+
+ private:
+  // The range of cells a rectangle covers (clamped to the grid: what lies beyond it is kept in
+  // its border cells).
+  struct CellSpan {
+    int x0, y0, x1, y1;
+  };
+  CellSpan SpanOf(const QRect& r) const;
+  void Enter(std::uint32_t index);
+  void Leave(std::uint32_t index);
+  std::vector<QRect> rects_;
+  std::vector<std::vector<std::uint32_t>> cells_;
+  QPoint origin_;
+  int cell_ = 256, nx_ = 0, ny_ = 0;
+  QRect extent_;
+  mutable std::vector<std::uint32_t> seen_;
+  mutable std::uint32_t stamp_ = 0;
+};
 // The same route where it runs through none of the blocks; else a route that leaves the start
 // by a leg of the margin in its direction, goes round the blocks on lanes twice the margin off
 // their edges (or half way between blocks standing closer) and enters the end from its own
@@ -30,6 +84,8 @@ QPolygon OrthogonalRoute(QPoint start, QPoint startDir, QPoint end, QPoint endDi
 // plain route is taken.
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
                                const std::vector<QRect>& blocks);
+QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
+                               const RouteObstacles& blocks);
 // The route with its inner segments moved off the segments of other connectors they would run
 // over (on the same line, or closer than two units, and overlapping): each such segment tries the
 // lanes beside it, a spacing apart, nearest first (of two at the same distance the one whose
@@ -43,6 +99,7 @@ QPolygon RouteAvoidingSegments(const QPolygon& route, const std::vector<QLine>& 
 int RouteSegmentsOverOthers(const QPolygon& route, const std::vector<QLine>& others);
 // True when a segment runs through the inside of a block (touching an edge does not count).
 bool RouteCrossesBlocks(const QPolygon& route, const std::vector<QRect>& blocks);
+bool RouteCrossesBlocks(const QPolygon& route, const RouteObstacles& blocks);
 // The direction a route leaves the port: its exit side, or towards the other end when it has none.
 QPoint ExitDirection(const PortShape& port, QPoint towards);
 

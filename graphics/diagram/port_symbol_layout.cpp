@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graphics/canvas/canvas_model.h"
+#include "graphics/canvas/router.h"
 #include "graphics/diagram/design_object.h"
 #include "graphics/diagram/symbols.h"
 
@@ -12,6 +13,8 @@ using namespace mr::canvas;
 
 namespace {
 constexpr std::uint32_t kAnnotationColour = 0x2D96FF;  // red 255, green 150, blue 45
+// Between a label lifted off its port's line and that line.
+constexpr int kLabelLineGap = 2;
 
 int RoundToCanvas(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -207,6 +210,29 @@ void VInterfaceComponent::PlaceLabel() {
   else PlaceLabelAt(label, GetLocating() == 0 ? 0 : 2);
 }
 
+void VInterfaceComponent::MoveLabelOffExit() {
+  TextShape* label = Label();
+  const PortShape* port = kitPort_;
+  if (!label || !port || (port->exitSide != 0 && port->exitSide != 1)) return;
+  const QRect r = label->rect;
+  const QPoint at = port->location;
+  const int x0 = port->exitSide == 0 ? at.x() - kRouteMargin : at.x(), x1 = port->exitSide == 0 ? at.x() : at.x() + kRouteMargin;
+  const bool onLine = r.top() <= at.y() && at.y() < r.top() + r.height() && r.left() < x1 && x0 < r.left() + r.width();
+  if (!onLine) return;
+  const auto* props = dynamic_cast<VInterfaceProperties*>(Properties().FindSet(VInterfaceProperties::kId));
+  if (props && props->snap && rectangle_) {
+    // A block's port: the label goes inside the block, against the square, where no line runs.
+    const QRect square = rectangle_->Bounds();
+    if (port->exitSide == 1) label->rect.moveRight(square.left() - 1 - kLabelLineGap);
+    else label->rect.moveLeft(square.left() + square.width() + kLabelLineGap);
+  } else {
+    label->rect.moveTop(at.y() - kLabelLineGap - r.height());
+  }
+  label->InvalidateBounds();
+  InvalidateBounds();
+  label->update();
+}
+
 namespace {
 // The drawn parts of a port symbol without its texts (square, arrows, lines).
 QRect PortPartsBox(const VInterfaceComponent* p) {
@@ -265,8 +291,10 @@ void VInterfaceComponent::PlaceLabelAt(TextShape* label, int placement) {
   int a = frame + label->TextExtent(label->text);
   if (label->Properties().Has(prop::kWordbreak) && label->Properties().GetInt(prop::kWordbreak) == 1) a = r - l;
   const int n = static_cast<int>(label->text.size());
-  // A port drawn with a triangle puts its label against the triangle, 6 into it.
-  const QRect t = triangle_ ? triangle_->Bounds() : Bounds();
+  // A port drawn with a triangle puts its label against the triangle, 6 into it; else the label
+  // is as high as the drawn parts of the port (wherever the label stands).
+  const QRect parts = PortPartsBox(this);
+  const QRect t = triangle_ ? triangle_->Bounds() : parts.isNull() ? Bounds() : parts;
   const int height = t.height();
   QRect placed = own;
   switch (placement) {

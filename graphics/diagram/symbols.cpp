@@ -226,22 +226,50 @@ void VOrthogonalLinkShape::SetRoute(const QPolygon& a) {
   }
 }
 
-QPolygon VOrthogonalLinkShape::AvoidOtherConnectors(const QPolygon& route, const std::vector<QRect>& blocks) const {
+namespace {
+// The rectangles one connector goes round: the sheet's, each but the blocks it joins widened by
+// the clearance a route keeps from borders it does not enter, without the labels of its own ends
+// that stand where it leaves them.
+class ObstaclesOfRoute : public RouteObstacles {
+ public:
+  ObstaclesOfRoute(const RouteObstacles& all, const std::vector<QRect>& left, const std::vector<QRect>& ends)
+      : all_(all), left_(left), ends_(ends) {}
+  void Near(const QRect& area, std::vector<QRect>* out) const override {
+    std::vector<QRect> found;
+    all_.Near(area.adjusted(-kRouteClearance, -kRouteClearance, kRouteClearance, kRouteClearance), &found);
+    for (const QRect& r : found) {
+      if (std::find(left_.begin(), left_.end(), r) != left_.end()) continue;
+      const QRect kept = std::find(ends_.begin(), ends_.end(), r) != ends_.end()
+                             ? r
+                             : r.adjusted(-kRouteClearance, -kRouteClearance, kRouteClearance, kRouteClearance);
+      if (kept.intersects(area)) out->push_back(kept);
+    }
+  }
+  QRect Extent() const override {
+    const QRect e = all_.Extent();
+    return e.isEmpty() ? e : e.adjusted(-kRouteClearance, -kRouteClearance, kRouteClearance, kRouteClearance);
+  }
+
+ private:
+  const RouteObstacles& all_;
+  const std::vector<QRect>& left_;
+  const std::vector<QRect>& ends_;
+};
+}  // namespace
+
+QPolygon VOrthogonalLinkShape::AvoidOtherConnectors(const QPolygon& route, const RouteObstacles& obstacles) const {
   const mr::canvas::CanvasModel* model = link ? link->Model() : nullptr;
   if (!model || route.size() < 4) return route;
   // The segments of the connectors near the route; those sharing an end with it leave that end
   // along with it and are no others.
   const QRect reach = route.boundingRect().adjusted(-9 * kRouteLaneSpacing, -9 * kRouteLaneSpacing, 9 * kRouteLaneSpacing,
                                                      9 * kRouteLaneSpacing);
+  std::vector<const LinkComponent*> near;
+  model->LinksNear(reach, &near);
   std::vector<QLine> segments;
-  for (const Component* c : model->Children()) {
-    // Blocks and ports, most of a diagram, are told apart by their type alone.
-    const int t = c->type();
-    if (c == link || t == kBlockSymbolType || t == kInterfaceSymbolType) continue;
-    const auto* other = t == kConnectionSymbolType ? static_cast<const LinkComponent*>(static_cast<const VConnectionComponent*>(c))
-                                                   : dynamic_cast<const LinkComponent*>(c);
-    if (!other || !other->Bounds().intersects(reach)) continue;
-    const PortShape* ends[] = {link->Source(), link->Target()};
+  const PortShape* ends[] = {link->Source(), link->Target()};
+  for (const LinkComponent* other : near) {
+    if (other == link) continue;
     if (std::any_of(std::begin(ends), std::end(ends),
                     [&](const PortShape* p) { return p && (p == other->Source() || p == other->Target()); }))
       continue;
@@ -249,25 +277,34 @@ QPolygon VOrthogonalLinkShape::AvoidOtherConnectors(const QPolygon& route, const
     for (int i = 1; i < v.size(); ++i)
       if (v[i - 1] != v[i]) segments.emplace_back(v[i - 1], v[i]);
   }
+  if (segments.empty()) return route;
+  std::vector<QRect> blocks;
+  obstacles.Near(reach, &blocks);
   return RouteAvoidingSegments(route, segments, blocks, kRouteMargin, kRouteLaneSpacing);
 }
 
 void VOrthogonalLinkShape::ApplyOrthogonalRoute(QPoint ds, QPoint de) {
-  static const std::vector<QRect> kNoBlocks;
+  static const std::vector<QRect> kNoRects;
+  static const RouteObstacleList kNoBlocks(kNoRects);
   const mr::canvas::CanvasModel* model = link ? link->Model() : nullptr;
-  const std::vector<QRect>& all = model ? model->RouteObstacleRects() : kNoBlocks;
-  // The labels of the connector's own ends stand where it leaves them: they are no obstacle to it.
+  const RouteObstacles& all = model ? static_cast<const RouteObstacles&>(model->RouteObstacleIndex()) : kNoBlocks;
+  // A label of the connector's own ends that stands where it leaves them (on the line of its first
+  // or last leg) is no obstacle to it; one beside that line it goes round like any other.
   std::vector<QRect> ownLabels;
   for (PortShape* end : {link ? link->Source() : nullptr, link ? link->Target() : nullptr})
     if (auto* port = end ? dynamic_cast<VInterfaceComponent*>(end->OwnerSymbol()) : nullptr)
-      if (const TextShape* label = port->Label(); label && !label->text.isEmpty()) ownLabels.push_back(DrawnBounds(*label));
-  std::vector<QRect> others;
-  if (!ownLabels.empty()) {
-    others.reserve(all.size());
-    for (const QRect& r : all)
-      if (std::find(ownLabels.begin(), ownLabels.end(), r) == ownLabels.end()) others.push_back(r);
-  }
-  const std::vector<QRect>& blocks = ownLabels.empty() ? all : others;
+      if (const TextShape* label = port->Label(); label && !label->text.isEmpty()) {
+        const QPoint at = end->location, dir = end == link->Source() ? ds : de;
+        const QRect leg = QRect(at, at + dir * kRouteMargin).normalized();
+        if (const QRect drawn = DrawnBounds(*label); drawn.intersects(leg)) ownLabels.push_back(drawn);
+      }
+  // The blocks it joins, which its ends stand on.
+  std::vector<QRect> endBlocks;
+  for (PortShape* end : {link ? link->Source() : nullptr, link ? link->Target() : nullptr})
+    if (auto* port = end ? dynamic_cast<VInterfaceComponent*>(end->OwnerSymbol()) : nullptr)
+      if (const VBlockComponent* block = port->OwningBlock())
+        if (const QRect r = block->RouteObstacle(); !r.isEmpty()) endBlocks.push_back(r);
+  const ObstaclesOfRoute blocks(all, ownLabels, endBlocks);
   const QPolygon routed = AvoidOtherConnectors(
       OrthogonalRouteAround(vertices.first(), ds, vertices.last(), de, kRouteMargin, blocks), blocks);
   QPolygon a = routed;

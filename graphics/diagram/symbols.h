@@ -13,6 +13,10 @@
 
 #include "graphics/canvas/component.h"
 
+namespace mr::canvas {
+class RouteObstacles;
+}
+
 class VObject;
 class VBlock;
 class VBlockComponent;
@@ -94,7 +98,7 @@ class VOrthogonalLinkShape : public mr::canvas::OrthogonalLinkShape {
   void SetRoute(const QPolygon& a);
   // The route moved off the segments of the other connectors of the link's model where a free
   // lane lets it (graphics/canvas/router.h).
-  QPolygon AvoidOtherConnectors(const QPolygon& route, const std::vector<QRect>& blocks) const;
+  QPolygon AvoidOtherConnectors(const QPolygon& route, const mr::canvas::RouteObstacles& obstacles) const;
 };
 // True while an older diagram is upgraded (routes then keep their manual segments).
 extern bool GraphicMigrationRunning;
@@ -166,6 +170,12 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   void PlaceLabel();
   // Placement 0, 2 or 8 (centred) of a label sized to its text.
   void PlaceLabelAt(mr::canvas::TextShape* label, int placement);
+  // A label that stands on the line its connectors leave the port by (beside the port on its
+  // exit side) would be struck through by them: a port snapped to its block puts it inside the
+  // block against its square (an inside label from then on: placing it again keeps it there), a
+  // port on the diagram just above that line. The first layout of new symbols asks for it;
+  // labels read from a stored diagram stay where they were stored.
+  void MoveLabelOffExit();
   // True when the label stands on the block's side of the port square (inside its block).
   bool HasInsideLabel() const;
   // The width a label inside the block may take: the given width, but no further than the port

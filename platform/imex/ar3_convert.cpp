@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/imex/arxml_check.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/xml/arschema.h"
@@ -99,13 +100,9 @@ constexpr ChildRule kChildRules[] = {
     {"AR-PACKAGE", "SUB-PACKAGES", "AR-PACKAGES"},
     {"CONSTANT-SPECIFICATION", "VALUE", "VALUE-SPEC"},
     {"NUMERICAL-VALUE-SPECIFICATION", "SHORT-NAME", "SHORT-LABEL"},
-    {"NUMERICAL-VALUE-SPECIFICATION", "TYPE-TREF", "-"},
     {"TEXT-VALUE-SPECIFICATION", "SHORT-NAME", "SHORT-LABEL"},
-    {"TEXT-VALUE-SPECIFICATION", "TYPE-TREF", "-"},
     {"ARRAY-VALUE-SPECIFICATION", "SHORT-NAME", "SHORT-LABEL"},
-    {"ARRAY-VALUE-SPECIFICATION", "TYPE-TREF", "-"},
     {"RECORD-VALUE-SPECIFICATION", "SHORT-NAME", "SHORT-LABEL"},
-    {"RECORD-VALUE-SPECIFICATION", "TYPE-TREF", "-"},
     {"RECORD-VALUE-SPECIFICATION", "ELEMENTS", "FIELDS"},
     {"VARIABLE-DATA-PROTOTYPE", "IS-QUEUED", "-"},
     {"PARAMETER-INTERFACE", "CALPRM-ELEMENTS", "PARAMETERS"},
@@ -238,6 +235,11 @@ class Converter {
       if (const NodeId sroot = s_->Root(); sroot != kNoNode)
         for (NodeId c = s_->FirstChildElement(sroot); c != kNoNode; c = s_->NextSiblingElement(c)) Convert(c, root);
       o_->SetModified(true);
+      // What was carried over as it stands (a category, a value) and the release refuses is
+      // named too: the file is written in that release.
+      for (const SchemaIssue& issue : CheckAgainstSchema(*o_, mask_))
+        notConverted_ << QStringLiteral("%1: %2 (carried over as it stands; AUTOSAR %3 does not allow it)")
+                             .arg(file_, issue.text, QLatin1String(target_.release));
       result.documents.push_back(std::move(out));
     }
     if (!baseTypes_.empty()) result.baseTypes = MakeBaseTypes();
@@ -610,7 +612,7 @@ class Converter {
     }
     for (NodeId c = s_->FirstChildElement(s); c != kNoNode; c = s_->NextSiblingElement(c)) {
       const std::string_view t = s_->TagName(c);
-      if (t != "SHORT-NAME" && t != "VALUE" && t != "TYPE-TREF") NotConverted(c);
+      if (t != "SHORT-NAME" && t != "VALUE") NotConverted(c);
     }
   }
 
@@ -707,7 +709,9 @@ class Converter {
       if (kind == "BOOLEAN-TYPE") base = "boolean";
       BaseTypeRef(Props(n), base);
       if (kind == "INTEGER-TYPE" || kind == "REAL-TYPE") Constraint(s, n, elements, lo, hi);
-      use({"LOWER-LIMIT", "UPPER-LIMIT", "ENCODING"});
+      use({"LOWER-LIMIT", "UPPER-LIMIT"});
+      // Only a real type's encoding has its AUTOSAR 4 form (the base type).
+      if (kind == "REAL-TYPE") use({"ENCODING"});
       if (kind == "REAL-TYPE") {
         const NodeId nan = Child(s, "ALLOW-NAN");
         if (nan == kNoNode || Text(nan) != "true") use({"ALLOW-NAN"});
@@ -724,7 +728,7 @@ class Converter {
       Leaf(e, "CATEGORY", "VALUE");
       FixedSize(e, size);
       BaseTypeRef(Props(e), "uint8");
-      use({"MAX-NUMBER-OF-CHARS", "NUMBER-OF-BITS", "ENCODING"});
+      use({"MAX-NUMBER-OF-CHARS", "NUMBER-OF-BITS"});
     } else if (kind == "ARRAY-TYPE") {
       Leaf(n, "CATEGORY", "ARRAY");
       use({"ELEMENT"});

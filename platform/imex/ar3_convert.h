@@ -30,7 +30,8 @@ struct Autosar3Conversion {
   // The base types the converted data types refer to (/AUTOSAR_Platform/BaseTypes); null when
   // no type needed one.
   std::unique_ptr<mr::xml::DocTree> baseTypes;
-  // "<file>: <path>: <TAG> not converted (no AUTOSAR 4 form)", in document order.
+  // "<file>: <path>: <TAG> not converted (no AUTOSAR 4 form)", in document order; after each
+  // document's lines, what the target release's schema check finds in what was carried over.
   QStringList notConverted;
   int elements = 0;  // AUTOSAR 4 elements made
 };

@@ -44,6 +44,14 @@ bool WorkspaceNeedsConversion(const QString& mcfPath) {
   return ReadMcfFile(mcfPath, &mcf, nullptr) && McfNeedsConversion(mcf);
 }
 
+QString Autosar3WorkspaceRefusal(const QString& mcfPath, const QString& arSchema) {
+  const QFileInfo fi(mcfPath);
+  return QStringLiteral("the workspace is AUTOSAR 3 (schema \"%2\") and is read in its AUTOSAR 4 form only. Convert it "
+                        "by opening it in MerovanPNT and answering Yes to \"Convert Workspace\", or write a converted "
+                        "copy, leaving it as it is, with: MerovanPNT -a job <another folder>/%3 %1 MCF_AUTOSAR_460")
+      .arg(fi.absoluteFilePath(), arSchema, fi.fileName());
+}
+
 bool ReadConvertedWorkspace(const QString& mcfPath, const SchemaInfo& target, ConvertedWorkspace* out,
                             ReadError* error) {
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
@@ -57,6 +65,7 @@ bool ReadConvertedWorkspace(const QString& mcfPath, const SchemaInfo& target, Co
   }
   McfFile old;
   if (!ReadMcfFile(abs, &old, error)) return false;
+  c.sourceArSchema = old.arSchema;
   w.mcf = old;
   w.mcf.arSchema = QLatin1String(target.arSchema ? target.arSchema : DefaultSchema().arSchema);
   w.mcf.fileRefs.clear();

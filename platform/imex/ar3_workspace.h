@@ -14,11 +14,18 @@ namespace mr::imex {
 bool McfNeedsConversion(const McfFile& mcf);
 // The same for a file on disk; false when it cannot be read as a workspace file.
 bool WorkspaceNeedsConversion(const QString& mcfPath);
+// Why a program that reads AUTOSAR 4 workspaces only does not read this one (a reader's error
+// message, after the file's path), and the two ways
+// to an AUTOSAR 4 form: the design program's conversion, or the job that writes a converted copy
+// and leaves the workspace as it is.
+QString Autosar3WorkspaceRefusal(const QString& mcfPath, const QString& arSchema);
 
 struct ConvertedWorkspace {
   // The AUTOSAR 4 workspace as the conversion would write it: its workspace file and documents
   // (with the paths they get), nothing written yet.
   LoadedWorkspace workspace;
+  // The ARSCHEMA the workspace file names (its AUTOSAR 3 release).
+  QString sourceArSchema;
   // Per document: true when it is new (an AUTOSAR 3 file's form or the base types).
   std::vector<bool> made;
   // The files the AUTOSAR 4 workspace no longer uses: the AUTOSAR 3 originals and the DCB and

@@ -122,7 +122,8 @@ HRESULT WorkspacePersistence::CreateWorkspace(Model& model, const QString& path,
   return S_OK;
 }
 
-HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QString& /*projectAssistantPath*/) {
+HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QString& /*projectAssistantPath*/, int flags,
+                                   QString* note) {
   const QString abs = QFileInfo(path).absoluteFilePath();
   if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
     return Fail(kPathNotFound, QStringLiteral("Missing workspace directory: %1").arg(QFileInfo(abs).absolutePath()));
@@ -135,7 +136,25 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   // Everything is read and checked before the model is touched.
   LoadedWorkspace ws;
   ReadError err;
-  if (!LoadWorkspace(abs, &ws, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
+  // An AUTOSAR 3 workspace is converted in memory only when the caller asks for it; its files
+  // are read, never written.
+  const bool inMemory = (flags & mr::objsrv::IModel::kOpenAutosar3InMemory) && WorkspaceNeedsConversion(abs);
+  QString autosar3Schema;
+  if (inMemory) {
+    ConvertedWorkspace c;
+    if (!ReadConvertedWorkspace(abs, DefaultSchema(), &c, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
+    ws = std::move(c.workspace);
+    autosar3Schema = c.sourceArSchema;
+    if (note) {
+      QStringList lines;
+      lines << QStringLiteral("%1 is an AUTOSAR 3 workspace: it is read in its AUTOSAR %2 form, converted in memory; "
+                              "its files stay as they are.")
+                   .arg(abs, QLatin1String(DefaultSchema().release));
+      *note = (lines + c.notConverted).join(QLatin1Char('\n'));
+    }
+  } else if (!LoadWorkspace(abs, &ws, &err)) {
+    return Fail(MR_E_FILE_FORMAT, err.Text());
+  }
   if (!ws.recoveryNote.isEmpty()) qWarning().noquote() << ws.recoveryNote;
   std::vector<mr::objsrv::DocumentInput> inputs;
   inputs.reserve(ws.documents.size());
@@ -143,8 +162,9 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
     // A file without its owner's write permission is write-protected, also for a user (such as
     // root) whom the system would let write it anyway.
     const QFileInfo info(d.path);
-    const bool readOnly =
-        d.external || ws.readOnlyMedia || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+    // A converted document has no file yet: what it becomes is the save as's to write.
+    const bool readOnly = !(inMemory && !info.exists()) &&
+                          (d.external || ws.readOnlyMedia || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
     inputs.push_back({d.path, std::move(d.tree), readOnly});
   }
   mr::objsrv::AddDocuments(model, std::move(inputs));
@@ -162,6 +182,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   st.settingsBytes = ws.settingsBytes;
   st.settingsPath = ws.settingsPath;
   st.readOnlyMedia = ws.readOnlyMedia;
+  st.autosar3Schema = autosar3Schema;
   st.mcfOnDisk = true;
   st.stamps[StampKey(abs)] = ws.mcfStamp;
   st.stamps[StampKey(ws.settingsPath)] = ws.settingsStamp;
@@ -172,6 +193,9 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
 
 HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QString& mcfPath, bool moving,
                                              const SchemaInfo* newSchema) {
+  if (!st.autosar3Schema.isEmpty() && !moving)
+    return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: saving in place would replace the AUTOSAR 3 files. Nothing was written; %2")
+                                     .arg(st.mcfPath, Autosar3WorkspaceRefusal(st.mcfPath, st.autosar3Schema)));
   if (st.readOnlyMedia && !moving)
     return Fail(MR_E_FILE_WRITE,
                 QStringLiteral("%1: the workspace is on read-only media with an interrupted save; it was opened as it "
@@ -260,8 +284,11 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     OutputGuard guard;
     guard.ProtectWorkspace(st.mcfPath);
     guard.ProtectFile(st.settingsPath, st.mcfPath);
-    for (int i = 0; i < model.DocumentCount(); ++i)
-      if (!model.DocumentPath(i).isEmpty()) guard.ProtectFile(model.DocumentPath(i), st.mcfPath);
+    for (int i = 0; i < model.DocumentCount(); ++i) {
+      // An AUTOSAR 3 file's converted form has no file of its own yet: its name is free.
+      const bool unwritten = !st.autosar3Schema.isEmpty() && StatPath(model.DocumentPath(i)) == PathKind::Missing;
+      if (!model.DocumentPath(i).isEmpty() && !unwritten) guard.ProtectFile(model.DocumentPath(i), st.mcfPath);
+    }
     for (const QString& t : targets) {
       // A folder the save creates holds nothing to protect.
       if (!QFileInfo(QFileInfo(t).absolutePath()).isDir()) continue;
@@ -407,6 +434,7 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   st.settingsText = settingsText;
   st.settingsPath = settingsPath;
   st.mcfOnDisk = true;
+  st.autosar3Schema.clear();  // the copy is a workspace of its own form
   st.schema = writeSchema;
   if (convert) InstallOrder(model, writeSchema);
   return S_OK;
@@ -485,6 +513,12 @@ HRESULT WorkspacePersistence::NeedsConversion(const QString& path, bool* out) {
   const QString abs = QFileInfo(path).absoluteFilePath();
   if (StatPath(abs) == PathKind::Missing)
     return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
+  // A conversion killed after its journal is completed first: its workspace file is the new one.
+  if (QFileInfo::exists(SaveJournalPath(abs))) {
+    QString note;
+    ReadError rerr;
+    if (RecoverInterruptedSave(abs, &note, &rerr) && !note.isEmpty()) qWarning().noquote() << note;
+  }
   McfFile mcf;
   ReadError err;
   // A file that does not read is the open's to report.

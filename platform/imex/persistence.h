@@ -24,7 +24,8 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
  public:
   HRESULT CreateWorkspace(mr::objsrv::Model& model, const QString& path, const QString& projectAssistantPath,
                           int schemaIndex, int flags) override;
-  HRESULT Open(mr::objsrv::Model& model, const QString& path, const QString& projectAssistantPath) override;
+  HRESULT Open(mr::objsrv::Model& model, const QString& path, const QString& projectAssistantPath, int flags,
+               QString* note) override;
   HRESULT Save(mr::objsrv::Model& model) override;
   HRESULT SaveAs(mr::objsrv::Model& model, const QString& path) override;
   void Close(mr::objsrv::Model& model) override;
@@ -53,6 +54,10 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
     QString settingsPath;
     bool mcfOnDisk = false;
     bool readOnlyMedia = false;  // opened as it stands: an interrupted save on read-only media
+    // An AUTOSAR 3 workspace read in its AUTOSAR 4 form (the ARSCHEMA its file names; empty for
+    // every other): the files at mcfPath are the user's originals, which no save writes over (a
+    // save as writes the converted copy elsewhere).
+    QString autosar3Schema;
     // What each file held when this program last read or wrote it (by absolute path).
     std::map<QString, FileStamp> stamps;
   };

@@ -1,5 +1,7 @@
 #include "platform/imex/workspace_io.h"
 
+#include "platform/imex/ar3_workspace.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -536,6 +538,10 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   mcfStamp.known = mcfStamp.known && HashFile(abs, &mcfStamp.hash);
   w.mcfStamp = mcfStamp;
   w.schema = SchemaByArSchema(w.mcf.arSchema);
+  if (!w.schema && McfArSchemaValues().contains(w.mcf.arSchema)) {
+    if (error) *error = ReadError{abs, 0, 0, Autosar3WorkspaceRefusal(abs, w.mcf.arSchema)};
+    return false;
+  }
   if (!w.schema) {
     if (error)
       *error = ReadError{abs, 0, 0,

@@ -238,14 +238,20 @@ class IModel : public com::IUnknown {
   virtual HRESULT CreateWorkspace(const QString& path, const QString& projectAssistantPath,
                                   int schemaIndex, int flags) = 0;
   static constexpr int kCreateWithFirstSave = 1;
+  // flags kOpenAutosar3InMemory: a workspace of an older format (AUTOSAR 3) is read in its
+  // current form, converted in memory; nothing of it is written, a save in place is refused and
+  // a save as writes the converted copy at its target only. Without it Open refuses such a
+  // workspace and says how to convert it.
   virtual HRESULT Open(const QString& path, const QString& projectAssistantPath, int flags) = 0;
+  static constexpr int kOpenAutosar3InMemory = 1;
   // Workspaces of an older format (AUTOSAR 3), which Open does not read: *out -1 when the
   // workspace at path must be converted first, else 0.
   virtual HRESULT NeedsConversion(const QString& path, const QString& projectAssistantPath, int* out) = 0;
   // Replaces the workspace at path by its current form; deleteObsolete (non-zero) removes the
   // files it no longer uses once the new ones are in place. The model itself is not changed.
+  // Only a user's explicit answer calls it: runs without a user open with kOpenAutosar3InMemory.
   virtual HRESULT Convert(const QString& path, const QString& projectAssistantPath, int deleteObsolete) = 0;
-  // What the last Convert did, one line each (empty before any).
+  // What the last Convert, or Open converting in memory, did, one line each (empty before any).
   virtual HRESULT GetConversionResult(QString* out) = 0;
   virtual HRESULT Save() = 0;
   virtual HRESULT SaveAs(const QString& path) = 0;

@@ -249,4 +249,8 @@ MR_KIND(460, WaitPoint, "WaitPoint", IElement, KF_NONE)
 MR_KIND(461, OperationMapping, "ClientServerOperationMapping", IElement, KF_NONE)
 MR_KIND(462, TriggerMapping, "TriggerMapping", IElement, KF_NONE)
 MR_KIND(463, ModeGroupMapping, "ModeDeclarationGroupPrototypeMapping", IElement, KF_NONE)
+// Where a runnable takes the result of one of its asynchronous server calls
+// (ASYNCHRONOUS-SERVER-CALL-RESULT-POINTS): what an asynchronous server call returns event names.
+// AUTOSAR's own, the program's id.
+MR_KIND(464, AsyncServerCallResultPoint, "AsynchronousServerCallResultPoint", IElement, KF_NONE)
 #undef MR_KIND

@@ -437,7 +437,7 @@ HRESULT Model::GetConversionResult(QString* out) {
   return S_OK;
 }
 
-HRESULT Model::Open(const QString& path, const QString& pa, int) {
+HRESULT Model::Open(const QString& path, const QString& pa, int flags) {
   IWorkspacePersistence* p = RegisteredPersistence();
   if (!p) return NoPersistence();
   if (impl_->InChangeSet()) return Fail(E_UNEXPECTED, QStringLiteral("Cannot open while a change set is open."));
@@ -446,7 +446,8 @@ HRESULT Model::Open(const QString& path, const QString& pa, int) {
   QString savedWorkspace = impl_->workspacePath, savedModel = impl_->modelPath;
   Reset();
   impl_->FireBatch(true);
-  HRESULT hr = p->Open(*this, path, pa);
+  QString note;
+  HRESULT hr = p->Open(*this, path, pa, flags, &note);
   impl_->FireBatch(false);
   if (FAILED(hr)) {
     com::ErrorInfo info = com::TakeErrorInfo();
@@ -458,6 +459,7 @@ HRESULT Model::Open(const QString& path, const QString& pa, int) {
     return Fail(hr, info.description, info.source);
   }
   impl_->workspacePath = path;
+  if (!note.isEmpty()) impl_->conversionResult = note;
   MarkSaved();
   FireOutputLine(QStringLiteral("Workspace %1 opened.").arg(path), 2, 0);
   return hr;

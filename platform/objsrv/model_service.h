@@ -415,6 +415,18 @@ constexpr int kFitLength = 3;          // the value's base type needs more bits 
 constexpr int kFitMembers = 4;         // the group has fewer signals than the record has elements or the array has positions
 constexpr int kFitTrigger = 5;         // a trigger onto a signal that carries a value (an I-signal longer than 0)
 constexpr int kFitNotTransformed = 6;  // an operation onto a signal that no I-signal transforms
+constexpr int kFitDirection = 7;       // a received element onto a signal the ECU only sends, or the other way round
+
+// Whether a port element of the direction (kEntryTransmit, kEntryReceive, kEntryBoth) may be
+// mapped onto a signal that the ECU's ports send and receive as the bits say (kTransmitted,
+// kReceived of its transmissions; 0: no port of the ECU names it, so nothing is known).
+constexpr bool DirectionsMeet(int entryDirection, int signalDirections) {
+  if (signalDirections == 0 || entryDirection == 0 || entryDirection == kEntryBoth) return true;
+  return (entryDirection & signalDirections) != 0;
+}
+// The directions (kTransmitted, kReceived) in which the ECU's ports carry a signal or signal
+// group, over all its transmissions; 0 when none names a port.
+int SignalDirectionsOf(IModelService* model, IElement* signal);
 
 // The element access answers it.
 class ISignalFit : public com::IUnknown {

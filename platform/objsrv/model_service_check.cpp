@@ -426,6 +426,11 @@ struct CheckerRun {
     QVariant v;
     return M().GetProp(e, p, &v) == S_OK && v.toBool();
   }
+  // A limit without an INTERVAL-TYPE is a closed one: that is the attribute's default.
+  bool LimitIncluded(std::uint32_t constraint, Prop p) const {
+    QVariant v;
+    return M().GetProp(constraint, p, &v) != S_OK || !v.isValid() || v.toBool();
+  }
 
   // An invalid value the data constraint excludes is one the type never carries: a receiver
   // range check rejects it before the receiver could tell it is the invalid one. Implementation
@@ -446,8 +451,8 @@ struct CheckerRun {
     const auto upper = NumberOf(PropText(constraint, internal ? Prop::IntUpperLimit : Prop::PhysUpperLimit));
     const bool lowerOpen = PropOn(constraint, internal ? Prop::IntLowerInfinite : Prop::PhysLowerInfinite) || !lower;
     const bool upperOpen = PropOn(constraint, internal ? Prop::IntUpperInfinite : Prop::PhysUpperInfinite) || !upper;
-    const bool lowerIn = PropOn(constraint, internal ? Prop::IntLowerIncluded : Prop::PhysLowerIncluded);
-    const bool upperIn = PropOn(constraint, internal ? Prop::IntUpperIncluded : Prop::PhysUpperIncluded);
+    const bool lowerIn = LimitIncluded(constraint, internal ? Prop::IntLowerIncluded : Prop::PhysLowerIncluded);
+    const bool upperIn = LimitIncluded(constraint, internal ? Prop::IntUpperIncluded : Prop::PhysUpperIncluded);
     const bool below = !lowerOpen && (lowerIn ? *value < *lower : *value <= *lower);
     const bool above = !upperOpen && (upperIn ? *value > *upper : *value >= *upper);
     if (below || above) Report(kCheckInvalidValueOutOfRange, type, text.trimmed());

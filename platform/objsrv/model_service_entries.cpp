@@ -793,6 +793,28 @@ bool ProjectRelatesTo(Model* model, std::uint32_t project, std::uint32_t item) {
   return false;
 }
 
+namespace {
+
+// Whether every record element mapping below the element (nested ones too) that names a signal
+// names one of the group's signals.
+bool RecordMappingsInGroup(Model* model, IElement* e, IElement* group) {
+  if (!group) return true;
+  QList<ReferenceEntry> members;
+  if (model->GetReferenceList(group, QString::fromLatin1(kSignalGroupSignalsRole), &members) != S_OK) return true;
+  const auto member = [&](IElement* s) {
+    return std::any_of(members.begin(), members.end(), [&](const ReferenceEntry& r) { return EntrySameElement(r.target.Get(), s); });
+  };
+  for (int k : {kind::kRecordElementSignalMapping, kind::kArrayElementSignalMapping})
+    for (const ComPtr<IElement>& c : EntryChildren(e, k)) {
+      if (k == kind::kRecordElementSignalMapping)
+        if (ComPtr<IElement> s = EntryRef(c.Get(), Prop::MappedSignal); s && !member(s.Get())) return false;
+      if (!RecordMappingsInGroup(model, c.Get(), group)) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
 int MappingGrade(Model* model, std::uint32_t mapping) {
   ComPtr<IElement> m = model->ElementAt(mapping);
   for (Prop p : {Prop::ContextComponent, Prop::AccessedPort, Prop::AccessedElement, Prop::MappedSignal})
@@ -805,10 +827,21 @@ int MappingGrade(Model* model, std::uint32_t mapping) {
     element->GetParent(&owner);
     if (!EntrySameElement(owner.Get(), EntryRef(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
   }
+  if (EntryKind(m.Get()) == kind::kDataElementInstance && model->impl().E(mapping).subKind == 1 &&
+      !RecordMappingsInGroup(model, m.Get(), EntryRef(m.Get(), Prop::MappedSignal).Get()))
+    return kGradeIncompatible;
   if (EntryKind(m.Get()) == kind::kDataElementInstance && element) {
     const bool composite = IsCompositeType(EntryRef(element.Get(), Prop::DataType).Get());
     const int sub = model->impl().E(mapping).subKind;
-    if ((sub == 1 && !composite) || (sub == 0 && composite)) return kGradeDeviating;
+    if (sub == 1 && !composite) return kGradeDeviating;
+    // A record or array on one signal is sound only where the signal carries it: an array
+    // signal, a serializing transformation, or the signal's own bytes.
+    if (sub == 0 && composite) {
+      int fit = kFitOk;
+      if (ComPtr<IElement> signal = EntryRef(m.Get(), Prop::MappedSignal);
+          !signal || FAILED(SignalFitOfData(element.Get(), nullptr, -1, signal.Get(), &fit)) || fit != kFitOk)
+        return kGradeDeviating;
+    }
   }
   return kGradeCompatible;
 }

@@ -90,6 +90,21 @@ FitSignal ReadSignal(IElement* signal) {
 
 constexpr int kSignalTypeArray = 2;  // I-SIGNAL-TYPE ARRAY
 
+// An array of single bytes with one position per byte of the I-signal: the signal's bytes as
+// they travel (what port creation types a long or dynamic-length signal with).
+bool IsByteArrayOf(IElement* arrayShape, int arraySize, IElement* iSignal) {
+  int unused = 0;
+  const ComPtr<IElement> element = FitArrayElement(arrayShape, &unused);
+  if (!element) return false;
+  const ComPtr<IElement> elementShape = FitShapeOf(element.Get());
+  if (!FitRecordParts(elementShape.Get()).empty() || FitArrayElement(elementShape.Get(), &unused)) return false;
+  const int bits = FitBits(elementShape.Get());
+  if (bits != 0 && bits != 8) return false;
+  const int length = FitInt(iSignal, Prop::SignalLength, 0);
+  // Whole bytes, or the bytes that hold the signal (a last byte filled in part).
+  return length > 0 && arraySize > 0 && (arraySize == length / 8 || arraySize == (length + 7) / 8);
+}
+
 int DataFit(IElement* dataElement, IElement* part, int index, IElement* signal) {
   if (!dataElement || !signal || FitKind(dataElement) != kind::kDataElement) return kFitMissing;
   // The value mapped: the data element, its record element, or its array's element.
@@ -122,7 +137,7 @@ int DataFit(IElement* dataElement, IElement* part, int index, IElement* signal) 
     const bool arraySignal = FitInt(i.Get(), Prop::SignalType, 0) == kSignalTypeArray;
     // A serializing transformation carries any shape; an array signal carries an array.
     if (transformed) continue;
-    if (composite && !(isArray && arraySignal)) return kFitKind;
+    if (composite && !(isArray && (arraySignal || IsByteArrayOf(shape.Get(), arraySize, i.Get())))) return kFitKind;
     if (!composite && arraySignal) return kFitKind;
     const int length = FitInt(i.Get(), Prop::SignalLength, 0);
     const int bits = composite ? 0 : FitBits(shape.Get());
@@ -218,6 +233,17 @@ HRESULT MapEntryOnto(Model* model, IPortElementEntry* entry, IElement* signal) {
   const int signalKind = FitKind(signal);
   if (signalKind != kind::kSignal && signalKind != kind::kSignalGroup)
     return Fail(E_INVALIDARG, QStringLiteral("A system signal or signal group is needed."));
+  // What the ECU receives is read from a signal it receives, what it sends written to one it sends.
+  int direction = 0;
+  entry->GetDirectionKind(&direction);
+  const int travels = SignalDirectionsOf(model, signal);
+  if (!DirectionsMeet(direction, travels)) {
+    QString name;
+    signal->GetShortName(&name);
+    return Fail(E_INVALIDARG, travels == kTransmitted
+                                  ? QStringLiteral("The ECU only sends the signal %1: a received element cannot be mapped onto it.").arg(name)
+                                  : QStringLiteral("The ECU only receives the signal %1: a sent element cannot be mapped onto it.").arg(name));
+  }
   try {
     if (f.parent) {
       // A part goes onto a signal of the group its whole is mapped onto.
@@ -289,6 +315,17 @@ HRESULT UnmapEntryOf(IPortElementEntry* entry) {
 }
 
 }  // namespace
+
+int SignalDirectionsOf(IModelService* model, IElement* signal) {
+  QList<SignalTransmission> transmissions;
+  if (!model || !signal || FAILED(model->GetSignalTransmissions(signal, nullptr, &transmissions))) {
+    com::ClearErrorInfo();
+    return 0;
+  }
+  int directions = 0;
+  for (const SignalTransmission& t : transmissions) directions |= t.directions;
+  return directions;
+}
 
 HRESULT SignalFitOfData(IElement* dataElement, IElement* part, int index, IElement* signal, int* code) {
   if (!code) return E_POINTER;

@@ -22,8 +22,10 @@ class IWorkspacePersistence {
   virtual HRESULT CreateWorkspace(Model& model, const QString& path, const QString& projectAssistantPath,
                                   int schemaIndex, int flags) = 0;
   // Reads the workspace file and its documents into the (empty) model: Model::AddDocument for
-  // each file, Model::SetWorkspacePath, settings into Model::Settings().
-  virtual HRESULT Open(Model& model, const QString& path, const QString& projectAssistantPath) = 0;
+  // each file, Model::SetWorkspacePath, settings into Model::Settings(). flags as IModel::Open;
+  // *note gets what the open did beyond reading (an AUTOSAR 3 workspace's conversion in memory).
+  virtual HRESULT Open(Model& model, const QString& path, const QString& projectAssistantPath, int flags,
+                       QString* note) = 0;
   // Writes the changed documents (Model::DocumentModified) and the workspace file; the model
   // clears the modified flags after success.
   virtual HRESULT Save(Model& model) = 0;

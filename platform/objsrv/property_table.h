@@ -450,4 +450,5 @@ MR_PROP(AccessContainer, PT_INT)            // data access point 146: its contai
 MR_PROP(TransitionPort, PT_REF)             // mode switch event 213 on a transition: the second MODE-IREF (the mode
 MR_PROP(TransitionModeGroup, PT_REF)        // entered; the first is the mode left): its port, its group prototype
 MR_PROP(TransitionMode, PT_REF)             // and its mode
+MR_PROP(ResultOfCall, PT_REF)               // asynchronous server call result point 464: ASYNCHRONOUS-SERVER-CALL-POINT-REF
 #undef MR_PROP

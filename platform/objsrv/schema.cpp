@@ -159,6 +159,7 @@ const TagRule kTagRules[] = {
     {"INTERNAL-TRIGGERING-POINT", nullptr, kind::kInternalTriggeringPoint, -1},
     {"EXCLUSIVE-AREA", nullptr, kind::kExclusiveArea, -1},
     {"WAIT-POINT", nullptr, kind::kWaitPoint, -1},
+    {"ASYNCHRONOUS-SERVER-CALL-RESULT-POINT", nullptr, kind::kAsyncServerCallResultPoint, -1},
     {"EXECUTABLE-ENTITY-ACTIVATION-REASON", nullptr, kind::kActivationReason, -1},
     {"SW-BASE-TYPE", nullptr, kind::kBaseType, -1},
     {"UNIT", nullptr, kind::kUnit, -1},
@@ -479,6 +480,7 @@ const PropertySpec kProps[] = {
     {kind::kServerCallPoint, Prop::Timeout, "TIMEOUT"},
     {kind::kWaitPoint, Prop::Timeout, "TIMEOUT"},
     {kind::kWaitPoint, Prop::WaitTrigger, "TRIGGER-REF"},
+    {kind::kAsyncServerCallResultPoint, Prop::ResultOfCall, "ASYNCHRONOUS-SERVER-CALL-POINT-REF"},
     {kind::kActivationReason, Prop::Symbol, "SYMBOL"},
     {kind::kActivationReason, Prop::BitPosition, "BIT-POSITION"},
 #define MR_ACTIVATION_REASON(eventKind) {eventKind, Prop::ActivationReason, "ACTIVATION-REASON-REPRESENTATION-REF"},
@@ -1451,6 +1453,8 @@ const ChildRule kChildRules[] = {
     {kind::kRunnable, kind::kModeSwitchPoint, -1, "MODE-SWITCH-POINTS", "MODE-SWITCH-POINT"},
     {kind::kRunnable, kind::kServerCallPoint, 2, "SERVER-CALL-POINTS", "ASYNCHRONOUS-SERVER-CALL-POINT"},
     {kind::kRunnable, kind::kServerCallPoint, -1, "SERVER-CALL-POINTS", "SYNCHRONOUS-SERVER-CALL-POINT"},
+    {kind::kRunnable, kind::kAsyncServerCallResultPoint, -1, "ASYNCHRONOUS-SERVER-CALL-RESULT-POINTS",
+     "ASYNCHRONOUS-SERVER-CALL-RESULT-POINT"},
     {kind::kRunnable, kind::kInternalTriggeringPoint, -1, "INTERNAL-TRIGGERING-POINTS", "INTERNAL-TRIGGERING-POINT"},
     // a runnable's reading of a received or sent mode and its raising of an external trigger
     // (no names of their own; the port reference picks the instance reference's side)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "application_access_proxy.h"
 #include "application_proxy.h"
 #include "private_bus.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -289,6 +291,51 @@ TEST_F(AutomationTest, EditItemFindsTheElementByItsIdentity) {
     ASSERT_FALSE(edit.isError()) << edit.error().message().toStdString();
     EXPECT_EQ(edit.value(), c.found);
   }
+}
+
+// A script that opens an AUTOSAR 3 workspace reads it converted in memory: closing without a
+// save, a refused save in place and a save as into another folder leave every file of it as it
+// was; the copy is an AUTOSAR 4 workspace of its own.
+TEST_F(AutomationTest, AnAutosar3WorkspaceIsNeverConvertedOnDiskByAScript) {
+  QTemporaryDir ws, out;
+  for (const QFileInfo& fi : QDir(QStringLiteral(MR_TEST_DATA "/arxml/ar3")).entryInfoList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(fi.filePath(), ws.filePath(fi.fileName())));
+  auto files = [&] {
+    QMap<QString, QByteArray> m;
+    for (const QFileInfo& fi : QDir(ws.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+      QFile f(fi.filePath());
+      m[fi.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    }
+    return m;
+  };
+  const auto before = files();
+  const QString mcf = ws.filePath(QStringLiteral("Types30.mcf"));
+  auto open = app_->OpenWorkspace(mcf);
+  open.waitForFinished();
+  ASSERT_FALSE(open.isError()) << open.error().message().toStdString();
+  EXPECT_EQ(WorkspaceFile(), mcf);
+  auto inPlace = access_->SaveOpenWorkspace();
+  inPlace.waitForFinished();
+  ASSERT_TRUE(inPlace.isError());
+  EXPECT_TRUE(inPlace.error().message().contains(u"Nothing was written"_qs)) << inPlace.error().message().toStdString();
+  auto close = app2_->CloseWorkspace(false);
+  close.waitForFinished();
+  ASSERT_FALSE(close.isError()) << close.error().message().toStdString();
+  EXPECT_EQ(files(), before);
+
+  const QString copy = out.filePath(QStringLiteral("Types.mcf"));
+  auto save = app_->SaveWorkspaceAs(mcf, copy, QStringLiteral("MCF_AUTOSAR_460"));
+  save.waitForFinished();
+  ASSERT_FALSE(save.isError()) << save.error().message().toStdString();
+  EXPECT_EQ(files(), before);
+  for (const char* made : {"types_302_AR4.arxml", "AUTOSAR3_BaseTypes_AR4.arxml"})
+    EXPECT_EQ(mr::test::SchemaFindings(out.filePath(QString::fromUtf8(made))), QStringList()) << made;
+  auto reopen = app_->OpenWorkspace(copy);
+  reopen.waitForFinished();
+  EXPECT_FALSE(reopen.isError()) << reopen.error().message().toStdString();
+  auto closeCopy = app2_->CloseWorkspace(false);
+  closeCopy.waitForFinished();
+  EXPECT_EQ(files(), before);
 }
 
 }  // namespace

@@ -438,29 +438,43 @@ TEST_F(JobsTest, SilentUpdateImportsAnAutosar3ExtractInItsAutosar4Form) {
   EXPECT_EQ(ListedFiles(demo_.Mcf()), listed);
 }
 
-// A silent update of a project whose workspace is AUTOSAR 3 converts it without a box (and
-// deletes the files it no longer uses), then goes on with the update.
-TEST_F(JobsTest, SilentUpdateConvertsAnAutosar3WorkspaceWithoutAsking) {
+// A silent update of a project whose workspace is AUTOSAR 3 reads it converted in memory without
+// a box; its save in place would replace the user's originals, so the job fails, says how to
+// convert, and every file of the workspace stays as it was.
+TEST_F(JobsTest, SilentUpdateOfAnAutosar3WorkspaceWritesNoneOfItsFiles) {
+  QMap<QString, QByteArray> before;
   for (const QFileInfo& fi : QDir(QStringLiteral(MR_TEST_DATA "/arxml/ar3")).entryInfoList(QDir::Files)) {
     QFile f(fi.filePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    demo_.Write(fi.fileName(), f.readAll());
+    before[fi.fileName()] = f.readAll();
+    demo_.Write(fi.fileName(), before[fi.fileName()]);
   }
   const QString project = WriteProject("Demo", "Design3201.mcf");
   const Run r = Start({"-s", project});
   EXPECT_FALSE(r.loop);
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, kRunUpdateNotSaved);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
-  const QString mcfPath = demo_.Path("Design3201.mcf");
-  mr::imex::McfFile mcf;
-  mr::imex::ReadError error;
-  ASSERT_TRUE(mr::imex::ReadMcfFile(mcfPath, &mcf, &error));
-  EXPECT_EQ(mcf.arSchema, "460");
-  const std::vector<QString> listed = ListedFiles(mcfPath);
-  EXPECT_NE(std::find(listed.begin(), listed.end(), "design_321_AR4.arxml"), listed.end());
-  EXPECT_NE(std::find_if(listed.begin(), listed.end(), [](const QString& f) { return f.contains("Extract.arxml"); }), listed.end());
-  EXPECT_FALSE(QFileInfo::exists(demo_.Path("design_321.arxml")));
-  EXPECT_EQ(EcuProjectReference(mcfPath, "Demo"), "Project.mpa");
+  for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(demo_.Read(it.key()), it.value()) << it.key().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(demo_.Path("design_321_AR4.arxml")));
+}
+
+// An update with user interface converts an AUTOSAR 3 workspace only after the user's Yes: where
+// nobody answers the question, the workspace does not open and none of its files changes.
+TEST_F(JobsTest, InteractiveUpdateOfAnAutosar3WorkspaceConvertsNothingUnanswered) {
+  QMap<QString, QByteArray> before;
+  for (const QFileInfo& fi : QDir(QStringLiteral(MR_TEST_DATA "/arxml/ar3")).entryInfoList(QDir::Files)) {
+    QFile f(fi.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    before[fi.fileName()] = f.readAll();
+    demo_.Write(fi.fileName(), before[fi.fileName()]);
+  }
+  const QString project = WriteProject("Demo", "Types30.mcf");
+  VMerovanPNTApp app;
+  app.InitInstance({"-u", project});
+  EXPECT_EQ(app.Result().runCode, kRunFailedStart);
+  EXPECT_FALSE(app.Workspace().IsOpen());
+  for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(demo_.Read(it.key()), it.value()) << it.key().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(demo_.Path("types_302_AR4.arxml")));
 }
 
 TEST_F(JobsTest, InteractiveUpdateAsksAndStaysUnsavedOnNo) {

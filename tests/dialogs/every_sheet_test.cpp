@@ -91,6 +91,9 @@ TEST_F(EverySheetTest, EachOpensWithRoomForEveryControlAndOkWithoutAChangeWrites
     Script([&](QDialog* d) {
       if (opened) return;  // a sheet this one opens answers Cancel
       opened = true;
+      // A label with a mnemonic names the control it leads to; without one its "&" would show.
+      for (QLabel* l : d->findChildren<QLabel*>())
+        if (QString(l->text()).remove(u"&&"_qs).contains(u'&') && !l->buddy()) crushed << u"a literal & in "_qs + l->text();
       if (QTabWidget* tabs = TabsOf(d)) {
         for (int i = 0; i < tabs->count(); ++i) {
           tabs->setCurrentIndex(i);

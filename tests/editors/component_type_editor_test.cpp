@@ -58,6 +58,7 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/property_messages.h"
 #include "graphics/diagram/design_blocks.h"
+#include <algorithm>
 #include <functional>
 #include <map>
 #include "dialogs/ports/adapt_port_dialog.h"
@@ -99,6 +100,18 @@ void FireTimer(QObject* owner, int timerId) {
   QTimerEvent event(timerId);
   QCoreApplication::sendEvent(owner, &event);
   QApplication::processEvents();
+}
+
+// A point of a block's body where none of its ports is: the labels of a first layout stand
+// inside the body, beside their ports.
+QPoint FreeBodyPoint(const VBlockComponent* b) {
+  const QRect body = b->BodyRect();
+  for (int y = body.top() + 2; y < body.top() + body.height(); y += 2) {
+    const QPoint p(body.center().x(), y);
+    if (std::none_of(b->PortSet().begin(), b->PortSet().end(), [&](const VInterfaceComponent* q) { return q->Bounds().contains(p); }))
+      return p;
+  }
+  return body.center();
 }
 
 // A picture of the widget to look at (see ScreenshotFile).
@@ -1332,7 +1345,7 @@ TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndThe
   EXPECT_TRUE(DrawnOf(view).ownPorts.contains(newPort)) << newPort.toStdString();
   // The same interface on a block: a port of the prototype's type, on its block.
   const QStringList typePorts = ChildNames(u"/Demo/ComponentTypes/DoorSensor"_qs, mr::objsrv::kind::kPortPrototype);
-  EXPECT_EQ(controller->OnDrop(port, block->BodyRect().center()), Qt::CopyAction);
+  EXPECT_EQ(controller->OnDrop(port, FreeBodyPoint(block)), Qt::CopyAction);
   EXPECT_EQ(ChildNames(u"/Demo/ComponentTypes/DoorSensor"_qs, mr::objsrv::kind::kPortPrototype).size(), typePorts.size() + 1);
   Settle(150);
   // Every block of that type shows it.
@@ -2636,7 +2649,7 @@ TEST_F(BlueprintDropTest, ADroppedBlueprintNeedsTheDefaultSetAndMakesAMappedPort
   EXPECT_TRUE(NewPorts(composition, ownBefore).isEmpty());
   // An interface is no blueprint: its port is made.
   runner_.boxes.clear();
-  EXPECT_EQ(DropWith(view, iface, block->BodyRect().center(), true), Qt::CopyAction);
+  EXPECT_EQ(DropWith(view, iface, FreeBodyPoint(block), true), Qt::CopyAction);
   EXPECT_EQ(NewPorts(sensor, sensorBefore), QStringList{"If_DoorState:0<-"});
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 
@@ -2659,7 +2672,7 @@ TEST_F(BlueprintDropTest, ADroppedBlueprintNeedsTheDefaultSetAndMakesAMappedPort
     SCOPED_TRACE(r.what);
     VBlockComponent* target = BlockOf(view->GetModel(), u"DoorSensor"_qs);
     ASSERT_TRUE(target);
-    EXPECT_EQ(DropWith(view, blueprint, r.onBlock ? target->BodyRect().center() : sheet, r.ctrl), Qt::CopyAction);
+    EXPECT_EQ(DropWith(view, blueprint, r.onBlock ? FreeBodyPoint(target) : sheet, r.ctrl), Qt::CopyAction);
     const QString type = QString::fromLatin1(r.type);
     EXPECT_EQ(NewPorts(type, type == composition ? ownBefore : sensorBefore), r.made);
   }
@@ -2744,7 +2757,7 @@ TEST_F(ServiceDropTest, TheDiagramsRefuseServiceInterfacesAsTheirSymbolsDo) {
   const QPoint sheet(60, 900);
   VBlockComponent* block = BlockOf(view->GetModel(), u"DoorSensor"_qs);
   ASSERT_TRUE(block);
-  const QPoint onBlock = block->BodyRect().center();
+  const QPoint onBlock = FreeBodyPoint(block);
   const struct {
     const char* what;
     std::vector<VDndEntry> entries;

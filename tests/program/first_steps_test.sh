@@ -20,6 +20,10 @@ step "-n" env QT_QPA_PLATFORM=offscreen timeout 60 "$bin/MerovanPNT" -n "$work/M
 [ -f "$work/MyEcu/DemoEcu.mcf" ] || { echo "first_steps_test: -n made no DemoEcu.mcf"; fails=$((fails + 1)); }
 step "-s" env QT_QPA_PLATFORM=offscreen timeout 60 "$bin/MerovanPNT" -s "$work/MyEcu/DemoEcu.mpa"
 grep -q "EcuExtract.arxml" "$work/MyEcu/DemoEcu.mcf" || { echo "first_steps_test: -s did not list the extract"; fails=$((fails + 1)); }
+# The ECU project comes with its ECU composition, the new workspace with the predefined interfaces.
+grep -q "<ROOT-SW-COMPOSITION-PROTOTYPE" "$work/MyEcu"/*.arxml || { echo "first_steps_test: the ECU project has no ECU composition"; fails=$((fails + 1)); }
+grep -q "ServicePortInterfaces_" "$work/MyEcu/DemoEcu.mcf" || { echo "first_steps_test: no predefined interfaces in the workspace"; fails=$((fails + 1)); }
+step "MRWspChecker on the ECU project" "$bin/MRWspChecker" -d "$work/MyEcu/DemoEcu.mcf" -m DemoEcu -er
 step "MRImEx -if" "$bin/MRImEx" -d "$work/MyEcu/DemoEcu.mcf" -if "$src/samples/DataTypes.arxml" \
   -if "$src/samples/PortInterfaces.arxml" -if "$src/samples/Components.arxml"
 step "MRWspChecker" "$bin/MRWspChecker" -d "$work/MyEcu/DemoEcu.mcf" -m LightControl

@@ -1,10 +1,12 @@
 #include "tools/MRImEx/imex_job.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 
+#include "platform/imex/ar3_convert.h"
 #include "platform/imex/ar3_workspace.h"
 #include "platform/imex/arxml_export.h"
 #include "platform/imex/arxml_reader.h"
@@ -156,27 +158,94 @@ QSet<QString> ElementPaths(const mr::xml::DocTree& t) {
   return r;
 }
 
+// "<folder>/<name>_AR4.arxml" beside an AUTOSAR 3 file, numbered when that name is taken.
+QString Autosar4FormName(const QString& original, QSet<QString>* taken) {
+  const QFileInfo fi(original);
+  for (int n = 1;; ++n) {
+    const QString path = fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_AR4") +
+                                           (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".arxml"));
+    if (StatPath(path) == PathKind::Missing && !taken->contains(path)) {
+      taken->insert(path);
+      return path;
+    }
+  }
+}
+
+// Reads the files to import. An AUTOSAR 2.1 to 3.2 file comes in as its AUTOSAR 4 form in the
+// workspace's release, a new file "<name>_AR4.arxml" beside it (`made`); the file itself stays as
+// it is. The base types the converted types stand on come along unless the workspace has them.
+bool ReadImportFiles(const QStringList& paths, const LoadedWorkspace& ws, const QSet<QString>& existing,
+                     std::vector<LoadedDocument>* docs, std::vector<bool>* made, QTextStream& err) {
+  std::vector<std::unique_ptr<mr::xml::DocTree>> older;
+  std::vector<Autosar3Input> inputs;
+  std::vector<std::size_t> formAt;
+  for (const QString& p : paths) {
+    auto tree = std::make_unique<mr::xml::DocTree>();
+    ReadOptions any;
+    any.requireAutosar = false;
+    ReadResult r = ReadArxmlFile(p, *tree, any);
+    if (r.ok && !Autosar3ReleaseOf(*tree).isEmpty()) {
+      inputs.push_back({p, tree.get()});
+      formAt.push_back(docs->size());
+      older.push_back(std::move(tree));
+      docs->emplace_back();
+      made->push_back(true);
+      continue;
+    }
+    // An AUTOSAR 4 file as it stands; the reader says why any other is not one.
+    std::vector<LoadedDocument> one;
+    ReadError rerr;
+    if (!LoadArxmlFiles({p}, &one, &rerr)) {
+      err << "MRImEx: " << rerr.Text() << '\n';
+      return false;
+    }
+    docs->push_back(std::move(one.front()));
+    made->push_back(false);
+  }
+  if (inputs.empty()) return true;
+  Autosar3Conversion c = ConvertAutosar3(inputs, ws.schema ? *ws.schema : DefaultSchema());
+  QSet<QString> taken;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    LoadedDocument& d = (*docs)[formAt[i]];
+    d.path = Autosar4FormName(inputs[i].name, &taken);
+    d.tree = std::move(c.documents[i]);
+    err << "MRImEx: " << inputs[i].name << " is an AUTOSAR 3 file; its AUTOSAR 4 form " << d.path
+        << " is imported, the file stays as it is.\n";
+  }
+  for (const QString& line : c.notConverted) err << "MRImEx: " << line << '\n';
+  if (c.baseTypes) {
+    const QSet<QString> base = ElementPaths(*c.baseTypes);
+    // Base types the workspace holds already are taken from it.
+    if (!existing.contains(base)) {
+      LoadedDocument d;
+      d.path = Autosar4FormName(QFileInfo(inputs.front().name).dir().filePath(QStringLiteral("AUTOSAR3_BaseTypes.arxml")), &taken);
+      d.tree = std::move(c.baseTypes);
+      docs->push_back(std::move(d));
+      made->push_back(true);
+    }
+  }
+  return true;
+}
+
 int Import(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTextStream& err) {
   QStringList paths;
   for (const QString& f : job.importFiles) paths << QFileInfo(f).absoluteFilePath();
-  std::vector<LoadedDocument> docs;
-  ReadError rerr;
-  if (!LoadArxmlFiles(paths, &docs, &rerr)) {
-    err << "MRImEx: " << rerr.Text() << '\n';
-    return kExitInput;
-  }
   QSet<QString> existing;
   QSet<QString> listed;  // canonical paths
   for (const LoadedDocument& d : ws.documents) {
     existing.unite(ElementPaths(*d.tree));
     listed.insert(mr::xml::CanonicalPath(d.path));
   }
+  std::vector<LoadedDocument> docs;
+  std::vector<bool> made;
+  if (!ReadImportFiles(paths, ws, existing, &docs, &made, err)) return kExitInput;
   McfFile mcf = ws.mcf;
   bool clash = false;
-  for (const LoadedDocument& d : docs) {
-    const QString canonical = mr::xml::CanonicalPath(d.path);
+  for (std::size_t i = 0; i < docs.size(); ++i) {
+    const LoadedDocument& d = docs[i];
+    const QString canonical = mr::xml::CanonicalPath(i < std::size_t(paths.size()) ? paths[qsizetype(i)] : d.path);
     if (listed.contains(canonical)) {
-      err << "MRImEx: " << d.path << " is already part of the workspace\n";
+      err << "MRImEx: " << paths.value(qsizetype(i), d.path) << " is already part of the workspace\n";
       clash = true;
       continue;
     }
@@ -194,12 +263,34 @@ int Import(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
     mcf.fileRefs.push_back(ref);
   }
   if (clash) return kExitConflict;  // nothing written
-  QString werr;
-  if (!SaveMcfFile(mcf, ws.mcfPath, &werr)) {
-    err << "MRImEx: " << werr << '\n';
+  // The new AUTOSAR 4 files and the workspace file listing them go in place together.
+  WorkspaceLock lock;
+  if (QString why; !lock.Acquire(QFileInfo(ws.mcfPath).absolutePath(), &why)) {
+    err << "MRImEx: " << why << '\n';
     return kExitOutput;
   }
-  out << "Imported " << docs.size() << " files into " << ws.mcfPath << '\n';
+  std::vector<mr::xml::StagedFile> staged;
+  auto fail = [&](const QString& why) {
+    for (const mr::xml::StagedFile& f : staged) mr::xml::DiscardStaged(f);
+    err << "MRImEx: " << why << " Nothing was written.\n";
+    return kExitOutput;
+  };
+  for (std::size_t i = 0; i < docs.size(); ++i) {
+    if (!made[i]) continue;
+    const std::string text = DocumentText(*docs[i].tree, nullptr);
+    mr::xml::StagedFile f;
+    if (QString why; !mr::xml::StageFile(docs[i].path, text.data(), text.size(), &f, &why)) return fail(why);
+    staged.push_back(f);
+  }
+  const QByteArray mcfText = WriteMcf(mcf);
+  mr::xml::StagedFile f;
+  if (QString why; !mr::xml::StageFile(ws.mcfPath, mcfText.constData(), std::size_t(mcfText.size()), &f, &why)) return fail(why);
+  staged.push_back(f);
+  if (QString why; !CommitFilesTogether(ws.mcfPath, staged, &why)) {
+    err << "MRImEx: " << why << '\n';
+    return kExitOutput;
+  }
+  out << "Imported " << paths.size() << " files into " << ws.mcfPath << '\n';
   return kExitOk;
 }
 
@@ -216,8 +307,10 @@ int RunJob(const ImExJob& job, QTextStream& out, QTextStream& err) {
     // An AUTOSAR 3 workspace is exported in its AUTOSAR 4 form, converted in memory; its files
     // stay as they are.
     if (!job.importFiles.isEmpty()) {
-      err << "MRImEx: " << job.workspace
-          << " is an AUTOSAR 3 workspace; convert it before files are imported into it. Nothing was written.\n";
+      McfFile old;
+      (void)ReadMcfFile(job.workspace, &old, nullptr);
+      err << "MRImEx: " << QFileInfo(job.workspace).absoluteFilePath() << ": files are imported into AUTOSAR 4 workspaces only; "
+          << Autosar3WorkspaceRefusal(job.workspace, old.arSchema) << ". Nothing was written.\n";
       return kExitInput;
     }
     const SchemaInfo* schema = job.schemaName.isEmpty() ? &DefaultSchema() : SchemaByName(job.schemaName);

@@ -221,7 +221,13 @@ bool EntryFitsSignal(IPortElementEntry* entry, IElement* signal) {
     mr::com::ThrowIfFailed(fit->CheckData(dataElement.Get(), isPart && index < 0 ? element.Get() : nullptr,
                                           isPart ? index : -1, signal, &code));
   }
-  return code == kFitOk;
+  if (code != kFitOk) return false;
+  // Nor does a received element fit a signal the ECU only sends (or a sent one a received signal).
+  int direction = 0;
+  entry->GetDirectionKind(&direction);
+  ComPtr<mr::objsrv::IModelService> service;
+  signal->GetOwnerModel(&service);
+  return DirectionsMeet(direction, SignalDirectionsOf(service.Get(), signal));
 }
 
 bool IsSignalMappedInProject(IObjectList* ports, IElement* signal) {

@@ -242,6 +242,49 @@ TEST_F(DataTypeMappingDialogTest, CustomTypesMapIgnoreAndUnmap) {
   EXPECT_EQ(dash.count(u"/Mappings/DataTypeMappings_PNT</DATA-TYPE-MAPPING-REF>"_qs), 1);
 }
 
+// A workspace that names no package for mapping sets (as a new one does): OK after Find Mapping
+// says why it cannot store the new maps and stays open; nothing is written until a package is
+// named, and then OK writes them.
+class NoMappingSetPackageTest : public DataTypeMappingDialogTest {
+ protected:
+  void SetUp() override {
+    DataTypeMappingDialogTest::SetUp();
+    int refused = 0;
+    ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypeMappingSets, QString(), &refused),
+              S_OK);
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ResetEvents();
+  }
+};
+
+TEST_F(NoMappingSetPackageTest, OkSaysWhyTheNewMapsHaveNowhereToGoAndStaysOpen) {
+  VDataTypeMappingDlg dialog(Item(u"/Ecu/DemoEcu"_qs));
+  bool stayedOpen = false;
+  const int result = RunScripted<VDataTypeMappingDlg, VDataTypeMappingDlg>(dialog, [&](VDataTypeMappingDlg* d) {
+    Click(d, dtm::kFindMapping);
+    ASSERT_EQ(d->List()->GetItemText(RowOf(d, u"Dash"_qs, u"Speed"_qs), 5), u"new"_qs);
+    Click(d, kIdOk);
+    stayedOpen = d->isVisible() && d->result() == 0;
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_FALSE(Modified()) << "nothing is written of the refused store";
+    // With a package for mapping sets, the same OK writes the maps.
+    int refused = 0;
+    ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypeMappingSets, u"/Mappings"_qs,
+                                     &refused),
+              S_OK);
+    Click(d, kIdOk);
+  });
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().contains(u"no default package for data type mapping sets"_qs))
+      << boxes.texts.front().toStdString();
+  EXPECT_EQ(result, kModalOk);
+  EXPECT_TRUE(Find(u"/Mappings/DataTypeMappings_PNT"_qs));
+  EXPECT_EQ(Saved(u"dash.arxml"_qs).count(u"/Mappings/DataTypeMappings_PNT</DATA-TYPE-MAPPING-REF>"_qs), 1);
+  for (const QString& f : {u"dash.arxml"_qs, u"brake.arxml"_qs})
+    EXPECT_EQ(mr::test::SchemaFindings(dir.filePath(f)), QStringList()) << f.toStdString();
+}
+
 class ReadOnlyDashTest : public DataTypeMappingDialogTest {
  protected:
   ReadOnlyDashTest() { readOnlyFiles = {u"dash.arxml"_qs}; }

@@ -167,6 +167,23 @@ TEST_F(SignalPortCreationTest, EachKindOfSignalGetsTheDataTypeItsLengthAndBaseTy
   EXPECT_TRUE(tempType.contains(u"<VALUE>4095</VALUE>"_qs)) << tempType.toStdString();
 }
 
+// What port creation makes checks clean: the byte arrays of a long and of a dynamic-length
+// signal mapped onto them, and the 12-bit signal's invalid value at the top of its length's
+// range (the range's limits are closed where the constraint leaves the interval type out).
+TEST_F(SignalPortCreationTest, WhatItMakesTheCheckerFindsNothingAgainst) {
+  const WorkspaceCheck before = CheckSaved(u"BodyProject"_qs);
+  auto run = MakeRun("/Body/Ecus/BodyEcu");
+  EXPECT_TRUE(RunInSet(*run, Items({"Speed", "Temp", "Level", "Blob", "Dyn", "Pos", "Mix"})))
+      << run->Report().join(u'|').toStdString();
+  Saved(u"ecus.arxml"_qs);
+  for (const QString& f : {u"ecus.arxml"_qs, u"platform.arxml"_qs})
+    EXPECT_EQ(mr::test::SchemaFindings(dir.filePath(f)), QStringList()) << f.toStdString();
+  const WorkspaceCheck after = CheckSaved(u"BodyProject"_qs);
+  EXPECT_TRUE(NewCheckerFindings(before, after).isEmpty()) << after.Text();
+  EXPECT_FALSE(after.output.contains(u"40026"_qs)) << after.Text();
+  EXPECT_FALSE(after.output.contains(u"40040"_qs)) << after.Text();
+}
+
 TEST_F(SignalPortCreationTest, PortsGoToTheChosenCompositionAndZeroLengthSignalsGetTriggers) {
   auto run = MakeRun("/Body/Ecus/SeatEcu");
   EXPECT_TRUE(RunInSet(*run, Items({"Tick", "Speed"}, 2)));

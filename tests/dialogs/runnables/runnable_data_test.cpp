@@ -184,6 +184,7 @@ TEST_F(RunnableDataTest, ANewRunnableWithItsTriggerAccessesAndUsesIsSaved) {
 // A point of every kind that names a pair, made for a runnable without points: each is stored
 // in its container and read back as its kind (the nameless ones too).
 TEST_F(RunnableDataTest, EveryKindOfAccessPointIsMadeAndReadBack) {
+  const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
   VRunnableDlgData* idle = Named(type->GetRunnables(), "WiperControl_Idle");
   std::vector<int> made;
   for (const bk::Kind& k : bk::kKinds) {
@@ -203,11 +204,23 @@ TEST_F(RunnableDataTest, EveryKindOfAccessPointIsMadeAndReadBack) {
     read.push_back(p->GetBehaviourKind().code);
   std::sort(read.begin(), read.end());
   EXPECT_EQ(read, made);
+  // The asynchronous call has the point where the runnable takes its result, which the event
+  // on its return names; the file adds no fault for the content model or the checker.
+  int results = 0;
+  for (const ComPtr<mr::objsrv::IElement>& r :
+       vmodel::Children(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Idle")).Get(), mr::objsrv::kind::kAsyncServerCallResultPoint)) {
+    ComPtr<mr::objsrv::IElement> call;
+    EXPECT_EQ(r->GetReference(mr::objsrv::Prop::ResultOfCall, &call), S_OK);
+    ++results;
+  }
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
 
 // A trigger of every kind, for a runnable that none starts: each is made as an event of the type
 // naming the runnable and read back as its kind.
 TEST_F(RunnableDataTest, EveryKindOfTriggerIsMadeAndReadBack) {
+  const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
   VRunnableDlgData* wash = Named(type->GetRunnables(), "WiperControl_Wash");
   std::vector<int> made;
   for (const auto& t : wash->GetTriggers()) made.push_back(t->GetBehaviourKind().code);
@@ -229,6 +242,7 @@ TEST_F(RunnableDataTest, EveryKindOfTriggerIsMadeAndReadBack) {
   std::sort(read.begin(), read.end());
   std::sort(made.begin(), made.end());
   EXPECT_EQ(read, made);
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
 
 // The modes that disable a trigger: read, replaced by a set of their own, read back.
@@ -477,6 +491,56 @@ TEST_F(RunnableDataTest, AProposedEventNameOfANamelessRunnableHasNoDoubledUnders
 
 #undef RUNNABLES_SWC
 #undef RUNNABLES_BEH
+
+
+// The entry point's symbol follows a rename while it is the runnable's name and the user leaves
+// it as it is (a new runnable writes its first name as its symbol); a symbol of its own, or one
+// the user types, stays.
+struct SymbolCase {
+  const char* what;
+  const char* runnable;  // null: a new runnable "Runnable", stored first
+  const char* name;
+  const char* typed;  // the symbol typed with the rename, or null
+  const char* symbol;
+};
+void PrintTo(const SymbolCase& c, std::ostream* os) { *os << c.what; }
+const SymbolCase kSymbolCases[] = {
+    {"ANewRunnable", nullptr, "Wiper_Park", nullptr, "Wiper_Park"},
+    {"ASymbolThatIsTheName", "WiperControl_Diag", "WiperControl_Check", nullptr, "WiperControl_Check"},
+    {"ASymbolOfItsOwn", "WiperControl_Wash", "WiperControl_Clean", nullptr, "Wiper_WashStart"},
+    {"ASymbolTypedWithTheRename", "WiperControl_Diag", "WiperControl_Check", "Diag_Entry", "Diag_Entry"},
+};
+class RunnableSymbolTest : public RunnableDataTest, public ::testing::WithParamInterface<SymbolCase> {};
+
+TEST_P(RunnableSymbolTest, FollowsARenameUntilTheUserSetsIt) {
+  const SymbolCase& c = GetParam();
+  const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
+  QString name = QLatin1String(c.runnable ? c.runnable : "Runnable");
+  if (!c.runnable) {
+    VSmartPtr<VRunnableDlgData> fresh(new VRunnableDlgData(type.Get(), nullptr));
+    fresh->Load(false);
+    fresh->SetName(name);
+    type->AddRunnable(fresh.Get());
+    ASSERT_TRUE(StoreInChangeSet(type.Get()));
+    type = LoadType();
+  }
+  VRunnableDlgData* r = Named(type->GetRunnables(), name.toLatin1().constData());
+  ASSERT_TRUE(r);
+  r->SetName(QLatin1String(c.name));
+  if (c.typed) r->symbol = QLatin1String(c.typed);
+  ASSERT_EQ(type->Validate(), -1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  QVariant symbol;
+  const ComPtr<mr::objsrv::IElement> renamed = Find(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl/WiperControl_Behavior/") + QLatin1String(c.name));
+  ASSERT_TRUE(renamed);
+  ASSERT_EQ(renamed->GetProperty(mr::objsrv::Prop::Symbol, &symbol), S_OK);
+  EXPECT_EQ(symbol.toString(), QLatin1String(c.symbol));
+  Saved(QStringLiteral("wiper.arxml"));
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunnableSymbolTest, ::testing::ValuesIn(kSymbolCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 

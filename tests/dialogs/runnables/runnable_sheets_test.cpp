@@ -17,6 +17,7 @@
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_sheets.h"
 #include "dialogs/runnables/runnable_strings.h"
+#include "dialogs/select_dialog.h"
 #include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
@@ -561,9 +562,58 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
   EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
 
+// A new inter-runnable variable without a data type is refused by OK, the message naming the
+// variable and the "Data Type" control; "..." beside it chooses the workspace's UInt8, and the
+// store writes the variable typed by it, the file adding no fault.
+TEST_F(RunnableSheetsTest, ANewVariableIsTypedInItsSheetAndRefusedWithoutAType) {
+  const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  VSmartPtr<VInterRunnableVarDlgData> variable(new VInterRunnableVarDlgData(type.Get(), nullptr));
+  variable->Load(false);
+  variable->SetName(QStringLiteral("IrvPark"));
+  type->AddInterRunnableVariable(variable.Get());
+  QString shown, focused;
+  Script([&](QDialog* d) {
+    if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+      for (int row = 0; row < select->Model().rowCount(); ++row)
+        if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("UInt8"))
+          select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      Click(d, kIdOk);
+      return;
+    }
+    Click(d, kIdOk);
+    if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+    Click(d, runnable_page::kSelectDataType);
+    shown = EditOf(d, VRunnableUsesPropPage::kDataTypeEdit)->text();
+    KeepScreenshot(d, "inter_runnable_variable_sheet");
+    Click(d, kIdOk);
+  });
+  {
+    VInterRunnableVarPropSheet sheet(VSmartPtr<VDialogData>(variable.Get()));
+    EXPECT_EQ(sheet.DoModal(), kModalOk);
+  }
+  ASSERT_EQ(boxes.texts.size(), 1u) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains(QLatin1String("IrvPark"))) << boxes.texts[0].toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains(QLatin1String("\"Data Type\""))) << boxes.texts[0].toStdString();
+  EXPECT_EQ(focused, QString::number(VRunnableUsesPropPage::kDataTypeEdit));
+  EXPECT_EQ(shown, QLatin1String("UInt8"));
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  const QString saved = Saved(QStringLiteral("wiper.arxml"));
+  const qsizetype at = saved.indexOf(QLatin1String("<SHORT-NAME>IrvPark</SHORT-NAME>"));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(saved.indexOf(QLatin1String("/Body/Shared/DataTypes/UInt8</TYPE-TREF>"), at) > at, true);
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
+}
+
 // A trigger or point taken out while another element still names it: the user is asked, the
-// question naming what refers to it; Yes takes those out with it (the file keeps no reference
-// to nothing), No leaves both where they are.
+// question naming what refers to it; Yes takes those out with it, or only their reference to it
+// where they mean something without it (the file keeps no reference to nothing), No leaves both
+// where they are.
 struct TakeOutCase {
   const char* what;
   const char* page;
@@ -576,8 +626,9 @@ struct TakeOutCase {
 void PrintTo(const TakeOutCase& c, std::ostream* os) { *os << c.what; }
 
 const TakeOutCase kTakeOutCases[] = {
+    // The event means something without the reason it stands for: it stays, without the reference.
     {"AReasonAnEventRepresentsYes", "Activation Reasons", "Periodic", IDYES, {"/TE_Cyclic_20ms"},
-     {"/WiperControl_Cyclic/Periodic", "/TE_Cyclic_20ms"}},
+     {"/WiperControl_Cyclic/Periodic"}},
     {"AReasonAnEventRepresentsNo", "Activation Reasons", "Periodic", IDNO, {"/TE_Cyclic_20ms"}, {}},
     {"AnEventAWaitPointWaitsForYes", "Triggers", "DRE_Speed", IDYES, {"/WiperControl_Cyclic/WaitSpeed"},
      {"/DRE_Speed", "/WiperControl_Cyclic/WaitSpeed"}},

@@ -15,6 +15,7 @@
 #include "platform/gui/report_list.h"
 #include "util/version_texts.h"
 #include "settings_fixture.h"
+#include "tests/schema_check.h"
 
 using mr::objsrv::Prop;
 
@@ -211,7 +212,7 @@ TEST_F(SaveAsTest, ConversionQuestionAnswersYesNoOrCancel) {
 
 namespace {
 
-TEST_F(SaveAsTest, AnInteractiveRunAsksAQuietRunConvertsAnOldWorkspace) {
+TEST_F(SaveAsTest, AnInteractiveRunAsksAQuietRunNeverConvertsAnOldWorkspaceOnDisk) {
   struct Case {
     const char* what;
     bool quiet;
@@ -225,8 +226,8 @@ TEST_F(SaveAsTest, AnInteractiveRunAsksAQuietRunConvertsAnOldWorkspace) {
       {"yes", false, true, IDYES, true, true, true},
       {"yes, keep files", false, true, IDYES, false, true, false},
       {"no", false, true, IDNO, true, false, false},
-      // A run without user interface converts and deletes the obsolete files without asking.
-      {"silent", true, true, IDNO, false, true, true},
+      // A run without a user never converts on disk (its open converts in memory) and asks nothing.
+      {"silent", true, true, IDYES, true, false, false},
       {"no question", false, false, IDYES, true, false, false},
   };
   for (const Case& c : cases) {
@@ -265,8 +266,9 @@ QMap<QString, QByteArray> FolderFiles(const QString& folder) {
 }
 
 // Opening an AUTOSAR 3 workspace asks "Convert Workspace": Yes converts (deleting the obsolete
-// files when ticked) and opens, No and Escape leave the folder as it was; a quiet run converts
-// and deletes without asking and shows no box.
+// files only when ticked, the originals byte for byte otherwise) and opens, No and Escape leave
+// the folder as it was; a quiet run asks nothing, opens the workspace converted in memory and
+// leaves the folder as it was.
 TEST_F(SaveAsTest, OpeningAnAutosar3WorkspaceAsksToConvertIt) {
   struct Case {
     const char* what;
@@ -285,7 +287,7 @@ TEST_F(SaveAsTest, OpeningAnAutosar3WorkspaceAsksToConvertIt) {
        1, false},
       {"no", false, [](VConvertWorkspaceDlg* d) { Click(d, VConvertWorkspaceDlg::kNo); }, 0, true},
       {"escape", false, [](VConvertWorkspaceDlg* d) { QTest::keyClick(d, Qt::Key_Escape); }, 0, true},
-      {"quiet run", true, nullptr, 1, false},
+      {"quiet run", true, nullptr, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -310,20 +312,40 @@ TEST_F(SaveAsTest, OpeningAnAutosar3WorkspaceAsksToConvertIt) {
       EXPECT_TRUE(boxes.texts.isEmpty());
       continue;
     }
-    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("types_302_AR4.arxml"))));
-    for (const char* old : {"types_302.arxml", "types_302.dcb", "types_302.genattr"})
-      EXPECT_EQ(QFileInfo::exists(folder.filePath(QString::fromUtf8(old))), c.obsoleteKept) << old;
+    EXPECT_EQ(QFileInfo::exists(folder.filePath(QStringLiteral("types_302_AR4.arxml"))), !c.quiet);
+    if (!c.quiet) {
+      for (const char* made : {"types_302_AR4.arxml", "AUTOSAR3_BaseTypes_AR4.arxml"})
+        EXPECT_EQ(mr::test::SchemaFindings(folder.filePath(QString::fromUtf8(made))), QStringList()) << made;
+    }
+    const auto after = FolderFiles(folder.path());
+    for (const char* old : {"Types30.mcf", "types_302.arxml", "types_302.dcb", "types_302.genattr"}) {
+      const QString name = QString::fromUtf8(old);
+      if (name.endsWith(u".mcf") && !c.quiet) continue;  // the conversion's own workspace file
+      EXPECT_EQ(after.contains(name), c.obsoleteKept) << old;
+      if (c.obsoleteKept) {
+        EXPECT_EQ(after.value(name), before.value(name)) << old;
+      }
+    }
+    if (c.quiet) {
+      EXPECT_EQ(after, before);
+    }
     EXPECT_EQ(boxes.texts.size(), c.quiet ? 0 : 1);
     if (!c.quiet) {
       EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Workspace conversion finished.")));
     }
-    EXPECT_TRUE(output.lines.join(QString()).contains(QStringLiteral("types_302.arxml (AUTOSAR 3.0.2) converted to")));
+    EXPECT_TRUE(output.lines.join(QString()).contains(
+        c.quiet ? QStringLiteral("is an AUTOSAR 3 workspace: it is read in its AUTOSAR 4.6.0 form, converted in memory")
+                : QStringLiteral("types_302.arxml (AUTOSAR 3.0.2) converted to")))
+        << output.lines.join(QString()).toStdString();
     {
       VWspReadAccess read;
       mr::com::ComPtr<mr::objsrv::IElement> e;
       EXPECT_TRUE(SUCCEEDED(workspace.Server()->FindByPath(QStringLiteral("/Types302/Counter"), &e)) && e);
     }
     EXPECT_EQ(workspace.CloseWorkspace(false), 1);
+    if (c.quiet) {
+      EXPECT_EQ(FolderFiles(folder.path()), before);
+    }
   }
 }
 

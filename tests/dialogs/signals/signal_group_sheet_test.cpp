@@ -57,7 +57,11 @@ class SignalGroupSheetTest : public DialogTest {
   static QString ComboText(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id))->currentText(); }
 };
 
+// PosY is mapped in a signal group mapping of the group: its removal asks first, and Yes
+// takes that record element mapping out with it.
 TEST_F(SignalGroupSheetTest, MembersAddedAndRemovedInTheSheetAreInTheSavedFile) {
+  const FaultsOnDisk faults = Faults();
+  boxes.answers = {IDYES};
   QStringList before, offered, after;
   Script([&](QDialog* d) {
     if (auto* select = qobject_cast<VDataSelectDlgBase*>(d)) {
@@ -93,6 +97,34 @@ TEST_F(SignalGroupSheetTest, MembersAddedAndRemovedInTheSheetAreInTheSavedFile) 
   EXPECT_TRUE(group.contains(">/Body/Signals/Speed</SYSTEM-SIGNAL-REF>")) << group.toStdString();
   EXPECT_FALSE(group.contains("PosY")) << group.toStdString();
   EXPECT_LT(group.indexOf("PosX"), group.indexOf("Speed"));
+  ASSERT_EQ(boxes.texts.size(), 1u) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains("/Body/Signals/PosY")) << boxes.texts[0].toStdString();
+  EXPECT_FALSE(saved.contains(">/Body/Signals/PosY</SYSTEM-SIGNAL-REF>")) << "the mapping onto PosY stays";
+  EXPECT_EQ(saved.count("<SENDER-REC-RECORD-ELEMENT-MAPPING>"), 1) << "the mapping onto PosX goes too";
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
+}
+
+// No keeps the member and its mapping: OK then writes nothing.
+TEST_F(SignalGroupSheetTest, AMappedMemberKeptByNoWritesNothing) {
+  QFile f(dir.filePath("system.arxml"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray original = f.readAll();
+  boxes.answers = {IDNO};
+  QStringList after;
+  Script([&](QDialog* d) {
+    TabsOf(d)->setCurrentIndex(1);
+    auto* page = d->findChild<VSignalsPropPage*>();
+    ASSERT_TRUE(page);
+    SelectAndShowListItem(page->List(), FindListItemByText(page->List(), "PosY"));
+    Click(d, signal_group_ctl::kRemove);
+    after = Texts(page->List(), 0);
+    Click(d, IDOK);
+  });
+  VSignalGroupPropSheet sheet(Config(kGroup));
+  ASSERT_EQ(sheet.DoModal(), kModalOk) << boxes.Firsts().toStdString();
+  EXPECT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(after, QStringList({"PosX", "PosY"}));
+  EXPECT_EQ(Saved("system.arxml").toUtf8(), original);
 }
 
 TEST_F(SignalGroupSheetTest, ANewGroupNeedsANameAndIsMadeInItsPackage) {

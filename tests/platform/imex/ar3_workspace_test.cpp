@@ -1,5 +1,6 @@
 // AUTOSAR 3 workspaces on the object server: needs conversion, convert (with and without deleting
-// the obsolete files), the conversion result, and a conversion that fails or is killed.
+// the obsolete files), the conversion result, and a conversion that fails or is killed; the open
+// converting in memory, whose saves never write the user's originals.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include "platform/imex/persistence.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/model.h"
+#include "platform/xml/doctree.h"
+#include "tests/schema_check.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
@@ -121,6 +124,7 @@ TEST_F(Autosar3Workspace, ConvertWritesTheAutosar4FormAndOpens) {
     for (const McfFileRef& r : written.fileRefs) {
       EXPECT_TRUE(r.dcb.isEmpty() && r.genAttr.isEmpty());
       EXPECT_TRUE(r.arxml.contains(QLatin1String("_AR4."))) << r.arxml.toStdString();
+      EXPECT_EQ(mr::test::SchemaFindings(ResolveMcfPath(mcf, r.arxml)), QStringList()) << r.arxml.toStdString();
     }
     int again = 7;
     EXPECT_EQ(model->NeedsConversion(mcf, QString(), &again), S_OK);
@@ -134,6 +138,145 @@ TEST_F(Autosar3Workspace, ConvertWritesTheAutosar4FormAndOpens) {
   }
 }
 
+constexpr int kAr3InMemory = mr::objsrv::IModel::kOpenAutosar3InMemory;
+const char* const kAutosar3Workspaces[] = {"Types30.mcf", "Design3201.mcf", "Body3202.mcf", "PlainNoSchema.mcf"};
+
+// Without being asked to convert in memory, an open refuses an AUTOSAR 3 workspace and names
+// both ways to its AUTOSAR 4 form.
+TEST_F(Autosar3Workspace, APlainOpenRefusesAndNamesTheConversion) {
+  Ar3Folder f;
+  const auto before = f.Snapshot();
+  EXPECT_EQ(model->Open(f.Path("Types30.mcf"), QString(), 0), MR_E_FILE_FORMAT);
+  const QString why = mr::com::TakeErrorInfo().description;
+  EXPECT_TRUE(why.contains(QLatin1String("is AUTOSAR 3 (schema \"30XSDREV0003\")"))) << why.toStdString();
+  EXPECT_TRUE(why.contains(QLatin1String("\"Convert Workspace\""))) << why.toStdString();
+  EXPECT_TRUE(why.contains(QLatin1String("MerovanPNT -a job <another folder>/Types30.mcf ") + f.Path("Types30.mcf") +
+                           QLatin1String(" MCF_AUTOSAR_460")))
+      << why.toStdString();
+  EXPECT_EQ(f.Snapshot(), before);
+}
+
+// Opened converted in memory, every AUTOSAR 3 workspace holds its elements; a save in place is
+// refused, a close without and with save writes nothing, and the folder stays byte for byte.
+TEST_F(Autosar3Workspace, AnOpenInMemoryWritesNothingOfTheWorkspace) {
+  for (const char* name : kAutosar3Workspaces) {
+    SCOPED_TRACE(name);
+    Ar3Folder f;
+    const auto before = f.Snapshot();
+    ASSERT_EQ(model->Open(f.Path(name), QString(), kAr3InMemory), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    QString note;
+    ASSERT_EQ(model->GetConversionResult(&note), S_OK);
+    EXPECT_TRUE(note.startsWith(f.Path(name) + QLatin1String(" is an AUTOSAR 3 workspace: it is read in its AUTOSAR 4.6.0 form")))
+        << note.toStdString();
+    EXPECT_EQ(model->Save(), MR_E_FILE_WRITE);
+    const QString why = mr::com::TakeErrorInfo().description;
+    EXPECT_TRUE(why.contains(QLatin1String("Nothing was written"))) << why.toStdString();
+    EXPECT_EQ(model->SaveAs(f.Path(name)), MR_E_FILE_WRITE);
+    mr::com::ClearErrorInfo();
+    EXPECT_EQ(f.Snapshot(), before);
+    (void)model->Close(-1);
+    mr::com::ClearErrorInfo();
+    EXPECT_EQ(f.Snapshot(), before);
+  }
+  Ar3Folder f;
+  ASSERT_EQ(model->Open(f.Path("Design3201.mcf"), QString(), kAr3InMemory), S_OK);
+  EXPECT_TRUE(Has("/Components/Controller/ControllerBehavior/Cyclic"));
+  EXPECT_TRUE(Has("/Interfaces/If_Cal/Gain"));
+  ASSERT_EQ(model->Close(0), S_OK);
+}
+
+// A save as of a workspace opened converted in memory writes its AUTOSAR 4 copy at the target,
+// valid in its release and opening as a workspace of its own; a refused one (no target folder)
+// writes nothing; the source folder stays byte for byte.
+TEST_F(Autosar3Workspace, ASaveAsWritesTheConvertedCopyAtItsTargetOnly) {
+  for (const char* name : kAutosar3Workspaces) {
+    SCOPED_TRACE(name);
+    Ar3Folder f;
+    QTemporaryDir out;
+    const auto before = f.Snapshot();
+    ASSERT_EQ(model->Open(f.Path(name), QString(), kAr3InMemory), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_EQ(model->SaveAs(out.filePath(QStringLiteral("missing/Copy.mcf"))), MakeHResult(0x80030003u));  // no such folder
+    mr::com::ClearErrorInfo();
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    const QString copy = out.filePath(QStringLiteral("Copy.mcf"));
+    ASSERT_EQ(model->SaveAs(copy), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(model->Close(0), S_OK);
+    EXPECT_EQ(f.Snapshot(), before);
+    McfFile written;
+    ASSERT_TRUE(ReadMcfFile(copy, &written, nullptr));
+    EXPECT_EQ(written.arSchema, QLatin1String(DefaultSchema().arSchema));
+    ASSERT_FALSE(written.fileRefs.empty());
+    for (const McfFileRef& r : written.fileRefs) {
+      EXPECT_TRUE(r.dcb.isEmpty() && r.genAttr.isEmpty());
+      const QString file = ResolveMcfPath(copy, r.arxml);
+      EXPECT_TRUE(file.startsWith(out.path())) << file.toStdString();
+      EXPECT_EQ(mr::test::SchemaFindings(file), QStringList()) << file.toStdString();
+    }
+    ASSERT_EQ(model->Open(copy, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(model->Close(0), S_OK);
+  }
+  // Beside the source, under another name: the originals stay byte for byte, the copy's files
+  // are new ones.
+  Ar3Folder f;
+  const auto before = f.Snapshot();
+  ASSERT_EQ(model->Open(f.Path("Types30.mcf"), QString(), kAr3InMemory), S_OK);
+  ASSERT_EQ(model->SaveAs(f.Path("Types46.mcf")), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Close(0), S_OK);
+  auto after = f.Snapshot();
+  for (auto it = before.cbegin(); it != before.cend(); ++it) EXPECT_EQ(after.take(it.key()), it.value()) << it.key().toStdString();
+  EXPECT_EQ(QStringList(after.keys()), QStringList({"AUTOSAR3_BaseTypes_AR4.arxml", "Types46.mcf", "types_302_AR4.arxml"}));
+}
+
+// A save as killed at any of its steps leaves the source byte for byte; the target holds the
+// whole copy or none of it once the next open has looked at its folder.
+TEST_F(Autosar3Workspace, ASaveAsKilledAtAnyStepLeavesTheSourceAsItWas) {
+  Ar3Folder f;
+  const QString mcf = f.Path("Body3202.mcf");
+  const auto before = f.Snapshot();
+  bool sawNone = false, sawCopy = false;
+  for (int killAt = 0;; ++killAt) {
+    SCOPED_TRACE(killAt);
+    QTemporaryDir out;
+    const QString copy = out.filePath(QStringLiteral("Copy.mcf"));
+    ASSERT_EQ(model->Open(mcf, QString(), kAr3InMemory), S_OK);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int step = 0;
+      SetSaveStepHookForTesting([&](const QString&, int) {
+        if (step++ == killAt) ::kill(::getpid(), SIGKILL);
+      });
+      ::_exit(model->SaveAs(copy) == S_OK ? 0 : 4);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_EQ(model->Close(0), S_OK);
+    EXPECT_EQ(f.Snapshot(), before);
+    {
+      WorkspaceLock lock;
+      ASSERT_TRUE(lock.Acquire(out.path(), nullptr));
+      QString note;
+      ASSERT_TRUE(RecoverFolder(out.path(), {}, &note, nullptr, nullptr));
+    }
+    EXPECT_EQ(f.Snapshot(), before);
+    if (QFileInfo::exists(copy)) {
+      sawCopy = true;
+      ASSERT_EQ(model->Open(copy, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      EXPECT_TRUE(Has("/Communication/Ecus/DoorEcu"));
+      ASSERT_EQ(model->Close(0), S_OK);
+    } else {
+      sawNone = true;
+      for (const QString& left : QDir(out.path()).entryList(QDir::Files | QDir::Hidden))
+        ADD_FAILURE() << "left in the target: " << left.toStdString();
+    }
+    if (!WIFSIGNALED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      break;
+    }
+  }
+  EXPECT_TRUE(sawNone);
+  EXPECT_TRUE(sawCopy);
+}
+
 TEST_F(Autosar3Workspace, AFailedConversionLeavesTheWorkspaceWhole) {
   Ar3Folder f;
   // A listed file that does not read: nothing is written.
@@ -145,6 +288,41 @@ TEST_F(Autosar3Workspace, AFailedConversionLeavesTheWorkspaceWhole) {
   EXPECT_EQ(model->Convert(f.Path("Body3202.mcf"), QString(), -1), MR_E_FILE_FORMAT);
   EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(QLatin1String("design_321.arxml")));
   EXPECT_EQ(f.Snapshot(), before);
+}
+
+// A conversion killed at any rename after its journal: the next look at the workspace completes
+// it, and the originals are all there (they go only after a complete conversion, when asked).
+TEST_F(Autosar3Workspace, AConversionKilledAfterItsJournalIsCompletedByTheNextOpen) {
+  for (int killAt = 1;; ++killAt) {
+    SCOPED_TRACE(killAt);
+    Ar3Folder f;
+    const QString mcf = f.Path("Types30.mcf");
+    const auto before = f.Snapshot();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int step = 0;
+      SetSaveStepHookForTesting([&](const QString&, int) {
+        if (step++ == killAt) ::kill(::getpid(), SIGKILL);
+      });
+      ::_exit(model->Convert(mcf, QString(), -1) == S_OK ? 0 : 4);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFSIGNALED(status)) break;  // past the last rename
+    int needs = 7;
+    ASSERT_EQ(model->NeedsConversion(mcf, QString(), &needs), S_OK);
+    EXPECT_EQ(needs, 0);
+    EXPECT_FALSE(QFileInfo::exists(SaveJournalPath(mcf)));
+    const auto after = f.Snapshot();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+      if (it.key() != QLatin1String("Types30.mcf")) {
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+      }
+    }
+    ASSERT_EQ(model->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_TRUE(Has("/Types302/Counter"));
+    ASSERT_EQ(model->Close(0), S_OK);
+  }
 }
 
 TEST_F(Autosar3Workspace, AConversionKilledBeforeItsJournalLeavesTheOldWorkspace) {

@@ -169,9 +169,11 @@ class ConsistencySwitchWorkspace : public CheckerFixture {
 
 TEST_F(ConsistencySwitchWorkspace, EachConsistencySwitchReportsWhatItsRuleFindsAndNothingWhenOff) {
   const SwitchCase cases[] = {
-      // Dimmed's invalid value 0xFA is the upper limit itself, which the closed range holds.
+      // Dimmed's invalid value 0xFA is the upper limit itself, which the closed range holds, and
+      // so is Count's 4095 where the limit leaves its interval type out.
       {CheckSwitch::kInvalidValueWithinRange, kCheckInvalidValueOutOfRange, "/Lamp/Types",
        {"/Lamp/Types/Level: the invalid value 255 lies outside the range of its data constraint.",
+        "/Lamp/Types/Overflow: the invalid value 4096 lies outside the range of its data constraint.",
         "/Lamp/Types/Speed: the invalid value 300 lies outside the range of its data constraint."},
        "/Lamp/Types/Dimmed"},
       {CheckSwitch::kInconsistentInterfaceMappingTextTables, kCheckTextTableAmbiguous, "/Lamp/Interfaces/GearMaps",

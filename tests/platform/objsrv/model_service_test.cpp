@@ -504,6 +504,24 @@ TEST_F(ModelServiceWorkspace, MappingEntriesAreGradedByWhatTheyMapOnto) {
   EXPECT_EQ(Compatibility(flash.Get()), kGradeCompatible);
 }
 
+// A signal group mapping whose record element mapping names a signal the group no longer holds
+// cannot work (the check reports it as a broken data mapping).
+TEST_F(ModelServiceWorkspace, ARecordElementMappedOntoASignalOutsideTheGroupBreaksTheMapping) {
+  ComPtr<IElement> group = Find("/Lights/Signals/PosGroup");
+  ASSERT_TRUE(group);
+  ComPtr<ICollection> referrers;
+  ASSERT_EQ(group->GetReferrersOfKind(kind::kDataElementInstance, &referrers), S_OK);
+  ComPtr<IElement> mapping;
+  ASSERT_EQ(referrers->GetItem(1, &mapping), S_OK);
+  EXPECT_EQ(Compatibility(mapping.Get()), kGradeCompatible);
+  {
+    ChangeSetScope set(t.Root());
+    ASSERT_EQ(t.Service()->RemoveReference(group.Get(), QString::fromLatin1(kSignalGroupSignalsRole), 1), S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_EQ(Compatibility(mapping.Get()), kGradeIncompatible);
+}
+
 TEST_F(ModelServiceWorkspace, ProtectionEntriesAreThoseOfTheProjectsComponentsWithTheirGrades) {
   ComPtr<IObjectList> list;
   ASSERT_EQ(query->GetProtectionEntries(Find("/Lights/Ecu/LightsProject").Get(), &list), S_OK);
@@ -761,6 +779,8 @@ TEST_F(SignalFitWorkspace, PortElementsFitSignalsBySizeKindMembersAndTransformat
       {"Values/Both", "Pair/High", -1, "S8", kFitLength},
       {"Values/Buffer", nullptr, -1, "SArray", kFitOk},
       {"Values/Buffer", nullptr, -1, "S16", kFitKind},
+      {"Values/Buffer", nullptr, -1, "S24", kFitOk},  // one position per byte of a plain signal
+      {"Values/Words", nullptr, -1, "S48", kFitKind},  // 16-bit positions are no bytes
       {"Values/Buffer", nullptr, -1, "G2", kFitMembers},
       {"Values/Buffer", nullptr, -1, "G3", kFitOk},
       {"Values/Buffer", nullptr, 2, "S8", kFitOk},

@@ -298,8 +298,67 @@ TEST(MRImEx, Autosar3WorkspacesExportTheirAutosar4Form) {
   const auto before = FolderBytes(ws.path());
   const RunResult run = Execute({"-d", ws.filePath(QStringLiteral("Types30.mcf")), "-if", Data("components.arxml")});
   EXPECT_EQ(run.rc, kExitInput);
-  EXPECT_TRUE(run.err.contains(QLatin1String("AUTOSAR 3 workspace"))) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QLatin1String("is AUTOSAR 3")) && run.err.contains(QLatin1String("MerovanPNT -a job")))
+      << run.err.toStdString();
   EXPECT_EQ(FolderBytes(ws.path()), before);
+}
+
+// Every AUTOSAR 3 file imports as its AUTOSAR 4 form in the workspace's release, a new file
+// beside it that the workspace lists (with the base types it needs); the file itself stays as
+// it is, and what has no AUTOSAR 4 form is named.
+TEST(MRImExImport, Autosar3FilesComeInAsTheirAutosar4Form) {
+  const struct {
+    const char* file;
+    int schemaCode;
+    const char* element;  // a short name the imported form holds
+    bool baseTypes;
+  } cases[] = {
+      {"types_302.arxml", 29, "<SHORT-NAME>Counter</SHORT-NAME>", true},
+      {"design_321.arxml", 29, "<SHORT-NAME>ControllerBehavior</SHORT-NAME>", true},
+      {"can_321_one_ecu.arxml", 36, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
+      {"can_321_two_ecus.arxml", 33, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
+      {"can_plain_one_ecu.arxml", 29, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
+      {"can_plain_two_ecus.arxml", 36, "<SHORT-NAME>DoorEcu</SHORT-NAME>", false},
+      {"plain_toplevel.arxml", 31, "<SHORT-NAME>DoorSensor</SHORT-NAME>", true},
+      {"../ar3_rules/rules_321.arxml", 36, "<SHORT-NAME>QueueBehavior</SHORT-NAME>", true},
+      {"../ar3_rules/not_converted_314.arxml", 29, "<SHORT-NAME>ClientBehavior</SHORT-NAME>", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QTemporaryDir dir;
+    const QString mcf = MakeWorkspace(dir, {}, c.schemaCode);
+    const QString original = dir.filePath(QStringLiteral("in/") + QFileInfo(QString::fromUtf8(c.file)).fileName());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("in"))));
+    ASSERT_TRUE(QFile::copy(Data("ar3/") + QString::fromUtf8(c.file), original));
+    const QByteArray bytes = ReadAll(original);
+    const RunResult run = Execute({"-d", mcf, "-if", original});
+    ASSERT_EQ(run.rc, kExitOk) << run.err.toStdString();
+    EXPECT_EQ(ReadAll(original), bytes);
+    EXPECT_TRUE(run.err.contains(QLatin1String("is an AUTOSAR 3 file"))) << run.err.toStdString();
+    mr::imex::McfFile m;
+    ASSERT_TRUE(mr::imex::ReadMcfFile(mcf, &m, nullptr));
+    QStringList listed;
+    for (const mr::imex::McfFileRef& r : m.fileRefs) listed << r.arxml;
+    const QString form = QStringLiteral("in/") + QFileInfo(original).completeBaseName() + QStringLiteral("_AR4.arxml");
+    QStringList expected{form};
+    if (c.baseTypes) expected << QStringLiteral("in/AUTOSAR3_BaseTypes_AR4.arxml");
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(ReadAll(dir.filePath(form)).contains(c.element));
+    // Written in the workspace's release, which each file names.
+    for (const QString& f : listed) {
+      EXPECT_EQ(mr::imex::ValidateArxmlFile(dir.filePath(f)).release, mr::imex::SchemaByCode(c.schemaCode)->Mask()) << f.toStdString();
+      EXPECT_EQ(mr::test::SchemaFindings(dir.filePath(f)), QStringList());
+    }
+    // The workspace opens with the imported form.
+    mr::imex::LoadedWorkspace ws;
+    mr::imex::ReadError error;
+    EXPECT_TRUE(mr::imex::LoadWorkspace(mcf, &ws, &error)) << error.Text().toStdString();
+    // Imported again, the file's elements are in the workspace already: nothing is written.
+    const auto before = FolderBytes(dir.path()), beforeIn = FolderBytes(dir.filePath(QStringLiteral("in")));
+    EXPECT_EQ(Execute({"-d", mcf, "-if", original}).rc, kExitConflict);
+    EXPECT_EQ(FolderBytes(dir.path()), before);
+    EXPECT_EQ(FolderBytes(dir.filePath(QStringLiteral("in"))), beforeIn);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,228 @@
+// The README's ECU project as a new user meets it: the project jobs make a workspace from a copy
+// of samples/project and read its ECU extract in, from another working folder; the design
+// program then opens the ECU project's structure editor and its data mapping editor, ports are
+// made from the extract's signals, and a save leaves every written file valid, the checker
+// without findings and nothing for Exit to ask about.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/remote_control.h"
+#include "app/workspace.h"
+#include "diagram_views/main_window_messages.h"
+#include "diagram_views/sheet_tab_window.h"
+#include "diagram_views/viewport.h"
+#include "dialogs/portcreation/port_creation.h"
+#include "editors/ecu_structure/ecu_structure_views.h"
+#include "editors/mapping/datamapping/data_mapping_controller.h"
+#include "editors/mapping/datamapping/data_mapping_view.h"
+#include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/objsrv/model_service.h"
+#include "platform/gui/report_list.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/main_window.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/roles.h"
+#include "program/program_editors.h"
+#include "tests/app/app_fixture.h"
+#include "tests/dialogs/checker_findings.h"
+#include "tests/schema_check.h"
+#include "tests/util/scripted_runner.h"
+#include "tests/util/screenshot.h"
+#include "ui/editor_frame.h"
+#include "util/paths.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+
+namespace readme_ecu_day_test {
+
+constexpr int et_ECUP_SWDesign = 1, et_ECUP_DataMapping = 3, bt_ECUProject = 1, kViewStructureGraphic = 23;
+const QString kProject = u"DemoEcu"_qs;
+
+void Settle(int ms = 60) {
+  QTest::qWait(ms);
+  QApplication::processEvents();
+}
+
+class ReadmeEcuDayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    // cp -r samples/project ~/MyEcu
+    const QDir src(QStringLiteral(MR_SOURCE_DIR "/samples/project"));
+    for (const QString& f : src.entryList(QDir::Files)) {
+      ASSERT_TRUE(QFile::copy(src.filePath(f), dir_.filePath(f)));
+      QFile::setPermissions(dir_.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    // The jobs start in another folder than the project's.
+    QDir::setCurrent(elsewhere_.path());
+    for (const char* job : {"-n", "-s"}) {
+      VMerovanPNTApp jobApp;
+      jobApp.InitInstance({QString::fromLatin1(job), dir_.filePath(u"DemoEcu.mpa"_qs)});
+      ASSERT_EQ(jobApp.Result().runCode, S_OK) << job;
+      jobApp.ExitInstance();
+    }
+    ASSERT_TRUE(app_.InitInstance({dir_.filePath(u"DemoEcu.mcf"_qs)}));
+    app_.MainWindow()->resize(1400, 800);
+    app_.MainWindow()->show();
+    InstallGraphicMainWindowMessages(app_.MainWindow());
+    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
+  }
+  void TearDown() override {
+    InstallGraphicMainWindowMessages(nullptr);
+    rc_.reset();
+    QDir::setCurrent(QStringLiteral(MR_SOURCE_DIR));
+  }
+  VTabEditorFrame* Frame() const { return qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget()); }
+  template <class T>
+  T* Find() const {
+    VTabEditorFrame* f = Frame();
+    return f ? f->findChild<T*>() : nullptr;
+  }
+  ComPtr<IElement> Element(const QString& path) {
+    ComPtr<IElement> e;
+    if (FAILED(app_.Workspace().Server()->FindByPath(path, &e))) return {};
+    return e;
+  }
+  ComPtr<IElement> Package(const QString& parent, const QString& name) {
+    ComPtr<IElement> p;
+    EXPECT_EQ(app_.Workspace().Server()->CreateElement(mr::objsrv::kind::kPackage, Element(parent).Get(), name, -1, &p), S_OK);
+    return p;
+  }
+  // Every AUTOSAR XML file the workspace lists, with what the schema finds in it.
+  QStringList SchemaFindingsOfWorkspace() const {
+    QStringList out;
+    for (const QString& f : QDir(dir_.path()).entryList({u"*.arxml"_qs}, QDir::Files))
+      out << mr::test::SchemaFindings(dir_.filePath(f));
+    return out;
+  }
+
+  QTemporaryDir dir_, elsewhere_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  std::unique_ptr<VAppRemoteControl> rc_;
+  ComPtr<mr::objsrv::IServiceModelAccess> access_;
+};
+
+TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASaveLeavesNothingBehind) {
+  // The project's file resolves beside the workspace, not in the folder the program started in.
+  EXPECT_EQ(CurrentWorkspaceFilePath(), QFileInfo(dir_.filePath(u"DemoEcu.mcf"_qs)).absoluteFilePath());
+  const WorkspaceCheck before = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
+  EXPECT_TRUE(before.findings.isEmpty()) << before.Text();
+
+  // The structure editor opens on the project's ECU composition.
+  ASSERT_TRUE(rc_->OpenEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewStructureGraphic));
+  Settle();
+  auto* sheet = Find<VECUStructureDesignSheet>();
+  ASSERT_TRUE(sheet) << "the ECU project has a composition to show";
+  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_ecu_structure"_qs));
+  // The user zooms the diagram: a view setting the save is to take along.
+  auto* viewport = Find<VGraphicViewport>();
+  ASSERT_TRUE(viewport);
+  viewport->SetMagnification(150, 150);
+  Settle();
+
+  // Ports from the extract's signals, on the ECU composition, with their data mappings.
+  ComPtr<IElement> project = Element(u"/Systems/DemoEcu"_qs), composition;
+  ASSERT_TRUE(project);
+  ASSERT_EQ(project->GetReference(mr::objsrv::Prop::RootComposition, &composition), S_OK);
+  {
+    mr::objsrv::ChangeSetScope scope(app_.Workspace().Server());
+    ComPtr<IElement> top;
+    ASSERT_EQ(app_.Workspace().Server()->CreateElement(mr::objsrv::kind::kPackage, nullptr, u"DemoEcuPorts"_qs, -1, &top), S_OK);
+    VPortCreationRun run(composition.Get());
+    run.SetPackages(Package(u"/DemoEcuPorts"_qs, u"Interfaces"_qs).Get(), Package(u"/DemoEcuPorts"_qs, u"Types"_qs).Get(),
+                    Package(u"/DemoEcuPorts"_qs, u"Constants"_qs).Get(), Package(u"/DemoEcuPorts"_qs, u"Constraints"_qs).Get());
+    std::vector<PortCreationItem> items;
+    for (const auto& [name, direction] : {std::pair{"VehicleSpeed", 2}, {"LampRequest", 2}, {"DoorOpen", 1}, {"DiagData", 1}})
+      items.push_back({Element(u"/DemoEcuExtract/Signals/"_qs + QString::fromLatin1(name)), direction});
+    ASSERT_TRUE(run.Run(items)) << run.Report().join(u'|').toStdString();
+    EXPECT_EQ(run.CreatedPorts(), 4);
+    EXPECT_EQ(run.CreatedMappings(), 4);
+    ASSERT_EQ(scope.Commit(), S_OK);
+  }
+  Settle();
+
+  // The data mapping editor shows each port's data element on its signal.
+  ASSERT_TRUE(rc_->OpenEditor(et_ECUP_DataMapping, bt_ECUProject, kProject));
+  Settle();
+  auto* mapping = Find<VECUDataMappingView>();
+  ASSERT_TRUE(mapping);
+  const QStringList rows = mapping->RowTexts();
+  for (const char* signal : {"VehicleSpeed", "LampRequest", "DoorOpen", "DiagData"})
+    EXPECT_TRUE(rows.filter(QString::fromLatin1(signal)).size() >= 1) << signal << "\n" << rows.join(u'\n').toStdString();
+  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_ecu_data_mapping"_qs));
+
+  // The received lamp request (8 bits) is offered the signals the ECU receives that are long
+  // enough, not the 8-bit signal the ECU sends; mapping it onto that one is refused with the
+  // reason.
+  ComPtr<mr::objsrv::IObjectList> ports, signalEntries;
+  ASSERT_TRUE(VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries));
+  ComPtr<mr::objsrv::IPortElementEntry> lamp;
+  int n = 0;
+  ports->GetCount(&n);
+  for (int i = 1; i <= n && !lamp; ++i) {
+    ComPtr<mr::com::IUnknown> item;
+    ports->GetItem(i, &item);
+    ComPtr<mr::objsrv::IPortElementEntry> entry = item.As<mr::objsrv::IPortElementEntry>();
+    ComPtr<IElement> element;
+    if (entry) entry->GetElement(&element);
+    QString name;
+    if (element) element->GetShortName(&name);
+    if (name == u"LampRequest"_qs) lamp = entry;
+  }
+  ASSERT_TRUE(lamp);
+  VSelectECUSignalDlg choice(project, lamp, app_.MainWindow());
+  QStringList offered;
+  SetModalDialogRunner([&](QDialog* d) {
+    if (d != &choice) return int(IDCANCEL);
+    d->findChild<QCheckBox*>(u"6506"_qs)->setChecked(true);
+    offered = choice.CandidateNames();
+    d->reject();
+    return d->result();
+  });
+  choice.DoModal();
+  SetModalDialogRunner({});
+  EXPECT_TRUE(offered.contains(u"VehicleSpeed"_qs)) << offered.join(u' ').toStdString();
+  EXPECT_TRUE(offered.contains(u"LampRequest"_qs)) << offered.join(u' ').toStdString();
+  EXPECT_FALSE(offered.contains(u"DoorOpen"_qs)) << offered.join(u' ').toStdString();
+  ComPtr<mr::objsrv::IElementAccess> elements;
+  ASSERT_EQ(ComPtr<mr::objsrv::IModel>(app_.Workspace().Server()).As<mr::objsrv::IModelServiceAPI>()->GetModelAccess(&access_), S_OK);
+  ASSERT_EQ(access_->GetElementAccess(&elements), S_OK);
+  ComPtr<mr::objsrv::IDataMappingEdit> edit = elements.As<mr::objsrv::IDataMappingEdit>();
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->MapEntry(lamp.Get(), Element(u"/DemoEcuExtract/Signals/DoorOpen"_qs).Get()), E_INVALIDARG);
+  EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(u"only sends the signal DoorOpen"_qs));
+
+  // Save: the views' settings go with it; nothing is left for Exit to ask about.
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_FALSE(app_.Workspace().IsModified());
+  EXPECT_TRUE(SchemaFindingsOfWorkspace().isEmpty()) << SchemaFindingsOfWorkspace().join(u'\n').toStdString();
+  const WorkspaceCheck after = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
+  EXPECT_TRUE(NewCheckerFindings(before, after).isEmpty()) << after.Text();
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  // Exit after the save closes the editors and the workspace without a question or a write.
+  const QByteArray written = [&] {
+    QFile f(dir_.filePath(u"Document1.arxml"_qs));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  runner_.answers = {IDCANCEL};
+  EXPECT_TRUE(app_.MainWindow()->close());
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  EXPECT_FALSE(app_.Workspace().IsOpen());
+  QFile again(dir_.filePath(u"Document1.arxml"_qs));
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), written);
+}
+
+}  // namespace readme_ecu_day_test
