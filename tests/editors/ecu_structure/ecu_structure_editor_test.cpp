@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -321,9 +322,15 @@ TEST_F(EcuStructureEditorTest, ThePortsASourceMayJoinTurnGreenWhileTheConnectorI
     EXPECT_EQ(fill(speedIn), speedInBefore);
     EXPECT_EQ(fill(lamp), lampBefore);
   }
-  // Nothing was drawn, nothing is written.
+  // Nothing was drawn, nothing is written but the settings of the view the user scrolled, which
+  // the save takes along (so that closing the editor afterwards has nothing left to write).
   ASSERT_TRUE(app_.SaveWorkspace(false));
-  EXPECT_EQ(Read(u"ecu.arxml"_qs), original_[1]);
+  QString saved = QString::fromUtf8(Read(u"ecu.arxml"_qs));
+  const QRegularExpression viewSettings(
+      u"\\r?\\n[ \\t]*<SDG GID=\"MR-TEXT-VALUES\">[\\s\\S]*?</SDG>[ \\t]*\\r?\\n[ \\t]*</SDG>"_qs);
+  EXPECT_TRUE(saved.contains(u"<SD GID=\"ECUCompositionEditorWindowStatus\">"_qs));
+  saved.remove(viewSettings);
+  EXPECT_EQ(saved.toUtf8(), original_[1]);
 }
 
 // The list pages: the connectors from either side with the ports no connector reaches, and the
