@@ -219,6 +219,10 @@ TEST_F(StructureLayoutTest, FirstLayoutIsReadableAndFollowsTheDataFlow) {
         EXPECT_TRUE(shown.contains(QRectF(mr::canvas::DrawnBounds(*s)))) << "cut off: " << s->GetName().toStdString();
     }
     view->window()->grab().save(ScreenshotFile(u"structure_layout_"_qs + name.toLower()));
+    // And after "Zoom to Fit", for a look at the whole.
+    view->ZoomToFit();
+    Settle();
+    view->window()->grab().save(ScreenshotFile(u"structure_layout_"_qs + name.toLower() + u"_fit"_qs));
   }
 }
 
