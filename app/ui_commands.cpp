@@ -201,9 +201,6 @@ struct UnavailableCommand {
 };
 constexpr UnavailableCommand kUnavailableCommands[] = {
     {2000, "The property dialog of this kind of element is not part of this program yet."},
-    {2006,
-     "Export to a workspace configuration file is not part of this "
-     "program yet."},
     {2019, "The property dialogs are not part of this program yet."},
     {1005, kNoSettingsSheet},
     {1006, kNoSettingsSheet},
