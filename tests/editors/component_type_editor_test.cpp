@@ -325,7 +325,7 @@ TEST_F(ComponentTypeEditorTest, ThePaneBesideTheExplorerFollowsTheSelectedProtot
   Select(Child(u"DoorSensor"_qs));
   EXPECT_EQ(PageView(), ports);
   ASSERT_TRUE(ports->GetCurrentSheetData());
-  EXPECT_TRUE(ports->IsShowingDataItem(GetDataManager()->CreateTypedDataItem(Element(u"/Demo/ComponentTypes/DoorSensor"_qs).Get()).Get()));
+  EXPECT_TRUE(ports->IsShowingItem(GetDataManager()->CreateTypedDataItem(Element(u"/Demo/ComponentTypes/DoorSensor"_qs).Get()).Get()));
   Select(Child(u"LightParameters"_qs));
   // The port list page is carried over to the composition's structure editor.
   Select(RootEntry());
