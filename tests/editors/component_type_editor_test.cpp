@@ -283,6 +283,9 @@ TEST_F(ComponentTypeEditorTest, TheExplorerListsTheCompositionAndItsPrototypesBy
   ASSERT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic));
   EXPECT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic)->isChecked());
   EXPECT_EQ(Strip()->findChildren<QToolButton*>().size(), 6);
+  // The frame carries the component type editor's icon.
+  ASSERT_FALSE(Frame()->windowIcon().isNull());
+  EXPECT_FALSE(Frame()->windowIcon().pixmap(16, 16).isNull());
   Keep(Frame(), "cte_structure_editor");
 }
 
