@@ -185,6 +185,9 @@ constexpr LayerFramePair kDiagramFrameCommands[] = {
     {3098, 44500},
     {3114, kCmdEditUndo},
     {3115, kCmdEditRedo},
+    {mr::intermediate::kCmdPrintDiagram, kCmdFilePrint},
+    {mr::intermediate::kCmdPrintDiagramDirect, kCmdFilePrintDirect},
+    {mr::intermediate::kCmdPrintDiagramPreview, kCmdFilePrintPreview},
 };
 
 // Workspace commands whose dialog or tool is not part of this program.
