@@ -252,9 +252,7 @@ QIcon VLibraryContent::Icon(IElement* e) {
   return IsLockedElement(e) ? WithLockMark(icon) : icon;
 }
 
-int VLibraryContent::ElementKind(IElement* e) { return LibraryNodeKind(e); }
-
-int LibraryNodeKind(IElement* e) {
+int VLibraryContent::ElementKind(IElement* e) {
   switch (ModelTypeOf(e)) {
     case kind::kComponentType:
       if (Answer(IsCompositionType, e)) return 120;

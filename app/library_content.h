@@ -15,9 +15,6 @@ const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable();
 // Whether the node lists the application data types (else, for data types, the implementation ones).
 bool IsApplicationTypesNode(int nodeValue);
 
-// The library tree's node kind of an element (the kind its command item is made for; -1: none).
-int LibraryNodeKind(mr::objsrv::IElement* element);
-
 class VLibraryContent : public mr::intermediate::ILibraryContent {
  public:
   QList<mr::intermediate::LibraryCategory> Categories() const override;

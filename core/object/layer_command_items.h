@@ -73,6 +73,16 @@ class VCommandItemTimerDefinition : public VCommandItem {
   bool EditProperties(VWindowHandle parent);
 };
 
+// An element offered by a selection dialog whose Properties opens the element's own sheet
+// (enabled while the program has one for it).
+class VCommandItemSheetElement : public VCommandItem {
+ public:
+  explicit VCommandItemSheetElement(const VSmartPtr<VDataItem>& item) : VCommandItem(item, nullptr, nullptr) {}
+  bool BuildContextMenu(VMenu*) override { return true; }
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+};
+
 class VCommanItemNvDataPrototype : public VElementCommandItem {
  public:
   explicit VCommanItemNvDataPrototype(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}

@@ -265,6 +265,16 @@ bool VCommandItemTimerDefinition::Execute(unsigned id, VWindowHandle parent) {
 
 bool VCommandItemTimerDefinition::EditProperties(VWindowHandle) { return true; }
 
+bool VCommandItemSheetElement::IsEnabled(unsigned id) {
+  return id == cmd::kProperties ? bool(SingleSheetElement(*this)) : VCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemSheetElement::Execute(unsigned id, VWindowHandle parent) {
+  if (id != cmd::kProperties) return VCommandItem::Execute(id, parent);
+  if (ComPtr<VModelObject> element = SingleSheetElement(*this)) RunElementSheet(element.Get(), parent, IsEditable());
+  return true;
+}
+
 namespace {
 // The workspace's first ECU project (null without a model or a project).
 ComPtr<VModelObject> FirstEcuProject() {

@@ -8,8 +8,6 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
-#include "app/library_content.h"
-#include "app/ui_commands.h"
 #include "core/object/layer_command_items.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/property_dialogs.h"
@@ -327,16 +325,13 @@ void InitPropertySheets() {
   }
   InitConnectorTracingSheet();
   InstallDataSelectDialog();
-  // The selection dialog's "Properties..." of these kinds is the library's own: the item the
-  // library tree makes for the element, whose Properties opens its sheet or editor.
+  // The selection dialog's "Properties..." of these kinds opens the element's own sheet.
   for (int k : {mr::objsrv::kind::kSignal, mr::objsrv::kind::kConstant, mr::objsrv::kind::kComponentPrototype,
                 mr::objsrv::kind::kEcuProject, mr::objsrv::kind::kCalibrationParameter,
                 mr::objsrv::kind::kPerInstanceMemory, mr::objsrv::kind::kModeDeclarationGroup,
                 mr::objsrv::kind::kPortPrototypeBlueprint})
     RegisterSelectPropertiesFactory(k, [](const VSmartPtr<VDataItem>& item) -> VSmartPtr<VCommandItem> {
-      mr::com::ComPtr<mr::objsrv::IElement> e = item ? item->GetObject() : nullptr;
-      if (!e) return nullptr;
-      return CreateElementCommandItem(LibraryNodeKind(e.Get()), mr::intermediate::kContextLibraryWindow, {e});
+      return new VCommandItemSheetElement(item);
     });
   RegisterSelectPropertiesFactory(mr::objsrv::kind::kTimingEvent,
                                   [](const VSmartPtr<VDataItem>& item) -> VSmartPtr<VCommandItem> {

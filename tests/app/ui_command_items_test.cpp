@@ -190,9 +190,9 @@ TEST_F(UiCommandItemsTest, TheSelectionDialogsPropertiesReachEveryKindOfItsTable
   }
   EXPECT_GE(kinds, 9) << "the demo workspace holds most kinds of the table";
   // Kinds outside the table have none.
-  const auto units = ElementsOfKindUiCommandItems(app_, kind::kUnit);
-  ASSERT_FALSE(units.empty());
-  EXPECT_FALSE(CreateSelectPropertiesCommand(GetDataManager()->CreateTypedDataItem(units.front().Get())));
+  const auto baseTypes = ElementsOfKindUiCommandItems(app_, kind::kBaseType);
+  ASSERT_FALSE(baseTypes.empty());
+  EXPECT_FALSE(CreateSelectPropertiesCommand(GetDataManager()->CreateTypedDataItem(baseTypes.front().Get())));
 }
 
 TEST_F(UiCommandItemsTest, EcuProjectsAreCollectedFromTheOpenWorkspace) {
