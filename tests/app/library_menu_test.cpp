@@ -16,8 +16,7 @@
 #include "app/application.h"
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
-#include "platform/imex/arxml_check.h"
-#include "platform/imex/arxml_reader.h"
+#include "tests/schema_check.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/arschema.h"
 #include "app_fixture.h"
@@ -193,13 +192,11 @@ TEST_F(LibraryMenuTest, ExportToMcfWritesANewWorkspaceAndNeverTheOpenOne) {
   EXPECT_TRUE(item->Execute(cmd::kExportMcf, nullptr));
   EXPECT_EQ(runner_.dialogs.back().title, QStringLiteral("Export to MCF"));
   EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), (QStringList{QStringLiteral("Door.arxml"), QStringLiteral("Door.mcf")}));
-  mr::xml::DocTree tree;
-  ASSERT_TRUE(mr::imex::ReadArxmlFile(out.filePath(QStringLiteral("Door.arxml")), tree).ok);
   const mr::xml::arschema::Version* release =
       dynamic_cast<mr::objsrv::Model*>(app_.Workspace().Server())->WorkspaceRelease();
   ASSERT_TRUE(release);
-  for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, release->bit))
-    ADD_FAILURE() << i.text.toStdString();
+  for (const QString& i : mr::test::SchemaFindings(out.filePath(QStringLiteral("Door.arxml")), release->bit))
+    ADD_FAILURE() << i.toStdString();
   mr::com::ComPtr<mr::objsrv::Model> opened = mr::objsrv::Model::Create();
   ASSERT_EQ(opened->Open(target, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   QString path;

@@ -11,6 +11,7 @@
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
 #include "core/object/layer_command_items.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "tests/util/scripted_runner.h"
 #include "platform/objsrv/roles.h"
@@ -169,6 +170,7 @@ TEST_F(UiCommandItemsTest, PartItemsTakeTheFirstEntryAndDataPartsTheirKindsItem)
 // workspace holds, enabled for Properties; a timing event's item answers it without a dialog.
 TEST_F(UiCommandItemsTest, TheSelectionDialogsPropertiesReachEveryKindOfItsTable) {
   namespace kind = mr::objsrv::kind;
+  InitPropertySheets();  // the sheets and items as the program registers them
   int kinds = 0;
   for (int k : {kind::kSignal, kind::kTimingEvent, kind::kDataType, kind::kConstant, kind::kPortInterface,
                 kind::kComponentType, kind::kPortPrototype, kind::kComponentPrototype, kind::kEcuProject,

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "platform/com/comerror.h"
-#include "platform/imex/arxml_check.h"
-#include "platform/imex/arxml_reader.h"
+#include "tests/schema_check.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
@@ -394,9 +393,8 @@ TEST_F(ImExServerTest, WorkspaceExportWritesAWorkspaceThatOpensAndNeverReplacesO
   ASSERT_EQ(written.fileRefs.size(), 1u);
   EXPECT_EQ(written.fileRefs[0].arxml, QStringLiteral("Part.arxml"));
   EXPECT_EQ(written.arSchema, QLatin1String(SchemaByCode(32)->arSchema));
-  mr::xml::DocTree tree;
-  ASSERT_TRUE(ReadArxmlFile(dir.filePath(QStringLiteral("out/Part.arxml")), tree).ok);
-  for (const SchemaIssue& i : CheckAgainstSchema(tree, SchemaByCode(32)->Mask())) ADD_FAILURE() << i.text.toStdString();
+  for (const QString& i : mr::test::SchemaFindings(dir.filePath(QStringLiteral("out/Part.arxml")), SchemaByCode(32)->Mask()))
+    ADD_FAILURE() << i.toStdString();
   ComPtr<mr::objsrv::Model> opened = mr::objsrv::Model::Create();
   ASSERT_EQ(opened->Open(target, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   for (const char* path : {"/Components/Speedometer", "/Interfaces/SpeedIf"}) {
