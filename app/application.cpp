@@ -29,6 +29,7 @@
 #include "app/library_content.h"
 #include "app/object_layer_services.h"
 #include "app/project_assistant.h"
+#include "app/workspace_doc.h"
 #include "app/rte_tool_settings.h"
 #include "app/ui_commands.h"
 #include "core/object/library_items.h"
@@ -201,6 +202,11 @@ VMerovanPNTApp::VMerovanPNTApp()
   SetOpenObjectInEditorHandler([this](mr::objsrv::IElement* element, int kind) {
     return OpenObjectInEditor(element, kind);
   });
+  // "Export to MCF" asks where the new workspace goes; cancelled, nothing is written.
+  SetExportToMcfHandler([this](mr::objsrv::ICollection* objects) {
+    const QString target = AskWorkspaceFile(QStringLiteral("Export to MCF"), {});
+    return !target.isEmpty() && Workspace().ExportToMcf(objects, target);
+  });
   // Options the commands change stay changed when the options object is stored next.
   SetWorkspaceOptionHandler([this](const QString& section, const QString& key, const QString& value) {
     if (!Workspace().IsOpen()) return;
@@ -213,6 +219,7 @@ VMerovanPNTApp::~VMerovanPNTApp() {
   StoreRecentPending();
   SetCheckResultsItemFactory({});
   SetOpenObjectInEditorHandler({});
+  SetExportToMcfHandler({});
   SetWorkspaceOptionHandler({});
   SetModelServiceCheckRunner({});
   SetCheckOptionFlags({});

@@ -185,6 +185,9 @@ constexpr LayerFramePair kDiagramFrameCommands[] = {
     {3098, 44500},
     {3114, kCmdEditUndo},
     {3115, kCmdEditRedo},
+    {mr::intermediate::kCmdPrintDiagram, kCmdFilePrint},
+    {mr::intermediate::kCmdPrintDiagramDirect, kCmdFilePrintDirect},
+    {mr::intermediate::kCmdPrintDiagramPreview, kCmdFilePrintPreview},
 };
 
 // Workspace commands whose dialog or tool is not part of this program.
@@ -201,9 +204,6 @@ struct UnavailableCommand {
 };
 constexpr UnavailableCommand kUnavailableCommands[] = {
     {2000, "The property dialog of this kind of element is not part of this program yet."},
-    {2006,
-     "Export to a workspace configuration file is not part of this "
-     "program yet."},
     {2019, "The property dialogs are not part of this program yet."},
     {1005, kNoSettingsSheet},
     {1006, kNoSettingsSheet},

@@ -29,6 +29,7 @@
 #include "platform/imex/predefines.h"
 #include "platform/com/factory.h"
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/persistence.h"
@@ -216,6 +217,34 @@ int VWorkspace::GetAccessState() const {
   int state = mr::objsrv::kAccessNone;
   if (!server_ || FAILED(server_->GetAccessState(&state))) return -1;
   return state;
+}
+
+bool VWorkspace::ExportToMcf(mr::objsrv::ICollection* objects, const QString& mcfPath) {
+  auto* model = dynamic_cast<mr::objsrv::Model*>(server_.Get());
+  if (!open_ || !model || !objects) {
+    ReportText(QStringLiteral("No workspace is open: nothing is exported."));
+    return false;
+  }
+  mr::imex::ImExServer imex;
+  imex.SetObjectServer(model);
+  imex.SetOutputLine([](const QString& text, int category) {
+    WriteOutputWindowLine(1, text + u'\n', kOutputViewAction, category ? kOutputError : kOutputMessage);
+  });
+  const mr::xml::arschema::Version* release = model->WorkspaceRelease();
+  const mr::imex::SchemaInfo* schema = release ? mr::imex::SchemaByVersion(release->bit) : nullptr;
+  mr::com::ClearErrorInfo();
+  HRESULT hr = imex.SetSchemaVersion(schema ? schema->code : 36);
+  if (SUCCEEDED(hr)) {
+    // A workspace that stands alone: what the objects refer to goes along, platform types too.
+    imex.SetExportAutosarPackage(true);
+    imex.SetExportReferencedElements(true);
+    hr = imex.ExportWorkspace(objects, mcfPath);
+  }
+  if (FAILED(hr)) {
+    ReportComError(ErrorOf(hr));
+    return false;
+  }
+  return true;
 }
 
 void VWorkspace::ReportText(const QString& text) {

@@ -113,6 +113,10 @@ class VWorkspace {
   int SaveWorkspaceAs(const QString& path, int schemaCode, bool rethrow);
   int SaveWorkspace() { return SaveWorkspaceAs({}, 0, false); }
   int ReloadWorkspace();
+  // Writes the objects, with what they refer to, as a workspace of their own at mcfPath (its
+  // AUTOSAR XML file "<name>.arxml" beside it, in this workspace's schema), never over a file of
+  // this or another workspace. A failure is reported and answered false; nothing is written then.
+  bool ExportToMcf(mr::objsrv::ICollection* objects, const QString& mcfPath);
   // Whether a workspace file of an older format may be converted on disk: an interactive run
   // asks (IDYES converts, with the dialog's "Delete obsolete files"); a quiet run never does (the
   // open reads it converted in memory instead).

@@ -34,8 +34,11 @@ constexpr VWspDocTemplate kTemplates[] = {
      "Workspace"},
 };
 
-// Without the program's dialogs a plain file dialog asks for the file; the schema stays.
 constexpr int kNewestSchema = 36;
+
+}  // namespace
+
+// Without the program's dialogs a plain file dialog asks for the file; the schema stays.
 QString AskWorkspaceFile(const QString& title, const QString& current) {
   VFileDialogRequest r;
   r.mode = VFileDialogRequest::Mode::Save;
@@ -51,8 +54,6 @@ QString AskWorkspaceFile(const QString& title, const QString& current) {
   const auto files = runner ? runner->FileDialog(r) : std::nullopt;
   return files && !files->isEmpty() ? files->first() : QString();
 }
-
-}  // namespace
 
 // ---- templates ----
 

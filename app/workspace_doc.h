@@ -9,6 +9,10 @@
 
 class VWorkspace;
 
+// Asks for a workspace file (.mcf) to write, starting at current (may be empty): the chosen path,
+// or empty when cancelled.
+QString AskWorkspaceFile(const QString& title, const QString& current);
+
 // The templates of the workspace file types, by which the document manager decides which files
 // open as workspaces.
 class VWspDocTemplate {

@@ -25,6 +25,7 @@
 #include "diagram_views/interface_controller.h"
 #include "graphics/diagram/graphic_model.h"
 #include "diagram_views/canvas_size_dialog.h"
+#include "diagram_views/export.h"
 #include "diagram_views/grid_dialog.h"
 #include "diagram_views/viewport.h"
 #include "util/string_resources.h"
@@ -235,6 +236,9 @@ VGraphicController::CommandState VGraphicController::UpdateCommand(int id) const
   switch (id) {
     case vcmd::kErase: s.enabled = !ro; break;
     case vcmd::kCut: s.enabled = false; break;
+    case kCmdFilePrint:
+    case kCmdFilePrintDirect:
+    case kCmdFilePrintPreview: s.enabled = viewport_ != nullptr; break;
     case vcmd::kUndo: s.enabled = input && history_->canUndo(); break;
     case vcmd::kRedo: s.enabled = input && history_->canRedo(); break;
     case vcmd::kZoomInMode: s = {input, state_ == kStateZoomInClick}; break;
@@ -296,6 +300,9 @@ bool VGraphicController::ExecuteCommand(int id) {
   switch (id) {
     case vcmd::kErase: return DeleteSelection();
     case vcmd::kCut: return true;
+    case kCmdFilePrint: return PrintGraphic(viewport_), true;
+    case kCmdFilePrintDirect: return PrintGraphicDirect(viewport_), true;
+    case kCmdFilePrintPreview: return PreviewGraphicPrint(viewport_), true;
     case vcmd::kUndo:
       if (history_->canUndo()) history_->undo();
       Redraw();

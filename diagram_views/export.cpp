@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSvgGenerator>
 
@@ -254,17 +255,51 @@ void CopyGraphicToClipboard(VGraphicViewport* view) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setPixmap(view->viewport()->grab());
 }
 
+bool PrintGraphicOn(VGraphicViewport* view, QPrinter* printer) {
+  if (!view || !printer) return false;
+  QPainter painter(printer);
+  if (!painter.isActive()) return false;
+  const QRect area = view->RenderArea();
+  const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
+  const double scale = std::min(page.width() / std::max(1, area.width()), page.height() / std::max(1, area.height()));
+  view->RenderTo(&painter, QRectF(QPointF(0, 0), QSizeF(area.size()) * scale));
+  return painter.end();
+}
+
+namespace {
+void NameDocument(QPrinter& printer) { printer.setDocName(ExportDescription()); }
+// The print on a printer the user chose or the default one; a printer that cannot be drawn on
+// (none installed, a file that cannot be written) is said, not taken for a print.
+bool PrintOrSay(VGraphicViewport* view, QPrinter* printer) {
+  if (PrintGraphicOn(view, printer)) return true;
+  ShowErrorText(QStringLiteral("The diagram could not be printed: the printer cannot be used."));
+  return false;
+}
+}  // namespace
+
 bool PrintGraphic(VGraphicViewport* view) {
   if (!view) return false;
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(ExportDescription());
+  NameDocument(printer);
   QPrintDialog dialog(&printer, view);
   if (RunModalDialog(&dialog) != QDialog::Accepted) return false;
-  QPainter painter(&printer);
-  if (!painter.isActive()) return false;
-  const QRect area = view->RenderArea();
-  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const double scale = std::min(page.width() / std::max(1, area.width()), page.height() / std::max(1, area.height()));
-  view->RenderTo(&painter, QRectF(QPointF(0, 0), QSizeF(area.size()) * scale));
+  return PrintOrSay(view, &printer);
+}
+
+bool PrintGraphicDirect(VGraphicViewport* view) {
+  if (!view) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  NameDocument(printer);
+  return PrintOrSay(view, &printer);
+}
+
+bool PreviewGraphicPrint(VGraphicViewport* view) {
+  if (!view) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  NameDocument(printer);
+  QPrintPreviewDialog dialog(&printer, view);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [view](QPrinter* p) { PrintGraphicOn(view, p); });
+  RunModalDialog(&dialog);
   return true;
 }

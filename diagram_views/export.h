@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class QPrinter;
 class VGraphicViewport;
 
 // The export formats in the order of the save dialog's filter and of the export-all dialog.
@@ -36,6 +37,16 @@ void ReportSheetExportProblems(const QStringList& problems);
 bool ExportGraphicToFile(VGraphicViewport* view);
 // The visible part of the view, as shown, onto the clipboard.
 void CopyGraphicToClipboard(VGraphicViewport* view);
-// The print dialog (through the program's modal runner); on OK the diagram is printed fitted to
-// the page. False when cancelled.
+// Printing. Every form draws through one print path: the diagram fitted to the printer's page.
+// The print dialog (through the program's modal runner), then the print on OK; false when
+// cancelled or when the printer could not be drawn on (which an error box says).
 bool PrintGraphic(VGraphicViewport* view);
+// The print on the default printer, without a dialog; false (with the error box) when it could
+// not be drawn on.
+bool PrintGraphicDirect(VGraphicViewport* view);
+// The print preview dialog (through the modal runner) showing that print; printing from it
+// prints it. False when nothing was shown.
+bool PreviewGraphicPrint(VGraphicViewport* view);
+// The print path: the diagram fitted to the printer's page; false when the printer could not
+// be drawn on.
+bool PrintGraphicOn(VGraphicViewport* view, QPrinter* printer);

@@ -407,7 +407,7 @@ void VDlgPropertyView::resizeEvent(QResizeEvent* event) {
   LayoutSheets();
 }
 
-bool VDlgPropertyView::IsShowingDataItem(VDataItem* item) {
+bool VDlgPropertyView::IsShowingItem(VDataItem* item) {
   VSmartPtr<VDialogData> data = GetCurrentSheetData();
   return item && data && data->IsSameItem(item);
 }

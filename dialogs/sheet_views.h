@@ -150,7 +150,7 @@ class VDlgPropertyView : public VEditorView {
   // Reloads the current sheet from the model, unless it is storing what the user typed.
   void RefreshSheet();
 
-  bool IsShowingDataItem(VDataItem* item) override;
+  bool IsShowingItem(VDataItem* item) override;
   bool OnCmdMsg(int id, int code) override;
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
 

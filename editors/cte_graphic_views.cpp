@@ -91,7 +91,7 @@ ComPtr<IElement> VCTEGraphicPage<Base>::ShownType() {
 }
 
 template <class Base>
-bool VCTEGraphicPage<Base>::IsShowingDataItem(VDataItem* item) {
+bool VCTEGraphicPage<Base>::IsShowingItem(VDataItem* item) {
   ComPtr<IElement> type = ShownType();
   ComPtr<IElement> object = item ? item->GetObject() : nullptr;
   return type && object && IdentityOf(type.Get()) == IdentityOf(object.Get());

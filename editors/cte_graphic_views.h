@@ -158,7 +158,7 @@ class VCTEGraphicPage : public Base, public VICTEGraphicPage {
   int GetPriority() override { return 12; }
   // The component type shown (the strip's beside it, else the document's).
   mr::com::ComPtr<mr::objsrv::IElement> ShownType();
-  bool IsShowingDataItem(VDataItem* item) override;
+  bool IsShowingItem(VDataItem* item) override;
   void SetBusy(bool busy) override { busy_ = busy; }
   bool IsBusy() const override { return busy_; }
   // One refresh 100 ms after the last request.
@@ -215,7 +215,7 @@ class VCTEStructureGraphicView : public VGraphicView<VCTEStructureViewport> {
   int GetPriority() override { return 15; }
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
   // The composition whose structure the sheet shows.
-  bool IsShowingDataItem(VDataItem* item) override;
+  bool IsShowingItem(VDataItem* item) override;
   // Every symbol of the sheet bound anew to what its object shows now.
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
   void SetActive(bool state) override;

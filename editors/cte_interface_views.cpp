@@ -331,7 +331,7 @@ void VCTEInterfaceGraphicView::OnNotify(const VSmartPtr<VIListener>&, const VSma
         if (!object) return false;
         if (i.typeId == os::kind::kPortPrototype) return ownerShown(object.Get());
         const bool shownType = i.typeId == os::kind::kComponentType && shown(object.Get());
-        const bool shownProject = i.typeId == os::kind::kEcuProject && IsShowingDataItem(i.item.Get());
+        const bool shownProject = i.typeId == os::kind::kEcuProject && IsShowingItem(i.item.Get());
         if (!shownType && !shownProject) return false;
         // The diagram is editable exactly while what it shows is.
         VGenContextComponent* context = ContextOfModel(Model());

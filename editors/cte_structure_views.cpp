@@ -293,7 +293,7 @@ VSmartPtr<VBlock> VCTEStructureGraphicView::GetOwnerFunction() const {
 
 VIGraphicModel* VCTEStructureGraphicView::GetSheetModel() const { return GetGraphicModel(); }
 
-bool VCTEStructureGraphicView::IsShowingDataItem(VDataItem* item) {
+bool VCTEStructureGraphicView::IsShowingItem(VDataItem* item) {
   VSmartPtr<VBlock> owner = GetOwnerFunction();
   auto* function = dynamic_cast<VContextComponentType*>(owner.Get());
   ComPtr<IElement> object = item ? item->GetObject() : nullptr;
@@ -359,7 +359,7 @@ void VCTEStructureGraphicView::OnNotify(const VSmartPtr<VIListener>&, const VSma
     if (!info || !info->item) return false;
     switch (info->typeId) {
       case os::kind::kComponentType: {
-        if (!IsShowingDataItem(info->item.Get())) return true;
+        if (!IsShowingItem(info->item.Get())) return true;
         // The shown composition: the sheet is editable exactly while it is.
         VComponentTypeSheet* sheet = Sheet();
         VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;

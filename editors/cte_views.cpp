@@ -264,13 +264,11 @@ QWidget* VCTEPageStrip::GetRightPane() const {
   return splitter && splitter->GetExistingPane(0) == this ? splitter->GetExistingPane(1) : nullptr;
 }
 
-bool VCTEPageStrip::IsShowingDataItem(VDataItem* item) {
+bool VCTEPageStrip::IsShowingItem(VDataItem* item) {
   ComPtr<IElement> type = GetComponentType();
   ComPtr<IElement> object = item ? item->GetObject() : nullptr;
   return type && object && vmodel::Key(type.Get()) == vmodel::Key(object.Get());
 }
-
-bool VCTEPageStrip::IsShowingItem(QObject* item) { return false; }
 
 bool VCTEPageStrip::IsPageEnabled(int command) {
   if (!GetComponentType() || !PageOfCommand(command)) return false;
@@ -333,7 +331,7 @@ void VCTEPageStrip::OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPt
   int next = 0;
   for (const auto& [key, info] : m->GetItems()) {
     auto* entry = dynamic_cast<VSwitchViewMessageInfo*>(info.Get());
-    if (!entry || !entry->item || !IsShowingDataItem(entry->item.Get())) continue;
+    if (!entry || !entry->item || !IsShowingItem(entry->item.Get())) continue;
     if (!sender && entry->value == 4) {
       // Meant for the editor of the entry's second item only.
       VEditorDoc* doc = GetDocument();
@@ -532,7 +530,7 @@ void VCTEInterfaceListView::Refresh(QWidget*, int, QObject*) {
   VSmartPtr<VDataItem> item(new VComponentTypeDataItem(type.Get()));
   VWaitCursor wait;
   VWspReadAccess read;
-  if (IsShowingDataItem(item.Get())) RefreshSheet();
+  if (IsShowingItem(item.Get())) RefreshSheet();
   else ShowItem(item);
 }
 

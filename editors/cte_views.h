@@ -61,8 +61,7 @@ class VCTEPageStrip : public VEditorView, public VIEditorNavigation {
   bool RunPageCommand(int command);
   QToolButton* PageButton(int command) const;
 
-  bool IsShowingItem(QObject* item) override;
-  bool IsShowingDataItem(VDataItem* item) override;
+  bool IsShowingItem(VDataItem* item) override;
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
   int Next() override;

@@ -1,5 +1,7 @@
 #include "ui/editor_frame.h"
 
+#include <QIcon>
+
 #include <QCloseEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -195,7 +197,7 @@ bool VTabEditorFrame::OnCreateClient() {
     ok = content_->BuildLayout(true);
     if (ok) content_->SetActive(true);
   }
-  if (const int icon = doc_->GetFrameIconId()) setProperty("iconId", icon);
+  if (const int icon = doc_->GetFrameIconId()) setWindowIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)));
   return ok;
 }
 

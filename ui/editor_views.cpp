@@ -27,7 +27,7 @@ VEditorView::VEditorView(QWidget* parent) : QWidget(parent), VViewWndBaseImpl(th
 
 VEditorDoc* VEditorView::GetDocument() { return qobject_cast<VEditorDoc*>(GetCreateContext()->currentDocument); }
 
-bool VEditorView::IsShowingDataItem(VDataItem* item) {
+bool VEditorView::IsShowingItem(VDataItem* item) {
   VEditorDoc* doc = GetDocument();
   if (!item || !doc) return false;
   const auto object = item->GetObject();
@@ -35,8 +35,6 @@ bool VEditorView::IsShowingDataItem(VDataItem* item) {
   if (!object || !own) return false;
   return GetObjectIdentityText(object.Get()) == GetObjectIdentityText(own.Get());
 }
-
-bool VEditorView::IsShowingItem(QObject*) { return false; }
 
 void VEditorView::keyPressEvent(QKeyEvent* event) {
   if (!HandleViewKey(event)) QWidget::keyPressEvent(event);

@@ -29,8 +29,7 @@ class VEditorView : public QWidget, public VViewWndBaseImpl, public VIListenerIm
   // The document of the creation context.
   VEditorDoc* GetDocument();
   // True when the item's object is the document's business object (same identity text).
-  bool IsShowingItem(QObject* item) override;
-  virtual bool IsShowingDataItem(VDataItem* item);
+  bool IsShowingItem(VDataItem* item) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -43,9 +43,8 @@ bool CheckNamePattern(const QString& text, int kind) {
 }
 
 bool IsValidDisplayFormat(const QString& text) {
-  // Letter case counts: the pattern names each conversion in the case printf takes, so "%D"
-  // or "%S" is no display format.
-  return text.isEmpty() || MatchesWholeText("^" + kDisplayFormatPattern + "$", false, text);
+  // Letter case is ignored, as in every check of a display format ("%D" passes as "%d").
+  return text.isEmpty() || MatchesWholeText("^" + kDisplayFormatPattern + "$", true, text);
 }
 
 bool IsValidResolutionText(const QString& text) {

@@ -26,7 +26,7 @@ enum NamePatternKind { kNamePatternShortName = 0, kNamePatternCodeSymbol = 1 };
 
 // Short name (kind 0) or code symbol (kind 1), case-sensitive; any other kind fails; empty fails.
 bool CheckNamePattern(const QString& text, int kind);
-// Display format, letter case as the pattern has it; the empty text is not tested and passes.
+// Display format, ignoring letter case; the empty text is not tested and passes.
 bool IsValidDisplayFormat(const QString& text);
 // Resolution against kAnchoredNumberPattern, case-insensitive; the empty text passes.
 bool IsValidResolutionText(const QString& text);

@@ -449,10 +449,8 @@ bool VCommandItem::ExportSelectionToMcf() {
     if (ShowMessage(6151, MB_YESNO | MB_ICONEXCLAMATION, {item->GetTypeName(), item->GetDisplayName()}) == IDYES)
       ThrowIfFailed(objects->Add(o.Get()));
   }
-  if (objects && CountOf(objects.Get()) >= 1) {
-    ExportToMcf(objects.Get());
-    return true;
-  }
+  // The answer is the export's: a cancelled or failed export is no success.
+  if (objects && CountOf(objects.Get()) >= 1) return ExportToMcf(objects.Get());
   ShowErrorMessage(8273);
   return false;
 }

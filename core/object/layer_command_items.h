@@ -62,6 +62,27 @@ class VCommandItemPerInstanceMemory : public VElementCommandItem {
   int memoryKind = 0;
 };
 
+// A timing event offered by a selection dialog. Its properties are edited with the runnable it
+// starts; the item carries no sheet data of its own, so "Properties" shows nothing.
+class VCommandItemTimerDefinition : public VCommandItem {
+ public:
+  explicit VCommandItemTimerDefinition(const VSmartPtr<VDataItem>& item) : VCommandItem(item, nullptr, nullptr) {}
+  bool BuildContextMenu(VMenu*) override { return true; }
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  // Properties of the one selected timing event: nothing to show without sheet data; handled.
+  bool EditProperties(VWindowHandle parent);
+};
+
+// An element offered by a selection dialog whose Properties opens the element's own sheet
+// (enabled while the program has one for it).
+class VCommandItemSheetElement : public VCommandItem {
+ public:
+  explicit VCommandItemSheetElement(const VSmartPtr<VDataItem>& item) : VCommandItem(item, nullptr, nullptr) {}
+  bool BuildContextMenu(VMenu*) override { return true; }
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+};
+
 class VCommanItemNvDataPrototype : public VElementCommandItem {
  public:
   explicit VCommanItemNvDataPrototype(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
@@ -93,9 +114,19 @@ MR_LIBRARY_CATEGORY_ITEM(VCommandItemUnitCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemCompuMethodCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemDataConstrCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemModeDeclarationGroupCat)
-MR_LIBRARY_CATEGORY_ITEM(VCommandItemMappingSetCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemSwAddrMethodCat)
 #undef MR_LIBRARY_CATEGORY_ITEM
+
+// The mapping sets category: its menu also offers "DataType Mapping...", the data type mapping
+// dialog of the workspace's first ECU project (greyed while the workspace has none).
+class VCommandItemMappingSetCat : public VLibraryCategoryCommandItem {
+ public:
+  static constexpr unsigned kDataTypeMapping = 16445;
+  explicit VCommandItemMappingSetCat(int node) : VLibraryCategoryCommandItem(node) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+};
 
 // The blueprints category groups the two categories below; it lists no kind of its own, so its
 // menu is "Select All" alone and it takes no paste (no kind is pasted on its node).

@@ -259,6 +259,61 @@ bool VLibraryCategoryCommandItem::InsertSelectAllEntries(VMenu* menu) {
   return true;
 }
 
+bool VCommandItemTimerDefinition::Execute(unsigned id, VWindowHandle parent) {
+  return id == cmd::kProperties ? EditProperties(parent) : VCommandItem::Execute(id, parent);
+}
+
+bool VCommandItemTimerDefinition::EditProperties(VWindowHandle) { return true; }
+
+bool VCommandItemSheetElement::IsEnabled(unsigned id) {
+  return id == cmd::kProperties ? bool(SingleSheetElement(*this)) : VCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemSheetElement::Execute(unsigned id, VWindowHandle parent) {
+  if (id != cmd::kProperties) return VCommandItem::Execute(id, parent);
+  if (ComPtr<VModelObject> element = SingleSheetElement(*this)) RunElementSheet(element.Get(), parent, IsEditable());
+  return true;
+}
+
+namespace {
+// The workspace's first ECU project (null without a model or a project).
+ComPtr<VModelObject> FirstEcuProject() {
+  VDataManager* dm = GetDataManager();
+  ComPtr<mr::objsrv::IModel> model = dm ? dm->GetModel() : nullptr;
+  if (!model) return nullptr;
+  VWspReadAccess access;
+  ComPtr<mr::objsrv::ICollection> projects;
+  ComPtr<VModelObject> first;
+  int count = 0;
+  if (FAILED(model->GetElementsOfKind(kind::kEcuProject, &projects)) || !projects ||
+      FAILED(projects->GetCount(&count)) || count == 0 || FAILED(projects->GetItem(1, &first)))
+    return nullptr;
+  return first;
+}
+}  // namespace
+
+bool VCommandItemMappingSetCat::BuildContextMenu(VMenu* menu) {
+  if (!VLibraryCategoryCommandItem::BuildContextMenu(menu)) return false;
+  // Below the two creation entries, above the search.
+  menu->InsertCommand(2, kDataTypeMapping, LoadResourceString(16065));
+  return true;
+}
+
+bool VCommandItemMappingSetCat::IsEnabled(unsigned id) {
+  if (id != kDataTypeMapping) return VLibraryCategoryCommandItem::IsEnabled(id);
+  VDataManager* dm = GetDataManager();
+  if (!dm || !dm->GetModel()) return true;
+  return bool(FirstEcuProject());
+}
+
+bool VCommandItemMappingSetCat::Execute(unsigned id, VWindowHandle parent) {
+  if (id != kDataTypeMapping) return VLibraryCategoryCommandItem::Execute(id, parent);
+  ComPtr<VModelObject> project = FirstEcuProject();
+  if (!project) return GetDataManager() && GetDataManager()->GetModel() ? false : true;
+  RunEcuDataTypeMappingDialog(GetDataManager()->CreateTypedDataItem(project.Get()), parent);
+  return true;
+}
+
 bool VBlueprintCategoryCommandItem::BuildContextMenu(VMenu* menu) {
   if (!VLibraryCategoryCommandItem::BuildContextMenu(menu)) return false;
   menu->InsertSeparator(0);

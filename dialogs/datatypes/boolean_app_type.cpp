@@ -39,8 +39,9 @@ std::span<const VReferenceRow> VBooleanAppDlgData::ReferenceRows() const { retur
 
 bool VBooleanAppDlgData::Store(bool complete) {
   auto* config = dynamic_cast<VDataTypeDlgConfig*>(GetConfig().Get());
-  // Without a data type configuration there is nothing this dialog data may write.
-  if (!config) return false;
+  // Without a data type configuration the type is not this dialog's to write: nothing is
+  // written, and that is no failure.
+  if (!config) return true;
   if (config->IsEmbedded() && !config->GetStoreWhenEmbedded()) return true;
   return VPrimitiveAppDlgData::Store(complete);
 }

@@ -7,6 +7,7 @@
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/packages/package_strings.h"
 #include "platform/objsrv/roles.h"
+#include "ui/message_boxes.h"
 
 using PPackageAssignmentPage = VPackageAssignmentPropPage;
 
@@ -156,7 +157,7 @@ bool VPackageAssignmentPropPage::MayChangePackage() {
   VDialogData* data = GetDlgData().Get();
   if (!data || !data->GetPackage() || data->IsNew()) return true;
   if (VDialogData::ReadOnlyReferrerPaths(data->GetElement().Get()).isEmpty()) return true;
-  ShowErrorMessage(pkg_text::kReferencedByReadOnly);
+  ShowWarningMessage(pkg_text::kReferencedByReadOnly);
   return false;
 }
 

@@ -12,11 +12,15 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <utility>
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
+#include "core/gui/object/qt_clipboard.h"
+#include "core/object/data_manager.h"
 #include "core/object/library_items.h"
+#include "core/object/menu.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/child_list_page.h"
 #include "dialogs/constants/reference_constant_dlg_data.h"
@@ -24,11 +28,13 @@
 #include "dialogs/description_page.h"
 #include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/interfaces/sr_interface.h"
+#include "dialogs/ports/port_items.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/scroll_window.h"
 #include "dialogs/select_dialog.h"
+#include "platform/gui/popup_menu.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;
@@ -639,6 +645,8 @@ void VPortComSpecListPage<Page>::Init() {
     list_->InsertColumn(0, QObject::tr("Name"), 150);
     list_->header()->setStretchLastSection(true);
     list_->setMinimumWidth(160);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowRowMenu(at); });
   }
   if (auto* grid = qobject_cast<QGridLayout*>(this->layout())) {
     grid->setColumnStretch(0, 2);
@@ -765,6 +773,39 @@ void VPortComSpecListPage<Page>::SelectionChanged() {
   shownDirection_ = direction;
   this->SelectSheet(nv ? nvSheetIndex_ : sheetIndex_, VSmartPtr<VDialogData>(holder));
   GrowFrameToSheet(this->GetCurrentNestedSheet());
+}
+
+template <class Page>
+VSmartPtr<VCommandItem> VPortComSpecListPage<Page>::CreateRowsItem() const {
+  VPortElementHolderDlgData* holder = RowHolder(list_ ? list_->GetFirstSelectedRow() : -1);
+  VPortPrototypeDlgData* port = Port();
+  if (!holder || !holder->GetElement()) return nullptr;
+  VSmartPtr<VDataItem> element = GetDataManager()->CreateTypedDataItem(holder->GetElement().Get());
+  VSmartPtr<VDataItem> owner =
+      port && port->GetElement() ? GetDataManager()->CreateTypedDataItem(port->GetElement().Get()) : nullptr;
+  if (!element) return nullptr;
+  VSmartPtr<VCommandItem> item = NewPortElementListItem(elementKind_, VSelection{{element, nullptr, owner}});
+  // A port the sheet shows read-only takes no property edits of its elements.
+  if (item && (!port || port->IsReadOnly())) item->SetEditable(false);
+  return item;
+}
+
+template <class Page>
+void VPortComSpecListPage<Page>::ShowRowMenu(const QPoint& at) {
+  if (!list_ || list_->indexAt(at).isValid() == false) return;
+  VSmartPtr<VCommandItem> item = CreateRowsItem();
+  if (!item) return;
+  VMenu entries;
+  if (!item->BuildContextMenu(&entries)) return;
+  QMenu menu(list_);
+  FillQtMenu(entries, &menu);
+  for (QAction* a : menu.actions())
+    if (!a->isSeparator() && !a->menu()) a->setEnabled(item->IsEnabled(unsigned(a->data().toInt())));
+  QAction* chosen = RunPopupMenu(&menu, list_->viewport()->mapToGlobal(at));
+  if (!chosen || !chosen->isEnabled()) return;
+  // What the user typed into the shown element goes first.
+  if (!this->CommitCurrentSheet()) return;
+  item->Execute(unsigned(chosen->data().toInt()), this);
 }
 
 template class VPortComSpecListPage<VTypedPage<VPortPrototypeDlgData>>;

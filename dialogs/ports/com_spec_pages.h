@@ -9,6 +9,8 @@
 #include "platform/objsrv/roles.h"
 #include <concepts>
 
+class VCommandItem;
+
 class VPortPrototypeDlgData;
 
 // The com spec pages, one per form: where each shows (the holders of an element kind, the NV form
@@ -176,9 +178,14 @@ class VPortComSpecListPage : public VMerovanDataNestedPropSheetPropPage<Page>,
   void SelectionChanged() override;
   void SelectedItemClicked() override {}
   void SelectRow(int row);
+  // The command item of the selected row (the interface element, none, the port): the row menu's
+  // "Admin Data..." and "Properties..."; null without a row or on a list without a row menu.
+  VSmartPtr<VCommandItem> CreateRowsItem() const;
 
  private:
   void Init();
+  // The row menu at a point of the list (its entries' states from the rows' item).
+  void ShowRowMenu(const QPoint& at);
   VPortPrototypeDlgData* Port() const { return this->Data(); }
   VPortElementHolderDlgData* RowHolder(int row) const;
   void RefreshList();

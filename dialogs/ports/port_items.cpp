@@ -312,7 +312,7 @@ bool VCommandItemPortPrototype_PortPrototypeList::BuildContextMenu(VMenu* menu) 
   menu->AppendSeparator();
   menu->AppendCommand(cmd::kAssignToFunction, LoadResourceString(port_cmd::kAssignToFunctionText));
   menu->AppendCommand(cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
-  menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(6008));
+  menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(port_cmd::kPropertiesText));
   return true;
 }
 
@@ -352,6 +352,43 @@ bool VCommandItemPortPrototype_PortPrototypeList::CanInstantiateEntry(const VSel
   ComPtr<IElement> e = ModelOf(entry.object);
   if (PortTypeOf(e.Get()) != kind::kPortInterface) return false;
   return PortInterfaceMatchesCategory(e.Get(), category_);
+}
+
+// ---- the element lists of a port's sheet
+
+bool VCommandItemPortPrototype_DataElementPrototypes::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
+  menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(port_cmd::kPropertiesText));
+  return true;
+}
+
+bool VCommandItemPortPrototype_DataElementPrototypes::IsEnabled(unsigned id) {
+  if (id == cmd::kAdminData) return GetSelection().size() == 1;
+  if (id == cmd::kSelectionProperties) return IsEditable() && !IsTargetReadOnly() && !GetSelection().empty();
+  return VCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemPortPrototype_OperationPrototypes::IsEnabled(unsigned id) {
+  if (id == cmd::kProperties) id = cmd::kSelectionProperties;
+  return VCommandItemPortPrototype_DataElementPrototypes::IsEnabled(id);
+}
+
+bool VCommandItemPortPrototype_ModeSwitchComSpec::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  menu->AppendCommand(cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
+  menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(port_cmd::kPropertiesText));
+  return true;
+}
+
+VSmartPtr<VCommandItem> NewPortElementListItem(int elementKind, const VSelection& rows) {
+  switch (elementKind) {
+    case kind::kDataElement: return new VCommandItemPortPrototype_DataElementPrototypes(rows);
+    case kind::kOperation: return new VCommandItemPortPrototype_OperationPrototypes(rows);
+    case kind::kParameterDataPrototype:
+    case kind::kModeDeclarationGroupPrototype: return new VCommandItemPortPrototype_ModeSwitchComSpec(rows);
+    default: return nullptr;
+  }
 }
 
 void RegisterPortCommandItems() {

@@ -28,6 +28,7 @@ inline constexpr int kMoveUpText = 6590, kMoveDownText = 6589, kConnectedPortsTe
 inline constexpr int kConnectorTracingText = 16373, kCopyText = 8362, kPasteText = 8361;
 inline constexpr int kAdminDataText = 42015, kAssignToFunctionText = 42058, kPlainDeleteText = 19030;
 inline constexpr int kMixedModePortText = 36390;
+inline constexpr int kPropertiesText = 6008;  // "Properties...\tAlt+Enter"
 }  // namespace port_cmd
 
 // "&Flip Direction": required ports become provided ports and back (provided-required ports stay),
@@ -117,6 +118,32 @@ class VCommandItemPortPrototype_PortPrototypeList : public VCommandItem {
  private:
   int category_;
 };
+
+// The selected rows of the element lists of a port's sheet (entries: the interface element, none,
+// the port): "Admin Data..." of the one row and "Properties..." of the rows, both as the base's
+// open-in-editor requests; "Properties..." is greyed while the element or the port is read-only
+// (the item is made not editable then). The data element and operation lists put "Admin Data..."
+// on top of the menu and "Properties..." at its end; the calibration and mode-switch lists put
+// both at the end. On the operations "Properties" (42002) follows the same rule.
+class VCommandItemPortPrototype_DataElementPrototypes : public VCommandItem {
+ public:
+  using VCommandItem::VCommandItem;
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+};
+class VCommandItemPortPrototype_OperationPrototypes : public VCommandItemPortPrototype_DataElementPrototypes {
+ public:
+  using VCommandItemPortPrototype_DataElementPrototypes::VCommandItemPortPrototype_DataElementPrototypes;
+  bool IsEnabled(unsigned id) override;
+};
+class VCommandItemPortPrototype_ModeSwitchComSpec : public VCommandItemPortPrototype_DataElementPrototypes {
+ public:
+  using VCommandItemPortPrototype_DataElementPrototypes::VCommandItemPortPrototype_DataElementPrototypes;
+  bool BuildContextMenu(VMenu* menu) override;
+};
+// The item of an element list of the port's sheet (by the list's element kind: data element 71,
+// operation 161, calibration element 198, mode group 211); null for a kind with no row menu.
+VSmartPtr<VCommandItem> NewPortElementListItem(int elementKind, const VSelection& rows);
 
 // Whether a port interface belongs to a port list category (0 application, 1 service, 2
 // calibration); a service calibration interface belongs to none.

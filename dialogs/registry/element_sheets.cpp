@@ -8,6 +8,8 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
+#include "core/object/layer_command_items.h"
+#include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/port_connector_dlg_config.h"
 #include "dialogs/basetypes/base_type_sheet.h"
@@ -32,6 +34,7 @@
 #include "dialogs/datatypes/string_app_sheet.h"
 #include "dialogs/impltypes/addressing_method.h"
 #include "dialogs/impltypes/data_reference.h"
+#include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "dialogs/impltypes/impl_array_type.h"
 #include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/impltypes/impl_value_type.h"
@@ -312,8 +315,28 @@ void InitPropertySheets() {
     return VDataItemList(dialog.GetResult().begin(), dialog.GetResult().end());
   });
   InitUsageDialogs();
+  {
+    VOtherDialogHooks hooks = SetOtherDialogHooks({});
+    hooks.dataTypeMapping = [](const VSmartPtr<VDataItem>& project, VWindowHandle parent) {
+      VDataTypeMappingDlg dialog(project, parent ? static_cast<QWidget*>(parent) : QApplication::activeWindow());
+      return dialog.DoModal();
+    };
+    SetOtherDialogHooks(std::move(hooks));
+  }
   InitConnectorTracingSheet();
   InstallDataSelectDialog();
+  // The selection dialog's "Properties..." of these kinds opens the element's own sheet.
+  for (int k : {mr::objsrv::kind::kSignal, mr::objsrv::kind::kConstant, mr::objsrv::kind::kComponentPrototype,
+                mr::objsrv::kind::kEcuProject, mr::objsrv::kind::kCalibrationParameter,
+                mr::objsrv::kind::kPerInstanceMemory, mr::objsrv::kind::kModeDeclarationGroup,
+                mr::objsrv::kind::kPortPrototypeBlueprint})
+    RegisterSelectPropertiesFactory(k, [](const VSmartPtr<VDataItem>& item) -> VSmartPtr<VCommandItem> {
+      return new VCommandItemSheetElement(item);
+    });
+  RegisterSelectPropertiesFactory(mr::objsrv::kind::kTimingEvent,
+                                  [](const VSmartPtr<VDataItem>& item) -> VSmartPtr<VCommandItem> {
+                                    return new VCommandItemTimerDefinition(item);
+                                  });
   RegisterPortCommandItems();
   // Element properties and the library's creation commands open the sheets of this table.
   SetElementSheetHooks({[](mr::objsrv::IElement* e) { return HasElementPropertySheet(e); },

@@ -156,9 +156,13 @@ bool VVariantConditionDlgData::Load(bool) {
     QVariant lower;
     ThrowIfFailed((*it)->GetProperty(Prop::LowerLimit, &lower));
     const QString text = lower.toString().trimmed();
+    // The limit's leading decimal integer ("1.0" and "1e0" name value 1); a limit that starts
+    // with no digits names no value.
+    qsizetype end = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
+    while (end < text.size() && text[end].isDigit() && text[end].unicode() < 128) ++end;
     bool ok = false;
-    const int number = text.isEmpty() ? -1 : text.toInt(&ok);
-    if (!text.isEmpty() && !ok) continue;  // a limit that is no integer names no value
+    const int number = text.isEmpty() ? -1 : text.left(end).toInt(&ok);
+    if (!text.isEmpty() && !ok) continue;
     valueNames_.emplace(number, ScaleText(it->Get()));
   }
   return true;

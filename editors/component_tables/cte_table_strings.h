@@ -3,6 +3,9 @@
 namespace cte_text {
 inline constexpr int kProperties = 6008;         // "Properties...\tAlt+Enter"
 inline constexpr int kAdminData = 42015;         // "Admin Data..."
+inline constexpr int kCopy = 8362;               // "&Copy\tCtrl+C"
+inline constexpr int kPaste = 8361;              // "Paste\tCtrl+V"
+inline constexpr int kDelete = 6007;             // "Delete\tDel"
 inline constexpr int kAllPortsInUse = 6266;      // "All relevant port prototypes are already in use."
 inline constexpr int kNewRunnable = 10047;       // "Runnable"
 inline constexpr int kNewServerRunnables = 10037;  // "Server Runnables..."

@@ -17,6 +17,7 @@
 
 #include "app/application.h"
 #include "core/bo/model_access.h"
+#include "core/object/command_item.h"
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
 #include "core/object/neighbours/window_foundation.h"
@@ -389,8 +390,32 @@ void VCTETableView::FillContextMenu(QMenu* menu) {
     AddCommand(menu, command, LoadResourceString(command == ct::kExclusiveAreaAccess ? cte_text::kAreaAccess
                                                                                      : cte_text::kVariableAccess));
   if (!menu->isEmpty()) menu->addSeparator();
+  AddCommand(menu, int(cmd::kCopy), LoadResourceString(cte_text::kCopy));
+  AddCommand(menu, int(cmd::kPaste), LoadResourceString(cte_text::kPaste));
+  AddCommand(menu, int(cmd::kDelete), LoadResourceString(cte_text::kDelete));
+  menu->addSeparator();
   AddCommand(menu, ct::kAdminData, LoadResourceString(cte_text::kAdminData));
   AddCommand(menu, ct::kProperties, LoadResourceString(cte_text::kProperties));
+}
+
+namespace {
+// The selected rows of a table: the generic commands of their elements; the table builds the menu.
+class VTableRowsCommandItem : public VCommandItem {
+ public:
+  using VCommandItem::VCommandItem;
+  bool BuildContextMenu(VMenu*) override { return true; }
+};
+}  // namespace
+
+VSmartPtr<VCommandItem> VCTETableView::SelectedRowsItem() const {
+  VComponentTypeDlgData* type = TypeData();
+  const VSmartPtr<VDataItem> owner =
+      type && type->HasElement() ? GetDataManager()->CreateTypedDataItem(type->GetElement().Get()) : nullptr;
+  VSelection rows;
+  for (VDialogData* d : SelectedData())
+    if (d && d->HasElement())
+      if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(d->GetElement().Get())) rows.emplace_back(item, nullptr, owner);
+  return rows.empty() ? nullptr : VSmartPtr<VCommandItem>(new VTableRowsCommandItem(rows));
 }
 
 bool VCTETableView::IsCommandEnabled(int id) const {
@@ -399,6 +424,17 @@ bool VCTETableView::IsCommandEnabled(int id) const {
   if (id == ct::kAdminData) return selected == 1;
   if (id == ct::kProperties) return selected >= 1;
   if (id && id == AccessCommand()) return editable && selected >= 1;
+  if (id == int(cmd::kDelete)) return Button(ct::kDelete)->isEnabled();
+  if (id == int(cmd::kCopy)) {
+    VSmartPtr<VCommandItem> item = SelectedRowsItem();
+    return item && item->IsEnabled(unsigned(id));
+  }
+  // Paste of exactly the copied rows duplicates them beside themselves; the table takes nothing
+  // else from the clipboard.
+  if (id == int(cmd::kPaste)) {
+    VSmartPtr<VCommandItem> item = SelectedRowsItem();
+    return editable && item && item->CanPasteDuplicate();
+  }
   return false;
 }
 
@@ -406,7 +442,18 @@ bool VCTETableView::RunCommand(int id) {
   if (id == ct::kAdminData) OnAdminData();
   else if (id == ct::kProperties) OnProperties();
   else if (id && id == AccessCommand()) OnEditAccess();
-  else return false;
+  else if (id == int(cmd::kDelete)) OnDelete();
+  else if (id == int(cmd::kCopy)) {
+    // What the user typed into the shown element goes first.
+    if (!CanChangeSelection(0, 0)) return true;
+    VSmartPtr<VCommandItem> item = SelectedRowsItem();
+    if (item && item->IsEnabled(unsigned(id))) item->Execute(unsigned(id), this);
+  } else if (id == int(cmd::kPaste)) {
+    // The copies are made as the table's Copy makes them, from what the rows hold now.
+    if (IsCommandEnabled(id)) OnCopy();
+  } else {
+    return false;
+  }
   return true;
 }
 

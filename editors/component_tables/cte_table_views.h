@@ -16,6 +16,7 @@
 
 class QMenu;
 class QPushButton;
+class VCommandItem;
 class VComponentTypeDlgData;
 class VRunnableDlgData;
 class VCTEPageStrip;
@@ -114,6 +115,9 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   virtual void FillContextMenu(QMenu* menu);
   virtual bool IsCommandEnabled(int id) const;
   virtual bool RunCommand(int id);
+  // The command item of the selected rows (element, none, the component type): the menu's Copy,
+  // and whether the clipboard holds exactly these rows for Paste; null without a stored row.
+  VSmartPtr<VCommandItem> SelectedRowsItem() const;
   // Ctrl+Alt+N (0): "New".
   int HandleShortcut(int key) override;
 

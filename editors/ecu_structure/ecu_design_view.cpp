@@ -54,13 +54,13 @@ int VECUStructureDesignView::CarriedPage(bool toStructure) const {
   return CarryPageToInterface(page);
 }
 
-bool VECUStructureDesignView::IsShowingDataItem(VDataItem* item) {
+bool VECUStructureDesignView::IsShowingItem(VDataItem* item) {
   ComPtr<IElement> object = item ? item->GetObject() : nullptr;
   if (!object) return false;
   VEditorDoc* doc = Doc();
   ComPtr<IElement> project = doc ? doc->GetBusinessObject() : nullptr;
   if (project && vmodel::Key(project.Get()) == vmodel::Key(object.Get())) return true;
-  return VCTEPageStrip::IsShowingDataItem(item);
+  return VCTEPageStrip::IsShowingItem(item);
 }
 
 // ---- the sheets ----

@@ -77,7 +77,7 @@ class VECUStructureDesignView : public VCTEPageStrip {
   int GetEffectivePage(int page) override;
   int CarriedPage(bool toStructure) const override;
   // The ECU project of the document, and the composition shown.
-  bool IsShowingDataItem(VDataItem* item) override;
+  bool IsShowingItem(VDataItem* item) override;
   // Stores the sheet window's status and saves modified diagrams (in the structure graphic).
   void StoreGraphicState() { CommitRightPane(); }
 

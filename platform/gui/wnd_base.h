@@ -8,6 +8,8 @@ class QObject;
 class QWidget;
 class QKeyEvent;
 struct VViewClass;
+// The data item of the object layer above; the window layer only passes it on.
+class VDataItem;
 
 // What a window was created with; containers create their children from it. Nothing is owned.
 struct VCreateContext {
@@ -43,7 +45,8 @@ class VIWndBase {
   virtual ~VIWndBase() = default;
   virtual VCreateContext* GetCreateContext() = 0;
   virtual void SetCreateContext(const VCreateContext* context) = 0;
-  virtual bool IsShowingItem(QObject* item) = 0;
+  // True when the window shows the data item (the element it is about).
+  virtual bool IsShowingItem(VDataItem* item) = 0;
   virtual bool GetFrameContentFlag() = 0;
   virtual bool IsUpToDate() = 0;
   virtual bool IsActive() = 0;
@@ -82,7 +85,7 @@ class VIWndBaseImpl : public VIWndBase {
 
   VCreateContext* GetCreateContext() override { return &context_; }
   void SetCreateContext(const VCreateContext* context) override { context_ = context ? *context : VCreateContext{}; }
-  bool IsShowingItem(QObject*) override { return false; }
+  bool IsShowingItem(VDataItem*) override { return false; }
   bool GetFrameContentFlag() override;
   bool IsUpToDate() override { return upToDate_; }
   bool IsActive() override { return active_; }

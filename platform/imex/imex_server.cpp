@@ -297,6 +297,58 @@ HRESULT ImExServer::Export(mr::objsrv::ICollection* elements, const QString& pat
     guard.ProtectModel(*model_);
     if (QString why; !guard.Accepts(path, &why)) return Fail(E_INVALIDARG, why + QStringLiteral(" The export is not written."));
   }
+  std::string text;
+  std::size_t written = 0;
+  if (HRESULT hr = ExportText(elements, &text, &written); FAILED(hr)) return hr;
+  QString err;
+  if (!WriteFileAtomically(QFileInfo(path).absoluteFilePath(), text.data(), text.size(), &err)) return Fail(MR_E_FILE_WRITE, err);
+  if (output_) output_(QStringLiteral("%1 elements exported to %2.").arg(written).arg(path), 0);
+  return S_OK;
+}
+
+HRESULT ImExServer::ExportWorkspace(mr::objsrv::ICollection* elements, const QString& mcfPath) {
+  if (!model_) return Fail(E_UNEXPECTED, QStringLiteral("The import/export server has no object server."));
+  if (!elements) return E_POINTER;
+  const QFileInfo mcfInfo(mcfPath);
+  const QString mcfAbs = mcfInfo.absoluteFilePath();
+  const QString arxmlAbs = mcfInfo.absolutePath() + QLatin1Char('/') + mcfInfo.completeBaseName() + QStringLiteral(".arxml");
+  const SchemaInfo* schema = SchemaByCode(schemaCode_);
+  if (!schema || !schema->arSchema)
+    return Fail(E_INVALIDARG, QStringLiteral("A workspace can be exported for AUTOSAR 4.0.3 to 4.6.0 only."));
+  {
+    // Neither file may be one of the open workspace, nor of another workspace in that folder
+    // (its workspace file included): the export makes a workspace, it never changes one.
+    OutputGuard guard;
+    guard.ProtectModel(*model_);
+    for (const QString& target : {mcfAbs, arxmlAbs})
+      if (QString why; !guard.Accepts(target, &why))
+        return Fail(E_INVALIDARG, why + QStringLiteral(" The export is not written."));
+  }
+  std::string text;
+  std::size_t written = 0;
+  if (HRESULT hr = ExportText(elements, &text, &written); FAILED(hr)) return hr;
+  McfFile mcf = NewMcf(mcfAbs, *schema, QString());
+  McfFileRef ref;
+  ref.arxml = RelativeMcfPath(mcfAbs, arxmlAbs);
+  ref.rootItem = QStringLiteral("PACKAGE");
+  mcf.fileRefs.push_back(ref);
+  const QByteArray mcfText = WriteMcf(mcf);
+  // Both files as one save: a failure or a kill leaves neither or both.
+  WorkspaceLock lock;
+  QString err;
+  if (!lock.Acquire(mcfInfo.absolutePath(), &err)) return Fail(MR_E_FILE_WRITE, err);
+  std::vector<StagedFile> staged(2);
+  if (!StageFile(arxmlAbs, text.data(), text.size(), &staged[0], &err)) return Fail(MR_E_FILE_WRITE, err);
+  if (!StageFile(mcfAbs, mcfText.constData(), static_cast<std::size_t>(mcfText.size()), &staged[1], &err)) {
+    DiscardStaged(staged[0]);
+    return Fail(MR_E_FILE_WRITE, err);
+  }
+  if (!CommitFilesTogether(mcfAbs, staged, &err)) return Fail(MR_E_FILE_WRITE, err);
+  if (output_) output_(QStringLiteral("%1 elements exported to %2.").arg(written).arg(mcfAbs), 0);
+  return S_OK;
+}
+
+HRESULT ImExServer::ExportText(mr::objsrv::ICollection* elements, std::string* text, std::size_t* written) {
   const SchemaInfo* schema = SchemaByCode(schemaCode_);
   // The selection as paths: packages export what they hold, other elements their top-level owner.
   QStringList packages;
@@ -400,10 +452,8 @@ HRESULT ImExServer::Export(mr::objsrv::ICollection* elements, const QString& pat
     for (const QString& p : outside)
       output_(QStringLiteral("%1 is referred to by the export but not in it.").arg(p), 0);
   }
-  const std::string text = WriteArxml(*r.tree);
-  QString err;
-  if (!WriteFileAtomically(QFileInfo(path).absoluteFilePath(), text.data(), text.size(), &err)) return Fail(MR_E_FILE_WRITE, err);
-  if (output_) output_(QStringLiteral("%1 elements exported to %2.").arg(r.elements).arg(path), 0);
+  *text = WriteArxml(*r.tree);
+  *written = r.elements;
   return S_OK;
 }
 

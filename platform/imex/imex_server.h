@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "platform/com/hresult.h"
@@ -52,6 +53,10 @@ class ImExServer {
   // Writes the elements (packages with everything in them; other elements with their top-level
   // owner) into one file. The path is written atomically; nothing is written on failure.
   HRESULT Export(mr::objsrv::ICollection* elements, const QString& path);
+  // The same elements as a workspace of their own: the workspace file at mcfPath (in the schema
+  // set) listing one AUTOSAR XML file "<name>.arxml" beside it, written together as one save.
+  // Neither file may be one of the open workspace or of another workspace in that folder.
+  HRESULT ExportWorkspace(mr::objsrv::ICollection* elements, const QString& mcfPath);
 
   // What a file holds, as the import dialog sorts files (docs/xml-exchange.md).
   enum FileKind {
@@ -147,6 +152,8 @@ class ImExServer {
   const QStringList& ImportedElementPaths() const { return imported_; }
 
  private:
+  // The AUTOSAR XML text an export of the elements writes, and how many elements it holds.
+  HRESULT ExportText(mr::objsrv::ICollection* elements, std::string* text, std::size_t* written);
   mr::objsrv::Model* model_ = nullptr;
   OutputLine output_;
   int schemaCode_ = 36;

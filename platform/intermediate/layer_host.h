@@ -35,6 +35,10 @@ enum LayerCommand : int {
   kCmdCheckMessageFilter = 1024,  // of the check results
   kCmdRefresh = 1026,
   kCmdZoomField = 3066,  // the zoom of the diagram in front, as the zoom field's text
+  // Printing the diagram in front: with the print dialog, on the default printer, the preview.
+  kCmdPrintDiagram = 3116,
+  kCmdPrintDiagramDirect = 3117,
+  kCmdPrintDiagramPreview = 3118,
   kCmdOpenRecentFile = 1027,
   kCmdRunWorkspaceCheck2 = 1035,
   kCmdRunWorkspaceCheck = 1036,

@@ -339,6 +339,10 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   AddCommand(file, kCmdCloseWorkspace, tr("&Close Workspace"));
   AddCommand(file, kCmdReloadWorkspace, tr("&Reload Workspace"));
   file->addSeparator();
+  AddCommand(file, kCmdPrintDiagram, tr("&Print..."), QKeySequence::Print);
+  AddCommand(file, kCmdPrintDiagramDirect, tr("Print &Direct"));
+  AddCommand(file, kCmdPrintDiagramPreview, tr("Print Pre&view..."));
+  file->addSeparator();
   recentMenu_ = file->addMenu(tr("Recent &Files"));
   recentMenu_->setObjectName(QStringLiteral("RecentFilesMenu"));
   file->addSeparator();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -11,6 +14,11 @@
 #include <QTreeWidget>
 
 #include "app/application.h"
+#include "core/object/command_item.h"
+#include "core/object/data_manager.h"
+#include "tests/schema_check.h"
+#include "platform/objsrv/model.h"
+#include "platform/xml/arschema.h"
 #include "app_fixture.h"
 #include "core/constants/workspace_option_keys.h"
 #include "platform/intermediate/editor_area.h"
@@ -148,6 +156,55 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
       shown.close();
     }
   }
+}
+
+// "Export to MCF" of a component type: the chosen workspace file and its AUTOSAR XML file,
+// which open as a workspace holding the type and what it refers to; the open workspace's files
+// stay as they were. Cancelled, or aimed at the open workspace's own file, it writes nothing and
+// does not claim success.
+TEST_F(LibraryMenuTest, ExportToMcfWritesANewWorkspaceAndNeverTheOpenOne) {
+  const QStringList demoFiles = QDir(QFileInfo(demo_.Mcf()).absolutePath()).entryList(QDir::Files);
+  QList<QByteArray> before;
+  for (const QString& f : demoFiles) before << demo_.Read(f);
+  const auto type = LibraryElement(window_, kComponentTypesLibraryMenu, "DoorSensor");
+  ASSERT_TRUE(type);
+  // An item of a kind that offers the export (the base carries it out).
+  struct ExportingItem : VCommandItem {
+    using VCommandItem::VCommandItem;
+    bool BuildContextMenu(VMenu*) override { return true; }
+  };
+  VSmartPtr<VCommandItem> item(new ExportingItem(VSelection{{GetDataManager()->CreateTypedDataItem(type.Get())}}));
+  runner_.questionDefault = IDYES;  // an inconsistent type is exported anyway
+  QTemporaryDir out;
+  const QString target = out.filePath(QStringLiteral("Door.mcf"));
+
+  // Cancelled: nothing.
+  EXPECT_FALSE(item->Execute(cmd::kExportMcf, nullptr));
+  EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+  // The open workspace's own file: refused with a message, nothing written.
+  runner_.texts.clear();
+  runner_.files = {QStringList{demo_.Mcf()}};
+  EXPECT_FALSE(item->Execute(cmd::kExportMcf, nullptr));
+  ASSERT_FALSE(runner_.texts.isEmpty());
+  EXPECT_TRUE(runner_.texts.last().contains(QStringLiteral("The export is not written."))) << runner_.texts.last().toStdString();
+
+  runner_.files = {QStringList{target}};
+  EXPECT_TRUE(item->Execute(cmd::kExportMcf, nullptr));
+  EXPECT_EQ(runner_.dialogs.back().title, QStringLiteral("Export to MCF"));
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), (QStringList{QStringLiteral("Door.arxml"), QStringLiteral("Door.mcf")}));
+  const mr::xml::arschema::Version* release =
+      dynamic_cast<mr::objsrv::Model*>(app_.Workspace().Server())->WorkspaceRelease();
+  ASSERT_TRUE(release);
+  for (const QString& i : mr::test::SchemaFindings(out.filePath(QStringLiteral("Door.arxml")), release->bit))
+    ADD_FAILURE() << i.toStdString();
+  mr::com::ComPtr<mr::objsrv::Model> opened = mr::objsrv::Model::Create();
+  ASSERT_EQ(opened->Open(target, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QString path;
+  type->GetPath(&path);
+  mr::com::ComPtr<mr::objsrv::IElement> copy;
+  EXPECT_EQ(opened->FindByPath(path, &copy), S_OK) << path.toStdString();
+  opened->Close(0);
+  for (qsizetype i = 0; i < demoFiles.size(); ++i) EXPECT_EQ(demo_.Read(demoFiles[i]), before[i]) << demoFiles[i].toStdString();
 }
 
 TEST_F(LibraryMenuTest, LockAndUnlockFollowTheStateAndTheTreeMarksLockedElements) {

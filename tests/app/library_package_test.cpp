@@ -224,7 +224,7 @@ TEST_F(LibraryPackageTest, ARenamedOrMovedPackageKeepsItsRowsOpenAndSelected) {
       ASSERT_EQ(packageElement->SetShortName("BaseTypes"), S_OK);
     }
   }
-  EXPECT_TRUE(runner_.boxes.empty());
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
 TEST_F(LibraryPackageTest, DroppingElementsOnAnotherPackageMovesThemAndKeepsReferences) {

@@ -11,6 +11,9 @@
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
 #include "core/object/layer_command_items.h"
+#include "dialogs/registry/element_sheets.h"
+#include "dialogs/select_dialog.h"
+#include "tests/util/scripted_runner.h"
 #include "platform/objsrv/roles.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
@@ -161,6 +164,37 @@ TEST_F(UiCommandItemsTest, PartItemsTakeTheFirstEntryAndDataPartsTheirKindsItem)
     EXPECT_TRUE(c.isItem(item.Get())) << c.name;
   }
   EXPECT_TRUE(dynamic_cast<VCommandItemLibraryWnd*>(CreateElementCommandItem(kNodeNone, kContextLibraryWindow, {}).Get()));
+}
+
+// The selection dialog's "Properties..." has a command item for each kind of its table that the
+// workspace holds, enabled for Properties; a timing event's item answers it without a dialog.
+TEST_F(UiCommandItemsTest, TheSelectionDialogsPropertiesReachEveryKindOfItsTable) {
+  namespace kind = mr::objsrv::kind;
+  InitPropertySheets();  // the sheets and items as the program registers them
+  int kinds = 0;
+  for (int k : {kind::kSignal, kind::kTimingEvent, kind::kDataType, kind::kConstant, kind::kPortInterface,
+                kind::kComponentType, kind::kPortPrototype, kind::kComponentPrototype, kind::kEcuProject,
+                kind::kCalibrationParameter, kind::kPerInstanceMemory, kind::kModeDeclarationGroup,
+                kind::kPortPrototypeBlueprint}) {
+    const auto elements = ElementsOfKindUiCommandItems(app_, k);
+    if (elements.empty()) continue;
+    ++kinds;
+    VSmartPtr<VCommandItem> item =
+        CreateSelectPropertiesCommand(GetDataManager()->CreateTypedDataItem(elements.front().Get()));
+    ASSERT_TRUE(item) << k;
+    EXPECT_TRUE(item->IsEnabled(cmd::kProperties)) << k;
+    if (k == kind::kTimingEvent) {
+      EXPECT_TRUE(dynamic_cast<VCommandItemTimerDefinition*>(item.Get()));
+      ScriptedRunner boxes;
+      EXPECT_TRUE(item->Execute(cmd::kProperties, nullptr));
+      EXPECT_TRUE(boxes.texts.isEmpty());
+    }
+  }
+  EXPECT_GE(kinds, 9) << "the demo workspace holds most kinds of the table";
+  // Kinds outside the table have none.
+  const auto baseTypes = ElementsOfKindUiCommandItems(app_, kind::kBaseType);
+  ASSERT_FALSE(baseTypes.empty());
+  EXPECT_FALSE(CreateSelectPropertiesCommand(GetDataManager()->CreateTypedDataItem(baseTypes.front().Get())));
 }
 
 TEST_F(UiCommandItemsTest, EcuProjectsAreCollectedFromTheOpenWorkspace) {

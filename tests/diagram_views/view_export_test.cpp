@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QImage>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 
 #include "diagram_views/export.h"
 #include "platform/gui/resizing_windows.h"
@@ -218,6 +220,39 @@ TEST_F(ViewExport, PrintingGoesThroughThePrintDialog) {
   EXPECT_FALSE(PrintGraphic(view.get()));
   SetModalDialogRunner(std::move(previous));
   EXPECT_EQ(seen, QStringList{QStringLiteral("QPrintDialog")});
+}
+
+// One print path serves the dialog, the direct print and the preview: the diagram on one page.
+TEST_F(ViewExport, ThePrintPathDrawsTheDiagramOnAPageAndThePreviewShowsIt) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+  printer.setOutputFileName(pdf);
+  ASSERT_TRUE(PrintGraphicOn(view.get(), &printer));
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+  // A printer that cannot be drawn on is no print.
+  QPrinter nowhere(QPrinter::HighResolution);
+  nowhere.setOutputFormat(QPrinter::PdfFormat);
+  nowhere.setOutputFileName(dir.filePath(QStringLiteral("missing/folder/out.pdf")));
+  EXPECT_FALSE(PrintGraphicOn(view.get(), &nowhere));
+
+  int pages = -1;
+  VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
+    auto* preview = d->findChild<QPrintPreviewWidget*>();
+    if (preview) {
+      d->show();
+      preview->updatePreview();
+      QApplication::processEvents();
+      pages = preview->pageCount();
+    }
+    d->hide();
+    return int(QDialog::Rejected);
+  });
+  EXPECT_TRUE(PreviewGraphicPrint(view.get()));
+  SetModalDialogRunner(std::move(previous));
+  EXPECT_EQ(pages, 1);
 }
 
 }  // namespace

@@ -91,8 +91,8 @@ TEST_F(SheetViewTest, PropertyViewShowsTheUnitOfItsEditorAndFollowsTheModel) {
     if (QPushButton* b = sheet->Button(id)) { EXPECT_FALSE(b->isVisibleTo(sheet)) << id; }
   QTest::keyClick(Edit(&view, PSheetViews::kNameEdit), Qt::Key_Escape);
   EXPECT_TRUE(sheet->isVisible());
-  EXPECT_TRUE(view.IsShowingDataItem(Item("/Types/Units/KmPerHour").Get()));
-  EXPECT_FALSE(view.IsShowingDataItem(Item("/Types/Units/Volt").Get()));
+  EXPECT_TRUE(view.IsShowingItem(Item("/Types/Units/KmPerHour").Get()));
+  EXPECT_FALSE(view.IsShowingItem(Item("/Types/Units/Volt").Get()));
 
   // An edit is stored at once; the store does not write the edit over while the user types.
   ResetEvents();

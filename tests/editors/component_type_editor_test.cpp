@@ -283,6 +283,9 @@ TEST_F(ComponentTypeEditorTest, TheExplorerListsTheCompositionAndItsPrototypesBy
   ASSERT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic));
   EXPECT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic)->isChecked());
   EXPECT_EQ(Strip()->findChildren<QToolButton*>().size(), 6);
+  // The frame carries the component type editor's icon.
+  ASSERT_FALSE(Frame()->windowIcon().isNull());
+  EXPECT_FALSE(Frame()->windowIcon().pixmap(16, 16).isNull());
   Keep(Frame(), "cte_structure_editor");
 }
 
@@ -325,7 +328,7 @@ TEST_F(ComponentTypeEditorTest, ThePaneBesideTheExplorerFollowsTheSelectedProtot
   Select(Child(u"DoorSensor"_qs));
   EXPECT_EQ(PageView(), ports);
   ASSERT_TRUE(ports->GetCurrentSheetData());
-  EXPECT_TRUE(ports->IsShowingDataItem(GetDataManager()->CreateTypedDataItem(Element(u"/Demo/ComponentTypes/DoorSensor"_qs).Get()).Get()));
+  EXPECT_TRUE(ports->IsShowingItem(GetDataManager()->CreateTypedDataItem(Element(u"/Demo/ComponentTypes/DoorSensor"_qs).Get()).Get()));
   Select(Child(u"LightParameters"_qs));
   // The port list page is carried over to the composition's structure editor.
   Select(RootEntry());

@@ -20,7 +20,7 @@ bool ExportToMcf(VModelCollection* objects) {
   QStringList keys;
   for (const auto& e : vmodel::Items(objects)) keys << vmodel::Key(e.Get());
   NeighbourCallLog() << QStringLiteral("ExportToMcf(%1)").arg(keys.join(QLatin1Char(',')));
-  return true;
+  return false;  // nothing was written
 }
 
 void SetOpenObjectInEditorHandler(VOpenInEditorHandler handler) {

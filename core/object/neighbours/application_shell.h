@@ -9,7 +9,8 @@
 #include "platform/com/comptr.h"
 
 // Exports the objects to the MCF workspace format through the shell's handler, which shows its
-// own errors; without a handler the request is only recorded.
+// own errors and answers whether it wrote the workspace; without a handler the request is only
+// recorded and answered false, since nothing was exported.
 using VExportToMcfHandler = std::function<bool(VModelCollection* objects)>;
 void SetExportToMcfHandler(VExportToMcfHandler handler);
 bool ExportToMcf(VModelCollection* objects);

@@ -65,6 +65,13 @@ int RunXmlExportDialog(VModelCollection* objects, bool check, VWindowHandle pare
                    nullptr});
 }
 
+int RunEcuDataTypeMappingDialog(const VSmartPtr<VDataItem>& ecuProject, VWindowHandle parent) {
+  if (OtherDialogHooks().dataTypeMapping) return OtherDialogHooks().dataTypeMapping(ecuProject, parent);
+  mr::com::ComPtr<VModelObject> project = ecuProject ? ecuProject->GetObject() : nullptr;
+  return RunModal({QStringLiteral("VDataTypeMappingDlg"), {QStringLiteral("project=") + vmodel::Key(project.Get())},
+                   ecuProject});
+}
+
 namespace {
 VDataSelectHook& DataSelectHook() {
   static VDataSelectHook hook;

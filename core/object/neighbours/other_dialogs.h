@@ -29,6 +29,7 @@ struct VOtherDialogHooks {
   std::function<int(VWindowHandle parent)> duplicateUuids;
   std::function<int(const std::function<void()>& refreshList, VWindowHandle parent)> checkMessageFilter;
   std::function<int(VModelCollection* objects, bool check, VWindowHandle parent)> xmlExport;
+  std::function<int(const VSmartPtr<VDataItem>& ecuProject, VWindowHandle parent)> dataTypeMapping;
 };
 // Installs the hooks and answers the previous ones.
 VOtherDialogHooks SetOtherDialogHooks(VOtherDialogHooks hooks);
@@ -42,6 +43,8 @@ int RunDuplicateUuidsDialog(VWindowHandle parent);
 int RunCheckMessageFilterSheet(const std::function<void()>& refreshList, VWindowHandle parent);
 // The XML export dialog over the objects; check: whether it checks them before the export.
 int RunXmlExportDialog(VModelCollection* objects, bool check, VWindowHandle parent);
+// The data type mapping dialog of an ECU project.
+int RunEcuDataTypeMappingDialog(const VSmartPtr<VDataItem>& ecuProject, VWindowHandle parent);
 
 // The selection dialog over data items ("Select Objects") with its candidates, how it selects
 // and its caption (empty: the dialog's own).

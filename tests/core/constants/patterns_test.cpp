@@ -35,10 +35,11 @@ TEST(Patterns, ShortNameAndCodeSymbol) {
 }
 
 TEST(Patterns, DisplayFormat) {
-  for (const char* t : {"%d", "%s", "%c", "%e", "%G", "%5.2f", "%.2f", "%08.3f", "%-8x", "%#x", "%+d", "%10s", "%X", "%E", ""})
+  // Letter case is ignored: "%D" passes as "%d" does.
+  for (const char* t : {"%d", "%s", "%c", "%e", "%G", "%5.2f", "%.2f", "%08.3f", "%-8x", "%#x", "%+d", "%10s", "%X", "%E",
+                        "%D", "%S", "%C", "%F", "%O", "%U", "%8.2F", ""})
     EXPECT_TRUE(IsValidDisplayFormat(QString::fromUtf8(t))) << t;
-  // Upper case only where printf has the conversion in upper case.
-  for (const char* t : {"%.10f", "%.f", "%ld", "%p", "%%", "% d", "%-+d", "%dx", "d", "%D", "%S", "%C", "%F", "%O", "%U"})
+  for (const char* t : {"%.10f", "%.f", "%ld", "%p", "%P", "%%", "% d", "%-+d", "%dx", "d", "%L", "%8.25F"})
     EXPECT_FALSE(IsValidDisplayFormat(QString::fromUtf8(t))) << t;
 }
 

@@ -248,7 +248,8 @@ TEST_F(CommandItemTest, McfExportOfConsistentAndEmptySelections) {
   auto pkg = t.Package("A");
   auto a = Item(t.Interface(pkg, "A", 1));
   VSmartPtr<TestItem> ci(new TestItem(a, nullptr, nullptr));
-  EXPECT_TRUE(ci->Execute(cmd::kExportMcf, nullptr));
+  // Without the shell's export nothing is written, and the command does not claim success.
+  EXPECT_FALSE(ci->Execute(cmd::kExportMcf, nullptr));
   EXPECT_EQ(NeighbourCallLog(), QStringList{"ExportToMcf(" + Key(a) + ")"});
   EXPECT_EQ(listener.TypeIds(), std::vector<int>{51});
   // Suspended notifications are resumed for the check message and suspended again.
@@ -267,14 +268,18 @@ TEST_F(CommandItemTest, McfExportGoesToTheShellsHandlerOnceInstalled) {
   auto pkg = t.Package("A");
   auto a = Item(t.Interface(pkg, "A", 1));
   QStringList exported;
+  bool writes = true;
   SetExportToMcfHandler([&](VModelCollection* objects) {
     for (const auto& e : vmodel::Items(objects)) exported << vmodel::Key(e.Get());
-    return true;
+    return writes;
   });
   VSmartPtr<TestItem> ci(new TestItem(a, nullptr, nullptr));
   EXPECT_TRUE(ci->Execute(cmd::kExportMcf, nullptr));
+  // A cancelled or failed export is what the command answers.
+  writes = false;
+  EXPECT_FALSE(ci->Execute(cmd::kExportMcf, nullptr));
   SetExportToMcfHandler({});
-  EXPECT_EQ(exported, QStringList{Key(a)});
+  EXPECT_EQ(exported, (QStringList{Key(a), Key(a)}));
   EXPECT_TRUE(NeighbourCallLog().isEmpty());
 }
 
@@ -293,7 +298,7 @@ TEST_F(CommandItemTest, McfExportAsksForAnInconsistentObject) {
   EXPECT_TRUE(main.calls.contains("ActivatePane(2)"));
   boxes.clear();
   answers = {IDYES};
-  EXPECT_TRUE(ci->Execute(cmd::kExportMcf, nullptr));
+  ci->Execute(cmd::kExportMcf, nullptr);
   EXPECT_EQ(NeighbourCallLog().last(), "ExportToMcf(" + Key(ct) + ")");
 }
 

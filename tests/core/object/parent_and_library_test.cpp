@@ -1,5 +1,6 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/library_items.h"
+#include "core/object/layer_command_items.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/property_dialogs.h"
@@ -199,6 +200,27 @@ TEST_F(LibraryItemTest, CategorySelectAll) {
   VSmartPtr<VLibraryCategoryCommandItem> withObject(
       new VLibraryCategoryCommandItem(Item(t.Package("A")), nullptr, nullptr));
   EXPECT_TRUE(withObject->HasNoObject());
+}
+
+// "DataType Mapping..." of the mapping sets category: greyed without an ECU project, else the
+// dialog of the first project the model lists.
+TEST_F(LibraryItemTest, MappingSetCategoryOpensTheFirstEcuProjectsDataTypeMapping) {
+  VSmartPtr<VCommandItemMappingSetCat> cat(new VCommandItemMappingSetCat(114));
+  VMenu menu;
+  ASSERT_TRUE(cat->BuildContextMenu(&menu));
+  ASSERT_GE(menu.Entries().size(), 3u);
+  EXPECT_EQ(menu.Entries()[2].id, VCommandItemMappingSetCat::kDataTypeMapping);
+  EXPECT_EQ(menu.Entries()[2].text, "DataType Mapping...");
+  EXPECT_FALSE(cat->IsEnabled(VCommandItemMappingSetCat::kDataTypeMapping));
+  EXPECT_FALSE(cat->Execute(VCommandItemMappingSetCat::kDataTypeMapping, nullptr)) << "not handled";
+  EXPECT_TRUE(modals.isEmpty());
+  auto pkg = t.Package("Ecus");
+  auto first = t.Create(mr::objsrv::kind::kEcuProject, pkg, "First");
+  t.Create(mr::objsrv::kind::kEcuProject, pkg, "Second");
+  EXPECT_TRUE(cat->IsEnabled(VCommandItemMappingSetCat::kDataTypeMapping));
+  EXPECT_TRUE(cat->Execute(VCommandItemMappingSetCat::kDataTypeMapping, nullptr));
+  EXPECT_EQ(modals, QStringList{"VDataTypeMappingDlg(project=" + Key(first) + ")"});
+  EXPECT_EQ(modalItems, QStringList{Key(first)});
 }
 
 TEST_F(LibraryItemTest, CreationFunctions) {

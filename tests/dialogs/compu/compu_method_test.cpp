@@ -252,9 +252,8 @@ TEST_F(CompuMethodTest, ValidationNamesTheFirstBrokenRuleAndItsControl) {
        "Invalid display format. Please insert a valid display format string, e.g. %d", 6786},
       {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "5.2f"; },
        "Invalid display format. Please insert a valid display format string, e.g. %d", 6786},
-      // Letter case counts, as for the data types' display formats: "%D" is no conversion.
-      {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%D"; },
-       "Invalid display format. Please insert a valid display format string, e.g. %d", 6786},
+      // Letter case is ignored, as for the data types' display formats.
+      {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%D"; }, "", -1},
       {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = "%d"; }, "", -1},
       {"/Types/Compu/Temp_Rational", [](VCompuMethodDlgData* m) { m->displayFormat = ""; }, "", -1},
       // A typed default value must be a number; a text the file holds there stays as it is.

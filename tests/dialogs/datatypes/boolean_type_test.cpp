@@ -45,7 +45,7 @@ TEST_F(BooleanTypeTest, AnExistingTypeLoadsAndStoresItsChanges) {
 }
 
 TEST_F(BooleanTypeTest, AnUnknownConversionIsRefusedAtTheDisplayFormat) {
-  for (const char* format : {"%q", "%S"}) {
+  for (const char* format : {"%q", "%Q"}) {
     boxes.texts.clear();
     QString focus;
     Script([&](QDialog* d) {
@@ -75,12 +75,15 @@ TEST_F(BooleanTypeTest, AnEmbeddedTypeWritesOnlyWhenItsOuterDialogAsks) {
     EXPECT_TRUE(StoreInSet(d.Get()));
     EXPECT_EQ(TextOf(Find("/App/Types/EngineOn").Get(), Prop::DisplayFormat), ask ? "%u" : "") << ask;
   }
-  // Without a data type configuration there is nothing it may write: no false success.
+  // Without a data type configuration the type is not this dialog's to write: the store
+  // succeeds and writes nothing, as an embedded type that is not asked to.
   VSmartPtr<VDialogConfig> plain(new VDialogConfig);
   plain->SetObject(Item("/App/Types/EngineOn"));
   VSmartPtr<VBooleanAppDlgData> d(new VBooleanAppDlgData(plain));
   ASSERT_TRUE(d->Load());
-  EXPECT_FALSE(StoreInSet(d.Get()));
+  d->SetDisplayFormat("%x");
+  EXPECT_TRUE(StoreInSet(d.Get()));
+  EXPECT_EQ(TextOf(Find("/App/Types/EngineOn").Get(), Prop::DisplayFormat), "%u") << "nothing written";
 }
 
 TEST_F(BooleanTypeTest, NewTypesOfEveryCategoryWithASheetAreCreated) {

@@ -172,7 +172,7 @@ TEST_F(NumericTypeTest, ValidationNamesTheProblemAndFocusesItsControl) {
       {kResolution, "01.5", "Invalid numeric value. Please insert a numerical value."},
       {kResolution, "1.", "Invalid numeric value."},
       {kFormat, "%8.25f", "Invalid display format. Please insert a valid display format string, e.g. %d"},
-      {kFormat, "%D", "Invalid display format."},
+      {kFormat, "%Q", "Invalid display format."},  // no conversion in either case
       {kNameNumericType, "", "Cannot save Application Value.\n\nThe object name is missing."},
       {kNameNumericType, "temperature", "Cannot save Application Value.\n\nThe package </App/Types> already contains"},
       {kValue, "fast", "Cannot save application constant.\n\nThe value is not numerical."},

@@ -75,6 +75,7 @@ TEST_F(PackageAssignmentTest, AReadOnlyReferrerKeepsTheElementInItsPackage) {
     if (c.refused) {
       EXPECT_EQ(boxes.texts, QStringList({"The item's package cannot be changed because it is referenced by one or "
                                           "more read-only items.\n"}));
+      EXPECT_EQ(boxes.boxes[0].flags & 0xF0, MB_ICONEXCLAMATION) << "a warning, not an error";
       EXPECT_EQ(pathShown, "/Body/Lights/Types");
     } else {
       EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();

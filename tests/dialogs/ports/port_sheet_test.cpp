@@ -2,6 +2,7 @@
 // gets for each direction and interface kind, each com spec value saved and read back, what
 // OK, Cancel and bad input do; and adapting the ports at the ends of connectors.
 #include <QComboBox>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
+#include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/ports/port_row_commands.h"
 #include "tests/dialogs/broadcast_log.h"
@@ -25,6 +27,8 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/object/command_item.h"
+#include "core/object/menu.h"
+#include "platform/gui/popup_menu.h"
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
 #include "core/object/neighbours/property_dialogs.h"
@@ -912,6 +916,58 @@ TEST_F(PortTest, TheElementSheetBesideAComSpecListIsTheOneOfItsElementKind) {
       Click(d, kIdCancel);
     });
     EXPECT_EQ(shown, 1);
+  }
+  EXPECT_EQ(Saved(), before);
+}
+
+// The rows of a port's element lists have a menu: "Admin Data..." on top and "Properties..." at
+// the end of the data element and operation lists, both at the end of the calibration and mode
+// switch lists; a chosen entry asks for the element's editor (admin data 14, properties 16).
+TEST_F(PortTest, TheElementListRowsOfferAdminDataAndProperties) {
+  const struct {
+    const char* port;
+    const char* tab;
+    bool adminOnTop;
+  } cases[] = {
+      {"Dim", "Communication Spec", true},
+      {"SwitchSrv", "Communication Spec", true},
+      {"Tune", "Communication Spec", false},
+      {"Mode", "Mode Switch Communication Spec", false},
+  };
+  const QString before = Saved();
+  const int openType = VSmartPtr<VOpenInEditorNotifyMessage>(new VOpenInEditorNotifyMessage(14, 0))->GetTypeId();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port), [&](QDialog* d) {
+      ShowTab(d, QLatin1String(c.tab));
+      VPortComSpecListPropPage* page = ListPage(d);
+      ASSERT_TRUE(page);
+      if (page->List()->GetSelectedRows().isEmpty()) page->SelectRow(0);
+      VSmartPtr<VCommandItem> item = page->CreateRowsItem();
+      ASSERT_TRUE(item);
+      VMenu menu;
+      // What a menu held before: Admin Data goes on top of it (data elements, operations) or
+      // after it (calibration, mode switch); Properties always ends it.
+      menu.AppendCommand(1, QStringLiteral("x"));
+      ASSERT_TRUE(item->BuildContextMenu(&menu));
+      EXPECT_EQ(menu.Describe(), c.adminOnTop ? QStringLiteral("42014 1 42061") : QStringLiteral("1 42014 42061"));
+      EXPECT_TRUE(item->IsEnabled(cmd::kAdminData));
+      EXPECT_TRUE(item->IsEnabled(cmd::kSelectionProperties));
+      // Through the list's own menu, as a right click opens it.
+      QStringList texts;
+      BroadcastLog log;
+      VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* m, const QPoint&) -> QAction* {
+        for (QAction* a : m->actions()) texts << a->text();
+        return m->actions().isEmpty() ? nullptr : m->actions().front();
+      });
+      const QPoint at = page->List()->visualRect(page->List()->model()->index(page->List()->GetFirstSelectedRow(), 0)).center();
+      emit page->List()->customContextMenuRequested(at);
+      SetPopupMenuRunner(previous);
+      EXPECT_EQ(texts, (QStringList{QStringLiteral("Admin Data..."), QStringLiteral("Properties...\tAlt+Enter")}));
+      ASSERT_EQ(log.seen.size(), 1);
+      EXPECT_TRUE(log.seen.front().startsWith(QString::number(openType) + u':')) << log.seen.front().toStdString();
+      Click(d, kIdCancel);
+    });
   }
   EXPECT_EQ(Saved(), before);
 }

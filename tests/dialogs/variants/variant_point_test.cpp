@@ -125,8 +125,8 @@ TEST_F(VariantTest, TheDialogOffersTheCriterionsIdentifiersAndShowsTheVariants) 
       EXPECT_EQ(Text(d, vctl::kValue), "0");
       QStringList items;
       for (int i = 0; i < Combo(d)->count(); ++i) items << Combo(d)->itemText(i);
-      // The later of two scales with the number 1 names it.
-      EXPECT_EQ(items, (QStringList{"EU", "NA", "<None>"}));
+      // The later of two scales with the number 1 names it; "2.0" names 2, "INF" nothing.
+      EXPECT_EQ(items, (QStringList{"EU", "NA", "ASIA", "<None>"}));
       EXPECT_EQ(Combo(d)->currentText(), "EU");
       EXPECT_EQ(Column(d->Variants(), 0), QStringList{"Europe"});
       EXPECT_EQ(Column(d->Variants(), 1), QStringList{"Trim=1,Market=0"});

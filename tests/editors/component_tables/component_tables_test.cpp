@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+
+#include "core/object/command_item.h"
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -458,6 +460,40 @@ TEST_F(ComponentTablesTest, NewCopyAndDeleteOfEveryTableChangeTheModel) {
   EXPECT_EQ(Check(), QString());
 }
 
+// The rows' menu of every table: Copy puts the rows on the clipboard, Paste of exactly them
+// duplicates them beside themselves, Delete takes the selected rows out as the Delete button does.
+TEST_F(ComponentTablesTest, TheRowMenuCopiesPastesAndDeletesInEveryTable) {
+  for (const TablePage& p : kPages) {
+    SCOPED_TRACE(p.viewClass);
+    VCTETableView* view = Open(p.view);
+    ASSERT_TRUE(view);
+    const QStringList before = ModelNames(p.kind);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(view->SelectRow(before.front()));
+    for (int id : {int(cmd::kCopy), int(cmd::kDelete)}) EXPECT_TRUE(view->IsCommandEnabled(id)) << id;
+    EXPECT_TRUE(view->RunCommand(int(cmd::kCopy)));
+    EXPECT_EQ(ModelNames(p.kind), before) << "copying changes nothing";
+    EXPECT_TRUE(view->IsCommandEnabled(int(cmd::kPaste)));
+    EXPECT_TRUE(view->RunCommand(int(cmd::kPaste)));
+    Settle();
+    const QStringList after = ModelNames(p.kind);
+    ASSERT_EQ(after.size(), before.size() + 1) << after.join(u' ').toStdString();
+    EXPECT_EQ(Sorted(view->RowNames()), after);
+    QString copy;
+    for (const QString& n : after)
+      if (!before.contains(n)) copy = n;
+    ASSERT_FALSE(copy.isEmpty());
+    ASSERT_TRUE(view->SelectRow(copy));
+    runner_.answers = {IDYES, IDYES};
+    runner_.texts.clear();
+    EXPECT_TRUE(view->RunCommand(int(cmd::kDelete)));
+    Settle();
+    EXPECT_EQ(ModelNames(p.kind), before) << runner_.texts.join(u'|').toStdString();
+    EXPECT_EQ(Sorted(view->RowNames()), before);
+  }
+  EXPECT_EQ(Check(), QString());
+}
+
 // "Exclusive Area Access..." and "Inter-Runnable Variable Access...": every runnable chosen in
 // "Select Objects" gets the mode chosen in "Select Access Mode" for the selected row, read back
 // from the model.
@@ -535,15 +571,18 @@ TEST_F(ComponentTablesTest, TheRunnablesMenuOffersWhatTheTypesPortsAllow) {
   SetPopupMenuRunner(previous);
   EXPECT_EQ(top, (QStringList{u"New Trigger"_qs, u"New Port Access"_qs, u"Edit Mode Disabling of Triggers"_qs,
                               u"Exclusive Area Access..."_qs, u"Inter-Runnable Variable Access..."_qs,
-                              u"Admin Data..."_qs, u"Properties...\tAlt+Enter"_qs}));
+                              u"&Copy\tCtrl+C"_qs, u"Paste\tCtrl+V"_qs, u"Delete\tDel"_qs, u"Admin Data..."_qs,
+                              u"Properties...\tAlt+Enter"_qs}));
   ASSERT_EQ(triggers.size(), 15);
   EXPECT_EQ(triggers.front(), u"Init"_qs);
   EXPECT_EQ(triggers.back(), u"On External Triggering Occurred..."_qs);
   // LightControl requires door states, a lamp server and calibration, provides a dimmer server
-  // and light modes: no required mode port, no trigger port, no transmission acknowledgement.
+  // and light modes: no required mode port, no trigger port, no transmission acknowledgement;
+  // nothing copied, nothing to paste.
   disabled.sort();
   EXPECT_EQ(disabled, (QStringList{u"10011"_qs, u"33809"_qs, u"33812"_qs, u"33813"_qs, u"33814"_qs, u"33815"_qs,
-                                   u"33817"_qs, u"33818"_qs, u"33845"_qs, u"33901"_qs, u"33906"_qs, u"36582"_qs, u"36586"_qs}))
+                                   u"33817"_qs, u"33818"_qs, u"33845"_qs, u"33901"_qs, u"33906"_qs, u"36582"_qs, u"36586"_qs,
+                                   u"57637"_qs}))
       << disabled.join(u' ').toStdString();
   // Two rows: no internal triggering point, no admin data; properties of both.
   SelectRows(view, {u"LightControl_Cyclic"_qs, u"LightControl_Dim"_qs});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/com/comerror.h"
+#include "tests/schema_check.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
@@ -374,6 +375,46 @@ TEST_F(ImExServerTest, ExportFollowsReferencesSortsAndLeavesSystemPartsOutWhenAs
   EXPECT_EQ(server.ExamineFile(out, nullptr), E_POINTER);
   ImExServer::FileInfo info;
   EXPECT_EQ(server.ExamineFile(out, &info), S_OK) << "the sorted file reads";
+}
+
+// An export to a workspace writes a workspace file and its one AUTOSAR XML file together, which
+// open as a workspace of their own; it never writes over a file of this or another workspace.
+TEST_F(ImExServerTest, WorkspaceExportWritesAWorkspaceThatOpensAndNeverReplacesOne) {
+  ComPtr<mr::objsrv::ICollection> c;
+  ASSERT_EQ(model->CreateCollection(&c), S_OK);
+  c->Add(Find("/Components/Speedometer").Get());
+  ASSERT_EQ(server.SetSchemaVersion(32), S_OK);
+  server.SetExportReferencedElements(true);
+  QDir().mkpath(dir.filePath(QStringLiteral("out")));
+  const QString target = dir.filePath(QStringLiteral("out/Part.mcf"));
+  ASSERT_EQ(server.ExportWorkspace(c.Get(), target), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  McfFile written;
+  ASSERT_TRUE(ReadMcfFile(target, &written, nullptr));
+  ASSERT_EQ(written.fileRefs.size(), 1u);
+  EXPECT_EQ(written.fileRefs[0].arxml, QStringLiteral("Part.arxml"));
+  EXPECT_EQ(written.arSchema, QLatin1String(SchemaByCode(32)->arSchema));
+  for (const QString& i : mr::test::SchemaFindings(dir.filePath(QStringLiteral("out/Part.arxml")), SchemaByCode(32)->Mask()))
+    ADD_FAILURE() << i.toStdString();
+  ComPtr<mr::objsrv::Model> opened = mr::objsrv::Model::Create();
+  ASSERT_EQ(opened->Open(target, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  for (const char* path : {"/Components/Speedometer", "/Interfaces/SpeedIf"}) {
+    ComPtr<mr::objsrv::IElement> e;
+    EXPECT_EQ(opened->FindByPath(QString::fromUtf8(path), &e), S_OK) << path;
+  }
+  opened->Close(0);
+
+  // Refused, writing nothing: the open workspace's own file, a name whose AUTOSAR XML file is one
+  // of the workspace's, and another workspace (the one just written) in its folder.
+  const QStringList files = {mcf, dir.filePath(QStringLiteral("components.arxml")), target,
+                             dir.filePath(QStringLiteral("out/Part.arxml"))};
+  QList<QByteArray> before;
+  for (const QString& f : files) before << ReadAllImexServer(f);
+  for (const QString& refused : {mcf, dir.filePath(QStringLiteral("components.mcf")), target}) {
+    EXPECT_EQ(server.ExportWorkspace(c.Get(), refused), E_INVALIDARG) << refused.toStdString();
+    EXPECT_TRUE(mr::com::TakeErrorInfo().description.endsWith(QStringLiteral(" The export is not written.")));
+  }
+  for (qsizetype i = 0; i < files.size(); ++i) EXPECT_EQ(ReadAllImexServer(files[i]), before[i]) << files[i].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("components.mcf"))));
 }
 
 // With overwriting on, a file's element takes the place of the model's element of the same path;
