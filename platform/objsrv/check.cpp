@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 #include <unordered_set>
@@ -15,6 +17,9 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/split_parts.h"
 #include "platform/xml/arschema.h"
+#include "platform/xml/schema_validator.h"
+
+#include <QFile>
 
 namespace mr::objsrv {
 
@@ -85,6 +90,16 @@ const CheckRule kRules[] = {
      "%1: the predefined variants %2 give every post-build variant criterion the same values; no post-build "
      "selection tells them apart."},
     {kCheckNotExportable, kSeverityError, "%1: the element cannot be exported (%2)."},
+    // Foreign content is kept and written back as it is: a warning, as other tools' extensions are.
+    {kCheckSchemaUnknownElement, kSeverityWarning, "%1: an element the AUTOSAR schema does not have there (%2)."},
+    {kCheckSchemaOtherRelease, kSeverityError, "%1: an element the file's AUTOSAR release does not have (%2)."},
+    {kCheckSchemaOrder, kSeverityError, "%1: elements out of the order of the AUTOSAR schema (%2)."},
+    {kCheckSchemaMissing, kSeverityError, "%1: an element the AUTOSAR schema requires is missing (%2)."},
+    {kCheckSchemaRepeated, kSeverityError, "%1: an element occurs more often than the AUTOSAR schema allows (%2)."},
+    {kCheckSchemaIdentifier, kSeverityError, "%1: a name the file's AUTOSAR release does not allow (%2)."},
+    {kCheckSchemaValue, kSeverityError, "%1: a value the file's AUTOSAR release does not allow (%2)."},
+    {kCheckSchemaAttribute, kSeverityError, "%1: an attribute the file's AUTOSAR release does not allow or requires (%2)."},
+    {kCheckSchemaDest, kSeverityError, "%1: a reference kind the file's AUTOSAR release does not allow (%2)."},
     {kCheckNonBlockingError168, kSeverityError, "%1: %2"},
     {kCheckNonBlockingError335, kSeverityError, "%1: %2"},
 };
@@ -170,6 +185,13 @@ struct Model::Impl::CheckCache {
     const std::uint32_t slot = e < subtreeSlots.size() ? subtreeSlots[e] : 0;
     return slot ? &subtrees[slot - 1] : nullptr;
   }
+  // What the schema validator finds in each document, by the element each finding is given to
+  // (validated when a check first reaches an element of the document; threads take turns).
+  struct DocValidity {
+    std::unordered_map<std::uint32_t, std::vector<std::pair<int, QString>>> byElem;
+  };
+  std::mutex validityMutex;
+  std::vector<std::unique_ptr<DocValidity>> validity;  // by document
   // The subtrees a catalogue run has queued: those marked with the run's pass number.
   std::vector<std::uint32_t> queuedIn;
   std::uint32_t pass = 0;
@@ -393,6 +415,77 @@ struct Checker {
     return slash < 0 ? p : p.mid(slash + 1);
   }
 
+
+  static int SchemaRuleNumber(xml::SchemaRule r) {
+    switch (r) {
+      case xml::SchemaRule::kUnknownElement: return kCheckSchemaUnknownElement;
+      case xml::SchemaRule::kNotInRelease: return kCheckSchemaOtherRelease;
+      case xml::SchemaRule::kOrder: return kCheckSchemaOrder;
+      case xml::SchemaRule::kMissing: return kCheckSchemaMissing;
+      case xml::SchemaRule::kRepeated: return kCheckSchemaRepeated;
+      case xml::SchemaRule::kIdentifier: return kCheckSchemaIdentifier;
+      case xml::SchemaRule::kValue: return kCheckSchemaValue;
+      case xml::SchemaRule::kAttribute: return kCheckSchemaAttribute;
+      case xml::SchemaRule::kDest: return kCheckSchemaDest;
+    }
+    return kCheckSchemaValue;
+  }
+
+  // The findings of the schema validator in document doc, each given to the nearest element
+  // that holds its node (the document's first element where none does).
+  const Model::Impl::CheckCache::DocValidity& ValidityOf(std::uint32_t doc) {
+    std::lock_guard<std::mutex> lock(cache.validityMutex);
+    if (cache.validity.size() < m.s.docs.size()) cache.validity.resize(m.s.docs.size());
+    std::unique_ptr<Model::Impl::CheckCache::DocValidity>& slot = cache.validity[doc];
+    if (slot) return *slot;
+    slot = std::make_unique<Model::Impl::CheckCache::DocValidity>();
+    const xml::DocTree& t = m.Tree(doc);
+    std::vector<xml::SchemaIssue> issues = xml::CheckAgainstSchema(t, m.DocRelease(doc));
+    if (issues.empty()) return *slot;
+    const QString& path = m.s.docs[doc].path;
+    if (!t.Modified()) {
+      QFile f(path);
+      if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.readAll();
+        xml::FindIssueLines(t, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), issues);
+      }
+    }
+    std::unordered_map<xml::NodeId, std::uint32_t> owners;
+    std::uint32_t first = kNoElem;
+    for (std::uint32_t x = 1; x < m.s.elems.size(); ++x) {
+      const Elem& el = m.s.elems[x];
+      if (el.doc != doc || !(el.flags & kAlive) || (el.flags & kFacet) || el.node == xml::kNoNode) continue;
+      owners.emplace(el.node, x);
+      if (first == kNoElem) first = x;
+    }
+    if (first == kNoElem) return *slot;
+    const QString file = FileOfPart(doc);
+    for (const xml::SchemaIssue& i : issues) {
+      // A short name outside the name rule of every release is the invalid short name message's.
+      if (i.rule == xml::SchemaRule::kIdentifier && t.TagName(i.node) == "SHORT-NAME" && !IsValidShortName(t.ElementQText(i.node)))
+        continue;
+      std::uint32_t owner = first;
+      for (xml::NodeId n = i.node; n != xml::kNoNode; n = t.Parent(n))
+        if (auto it = owners.find(n); it != owners.end()) {
+          owner = it->second;
+          break;
+        }
+      const QString where = i.line > 0 ? QStringLiteral("%1 line %2: %3").arg(file).arg(i.line).arg(i.text)
+                                       : QStringLiteral("%1: %2").arg(file, i.text);
+      slot->byElem[owner].push_back({SchemaRuleNumber(i.rule), where});
+    }
+    return *slot;
+  }
+
+  void CheckSchema(std::uint32_t e) {
+    const Elem& x = m.E(e);
+    if (x.node == xml::kNoNode || x.doc >= m.s.docs.size()) return;
+    const auto& v = ValidityOf(x.doc);
+    const auto it = v.byElem.find(e);
+    if (it == v.byElem.end()) return;
+    for (const auto& [number, detail] : it->second) Report(number, e, detail);
+  }
+
   void CheckUuid(std::uint32_t e) {
     const std::string_view uuid = UuidOf(e);
     if (uuid.empty()) return;
@@ -487,6 +580,7 @@ struct Checker {
     }
     CheckUuid(e);
     CheckParts(e);
+    CheckSchema(e);
     if (IsComposition(e)) CheckCompositionCycle(e);
     // names
     if (x.nameNode != xml::kNoNode) {

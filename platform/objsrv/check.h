@@ -66,6 +66,19 @@ constexpr int kCheckBlueprintNotFollowed = 40044;         // a derived element t
 constexpr int kCheckBlueprintDefinitions = 40045;         // blueprints of one name that define different interfaces
 constexpr int kCheckDelegationComSpecs = 40046;           // delegated ports whose com specs differ
 constexpr int kCheckStringWithoutNullByte = 40047;        // a string's implementation without room for its null byte
+// What the AUTOSAR schema of a file's own release refuses in it (the schema validator), each
+// finding given to the nearest element that holds it, with the file, line and path of tags.
+constexpr int kCheckSchemaUnknownElement = 40050;  // an element no release has there (kept as it is)
+constexpr int kCheckSchemaOtherRelease = 40051;    // an element of another release
+constexpr int kCheckSchemaOrder = 40052;
+constexpr int kCheckSchemaMissing = 40053;         // a required element left out
+constexpr int kCheckSchemaRepeated = 40054;
+constexpr int kCheckSchemaIdentifier = 40055;      // a name the release refuses
+constexpr int kCheckSchemaValue = 40056;
+constexpr int kCheckSchemaAttribute = 40057;
+constexpr int kCheckSchemaDest = 40058;
+constexpr int kCheckSchemaFirst = kCheckSchemaUnknownElement;
+constexpr int kCheckSchemaLast = kCheckSchemaDest;
 // Rules of an evaluated variant set (no switch: they run on every set a check reaches). 40392 to
 // 40399 are kept for more of them; the data mapping editor asks for the whole range.
 constexpr int kCheckVariantSetFirst = 40385;

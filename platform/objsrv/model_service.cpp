@@ -98,7 +98,7 @@ class ServiceMessageList final : public com::ComObject<ICheckMessageList> {
 bool IsValidityMessage(int number) {
   return number == kCheckUnresolvedReference || number == kCheckReferenceDestMismatch ||
          number == kCheckPortWithoutInterface || number == kCheckDataPrototypeWithoutType ||
-         number == kCheckPrototypeWithoutType;
+         number == kCheckPrototypeWithoutType || (number >= kCheckSchemaFirst && number <= kCheckSchemaLast);
 }
 bool IsStructuralMessage(int number) {
   return number == kCheckDuplicateShortName || number == kCheckInvalidShortName || number == kCheckDuplicateUuid ||
