@@ -118,7 +118,7 @@ QString ElementFile(mr::objsrv::IModelService* service, int kind, const QString&
 
 QString FileHelpText(const QString& file) { return u"The element is defined in "_qs + file + u'.'; }
 
-QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element) {
+QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element, bool forGeneration) {
   QList<GeneratorMessage> out;
   const std::vector<VCheckMessageInfo> found = CheckElementInObjectServer(service, element);
   // A run keeps the messages of thousands of component types: those of one rule share its text,
@@ -129,7 +129,9 @@ QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, 
     GeneratorMessage g;
     g.id = it->number;
     g.description = it->text;
-    g.level = it->severity == mr::objsrv::kSeverityError     ? 0
+    const bool readByGenerator =
+        !forGeneration || !mr::objsrv::IsSchemaFinding(g.id) || mr::objsrv::SchemaFindingBlocksGeneration(g.id);
+    g.level = it->severity == mr::objsrv::kSeverityError     ? (readByGenerator ? 0 : 1)
               : it->severity == mr::objsrv::kSeverityWarning ? 1
               : it->severity == mr::objsrv::kSeverityInfo    ? 2
                                                              : -1;

@@ -51,8 +51,10 @@ QString FileHelpText(const QString& file);
 
 // The model service's check of the element, everything below it and what it uses, newest first as
 // the check result lists them; levels 0 error, 1 warning, 2 information. A finding about an
-// element carries the element's file (and says so in its help text).
-QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element);
+// element carries the element's file (and says so in its help text). For the generator
+// (forGeneration), a schema finding about what it does not read is a warning, not an error.
+QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element,
+                                            bool forGeneration = false);
 
 // The workspace options as the object server stores them; release gives the AUTOSAR release of
 // the workspace (2 for AUTOSAR 4).

@@ -108,7 +108,7 @@ class Runner {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       try {
         if (failures[i]) std::rethrow_exception(failures[i]);
-        TakeMessages(CheckInObjectServer(server_.service.Get(), elements[i].Get()));
+        TakeMessages(CheckInObjectServer(server_.service.Get(), elements[i].Get(), true));
         // Printed from what was taken: the store need not keep every run's messages.
         ClearMessagesInObjectServer(server_.service.Get());
       } catch (const mr::com::ComError& e) {

@@ -53,7 +53,8 @@ bool IsBlocking(ICheckMessage* m) {
   int severity = kSeverityNotRated, number = 0;
   ThrowIfFailed(m->GetSeverity(&severity));
   ThrowIfFailed(m->GetNumber(&number));
-  return severity == kSeverityError && number != kCheckNonBlockingError168 && number != kCheckNonBlockingError335;
+  return severity == kSeverityError && number != kCheckNonBlockingError168 && number != kCheckNonBlockingError335 &&
+         (!IsSchemaFinding(number) || SchemaFindingBlocksGeneration(number));
 }
 
 // Whether the last check found an error that stops the generation in one of the items.

@@ -339,14 +339,14 @@ VDataItemSet VE2EConfigurationDlg::AssignableProtections() const {
   const std::vector<mr::com::ComPtr<mr::objsrv::IElement>> all =
       vmodel::Children(set.Get(), mr::objsrv::kind::kEndToEndConnection);
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    // A protection that names its element, port and context is taken.
+    // A protection that names its element and port is taken: with the context of a component
+    // prototype's port, or none for a port of the composition itself.
     int named = 0;
-    for (mr::objsrv::Prop p : {mr::objsrv::Prop::AccessedElement, mr::objsrv::Prop::AccessedPort,
-                               mr::objsrv::Prop::ContextComponent}) {
+    for (mr::objsrv::Prop p : {mr::objsrv::Prop::AccessedElement, mr::objsrv::Prop::AccessedPort}) {
       mr::com::ComPtr<mr::objsrv::IElement> r;
       if (SUCCEEDED((*it)->GetReference(p, &r)) && r) ++named;
     }
-    if (named < 3)
+    if (named < 2)
       if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(it->Get())) candidates.insert(item);
   }
   return candidates;

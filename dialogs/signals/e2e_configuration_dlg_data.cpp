@@ -65,6 +65,9 @@ QString NewProtectionName(IElement* set, IElement* port, IElement* element, int 
 ComPtr<IElement> FindProtection(IElement* set, IElement* context, IElement* port, IElement* element, int direction,
                                 bool create) {
   if (!set || !port || !element) return nullptr;
+  // The context of an instance reference is a component prototype; a port of the composition
+  // itself (its type given as the context) has none, which the schema's DEST values say.
+  IElement* prototype = context && vmodel::TypeId(context) == kind::kComponentPrototype ? context : nullptr;
   for (const ComPtr<IElement>& p : vmodel::Children(set, kind::kEndToEndConnection)) {
     ComPtr<IElement> e, q, c;
     p->GetReference(Prop::AccessedElement, &e);
@@ -73,14 +76,15 @@ ComPtr<IElement> FindProtection(IElement* set, IElement* context, IElement* port
     QVariant d;
     p->GetProperty(Prop::E2EDirection, &d);
     if (ModelObjectEqual(e.Get(), element) && ModelObjectEqual(q.Get(), port) &&
-        (!context || ModelObjectEqual(c.Get(), context)) && d.toInt() == direction)
+        (!context || (prototype ? ModelObjectEqual(c.Get(), prototype) : !c || vmodel::TypeId(c.Get()) != kind::kComponentPrototype)) &&
+        d.toInt() == direction)
       return p;
   }
   if (!create) return nullptr;
   const int operation = vmodel::TypeId(element) == kind::kOperation;
   ComPtr<IElement> created;
   ThrowIfFailed(set->CreateChild(kind::kEndToEndConnection, NewProtectionName(set, port, element, direction), -1, &created));
-  if (context) ThrowIfFailed(created->SetReference(Prop::ContextComponent, context));
+  if (prototype) ThrowIfFailed(created->SetReference(Prop::ContextComponent, prototype));
   ThrowIfFailed(created->SetReference(Prop::AccessedPort, port));
   ThrowIfFailed(created->SetReference(Prop::AccessedElement, element));
   if (operation) {
@@ -311,7 +315,8 @@ bool VE2EConfigurationDlgData::Store(bool complete) {
     if (!port || !element || !context) return false;
     ThrowIfFailed(assignedProtection_->SetReference(Prop::AccessedElement, element.Get()));
     ThrowIfFailed(assignedProtection_->SetReference(Prop::AccessedPort, port.Get()));
-    ThrowIfFailed(assignedProtection_->SetReference(Prop::ContextComponent, context.Get()));
+    const bool isPrototype = vmodel::TypeId(context.Get()) == kind::kComponentPrototype;
+    ThrowIfFailed(assignedProtection_->SetReference(Prop::ContextComponent, isPrototype ? context.Get() : nullptr));
     ThrowIfFailed(assignedProtection_->SetReference(Prop::ProtectedSignalGroup, nullptr));
     SetElement(assignedProtection_);
   }

@@ -440,7 +440,11 @@ struct Checker {
     if (slot) return *slot;
     slot = std::make_unique<Model::Impl::CheckCache::DocValidity>();
     const xml::DocTree& t = m.Tree(doc);
-    std::vector<xml::SchemaIssue> issues = xml::CheckAgainstSchema(t, m.DocRelease(doc));
+    // A document of no known release (made in memory, in a model of no workspace) has no schema
+    // to be judged by.
+    const xml::arschema::VersionMask release = m.DocRelease(doc);
+    if (release == xml::arschema::AllVersions()) return *slot;
+    std::vector<xml::SchemaIssue> issues = xml::CheckAgainstSchema(t, release);
     if (issues.empty()) return *slot;
     const QString& path = m.s.docs[doc].path;
     if (!t.Modified()) {
@@ -463,6 +467,9 @@ struct Checker {
     for (const xml::SchemaIssue& i : issues) {
       // A short name outside the name rule of every release is the invalid short name message's.
       if (i.rule == xml::SchemaRule::kIdentifier && t.TagName(i.node) == "SHORT-NAME" && !IsValidShortName(t.ElementQText(i.node)))
+        continue;
+      // So is a runnable's symbol that is no C identifier.
+      if (i.rule == xml::SchemaRule::kValue && t.TagName(i.node) == "SYMBOL" && t.TagName(t.Parent(i.node)) == "RUNNABLE-ENTITY")
         continue;
       std::uint32_t owner = first;
       for (xml::NodeId n = i.node; n != xml::kNoNode; n = t.Parent(n))
@@ -688,6 +695,10 @@ struct Checker {
 }  // namespace
 
 std::span<const CheckRule> CheckCatalogue() { return kRules; }
+
+bool SchemaFindingBlocksGeneration(int number) {
+  return number == kCheckSchemaIdentifier || number == kCheckSchemaMissing;
+}
 
 const CheckRule* FindCheckRule(int number) {
   for (const auto& r : kRules)

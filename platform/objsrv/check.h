@@ -79,6 +79,12 @@ constexpr int kCheckSchemaAttribute = 40057;
 constexpr int kCheckSchemaDest = 40058;
 constexpr int kCheckSchemaFirst = kCheckSchemaUnknownElement;
 constexpr int kCheckSchemaLast = kCheckSchemaDest;
+// Whether a message stops the generation where it is an error: a schema finding does only where
+// the generator reads what it is about (a name it writes as C, a short name left out, an element
+// of another release in what it reads cannot be told from one it knows); the others are errors of
+// the file for the checker, and warnings for the generator.
+bool SchemaFindingBlocksGeneration(int number);
+inline bool IsSchemaFinding(int number) { return number >= kCheckSchemaFirst && number <= kCheckSchemaLast; }
 // Rules of an evaluated variant set (no switch: they run on every set a check reaches). 40392 to
 // 40399 are kept for more of them; the data mapping editor asks for the whole range.
 constexpr int kCheckVariantSetFirst = 40385;

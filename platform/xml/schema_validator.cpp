@@ -218,7 +218,9 @@ class Checker {
     }
     for (std::size_t i = 0; i < arschema::TypeAttributeCount(type); ++i) {
       const arschema::AttributeDef a = arschema::TypeAttribute(type, i);
-      if (!a.required || !(a.versions & v_)) continue;
+      // Namespace declarations and the schema instance's own attributes are no attributes of a
+      // schema type (the tables list them on the root): a document without them is valid.
+      if (!a.required || !(a.versions & v_) || a.name.substr(0, 5) == "xmlns" || a.name.substr(0, 4) == "xsi:") continue;
       bool found = false;
       t_.Attribute(n, Names::Intern(a.name), &found);
       if (!found) Note(n, SchemaRule::kAttribute, QStringLiteral("required attribute %1 is missing").arg(Utf8(a.name)));

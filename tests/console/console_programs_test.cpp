@@ -281,3 +281,15 @@ TEST(ConsolePrograms, GeneratorMessagesInOrder) {
     EXPECT_TRUE(r.out.contains(u"0 Errors\n0 Warnings"_qs));
   }
 }
+
+// What the schema of a file's own release refuses (a doubled "_" in 4.0.3) is a validity finding
+// of the checker, with the file and line.
+TEST(ConsolePrograms, SchemaFindingsOfTheFilesRelease) {
+  const QString mcf = QStringLiteral(MR_TEST_DATA "/console/schema/Release403.mcf");
+  const Result check = RunProgram(u"MRWspChecker"_qs, {u"-d"_qs, mcf, u"-m"_qs, u"WiperControl"_qs});
+  EXPECT_EQ(check.code, 1) << check.out.toStdString();
+  EXPECT_TRUE(check.out.contains(
+      u"[error]   40055: /Wiper/Wiper__Speed_If: a name the file's AUTOSAR release does not allow (Wiper.arxml line 9: "_qs))
+      << check.out.toStdString();
+  EXPECT_TRUE(check.out.contains(u"1 Errors\n0 Warnings"_qs)) << check.out.toStdString();
+}

@@ -77,10 +77,14 @@ WorkspaceCheck CheckWorkspace(const QString& mcf, const QString& modelObject) {
 }
 
 QStringList NewCheckerFindings(const WorkspaceCheck& before, const WorkspaceCheck& now) {
+  // A schema finding names the line of its file, which an edit above it moves: the same finding
+  // on another line is not new.
+  static const QRegularExpression line(QStringLiteral(" line [0-9]+: "));
+  const auto same = [](QString f) { return f.replace(line, QStringLiteral(": ")); };
   QHash<QString, int> left;
-  for (const QString& f : before.findings) ++left[f];
+  for (const QString& f : before.findings) ++left[same(f)];
   QStringList added;
   for (const QString& f : now.findings)
-    if (--left[f] < 0) added << f;
+    if (--left[same(f)] < 0) added << f;
   return added;
 }

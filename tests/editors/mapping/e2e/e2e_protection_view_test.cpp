@@ -113,7 +113,7 @@ TEST_F(E2EProtectionViewTest, TheRowsAreTheProtectionEntriesOfTheProject) {
                       u"-\t-\t-\tProfile01\t8\t7\tDoorState\t-"_qs,
                       u"-\t-\t-\tProfile02\t64\t[16,17,18,0,0,0,0,0,0,0,0,0,0,0,0,0,]\tWindowLift\t-"_qs,
                       u"-\t-\t-\tSUPPLIER_CRC8\t\t\tMirror\t-"_qs,
-                      u"Position\tRoot.DoorOut\tTx\tNone\t0\t\tPendingPosition\t-"_qs,
+                      u"Position\tDoorOut\tTx\tNone\t0\t\tPendingPosition\t-"_qs,
                       u"State\tDoor.StateOut\tTx\tProfile01\t32\t300\tDoorStateOut\t-"_qs,
                   }))
       << rows.join(u'\n').toStdString();
