@@ -1,12 +1,10 @@
 // Reads whose time grows faster than their input: one long token (comment, CDATA section,
 // processing instruction, attribute value) in an AUTOSAR XML file, and a settings file of many
 // keys. The fuzzers keep their inputs small and cannot see such growth; these inputs are made
-// large here. Each read is compared with a bare parse of the same bytes by libxml2 (or with a
-// quarter of its input), the least of three rounds, with a wide margin: a read that
-// looks through the open token at every piece it is given takes tens of times as long.
+// large here. Each read is compared with the read of a quarter of its input, the least of three
+// rounds, with a wide margin: four times the input takes sixteen times as long in a read that
+// looks through what it holds at every piece it is given.
 #include <gtest/gtest.h>
-
-#include <libxml/parser.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,14 +31,6 @@ double LeastSeconds(const std::function<void()>& run) {
   return best;
 }
 
-// A bare parse of the bytes in one piece by libxml2 (its text reader is no measure: it pushes
-// small pieces itself).
-void BarePass(const QByteArray& bytes) {
-  xmlDocPtr doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), "bare", nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
-  ASSERT_NE(doc, nullptr);
-  xmlFreeDoc(doc);
-}
-
 TEST(ReadGrowth, OneLongTokenReadsInTimeLinearInItsLength) {
   struct Token {
     const char* name;
@@ -52,41 +42,44 @@ TEST(ReadGrowth, OneLongTokenReadsInTimeLinearInItsLength) {
       {"processing instruction", "<?pi ", "?>"},
       {"attribute value", "<SD GID=\"", "\">x</SD>"},
   };
-  constexpr qsizetype kTokenBytes = qsizetype(8) << 20;
   QTemporaryDir dir;
   for (const Token& t : tokens) {
     SCOPED_TRACE(t.name);
-    // The bytes that end the other tokens are in the text, so the parser is asked to look at it.
-    QByteArray filler;
-    const QByteArray piece = "text with > and ] and - and ? in it, ";
-    while (filler.size() + piece.size() <= kTokenBytes) filler += piece;
-    const QByteArray bytes =
-        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">"
-                   "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"g\">") +
-        t.open + filler + t.close + "</SDG></SDGS></ADMIN-DATA></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
-    const QString path = dir.filePath(QStringLiteral("token.arxml"));
-    {
-      QFile f(path);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      ASSERT_EQ(f.write(bytes), bytes.size());
+    // A token of 2 MB and one of 8 MB: linear is four times as long, looking through the open
+    // token at every piece sixteen times.
+    double fromFile[2] = {0, 0}, fromMemory[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      const qsizetype tokenBytes = qsizetype(k == 0 ? 2 : 8) << 20;
+      // The bytes that end the other tokens are in the text, so the parser is asked to look at it.
+      QByteArray filler;
+      const QByteArray piece = "text with > and ] and - and ? in it, ";
+      while (filler.size() + piece.size() <= tokenBytes) filler += piece;
+      const QByteArray bytes =
+          QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                     "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">"
+                     "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"g\">") +
+          t.open + filler + t.close + "</SDG></SDGS></ADMIN-DATA></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+      const QString path = dir.filePath(QStringLiteral("token.arxml"));
+      {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+      }
+      mr::imex::ReadResult fileResult, memoryResult;
+      fromFile[k] = LeastSeconds([&] {
+        mr::xml::DocTree tree;
+        fileResult = mr::imex::ReadArxmlFile(path, tree);
+      });
+      fromMemory[k] = LeastSeconds([&] {
+        mr::xml::DocTree tree;
+        memoryResult = mr::imex::ReadArxmlMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()), QStringLiteral("m"), tree);
+      });
+      ASSERT_TRUE(fileResult.ok) << fileResult.error.Text().toStdString();
+      ASSERT_TRUE(memoryResult.ok) << memoryResult.error.Text().toStdString();
     }
-    const double bare = LeastSeconds([&] { BarePass(bytes); });
-    mr::imex::ReadResult fromFileResult, fromMemoryResult;
-    const double fromFile = LeastSeconds([&] {
-      mr::xml::DocTree tree;
-      fromFileResult = mr::imex::ReadArxmlFile(path, tree);
-    });
-    const double fromMemory = LeastSeconds([&] {
-      mr::xml::DocTree tree;
-      fromMemoryResult =
-          mr::imex::ReadArxmlMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()), QStringLiteral("m"), tree);
-    });
-    EXPECT_TRUE(fromFileResult.ok) << fromFileResult.error.Text().toStdString();
-    EXPECT_TRUE(fromMemoryResult.ok) << fromMemoryResult.error.Text().toStdString();
-    EXPECT_LT(fromFile, 20 * bare + 1.0) << "bare pass " << bare << " s";
-    EXPECT_LT(fromMemory, 20 * bare + 1.0) << "bare pass " << bare << " s";
+    EXPECT_LT(fromFile[1], 9 * fromFile[0] + 0.05) << "2 MB: " << fromFile[0] << " s";
+    EXPECT_LT(fromMemory[1], 9 * fromMemory[0] + 0.05) << "2 MB: " << fromMemory[0] << " s";
   }
 }
 
