@@ -1,9 +1,9 @@
 // Reads whose time grows faster than their input: one long token (comment, CDATA section,
 // processing instruction, attribute value) in an AUTOSAR XML file, and a settings file of many
 // keys. The fuzzers keep their inputs small and cannot see such growth; these inputs are made
-// large here. Each read is compared with the read of a quarter of its input, the least of three
-// rounds, with a wide margin: four times the input takes sixteen times as long in a read that
-// looks through what it holds at every piece it is given.
+// large here. Each read is compared with the read of a part of its input, the least of five
+// rounds, with a wide margin: a read that looks through what it holds at every piece it is
+// given takes the square of the growth of its input.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -22,7 +22,7 @@ namespace {
 
 double LeastSeconds(const std::function<void()>& run) {
   double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 5; ++i) {
     QElapsedTimer t;
     t.start();
     run();
@@ -36,50 +36,57 @@ TEST(ReadGrowth, OneLongTokenReadsInTimeLinearInItsLength) {
     const char* name;
     const char* open;
     const char* close;
+    bool reads;  // false: the file is refused (in time linear in its size all the same)
   } tokens[] = {
-      {"comment", "<!--", "-->"},
-      {"CDATA section", "<SD GID=\"c\"><![CDATA[", "]]></SD>"},
-      {"processing instruction", "<?pi ", "?>"},
-      {"attribute value", "<SD GID=\"", "\">x</SD>"},
+      {"comment", "<!--", "-->", true},
+      {"comment that never ends", "<!--", "", false},
+      {"CDATA section", "<SD GID=\"c\"><![CDATA[", "]]></SD>", true},
+      {"processing instruction", "<?pi ", "?>", true},
+      {"attribute value", "<SD GID=\"", "\">x</SD>", true},
   };
   QTemporaryDir dir;
+  // The bytes that end the other tokens are in the text, so the parser is asked to look at it.
+  auto document = [](const Token& t, qsizetype tokenBytes) {
+    QByteArray filler;
+    const QByteArray piece = "text with > and ] and - and ? in it, ";
+    while (filler.size() + piece.size() <= tokenBytes) filler += piece;
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+                      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">"
+                      "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"g\">") +
+           t.open + filler + t.close + "</SDG></SDGS></ADMIN-DATA></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+  };
+  auto readMemory = [](const QByteArray& bytes) {
+    mr::xml::DocTree tree;
+    return mr::imex::ReadArxmlMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()), QStringLiteral("m"), tree);
+  };
   for (const Token& t : tokens) {
     SCOPED_TRACE(t.name);
-    // A token of 2 MB and one of 8 MB: linear is four times as long, looking through the open
-    // token at every piece sixteen times.
-    double fromFile[2] = {0, 0}, fromMemory[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-      const qsizetype tokenBytes = qsizetype(k == 0 ? 2 : 8) << 20;
-      // The bytes that end the other tokens are in the text, so the parser is asked to look at it.
-      QByteArray filler;
-      const QByteArray piece = "text with > and ] and - and ? in it, ";
-      while (filler.size() + piece.size() <= tokenBytes) filler += piece;
-      const QByteArray bytes =
-          QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
-                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                     "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">"
-                     "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"g\">") +
-          t.open + filler + t.close + "</SDG></SDGS></ADMIN-DATA></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
-      const QString path = dir.filePath(QStringLiteral("token.arxml"));
-      {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-      }
-      mr::imex::ReadResult fileResult, memoryResult;
-      fromFile[k] = LeastSeconds([&] {
-        mr::xml::DocTree tree;
-        fileResult = mr::imex::ReadArxmlFile(path, tree);
-      });
-      fromMemory[k] = LeastSeconds([&] {
-        mr::xml::DocTree tree;
-        memoryResult = mr::imex::ReadArxmlMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()), QStringLiteral("m"), tree);
-      });
-      ASSERT_TRUE(fileResult.ok) << fileResult.error.Text().toStdString();
-      ASSERT_TRUE(memoryResult.ok) << memoryResult.error.Text().toStdString();
+    // A token of 1 MB and one of 8 MB, read from memory on one thread: linear is eight times as
+    // long, looking through the open token at every piece sixty-four times.
+    const QByteArray small = document(t, qsizetype(1) << 20), large = document(t, qsizetype(8) << 20);
+    mr::imex::ReadResult r;
+    const double smallSeconds = LeastSeconds([&] { r = readMemory(small); });
+    ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
+    const double largeSeconds = LeastSeconds([&] { r = readMemory(large); });
+    ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
+    EXPECT_LT(largeSeconds, 20 * smallSeconds + 0.02) << "1 MB: " << smallSeconds << " s";
+    // A file (of one piece: below the size that is read on several threads) reads as fast as
+    // its bytes from memory.
+    const QByteArray middle = document(t, qsizetype(3) << 20);
+    const QString path = dir.filePath(QStringLiteral("token.arxml"));
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(middle), middle.size());
     }
-    EXPECT_LT(fromFile[1], 9 * fromFile[0] + 0.05) << "2 MB: " << fromFile[0] << " s";
-    EXPECT_LT(fromMemory[1], 9 * fromMemory[0] + 0.05) << "2 MB: " << fromMemory[0] << " s";
+    const double memorySeconds = LeastSeconds([&] { r = readMemory(middle); });
+    const double fileSeconds = LeastSeconds([&] {
+      mr::xml::DocTree tree;
+      r = mr::imex::ReadArxmlFile(path, tree);
+    });
+    ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
+    EXPECT_LT(fileSeconds, 3 * memorySeconds + 0.02) << "from memory: " << memorySeconds << " s";
   }
 }
 
