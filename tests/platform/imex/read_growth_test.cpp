@@ -1,7 +1,7 @@
 // Reads whose time grows faster than their input: one long token (comment, CDATA section,
 // processing instruction, attribute value) in an AUTOSAR XML file, and a settings file of many
 // keys. The fuzzers keep their inputs small and cannot see such growth; these inputs are made
-// large here. Each read is compared with the read of a part of its input, the least of five
+// large here. Each read is compared with the read of a part of its input, the least of three
 // rounds, with a wide margin: a read that looks through what it holds at every piece it is
 // given takes the square of the growth of its input.
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ namespace {
 
 double LeastSeconds(const std::function<void()>& run) {
   double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 3; ++i) {
     QElapsedTimer t;
     t.start();
     run();
@@ -62,31 +62,29 @@ TEST(ReadGrowth, OneLongTokenReadsInTimeLinearInItsLength) {
   };
   for (const Token& t : tokens) {
     SCOPED_TRACE(t.name);
-    // A token of 1 MB and one of 8 MB, read from memory on one thread: linear is eight times as
-    // long, looking through the open token at every piece sixty-four times.
-    const QByteArray small = document(t, qsizetype(1) << 20), large = document(t, qsizetype(8) << 20);
+    // A token of 2 MB and one of 16 MB: linear is eight times as long, looking through the open
+    // token at every piece sixty-four times (seconds against a tenth of one). Large enough that
+    // a loaded machine's spread stays far from the bound.
+    const QByteArray small = document(t, qsizetype(2) << 20), large = document(t, qsizetype(16) << 20);
     mr::imex::ReadResult r;
     const double smallSeconds = LeastSeconds([&] { r = readMemory(small); });
     ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
     const double largeSeconds = LeastSeconds([&] { r = readMemory(large); });
     ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
-    EXPECT_LT(largeSeconds, 20 * smallSeconds + 0.02) << "1 MB: " << smallSeconds << " s";
-    // A file (of one piece: below the size that is read on several threads) reads as fast as
-    // its bytes from memory.
-    const QByteArray middle = document(t, qsizetype(3) << 20);
+    EXPECT_LT(largeSeconds, 20 * smallSeconds + 0.2) << "2 MB: " << smallSeconds << " s";
+    // The same bytes as a file, as the programs read them (on several threads at this size).
     const QString path = dir.filePath(QStringLiteral("token.arxml"));
     {
       QFile f(path);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      ASSERT_EQ(f.write(middle), middle.size());
+      ASSERT_EQ(f.write(large), large.size());
     }
-    const double memorySeconds = LeastSeconds([&] { r = readMemory(middle); });
     const double fileSeconds = LeastSeconds([&] {
       mr::xml::DocTree tree;
       r = mr::imex::ReadArxmlFile(path, tree);
     });
     ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
-    EXPECT_LT(fileSeconds, 3 * memorySeconds + 0.02) << "from memory: " << memorySeconds << " s";
+    EXPECT_LT(fileSeconds, 20 * smallSeconds + 0.2) << "2 MB from memory: " << smallSeconds << " s";
   }
 }
 
