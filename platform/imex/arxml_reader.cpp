@@ -830,7 +830,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
   s.tree = &out;
   out.ShareTexts(true);
   mr::xml::SourceImage image;
-  mr::xml::ReserveBacked(image.spans, std::max<std::size_t>(expectedNodes, 1024));
+  mr::xml::ReserveBacked(image.spans, std::max<std::size_t>(expectedNodes, 64));
   s.spans = &image.spans;
   mr::xml::ContentHash hash;
   std::uint64_t total = 0;

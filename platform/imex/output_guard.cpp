@@ -171,6 +171,7 @@ const OutputGuard::Batch::Others& OutputGuard::Batch::In(const QString& folder) 
   const QDir dir(folder);
   for (const QString& name : guard_.WorkspacesIn(dir)) {
     const QString mcf = dir.filePath(name);
+    if (!guard_.replaced_.isEmpty() && mr::xml::CanonicalPath(mcf) == guard_.replaced_) continue;
     const QString owner = OwnerText(mcf);
     // The first workspace in the listing that names a file is the one a refusal names.
     for (const QString& f : FilesNamedBy(mcf)) {
@@ -204,6 +205,7 @@ bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev
   }
   for (const QString& name : WorkspacesIn(folder)) {
     const QString mcf = folder.filePath(name);
+    if (!replaced_.isEmpty() && mr::xml::CanonicalPath(mcf) == replaced_) continue;
     for (const QString& f : FilesNamedBy(mcf)) {
       quint64 d = 0, i = 0;
       const bool same = exists ? (FileIdOf(f, &d, &i) && d == dev && i == ino) : mr::xml::CanonicalPath(f) == canonical;
@@ -215,6 +217,8 @@ bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev
   }
   return false;
 }
+
+void OutputGuard::Replaces(const QString& mcfPath) { replaced_ = mr::xml::CanonicalPath(mcfPath); }
 
 bool OutputGuard::Accepts(const QString& path, QString* error) const { return AcceptsIn(path, error, nullptr); }
 

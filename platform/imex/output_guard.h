@@ -72,6 +72,9 @@ class OutputGuard {
   // One more file that must never be written over (e.g. a job's input). `owner` names the
   // workspace it belongs to in the refusal (empty: a file the run reads).
   void ProtectFile(const QString& path, const QString& owner = QString());
+  // The workspace of this workspace file is the one the run replaces (a save as that completes
+  // an interrupted save as into the same file): its own files are outputs, not another's.
+  void Replaces(const QString& mcfPath);
 
   // True when path may be written; else `error` says why, naming the path. Safe to ask on
   // several threads at once once the protected files are given.
@@ -129,6 +132,7 @@ class OutputGuard {
   // canonical path (for files not there yet).
   QHash<std::pair<quint64, quint64>, QString> ids_;
   QHash<QString, QString> paths_;
+  QString replaced_;  // canonical path of the workspace file being replaced
 };
 
 // An output written piece by piece (a log): Open checks the path with the guard and stages an

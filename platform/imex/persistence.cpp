@@ -205,12 +205,17 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   // removal; what a killed save left there is put right first.
   WorkspaceLock lock;
   if (QString why; !lock.Acquire(QFileInfo(mcfPath).absolutePath(), &why)) return Fail(MR_E_FILE_WRITE, why);
+  // A save as into this very file that was interrupted and is completed now: this save replaces
+  // what it wrote (the retry of a save as ends as the save as would have).
+  bool completedOwnJournal = false;
   if (moving) {
     QString note;
     ReadError rerr;
     bool ro = false;
+    const bool interrupted = QFileInfo::exists(SaveJournalPath(mcfPath));
     if (!RecoverFolder(QFileInfo(mcfPath).absolutePath(), {}, &note, &ro, &rerr)) return Fail(MR_E_FILE_WRITE, rerr.Text());
     if (!note.isEmpty()) qWarning().noquote() << note;
+    completedOwnJournal = interrupted && !QFileInfo::exists(SaveJournalPath(mcfPath));
   }
   const bool convert = newSchema && newSchema != st.schema;
   const SchemaInfo* writeSchema = convert ? newSchema : st.schema;
@@ -282,6 +287,7 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     // A copy under a new name never writes over the source's files, nor over those of any other
     // workspace whose workspace file lies where a file goes.
     OutputGuard guard;
+    if (completedOwnJournal) guard.Replaces(mcfPath);
     guard.ProtectWorkspace(st.mcfPath);
     guard.ProtectFile(st.settingsPath, st.mcfPath);
     for (int i = 0; i < model.DocumentCount(); ++i) {

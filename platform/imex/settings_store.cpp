@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QUtf8StringView>
 
+#include <algorithm>
+
 #include "platform/imex/arxml_writer.h"
 #include "platform/xml/file_read.h"
 
@@ -57,36 +59,99 @@ bool SettingsStore::Load(const QString& path, QString* error, QByteArray* raw) {
   return true;
 }
 
-qsizetype SettingsStore::SectionFor(const QString& name) {
-  if (auto it = sectionIndex_.constFind(name); it != sectionIndex_.constEnd()) return *it;
-  sectionIndex_.insert(name, sections_.size());
-  sections_.append(Section{name, {}});
-  return sections_.size() - 1;
+namespace {
+
+std::size_t EntryHash(std::uint32_t section, QStringView key) {
+  return qHash(key) ^ (std::size_t{section} * 0x9E3779B97F4A7C15ull);
 }
 
-bool SettingsStore::Put(qsizetype section, const QString& key, const QString& value) {
-  Pairs& values = sections_[section].values;
-  if (auto it = keyIndex_.constFind({section, key}); it != keyIndex_.constEnd()) {
-    QString& old = values[*it].second;
-    if (old == value) return false;
-    old = value;  // a later duplicate wins
+// Doubles the table when it is half full, placing every index again by its hash.
+template <typename HashOf>
+void GrowSlots(std::vector<std::uint32_t>& table, std::size_t count, HashOf hashOf) {
+  if (2 * (count + 1) <= table.size()) return;
+  std::vector<std::uint32_t> grown(std::max<std::size_t>(16, 2 * table.size()), 0xFFFFFFFFu);
+  const std::size_t mask = grown.size() - 1;
+  for (std::uint32_t i : table) {
+    if (i == 0xFFFFFFFFu) continue;
+    std::size_t at = hashOf(i) & mask;
+    while (grown[at] != 0xFFFFFFFFu) at = (at + 1) & mask;
+    grown[at] = i;
+  }
+  table.swap(grown);
+}
+
+}  // namespace
+
+SettingsStore::Span SettingsStore::Add(QStringView s) {
+  Span span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(s.size())};
+  text_.append(s);
+  return span;
+}
+
+std::uint32_t SettingsStore::FindSection(QStringView name) const {
+  if (sectionSlots_.empty()) return kNone;
+  const std::size_t mask = sectionSlots_.size() - 1;
+  for (std::size_t at = qHash(name) & mask;; at = (at + 1) & mask) {
+    const std::uint32_t i = sectionSlots_[at];
+    if (i == kNone || View(sections_[i].name) == name) return i;
+  }
+}
+
+std::uint32_t SettingsStore::SectionFor(QStringView name) {
+  if (const std::uint32_t i = FindSection(name); i != kNone) return i;
+  GrowSlots(sectionSlots_, sections_.size(), [this](std::uint32_t i) { return qHash(View(sections_[i].name)); });
+  const auto i = static_cast<std::uint32_t>(sections_.size());
+  sections_.push_back(Section{Add(name)});
+  const std::size_t mask = sectionSlots_.size() - 1;
+  std::size_t at = qHash(name) & mask;
+  while (sectionSlots_[at] != kNone) at = (at + 1) & mask;
+  sectionSlots_[at] = i;
+  return i;
+}
+
+std::uint32_t SettingsStore::FindEntry(std::uint32_t section, QStringView key) const {
+  if (entrySlots_.empty()) return kNone;
+  const std::size_t mask = entrySlots_.size() - 1;
+  for (std::size_t at = EntryHash(section, key) & mask;; at = (at + 1) & mask) {
+    const std::uint32_t i = entrySlots_[at];
+    if (i == kNone || (entries_[i].section == section && View(entries_[i].key) == key)) return i;
+  }
+}
+
+bool SettingsStore::Put(std::uint32_t section, QStringView key, QStringView value) {
+  if (const std::uint32_t i = FindEntry(section, key); i != kNone) {
+    if (View(entries_[i].value) == value) return false;
+    entries_[i].value = Add(value);  // a later duplicate wins
     return true;
   }
-  keyIndex_.insert({section, key}, values.size());
-  values.append({key, value});
+  GrowSlots(entrySlots_, entries_.size(),
+            [this](std::uint32_t i) { return EntryHash(entries_[i].section, View(entries_[i].key)); });
+  const auto i = static_cast<std::uint32_t>(entries_.size());
+  const Span k = Add(key);
+  entries_.push_back(Entry{k, Add(value), section, kNone});
+  Section& s = sections_[section];
+  if (s.last == kNone) s.first = i;
+  else entries_[s.last].next = i;
+  s.last = i;
+  const std::size_t mask = entrySlots_.size() - 1;
+  std::size_t at = EntryHash(section, key) & mask;
+  while (entrySlots_[at] != kNone) at = (at + 1) & mask;
+  entrySlots_[at] = i;
   return true;
 }
 
 void SettingsStore::Clear() {
+  text_.clear();
   sections_.clear();
-  sectionIndex_.clear();
-  keyIndex_.clear();
+  entries_.clear();
+  sectionSlots_.clear();
+  entrySlots_.clear();
 }
 
 void SettingsStore::Parse(const QByteArray& bytes) {
   Clear();
   // One pass, each section and key found through its index: the time grows with the file.
-  qsizetype current = -1;
+  std::uint32_t current = kNone;
   qsizetype from = 0;
   while (from <= bytes.size()) {
     qsizetype to = bytes.indexOf('\n', from);
@@ -107,21 +172,26 @@ void SettingsStore::Parse(const QByteArray& bytes) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0) continue;
     // Keys before the first section belong to the unnamed section, written first.
-    if (current < 0) current = SectionFor(QString());
+    if (current == kNone) current = SectionFor(QString());
     Put(current, line.left(eq).trimmed(), Unescape(line.mid(eq + 1)));
   }
+  // What was read stays as it is until a write: the room the arrays grew by is given back.
+  text_.squeeze();
+  sections_.shrink_to_fit();
+  entries_.shrink_to_fit();
 }
 
 QByteArray SettingsStore::Serialize() const {
   QByteArray out;
-  auto writeValues = [&out](const Section& s) {
-    for (const auto& kv : s.values) out += kv.first.toUtf8() + '=' + EscapeSettingValue(kv.second).toUtf8() + '\n';
+  auto writeValues = [&](const Section& s) {
+    for (std::uint32_t i = s.first; i != kNone; i = entries_[i].next)
+      out += View(entries_[i].key).toUtf8() + '=' + EscapeSettingValue(View(entries_[i].value).toString()).toUtf8() + '\n';
   };
-  if (auto it = sectionIndex_.constFind(QString()); it != sectionIndex_.constEnd()) writeValues(sections_[*it]);
+  if (const std::uint32_t i = FindSection(QStringView()); i != kNone) writeValues(sections_[i]);
   for (const Section& s : sections_) {
-    if (s.name.isEmpty()) continue;
+    if (s.name.size == 0) continue;
     if (!out.isEmpty()) out += '\n';
-    out += '[' + s.name.toUtf8() + "]\n";
+    out += '[' + View(s.name).toUtf8() + "]\n";
     writeValues(s);
   }
   return out;
@@ -129,20 +199,25 @@ QByteArray SettingsStore::Serialize() const {
 
 QStringList SettingsStore::SectionNames() const {
   QStringList names;
-  for (const Section& s : sections_) names << s.name;
+  names.reserve(static_cast<qsizetype>(sections_.size()));
+  for (const Section& s : sections_) names << View(s.name).toString();
   return names;
 }
 
 QString SettingsStore::Read(const QString& section, const QString& key) const {
-  const auto it = sectionIndex_.constFind(section);
-  if (it == sectionIndex_.constEnd()) return QString();
-  const auto k = keyIndex_.constFind({*it, key});
-  return k == keyIndex_.constEnd() ? QString() : sections_[*it].values[*k].second;
+  const std::uint32_t s = FindSection(section);
+  if (s == kNone) return QString();
+  const std::uint32_t e = FindEntry(s, key);
+  return e == kNone ? QString() : View(entries_[e].value).toString();
 }
 
 SettingsStore::Pairs SettingsStore::ReadSection(const QString& section) const {
-  const auto it = sectionIndex_.constFind(section);
-  return it == sectionIndex_.constEnd() ? Pairs() : sections_[*it].values;
+  Pairs out;
+  const std::uint32_t s = FindSection(section);
+  if (s == kNone) return out;
+  for (std::uint32_t i = sections_[s].first; i != kNone; i = entries_[i].next)
+    out.append({View(entries_[i].key).toString(), View(entries_[i].value).toString()});
+  return out;
 }
 
 int SettingsStore::Write(const QString& section, const QString& key, const QString& value, QString* error) {

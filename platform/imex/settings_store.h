@@ -4,13 +4,16 @@
 // every write goes to disk at once, atomically. Line breaks and backslashes in values are
 // written as "\n", "\r" and "\\".
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QPair>
 #include <QString>
 
+#include <QStringView>
+
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace mr::imex {
 
@@ -43,20 +46,35 @@ class SettingsStore {
   QStringList SectionNames() const;
 
  private:
-  struct Section {
-    QString name;
-    Pairs values;
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // A text of the store: where it is in the one text arena and how long.
+  struct Span {
+    std::uint32_t at = 0, size = 0;
   };
-  // The index of the section of that name, made when missing.
-  qsizetype SectionFor(const QString& name);
+  struct Section {
+    Span name;
+    std::uint32_t first = kNone, last = kNone;  // its keys in file order (entries' `next`)
+  };
+  struct Entry {
+    Span key, value;
+    std::uint32_t section = 0;
+    std::uint32_t next = kNone;
+  };
+  QStringView View(Span s) const { return QStringView(text_).mid(s.at, s.size); }
+  Span Add(QStringView s);
+  // The index of the section of that name (kNone when missing); made when missing.
+  std::uint32_t FindSection(QStringView name) const;
+  std::uint32_t SectionFor(QStringView name);
+  std::uint32_t FindEntry(std::uint32_t section, QStringView key) const;
   // False when the key already had that value.
-  bool Put(qsizetype section, const QString& key, const QString& value);
-  QList<Section> sections_;
-  QHash<QString, qsizetype> sectionIndex_;
-  // (section, key) -> index in the section's values: one table for all sections, since a table
-  // of its own per section costs far more than a section of a few keys holds (files of many
-  // small sections took hundreds of times their size).
-  QHash<std::pair<qsizetype, QString>, qsizetype> keyIndex_;
+  bool Put(std::uint32_t section, QStringView key, QStringView value);
+  // Every text in one arena and the records as plain arrays, found through open-addressed tables
+  // of their indexes: a file of many small sections costs a few times its size, not the
+  // hundreds of bytes a section of containers and hash nodes of their own took.
+  QString text_;
+  std::vector<Section> sections_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> sectionSlots_, entrySlots_;
   QString path_;
 };
 

@@ -102,13 +102,19 @@ std::uint32_t DocTree::AddText(std::string_view s) {
   return off;
 }
 
+namespace {
+// The least table of shared texts: a small document (a fragment read again for a save, a fuzz
+// input) fills a few slots, and a table of thousands cost more to make than its whole read.
+constexpr std::size_t kLeastSharedSlots = 256;
+}  // namespace
+
 void DocTree::ShareTexts(bool on) {
   sharing_ = on;
   if (on && shared_.empty()) {
     // Sized at once for the texts of a tree of the node count it has room for (of every six
     // nodes about one holds a text worth sharing): grown by doubling while a large file is read,
     // the table would be copied (and its memory backed afresh) again and again.
-    std::size_t room = 4096;
+    std::size_t room = kLeastSharedSlots;
     while (room < nodes_.capacity() / 2) room *= 2;
     SharedSlots fresh(room);
     shared_.swap(fresh);
@@ -132,7 +138,7 @@ std::uint32_t DocTree::AddSharedText(std::string_view s) {
   if (!sharing_ || s.size() < 4 || LooksLikeUuid(s)) return AddText(s);
   const std::uint64_t h = (std::hash<std::string_view>{}(s) ^ (s.size() * 0x9E3779B97F4A7C15ull)) | 1u;
   if ((sharedCount_ + 1) * 2 > shared_.size()) {
-    SharedSlots grown(std::max<std::size_t>(4096, shared_.size() * 2));
+    SharedSlots grown(std::max<std::size_t>(kLeastSharedSlots, shared_.size() * 2));
     const std::size_t mask = grown.size() - 1;
     for (const auto& e : shared_) {
       if (e.first == 0) continue;

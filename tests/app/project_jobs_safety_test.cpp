@@ -202,6 +202,39 @@ TEST_F(ProjectJobsSafety, AJobWhoseLogFolderCannotBeMadeFailsAndWritesNothing) {
   EXPECT_EQ(Snapshot(dir_.path()), before) << QStringList(Snapshot(dir_.path()).keys()).join(' ').toStdString();
 }
 
+// A save as (-a) killed after its journal, before the last rename, is retried: the retry completes
+// the interrupted copy and saves again over it, ending with success, and the copy is what one
+// run that was not killed writes.
+TEST_F(ProjectJobsSafety, ARetriedSaveAsThatWasKilledAfterItsJournalSucceeds) {
+  const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+  if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed";
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("src")));
+  for (const QString& f : QDir(kProjectJobsSamples).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(kProjectJobsSamples + f, Path(QStringLiteral("src/") + f)));
+  auto saveAs = [&](const QString& folder) {
+    return QStringList{"-a", "x", Path(folder + QStringLiteral("/Demo.mcf")), Path(QStringLiteral("src/Demo.mcf"))};
+  };
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("clean")));
+  ASSERT_EQ(Run(kProjectJobsProgram, saveAs(QStringLiteral("clean"))).code, 0);
+  const Tree clean = Snapshot(Path(QStringLiteral("clean")));
+  // The journal's rename is the first; the copy's six files follow.
+  for (int n = 2; n <= 7; ++n) {
+    SCOPED_TRACE(n);
+    const QString folder = QStringLiteral("copy%1").arg(n);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(folder));
+    const JobRun killed =
+        Run(strace, QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                                QStringLiteral("inject=rename,renameat,renameat2:signal=KILL:when=%1").arg(n),
+                                kProjectJobsProgram} +
+                        saveAs(folder));
+    EXPECT_NE(killed.code, 0);
+    const JobRun again = Run(kProjectJobsProgram, saveAs(folder));
+    EXPECT_EQ(again.code, 0) << again.out.toStdString();
+    const Tree copy = Snapshot(Path(folder));
+    EXPECT_EQ(copy, clean) << QStringList(copy.keys()).join(' ').toStdString();
+  }
+}
+
 // The merge job as users start it: a process of its own, no display. The other project's ECU
 // extract comes into the self workspace through the import without a window; an import that
 // fails, or an other project that names no ".mcf" workspace, changes no file. Every file but the

@@ -1,12 +1,10 @@
 // Reads whose time grows faster than their input: one long token (comment, CDATA section,
 // processing instruction, attribute value) in an AUTOSAR XML file, and a settings file of many
 // keys. The fuzzers keep their inputs small and cannot see such growth; these inputs are made
-// large here. Each read is compared with a bare parse of the same bytes by libxml2 (or with a
-// quarter of its input), the least of three rounds, with a wide margin: a read that
-// looks through the open token at every piece it is given takes tens of times as long.
+// large here. Each read is compared with the read of a part of its input, the least of three
+// rounds, with a wide margin: a read that looks through what it holds at every piece it is
+// given takes the square of the growth of its input.
 #include <gtest/gtest.h>
-
-#include <libxml/parser.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,60 +31,60 @@ double LeastSeconds(const std::function<void()>& run) {
   return best;
 }
 
-// A bare parse of the bytes in one piece by libxml2 (its text reader is no measure: it pushes
-// small pieces itself).
-void BarePass(const QByteArray& bytes) {
-  xmlDocPtr doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), "bare", nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
-  ASSERT_NE(doc, nullptr);
-  xmlFreeDoc(doc);
-}
-
 TEST(ReadGrowth, OneLongTokenReadsInTimeLinearInItsLength) {
   struct Token {
     const char* name;
     const char* open;
     const char* close;
+    bool reads;  // false: the file is refused (in time linear in its size all the same)
   } tokens[] = {
-      {"comment", "<!--", "-->"},
-      {"CDATA section", "<SD GID=\"c\"><![CDATA[", "]]></SD>"},
-      {"processing instruction", "<?pi ", "?>"},
-      {"attribute value", "<SD GID=\"", "\">x</SD>"},
+      {"comment", "<!--", "-->", true},
+      {"comment that never ends", "<!--", "", false},
+      {"CDATA section", "<SD GID=\"c\"><![CDATA[", "]]></SD>", true},
+      {"processing instruction", "<?pi ", "?>", true},
+      {"attribute value", "<SD GID=\"", "\">x</SD>", true},
   };
-  constexpr qsizetype kTokenBytes = qsizetype(8) << 20;
   QTemporaryDir dir;
-  for (const Token& t : tokens) {
-    SCOPED_TRACE(t.name);
-    // The bytes that end the other tokens are in the text, so the parser is asked to look at it.
+  // The bytes that end the other tokens are in the text, so the parser is asked to look at it.
+  auto document = [](const Token& t, qsizetype tokenBytes) {
     QByteArray filler;
     const QByteArray piece = "text with > and ] and - and ? in it, ";
-    while (filler.size() + piece.size() <= kTokenBytes) filler += piece;
-    const QByteArray bytes =
-        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">"
-                   "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"g\">") +
-        t.open + filler + t.close + "</SDG></SDGS></ADMIN-DATA></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+    while (filler.size() + piece.size() <= tokenBytes) filler += piece;
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+                      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">"
+                      "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"g\">") +
+           t.open + filler + t.close + "</SDG></SDGS></ADMIN-DATA></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+  };
+  auto readMemory = [](const QByteArray& bytes) {
+    mr::xml::DocTree tree;
+    return mr::imex::ReadArxmlMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()), QStringLiteral("m"), tree);
+  };
+  for (const Token& t : tokens) {
+    SCOPED_TRACE(t.name);
+    // A token of 2 MB and one of 16 MB: linear is eight times as long, looking through the open
+    // token at every piece sixty-four times (seconds against a tenth of one). Large enough that
+    // a loaded machine's spread stays far from the bound.
+    const QByteArray small = document(t, qsizetype(2) << 20), large = document(t, qsizetype(16) << 20);
+    mr::imex::ReadResult r;
+    const double smallSeconds = LeastSeconds([&] { r = readMemory(small); });
+    ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
+    const double largeSeconds = LeastSeconds([&] { r = readMemory(large); });
+    ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
+    EXPECT_LT(largeSeconds, 20 * smallSeconds + 0.2) << "2 MB: " << smallSeconds << " s";
+    // The same bytes as a file, as the programs read them (on several threads at this size).
     const QString path = dir.filePath(QStringLiteral("token.arxml"));
     {
       QFile f(path);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      ASSERT_EQ(f.write(bytes), bytes.size());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(large), large.size());
     }
-    const double bare = LeastSeconds([&] { BarePass(bytes); });
-    mr::imex::ReadResult fromFileResult, fromMemoryResult;
-    const double fromFile = LeastSeconds([&] {
+    const double fileSeconds = LeastSeconds([&] {
       mr::xml::DocTree tree;
-      fromFileResult = mr::imex::ReadArxmlFile(path, tree);
+      r = mr::imex::ReadArxmlFile(path, tree);
     });
-    const double fromMemory = LeastSeconds([&] {
-      mr::xml::DocTree tree;
-      fromMemoryResult =
-          mr::imex::ReadArxmlMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()), QStringLiteral("m"), tree);
-    });
-    EXPECT_TRUE(fromFileResult.ok) << fromFileResult.error.Text().toStdString();
-    EXPECT_TRUE(fromMemoryResult.ok) << fromMemoryResult.error.Text().toStdString();
-    EXPECT_LT(fromFile, 20 * bare + 1.0) << "bare pass " << bare << " s";
-    EXPECT_LT(fromMemory, 20 * bare + 1.0) << "bare pass " << bare << " s";
+    ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
+    EXPECT_LT(fileSeconds, 20 * smallSeconds + 0.2) << "2 MB from memory: " << smallSeconds << " s";
   }
 }
 
