@@ -610,6 +610,8 @@ TEST_F(XmlExchangeDialogTest, AnOlderVersionRefusesOrLeavesOutWhatItCannotHold) 
       dialog.findChild<QLineEdit*>(QString::number(VXMLExport::kPath))->setText(path);
       auto* version = dialog.findChild<QComboBox*>(QString::number(VXMLExport::kVersion));
       version->setCurrentIndex(version->findData(25));  // AUTOSAR 4.0.3
+      // What the components refer to goes along (an earlier export of the run may have left it off).
+      dialog.findChild<QCheckBox*>(QString::number(VXMLExport::kNoExternal))->setChecked(false);
       dialog.findChild<QCheckBox*>(QString::number(VXMLExport::kDropUnsupported))->setChecked(drop);
       dialog.OnOK();
     }, drop ? nullptr : "xml_export_dialog_older_release");
