@@ -464,6 +464,7 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       if (!commandLine_.targetPath.isEmpty())
         if (const QString refused = RefusedJobTarget(commandLine_.targetPath, Workspace().Path()); !refused.isEmpty())
           throw ComError(E_INVALIDARG, refused);
+      Workspace().dropUnsupported = commandLine_.dropUnsupported;
       Workspace().SaveWorkspaceAs(commandLine_.targetPath, SchemaCodeOfName(commandLine_.schemaName), true);
       doc_->SaveModified();
       return;

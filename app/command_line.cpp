@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/app_strings.h"
+#include "platform/imex/release_fit.h"
 #include "util/format.h"
 #include "util/string_resources.h"
 #include "util/version_texts.h"
@@ -12,7 +13,8 @@ namespace {
 const QStringList& ProgramFlagWords() {
   static const QStringList words = {u"Register"_qs, u"u"_qs, u"s"_qs, u"n"_qs, u"a"_qs, u"m"_qs, u"f"_qs,
                                     u"SuppressStartupDlg"_qs, u"Help"_qs, u"help"_qs, u"?"_qs, u"cm"_qs,
-                                    u"hm"_qs, u"du"_qs, u"evs"_qs, u"l"_qs, u"b"_qs, u"cpp"_qs};
+                                    u"hm"_qs, u"du"_qs, u"evs"_qs, u"l"_qs, u"b"_qs, u"cpp"_qs,
+                                    QLatin1String(mr::imex::kDropUnsupportedOption)};
   return words;
 }
 
@@ -106,6 +108,7 @@ void VMRCommandLineInfo::ParseFlagWord(const QString& w) {
   else if (w == u"hm"_qs) hm = true;
   else if (w == u"du"_qs) du = true;
   else if (w == u"evs"_qs) evs = true;
+  else if (w == QLatin1String(mr::imex::kDropUnsupportedOption)) dropUnsupported = true;
 }
 
 void VMRCommandLineInfo::ParseFrameworkFlag(const QString& w) {

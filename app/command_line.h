@@ -43,6 +43,7 @@ class VMRCommandLineInfo {
   int valueCounter = -1;
   bool du = false, registerFlag = false, u = false, s = false, n = false, a = false, m = false, f = false;
   bool suppressStartupDlg = false, help = false, cm = false, hm = false, evs = false;
+  bool dropUnsupported = false;  // the a job into an older release leaves out what it cannot hold
 
   // True when a token with this prefix character is a flag (see above).
   static bool IsFlagToken(const QString& token);

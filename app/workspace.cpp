@@ -612,7 +612,9 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
       auto* model = dynamic_cast<mr::objsrv::Model*>(server_.Get());
       if (!model) throw ComError(E_NOTIMPL);
       VWspReadAccess read;
-      Check(mr::imex::SaveWorkspaceInSchema(*model, inPlace ? QString() : path, schemaCode));
+      QStringList dropped;
+      Check(mr::imex::SaveWorkspaceInSchema(*model, inPlace ? QString() : path, schemaCode, dropUnsupported, &dropped));
+      for (const QString& line : dropped) WriteOutputMessage(0, line + u'\n');
       path_ = path;
     } else {
       {

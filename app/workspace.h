@@ -89,6 +89,9 @@ class VWorkspace {
 
   bool quiet = false;      // no message boxes (job runs)
   bool askToSave = true;   // the close command of the main window may switch the question off
+  // A save into an older release leaves out what that release cannot hold (each item in the
+  // output window) instead of refusing the save.
+  bool dropUnsupported = false;
   // Process-wide: 0 closes without the save question; other values ask.
   static int& SaveOnCloseMode();
 

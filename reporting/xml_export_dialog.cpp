@@ -66,10 +66,11 @@ constexpr VControlSpec kExportControls[] = {
     {ExportDlg::kNoEndToEnd, VCtl::Check, "Don't export End-to-End Protection", 4, 0, 3},
     {ExportDlg::kCreateUuids, VCtl::Check, "Create UUID on export", 5, 0, 3},
     {ExportDlg::kAutosarPackage, VCtl::Check, "Export AUTOSAR package (platform types,...)", 6, 0, 3},
+    {ExportDlg::kDropUnsupported, VCtl::Check, "Leave out what the chosen AUTOSAR version cannot hold", 7, 0, 3},
     {ExportDlg::kShortNameNote, VCtl::Label,
      "Please note: the selected SHORT-NAME length does not comply with the AUTOSAR specification (see Options -> "
      "Settings).",
-     7, 0, 3},
+     8, 0, 3},
 };
 
 constexpr int kOptionIds[] = {ExportDlg::kNoExternal, ExportDlg::kNoDataMapping, ExportDlg::kNoEndToEnd,
@@ -343,6 +344,7 @@ bool VXMLExport::ExportToFile(ICollection* objects, const QString& path) {
       server.SetExportEndToEndProtections(!ControlAs<QCheckBox>(kNoEndToEnd)->isChecked());
       server.SetCreateUuids(ControlAs<QCheckBox>(kCreateUuids)->isChecked());
       server.SetExportAutosarPackage(ControlAs<QCheckBox>(kAutosarPackage)->isChecked());
+      server.SetDropUnsupported(ControlAs<QCheckBox>(kDropUnsupported)->isChecked());
       mr::com::ClearErrorInfo();
       hr = server.Export(objects, target.absoluteFilePath());
     }

@@ -44,6 +44,9 @@ class VXMLExport : public VTableDialog {
   static constexpr int kCreateUuids = 8694;
   static constexpr int kAutosarPackage = 8731;
   static constexpr int kShortNameNote = 8709;
+  // "Leave out what the chosen version cannot hold": an export into an older release drops
+  // those items (the output window names each) instead of being refused.
+  static constexpr int kDropUnsupported = 8800;
   static constexpr int kSelectCommand = 8041;
   static constexpr int kFirstRecentCommand = 8031;
   static constexpr int kRecentCount = 10;

@@ -22,6 +22,8 @@
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/persistence.h"
+#include "platform/imex/arxml_check.h"
+#include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/xml/file_read.h"
@@ -430,6 +432,29 @@ HRESULT ImExServer::ExportText(mr::objsrv::ICollection* elements, std::string* t
   if (createUuids_) AddUuids(*r.tree, r.tree->Root());
   for (const QString& w : r.warnings)
     if (output_) output_(w, 0);
+  {
+    arschema::VersionMask own = 0;  // the releases of the files the export takes from
+    std::vector<std::pair<QString, const DocTree*>> files;
+    const arschema::VersionMask workspace = model_->WorkspaceRelease() ? model_->WorkspaceRelease()->bit : schema->Mask();
+    for (int d = 0; d < model_->DocumentCount(); ++d) {
+      if (skipExternal_ && model_->DocumentReadOnly(d)) continue;
+      own |= ReleaseOfTree(model_->Document(d), workspace);
+      files.emplace_back(model_->DocumentPath(d), &model_->Document(d));
+    }
+    if (WritesIntoOlderRelease(own, schema->Mask())) {
+      const ReleaseFit fit = FitToRelease(*r.tree, own, schema->Mask(), dropUnsupported_, FilesOfDocuments(files));
+      if (!fit.Fits()) {
+        // Every item in the output; the first few in the error the user is shown.
+        if (output_)
+          for (const UnsupportedItem& i : fit.kept) output_(UnsupportedItemText(i), 1);
+        return Fail(E_INVALIDARG, RefusalText(QLatin1String(schema->release), QStringLiteral("the export"), fit,
+                                              QStringLiteral("Choose to leave out what the release cannot hold to export the rest."),
+                                              10));
+      }
+      for (const UnsupportedItem& i : fit.dropped)
+        if (output_) output_(QStringLiteral("Left out: ") + UnsupportedItemText(i), 0);
+    }
+  }
   // What the file refers to but does not hold (left out by choice): named, so that the reader of
   // the file knows what it needs besides.
   if (output_ && r.tree->Root() != kNoNode) {

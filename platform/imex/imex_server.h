@@ -47,6 +47,10 @@ class ImExServer {
   void SetExportSystems(bool exportThem) { exportSystems_ = exportThem; }
   void SetExportEndToEndProtections(bool exportThem) { exportEndToEnd_ = exportThem; }
   void SetExportDataMappings(bool exportThem) { exportDataMappings_ = exportThem; }
+  // An export into a release older than its files' is checked against that release before it is
+  // written; what the release cannot hold refuses the export (nothing written, the output names
+  // each item) or, with this set, is left out of it, each item named in the output.
+  void SetDropUnsupported(bool drop) { dropUnsupported_ = drop; }
 
   // "AUTOSAR 4.3.1" for the codes 24..36 of AUTOSAR 4; E_INVALIDARG for any other code.
   HRESULT GetSchemaName(int code, int flags, QString* out) const;
@@ -165,6 +169,7 @@ class ImExServer {
   bool exportSystems_ = true;
   bool exportEndToEnd_ = true;
   bool exportDataMappings_ = true;
+  bool dropUnsupported_ = false;
   ExistingElements existing_ = kRefuseExisting;
   bool lockImported_ = false;
   bool allowLocked_ = false;

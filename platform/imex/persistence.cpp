@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -19,8 +21,10 @@
 
 #include "platform/com/comerror.h"
 #include "platform/imex/ar3_workspace.h"
+#include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/output_guard.h"
+#include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/settings_store.h"
 #include "platform/imex/workspace_io.h"
@@ -192,7 +196,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
 }
 
 HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QString& mcfPath, bool moving,
-                                             const SchemaInfo* newSchema) {
+                                             const SchemaInfo* newSchema, bool dropUnsupported, QStringList* dropped) {
   if (!st.autosar3Schema.isEmpty() && !moving)
     return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: saving in place would replace the AUTOSAR 3 files. Nothing was written; %2")
                                      .arg(st.mcfPath, Autosar3WorkspaceRefusal(st.mcfPath, st.autosar3Schema)));
@@ -314,6 +318,41 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     }
   }
 
+  // Into an older release, each file is checked against it before anything is staged: what the
+  // release cannot hold refuses the save, or is left out of copies of the documents that are
+  // written in their place (the model keeps it; the workspace is read again from what was written).
+  std::map<int, std::unique_ptr<mr::xml::DocTree>> fitted;
+  if (convert) {
+    ReleaseFit all;
+    const arschema::VersionMask target = writeSchema->Mask();
+    const arschema::VersionMask fallback = st.schema ? st.schema->Mask() : target;
+    for (const auto& write : writes) {
+      const int doc = write.second;
+      const mr::xml::DocTree& tree = model.Document(doc);
+      const arschema::VersionMask own = ReleaseOfTree(tree, fallback);
+      if (!WritesIntoOlderRelease(own, target)) continue;
+      const QString file = QFileInfo(model.DocumentPath(doc)).absoluteFilePath();
+      const FileOfPath fileOf = [file](const QString&) { return file; };
+      // Without dropping nothing changes: the document itself is checked, and copied only to drop.
+      ReleaseFit fit = FitToRelease(const_cast<mr::xml::DocTree&>(tree), own, target, false, fileOf);
+      if (fit.Fits()) continue;
+      if (dropUnsupported) {
+        auto copy = std::make_unique<mr::xml::DocTree>(tree);
+        fit = FitToRelease(*copy, own, target, true, fileOf);
+        if (!fit.dropped.empty()) fitted[doc] = std::move(copy);
+      }
+      for (UnsupportedItem& i : fit.kept) all.kept.push_back(std::move(i));
+      for (UnsupportedItem& i : fit.dropped) all.dropped.push_back(std::move(i));
+    }
+    if (!all.Fits())
+      return Fail(E_INVALIDARG,
+                  RefusalText(QLatin1String(writeSchema->release), QStringLiteral("the workspace"), all,
+                              QStringLiteral("Save with -%1 to leave them out of the files written.").arg(QLatin1String(kDropUnsupportedOption)),
+                              20));
+    if (dropped)
+      for (const UnsupportedItem& i : all.dropped) *dropped << QStringLiteral("Left out: ") + UnsupportedItemText(i);
+  }
+
   // Every file is staged before any is put in place, so a failure on one leaves all as they were.
   std::vector<StagedFile> staged;
   std::vector<std::pair<QString, quint64>> writtenHashes;  // target, hash of its new bytes
@@ -332,7 +371,9 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   // document without a release is written in the workspace's.
   // (a negative `doc` stands for document -doc - 1 written whole, without its file)
   auto textOf = [&](int doc) {
-    const mr::xml::DocTree& tree = model.Document(doc < 0 ? -doc - 1 : doc);
+    const int index = doc < 0 ? -doc - 1 : doc;
+    const auto fit = fitted.find(index);
+    const mr::xml::DocTree& tree = fit != fitted.end() ? *fit->second : model.Document(index);
     bool ownRelease = false;
     if (tree.Root() != kNoNode) tree.Attribute(tree.Root(), Names::Intern("xsi:schemaLocation"), &ownRelease);
     if (doc < 0) return DocumentPlan(tree, ownRelease && !convert ? nullptr : writeSchema);
@@ -495,7 +536,8 @@ HRESULT WorkspacePersistence::SaveAs(Model& model, const QString& path) {
   return hr;
 }
 
-HRESULT WorkspacePersistence::SaveInSchema(Model& model, const QString& path, const SchemaInfo& schema) {
+HRESULT WorkspacePersistence::SaveInSchema(Model& model, const QString& path, const SchemaInfo& schema, bool dropUnsupported,
+                                           QStringList* dropped) {
   State* current = StateOf(model);
   if (!current) return Fail(E_UNEXPECTED, QStringLiteral("No workspace is open; use save as."));
   const QString abs = path.isEmpty() ? current->mcfPath : QFileInfo(path).absoluteFilePath();
@@ -503,7 +545,7 @@ HRESULT WorkspacePersistence::SaveInSchema(Model& model, const QString& path, co
     return Fail(kPathNotFound, QStringLiteral("The folder of %1 does not exist.").arg(abs));
   State copy = *current;
   const bool moving = abs != copy.mcfPath;
-  HRESULT hr = WriteWorkspace(model, copy, abs, moving, &schema);
+  HRESULT hr = WriteWorkspace(model, copy, abs, moving, &schema, dropUnsupported, dropped);
   if (SUCCEEDED(hr)) {
     *current = std::move(copy);
     model.SetWorkspacePath(abs);
@@ -556,13 +598,13 @@ void InitImex() {
   mr::objsrv::RegisterPersistence(p);
 }
 
-HRESULT SaveWorkspaceInSchema(Model& model, const QString& path, int schemaCode) {
+HRESULT SaveWorkspaceInSchema(Model& model, const QString& path, int schemaCode, bool dropUnsupported, QStringList* dropped) {
   const SchemaInfo* schema = SchemaByCode(schemaCode);
   if (!schema || !schema->arSchema)
     return Fail(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));
   const std::shared_ptr<WorkspacePersistence> p = gRegisteredPersistence.lock();
   if (!p) return Fail(E_UNEXPECTED, QStringLiteral("No workspace persistence is registered."));
-  return p->SaveInSchema(model, path, *schema);
+  return p->SaveInSchema(model, path, *schema, dropUnsupported, dropped);
 }
 
 void SetSaveCompanion(SaveCompanion companion) { gSaveCompanion = std::move(companion); }

@@ -6,6 +6,7 @@
 // documents (in the workspace's schema release), the settings store when it changed and the
 // workspace file when its list changed, each atomically; an unchanged workspace is not written.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -35,8 +36,12 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
 
   // Writes the whole workspace in another release as one journaled save: every file it lists
   // and the workspace file naming the release, at path (empty: in place). All files are old or
-  // all new after any failure or kill.
-  HRESULT SaveInSchema(mr::objsrv::Model& model, const QString& path, const SchemaInfo& schema);
+  // all new after any failure or kill. Into an older release, what a file holds that the
+  // release cannot (release_fit.h) refuses the save with nothing written, or, with
+  // dropUnsupported, is left out of the files written (the model keeps it), each item added to
+  // `dropped`.
+  HRESULT SaveInSchema(mr::objsrv::Model& model, const QString& path, const SchemaInfo& schema,
+                       bool dropUnsupported = false, QStringList* dropped = nullptr);
 
   // The schema release of the model's workspace (null when none is open).
   const SchemaInfo* SchemaOf(const mr::objsrv::Model& model);
@@ -65,7 +70,8 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
   // closing (another model may get its address) does not match the model's workspace path.
   State* StateOf(const mr::objsrv::Model& model);
   HRESULT WriteWorkspace(mr::objsrv::Model& model, State& state, const QString& mcfPath, bool moving,
-                         const SchemaInfo* newSchema = nullptr);
+                         const SchemaInfo* newSchema = nullptr, bool dropUnsupported = false,
+                         QStringList* dropped = nullptr);
   std::map<const mr::objsrv::Model*, State> states_;
 };
 
@@ -85,7 +91,8 @@ void SetSaveCompanion(SaveCompanion companion);
 // The registered persistence's NoteFileRead.
 void RememberFileRead(const mr::objsrv::Model& model, const QString& path, const FileStamp& stamp);
 // The registered persistence's SaveInSchema for a schema code (E_INVALIDARG for an unknown one).
-HRESULT SaveWorkspaceInSchema(mr::objsrv::Model& model, const QString& path, int schemaCode);
+HRESULT SaveWorkspaceInSchema(mr::objsrv::Model& model, const QString& path, int schemaCode, bool dropUnsupported = false,
+                              QStringList* dropped = nullptr);
 
 // The settings store <-> the model's settings tree (<SETTINGS><SECTION NAME><ENTRY KEY>value).
 class SettingsStore;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -587,6 +588,57 @@ TEST_F(XmlExchangeDialogTest, AChangedFileOfTheWorkspaceIsReadAgainThroughTheDia
   EXPECT_FALSE(w.Find(QStringLiteral("/Interfaces/DiagIf")));
   EXPECT_TRUE(w.Find(QStringLiteral("/Interfaces/SpeedIf")));
   GetDataManager()->ClearModel();
+}
+
+// Into an older AUTOSAR version the export is refused, nothing written, with each element or
+// value that version cannot hold named; with "Leave out what the chosen AUTOSAR version cannot
+// hold" ticked, those are left out and named in the output window, and the file is valid.
+TEST_F(XmlExchangeDialogTest, AnOlderVersionRefusesOrLeavesOutWhatItCannotHold) {
+  ASSERT_TRUE(ws.Open({"release_fit/Types.arxml", "release_fit/swc/DoorSwc.arxml", "release_fit/swc/NvStore.arxml"}));
+  Use(ws);
+  ComPtr<ICollection> objects;
+  ws.t.Root()->CreateCollection(&objects);
+  objects->Add(ws.Find(QStringLiteral("/Body/Components/DoorLock")).Get());
+  objects->Add(ws.Find(QStringLiteral("/Body/Components/DoorNvStore")).Get());
+  const QString path = out.filePath(QStringLiteral("Body403.arxml"));
+  for (bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "dropping" : "refused");
+    boxes.texts.clear();
+    RecordingOutputWindow window;
+    VXMLExport dialog(objects, false);
+    RunModalWith(&dialog, [&] {
+      dialog.findChild<QLineEdit*>(QString::number(VXMLExport::kPath))->setText(path);
+      auto* version = dialog.findChild<QComboBox*>(QString::number(VXMLExport::kVersion));
+      version->setCurrentIndex(version->findData(25));  // AUTOSAR 4.0.3
+      // What the components refer to goes along (an earlier export of the run may have left it off).
+      dialog.findChild<QCheckBox*>(QString::number(VXMLExport::kNoExternal))->setChecked(false);
+      dialog.findChild<QCheckBox*>(QString::number(VXMLExport::kDropUnsupported))->setChecked(drop);
+      dialog.OnOK();
+    }, drop ? nullptr : "xml_export_dialog_older_release");
+    const int result = dialog.DoModal();
+    const QString lines = window.Text();
+    for (const char* item : {"/Body/Components/DoorLock/DoorLock_IB/IE_DoorLock_Init: INIT-EVENT",
+                             "/Body/Components/DoorNvStore/LockCounter/LockCounterNeeds: STORE-CYCLIC",
+                             "/Body/Interfaces/DoorState_I: INVALIDATION-POLICYS/INVALIDATION-POLICY/HANDLE-INVALID"})
+      EXPECT_TRUE(lines.contains(QLatin1String(item))) << item << "\n" << lines.toStdString();
+    if (!drop) {
+      EXPECT_EQ(result, IDCANCEL);
+      EXPECT_TRUE(stayedOpen);
+      EXPECT_TRUE(boxes.Firsts().contains(u"AUTOSAR 4.0.3 cannot hold"_qs)) << boxes.Firsts().toStdString();
+      EXPECT_TRUE(boxes.texts.join(u'\n').contains(u"IE_DoorLock_Init: INIT-EVENT"_qs));
+      EXPECT_FALSE(QFileInfo::exists(path));
+      continue;
+    }
+    ASSERT_EQ(result, IDOK) << boxes.Firsts().toStdString();
+    EXPECT_TRUE(lines.contains(u"Left out: "_qs));
+    EXPECT_EQ(mr::test::SchemaFindings(path).join(u'\n').toStdString(), "");
+    const QByteArray text = ExchangeFileBytes(path);
+    EXPECT_TRUE(text.contains("AUTOSAR_4-0-3.xsd"));
+    EXPECT_FALSE(text.contains("INIT-EVENT"));
+    EXPECT_TRUE(text.contains("<SHORT-NAME>TE_DoorLock_10ms</SHORT-NAME>"));
+  }
+  // The model keeps everything.
+  EXPECT_TRUE(ws.Find(QStringLiteral("/Body/Components/DoorLock/DoorLock_IB/IE_DoorLock_Init")));
 }
 
 }  // namespace

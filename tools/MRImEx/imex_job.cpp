@@ -8,11 +8,13 @@
 
 #include "platform/imex/ar3_convert.h"
 #include "platform/imex/ar3_workspace.h"
+#include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_export.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
+#include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "tools/MRImEx/exit_codes.h"
@@ -25,7 +27,7 @@ namespace {
 
 // "-d" or, for the known flag names only, "/d" (so that absolute paths stay paths).
 QString FlagName(const QString& arg) {
-  static const QStringList kFlags = {"d", "ot", "ef", "s", "if", "h", "help", "?"};
+  static const QStringList kFlags = {"d", "ot", "ef", "s", "if", "h", "help", "?", QLatin1String(kDropUnsupportedOption)};
   if (arg.startsWith(QLatin1String("--")) && kFlags.contains(arg.mid(2))) return arg.mid(2);
   if ((arg.startsWith(QLatin1Char('-')) || arg.startsWith(QLatin1Char('/'))) && kFlags.contains(arg.mid(1))) return arg.mid(1);
   return QString();
@@ -35,7 +37,7 @@ QString FlagName(const QString& arg) {
 
 QString UsageText() {
   return QStringLiteral(
-             "Usage: MRImEx -d <workspace.mcf> [-ot <kinds>] -ef <file> [-s <schema>]\n"
+             "Usage: MRImEx -d <workspace.mcf> [-ot <kinds>] -ef <file> [-s <schema> [-%2]]\n"
              "       MRImEx -d <workspace.mcf> -if <file.arxml> [-if <file.arxml> ...]\n"
              "\n"
              "  -d <file>     the workspace file (.mcf)\n"
@@ -43,13 +45,16 @@ QString UsageText() {
              "                %1, or an element tag such as SENDER-RECEIVER-INTERFACE\n"
              "  -ef <file>    export the elements into this AUTOSAR XML file\n"
              "  -s <schema>   schema of the export file: autosar4.0.3 ... autosar4.6.0\n"
-             "                (default: the workspace's schema)\n"
+             "                (default: the workspace's schema); an export that release cannot\n"
+             "                hold (elements, values of other releases) is refused, nothing written\n"
+             "  -%2 leave out of the export what that release cannot hold, each listed\n"
              "  -if <file>    import: add the AUTOSAR XML file to the workspace\n"
              "  -h            print this text\n"
              "\n"
              "Exit codes: 0 success, 1 usage error, 2 unreadable input, 3 output not written,\n"
-             "4 imported element already in the workspace, 255 internal failure.\n")
-      .arg(KnownKindNames().join(QStringLiteral(", ")));
+             "4 imported element already in the workspace, 5 the schema cannot hold the export,\n"
+             "255 internal failure.\n")
+      .arg(KnownKindNames().join(QStringLiteral(", ")), QLatin1String(kDropUnsupportedOption));
 }
 
 bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
@@ -61,6 +66,10 @@ bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
     }
     if (flag == QLatin1String("h") || flag == QLatin1String("help") || flag == QLatin1String("?")) {
       job->help = true;
+      continue;
+    }
+    if (flag == QLatin1String(kDropUnsupportedOption)) {
+      job->dropUnsupported = true;
       continue;
     }
     if (i + 1 >= args.size()) {
@@ -121,13 +130,32 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
     }
   }
   std::vector<const mr::xml::DocTree*> docs;
-  for (const LoadedDocument& d : ws.documents) docs.push_back(d.tree.get());
-  // The elements are written from the workspace's documents, not copied first.
-  constexpr ExportHold kHold = ExportHold::kBorrow;
-  ExportResult r = job.kinds.isEmpty() ? ExportElements(docs, nullptr, *schema, kHold)
-                   : whole            ? ExportElements(docs, WithReferencedElements(docs, tags), *schema, kHold)
-                                      : ExportElements(docs, &tags, *schema, kHold);
+  std::vector<std::pair<QString, const mr::xml::DocTree*>> files;
+  mr::xml::arschema::VersionMask own = 0;  // the releases the documents were read in
+  for (const LoadedDocument& d : ws.documents) {
+    docs.push_back(d.tree.get());
+    files.emplace_back(d.path, d.tree.get());
+    own |= ReleaseOfTree(*d.tree, ws.schema ? ws.schema->Mask() : schema->Mask());
+  }
+  const bool otherRelease = WritesIntoOlderRelease(own, schema->Mask());
+  // The elements are written from the workspace's documents, not copied first; an export into
+  // an older release is a copy, checked against that release (and fitted) before it is written.
+  const ExportHold hold = otherRelease ? ExportHold::kCopy : ExportHold::kBorrow;
+  ExportResult r = job.kinds.isEmpty() ? ExportElements(docs, nullptr, *schema, hold)
+                   : whole            ? ExportElements(docs, WithReferencedElements(docs, tags), *schema, hold)
+                                      : ExportElements(docs, &tags, *schema, hold);
   for (const QString& w : r.warnings) err << "MRImEx: warning: " << w << '\n';
+  if (otherRelease) {
+    const ReleaseFit fit = FitToRelease(*r.tree, own, schema->Mask(), job.dropUnsupported, FilesOfDocuments(files));
+    if (!fit.Fits()) {
+      err << "MRImEx: "
+          << RefusalText(QLatin1String(schema->release), QStringLiteral("the export"), fit,
+                         QStringLiteral("Give -%1 to leave them out of the export.").arg(QLatin1String(kDropUnsupportedOption)))
+          << '\n';
+      return kExitUnsupported;
+    }
+    for (const UnsupportedItem& i : fit.dropped) out << "Left out: " << UnsupportedItemText(i) << '\n';
+  }
   QString werr;
   if (!SaveExport(r, QFileInfo(job.exportFile).absoluteFilePath(), &werr)) {
     err << "MRImEx: " << werr << '\n';

@@ -13,6 +13,9 @@ struct ImExJob {
   QString exportFile;      // -ef: the file to write
   QString schemaName;      // -s: "autosar4.3.1" .. "autosar4.6.0"; empty: the workspace's schema
   QStringList importFiles; // -if: AUTOSAR XML files to add to the workspace
+  // -dropunsupported: what the chosen release cannot hold is left out of the export (each item
+  // listed) instead of refusing it.
+  bool dropUnsupported = false;
   bool help = false;       // -h
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+// Writing AUTOSAR XML into a release other than the one it was read in (an export with a chosen
+// schema, a workspace saved as another release): what the written tree holds that the chosen
+// release cannot (an element that release does not have, an enumeration value or a DEST of
+// another release, an attribute it lacks, a name it refuses, ...), found by the schema validator
+// over the tree in memory before anything is written. Only what the validator finds in the
+// chosen release and not in the tree's own counts: faults the files had already stay the
+// checker's to report. Such a write is refused unless the user asked to drop those items; then
+// each dropped one is listed.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/xml/arschema.h"
+#include "platform/xml/doctree.h"
+
+namespace mr::imex {
+
+// The one name of the option "drop what the chosen release cannot hold", on every command line
+// that writes into a chosen release ("-dropunsupported").
+inline constexpr char kDropUnsupportedOption[] = "dropunsupported";
+
+struct UnsupportedItem {
+  QString file;  // the file the item comes from
+  QString path;  // the AUTOSAR path of the element with a short name that holds it (or is it)
+  QString what;  // the tags from that element down to the item, and why: "STORE-CYCLIC: element is not in ..."
+  bool droppable = false;
+};
+// "<file>: <path>: <what>"
+QString UnsupportedItemText(const UnsupportedItem& item);
+
+struct ReleaseFit {
+  std::vector<UnsupportedItem> kept;     // what the release cannot hold and is still in the tree
+  std::vector<UnsupportedItem> dropped;  // what was taken out of the tree
+  bool Fits() const { return kept.empty(); }
+};
+
+// The file an element comes from, by the AUTOSAR path of an item in it.
+using FileOfPath = std::function<QString(const QString& path)>;
+// The files of documents: an item belongs to the file holding its top-level element (the first
+// file where several hold one path).
+FileOfPath FilesOfDocuments(const std::vector<std::pair<QString, const mr::xml::DocTree*>>& documents);
+
+// Whether `target` is older than one of the releases in `own`: a write that may hold what the
+// target cannot, and so is checked. (A later release than the files' own is not checked: the
+// code generation's export writes every workspace in the newest one the generator reads.)
+bool WritesIntoOlderRelease(mr::xml::arschema::VersionMask own, mr::xml::arschema::VersionMask target);
+
+// `tree` as it is about to be written in `target`, its content read in `own` (the releases of the
+// files it comes from). Without drop nothing changes and every item is kept. With drop, each item
+// that can go is taken out of the tree: an element the release does not have, an attribute it
+// lacks, an optional element whose value or DEST it does not allow; a name it refuses, a required
+// element it lacks or an order it does not accept stay, and the write must still be refused.
+ReleaseFit FitToRelease(mr::xml::DocTree& tree, mr::xml::arschema::VersionMask own, mr::xml::arschema::VersionMask target,
+                        bool drop, const FileOfPath& fileOf);
+
+// The message of a refused write: "<release> cannot hold <n> item(s) of <what>; nothing was
+// written", then the items (at most `listed`, and how many more), then how to drop them.
+QString RefusalText(const QString& release, const QString& what, const ReleaseFit& fit, const QString& howToDrop,
+                    int listed = 1 << 30);
+
+}  // namespace mr::imex

@@ -1,0 +1,92 @@
+// What a tree holds that an older release cannot, and what of it can be dropped.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/imex/arxml_reader.h"
+#include "platform/imex/release_fit.h"
+#include "tests/schema_check.h"
+
+using namespace mr::imex;
+namespace arschema = mr::xml::arschema;
+
+namespace {
+
+arschema::VersionMask FitRelease(const char* r) { return arschema::VersionByRelease(r)->bit; }
+
+// A 4.2.1 behaviour holding `events` in its EVENTS, a runnable "Run" and a short name.
+std::string FitBehaviour(const std::string& events, const std::string& name = "Ib") {
+  return R"(<?xml version="1.0" encoding="UTF-8"?>
+<AUTOSAR xmlns="http://autosar.org/schema/r4.0" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+ xsi:schemaLocation="http://autosar.org/schema/r4.0 AUTOSAR_4-2-1.xsd"><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+<APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Swc</SHORT-NAME><INTERNAL-BEHAVIORS><SWC-INTERNAL-BEHAVIOR>
+<SHORT-NAME>)" + name + R"(</SHORT-NAME><EVENTS>)" + events + R"(</EVENTS><RUNNABLES><RUNNABLE-ENTITY><SHORT-NAME>Run</SHORT-NAME>
+<SYMBOL>Run</SYMBOL></RUNNABLE-ENTITY></RUNNABLES></SWC-INTERNAL-BEHAVIOR></INTERNAL-BEHAVIORS>
+</APPLICATION-SW-COMPONENT-TYPE></ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>)";
+}
+
+const std::string kFitInit = R"(<INIT-EVENT><SHORT-NAME>Init</SHORT-NAME>
+<START-ON-EVENT-REF DEST="RUNNABLE-ENTITY">/P/Swc/Ib/Run</START-ON-EVENT-REF></INIT-EVENT>)";
+// A timing event whose admin data point at the init event: a DEST 4.0.3 does not have.
+const std::string kFitTimingWithSdx = R"(<TIMING-EVENT><SHORT-NAME>Cyclic</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID="Origin">
+<SDX-REF DEST="INIT-EVENT">/P/Swc/Ib/Init</SDX-REF></SDG></SDGS></ADMIN-DATA>
+<START-ON-EVENT-REF DEST="RUNNABLE-ENTITY">/P/Swc/Ib/Run</START-ON-EVENT-REF><PERIOD>0.01</PERIOD></TIMING-EVENT>)";
+
+}  // namespace
+
+TEST(ReleaseFit, OnlyWritesIntoAnOlderReleaseAreChecked) {
+  const auto v403 = FitRelease("4.0.3"), v413 = FitRelease("4.1.3"), v421 = FitRelease("4.2.1"), v460 = FitRelease("4.6.0");
+  EXPECT_TRUE(WritesIntoOlderRelease(v421, v403));
+  EXPECT_TRUE(WritesIntoOlderRelease(v403 | v421, v413));
+  EXPECT_FALSE(WritesIntoOlderRelease(v421, v421));
+  EXPECT_FALSE(WritesIntoOlderRelease(v403 | v413, v413));
+  EXPECT_FALSE(WritesIntoOlderRelease(v421, v460));
+  EXPECT_FALSE(WritesIntoOlderRelease(v421, 0));
+}
+
+TEST(ReleaseFit, EachKindOfItemIsFoundAndDroppedWhereItCanGo) {
+  struct Case {
+    const char* what;
+    std::string events, name;
+    const char* target;
+    std::vector<QString> found;  // the items' "<path>: <what>" beginnings
+    int droppable;               // how many of them go with drop
+  };
+  const Case cases[] = {
+      {"an element the release does not have", kFitInit, "Ib", "4.0.3", {"/P/Swc/Ib/Init: INIT-EVENT: "}, 1},
+      {"the same element where the release has it", kFitInit, "Ib", "4.1.3", {}, 0},
+      {"a DEST of a later release", kFitInit + kFitTimingWithSdx, "Ib", "4.0.3",
+       {"/P/Swc/Ib/Init: INIT-EVENT: ", "/P/Swc/Ib/Cyclic: ADMIN-DATA/SDGS/SDG/SDX-REF: DEST \"INIT-EVENT\""}, 2},
+      {"a name the release refuses stays", kFitInit, "Ib__Old", "4.0.3",
+       {"/P/Swc/Ib__Old: SHORT-NAME: ", "/P/Swc/Ib__Old/Init: INIT-EVENT: "}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = FitBehaviour(c.events, c.name);
+    for (bool drop : {false, true}) {
+      mr::xml::DocTree tree;
+      ASSERT_TRUE(ReadArxmlMemory(text.data(), text.size(), QStringLiteral("Fit.arxml"), tree).ok);
+      const ReleaseFit fit = FitToRelease(tree, FitRelease("4.2.1"), FitRelease(c.target), drop,
+                                          [](const QString&) { return QStringLiteral("Fit.arxml"); });
+      std::vector<UnsupportedItem> all = fit.kept;
+      all.insert(all.end(), fit.dropped.begin(), fit.dropped.end());
+      ASSERT_EQ(all.size(), c.found.size()) << (all.empty() ? std::string() : UnsupportedItemText(all[0]).toStdString());
+      for (const QString& f : c.found) {
+        const bool named = std::any_of(all.begin(), all.end(), [&](const UnsupportedItem& i) {
+          return i.file == QStringLiteral("Fit.arxml") && (i.path + QStringLiteral(": ") + i.what).startsWith(f);
+        });
+        EXPECT_TRUE(named) << f.toStdString();
+      }
+      EXPECT_EQ(int(fit.dropped.size()), drop ? c.droppable : 0)
+          << (fit.kept.empty() ? std::string() : UnsupportedItemText(fit.kept.back()).toStdString());
+      EXPECT_EQ(fit.kept.size(), c.found.size() - fit.dropped.size());
+      // What is dropped is all the target had against the tree: no other finding comes with it.
+      if (drop && fit.Fits()) {
+        EXPECT_EQ(mr::test::SchemaFindings(tree, FitRelease(c.target)).join(u'\n').toStdString(), "");
+      }
+      if (!drop) {
+        EXPECT_FALSE(tree.Modified());
+      }
+    }
+  }
+}
