@@ -245,6 +245,21 @@ int main(int argc, char** argv) {
               (rssLoaded - rssBefore) * 1e3 / static_cast<double>(bytes));
   std::printf("files not byte-identical after save: %zu\n", differing);
 
+  if (check) {
+    // The schema validator over the trees in memory, one thread, beside the bare streaming parse
+    // of the same files (the goal: at most 0.3x).
+    std::size_t issues = 0;
+    t.restart();
+    for (const LoadedDocument& d : ws.documents) {
+      for (const SchemaIssue& i : CheckAgainstSchema(*d.tree, d.version->bit)) {
+        if (issues++ < 20) std::printf("%s: %s\n", qPrintable(d.path), qPrintable(i.text));
+      }
+    }
+    const double validate = Seconds(t);
+    std::printf("schema issues: %zu\n", issues);
+    std::printf("schema validation: %.3f s  ratio to the bare pass %.2f\n", validate, bare > 0 ? validate / bare : 0.0);
+  }
+
   // The whole open through the object server (reading plus indexing the model), and a save of
   // the unchanged workspace (which writes nothing).
   {
@@ -280,14 +295,5 @@ int main(int argc, char** argv) {
                 (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
   }
 
-  if (check) {
-    std::size_t issues = 0;
-    for (const LoadedDocument& d : ws.documents) {
-      for (const SchemaIssue& i : CheckAgainstSchema(*d.tree, d.version->bit)) {
-        if (issues++ < 20) std::printf("%s: %s\n", qPrintable(d.path), qPrintable(i.text));
-      }
-    }
-    std::printf("schema issues: %zu\n", issues);
-  }
   return 0;
 }
