@@ -38,6 +38,13 @@ long PeakRssKb() {
 
 double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
 
+// CPU time (user and system) of this process, or of its waited-for children, in seconds.
+double CpuSeconds(int who = RUSAGE_SELF) {
+  rusage u{};
+  getrusage(who, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // The peak resident memory since the last ResetPeak (VmHWM), in KiB.
 long HighWaterKb() {
   std::ifstream in("/proc/self/status");
@@ -163,14 +170,15 @@ int main(int argc, char** argv) {
   if (openOnly) {
     InitImex();
     auto model = mr::objsrv::Model::Create();
+    const double cpuBefore = CpuSeconds();
     t.start();
     if (FAILED(model->Open(mcfPath, QString(), 0))) {
       std::fprintf(stderr, "open through the object server failed\n");
       return 1;
     }
     const double open = Seconds(t);
-    std::printf("object server open: %.2f s; %zu elements; model %.1f MB\n", open, model->ElementCount(),
-                model->MemoryBytes() / 1e6);
+    std::printf("object server open: %.2f s, CPU %.2f s; %zu elements; model %.1f MB\n", open, CpuSeconds() - cpuBefore,
+                model->ElementCount(), model->MemoryBytes() / 1e6);
     std::printf("peak RSS %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssKb() - rssBefore) / 1e3,
                 (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(bytes),
                 (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
@@ -186,6 +194,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double bare = Seconds(t);
+  const double bareCpu = CpuSeconds(RUSAGE_CHILDREN);
 
   // One thread, like the bare pass.
   double serial = 0;
@@ -266,12 +275,16 @@ int main(int argc, char** argv) {
     ws = LoadedWorkspace();
     InitImex();
     auto model = mr::objsrv::Model::Create();
+    const double cpuBefore = CpuSeconds();
     t.restart();
     if (FAILED(model->Open(mcfPath, QString(), 0))) {
       std::fprintf(stderr, "open through the object server failed\n");
       return 1;
     }
     const double open = Seconds(t);
+    const double openCpu = CpuSeconds() - cpuBefore;
+    std::printf("object server open CPU: %.2f s against the bare pass's %.2f s: ratio %.2f\n", openCpu, bareCpu,
+                bareCpu > 0 ? openCpu / bareCpu : 0.0);
     t.restart();
     model->Save();
     const double unchanged = Seconds(t);

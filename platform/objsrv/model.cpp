@@ -38,6 +38,10 @@ constexpr std::size_t kDeferLoneFrom = 16384;
 // A lone document of this many nodes and more has its plan's items walked in parts on several
 // threads (the plans of several documents are made beside each other instead).
 constexpr std::size_t kPlanInPartsFrom = std::size_t{1} << 18;
+// How many documents' plans a load makes ahead of the one it indexes: each is held until its
+// document is indexed, and indexing (on one thread) is slower than planning, so planning further
+// ahead would only hold more plans at once.
+constexpr std::size_t kPlansAhead = 6;
 }  // namespace
 
 Model::Model() : impl_(std::make_unique<Impl>(this)), modelIndex_(gNextModelIndex++) {}
@@ -59,10 +63,11 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   added.reserve(docs.size());
   for (DocumentInput& d : docs)
     if (!d.tree) d.tree = std::make_unique<xml::DocTree>();
-  // What each document needs of its own tree is planned on worker threads; then the main
-  // thread, with room made at once for all the records and index entries the plans count,
-  // makes the records in document order (so keys and orders are those of adding the documents
-  // one by one).
+  // What each document needs of its own tree is planned on worker threads, a few documents ahead
+  // of the main thread, which makes the records in document order (so keys and orders are those
+  // of adding the documents one by one) and frees each plan once its document is indexed. Room
+  // for all the records and index entries is made once the first plans are in, from what they
+  // count per node of their trees.
   const std::size_t n = docs.size();
   // The elements' keys are planned too (unless a test leaves them to the index step).
   const bool keysPlanned = m.plannedKeys;
@@ -71,15 +76,19 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   std::vector<std::exception_ptr> failures(n);
   std::mutex lock;
   std::condition_variable changed;
-  std::size_t next = 0, planned = 0;
+  std::size_t next = 0, indexed = 0;
   bool stop = false;
   const std::size_t cores = std::max(2u, com::UsableCpuCount());
-  const std::size_t workers = n < 2 ? 0 : std::min<std::size_t>(n, cores - 1);
+  const std::size_t workers = n < 2 ? 0 : std::min({n, cores - 1, kPlansAhead});
+  std::vector<std::size_t> nodes(n);
+  std::size_t allNodes = 0;
+  for (std::size_t i = 0; i < n; ++i) allNodes += nodes[i] = docs[i].tree->NodeCount();
   auto work = [&] {
     for (;;) {
       std::size_t j;
       {
-        std::lock_guard g(lock);
+        std::unique_lock g(lock);
+        changed.wait(g, [&] { return stop || next >= n || next < indexed + kPlansAhead; });
         if (stop || next >= n) return;
         j = next++;
       }
@@ -96,7 +105,6 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
         plans[j] = std::move(plan);
         failures[j] = failure;
         ready[j] = 1;
-        ++planned;
       }
       changed.notify_all();
     }
@@ -120,16 +128,31 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
 
   m.BeforeWrite();
+  // The load's elements (without facets) as the first plans foretell them, for the paths kept to
+  // its end.
+  std::size_t foretold = 0;
   if (workers > 0) {
-    // Room for what the plans count, so that neither the record arrays nor the indexes are
-    // copied or rehashed while they grow.
+    // Room for what the first plans (made side by side) count per node, over all the documents' nodes (and,
+    // unless they are all in, a sixteenth more), so that neither the record arrays nor the indexes are copied or rehashed
+    // while they grow. A load whose later files hold more per node grows them as an edit does.
     std::unique_lock g(lock);
-    changed.wait(g, [&] { return planned == n; });
-    std::size_t elements = 0, refs = 0;
-    for (const IndexPlan& p : plans) {
-      elements += p.elements + p.facets;
-      refs += p.refs;
+    changed.wait(g, [&] { return std::all_of(ready.begin(), ready.begin() + static_cast<std::ptrdiff_t>(workers), [](char r) { return r != 0; }); });
+    std::size_t planNodes = 0, named = 0, elements = 0, refs = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!ready[i] || failures[i]) continue;
+      planNodes += nodes[i];
+      named += plans[i].elements;
+      elements += plans[i].elements + plans[i].facets;
+      refs += plans[i].refs;
     }
+    const auto scaled = [&](std::size_t count) {
+      if (planNodes == 0 || planNodes == allNodes) return count;
+      const double all = static_cast<double>(count) * static_cast<double>(allNodes) / static_cast<double>(planNodes);
+      return static_cast<std::size_t>(all + all / 16);
+    };
+    foretold = scaled(named);
+    elements = scaled(elements);
+    refs = scaled(refs);
     m.s.elems.reserve(m.s.elems.size() + elements);
     m.s.refs.reserve(m.s.refs.size() + refs);
     m.s.byKey.reserve(m.s.byKey.size() + elements);
@@ -153,11 +176,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     Model::Impl& m;
     ~DeferredOff() { m.deferred = {}; }
   } deferredOff{m};
-  if (m.deferred.on) {
-    std::size_t elements = 0;
-    for (const IndexPlan& p : plans) elements += p.elements;
-    m.deferred.paths.reserve(elements);
-  }
+  if (m.deferred.on) m.deferred.paths.reserve(workers > 0 ? foretold : plans[0].elements);
   for (std::size_t i = 0; i < n; ++i) {
     IndexPlan plan;
     if (lone) {
@@ -170,6 +189,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       changed.wait(g, [&] { return ready[i] != 0; });
       if (failures[i]) std::rethrow_exception(failures[i]);
       plan = std::move(plans[i]);
+      plans[i] = IndexPlan();
     }
     DocumentInput& d = docs[i];
     auto doc = static_cast<std::uint32_t>(m.s.docs.size());
@@ -180,6 +200,14 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     // element by element.
     m.IndexLoadedDocument(doc, plan);
     added.push_back(static_cast<int>(doc));
+    plan = IndexPlan();
+    if (workers > 0) {
+      {
+        std::lock_guard g(lock);
+        indexed = i + 1;
+      }
+      changed.notify_all();
+    }
   }
   if (m.deferred.on) {
     // The tables left to the load's end fill beside the resolution (neither reads what the other

@@ -2812,7 +2812,7 @@ HRESULT Model::Impl::SetNvElement(std::uint32_t e, Prop p, std::uint32_t target)
   xml::NodeId n = refs.target;
   if (n == xml::kNoNode) {
     std::vector<std::uint32_t> made;
-    n = EnsurePath(doc, E(e).node, std::string(kNvInstance) + "/TARGET-DATA-PROTOTYPE-REF", e, &made);
+    n = EnsurePath(doc, EnsurePath(doc, E(e).node, kNvInstance, e, &made), "TARGET-DATA-PROTOTYPE-REF", e, &made);
   }
   PointRef(e, doc, n, target);
   return S_OK;

@@ -139,93 +139,107 @@ struct Api {
   QString params;
 };
 
+// Hands over one API function: result, prefix, the rest of its name, parameters.
+using ApiSink = std::function<void(const QString&, const QString&, const QString&, const QString&)>;
+
+// The API functions a runnable's own accesses give it, in the order the contract header declares them.
+void RunnableApis(const SystemInfo& s, const ComponentType& c, const Runnable& r, const ApiSink& add) {
+  const QString ret = u"Std_ReturnType"_qs;
+  for (const PortElementRef& a : r.dataReceivePoints) {
+    const DataElement* d = FindElement(InterfaceOf(s, c, a.port), a.element);
+    if (!d) continue;
+    add(ret, d->queued ? u"Rte_Receive"_qs : u"Rte_Read"_qs, a.port + u'_' + a.element, OutParam(s, d->type, u"data"_qs));
+  }
+  for (const PortElementRef& a : r.dataSendPoints) {
+    const DataElement* d = FindElement(InterfaceOf(s, c, a.port), a.element);
+    if (!d) continue;
+    add(ret, d->queued ? u"Rte_Send"_qs : u"Rte_Write"_qs, a.port + u'_' + a.element, InParam(s, d->type, u"data"_qs));
+  }
+  for (const PortElementRef& a : r.dataReadAccess) {
+    const DataElement* d = FindElement(InterfaceOf(s, c, a.port), a.element);
+    if (!d) continue;
+    add(ValueResult(s, d->type), u"Rte_IRead"_qs, r.name + u'_' + a.port + u'_' + a.element, u"void"_qs);
+  }
+  for (const PortElementRef& a : r.dataWriteAccess) {
+    const DataElement* d = FindElement(InterfaceOf(s, c, a.port), a.element);
+    if (!d) continue;
+    const QString rest = r.name + u'_' + a.port + u'_' + a.element;
+    add(u"void"_qs, u"Rte_IWrite"_qs, rest, InParam(s, d->type, u"data"_qs));
+    add(d->type + u'*', u"Rte_IWriteRef"_qs, rest, u"void"_qs);
+  }
+  for (const PortElementRef& a : r.serverCallPoints) {
+    const Operation* op = FindOperation(InterfaceOf(s, c, a.port), a.element);
+    if (!op) continue;
+    const QString rest = a.port + u'_' + a.element;
+    if (a.synchronous) {
+      add(ret, u"Rte_Call"_qs, rest, ArgumentList(s, op->arguments, true, true));
+    } else {
+      add(ret, u"Rte_Call"_qs, rest, ArgumentList(s, op->arguments, true, false));
+      add(ret, u"Rte_Result"_qs, rest, ArgumentList(s, op->arguments, false, true));
+    }
+  }
+  for (const PortElementRef& a : r.modeAccessPoints) {
+    const PortInterface* pi = InterfaceOf(s, c, a.port);
+    if (!pi) continue;
+    add(u"Rte_ModeType_"_qs + pi->modeGroupType, u"Rte_Mode"_qs, a.port + u'_' + pi->modeGroupName, u"void"_qs);
+  }
+  for (const PortElementRef& a : r.modeSwitchPoints) {
+    const PortInterface* pi = InterfaceOf(s, c, a.port);
+    if (!pi) continue;
+    add(ret, u"Rte_Switch"_qs, a.port + u'_' + pi->modeGroupName, u"Rte_ModeType_"_qs + pi->modeGroupType + u" mode"_qs);
+  }
+  for (const PortElementRef& a : r.externalTriggerPoints)
+    add(ret, u"Rte_Trigger"_qs, a.port + u'_' + a.element, u"void"_qs);
+  for (const PortElementRef& a : r.parameterAccess) {
+    const PortInterface* pi = InterfaceOf(s, c, a.port);
+    if (!pi) continue;
+    for (const RecordElement& p : pi->parameters)
+      if (p.name == a.element) add(ValueResult(s, p.type), u"Rte_Prm"_qs, a.port + u'_' + a.element, u"void"_qs);
+  }
+  for (const QString& v : r.irvReadAccess) {
+    const QString type = TypeOfNamed(c.interRunnableVariables, v);
+    const bool expl = IsExplicitIrv(c, v);
+    const QString prefix = expl ? u"Rte_IrvRead"_qs : u"Rte_IrvIRead"_qs;
+    if (!expl || ClassOf(s, type) == TypeClass::Primitive)
+      add(ValueResult(s, type), prefix, r.name + u'_' + v, u"void"_qs);
+    else
+      add(u"void"_qs, prefix, r.name + u'_' + v, OutParam(s, type, u"data"_qs));
+  }
+  for (const QString& v : r.irvWriteAccess) {
+    const QString type = TypeOfNamed(c.interRunnableVariables, v);
+    add(u"void"_qs, IsExplicitIrv(c, v) ? u"Rte_IrvWrite"_qs : u"Rte_IrvIWrite"_qs, r.name + u'_' + v,
+        InParam(s, type, u"data"_qs));
+  }
+}
+
+// The API functions every runnable of the component may call (its memories and calibration).
+void ComponentApis(const SystemInfo& s, const ComponentType& c, const ApiSink& add) {
+  for (const TypedName& p : c.perInstanceMemories) add(p.type + u'*', u"Rte_Pim"_qs, p.name, u"void"_qs);
+  for (const TypedName& p : c.calibrationParameters) add(ValueResult(s, p.type), u"Rte_CData"_qs, p.name, u"void"_qs);
+}
+
+void AreaApis(const QString& area, const ApiSink& add) {
+  add(u"void"_qs, u"Rte_Enter"_qs, area, u"void"_qs);
+  add(u"void"_qs, u"Rte_Exit"_qs, area, u"void"_qs);
+}
+
+// Every API function the contract header declares for a component, each once.
 QList<Api> ApisOf(const SystemInfo& s, const ComponentType& c) {
   QList<Api> apis;
   QSet<QString> seen;
-  auto add = [&](const QString& result, const QString& prefix, const QString& rest, const QString& params) {
+  const ApiSink add = [&](const QString& result, const QString& prefix, const QString& rest, const QString& params) {
     const QString key = prefix + u'_' + rest;
     if (seen.contains(key)) return;
     seen.insert(key);
     apis.append({result, prefix, rest, WithInstance(c, params)});
   };
-  const QString ret = u"Std_ReturnType"_qs;
-  for (const Runnable& r : c.runnables) {
-    for (const PortElementRef& a : r.dataReceivePoints) {
-      const DataElement* d = FindElement(InterfaceOf(s, c, a.port), a.element);
-      if (!d) continue;
-      add(ret, d->queued ? u"Rte_Receive"_qs : u"Rte_Read"_qs, a.port + u'_' + a.element, OutParam(s, d->type, u"data"_qs));
-    }
-    for (const PortElementRef& a : r.dataSendPoints) {
-      const DataElement* d = FindElement(InterfaceOf(s, c, a.port), a.element);
-      if (!d) continue;
-      add(ret, d->queued ? u"Rte_Send"_qs : u"Rte_Write"_qs, a.port + u'_' + a.element, InParam(s, d->type, u"data"_qs));
-    }
-    for (const PortElementRef& a : r.dataReadAccess) {
-      const DataElement* d = FindElement(InterfaceOf(s, c, a.port), a.element);
-      if (!d) continue;
-      add(ValueResult(s, d->type), u"Rte_IRead"_qs, r.name + u'_' + a.port + u'_' + a.element, u"void"_qs);
-    }
-    for (const PortElementRef& a : r.dataWriteAccess) {
-      const DataElement* d = FindElement(InterfaceOf(s, c, a.port), a.element);
-      if (!d) continue;
-      const QString rest = r.name + u'_' + a.port + u'_' + a.element;
-      add(u"void"_qs, u"Rte_IWrite"_qs, rest, InParam(s, d->type, u"data"_qs));
-      add(d->type + u'*', u"Rte_IWriteRef"_qs, rest, u"void"_qs);
-    }
-    for (const PortElementRef& a : r.serverCallPoints) {
-      const Operation* op = FindOperation(InterfaceOf(s, c, a.port), a.element);
-      if (!op) continue;
-      const QString rest = a.port + u'_' + a.element;
-      if (a.synchronous) {
-        add(ret, u"Rte_Call"_qs, rest, ArgumentList(s, op->arguments, true, true));
-      } else {
-        add(ret, u"Rte_Call"_qs, rest, ArgumentList(s, op->arguments, true, false));
-        add(ret, u"Rte_Result"_qs, rest, ArgumentList(s, op->arguments, false, true));
-      }
-    }
-    for (const PortElementRef& a : r.modeAccessPoints) {
-      const PortInterface* pi = InterfaceOf(s, c, a.port);
-      if (!pi) continue;
-      add(u"Rte_ModeType_"_qs + pi->modeGroupType, u"Rte_Mode"_qs, a.port + u'_' + pi->modeGroupName, u"void"_qs);
-    }
-    for (const PortElementRef& a : r.modeSwitchPoints) {
-      const PortInterface* pi = InterfaceOf(s, c, a.port);
-      if (!pi) continue;
-      add(ret, u"Rte_Switch"_qs, a.port + u'_' + pi->modeGroupName, u"Rte_ModeType_"_qs + pi->modeGroupType + u" mode"_qs);
-    }
-    for (const PortElementRef& a : r.externalTriggerPoints)
-      add(ret, u"Rte_Trigger"_qs, a.port + u'_' + a.element, u"void"_qs);
-    for (const PortElementRef& a : r.parameterAccess) {
-      const PortInterface* pi = InterfaceOf(s, c, a.port);
-      if (!pi) continue;
-      for (const RecordElement& p : pi->parameters)
-        if (p.name == a.element) add(ValueResult(s, p.type), u"Rte_Prm"_qs, a.port + u'_' + a.element, u"void"_qs);
-    }
-    for (const QString& v : r.irvReadAccess) {
-      const QString type = TypeOfNamed(c.interRunnableVariables, v);
-      const bool expl = IsExplicitIrv(c, v);
-      const QString prefix = expl ? u"Rte_IrvRead"_qs : u"Rte_IrvIRead"_qs;
-      if (!expl || ClassOf(s, type) == TypeClass::Primitive)
-        add(ValueResult(s, type), prefix, r.name + u'_' + v, u"void"_qs);
-      else
-        add(u"void"_qs, prefix, r.name + u'_' + v, OutParam(s, type, u"data"_qs));
-    }
-    for (const QString& v : r.irvWriteAccess) {
-      const QString type = TypeOfNamed(c.interRunnableVariables, v);
-      add(u"void"_qs, IsExplicitIrv(c, v) ? u"Rte_IrvWrite"_qs : u"Rte_IrvIWrite"_qs, r.name + u'_' + v,
-          InParam(s, type, u"data"_qs));
-    }
-  }
-  for (const TypedName& p : c.perInstanceMemories) add(p.type + u'*', u"Rte_Pim"_qs, p.name, u"void"_qs);
-  for (const TypedName& p : c.calibrationParameters) add(ValueResult(s, p.type), u"Rte_CData"_qs, p.name, u"void"_qs);
+  for (const Runnable& r : c.runnables) RunnableApis(s, c, r, add);
+  ComponentApis(s, c, add);
   QStringList areas;
   for (const Runnable& r : c.runnables)
     for (const QString& ea : r.exclusiveAreas)
       if (!areas.contains(ea)) areas << ea;
-  for (const QString& ea : areas) {
-    add(u"void"_qs, u"Rte_Enter"_qs, ea, u"void"_qs);
-    add(u"void"_qs, u"Rte_Exit"_qs, ea, u"void"_qs);
-  }
+  for (const QString& ea : areas) AreaApis(ea, add);
   return apis;
 }
 
@@ -470,31 +484,16 @@ QByteArray ImplementationTemplate(const SystemInfo& s, const ComponentType& c) {
     QStringList events;
     for (const Event& e : r.events) events << EventText(e);
     if (!events.isEmpty()) out += u" * Started by: "_qs + events.join(u"; "_qs) + u"\n"_qs;
+    // What the header declares that this runnable may call: its own accesses, the component's
+    // memories and calibration, its exclusive areas.
     QStringList used;
-    auto note = [&](const QString& prefix, const QString& rest) { used << prefix + u'_' + rest; };
-    for (const PortElementRef& a : r.dataReceivePoints) {
-      const DataElement* d = FindElement(InterfaceOf(s, c, a.port), a.element);
-      note(d && d->queued ? u"Rte_Receive"_qs : u"Rte_Read"_qs, a.port + u'_' + a.element);
-    }
-    for (const PortElementRef& a : r.dataSendPoints) {
-      const DataElement* d = FindElement(InterfaceOf(s, c, a.port), a.element);
-      note(d && d->queued ? u"Rte_Send"_qs : u"Rte_Write"_qs, a.port + u'_' + a.element);
-    }
-    for (const PortElementRef& a : r.dataReadAccess) note(u"Rte_IRead"_qs, r.name + u'_' + a.port + u'_' + a.element);
-    for (const PortElementRef& a : r.dataWriteAccess) note(u"Rte_IWrite"_qs, r.name + u'_' + a.port + u'_' + a.element);
-    for (const PortElementRef& a : r.serverCallPoints) {
-      note(u"Rte_Call"_qs, a.port + u'_' + a.element);
-      if (!a.synchronous) note(u"Rte_Result"_qs, a.port + u'_' + a.element);
-    }
-    for (const PortElementRef& a : r.modeAccessPoints)
-      if (const PortInterface* pi = InterfaceOf(s, c, a.port)) note(u"Rte_Mode"_qs, a.port + u'_' + pi->modeGroupName);
-    for (const PortElementRef& a : r.modeSwitchPoints)
-      if (const PortInterface* pi = InterfaceOf(s, c, a.port)) note(u"Rte_Switch"_qs, a.port + u'_' + pi->modeGroupName);
-    for (const PortElementRef& a : r.externalTriggerPoints) note(u"Rte_Trigger"_qs, a.port + u'_' + a.element);
-    for (const PortElementRef& a : r.parameterAccess) note(u"Rte_Prm"_qs, a.port + u'_' + a.element);
-    for (const QString& v : r.irvReadAccess) note(IsExplicitIrv(c, v) ? u"Rte_IrvRead"_qs : u"Rte_IrvIRead"_qs, r.name + u'_' + v);
-    for (const QString& v : r.irvWriteAccess) note(IsExplicitIrv(c, v) ? u"Rte_IrvWrite"_qs : u"Rte_IrvIWrite"_qs, r.name + u'_' + v);
-    for (const QString& ea : r.exclusiveAreas) used << u"Rte_Enter_"_qs + ea << u"Rte_Exit_"_qs + ea;
+    const ApiSink note = [&](const QString&, const QString& prefix, const QString& rest, const QString&) {
+      const QString name = prefix + u'_' + rest;
+      if (!used.contains(name)) used << name;
+    };
+    RunnableApis(s, c, r, note);
+    ComponentApis(s, c, note);
+    for (const QString& ea : r.exclusiveAreas) AreaApis(ea, note);
     if (!used.isEmpty()) {
       out += u" * Available API:\n"_qs;
       for (const QString& api : used) out += u" *   "_qs + api + u"\n"_qs;

@@ -5,11 +5,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include <QProcess>
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "rtegen_test_support.h"
@@ -57,6 +60,48 @@ TEST(RteGeneratorGolden, EcuProjectContractHeaders) {
 }
 
 // Every golden output compiles as strict C99, against the platform headers of the door unit.
+// Each template's "Available API" comments name, across its runnables, exactly the API functions
+// its component's contract header declares, on every fixture that writes templates.
+TEST(RteGeneratorGolden, TemplatesListEveryApiTheHeaderDeclares) {
+  const QRegularExpression declared(u"^#define (Rte_\\w+) Rte_"_qs, QRegularExpression::MultilineOption);
+  const QRegularExpression listed(u"^ \\*   (Rte_\\w+)$"_qs, QRegularExpression::MultilineOption);
+  const QRegularExpression header(u"^#include \"(Rte_\\w+\\.h)\""_qs, QRegularExpression::MultilineOption);
+  auto names = [](const QRegularExpression& re, const QByteArray& text) {
+    QSet<QString> found;
+    for (auto it = re.globalMatch(QString::fromUtf8(text)); it.hasNext();) found.insert(it.next().captured(1));
+    return found;
+  };
+  int templates = 0;
+  QSet<QString> all;
+  for (const QString& fixture : {u"door_unit.json"_qs, u"ecu_two_components.json"_qs}) {
+    SCOPED_TRACE(fixture.toStdString());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString json = PrepareFixture(fixture, dir.path());
+    QString out;
+    ASSERT_EQ(rtegen::RunGenerator({u"7"_qs, u"-j"_qs, json}, &out), rtegen::kExitSuccess) << out.toStdString();
+    const QMap<QString, QByteArray> files = FilesBelow(dir.path());
+    QMap<QString, QByteArray> byName;
+    for (auto it = files.begin(); it != files.end(); ++it) byName.insert(QFileInfo(it.key()).fileName(), it.value());
+    for (auto it = files.begin(); it != files.end(); ++it) {
+      if (!it.key().endsWith(u".c"_qs)) continue;
+      SCOPED_TRACE(it.key().toStdString());
+      const QRegularExpressionMatch h = header.match(QString::fromUtf8(it.value()));
+      ASSERT_TRUE(h.hasMatch());
+      ASSERT_TRUE(byName.contains(h.captured(1)));
+      const QSet<QString> inHeader = names(declared, byName.value(h.captured(1)));
+      EXPECT_FALSE(inHeader.isEmpty());
+      EXPECT_EQ(names(listed, it.value()), inHeader);
+      all += inHeader;
+      ++templates;
+    }
+  }
+  EXPECT_GE(templates, 1);
+  // The fixtures reach the kinds that were once left out of the comments.
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const QString& n) { return n.startsWith(u"Rte_IWriteRef_"_qs); }));
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const QString& n) { return n.startsWith(u"Rte_Pim_"_qs); }));
+}
+
 TEST(RteGeneratorGolden, GoldenOutputCompiles) {
   const QString golden = RtegenData(u"golden"_qs);
   const QString platform = golden + u"/door_unit/contract"_qs;

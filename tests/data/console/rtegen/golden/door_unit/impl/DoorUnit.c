@@ -10,6 +10,10 @@
  * Available API:
  *   Rte_Switch_PpDoorMode_mode
  *   Rte_IrvWrite_DoorUnit_Init_IrvCount
+ *   Rte_Pim_PimHistory
+ *   Rte_Pim_PimCounter
+ *   Rte_CData_CalGain
+ *   Rte_CData_CalTuning
  */
 void DoorUnit_Init(void)
 {
@@ -23,6 +27,7 @@ void DoorUnit_Init(void)
  *   Rte_Send_PpDoorStatus_Event
  *   Rte_IRead_DoorUnit_Cyclic_RpLight_Level
  *   Rte_IWrite_DoorUnit_Cyclic_PpDoorStatus_Status
+ *   Rte_IWriteRef_DoorUnit_Cyclic_PpDoorStatus_Status
  *   Rte_Call_RpDiag_Report
  *   Rte_Result_RpDiag_Report
  *   Rte_Mode_RpEcuMode_ecuMode
@@ -33,6 +38,10 @@ void DoorUnit_Init(void)
  *   Rte_IrvRead_DoorUnit_Cyclic_IrvStatus
  *   Rte_IrvWrite_DoorUnit_Cyclic_IrvStatus
  *   Rte_IrvIWrite_DoorUnit_Cyclic_IrvLevel
+ *   Rte_Pim_PimHistory
+ *   Rte_Pim_PimCounter
+ *   Rte_CData_CalGain
+ *   Rte_CData_CalTuning
  *   Rte_Enter_EA_Status
  *   Rte_Exit_EA_Status
  */
@@ -46,6 +55,10 @@ void DoorUnit_Cyclic(void)
  * Available API:
  *   Rte_Read_RpTemperature_Value
  *   Rte_IrvIRead_DoorUnit_TemperatureReceived_IrvLevel
+ *   Rte_Pim_PimHistory
+ *   Rte_Pim_PimCounter
+ *   Rte_CData_CalGain
+ *   Rte_CData_CalTuning
  */
 void DoorUnit_OnTemperature(void)
 {
@@ -55,6 +68,10 @@ void DoorUnit_OnTemperature(void)
  * Runnable DoorUnit_Lock
  * Started by: operation PpLock.Lock invoked
  * Available API:
+ *   Rte_Pim_PimHistory
+ *   Rte_Pim_PimCounter
+ *   Rte_CData_CalGain
+ *   Rte_CData_CalTuning
  *   Rte_Enter_EA_Status
  *   Rte_Exit_EA_Status
  */
@@ -70,6 +87,10 @@ Std_ReturnType DoorUnit_Lock(Flag force, DoorStatus* status)
  * Started by: operation PpLock.GetCount invoked
  * Available API:
  *   Rte_IrvRead_DoorUnit_GetCount_IrvCount
+ *   Rte_Pim_PimHistory
+ *   Rte_Pim_PimCounter
+ *   Rte_CData_CalGain
+ *   Rte_CData_CalTuning
  */
 void DoorUnit_GetCount(uint16* count)
 {
