@@ -191,8 +191,74 @@ bool CharDataAccepts(std::uint32_t cd, std::string_view value, VersionMask versi
   }
 }
 
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+
+// The patterns most values of a file are checked by (references, names, numbers), matched by
+// hand: a validation of a large workspace checks hundreds of thousands of them. Each answers
+// exactly as the pattern would, or leaves the value to the expression (kUnsure).
+enum class Fast { kNo, kYes, kUnsure };
+using FastMatcher = Fast (*)(std::string_view);
+
+Fast WordsFrom(std::string_view v, bool (*first)(char), std::size_t max) {
+  if (v.empty() || v.size() > max || !first(v[0])) return Fast::kNo;
+  for (char c : v.substr(1))
+    if (!IsWordChar(c)) return Fast::kNo;
+  return Fast::kYes;
+}
+Fast ReferencePath(std::string_view v) {  // /?[a-zA-Z][a-zA-Z0-9_]{0,127}(/[a-zA-Z][a-zA-Z0-9_]{0,127})*
+  if (!v.empty() && v[0] == '/') v.remove_prefix(1);
+  while (true) {
+    const std::size_t slash = v.find('/');
+    if (WordsFrom(v.substr(0, slash), IsLetter, 128) == Fast::kNo) return Fast::kNo;
+    if (slash == std::string_view::npos) return Fast::kYes;
+    v.remove_prefix(slash + 1);
+  }
+}
+Fast Identifier(std::string_view v) { return WordsFrom(v, IsLetter, std::string_view::npos); }
+Fast CIdentifier(std::string_view v) {
+  return WordsFrom(v, [](char c) { return IsLetter(c) || c == '_'; }, std::string_view::npos);
+}
+Fast Boolean(std::string_view v) { return v == "0" || v == "1" || v == "true" || v == "false" ? Fast::kYes : Fast::kNo; }
+// Plain decimal digits without a leading zero (or "0" alone); other forms go to the expression.
+Fast PlainDecimal(std::string_view v) {
+  if (v == "0") return Fast::kYes;
+  if (v.empty() || v[0] < '1' || v[0] > '9') return Fast::kUnsure;
+  for (char c : v)
+    if (!IsDigit(c)) return Fast::kUnsure;
+  return Fast::kYes;
+}
+
+FastMatcher FastMatcherOf(std::string_view pattern) {
+  if (pattern == "/?[a-zA-Z][a-zA-Z0-9_]{0,127}(/[a-zA-Z][a-zA-Z0-9_]{0,127})*") return ReferencePath;
+  if (pattern == "[a-zA-Z][a-zA-Z0-9_]*") return Identifier;
+  if (pattern == "[a-zA-Z_][a-zA-Z0-9_]*") return CIdentifier;
+  if (pattern == "0|1|true|false") return Boolean;
+  // Positive integers and numerical values both take plain decimals.
+  if (pattern == "0|[\\+]?[1-9][0-9]*|0[xX][0-9a-fA-F]+|0[bB][0-1]+|0[0-7]+" ||
+      pattern == "0|[\\+\\-]?[1-9][0-9]*|0[xX][0-9a-fA-F]+|0[bB][0-1]+|0[0-7]+" ||
+      pattern.starts_with("(0[xX][0-9a-fA-F]+)|(0[0-7]+)|(0[bB][0-1]+)|(([+\\-]?[1-9][0-9]+(\\.[0-9]+)?|[+\\-]?[0-9](\\.[0-9]+)?)"))
+    return PlainDecimal;
+  return nullptr;
+}
+
+}  // namespace
+
 bool CharDataPatternMatches(std::uint32_t cd, std::string_view value) {
   if (cd == kNoCharData || kCharData[cd].kind != 1) return true;
+  static const std::vector<FastMatcher> fast = [] {
+    std::vector<FastMatcher> out(kCharDataCount, nullptr);
+    for (std::uint32_t i = 0; i < kCharDataCount; ++i)
+      if (kCharData[i].kind == 1) out[i] = FastMatcherOf(CharDataPattern(i));
+    return out;
+  }();
+  if (const FastMatcher m = fast[cd]) {
+    const Fast f = m(value);
+    if (f != Fast::kUnsure) return f == Fast::kYes;
+  }
   // The schema's patterns, compiled once, on first use (a few dozen; matching is thread-safe).
   static const std::unordered_map<std::uint32_t, QRegularExpression> patterns = [] {
     std::unordered_map<std::uint32_t, QRegularExpression> out;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -27,6 +28,9 @@ struct Facts {
   std::vector<std::uint8_t> singleChoice;
   // Per type and place in its order: whether the sub-element there may occur only once.
   std::vector<std::vector<bool>> once;
+  // Per type: its sub-elements as (name, place in TypeSubElements), sorted, so that a child is
+  // found without walking every member of a large choice.
+  std::vector<std::vector<std::pair<NameId, std::uint32_t>>> byName;
 };
 
 const Facts& TheFacts() {
@@ -38,9 +42,14 @@ const Facts& TheFacts() {
     f.requiredIn.assign(types, 0);
     f.singleChoice.assign(types, 0);
     f.once.resize(types);
+    f.byName.resize(types);
     for (arschema::TypeDef t = 0; t < types; ++t) {
       const auto subs = arschema::TypeSubElements(t);
       if (subs.empty()) continue;
+      auto& names = f.byName[t];
+      names.reserve(subs.size());
+      for (std::uint32_t i = 0; i < subs.size(); ++i) names.push_back({arschema::ElementNameId(subs[i].element), i});
+      std::sort(names.begin(), names.end());
       const arschema::Mode mode = arschema::TypeMode(t);
       if (mode == arschema::Mode::Choice) {
         bool single = true;
@@ -168,9 +177,9 @@ class Checker {
     for (NodeId c = t_.FirstChildElement(n); c != kNoNode; c = t_.NextSiblingElement(c)) {
       ++elements;
       std::size_t pos = 0;
-      arschema::ElementDef cdef = arschema::FindSubElement(type, t_.Tag(c), v_, &pos);
+      bool other = false;
+      arschema::ElementDef cdef = Find(type, t_.Tag(c), &pos, &other);
       if (cdef == arschema::kNoElement) {
-        const bool other = arschema::FindSubElement(type, t_.Tag(c)) != arschema::kNoElement;
         Child(c, other ? SchemaRule::kNotInRelease : SchemaRule::kUnknownElement,
               other ? QStringLiteral("element is not in this schema release") : QStringLiteral("unknown element (kept as it is)"));
         continue;
@@ -192,6 +201,24 @@ class Checker {
         Note(n, SchemaRule::kMissing, QStringLiteral("required element %1 is missing").arg(Utf8(arschema::ElementName(req))));
     }
     path_.pop_back();
+  }
+
+  // The sub-element of type named tag that exists in the release (the first in schema order, as
+  // FindSubElement answers), its place in the order; *other: one of another release exists.
+  arschema::ElementDef Find(arschema::TypeDef type, NameId tag, std::size_t* pos, bool* other) const {
+    if (type >= f_.byName.size()) return arschema::kNoElement;
+    const auto& names = f_.byName[type];
+    const auto subs = arschema::TypeSubElements(type);
+    for (auto it = std::lower_bound(names.begin(), names.end(), std::make_pair(tag, std::uint32_t{0}));
+         it != names.end() && it->first == tag; ++it) {
+      const arschema::SubElement& s = subs[it->second];
+      if (s.versions & v_) {
+        *pos = s.order;
+        return s.element;
+      }
+      *other = true;
+    }
+    return arschema::kNoElement;
   }
 
   void Attributes(NodeId n, arschema::TypeDef type) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <set>
+#include <string>
+#include <vector>
+
 #include "platform/xml/arschema.h"
 
 using namespace mr::xml;
@@ -116,4 +122,31 @@ TEST(ArSchema, InsertPositionFollowsSchemaOrder) {
   t.AppendElementFast(n, Names::Intern("NUMERICAL-VALUE-SPECIFICATION"));
   t.AppendElementFast(n, Names::Intern("ARRAY-VALUE-SPECIFICATION"));
   EXPECT_EQ(as::InsertPosition(t, n, Names::Intern("NUMERICAL-VALUE-SPECIFICATION")), kNoNode);
+}
+
+// The patterns matched by hand (references, names, numbers) answer as their expressions do, on
+// every pattern of the content model and at the edges of each.
+TEST(ArschemaPatterns, TheHandMatchersAnswerAsTheExpressions) {
+  namespace ars = mr::xml::arschema;
+  const std::string long128(128, 'a'), long129(129, 'a');
+  const std::vector<std::string> values = {
+      "", "a", "A_1", "_a", "a_", "a__b", "1a", "a-b", "/A/B", "A/B", "/A//B", "/A/", "/", "//A", "/1A",
+      "/" + long128, "/" + long129, "/A/" + long128, "0", "00", "01", "07", "08", "10", "+5", "-5", "+0",
+      "0x1F", "0X", "0b101", "true", "false", "TRUE", "2", "1.5", ".0", "1e3", "12.50", "INF", " 1", "1 "};
+  std::set<std::uint32_t> patterns;
+  for (ars::TypeDef t = 0; t < ars::TypeCount(); ++t) {
+    patterns.insert(ars::TypeCharData(t));
+    for (std::size_t i = 0; i < ars::TypeAttributeCount(t); ++i) patterns.insert(ars::TypeAttribute(t, i).chardata);
+  }
+  int checked = 0;
+  for (std::uint32_t cd : patterns) {
+    if (cd == ars::kNoCharData || ars::CharDataKind(cd) != ars::CharKind::Pattern) continue;
+    const std::string_view p = ars::CharDataPattern(cd);
+    const QRegularExpression re(QRegularExpression::anchoredPattern(QString::fromUtf8(p.data(), static_cast<qsizetype>(p.size()))));
+    for (const std::string& v : values) {
+      EXPECT_EQ(ars::CharDataPatternMatches(cd, v), re.match(QString::fromStdString(v)).hasMatch()) << p << " on \"" << v << "\"";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
