@@ -31,6 +31,12 @@ struct Facts {
   // Per type: its sub-elements as (name, place in TypeSubElements), sorted, so that a child is
   // found without walking every member of a large choice.
   std::vector<std::vector<std::pair<NameId, std::uint32_t>>> byName;
+  // Per type: the attributes it requires, with the releases that do. Namespace declarations and
+  // the schema instance's own attributes are no attributes of a schema type (the tables list them
+  // on the root): a document without them is valid.
+  std::vector<std::vector<std::pair<NameId, arschema::VersionMask>>> requiredAttributes;
+  // Per type: its attributes by name.
+  std::vector<std::vector<std::pair<NameId, arschema::AttributeDef>>> attributes;
 };
 
 const Facts& TheFacts() {
@@ -43,7 +49,15 @@ const Facts& TheFacts() {
     f.singleChoice.assign(types, 0);
     f.once.resize(types);
     f.byName.resize(types);
+    f.requiredAttributes.resize(types);
+    f.attributes.resize(types);
     for (arschema::TypeDef t = 0; t < types; ++t) {
+      for (std::size_t i = 0; i < arschema::TypeAttributeCount(t); ++i) {
+        const arschema::AttributeDef a = arschema::TypeAttribute(t, i);
+        f.attributes[t].push_back({Names::Intern(a.name), a});
+        if (a.required && a.name.substr(0, 5) != "xmlns" && a.name.substr(0, 4) != "xsi:")
+          f.requiredAttributes[t].push_back({Names::Intern(a.name), a.versions});
+      }
       const auto subs = arschema::TypeSubElements(t);
       if (subs.empty()) continue;
       auto& names = f.byName[t];
@@ -165,7 +179,11 @@ class Checker {
     const std::uint32_t cd = arschema::TypeCharData(type);
     if (cd != arschema::kNoCharData && mode == arschema::Mode::Characters && !t_.HasElementChildren(n)) {
       bool identifier = false;
-      const QString why = ValueFault(cd, t_.ElementText(n), v_, &identifier);
+      // Most values are one text node: read in place, without a copy.
+      const NodeId only = t_.FirstChild(n);
+      const bool single = only != kNoNode && t_.NextSibling(only) == kNoNode && t_.Kind(only) == NodeKind::Text;
+      const std::string joined = single ? std::string() : t_.ElementText(n);
+      const QString why = ValueFault(cd, single ? t_.NodeText(only) : std::string_view(joined), v_, &identifier);
       if (!why.isEmpty()) Note(n, identifier ? SchemaRule::kIdentifier : SchemaRule::kValue, why);
     }
     if (mode != arschema::Mode::Characters && mode != arschema::Mode::Mixed) StrayText(n);
@@ -225,13 +243,18 @@ class Checker {
     static const NameId dest = Names::Intern("DEST");
     for (std::size_t i = 0; i < t_.AttributeCount(n); ++i) {
       const NameId id = t_.AttributeName(n, i);
-      const std::string_view name = Names::Text(id);
-      if (name.substr(0, 5) == "xmlns") continue;
-      arschema::AttributeDef a;
-      if (!arschema::FindAttribute(type, name, &a) || !(a.versions & v_)) {
+      const arschema::AttributeDef* found = nullptr;
+      if (type < f_.attributes.size())
+        for (const auto& [attrName, def] : f_.attributes[type])
+          if (attrName == id) found = &def;
+      if (!found || !(found->versions & v_)) {
+        const std::string_view name = Names::Text(id);
+        if (name.substr(0, 5) == "xmlns") continue;
         Note(n, SchemaRule::kAttribute, QStringLiteral("attribute %1 is not in this schema").arg(Utf8(name)));
         continue;
       }
+      const arschema::AttributeDef& a = *found;
+      const std::string_view name = a.name;
       if (a.chardata == arschema::kNoCharData) continue;
       const std::string_view value = t_.AttributeValue(n, i);
       bool identifier = false;
@@ -243,14 +266,12 @@ class Checker {
         Note(n, SchemaRule::kAttribute,
              QStringLiteral("attribute %1 has a value the schema does not allow: %2").arg(Utf8(name), why));
     }
-    for (std::size_t i = 0; i < arschema::TypeAttributeCount(type); ++i) {
-      const arschema::AttributeDef a = arschema::TypeAttribute(type, i);
-      // Namespace declarations and the schema instance's own attributes are no attributes of a
-      // schema type (the tables list them on the root): a document without them is valid.
-      if (!a.required || !(a.versions & v_) || a.name.substr(0, 5) == "xmlns" || a.name.substr(0, 4) == "xsi:") continue;
+    if (type >= f_.requiredAttributes.size()) return;
+    for (const auto& [name, versions] : f_.requiredAttributes[type]) {
+      if (!(versions & v_)) continue;
       bool found = false;
-      t_.Attribute(n, Names::Intern(a.name), &found);
-      if (!found) Note(n, SchemaRule::kAttribute, QStringLiteral("required attribute %1 is missing").arg(Utf8(a.name)));
+      t_.Attribute(n, name, &found);
+      if (!found) Note(n, SchemaRule::kAttribute, QStringLiteral("required attribute %1 is missing").arg(Names::QText(name)));
     }
   }
 
