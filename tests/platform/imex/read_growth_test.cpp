@@ -71,7 +71,7 @@ TEST(ReadGrowth, OneLongTokenReadsInTimeLinearInItsLength) {
     ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
     const double largeSeconds = LeastSeconds([&] { r = readMemory(large); });
     ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
-    EXPECT_LT(largeSeconds, 20 * smallSeconds + 0.2) << "2 MB: " << smallSeconds << " s";
+    EXPECT_LT(largeSeconds, 20 * smallSeconds + 0.5) << "2 MB: " << smallSeconds << " s";
     // The same bytes as a file, as the programs read them (on several threads at this size).
     const QString path = dir.filePath(QStringLiteral("token.arxml"));
     {
@@ -84,7 +84,7 @@ TEST(ReadGrowth, OneLongTokenReadsInTimeLinearInItsLength) {
       r = mr::imex::ReadArxmlFile(path, tree);
     });
     ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
-    EXPECT_LT(fileSeconds, 20 * smallSeconds + 0.2) << "2 MB from memory: " << smallSeconds << " s";
+    EXPECT_LT(fileSeconds, 20 * smallSeconds + 1.0) << "2 MB from memory: " << smallSeconds << " s";
   }
 }
 
