@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/objsrv/roles.h"
+#include "platform/xml/identifier_rule.h"
 
 namespace mr::objsrv {
 
@@ -2114,14 +2115,9 @@ const char* E2EProfileCategory(int profile) {
 }
 
 bool IsValidShortName(const QString& name, int maxLength) {
-  if (name.isEmpty() || name.size() > maxLength) return false;
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    QChar c = name[i];
-    bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    bool digit = c >= u'0' && c <= u'9';
-    if (i == 0 ? !letter : !(letter || digit || c == u'_')) return false;
-  }
-  return true;
+  // The identifier rule of the releases that allow runs of "_" (the rule a name the user types
+  // keeps); the file's own release is the validator's to judge.
+  return name.size() <= maxLength && xml::IsValidIdentifier(name, xml::IdentifierRules().back().releases);
 }
 
 PropType PropertyType(Prop p) {

@@ -250,7 +250,8 @@ inline constexpr char kServiceLayerKey[] = "ServiceLayer";
 inline constexpr const char* kCodeCategories[] = {"SWSRC", "SWOBJ", nullptr};
 inline constexpr char kImplementationNameSuffix[] = "_Implementation";
 
-// Short names: AUTOSAR identifiers (a letter, then letters, digits and "_"; at most maxLength).
+// Short names: AUTOSAR identifiers (a letter, then letters, digits and "_"; at most maxLength,
+// and never more than 128 characters), by the identifier rule of platform/xml/identifier_rule.h.
 bool IsValidShortName(const QString& name, int maxLength = 128);
 
 }  // namespace mr::objsrv
