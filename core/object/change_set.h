@@ -1,8 +1,10 @@
 #pragma once
 // A multi-step write of the core object layer as one change set of the data manager's model:
-// the steps are applied together when the write returns and reverted when it throws, so a
-// failing repair or a failing entry of a paste leaves the model as it was. A write that runs
-// inside a set somebody else opened belongs to that set and leaves commit and revert to it.
+// the steps are applied together when the write returns, and reverted when it throws or, for a
+// write that answers a bool, when it answers false. So a failing repair, a cancelled question
+// or a failing entry of a paste leaves the model as it was. A write that runs inside a set
+// somebody else opened is a set nested in it: giving up takes back its own steps only, and its
+// commit joins the outer set, which its owner commits or reverts.
 #include <type_traits>
 
 #include "core/object/data_manager.h"
@@ -13,13 +15,17 @@ template <class Write>
 auto RunInChangeSet(Write&& write) -> decltype(write()) {
   mr::com::ComPtr<VModel> model = GetDataManager()->GetModel();
   mr::objsrv::ChangeSetScope scope(model.Get());
-  // The set that could not be opened is the outer one already open: its refusal is no error.
+  // A model that cannot open a set (none given, or one that refuses) leaves the write unguarded: no error.
   if (model && !scope.IsOpen()) mr::com::ClearErrorInfo();
-  if constexpr (std::is_void_v<decltype(write())>) {
+  using Result = decltype(write());
+  if constexpr (std::is_void_v<Result>) {
     write();
     if (scope.IsOpen()) mr::com::ThrowIfFailed(scope.Commit());
   } else {
     auto result = write();
+    if constexpr (std::is_same_v<std::remove_cvref_t<Result>, bool>) {
+      if (!result) return result;  // the scope reverts what the write did before it gave up
+    }
     if (scope.IsOpen()) mr::com::ThrowIfFailed(scope.Commit());
     return result;
   }

@@ -46,7 +46,9 @@ ComPtr<IElement> PortCreationPackage(const QString& path, const QString& default
 bool RunPortCreation(VPortCreationRun& run, const std::vector<PortCreationItem>& items, QStringList* report) {
   bool made = false;
   try {
-    made = RunInChangeSet([&] { return run.Run(items); });
+    // A run that made no port may still have made mappings onto existing ports, which its report
+    // lists: what it made stays.
+    RunInChangeSet([&] { made = run.Run(items); });
   } catch (const mr::com::ComError& e) {
     ReportComError(e);
     *report = run.Report();
