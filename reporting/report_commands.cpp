@@ -21,6 +21,7 @@
 #include "app/ui_commands.h"
 #include "dialogs/browse_generator_dialog.h"
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
+#include "editors/ecu_structure/ecu_structure_views.h"
 #include "platform/com/comerror.h"
 #include "reporting/xml_export_dialog.h"
 #include "platform/objsrv/model.h"
@@ -377,6 +378,10 @@ void RegisterReportCommandItems() {
   SetElementNodeItemFactory(150, [](const VSelection& selection) -> VSmartPtr<VCommandItem> {
     if (selection.empty()) return nullptr;
     return VSmartPtr<VCommandItem>(new VCommandItemECUProject(selection));
+  });
+  // The ECU project editor's explorer root.
+  SetEcuCompositionItemFactory([](const VSelection& selection) -> VSmartPtr<VCommandItem> {
+    return VSmartPtr<VCommandItem>(new VCommandItemECUComposition(selection));
   });
   // Its ECU composition rows (136).
   SetElementNodeItemFactory(136, [](const VSelection& selection) -> VSmartPtr<VCommandItem> {

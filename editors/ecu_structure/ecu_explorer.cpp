@@ -14,7 +14,6 @@
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/objsrv/roles.h"
-#include "reporting/report_commands.h"
 #include "ui/editor_doc.h"
 #include "ui/tree_list_ctrl.h"
 #include "ui/ui_strings.h"
@@ -22,6 +21,17 @@
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 namespace os = mr::objsrv;
+
+namespace {
+VEcuCompositionItemFactory& EcuCompositionItemFactory() {
+  static VEcuCompositionItemFactory factory;
+  return factory;
+}
+}  // namespace
+
+void SetEcuCompositionItemFactory(VEcuCompositionItemFactory factory) {
+  EcuCompositionItemFactory() = std::move(factory);
+}
 
 namespace {
 
@@ -142,7 +152,10 @@ void VECUStructureDesignExplorerView::GetRootNodes(VTreeNodeList& nodes) {
 VSmartPtr<VCommandItem> VECUStructureDesignExplorerView::CreateCommandItem(int kind, const VSelection& selection) {
   VEditorDoc* doc = GetDocument();
   if (selection.empty() || !doc || !GetDataManager()->CreateTypedDataItem(doc->GetBusinessObject().Get())) return nullptr;
-  if (kind == kECUNodeComposition) return new VCommandItemECUComposition(selection);
+  if (kind == kECUNodeComposition) {
+    if (const VEcuCompositionItemFactory& factory = EcuCompositionItemFactory()) return factory(selection);
+    return new VElementCommandItem(selection);
+  }
   if (kind == kECUNodeComponentPrototype) return new VCommandItemComponentPrototype(selection);
   return nullptr;
 }

@@ -3,6 +3,7 @@
 // prototypes, the design view beside it with its page buttons, and the structure diagram of the
 // composition (a tab per sheet). They are the component type editor's structure views over the
 // ECU composition: the same diagram, connectors and drops, bound to the document's ECU part.
+#include <functional>
 #include <memory>
 
 #include "editors/cte_explorer_nodes.h"
@@ -14,6 +15,12 @@
 // The node kinds of the ECU explorer.
 inline constexpr int kECUNodeComposition = 1;
 inline constexpr int kECUNodeComponentPrototype = 2;
+
+// The command item of the explorer's ECU composition row. Its menu carries the generators and the
+// report of the ECU project, which live a level above the editors (reporting/): reporting installs
+// it at start. Without one the row has the plain element item.
+using VEcuCompositionItemFactory = std::function<VSmartPtr<VCommandItem>(const VSelection&)>;
+void SetEcuCompositionItemFactory(VEcuCompositionItemFactory factory);
 
 // The ECU composition of an ECU project (its root software composition), or null.
 mr::com::ComPtr<mr::objsrv::IElement> EcuCompositionOfProject(mr::objsrv::IElement* project);

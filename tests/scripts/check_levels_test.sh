@@ -88,6 +88,29 @@ if [ "$rc" -ne 1 ] ||
   echo "FAIL: the framework links the sheets: exit $rc: $out"; fails=$((fails + 1))
 fi
 
+# Two libraries of one level (app and graphics, 12) may use each other one way, never both ways:
+# case name | app/a.cpp's line | graphics/b.cpp's line | app's DEPS | graphics' DEPS | exit | output
+same=(
+  'one way|#include "graphics/x.h"|#include "core/x.h"|mr_graphics|mr_core|0|check-levels: ok'
+  'includes both ways|#include "graphics/x.h"|#include "app/y.h"|mr_core|mr_core|1|check-levels: mr_app and mr_graphics of level 12 use each other (app/a.cpp includes graphics/x.h; graphics/b.cpp includes app/y.h): one of them belongs a level up, or reaches the other through a hook'
+  'links both ways|#include "core/x.h"|#include "core/x.h"|mr_graphics|mr_app|1|check-levels: mr_app and mr_graphics of level 12 use each other (mr_app links mr_graphics; mr_graphics links mr_app): one of them belongs a level up, or reaches the other through a hook'
+  'an include one way, a link back|#include "graphics/x.h"|#include "core/x.h"|mr_core|mr_app|1|check-levels: mr_app and mr_graphics of level 12 use each other (app/a.cpp includes graphics/x.h; mr_graphics links mr_app): one of them belongs a level up, or reaches the other through a hook'
+)
+for c in "${same[@]}"; do
+  IFS='|' read -r name app_line graphics_line app_deps graphics_deps want_rc want_out <<<"$c"
+  t="$work/s"
+  rm -rf "$t"; mkdir -p "$t/scripts" "$t/app" "$t/graphics"
+  cp "$src/CMakeLists.txt" "$t/"
+  echo "mr_library(mr_app DEPS $app_deps Qt6::Core)" >"$t/app/CMakeLists.txt"
+  echo "mr_library(mr_graphics DEPS $graphics_deps Qt6::Core)" >"$t/graphics/CMakeLists.txt"
+  printf '%s\n' "$app_line" >"$t/app/a.cpp"
+  printf '%s\n' "$graphics_line" >"$t/graphics/b.cpp"
+  out=$(bash "$gate" "$t" 2>&1); rc=$?
+  if [ "$rc" -ne "$want_rc" ] || ! grep -qxF -- "$want_out" <<<"$out"; then
+    echo "FAIL: same level, $name: exit $rc (want $want_rc), output:"; echo "$out"; fails=$((fails + 1))
+  fi
+done
+
 # A tolerated upward include passes; a tolerated include that no longer occurs fails.
 t="$work/k"; mkdir -p "$t/scripts" "$t/util"; cp "$src/CMakeLists.txt" "$t/"
 echo '#include "dialogs/x.h"' >"$t/util/a.cpp"
