@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "mr_version.h"
+#include "platform/xml/file_read.h"
 
 namespace {
 
@@ -75,7 +76,16 @@ bool Sync(QSettings& s) {
 
 void UseInstalledMachineValues() {
   if (!QCoreApplication::instance()) return;
-  const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/xdg"));
+  const QString programs = QCoreApplication::applicationDirPath();
+  // An installation names the folder of its machine values in a note beside the programs; a
+  // build's own tree keeps them in its etc/xdg, beside the programs' folder.
+  QString folder = QDir::cleanPath(programs + QStringLiteral("/../etc/xdg"));
+  QByteArray note;
+  QString refused;
+  if (mr::xml::ReadRegularFile(programs + QStringLiteral("/" MR_MACHINE_SETTINGS_NOTE), 4096, &note, &refused)) {
+    const QString named = QString::fromUtf8(note).section(u'\n', 0, 0).trimmed();
+    if (QDir::isAbsolutePath(named)) folder = QDir::cleanPath(named);
+  }
   const auto [org, app] = FamilyNames(Id().registryKey);
   if (QFileInfo::exists(folder + u'/' + org + u'/' + app + QStringLiteral(".ini")))
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder);

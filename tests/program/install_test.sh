@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix, as a user installs: all six programs land in one
-# folder, every Exec= of the desktop entry and the bus service files names an installed
-# program, the machine installation values name the prefix, the installed checker runs on the
-# demo, and the installed design program's start-up finds its installation values (no message
-# 3080) and copies the installation time into the user's profile.
+# folder of the private tree PREFIX/lib/merovan/bin with the report runner in ../Reporting,
+# PREFIX/bin links to each, every Exec= of the desktop entry and the bus service files names an
+# installed program, the machine installation values name the prefix, the installed checker runs
+# on the demo through its link, and the installed design program's start-up finds its
+# installation values (no message 3080) and copies the installation time into the user's
+# profile. Then a staged installation for the prefix /usr (DESTDIR), as a package is built: the
+# platform's layout, with the machine values under /etc.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=${1:?build dir}
@@ -20,9 +23,26 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
   exit 1
 fi
 
-for p in bin/MerovanPNT bin/MRSwcGen bin/MRWspChecker bin/MRImEx bin/PelorianSwcGen bin/WspChecker Reporting/rg; do
-  [ -x "$prefix/$p" ] || fail "$p is not installed"
-done
+programs="MerovanPNT MRSwcGen MRWspChecker MRImEx PelorianSwcGen WspChecker"
+# The private tree and the links of one installation below root (the prefix, or a staging folder
+# with the prefix): "check_layout ROOT".
+check_layout() {
+  local root=$1 p
+  for p in $programs; do
+    [ -x "$root/lib/merovan/bin/$p" ] && [ ! -L "$root/lib/merovan/bin/$p" ] || fail "lib/merovan/bin/$p is not installed in $root"
+    [ "$(readlink "$root/bin/$p")" = "../lib/merovan/bin/$p" ] || fail "bin/$p is no link to ../lib/merovan/bin/$p in $root"
+    [ -x "$root/bin/$p" ] || fail "bin/$p does not lead to a program in $root"
+  done
+  [ -x "$root/lib/merovan/Reporting/rg" ] || fail "the report runner is not in lib/merovan/Reporting of $root"
+  ls "$root"/lib/merovan/Reporting/designs/*.xsl >/dev/null 2>&1 || fail "no report design in $root"
+  ls "$root"/lib/merovan/bin/Predefines/*.arxml >/dev/null 2>&1 || fail "no predefined files beside the programs in $root"
+  [ -f "$root/share/mime/packages/merovanpnt.xml" ] || fail "the mime types are not installed in $root"
+  if command -v update-mime-database >/dev/null; then
+    grep -qs "application/x-merovanpnt-workspace" "$root/share/mime/types" ||
+      fail "the mime database of $root was not updated"
+  fi
+}
+check_layout "$prefix"
 
 execs=0
 for f in "$prefix"/share/applications/*.desktop "$prefix"/share/dbus-1/services/*.service; do
@@ -57,6 +77,22 @@ grep -q "Invalid profile settings" <<<"$out" && fail "the installed design progr
 grep -qF "$(grep '^InstallTime=' "$ini")" "$XDG_CONFIG_HOME/Ostrel/Merovan.ini" 2>/dev/null ||
   fail "the installation time was not copied to the user's profile"
 [ -f "$work/Copy.mcf" ] || fail "the save-as job wrote no workspace"
+
+# A package's staged installation for /usr: the same tree below usr/, the machine values in the
+# platform's /etc/xdg, and the note beside the programs naming that folder.
+stage="$work/stage"
+if ! DESTDIR="$stage" cmake --install "$build" --prefix /usr >"$work/install-usr.log" 2>&1; then
+  cat "$work/install-usr.log"
+  fail "cmake --install with DESTDIR and the prefix /usr failed"
+else
+  check_layout "$stage/usr"
+  grep -qxF "InstallPath=/usr" "$stage/etc/xdg/Ostrel/Merovan.ini" || fail "no machine values for /usr in $stage/etc/xdg/Ostrel"
+  [ ! -e "$stage/usr/etc" ] || fail "the staged /usr installation wrote into usr/etc"
+  [ "$(head -1 "$stage/usr/lib/merovan/bin/machine-settings")" = "/etc/xdg" ] ||
+    fail "the note beside the programs does not name /etc/xdg"
+  grep -q '^Exec="\?/usr/bin/MerovanPNT' "$stage/usr/share/applications/merovanpnt.desktop" ||
+    fail "the staged desktop entry does not start /usr/bin/MerovanPNT"
+fi
 
 [ $fails -eq 0 ] && echo "install_test: ok"
 exit $((fails > 0))
