@@ -23,7 +23,7 @@
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "platform/com/comerror.h"
-#include "reporting/xml_export_dialog.h"
+#include "dialogs/exchange/xml_export_dialog.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
 #include "reporting/report_dialog.h"

@@ -77,8 +77,8 @@ constexpr VControlSpec kTriggeringPointControls[] = {
     {rctl::kPolicyCombo, VCtl::Combo, "", 1, 1},
 };
 
-const char* const kAreaModes[] = {"No Access", "Can Enter", "Runs In"};
-const char* const kVariableModes[] = {"No Access", "Read", "Write", "Read / Write"};
+const char* const kAreaModeTexts[] = {"No Access", "Can Enter", "Runs In"};
+const char* const kVariableModeTexts[] = {"No Access", "Read", "Write", "Read / Write"};
 
 void FillRows(QTableWidget* table, const std::vector<QStringList>& rows) {
   if (!table) return;
@@ -362,7 +362,7 @@ bool VRunnableUsesPropPageOf<Page>::ToControls(VDialogData& data, bool) {
     for (const auto& r : type->GetRunnables()) {
       const int use = r->GetUsage(d);
       const bool known = variable_ ? use >= 0 && use < 4 : use >= 0 && use < 3;
-      rows.push_back({r->GetName(), known ? QString::fromLatin1((variable_ ? kVariableModes : kAreaModes)[use]) : QString()});
+      rows.push_back({r->GetName(), known ? QString::fromLatin1((variable_ ? kVariableModeTexts : kAreaModeTexts)[use]) : QString()});
     }
   FillRows(qobject_cast<QTableWidget*>(this->Control(kUsesList)), rows);
   this->UpdateControlStates();

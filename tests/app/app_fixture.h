@@ -19,7 +19,7 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
-#include "reporting/xml_import_dialog.h"
+#include "dialogs/exchange/xml_import_dialog.h"
 
 // Shared by the fixtures of several test programs; a test may include more than one of them.
 #ifndef MR_TEST_QSTRING_PRINTTO

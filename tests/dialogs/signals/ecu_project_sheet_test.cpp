@@ -11,7 +11,7 @@
 #include "dialogs/signals/ecu_project_sheet.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
-#include "reporting/xml_import_dialog.h"
+#include "dialogs/exchange/xml_import_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/screenshot.h"
 #include "util/macro_expansion.h"

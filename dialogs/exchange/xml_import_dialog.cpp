@@ -1,4 +1,4 @@
-#include "reporting/xml_import_dialog.h"
+#include "dialogs/exchange/xml_import_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +35,7 @@
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
 #include "platform/xml/file_read.h"
-#include "reporting/xml_export_dialog.h"
+#include "dialogs/exchange/xml_export_dialog.h"
 #include "util/file_ops.h"
 #include "util/gui/file_dialogs.h"
 #include "util/message_box_runner.h"

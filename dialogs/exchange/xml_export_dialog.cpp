@@ -1,5 +1,5 @@
-#include "reporting/xml_export_dialog.h"
-#include "reporting/xml_import_dialog.h"
+#include "dialogs/exchange/xml_export_dialog.h"
+#include "dialogs/exchange/xml_import_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
