@@ -8,7 +8,7 @@
 #include "core/bo/port_queries.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_message.h"
-#include "editors/cte_explorer_nodes.h"
+#include "editors/component_type/cte_explorer_nodes.h"
 #include "platform/gui/wnd_base.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"

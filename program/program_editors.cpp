@@ -15,7 +15,7 @@
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/settings/shell_dialogs.h"
 #include "dialogs/signals/timestamp_info_dialog.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_views.h"
 #include "editors/ecu_structure/ecu_structure_editor.h"
 #include "editors/mapping/analysis/analysis_views.h"
 #include "editors/mapping/blueprint/blueprint_mapping_view.h"

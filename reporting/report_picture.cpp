@@ -5,7 +5,7 @@
 
 #include "core/object/editor_settings.h"
 #include "diagram_views/interface_controller.h"
-#include "editors/cte_diagram_sync.h"
+#include "editors/component_type/cte_diagram_sync.h"
 #include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/sheet_model.h"
 #include "platform/xml/atomic_file.h"

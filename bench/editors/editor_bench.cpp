@@ -36,7 +36,7 @@
 
 #include "bench/common/bench_composition.h"
 #include "core/bo/element_operations.h"
-#include "editors/cte_graphic_views.h"
+#include "editors/component_type/cte_graphic_views.h"
 #include "editors/ecu_structure/ecu_structure_editor.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "platform/gui/splitter_wnd.h"

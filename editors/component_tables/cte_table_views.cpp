@@ -35,7 +35,7 @@
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/runnables/runnable_sheets.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_views.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"

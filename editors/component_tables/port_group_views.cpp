@@ -23,7 +23,7 @@
 #include "util/message_box_runner.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/portgroups/port_group_sheet.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_views.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 

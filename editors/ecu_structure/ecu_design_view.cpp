@@ -2,7 +2,7 @@
 // component type editor's structure sheets bound to the document's ECU structure part.
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
-#include "editors/cte_graphic_shared.h"
+#include "editors/component_type/cte_graphic_shared.h"
 #include "editors/ecu_structure/ecu_structure_editor.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "editors/editors_strings.h"

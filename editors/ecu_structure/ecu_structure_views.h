@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "editors/cte_explorer_nodes.h"
-#include "editors/cte_explorer_view.h"
-#include "editors/cte_graphic_views.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_explorer_nodes.h"
+#include "editors/component_type/cte_explorer_view.h"
+#include "editors/component_type/cte_graphic_views.h"
+#include "editors/component_type/cte_views.h"
 #include "editors/structure_list_view.h"
 
 // The node kinds of the ECU explorer.

@@ -14,7 +14,7 @@
 
 #include "app/workspace.h"
 #include "demo_window_fixture.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_views.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/layer_host.h"
 #include "ui/editor_frame.h"

@@ -16,7 +16,7 @@
 #include "dialogs/interfaces/cs_interface.h"
 #include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/signals/e2e_configuration_dialog.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_views.h"
 #include "editors/mapping/e2e/e2e_protection_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/resizing_windows.h"

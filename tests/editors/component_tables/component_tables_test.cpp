@@ -26,7 +26,7 @@
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_sheets.h"
 #include "editors/component_tables/cte_table_views.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_views.h"
 #include "dialogs/select_dialog.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"

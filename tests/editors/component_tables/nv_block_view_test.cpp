@@ -19,7 +19,7 @@
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "editors/component_tables/cte_table_views.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_views.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
 #include "platform/intermediate/editor_area.h"

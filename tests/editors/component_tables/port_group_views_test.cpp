@@ -21,7 +21,7 @@
 #include "core/object/notify_message.h"
 #include "dialogs/portgroups/port_group_sheet.h"
 #include "editors/component_tables/port_group_views.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_views.h"
 #include "platform/gui/report_list.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"

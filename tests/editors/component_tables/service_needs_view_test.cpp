@@ -16,7 +16,7 @@
 #include "app/remote_control.h"
 #include "dialogs/serviceneeds/service_need_pages.h"
 #include "editors/component_tables/service_needs_view.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_views.h"
 #include "dialogs/components/component_type_data.h"
 #include "platform/objsrv/testing_model.h"
 #include "platform/intermediate/editor_area.h"

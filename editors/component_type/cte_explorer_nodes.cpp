@@ -1,4 +1,4 @@
-#include "editors/cte_explorer_nodes.h"
+#include "editors/component_type/cte_explorer_nodes.h"
 
 #include "core/bo/element_icons.h"
 #include "core/bo/model_access.h"

@@ -1,4 +1,4 @@
-#include "editors/cte_diagram_sync.h"
+#include "editors/component_type/cte_diagram_sync.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The structure graphic page of the component type editor: its controller, the view of one
 // sheet and the tab window of the sheets.
-#include "editors/cte_graphic_views.h"
+#include "editors/component_type/cte_graphic_views.h"
 
-#include "editors/cte_graphic_shared.h"
+#include "editors/component_type/cte_graphic_shared.h"
 
 using namespace cte_graphic;
 

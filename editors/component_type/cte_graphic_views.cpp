@@ -1,9 +1,9 @@
 // The diagram pages of the component type editor: what both kinds share (the configurator, drops
 // of library elements, the pages' common part). The structure pages and the interface page are
 // files of their own (cte_structure_views.cpp, cte_interface_views.cpp).
-#include "editors/cte_graphic_views.h"
+#include "editors/component_type/cte_graphic_views.h"
 
-#include "editors/cte_graphic_shared.h"
+#include "editors/component_type/cte_graphic_shared.h"
 #include "platform/com/comerror.h"
 #include "util/output_messages.h"
 

@@ -1,4 +1,4 @@
-#include "editors/cte_explorer_view.h"
+#include "editors/component_type/cte_explorer_view.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,8 +12,8 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "editors/cte_explorer_nodes.h"
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_explorer_nodes.h"
+#include "editors/component_type/cte_views.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"

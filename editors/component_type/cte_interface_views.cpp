@@ -1,7 +1,7 @@
 // The interface graphic page of the component type editor: its controller, viewport and view.
-#include "editors/cte_graphic_views.h"
+#include "editors/component_type/cte_graphic_views.h"
 
-#include "editors/cte_graphic_shared.h"
+#include "editors/component_type/cte_graphic_shared.h"
 
 using namespace cte_graphic;
 

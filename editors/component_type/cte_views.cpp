@@ -1,4 +1,4 @@
-#include "editors/cte_views.h"
+#include "editors/component_type/cte_views.h"
 
 #include <array>
 #include <cstdlib>
@@ -24,8 +24,8 @@
 #include "editors/component_tables/cte_table_views.h"
 #include "editors/component_tables/port_group_views.h"
 #include "editors/component_tables/service_needs_view.h"
-#include "editors/cte_explorer_view.h"
-#include "editors/cte_graphic_views.h"
+#include "editors/component_type/cte_explorer_view.h"
+#include "editors/component_type/cte_graphic_views.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
 #include "platform/gui/splitter_wnd.h"
