@@ -41,8 +41,23 @@ QString VConsoleTool::SuiteVersionText() {
   return {};
 }
 
-bool VConsoleTool::IsOptionArgumentOf(const QString& arg, const QSet<QString>& knownNames) {
-  if (arg.isEmpty()) return false;
-  if (arg[0] == u'-') return true;
-  return arg[0] == u'/' && knownNames.contains(arg.mid(1));
+mr::cli::Grammar VConsoleTool::ConsoleGrammar(std::span<const mr::cli::OptionRow> options) {
+  mr::cli::Grammar grammar;
+  grammar.options = options;
+  return grammar;
+}
+
+bool VConsoleTool::WalkCommandLine(const QStringList& args, const mr::cli::Grammar& grammar,
+                                   const std::function<bool(const QString&, const QString&)>& handle) {
+  if (args.isEmpty()) {
+    PrintUsage();
+    return false;
+  }
+  for (const mr::cli::Token& t : mr::cli::WalkOptions(args, grammar)) {
+    if (!t.option) return Refuse(1002, {t.text, t.text});
+    const QString value = t.values.value(0);
+    if (t.name.isEmpty()) return Refuse(1002, {t.name, value});
+    if (!handle(t.name, value)) return false;
+  }
+  return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // What the two console tools' drivers share: the banner printed once before the first output,
 // printing through it, the refusal of a command line, option recognition and the suite version.
-#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "console/console_args.h"
+#include "util/option_walk.h"
 
 class VConsoleTool {
  public:
@@ -15,6 +17,10 @@ class VConsoleTool {
   void PrintResource(int id, const ConsoleArgs& args = {});
   // Prints the banner, once per run.
   void PrintBanner();
+  // The console tools' grammar over a table of option names: "-name" for any name, "/name" for
+  // the table's names; every option, flags too, takes the next token unless it is empty or an
+  // option, and a name outside the table is skipped with its value.
+  static mr::cli::Grammar ConsoleGrammar(std::span<const mr::cli::OptionRow> options);
 
  protected:
   // The banner's text, without the surrounding blank lines.
@@ -25,8 +31,11 @@ class VConsoleTool {
   static QString SuiteVersionText();
   // The banner: the product and tool name with the description, the version and the notice.
   static QString ToolBannerText(const QString& toolDescription);
-  // True when the argument introduces an option: "-name", or "/name" for one of knownNames.
-  static bool IsOptionArgumentOf(const QString& arg, const QSet<QString>& knownNames);
+  // Walks the command line: no arguments print the usage; a token that is no option, or a bare
+  // "-", is refused with 1002; each option goes to handle(name, value) in order, which answers
+  // false to end the walk (a refusal, the help or the version).
+  bool WalkCommandLine(const QStringList& args, const mr::cli::Grammar& grammar,
+                       const std::function<bool(const QString& name, const QString& value)>& handle);
 
  private:
   bool bannerPrinted_ = false;

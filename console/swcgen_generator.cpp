@@ -16,12 +16,17 @@ namespace swcgen {
 
 namespace {
 
-const QSet<QString>& KnownOptionNames() {
-  static const QSet<QString> names = {
-      u"w"_qs, u"d"_qs, u"s"_qs, u"e"_qs, u"p"_qs, u"m"_qs, u"g"_qs, u"o"_qs, u"f"_qs,
-      u"j"_qs, u"si"_qs, u"ai"_qs, u"ei"_qs, u"v"_qs, u"mc"_qs, u"h"_qs, u"V"_qs,
-      u"cg"_qs, u"cgn"_qs, u"gr"_qs, u"gc"_qs, u"gi"_qs, u"gh"_qs, u"go"_qs, u"gk"_qs, u"gn"_qs};
-  return names;
+using mr::cli::Takes;
+// The names "/name" is an option for. Model objects may be given as package paths beginning
+// with "/", so -m takes such a value although "/x" may look like an option.
+constexpr mr::cli::OptionRow kGeneratorOptions[] = {
+    {"w"},  {"d"},  {"s"},  {"e"},  {"p"},  {"m", Takes::kNextOrPath}, {"g"},  {"o"},  {"f"},
+    {"j"},  {"si"}, {"ai"}, {"ei"}, {"v"},  {"mc"}, {"h"},  {"V"},
+    {"cg"}, {"cgn"}, {"gr"}, {"gc"}, {"gi"}, {"gh"}, {"go"}, {"gk"}, {"gn"}};
+
+const mr::cli::Grammar& GeneratorGrammar() {
+  static const mr::cli::Grammar grammar = VConsoleTool::ConsoleGrammar(kGeneratorOptions);
+  return grammar;
 }
 
 bool EndsWithExtension(const QString& value, const QString& ext3) {
@@ -42,7 +47,10 @@ VGenerator::VGenerator() {
   generatorName_ = LoadResourceString(1036);
 }
 
-bool VGenerator::IsOptionArgument(const QString& arg) { return IsOptionArgumentOf(arg, KnownOptionNames()); }
+bool VGenerator::IsOptionArgument(const QString& arg) {
+  QString name;
+  return mr::cli::OptionName(GeneratorGrammar(), arg, &name);
+}
 
 QString VGenerator::BannerText() const {
   return ToolBannerText(QStringLiteral("MRSwcGen - RTE contract header and implementation template generator"));
@@ -71,28 +79,8 @@ QString VGenerator::GetToolSuiteVersionText() const { return SuiteVersionText();
 QString VGenerator::BuildUsedLibrariesText() const { return BuildConsoleUsedLibrariesText(); }
 
 bool VGenerator::ParseCommandLine(const QStringList& args) {
-  if (args.isEmpty()) {
-    PrintUsage();
-    return false;
-  }
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& arg = args[i];
-    if (!IsOptionArgument(arg)) return Refuse(1002, {arg, arg});
-    const QString name = arg.mid(1);
-    QString value;
-    if (i + 1 < args.size()) {
-      const QString& next = args[i + 1];
-      // Model objects may be given as package paths beginning with "/".
-      const bool isValue = !next.isEmpty() && (!IsOptionArgument(next) || (name == u"m"_qs && next[0] == u'/'));
-      if (isValue) {
-        value = next;
-        ++i;
-      }
-    }
-    if (name.isEmpty()) return Refuse(1002, {name, value});
-    if (!HandleOption(name, value)) return false;
-  }
-  return true;
+  return WalkCommandLine(args, GeneratorGrammar(),
+                         [this](const QString& name, const QString& value) { return HandleOption(name, value); });
 }
 
 bool VGenerator::HandleOption(const QString& name, const QString& value) {

@@ -53,10 +53,13 @@ const std::map<QByteArray, int>& KindsByName() {
   return map;
 }
 
-const QSet<QString>& KnownCheckerOptionNames() {
-  static const QSet<QString> names = {u"d"_qs, u"m"_qs, u"s"_qs, u"v"_qs, u"ru"_qs, u"ri"_qs, u"il"_qs,
-                                      u"od"_qs, u"er"_qs, u"it"_qs, u"et"_qs, u"h"_qs, u"V"_qs};
-  return names;
+// The names "/name" is an option for ("/d is -d").
+constexpr mr::cli::OptionRow kCheckerOptions[] = {{"d"},  {"m"},  {"s"},  {"v"},  {"ru"}, {"ri"}, {"il"},
+                                                  {"od"}, {"er"}, {"it"}, {"et"}, {"h"},  {"V"}};
+
+const mr::cli::Grammar& CheckerGrammar() {
+  static const mr::cli::Grammar grammar = VConsoleTool::ConsoleGrammar(kCheckerOptions);
+  return grammar;
 }
 
 }  // namespace
@@ -89,7 +92,10 @@ VCheckerGenerator::VCheckerGenerator() {
   job_.kindsToProcess = DefaultKindList();
 }
 
-bool VCheckerGenerator::IsOptionArgument(const QString& arg) { return IsOptionArgumentOf(arg, KnownCheckerOptionNames()); }
+bool VCheckerGenerator::IsOptionArgument(const QString& arg) {
+  QString name;
+  return mr::cli::OptionName(CheckerGrammar(), arg, &name);
+}
 
 QString VCheckerGenerator::BannerText() const { return ToolBannerText(QStringLiteral("MRWspChecker - workspace checker")); }
 
@@ -137,18 +143,8 @@ bool VCheckerGenerator::ParseKinds(const QString& value, bool included) {
 }
 
 bool VCheckerGenerator::ParseCommandLine(const QStringList& args) {
-  if (args.isEmpty()) {
-    PrintUsage();
-    return false;
-  }
   CheckerJob& j = job_;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& arg = args[i];
-    if (!IsOptionArgument(arg)) return Refuse(1002, {arg, arg});
-    const QString name = arg.mid(1);
-    QString value;
-    if (i + 1 < args.size() && !args[i + 1].isEmpty() && !IsOptionArgument(args[i + 1])) value = args[++i];
-    if (name.isEmpty()) return Refuse(1002, {name, value});
+  const bool walked = WalkCommandLine(args, CheckerGrammar(), [&](const QString& name, const QString& value) {
     if (name == u"d"_qs) {
       if (j.sourceKind != -1) return Refuse(1009, {name, value});
       if (value.isEmpty()) return Refuse(1010, {name});
@@ -191,7 +187,9 @@ bool VCheckerGenerator::ParseCommandLine(const QStringList& args) {
       return false;
     }
     // Any other name is skipped together with its value.
-  }
+    return true;
+  });
+  if (!walked) return false;
   if (!j.includedKinds.isEmpty()) j.kindsToProcess = j.includedKinds;
   for (int id : j.excludedKinds) {
     const qsizetype at = j.kindsToProcess.indexOf(id);

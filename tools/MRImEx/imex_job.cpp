@@ -18,6 +18,7 @@
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "tools/MRImEx/exit_codes.h"
+#include "util/option_walk.h"
 
 namespace mrimex {
 
@@ -25,12 +26,20 @@ using namespace mr::imex;
 
 namespace {
 
-// "-d" or, for the known flag names only, "/d" (so that absolute paths stay paths).
-QString FlagName(const QString& arg) {
-  static const QStringList kFlags = {"d", "ot", "ef", "s", "if", "h", "help", "?", QLatin1String(kDropUnsupportedOption)};
-  if (arg.startsWith(QLatin1String("--")) && kFlags.contains(arg.mid(2))) return arg.mid(2);
-  if ((arg.startsWith(QLatin1Char('-')) || arg.startsWith(QLatin1Char('/'))) && kFlags.contains(arg.mid(1))) return arg.mid(1);
-  return QString();
+using mr::cli::Takes;
+// "-d", "/d" and "--d", for these names only (so that absolute paths stay paths); a value option
+// takes the next token whatever it is.
+constexpr mr::cli::OptionRow kImExOptions[] = {
+    {"d", Takes::kNext},       {"ot", Takes::kNext},      {"ef", Takes::kNext},
+    {"s", Takes::kNext},       {"if", Takes::kNext},      {"h", Takes::kNothing},
+    {"help", Takes::kNothing}, {"?", Takes::kNothing},    {kDropUnsupportedOption, Takes::kNothing}};
+
+mr::cli::Grammar ImExGrammar() {
+  mr::cli::Grammar grammar;
+  grammar.options = kImExOptions;
+  grammar.dashForAnyName = false;
+  grammar.doubleDashForTableNames = true;
+  return grammar;
 }
 
 }  // namespace
@@ -58,10 +67,10 @@ QString UsageText() {
 }
 
 bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString flag = FlagName(args[i]);
-    if (flag.isEmpty()) {
-      *error = QStringLiteral("unknown argument \"%1\"").arg(args[i]);
+  for (const mr::cli::Token& t : mr::cli::WalkOptions(args, ImExGrammar())) {
+    const QString& flag = t.name;
+    if (!t.option) {
+      *error = QStringLiteral("unknown argument \"%1\"").arg(t.text);
       return false;
     }
     if (flag == QLatin1String("h") || flag == QLatin1String("help") || flag == QLatin1String("?")) {
@@ -72,11 +81,11 @@ bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
       job->dropUnsupported = true;
       continue;
     }
-    if (i + 1 >= args.size()) {
+    if (t.missingValues) {
       *error = QStringLiteral("option -%1 needs a value").arg(flag);
       return false;
     }
-    const QString value = args[++i];
+    const QString& value = t.values.front();
     if (flag == QLatin1String("d")) job->workspace = value;
     else if (flag == QLatin1String("ef")) job->exportFile = value;
     else if (flag == QLatin1String("s")) job->schemaName = value;

@@ -13,23 +13,34 @@
 #include "platform/com/comerror.h"
 #include "platform/imex/output_guard.h"
 #include "platform/objsrv/interfaces.h"
+#include "util/option_walk.h"
 
 namespace {
 
 void Error(const QString& text) { ConsoleWrite(u"\n[Error] WspChecker - "_qs + text + u'\n'); }
 
+using mr::cli::Takes;
+// "-name" exactly; each option takes the tokens after it whatever they are, -o a form ("xml") and
+// the report.
+constexpr mr::cli::OptionRow kOptions[] = {
+    {"d", Takes::kNext}, {"m", Takes::kNext}, {"o", Takes::kNext, 2}, {"ec", Takes::kNext}};
+
 int Run(const QStringList& args) {
+  mr::cli::Grammar grammar;
+  grammar.options = kOptions;
+  grammar.dashForAnyName = false;
+  grammar.slashForTableNames = false;
   QString files, names, report;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == u"-d"_qs && i + 1 < args.size()) files = args[++i];
-    else if (a == u"-m"_qs && i + 1 < args.size()) names = args[++i];
-    else if (a == u"-o"_qs && i + 2 < args.size() && args[i + 1] == u"xml"_qs) { report = args[i + 2]; i += 2; }
-    else if (a == u"-ec"_qs && i + 1 < args.size()) ++i;
-    else {
-      Error(u"Invalid parameter '"_qs + a + u"'. Usage: WspChecker -d <files> -m <model objects> -o xml <report>"_qs);
+  for (const mr::cli::Token& t : mr::cli::WalkOptions(args, grammar)) {
+    const bool taken = t.option && !t.missingValues && (t.name != u"o"_qs || t.values.front() == u"xml"_qs);
+    if (!taken) {
+      Error(u"Invalid parameter '"_qs + (t.option ? u"-"_qs + t.name : t.text) +
+            u"'. Usage: WspChecker -d <files> -m <model objects> -o xml <report>"_qs);
       return wspcheck::kExitFailure;
     }
+    if (t.name == u"d"_qs) files = t.values.front();
+    else if (t.name == u"m"_qs) names = t.values.front();
+    else if (t.name == u"o"_qs) report = t.values.back();
   }
   if (files.isEmpty() || report.isEmpty()) {
     Error(u"Missing -d <files> or -o xml <report>."_qs);
