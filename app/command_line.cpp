@@ -5,25 +5,35 @@
 #include "app/app_strings.h"
 #include "platform/imex/release_fit.h"
 #include "util/format.h"
+#include "util/option_walk.h"
 #include "util/string_resources.h"
 #include "util/version_texts.h"
 
 namespace {
 
-const QStringList& ProgramFlagWords() {
-  static const QStringList words = {u"Register"_qs, u"u"_qs, u"s"_qs, u"n"_qs, u"a"_qs, u"m"_qs, u"f"_qs,
-                                    u"SuppressStartupDlg"_qs, u"Help"_qs, u"help"_qs, u"?"_qs, u"cm"_qs,
-                                    u"hm"_qs, u"du"_qs, u"evs"_qs, u"l"_qs, u"b"_qs, u"cpp"_qs,
-                                    QLatin1String(mr::imex::kDropUnsupportedOption)};
-  return words;
-}
+using mr::cli::Takes;
+// The words "/word" is a flag for: the program's own, compared exactly, and the framework's, in
+// any case. Which tokens are values each flag decides in ParseParam, so the table says nothing of
+// values.
+constexpr Qt::CaseSensitivity kAnyCase = Qt::CaseInsensitive;
+constexpr mr::cli::OptionRow kFlagWords[] = {
+    {"Register"}, {"u"}, {"s"}, {"n"}, {"a"}, {"m"}, {"f"}, {"SuppressStartupDlg"}, {"Help"}, {"help"}, {"?"},
+    {"cm"}, {"hm"}, {"du"}, {"evs"}, {"l"}, {"b"}, {"cpp"}, {mr::imex::kDropUnsupportedOption},
+    {"pt", Takes::kNothing, 1, kAnyCase}, {"p", Takes::kNothing, 1, kAnyCase}, {"dde", Takes::kNothing, 1, kAnyCase},
+    {"ddenoshow", Takes::kNothing, 1, kAnyCase}, {"Regserver", Takes::kNothing, 1, kAnyCase},
+    {"RegisterPerUser", Takes::kNothing, 1, kAnyCase}, {"RegserverPerUser", Takes::kNothing, 1, kAnyCase},
+    {"Unregister", Takes::kNothing, 1, kAnyCase}, {"Unregserver", Takes::kNothing, 1, kAnyCase},
+    {"UnregisterPerUser", Takes::kNothing, 1, kAnyCase}, {"UnregserverPerUser", Takes::kNothing, 1, kAnyCase},
+    {"Embedding", Takes::kNothing, 1, kAnyCase}, {"Automation", Takes::kNothing, 1, kAnyCase},
+    {"RestartByRestartManager", Takes::kNothing, 1, kAnyCase, true}};
 
-const QStringList& FrameworkFlagWords() {
-  static const QStringList words = {u"pt"_qs, u"p"_qs, u"dde"_qs, u"ddenoshow"_qs, u"Regserver"_qs,
-                                    u"RegisterPerUser"_qs, u"RegserverPerUser"_qs, u"Unregister"_qs,
-                                    u"Unregserver"_qs, u"UnregisterPerUser"_qs, u"UnregserverPerUser"_qs,
-                                    u"Embedding"_qs, u"Automation"_qs};
-  return words;
+const mr::cli::Grammar& ProgramGrammar() {
+  static const mr::cli::Grammar grammar = [] {
+    mr::cli::Grammar g;
+    g.options = kFlagWords;
+    return g;
+  }();
+  return grammar;
 }
 
 bool Is(const QString& a, const char16_t* b) { return a.compare(QStringView(b), Qt::CaseInsensitive) == 0; }
@@ -31,15 +41,9 @@ bool Is(const QString& a, const char16_t* b) { return a.compare(QStringView(b), 
 }  // namespace
 
 bool VMRCommandLineInfo::IsFlagToken(const QString& token) {
-  if (token.size() < 2) return false;
-  if (token[0] == u'-') return true;
-  if (token[0] != u'/') return false;
-  // "/" only for the known names: "/home/u/ws.mcf" stays a path.
-  const QString word = token.mid(1);
-  if (ProgramFlagWords().contains(word)) return true;
-  for (const QString& w : FrameworkFlagWords())
-    if (Is(word, reinterpret_cast<const char16_t*>(w.utf16()))) return true;
-  return word.startsWith(u"RestartByRestartManager"_qs, Qt::CaseInsensitive);
+  // "/" only for the known words: "/home/u/ws.mcf" stays a path. A lone "-" is a value.
+  QString word;
+  return token.size() >= 2 && mr::cli::OptionName(ProgramGrammar(), token, &word);
 }
 
 void VMRCommandLineInfo::Parse(const QStringList& args) {

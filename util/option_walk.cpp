@@ -3,8 +3,10 @@
 namespace mr::cli {
 
 const OptionRow* FindOption(const Grammar& grammar, const QString& name) {
-  for (const OptionRow& row : grammar.options)
-    if (name == QLatin1String(row.name)) return &row;
+  for (const OptionRow& row : grammar.options) {
+    const QLatin1String rowName(row.name);
+    if (row.prefix ? name.startsWith(rowName, row.names) : name.compare(rowName, row.names) == 0) return &row;
+  }
   return nullptr;
 }
 

@@ -9,8 +9,9 @@
 // - the importer takes "-name", "/name" and "--name" for the names of its table only, and a
 //   value option takes the next token whatever it is;
 // - the outside checker takes "-name" exactly, one option two values.
-// The design program's own command line (app/command_line.h) is a different grammar: a flag
-// collects every later value until the next flag, and "cpp" takes the rest verbatim.
+// - the design program (app/command_line.h) takes "-name" for any name and "/name" for its own
+//   flag words (case-sensitive) and the framework's (any case, one a prefix); which tokens are
+//   its values it decides itself, as each flag collects the values after it.
 #include <QString>
 #include <QStringList>
 #include <span>
@@ -27,9 +28,11 @@ enum class Takes {
 };
 
 struct OptionRow {
-  const char* name;  // compared exactly (case-sensitive)
+  const char* name;
   Takes takes = Takes::kNextUnlessOption;
   int count = 1;  // the tokens a kNext option takes
+  Qt::CaseSensitivity names = Qt::CaseSensitive;
+  bool prefix = false;  // the name begins with this one
 };
 
 struct Grammar {

@@ -60,6 +60,15 @@ TEST(CommandLine, FlagWordsAreExactAndSlashOnlyForKnownNames) {
   EXPECT_TRUE(Parsed({"-Embedding"}).runEmbedded);
   EXPECT_TRUE(Parsed({"/embedding"}).runEmbedded);  // the framework's own flags ignore case
   EXPECT_FALSE(Parsed({"-cpp", "-Embedding"}).runEmbedded);
+  // Which tokens are flags: "-" before anything but nothing, "/" before a known word only, the
+  // program's words exact, the framework's in any case, one of them a prefix.
+  const std::pair<const char*, bool> tokens[] = {
+      {"-", false},          {"-x", true},       {"/x", false},           {"/Register", true},
+      {"/register", false},  {"/REGSERVER", true}, {"/ddeNoShow", true},  {"/dropunsupported", true},
+      {"/restartbyrestartmanager:0123", true},   {"/Restart", false},      {"/", false},
+      {"/home/u/ws.mcf", false}};
+  for (const auto& [token, flag] : tokens)
+    EXPECT_EQ(VMRCommandLineInfo::IsFlagToken(QString::fromUtf8(token)), flag) << token;
 }
 
 TEST(CommandLine, JobSilentAndResultRules) {
