@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/bo/bit_mask_texts.h"
+#include "core/bo/element_icons.h"
 #include "core/bo/enum_texts.h"
 #include "dialogs/result_list.h"
 #include "util/string_resources.h"
@@ -80,7 +81,7 @@ constexpr VControlSpec kInterfaceMappingControls[] = {
 // The dialog of the element pairs: its two views on tabs.
 constexpr int kViewTabs = 8824;
 constexpr VControlSpec kElementMappingControls[] = {
-    {kViewTabs, VCtl::Frame, "", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
+    {kViewTabs, VCtl::Frame, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
 };
 
 // Texts by string id: the pages' titles and their trees' columns.
@@ -926,6 +927,7 @@ void VVariableParameterMappinPropPage::FillTree(QTreeWidget* tree, bool leftTree
   if (!owner) return;
   auto* root = new QTreeWidgetItem(tree, QStringList{NameOf(owner.Get())});
   root->setData(0, kItemRole, -1);
+  root->setIcon(0, ElementRowIcon(GetElementImageIndex(owner.Get()), 0));
   // Each element below the entry of what holds it: an argument below its operation, a record
   // element below its element or record.
   std::vector<QTreeWidgetItem*> entries;
@@ -949,6 +951,7 @@ void VVariableParameterMappinPropPage::FillTree(QTreeWidget* tree, bool leftTree
     }
     auto* entry = new QTreeWidgetItem(parent, QStringList{EntryText(item)});
     entry->setData(0, kItemRole, int(i));
+    entry->setIcon(0, ElementRowIcon(GetElementImageIndex(item.element.Get()), 0));
     if (leftTree) SetColumns(entry, item);
     entries.push_back(entry);
   }
