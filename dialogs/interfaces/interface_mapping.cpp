@@ -1,6 +1,7 @@
 #include "dialogs/interfaces/interface_mapping.h"
 
 #include <QMenu>
+#include <algorithm>
 #include <functional>
 
 #include "dialogs/interfaces/texttable_mapping.h"
@@ -128,6 +129,7 @@ void CopyPair(const VDataPrototypeMapRow& from, VDataPrototypeMapRow& to) {
   to.first.Set(from.first.Get());
   to.second.Set(from.second.Get());
   to.transformation.Set(from.transformation.Get());
+  to.forSubs = from.forSubs;
   CopyTextTables(from.textTables, to.textTables);
   to.subs.BeginLoad();
   if (!from.subs.IsLoaded()) return;
@@ -304,6 +306,7 @@ bool VPortInterfaceMappingDlgData::Load(bool complete) {
   pairs.Load(GetElement().Get());
   for (const auto& row : pairs.Get()) {
     row->subs.Load(row->Element().Get());
+    row->forSubs = !row->subs.Get().empty();
     for (const auto& sub : row->subs.Get()) {
       sub->LoadContext();
       LoadTextTables(sub->textTables, sub->Element().Get());
@@ -565,6 +568,7 @@ void VPortInterfaceMappingDlgData::Pair(const VPairedItem& firstItem, const VPai
     if (!roots) {
       Pair({rootA, nullptr}, {rootB, nullptr});
       roots = pairs.Get().back().get();
+      roots->forSubs = true;
     }
     VSubElementMapRow* sub = roots->subs.AddNew();
     if (firstItem.root) {
@@ -616,11 +620,19 @@ void VPortInterfaceMappingDlgData::Unpair(const VPairedItem& item, bool firstSid
       continue;
     }
     if (!row->subs.IsLoaded()) continue;
+    bool removed = false;
     for (const auto& sub : row->subs.Get()) {
       if (!sub->Kept()) continue;
       const auto subLink = LinkOf(*row, sub.get());
-      if ((firstSide ? subLink.first : subLink.second) == item) sub->Remove();
+      if ((firstSide ? subLink.first : subLink.second) == item) {
+        sub->Remove();
+        removed = true;
+      }
     }
+    // A pair that stood for its sub-element mappings goes with the last of them.
+    if (removed && row->forSubs &&
+        std::none_of(row->subs.Get().begin(), row->subs.Get().end(), [](const auto& sub) { return sub->Kept(); }))
+      row->Remove();
   }
 }
 

@@ -101,6 +101,9 @@ struct VDataPrototypeMapRow : VFieldRow {
   // The data transformation of a data prototype mapping (only the data prototype mappings read
   // and write it, so it is no cell of the row).
   VRefField transformation{-1, mr::objsrv::Prop::DataTransformation, mr::objsrv::kind::kDataTransformation};
+  // Whether the pair stands for its sub-element mappings only (made for them, or read with
+  // some), so that it goes with the last of them instead of pairing the two wholes.
+  bool forSubs = false;
   std::vector<VBoundField*> Cells() override { return {&first, &second}; }
   bool Kept() const override { return !IsRemoved() && (Element() || (first && second)); }
 };

@@ -927,7 +927,8 @@ QStringList Headings(QTreeWidget* tree) {
 // and transformation in the left tree's columns; the interface's own entry pairs with nothing.
 TEST_F(NestedRecordMappingTest, ThePairsAreMadeBetweenTheTreesOfTheTwoInterfacesInEitherView) {
   const QByteArray before = FileBytes("nested.arxml");
-  QStringList tabs, firstLeft, firstRight, firstHeadings, secondHeadings, secondLeft, afterMap, afterUnmap;
+  QStringList tabs, firstLeft, firstRight, firstHeadings, secondHeadings, secondLeft, afterMap, afterUnmap, subOnly,
+      afterLastSub, wholeKept;
   bool mapOnInterface = true, mapOnElements = false;
   Play({[&](QDialog* d) {
           ShowPage(d, 1);
@@ -952,6 +953,11 @@ TEST_F(NestedRecordMappingTest, ThePairsAreMadeBetweenTheTreesOfTheTwoInterfaces
           mapOnElements = first->findChild<QAbstractButton*>(QString::number(ctl::kMap))->isEnabled();
           first->findChild<QAbstractButton*>(QString::number(ctl::kMap))->click();
           afterMap = TreeLines(first->LeftTree(), 2);
+          // Unmapped again, the pair of the wholes the file had stays; mapped anew for the rest.
+          first->OnUnmap();
+          wholeKept = TreeLines(first->LeftTree(), 2);
+          first->Select(false, 0);
+          first->OnMap();
           Snapshot(d, "interface_mapping_first_view");
           sheet->Tabs()->setCurrentIndex(1);
           QApplication::processEvents();
@@ -964,6 +970,15 @@ TEST_F(NestedRecordMappingTest, ThePairsAreMadeBetweenTheTreesOfTheTwoInterfaces
           sheet->Tabs()->setCurrentIndex(0);
           QApplication::processEvents();
           afterUnmap = TreeLines(first->LeftTree(), 2);
+          // Mapped alone, the record's element makes the pair of the two wholes for itself, which
+          // goes with it again; the pair the file had as a whole stayed when its element went.
+          first->Select(true, 3);
+          first->Select(false, 0);
+          first->OnMap();
+          subOnly = TreeLines(first->LeftTree(), 2);
+          first->Select(true, 3);
+          first->OnUnmap();
+          afterLastSub = TreeLines(first->LeftTree(), 2);
           Click(d, kIdOk);
         }});
   EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Axle/AxleMaps")).Get(), -1, nullptr), kModalCancel);
@@ -982,9 +997,13 @@ TEST_F(NestedRecordMappingTest, ThePairsAreMadeBetweenTheTreesOfTheTwoInterfaces
   EXPECT_TRUE(mapOnElements);
   EXPECT_EQ(afterMap, (QStringList{"WheelPairIf|", " Pair|Velocity", "  Front|-", "   Raw|-",
                                    "   Filtered|Velocity", "  Count|-"}));
+  EXPECT_EQ(wholeKept, firstLeft);
   EXPECT_EQ(secondLeft, (QStringList{"VehicleSpeedIf|", " Velocity|Pair.Front.Filtered", " Valid|-"}));
   // Unmapping the element takes its pair with the pairs of its record's elements.
-  EXPECT_EQ(afterUnmap, (QStringList{"WheelPairIf|", " Pair|-", "  Front|-", "   Raw|-", "   Filtered|-", "  Count|-"}));
+  const QStringList none{"WheelPairIf|", " Pair|-", "  Front|-", "   Raw|-", "   Filtered|-", "  Count|-"};
+  EXPECT_EQ(afterUnmap, none);
+  EXPECT_EQ(subOnly, afterMap);
+  EXPECT_EQ(afterLastSub, none);
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_EQ(FileBytes("nested.arxml"), before);
 }
