@@ -29,9 +29,10 @@ QString VDataSelectServicePortInterfacesDlg::ModulesText(const std::set<int>& ne
 
 QString VDataSelectServicePortInterfacesDlg::ServiceText(IElement* portInterface) {
   if (!portInterface) return kNoModule;
+  // An element that is no port interface has no service kind: its name alone is looked at.
   QVariant kind;
-  mr::com::ThrowIfFailed(portInterface->GetProperty(Prop::ServiceKind, &kind));
-  if (const QString own = kind.toString().trimmed(); !own.isEmpty()) return own;
+  if (SUCCEEDED(portInterface->GetProperty(Prop::ServiceKind, &kind)))
+    if (const QString own = kind.toString().trimmed(); !own.isEmpty()) return own;
   QString name;
   portInterface->GetShortName(&name);
   return ModulesText(GetServiceInterfaceTemplates().GetNeedKindsOfInterface(name));

@@ -301,6 +301,13 @@ TEST_F(PortCreationTest, ServiceInterfacesShowTheModuleTheyServe) {
   SetModalDialogRunner({});
   EXPECT_EQ(filtered, QStringList{expected[1]});
   EXPECT_EQ(all, expected);
+  // Of an element that is no port interface only the name is looked at.
+  {
+    VWspReadAccess access;
+    EXPECT_EQ(VDataSelectServicePortInterfacesDlg::ServiceText(Find(QStringLiteral("/Shared/UInt8")).Get()),
+              QStringLiteral("< none >"));
+  }
+  EXPECT_EQ(VDataSelectServicePortInterfacesDlg::ServiceText(nullptr), QStringLiteral("< none >"));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
 }
 
