@@ -16,6 +16,7 @@
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/topology_symbols.h"
 
 namespace view_edit {
 
@@ -31,6 +32,12 @@ struct VSymbolShift {
   int id;
   QPoint delta;
 };
+
+// Whether the handles of a symbol that is no block resize it: a symbol of a topology or sequence
+// view whose stored edit properties allow it (its kind's rule then decides the size).
+inline bool ResizesByHandles(const Component* c) {
+  return c && c->type() == kTopologySymbolType && c->Properties().GetBool(mr::canvas::prop::kCanResize);
+}
 
 inline std::vector<VConnectionComponent*> ConnectionsOf(Component* c) {
   if (auto* b = dynamic_cast<VBlockComponent*>(c)) return b->ConnectionsOfBlock();
@@ -62,8 +69,8 @@ inline std::vector<VSymbolShift> ShiftSymbols(const std::vector<Component*>& sym
       continue;
     const QPoint before = c->Bounds().topLeft();
     int mx = dx, my = dy;
+    if (!c->AdjustMove(mx, my)) continue;  // the symbol stays where it is
     if (auto* b = dynamic_cast<VBlockComponent*>(c)) {
-      b->ValidateMove(mx, my);
       b->Translate(mx, my);
     } else if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && p->OwningBlock()) {
       p->MoveBy(mx, my);
@@ -242,12 +249,16 @@ class VResizeBlockCommand : public QUndoCommand {
 
  private:
   void Apply(double fx, double fy) {
-    auto* b = dynamic_cast<VBlockComponent*>(model_->FindById(id_));
-    if (!b) return;
-    b->RememberPositions();
-    b->ResizeWithPorts(fx, fy, anchor_);
-    b->InvalidateBounds();
-    RerouteAround({b});
+    Component* c = model_->FindById(id_);
+    if (!c) return;
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) {
+      b->RememberPositions();
+      b->ResizeWithPorts(fx, fy, anchor_);
+    } else {
+      c->ScaleAbout(fx, fy, anchor_);
+    }
+    c->InvalidateBounds();
+    RerouteAround({c});
     model_->SetModified(true);
     model_->NotifyObservers(0);
   }

@@ -155,20 +155,21 @@ QRect VGraphicController::RubberBand() const { return state_ == kStateRubberBand
 
 bool VGraphicController::PressOnHandle(QPoint device, QPoint logical) {
   if (state_ != kStateIdle || selection_.empty() || !viewport_) return false;
-  auto* block = dynamic_cast<VBlockComponent*>(Primary());
-  if (!block || IsReadOnly()) return false;
-  const auto points = SelectionHandlePoints(block->Bounds());
+  Component* const target = Primary();
+  auto* block = dynamic_cast<VBlockComponent*>(target);
+  if (!target || IsReadOnly() || (!block && !ResizesByHandles(target))) return false;
+  const auto points = SelectionHandlePoints(target->Bounds());
   for (int i = 0; i < 8; ++i) {
     const QPoint d = viewport_->ToDevice(points[std::size_t(i)]);
     if (std::abs(d.x() - device.x()) <= kHandleTolerance && std::abs(d.y() - device.y()) <= kHandleTolerance) {
       handle_ = i;
-      resizeStart_ = block->Bounds();
-      resizeObstacleStart_ = block->RouteObstacle();
-      // The handles are drawn on the outline's pixels; the block scales about its own point of
+      resizeStart_ = target->Bounds();
+      resizeObstacleStart_ = target->RouteObstacle();
+      // The handles are drawn on the outline's pixels; the symbol scales about its own point of
       // the opposite handle, which a resize keeps in place.
-      anchor_ = QPointF(VBlockComponent::HandlePoint(block->Bounds(), (i + 4) % 8));
+      anchor_ = QPointF(VBlockComponent::HandlePoint(target->Bounds(), (i + 4) % 8));
       lastFx_ = lastFy_ = 1;
-      block->RememberPositions();
+      if (block) block->RememberPositions();
       state_ = kStateResize;
       pressLogical_ = logical;
       return true;
@@ -178,8 +179,9 @@ bool VGraphicController::PressOnHandle(QPoint device, QPoint logical) {
 }
 
 void VGraphicController::TrackResize(Qt::KeyboardModifiers mods, QPoint logical) {
-  auto* block = dynamic_cast<VBlockComponent*>(Primary());
-  if (!block) return;
+  Component* const target = Primary();
+  auto* block = dynamic_cast<VBlockComponent*>(target);
+  if (!target) return;
   const QPoint p = viewport_ ? viewport_->Snap(logical) : logical;
   const double w = std::max(1, resizeStart_.width()), h = std::max(1, resizeStart_.height());
   const QPoint p0 = pressLogical_;
@@ -206,11 +208,20 @@ void VGraphicController::TrackResize(Qt::KeyboardModifiers mods, QPoint logical)
     fy = std::copysign(m, fy);
   }
   if (fx <= 0 || fy <= 0) return;  // no mirroring of blocks
-  if (!block->ValidateScale(fx, fy, anchor_)) return;
-  if (fx == lastFx_ && fy == lastFy_) return;
-  block->ResizeWithPorts(fx, fy, anchor_);
-  block->InvalidateBounds();
-  RerouteAround({block});
+  if (block) {
+    if (!block->ValidateScale(fx, fy, anchor_)) return;
+    if (fx == lastFx_ && fy == lastFy_) return;
+    block->ResizeWithPorts(fx, fy, anchor_);
+  } else {
+    // The symbol's own rule decides the size it takes; each step scales from the last one.
+    const QRect taken = target->SizeFor(QRect(resizeStart_.topLeft(), QSize(int(std::lround(w * fx)), int(std::lround(h * fy)))));
+    fx = taken.width() / w;
+    fy = taken.height() / h;
+    if (fx == lastFx_ && fy == lastFy_) return;
+    target->ScaleAbout(fx / lastFx_, fy / lastFy_, anchor_);
+  }
+  target->InvalidateBounds();
+  RerouteAround({target});
   lastFx_ = fx;
   lastFy_ = fy;
   Redraw();

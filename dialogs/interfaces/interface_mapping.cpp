@@ -1,15 +1,27 @@
 #include "dialogs/interfaces/interface_mapping.h"
 
 #include <QMenu>
+#include <algorithm>
 #include <functional>
 
 #include "dialogs/interfaces/texttable_mapping.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/schema.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include "core/bo/bit_mask_texts.h"
+#include "core/bo/element_icons.h"
+#include "core/bo/enum_texts.h"
+#include "dialogs/result_list.h"
+#include "util/string_resources.h"
 
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
@@ -67,13 +79,18 @@ constexpr VControlSpec kInterfaceMappingControls[] = {
      {ctl::kSecondSelect, ctl::kSecondCreate, ctl::kSecondProperties}, 0, 1, kNewInterfaceCommands},
 };
 
+// The dialog of the element pairs: its two views on tabs.
+constexpr int kViewTabs = 8824;
 constexpr VControlSpec kElementMappingControls[] = {
-    {ctl::kFirstTree, VCtl::Table, "1st Port Interface Element|Mapped Element", 0, 0, 1, kAnchorStretchX | kAnchorStretchY,
-     {}, 0, 3},
-    {ctl::kMap, VCtl::Button, "Map", 0, 1},
-    {ctl::kUnmap, VCtl::Button, "Unmap", 1, 1},
-    {ctl::kSecondTree, VCtl::Table, "2nd Port Interface Element", 0, 2, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 3},
+    {kViewTabs, VCtl::Frame, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
 };
+
+// Texts by string id: the pages' titles and their trees' columns.
+constexpr int kFirstViewTitle = 8832, kSecondViewTitle = 8833;
+constexpr int kFirstViewLeftColumns = 8835, kFirstViewRightColumns = 8836;
+constexpr int kSecondViewLeftColumns = 8837, kSecondViewRightColumns = 8838;
+// What a column shows where there is nothing.
+const QString kNothing = QStringLiteral("-");
 
 int InterfaceKindOf(IElement* e) {
   QVariant v;
@@ -112,6 +129,7 @@ void CopyPair(const VDataPrototypeMapRow& from, VDataPrototypeMapRow& to) {
   to.first.Set(from.first.Get());
   to.second.Set(from.second.Get());
   to.transformation.Set(from.transformation.Get());
+  to.forSubs = from.forSubs;
   CopyTextTables(from.textTables, to.textTables);
   to.subs.BeginLoad();
   if (!from.subs.IsLoaded()) return;
@@ -288,6 +306,7 @@ bool VPortInterfaceMappingDlgData::Load(bool complete) {
   pairs.Load(GetElement().Get());
   for (const auto& row : pairs.Get()) {
     row->subs.Load(row->Element().Get());
+    row->forSubs = !row->subs.Get().empty();
     for (const auto& sub : row->subs.Get()) {
       sub->LoadContext();
       LoadTextTables(sub->textTables, sub->Element().Get());
@@ -549,6 +568,7 @@ void VPortInterfaceMappingDlgData::Pair(const VPairedItem& firstItem, const VPai
     if (!roots) {
       Pair({rootA, nullptr}, {rootB, nullptr});
       roots = pairs.Get().back().get();
+      roots->forSubs = true;
     }
     VSubElementMapRow* sub = roots->subs.AddNew();
     if (firstItem.root) {
@@ -600,11 +620,19 @@ void VPortInterfaceMappingDlgData::Unpair(const VPairedItem& item, bool firstSid
       continue;
     }
     if (!row->subs.IsLoaded()) continue;
+    bool removed = false;
     for (const auto& sub : row->subs.Get()) {
       if (!sub->Kept()) continue;
       const auto subLink = LinkOf(*row, sub.get());
-      if ((firstSide ? subLink.first : subLink.second) == item) sub->Remove();
+      if ((firstSide ? subLink.first : subLink.second) == item) {
+        sub->Remove();
+        removed = true;
+      }
     }
+    // A pair that stood for its sub-element mappings goes with the last of them.
+    if (removed && row->forSubs &&
+        std::none_of(row->subs.Get().begin(), row->subs.Get().end(), [](const auto& sub) { return sub->Kept(); }))
+      row->Remove();
   }
 }
 
@@ -763,7 +791,7 @@ bool VPortInterfaceMappingPropPage::CreateReferenceOf(int editId, unsigned comma
 void VPortInterfaceMappingPropPage::OnEditElements() {
   VPortInterfaceMappingDlgData* m = Data();
   if (!m || !m->CanPairElements()) return;
-  VElementMappingDlg dialog(m, GetOuterSheet() ? static_cast<QWidget*>(GetOuterSheet()) : this);
+  VVariableParameterMappingPropSheet dialog(m, GetOuterSheet() ? static_cast<QWidget*>(GetOuterSheet()) : this);
   dialog.DoModal();
   OnControlChanged();
 }
@@ -781,23 +809,228 @@ VPortInterfaceMappingsPropPage::VPortInterfaceMappingsPropPage(VSmartPtr<VDialog
   AttachListCommands(false);
 }
 
-// ---- the element mapping dialog ---------------------------------------------------------------
+// ---- the element pairs: two views of two trees ------------------------------------------------
 
-VElementMappingDlg::VElementMappingDlg(VPortInterfaceMappingDlgData* mapping, QWidget* parent)
-    : VTableDialog(kTemplateId, mapping ? mapping->GetName() : QString(), kElementMappingControls, VDlgButtons::Close,
-                   parent),
-      mapping_(mapping) {
-  OnClicked(ctl::kMap, [this] { OnMap(); });
-  OnClicked(ctl::kUnmap, [this] { OnUnmap(); });
+namespace {
+
+// The entry's element: its index among the tree's elements, -1 for the interface's entry.
+constexpr int kItemRole = Qt::UserRole + 1;
+
+// The text an element's entry shows: its own name (an argument, a record element below its
+// element or record).
+QString EntryText(const VPairedItem& item) { return NameOf(item.element.Get()); }
+
+// A mask as the text-table dialog shows it: its binary digits, "-" for none.
+QString MaskText(const QString& decimal) {
+  return decimal.isEmpty() ? kNothing : QString::fromLatin1(FormatBinaryText(decimal.toLatin1()));
 }
 
-bool VElementMappingDlg::IsTexttableCommandEnabled(int id) const {
-  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
-  if (id == ctl::kSelectTransformation) return f && mapping_ && !mapping_->IsReadOnly() && mapping_->DataPairOf(f, true);
-  VTexttableMappings* list = f && mapping_ ? mapping_->TextTablesOf(f, true) : nullptr;
-  if (!list) return false;
-  const bool has = !TextTablesInView(*list, true).empty();
+}  // namespace
+
+VVariableParameterMappinPropPage::VVariableParameterMappinPropPage(VPortInterfaceMappingDlgData* mapping,
+                                                                   bool firstView, QWidget* parent)
+    : QWidget(parent), mapping_(mapping), firstView_(firstView) {
+  setObjectName(QString::number(kTemplateId));
+  auto* grid = new QGridLayout(this);
+  left_ = new QTreeWidget(this);
+  right_ = new QTreeWidget(this);
+  left_->setObjectName(QString::number(ctl::kLeftTree));
+  right_->setObjectName(QString::number(ctl::kRightTree));
+  const int leftColumns = firstView ? kFirstViewLeftColumns : kSecondViewLeftColumns;
+  const int rightColumns = firstView ? kFirstViewRightColumns : kSecondViewRightColumns;
+  for (auto [tree, spec] : {std::pair{left_, leftColumns}, std::pair{right_, rightColumns}}) {
+    const QString columns = LoadResourceString(spec);
+    tree->setHeaderLabels(ColumnTitles(columns));
+    const QList<int> widths = ColumnWidths(columns);
+    for (int c = 0; c < widths.size(); ++c)
+      if (widths[c] > 0) tree->setColumnWidth(c, widths[c]);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setRootIsDecorated(true);
+    tree->setAllColumnsShowFocus(true);
+    tree->header()->setStretchLastSection(true);
+    connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateMapButtons(); });
+  }
+  left_->setMinimumWidth(480);
+  right_->setMinimumWidth(220);
+  map_ = new QPushButton(QStringLiteral("Map"), this);
+  unmap_ = new QPushButton(QStringLiteral("Unmap"), this);
+  map_->setObjectName(QString::number(ctl::kMap));
+  unmap_->setObjectName(QString::number(ctl::kUnmap));
+  connect(map_, &QPushButton::clicked, this, [this] { OnMap(); });
+  connect(unmap_, &QPushButton::clicked, this, [this] { OnUnmap(); });
+  auto* buttons = new QVBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(map_);
+  buttons->addWidget(unmap_);
+  buttons->addStretch(2);
+  grid->addWidget(left_, 0, 0);
+  grid->addLayout(buttons, 0, 1);
+  grid->addWidget(right_, 0, 2);
+  grid->setColumnStretch(0, 3);
+  grid->setColumnStretch(2, 1);
+  left_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(left_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { ShowTexttableMenu(left_->viewport()->mapToGlobal(p)); });
+  connect(left_, &QTreeWidget::itemDoubleClicked, this, [this] { OnTexttableMappingProperties(); });
+  RefreshTrees();
+}
+
+QTreeWidgetItem* VVariableParameterMappinPropPage::EntryOf(bool leftTree, int index) const {
+  QTreeWidget* tree = leftTree ? left_ : right_;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->data(0, kItemRole).toInt() == index) return *it;
+  return nullptr;
+}
+
+void VVariableParameterMappinPropPage::Select(bool leftTree, int index) {
+  QTreeWidget* tree = leftTree ? left_ : right_;
+  if (QTreeWidgetItem* entry = EntryOf(leftTree, index)) {
+    tree->setCurrentItem(entry);
+    entry->setSelected(true);
+  } else {
+    tree->clearSelection();
+  }
+}
+
+VPairedItem VVariableParameterMappinPropPage::Current(bool leftTree) const {
+  const QTreeWidget* tree = leftTree ? left_ : right_;
+  const std::vector<VPairedItem>& items = leftTree ? leftItems_ : rightItems_;
+  const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+  if (selected.isEmpty()) return {};
+  const int index = selected.back()->data(0, kItemRole).toInt();
+  return index >= 0 && index < int(items.size()) ? items[std::size_t(index)] : VPairedItem{};
+}
+
+void VVariableParameterMappinPropPage::SetColumns(QTreeWidgetItem* entry, const VPairedItem& item) {
+  const bool leftFirst = firstView_;
+  const VPairedItem partner = mapping_->PartnerOf(item, leftFirst);
+  entry->setText(1, partner ? VPortInterfaceMappingDlgData::ItemText(partner) : kNothing);
+  // The view's text-table mappings of the pair: the last one shows.
+  VTexttableMappings* tables = mapping_->TextTablesOf(item, leftFirst);
+  const std::vector<VTexttableMappingRow*> shown = tables ? TextTablesInView(*tables, firstView_)
+                                                          : std::vector<VTexttableMappingRow*>{};
+  if (shown.empty()) {
+    entry->setText(2, kNothing + u'/' + kNothing);
+    entry->setText(3, kNothing);
+    entry->setText(4, kNothing);
+  } else {
+    const VTexttableMappingRow* t = shown.back();
+    entry->setText(2, QStringLiteral("0b") + MaskText(t->firstMask.Get()) + QStringLiteral("/0b") + MaskText(t->secondMask.Get()));
+    const std::int32_t direction = t->direction.Get();
+    entry->setText(3, GetMappingDirectionText(&direction));
+    const VARIANT_BOOL identical = t->identical.Get() ? VARIANT_TRUE : VARIANT_FALSE;
+    entry->setText(4, GetYesNoText(&identical));
+  }
+  // The transformation of a pair of whole data elements by its path, empty without one.
+  QString transformation = kNothing;
+  if (VDataPrototypeMapRow* pair = mapping_->DataPairOf(item, leftFirst)) {
+    transformation.clear();
+    if (const ComPtr<IElement> t = pair->transformation.Element()) t->GetPath(&transformation);
+  }
+  entry->setText(5, transformation);
+}
+
+void VVariableParameterMappinPropPage::FillTree(QTreeWidget* tree, bool leftTree) {
+  const bool firstSide = leftTree == firstView_;
+  std::vector<VPairedItem>& items = leftTree ? leftItems_ : rightItems_;
+  tree->clear();
+  items = mapping_->ElementsOf(firstSide);
+  const ComPtr<IElement> owner = (firstSide ? mapping_->first : mapping_->second).Element();
+  if (!owner) return;
+  auto* root = new QTreeWidgetItem(tree, QStringList{NameOf(owner.Get())});
+  root->setData(0, kItemRole, -1);
+  root->setIcon(0, ElementRowIcon(GetElementImageIndex(owner.Get()), 0));
+  // Each element below the entry of what holds it: an argument below its operation, a record
+  // element below its element or record.
+  std::vector<QTreeWidgetItem*> entries;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const VPairedItem& item = items[i];
+    QTreeWidgetItem* parent = root;
+    if (item.root) {
+      VPairedItem holder{item.context.empty() ? item.root : item.context.back(), item.context.empty() ? nullptr : item.root};
+      if (!item.context.empty()) holder.context.assign(item.context.begin(), item.context.end() - 1);
+      for (std::size_t j = i; j-- > 0;)
+        if (items[j] == holder) {
+          parent = entries[j];
+          break;
+        }
+    } else if (KindOf(item.element.Get()) == kind::kArgument) {
+      for (std::size_t j = i; j-- > 0;)
+        if (!items[j].root && KindOf(items[j].element.Get()) == kind::kOperation) {
+          parent = entries[j];
+          break;
+        }
+    }
+    auto* entry = new QTreeWidgetItem(parent, QStringList{EntryText(item)});
+    entry->setData(0, kItemRole, int(i));
+    entry->setIcon(0, ElementRowIcon(GetElementImageIndex(item.element.Get()), 0));
+    if (leftTree) SetColumns(entry, item);
+    entries.push_back(entry);
+  }
+  tree->expandAll();
+}
+
+void VVariableParameterMappinPropPage::RefreshTrees() {
+  if (!mapping_) return;
+  const QScopedValueRollback<bool> guard(refreshing_, true);
+  const auto selectedIndex = [](QTreeWidget* tree) {
+    const QList<QTreeWidgetItem*> s = tree->selectedItems();
+    return s.isEmpty() ? -2 : s.back()->data(0, kItemRole).toInt();
+  };
+  const int leftAt = selectedIndex(left_), rightAt = selectedIndex(right_);
+  {
+    VWspReadAccess access;
+    FillTree(left_, true);
+    FillTree(right_, false);
+  }
+  if (leftAt != -2) Select(true, leftAt);
+  if (rightAt != -2) Select(false, rightAt);
+  refreshing_ = false;
+  UpdateMapButtons();
+}
+
+void VVariableParameterMappinPropPage::UpdateMapButtons() {
+  if (refreshing_ || !mapping_) return;
+  const VPairedItem l = Current(true), r = Current(false);
+  const VPairedItem& f = firstView_ ? l : r;
+  const VPairedItem& s = firstView_ ? r : l;
   const bool readOnly = mapping_->IsReadOnly();
+  const bool mapped = l && mapping_->PartnerOf(l, firstView_);
+  map_->setEnabled(!readOnly && !mapped && VPortInterfaceMappingDlgData::CanPair(f, s));
+  unmap_->setEnabled(!readOnly && mapped);
+}
+
+void VVariableParameterMappinPropPage::OnMap() {
+  const VPairedItem l = Current(true), r = Current(false);
+  const VPairedItem& f = firstView_ ? l : r;
+  const VPairedItem& s = firstView_ ? r : l;
+  if (!mapping_ || mapping_->IsReadOnly() || !VPortInterfaceMappingDlgData::CanPair(f, s) ||
+      mapping_->PartnerOf(l, firstView_))
+    return;
+  mapping_->Pair(f, s);
+  RefreshTrees();
+}
+
+void VVariableParameterMappinPropPage::OnUnmap() {
+  const VPairedItem l = Current(true);
+  if (!mapping_ || mapping_->IsReadOnly() || !l) return;
+  mapping_->Unpair(l, firstView_);
+  RefreshTrees();
+}
+
+VTexttableMappings* VVariableParameterMappinPropPage::LeftTextTables() const {
+  const VPairedItem l = Current(true);
+  return l && mapping_ ? mapping_->TextTablesOf(l, firstView_) : nullptr;
+}
+
+bool VVariableParameterMappinPropPage::IsTexttableCommandEnabled(int id) const {
+  const VPairedItem l = Current(true);
+  if (!l || !mapping_) return false;
+  const bool readOnly = mapping_->IsReadOnly();
+  if (id == ctl::kSelectTransformation) return !readOnly && mapping_->DataPairOf(l, firstView_);
+  VTexttableMappings* list = LeftTextTables();
+  if (!list) return false;
+  const bool has = !TextTablesInView(*list, firstView_).empty();
   switch (id) {
     case ctl::kNewTexttable: return !readOnly && !has;
     case ctl::kRemoveTexttable: return !readOnly && has;
@@ -806,32 +1039,31 @@ bool VElementMappingDlg::IsTexttableCommandEnabled(int id) const {
   }
 }
 
-void VElementMappingDlg::OnNewTexttableMapping() {
+void VVariableParameterMappinPropPage::OnNewTexttableMapping() {
   if (!IsTexttableCommandEnabled(ctl::kNewTexttable)) return;
-  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
-  VTexttableMappings* list = mapping_->TextTablesOf(f, true);
+  VTexttableMappings* list = LeftTextTables();
   auto row = std::make_unique<VTexttableMappingRow>();
-  VTexttableMappingDlg dialog(true, row.get(), this);
+  // A new one leads from this view's side.
+  if (!firstView_) row->direction.Set(1);
+  VTexttableMappingDlg dialog(firstView_, row.get(), this);
   if (dialog.DoModal() == kModalOk) list->Add(std::move(row));
-  Refill();
+  RefreshTrees();
 }
 
-void VElementMappingDlg::OnRemoveTexttableMapping() {
+void VVariableParameterMappinPropPage::OnRemoveTexttableMapping() {
   if (!IsTexttableCommandEnabled(ctl::kRemoveTexttable)) return;
-  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
-  const std::vector<VTexttableMappingRow*> shown = TextTablesInView(*mapping_->TextTablesOf(f, true), true);
+  const std::vector<VTexttableMappingRow*> shown = TextTablesInView(*LeftTextTables(), firstView_);
   if (!shown.empty()) shown.front()->Remove();
-  Refill();
+  RefreshTrees();
 }
 
-void VElementMappingDlg::OnTexttableMappingProperties() {
+void VVariableParameterMappinPropPage::OnTexttableMappingProperties() {
   if (!IsTexttableCommandEnabled(ctl::kTexttableProperties)) return;
-  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
   // Each of the pair's mappings of this view, one after the other; Cancel keeps the one shown.
-  for (VTexttableMappingRow* t : TextTablesInView(*mapping_->TextTablesOf(f, true), true)) {
+  for (VTexttableMappingRow* t : TextTablesInView(*LeftTextTables(), firstView_)) {
     VTexttableMappingRow edited;
     edited.CopyFrom(*t);
-    VTexttableMappingDlg dialog(true, &edited, this);
+    VTexttableMappingDlg dialog(firstView_, &edited, this);
     if (dialog.DoModal() != kModalOk) continue;
     t->identical.Set(edited.identical.Get());
     t->direction.Set(edited.direction.Get());
@@ -850,17 +1082,16 @@ void VElementMappingDlg::OnTexttableMappingProperties() {
     }
     for (; i < kept.size(); ++i) kept[i]->Remove();
   }
-  Refill();
+  RefreshTrees();
 }
 
-void VElementMappingDlg::OnSelectDataTransformation() {
+void VVariableParameterMappinPropPage::OnSelectDataTransformation() {
   if (!IsTexttableCommandEnabled(ctl::kSelectTransformation)) return;
-  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
   // Among the workspace's transformations; "<None>" over one no file holds writes it away too.
-  if (refgroup::Select(&mapping_->DataPairOf(f, true)->transformation, this)) Refill();
+  if (refgroup::Select(&mapping_->DataPairOf(Current(true), firstView_)->transformation, this)) RefreshTrees();
 }
 
-void VElementMappingDlg::ShowTexttableMenu(const QPoint& at) {
+void VVariableParameterMappinPropPage::ShowTexttableMenu(const QPoint& at) {
   QMenu menu(this);
   for (const auto& [id, text] : {std::pair{ctl::kNewTexttable, "New Texttable Mapping..."},
                                  std::pair{ctl::kRemoveTexttable, "Remove Texttable Mapping"},
@@ -881,80 +1112,25 @@ void VElementMappingDlg::ShowTexttableMenu(const QPoint& at) {
   }
 }
 
-void VElementMappingDlg::OnInitDialog() {
-  if (mapping_) {
-    firstElements_ = mapping_->ElementsOf(true);
-    secondElements_ = mapping_->ElementsOf(false);
-  }
-  for (int id : {ctl::kFirstTree, ctl::kSecondTree})
-    if (auto* t = ControlAs<QTableWidget>(id)) {
-      t->setSelectionMode(QAbstractItemView::SingleSelection);
-      t->horizontalHeader()->setStretchLastSection(true);
-      t->setColumnWidth(0, 200);
-      t->setMinimumWidth(id == ctl::kFirstTree ? 360 : 200);
-      connect(t, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
-    }
-  if (auto* left = ControlAs<QTableWidget>(ctl::kFirstTree)) {
-    left->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(left, &QWidget::customContextMenuRequested, this,
-            [this, left](const QPoint& p) { ShowTexttableMenu(left->viewport()->mapToGlobal(p)); });
-    connect(left, &QTableWidget::cellDoubleClicked, this, [this] { OnTexttableMappingProperties(); });
-  }
-  Refill();
-}
-
-void VElementMappingDlg::Refill() {
-  auto* left = ControlAs<QTableWidget>(ctl::kFirstTree);
-  auto* right = ControlAs<QTableWidget>(ctl::kSecondTree);
-  if (!left || !right || !mapping_) return;
-  const int leftRow = left->currentRow(), rightRow = right->currentRow();
-  VWspReadAccess access;
-  left->setRowCount(int(firstElements_.size()));
-  for (int i = 0; i < int(firstElements_.size()); ++i) {
-    const VPairedItem& item = firstElements_[std::size_t(i)];
-    left->setItem(i, 0, new QTableWidgetItem(VPortInterfaceMappingDlgData::ItemText(item)));
-    const VPairedItem partner = mapping_->PartnerOf(item, true);
-    left->setItem(i, 1, new QTableWidgetItem(partner ? VPortInterfaceMappingDlgData::ItemText(partner) : QStringLiteral("-")));
-  }
-  right->setRowCount(int(secondElements_.size()));
-  for (int i = 0; i < int(secondElements_.size()); ++i)
-    right->setItem(i, 0, new QTableWidgetItem(VPortInterfaceMappingDlgData::ItemText(secondElements_[std::size_t(i)])));
-  if (leftRow >= 0 && leftRow < left->rowCount()) left->selectRow(leftRow);
-  if (rightRow >= 0 && rightRow < right->rowCount()) right->selectRow(rightRow);
-  UpdateButtons();
-}
-
-VPairedItem VElementMappingDlg::Selected(QTableWidget* table, const std::vector<VPairedItem>& list) const {
-  if (!table) return {};
-  const QList<QTableWidgetItem*> items = table->selectedItems();
-  if (items.isEmpty()) return {};
-  const int row = items.front()->row();
-  return row >= 0 && row < int(list.size()) ? list[std::size_t(row)] : VPairedItem{};
-}
-
-void VElementMappingDlg::UpdateButtons() {
-  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
-  const VPairedItem s = Selected(ControlAs<QTableWidget>(ctl::kSecondTree), secondElements_);
-  const bool readOnly = !mapping_ || mapping_->IsReadOnly();
-  const bool mapped = f && mapping_ && mapping_->PartnerOf(f, true);
-  if (QPushButton* map = Button(ctl::kMap))
-    map->setEnabled(!readOnly && !mapped && VPortInterfaceMappingDlgData::CanPair(f, s));
-  if (QPushButton* unmap = Button(ctl::kUnmap)) unmap->setEnabled(!readOnly && mapped);
-}
-
-void VElementMappingDlg::OnMap() {
-  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
-  const VPairedItem s = Selected(ControlAs<QTableWidget>(ctl::kSecondTree), secondElements_);
-  if (!VPortInterfaceMappingDlgData::CanPair(f, s) || mapping_->PartnerOf(f, true)) return;
-  mapping_->Pair(f, s);
-  Refill();
-}
-
-void VElementMappingDlg::OnUnmap() {
-  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
-  if (!f) return;
-  mapping_->Unpair(f, true);
-  Refill();
+VVariableParameterMappingPropSheet::VVariableParameterMappingPropSheet(VPortInterfaceMappingDlgData* mapping,
+                                                                       QWidget* parent)
+    : VTableDialog(kTemplateId, mapping ? mapping->GetName() : QString(), kElementMappingControls, VDlgButtons::Close,
+                   parent) {
+  QWidget* frame = ControlAs<QWidget>(kViewTabs);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  tabs_ = new QTabWidget(frame);
+  layout->addWidget(tabs_);
+  first_ = new VVariableParameterMappinPropPage(mapping, true, tabs_);
+  second_ = new VVariableParameterMappinPropPage(mapping, false, tabs_);
+  tabs_->addTab(first_, LoadResourceString(kFirstViewTitle));
+  tabs_->addTab(second_, LoadResourceString(kSecondViewTitle));
+  // Room for the left tree's columns beside the right tree.
+  resize(1100, 460);
+  // A page shows the pairs as they are when it comes to the front.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (auto* page = qobject_cast<VVariableParameterMappinPropPage*>(tabs_->widget(index))) page->RefreshTrees();
+  });
 }
 
 // ---- the sheet ----------------------------------------------------------------------------------

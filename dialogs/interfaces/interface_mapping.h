@@ -2,7 +2,7 @@
 // The port interface mapping set sheet: the set's name, its interface mappings listed beside a
 // nested sheet of the selected one (its name, its first and second port interface), the
 // package and the description. "Edit..." of a mapping pairs the elements of its two interfaces
-// (data elements, calibration elements, triggers) in the element mapping dialog. Nothing
+// (data elements, calibration elements, triggers) in the two trees of its interfaces. Nothing
 // reaches the model before the set's OK.
 #include <optional>
 
@@ -15,7 +15,10 @@
 #include "dialogs/typed_page.h"
 
 class VPortInterfaceMappingSetDlgData;
-class QTableWidget;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace interface_mapping_ctl {
 inline constexpr int kNameEdit = 16214;
@@ -29,9 +32,9 @@ inline constexpr int kSecondEdit = 16792;
 inline constexpr int kSecondSelect = 16793;
 inline constexpr int kSecondCreate = 16794;
 inline constexpr int kSecondProperties = 16795;
-// The element mapping dialog.
-inline constexpr int kFirstTree = 8726;
-inline constexpr int kSecondTree = 8729;
+// The pages of the element pairs: the left tree, the right tree.
+inline constexpr int kLeftTree = 8726;
+inline constexpr int kRightTree = 8729;
 inline constexpr int kMap = 8727;
 inline constexpr int kUnmap = 8728;
 inline constexpr int kNewTexttable = 37994, kRemoveTexttable = 37995, kTexttableProperties = 37996;
@@ -98,6 +101,9 @@ struct VDataPrototypeMapRow : VFieldRow {
   // The data transformation of a data prototype mapping (only the data prototype mappings read
   // and write it, so it is no cell of the row).
   VRefField transformation{-1, mr::objsrv::Prop::DataTransformation, mr::objsrv::kind::kDataTransformation};
+  // Whether the pair stands for its sub-element mappings only (made for them, or read with
+  // some), so that it goes with the last of them instead of pairing the two wholes.
+  bool forSubs = false;
   std::vector<VBoundField*> Cells() override { return {&first, &second}; }
   bool Kept() const override { return !IsRemoved() && (Element() || (first && second)); }
 };
@@ -251,36 +257,75 @@ class VPortInterfaceMappingsPropPage : public VPrototypeListPage {
   explicit VPortInterfaceMappingsPropPage(VSmartPtr<VDialogData> data);
 };
 
-// The element pairs of one mapping: the first interface's elements with the element each is
-// mapped to, the second interface's elements beside them, Map and Unmap. The pairs change in
-// the mapping at once; the set's OK writes them.
-class VElementMappingDlg : public VTableDialog {
+// One view of the element pairs of a mapping: on the first view's page the first interface's
+// tree on the left, with what each element is mapped to, the masks, direction and identity of
+// its text-table mapping of the view and its data transformation, and the second interface's tree
+// on the right; the second view's page the other way round. Map pairs the two selected entries,
+// Unmap removes the pairs of the left one. The pairs change in the mapping at once; the set's OK
+// writes them.
+class VVariableParameterMappinPropPage : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kTemplateId = 16798;
-  VElementMappingDlg(VPortInterfaceMappingDlgData* mapping, QWidget* parent = nullptr);
+  static constexpr int kTemplateId = 8823;
+  VVariableParameterMappinPropPage(VPortInterfaceMappingDlgData* mapping, bool firstView, QWidget* parent = nullptr);
+  bool IsFirstView() const { return firstView_; }
+  QTreeWidget* LeftTree() const { return left_; }
+  QTreeWidget* RightTree() const { return right_; }
+  // The elements of the left (right) tree in the order of their interface; the entry of one of
+  // them, and the element an entry stands for (empty for the interface's entry).
+  const std::vector<VPairedItem>& LeftItems() const { return leftItems_; }
+  const std::vector<VPairedItem>& RightItems() const { return rightItems_; }
+  QTreeWidgetItem* EntryOf(bool leftTree, int index) const;
+  // Selects the entry of the element (-1: the interface's entry) in the tree, alone.
+  void Select(bool leftTree, int index);
+  // Builds both trees anew from the mapping, keeping the selected entries.
+  void RefreshTrees();
   void OnMap();
   void OnUnmap();
-  // The text-table mappings of the selected pair (context menu of the first list; a double
-  // click opens their properties): whether a command is enabled, and the commands.
+  // The text-table mappings of the left entry's pair in this view (context menu of the left
+  // tree; a double click opens their properties): whether a command is enabled, and the commands.
   bool IsTexttableCommandEnabled(int id) const;
   void OnNewTexttableMapping();
   void OnRemoveTexttableMapping();
   void OnTexttableMappingProperties();
-  // "Select Data Transformation...": the selected pair's transformation among the workspace's.
+  // "Select Data Transformation...": the left entry's pair's transformation among the workspace's.
   void OnSelectDataTransformation();
 
- protected:
-  void OnInitDialog() override;
-
  private:
-  void Refill();
+  // The element of the tree's current entry (empty for none or the interface's entry).
+  VPairedItem Current(bool leftTree) const;
+  void FillTree(QTreeWidget* tree, bool leftTree);
+  void SetColumns(QTreeWidgetItem* entry, const VPairedItem& item);
   void ShowTexttableMenu(const QPoint& at);
-  void UpdateButtons();
-  VPairedItem Selected(QTableWidget* table, const std::vector<VPairedItem>& list) const;
+  void UpdateMapButtons();
+  // The view's text-table mappings of the left entry's pair (null when it has no pair of data).
+  VTexttableMappings* LeftTextTables() const;
 
   VSmartPtr<VPortInterfaceMappingDlgData> mapping_;
-  std::vector<VPairedItem> firstElements_, secondElements_;
+  bool firstView_;
+  bool refreshing_ = false;
+  QTreeWidget* left_ = nullptr;
+  QTreeWidget* right_ = nullptr;
+  QPushButton* map_ = nullptr;
+  QPushButton* unmap_ = nullptr;
+  std::vector<VPairedItem> leftItems_, rightItems_;
+};
+
+// The element pairs of one mapping in the two views, "1st Interface View" and "2nd Interface
+// View"; a page is built anew from the mapping whenever it is shown.
+class VVariableParameterMappingPropSheet : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16798;
+  VVariableParameterMappingPropSheet(VPortInterfaceMappingDlgData* mapping, QWidget* parent = nullptr);
+  QTabWidget* Tabs() const { return tabs_; }
+  // The page of the first (second) view.
+  VVariableParameterMappinPropPage* Page(bool firstView) const { return firstView ? first_ : second_; }
+
+ private:
+  QTabWidget* tabs_ = nullptr;
+  VVariableParameterMappinPropPage* first_ = nullptr;
+  VVariableParameterMappinPropPage* second_ = nullptr;
 };
 
 class VPortInterfaceMappingSetPropSheet : public VMerovanDataPropSheet {

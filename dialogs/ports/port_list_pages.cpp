@@ -1,4 +1,8 @@
 #include "dialogs/ports/port_list_pages.h"
+
+#include <memory>
+
+#include "dialogs/ports/service_interface_selection.h"
 #include "util_model/workspace_file_source.h"
 #include "dialogs/signals/signals_strings.h"
 #include "dialogs/signals/ecu_composition_pages.h"
@@ -382,13 +386,16 @@ void VPortPrototypeListPropPage_AR4::OnNewFromPortInterface() {
   config->SetSingleSelection(false);
   config->SetShowsPackageColumn(true);
   config->SetOffersNone(category_ != 1);
-  VDataItemSelectDlg dialog(this, &candidates, config);
-  dialog.SetTitle(ecu_ ? tr("Select S/R Port Interface") : tr("Select Port Interfaces"));
-  if (dialog.DoModal() != IDOK || dialog.GetResult().empty()) return;
+  // Service ports are offered their interfaces with the module each one serves.
+  std::unique_ptr<VDataItemSelectDlg> dialog =
+      category_ == 1 ? std::make_unique<VDataSelectServicePortInterfacesDlg>(this, &candidates, config)
+                     : std::make_unique<VDataItemSelectDlg>(this, &candidates, config);
+  dialog->SetTitle(ecu_ ? tr("Select S/R Port Interface") : tr("Select Port Interfaces"));
+  if (dialog->DoModal() != IDOK || dialog->GetResult().empty()) return;
   QString last;
   {
     VWaitCursor wait;
-    for (const VSmartPtr<VDataItem>& chosen : dialog.GetResult()) {
+    for (const VSmartPtr<VDataItem>& chosen : dialog->GetResult()) {
       if (!chosen) continue;
       const auto found = referenceOf.constFind(chosen->GetKey());
       if (found == referenceOf.constEnd()) continue;

@@ -163,6 +163,11 @@ class Component : public QGraphicsItem, public ArchiveObject {
   virtual const Component* RouteObstacleHolder() const { return this; }
   virtual void Translate(int dx, int dy);
   virtual void ScaleAbout(double sx, double sy, QPointF anchor);
+  // What the user's edits may do with the component. A proposed move by (dx, dy) may be shortened
+  // here, and it is refused when the answer is false; a proposed rectangle of a resize becomes the
+  // rectangle answered.
+  virtual bool AdjustMove(int& dx, int& dy) const { return true; }
+  virtual QRect SizeFor(const QRect& proposed) const { return proposed; }
   // Moves the component so that its bounds' top-left lands on the point.
   void MoveTo(QPoint topLeft);
   void InvalidateBounds();

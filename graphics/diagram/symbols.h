@@ -348,6 +348,7 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   // A block whose move permission (edit attribute 43) is off does not move: the offset becomes
   // (0, 0). Answers 1.
   int ValidateMove(int& dx, int& dy) const;
+  bool AdjustMove(int& dx, int& dy) const override { return ValidateMove(dx, dy) != 0; }
   // The ports that move along with the block (unless they are children), counted into the answer;
   // nothing when the block may not move.
   int GatherMoveTracking(std::vector<mr::canvas::Component*>* list) const;

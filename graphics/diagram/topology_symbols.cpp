@@ -1,9 +1,12 @@
 #include "graphics/diagram/topology_symbols.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
 #include "graphics/canvas/archive.h"
+#include "graphics/canvas/canvas_model.h"
+#include "util/string_resources.h"
 
 using namespace mr::canvas;
 
@@ -64,17 +67,42 @@ VTopologyProperties* EnsureFamilySet(PropertyMap& props, int family) {
 
 const VTopologyProperties::Family& VTopologyProperties::FamilyAt(int index) {
   static const Family kFamilies[kFamilySize] = {
-      {65936, true, 0, 1},
-      {66036, false, 0, 1},
-      {66136, true, 0xFFFFFFFFu, 1},
-      {66156, false, 0, 1},
-      {66176, true, 0xFFFFFFFFu, 1},
-      {66236, true, 0xFFFFFFFFu, 0},
-      {66256, true, 0xFFFFFFFFu, 0},
-      {66276, false, 0, 1},
-      {66296, false, 0, 0},
+      {65936, true, 0, 1, 18027, 18028, 18029, 18030},
+      {66036, false, 0, 1, 18031, 18032, 0, 0},
+      {66136, true, 0xFFFFFFFFu, 1, 18035, 18036, 18037, 18038},
+      {66156, false, 0, 1, 18039, 18040, 0, 0},
+      {66176, true, 0xFFFFFFFFu, 1, 18041, 18042, 18043, 18044},
+      {66236, true, 0xFFFFFFFFu, 0, 18045, 18046, 18047, 18048},
+      {66256, true, 0xFFFFFFFFu, 0, 18049, 18050, 18051, 18052},
+      {66276, false, 0, 1, 18053, 18054, 0, 0},
+      {66296, false, 0, 0, 18055, 18056, 0, 0},
   };
   return kFamilies[index >= 0 && index < kFamilySize ? index : 0];
+}
+
+namespace {
+
+// The string id of the name (or the description) of a member, by the id a symbol answers it
+// under; 0 for an id no set defines.
+int MemberStringId(int propertyId, bool description) {
+  for (int i = 0; i < VTopologyProperties::kFamilySize; ++i) {
+    const VTopologyProperties::Family& f = VTopologyProperties::FamilyAt(i);
+    if (propertyId == f.setId + 1) return description ? f.keyDescriptionId : f.keyNameId;
+    if (propertyId == f.setId + 2 && f.hasValue) return description ? f.valueDescriptionId : f.valueNameId;
+  }
+  return 0;
+}
+
+}  // namespace
+
+QString VTopologyProperties::MemberName(int propertyId) {
+  const int id = MemberStringId(propertyId, false);
+  return id ? LoadResourceString(id) : QString();
+}
+
+QString VTopologyProperties::MemberDescription(int propertyId) {
+  const int id = MemberStringId(propertyId, true);
+  return id ? LoadResourceString(id) : QString();
 }
 
 VTopologyProperties::VTopologyProperties(int familyIndex)
@@ -116,6 +144,101 @@ VTopologyProperties* VTopologySymbol::TopologyProperties() const {
 void VTopologySymbol::Serialize(Archive& ar) {
   SerializeComponent(ar);
   SerializeReferences(ar);
+  if (!ar.IsStoring()) ShowDrawnParts();
+}
+
+void VTopologySymbol::ShowDrawnParts() {
+  const bool visible = !Properties().Has(prop::kVisible) || Properties().GetBool(prop::kVisible);
+  if (visible && !DrawsSomePartsOnly()) return;
+  for (Component* part : Children())
+    if (part->type() != kPortType) part->setVisible(visible && DrawsPart(*part));
+}
+
+Component* VTopologySymbol::SubShape(const QString& name) const {
+  Component* found = nullptr;
+  for (Component* part : Children())
+    if (part->GetName() == name) found = part;
+  return found;
+}
+
+// ---- the rules of the kinds ----
+
+QRect VNT_ECUComponent::SizeFor(const QRect& proposed) const {
+  return QRect(proposed.topLeft(), QSize(std::clamp(proposed.width(), kMinSide, kMaxSide),
+                                         std::clamp(proposed.height(), kMinSide, kMaxSide)));
+}
+
+bool VNT_NodeComponent::DrawsPart(const Component& part) const {
+  const QString name = part.GetName();
+  return name == QLatin1String("NT_NodeBindingLine") || name == QLatin1String("NT_NodeCircle");
+}
+
+bool VECUT_PinComponent::DrawsPart(const Component& part) const {
+  const QString name = part.GetName();
+  return name == QLatin1String("ECUT_Pin_Triangle") || name == QLatin1String("ECUT_Pin_Rectangle");
+}
+
+bool VSequenceBlockComponent::DrawsPart(const Component& part) const {
+  return part.GetName() == QLatin1String("BorderLine");
+}
+
+bool VSequenceBlockComponent::AdjustMove(int& dx, int& dy) const {
+  if (!drivingLine) return true;
+  // Up and down its lifeline only, the bottom kept above the line's end and the top below its
+  // start.
+  dx = 0;
+  const QRect b = Bounds();
+  const QPoint start = drivingLine->StartPoint(), end = drivingLine->EndPoint();
+  if (b.bottom() + dy > end.y()) dy = end.y() - b.bottom();
+  if (b.top() + dy < start.y()) dy = start.y() - b.top();
+  return true;
+}
+
+QRect VSequenceBlockComponent::SizeFor(const QRect& proposed) const {
+  if (!drivingLine) return proposed;
+  const int top = std::max(proposed.top(), drivingLine->StartPoint().y());
+  const int bottom = std::min(proposed.top() + proposed.height(), drivingLine->EndPoint().y());
+  return QRect(proposed.topLeft(), QSize(proposed.width(), std::max(bottom - top, kMinHeight)));
+}
+
+namespace {
+
+// The box of a lifeline's path: its two vertices, as a rectangle (null without exactly two).
+QRect DrivingPathBox(const VDrivingLineComponent& line) {
+  const auto* path = dynamic_cast<const LineShape*>(line.SubShape(QStringLiteral("DrivingPath")));
+  if (!path || path->points.size() != 2) return {};
+  return QRect(path->points[0], path->points[1]).normalized();
+}
+
+}  // namespace
+
+QPoint VDrivingLineComponent::StartPoint() const {
+  const QRect box = DrivingPathBox(*this);
+  return box.isNull() ? QPoint() : box.topLeft();
+}
+
+QPoint VDrivingLineComponent::EndPoint() const {
+  const QRect box = DrivingPathBox(*this);
+  return box.isNull() ? QPoint() : QPoint(box.left(), box.top() + box.height() - 1);
+}
+
+VSequenceBlockComponent* VDrivingLineComponent::OwnerBlock() const {
+  CanvasModel* m = Model();
+  if (!m) return nullptr;
+  for (Component* c : m->Children())
+    if (auto* block = dynamic_cast<VSequenceBlockComponent*>(c); block && block->drivingLine == this) return block;
+  return nullptr;
+}
+
+bool VDrivingLineComponent::AdjustMove(int& dx, int& dy) const {
+  dy = 0;  // a lifeline keeps its height on the diagram
+  return true;
+}
+
+void VDrivingLineComponent::Translate(int dx, int dy) {
+  VTopologySymbol::Translate(dx, dy);
+  // The block stays on its lifeline.
+  if (VSequenceBlockComponent* block = OwnerBlock()) block->Translate(dx, dy);
 }
 
 void VNT_ClusterComponent::SerializeReferences(Archive& ar) {

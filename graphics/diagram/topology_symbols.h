@@ -1,9 +1,9 @@
 #pragma once
 // The symbols of network topologies, ECU topologies and sequence views, and their property sets.
 // No editor of the program makes them: they come with stored diagrams that name their classes,
-// are read, drawn, selected and moved like any symbol and written back as they were read
-// (records in docs/diagram-stream.md). The graphic components that give them their roles are in
-// topology_components.h.
+// are read, drawn, selected and edited by the rules of their kinds, and written back as they were
+// read (records in docs/diagram-stream.md). The graphic components that give them their roles are
+// in topology_components.h.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,9 +30,15 @@ class VTopologyProperties : public mr::canvas::PropertySet {
     bool hasValue;
     std::uint32_t defaultValue;
     std::int32_t schema;
+    // String ids of the key's name and description, and of the number's (0 without a number).
+    int keyNameId, keyDescriptionId, valueNameId, valueDescriptionId;
   };
   static constexpr int kFamilySize = 9;
   static const Family& FamilyAt(int index);
+  // The name and the description of a member, by the id a symbol answers it under (set id + 1
+  // the key, set id + 2 the number); empty for an id no set of the family defines.
+  static QString MemberName(int propertyId);
+  static QString MemberDescription(int propertyId);
   explicit VTopologyProperties(int familyIndex);
   int FamilyIndex() const { return family_; }
   bool OwnsId(int id) const override { return id >= id_ && id <= id_ + 7; }
@@ -64,25 +70,46 @@ class VTopologySymbol : public mr::canvas::SymbolComponent {
   // there is none. ForgetReference drops a reference to a component leaving the diagram.
   virtual std::vector<mr::canvas::Component*> References() const { return {}; }
   virtual void ForgetReference(const mr::canvas::Component* c) {}
+  // Whether the symbol draws the part (the kinds that draw some of their parts only: a node its
+  // binding line and circle, a sequence block its border line, a pin its triangle and rectangle).
+  virtual bool DrawsPart(const mr::canvas::Component& part) const { return true; }
+  // Shows the parts the symbol draws and hides the others; a symbol whose Visible property is
+  // false hides them all. Nothing of it is stored.
+  void ShowDrawnParts();
+  // A sub-shape: the part of that name (the later one where two bear it), null without one.
+  mr::canvas::Component* SubShape(const QString& name) const;
 
  protected:
   VTopologySymbol(int wrapperKind, int familyIndex) : wrapperKind_(wrapperKind), family_(familyIndex) {}
   virtual void SerializeReferences(mr::canvas::Archive& ar) {}
+  // Whether the kind draws only some of its parts (ShowDrawnParts then hides the others).
+  virtual bool DrawsSomePartsOnly() const { return false; }
 
  private:
   int wrapperKind_;
   int family_;
 };
 
+// An ECU of a network topology: its box keeps a width and a height of 50 to 120.
 class VNT_ECUComponent : public VTopologySymbol {
  public:
+  static constexpr int kMinSide = 50, kMaxSide = 120;
   VNT_ECUComponent() : VTopologySymbol(3, 2) {}
   const mr::canvas::ClassInfo& GetClassInfo() const override;
+  QRect SizeFor(const QRect& proposed) const override;
 };
+// A node of a network topology: it moves only along its ECU's side and its channel, once both are
+// known; a node read from a diagram belongs to neither, so every move of it is refused. It draws
+// its binding line and its circle only.
 class VNT_NodeComponent : public VTopologySymbol {
  public:
   VNT_NodeComponent() : VTopologySymbol(4, 4) {}
   const mr::canvas::ClassInfo& GetClassInfo() const override;
+  bool AdjustMove(int& dx, int& dy) const override { return false; }
+  bool DrawsPart(const mr::canvas::Component& part) const override;
+
+ protected:
+  bool DrawsSomePartsOnly() const override { return true; }
 };
 class VNT_ClusterComponent : public VTopologySymbol {
  public:
@@ -98,20 +125,37 @@ class VNT_ClusterComponent : public VTopologySymbol {
  protected:
   void SerializeReferences(mr::canvas::Archive& ar) override;
 };
+class VSequenceBlockComponent;
+// The lifeline of a sequence block: it moves sideways only, and its block goes with it.
 class VDrivingLineComponent : public VTopologySymbol {
  public:
   VDrivingLineComponent() : VTopologySymbol(-1, -1) {}
   const mr::canvas::ClassInfo& GetClassInfo() const override;
+  bool AdjustMove(int& dx, int& dy) const override;
+  void Translate(int dx, int dy) override;
+  // Its top and its bottom: the left edge of the path ("DrivingPath", two vertices) at the path's
+  // upper and lower end; null points without such a path.
+  QPoint StartPoint() const;
+  QPoint EndPoint() const;
+  // The block whose lifeline this is (null when no block of the diagram names it).
+  VSequenceBlockComponent* OwnerBlock() const;
 };
 class VCycleTimeComponent : public VTopologySymbol {
  public:
   VCycleTimeComponent() : VTopologySymbol(-1, -1) {}
   const mr::canvas::ClassInfo& GetClassInfo() const override;
 };
+// A block of a sequence view: it stays on its lifeline (moved up and down within it, never
+// sideways), its height the part of a proposed one within the lifeline, at least 50; it draws
+// its border line only.
 class VSequenceBlockComponent : public VTopologySymbol {
  public:
+  static constexpr int kMinHeight = 50;
   VSequenceBlockComponent() : VTopologySymbol(0, 0) {}
   const mr::canvas::ClassInfo& GetClassInfo() const override;
+  bool AdjustMove(int& dx, int& dy) const override;
+  QRect SizeFor(const QRect& proposed) const override;
+  bool DrawsPart(const mr::canvas::Component& part) const override;
   std::vector<mr::canvas::Component*> References() const override { return {drivingLine, cycleTime}; }
   void ForgetReference(const mr::canvas::Component* c) override {
     if (drivingLine == c) drivingLine = nullptr;
@@ -123,6 +167,7 @@ class VSequenceBlockComponent : public VTopologySymbol {
 
  protected:
   void SerializeReferences(mr::canvas::Archive& ar) override;
+  bool DrawsSomePartsOnly() const override { return true; }
 };
 class VECUT_ECUComponent : public VTopologySymbol {
  public:
@@ -134,10 +179,15 @@ class VECUT_DeviceComponent : public VTopologySymbol {
   VECUT_DeviceComponent() : VTopologySymbol(7, 5) {}
   const mr::canvas::ClassInfo& GetClassInfo() const override;
 };
+// A pin of an ECU topology: it draws its triangle and its rectangle, not its text.
 class VECUT_PinComponent : public VTopologySymbol {
  public:
   VECUT_PinComponent() : VTopologySymbol(8, 6) {}
   const mr::canvas::ClassInfo& GetClassInfo() const override;
+  bool DrawsPart(const mr::canvas::Component& part) const override;
+
+ protected:
+  bool DrawsSomePartsOnly() const override { return true; }
 };
 
 // The connectors of these diagrams: their record is the canvas link's.

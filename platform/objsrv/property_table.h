@@ -451,4 +451,5 @@ MR_PROP(TransitionPort, PT_REF)             // mode switch event 213 on a transi
 MR_PROP(TransitionModeGroup, PT_REF)        // entered; the first is the mode left): its port, its group prototype
 MR_PROP(TransitionMode, PT_REF)             // and its mode
 MR_PROP(ResultOfCall, PT_REF)               // asynchronous server call result point 464: ASYNCHRONOUS-SERVER-CALL-POINT-REF
+MR_PROP(ServiceKind, PT_TEXT)               // SERVICE-KIND of port interfaces (70): the basic-software module it serves
 #undef MR_PROP

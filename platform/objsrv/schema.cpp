@@ -427,6 +427,7 @@ const PropertySpec kProps[] = {
     // a port interface mapping: the kind of interface its form maps (1 variables and parameters)
     {kind::kPortInterfaceMapping, Prop::InterfaceKind, "#computed"},
     {kind::kPortInterface, Prop::IsService, "IS-SERVICE", nullptr, nullptr, nullptr, "false"},  // omitted: no service
+    {kind::kPortInterface, Prop::ServiceKind, "SERVICE-KIND"},
     {kind::kComponentType, Prop::ComponentKind, "#computed"},
     {kind::kPortPrototype, Prop::Direction, "#computed"},
     {kind::kPortPrototype, Prop::PortInterface, "PROVIDED-INTERFACE-TREF", nullptr, "P-PORT-PROTOTYPE"},

@@ -23,6 +23,7 @@
 #include "platform/objsrv/roles.h"
 #include "tests/util/scripted_runner.h"
 #include "tests/diagram_views/view_fixture.h"
+#include "graphics/diagram/topology_symbols.h"
 #include "tests/util/screenshot.h"
 
 namespace {
@@ -198,6 +199,93 @@ TEST_F(ViewInput, ResizeByTheRightHandleScalesTheBlockAndUndoRestoresIt) {
   EXPECT_EQ(body->Bounds().left(), before.left());
   controller()->ExecuteCommand(vcmd::kUndo);
   EXPECT_NEAR(body->Bounds().width(), before.width(), 2);
+}
+
+// Symbols of a network topology and a sequence view on the sheet, as a stored diagram brings
+// them: the mouse edits them by the rules of their kinds.
+class TopologyViewInput : public ViewFixture {
+ protected:
+  void SetUp() override {
+    ViewFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ecu = new VNT_ECUComponent();
+    ecu->AppendChild(Part<mr::canvas::RectShape>("NT_ECU_Body", QRect(600, 380, 100, 50)));
+    // The stored edit properties let the user resize it.
+    ecu->Properties().Set(mr::canvas::prop::kCanResize, std::int32_t{1});
+    node = new VNT_NodeComponent();
+    node->AppendChild(Part<mr::canvas::ClosedCurveShape>("NT_NodeCircle", QRect(760, 395, 20, 20)));
+    line = new VDrivingLineComponent();
+    auto* path = new mr::canvas::LineShape();
+    path->SetName(QStringLiteral("DrivingPath"));
+    path->points = QPolygon({QPoint(845, 300), QPoint(845, 540)});
+    path->Properties().Set(mr::canvas::prop::kLineWidth, std::int32_t{3});
+    line->AppendChild(path);
+    block = new VSequenceBlockComponent();
+    block->AppendChild(Part<mr::canvas::RectShape>("BorderLine", QRect(830, 400, 30, 60)));
+    block->drivingLine = line;
+    for (Component* c : std::initializer_list<Component*>{ecu, node, line, block}) model.AppendSymbol(c);
+    QApplication::processEvents();
+  }
+  template <class Shape>
+  static Shape* Part(const char* name, QRect r) {
+    auto* shape = new Shape();
+    shape->SetName(QString::fromLatin1(name));
+    shape->rect = r;
+    shape->Properties().Set(mr::canvas::prop::kFillColour, std::uint32_t{0x80A0C0});
+    return shape;
+  }
+  // Drags from the logical point by the offset, as the mouse does.
+  void Drag(QPoint from, QPoint by) {
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(from));
+    controller()->OnMouseMove({}, Qt::LeftButton, At(from + by));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(from + by));
+  }
+  VNT_ECUComponent* ecu = nullptr;
+  VNT_NodeComponent* node = nullptr;
+  VDrivingLineComponent* line = nullptr;
+  VSequenceBlockComponent* block = nullptr;
+};
+
+TEST_F(TopologyViewInput, AnEcuIsResizedWithinItsLimitsAndANodeOfNoEcuStaysWhereItIs) {
+  controller()->SelectSymbols({ecu});
+  const QRect before = ecu->Bounds();
+  const QPoint handle(before.right(), before.center().y());
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(handle));
+  ASSERT_EQ(controller()->GetState(), kStateResize);
+  controller()->OnMouseMove({}, Qt::LeftButton, At(handle + QPoint(150, 0)));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(handle + QPoint(150, 0)));
+  EXPECT_NEAR(ecu->Bounds().width(), VNT_ECUComponent::kMaxSide, 1);
+  EXPECT_EQ(ecu->Bounds().left(), before.left());
+  KeepScreenshot(view.get(), QStringLiteral("topology_symbols_edited"));
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_NEAR(ecu->Bounds().width(), before.width(), 1);
+
+  const QRect nodeAt = node->Bounds();
+  const int steps = controller()->History()->count();
+  Drag(nodeAt.center(), QPoint(-40, 30));
+  EXPECT_EQ(node->Bounds(), nodeAt);
+  EXPECT_EQ(controller()->History()->count(), steps);
+  controller()->SelectSymbols({node});
+  QTest::keyClick(view.get(), Qt::Key_Left);
+  EXPECT_EQ(node->Bounds(), nodeAt);
+}
+
+TEST_F(TopologyViewInput, ASequenceBlockStaysOnItsLifelineAndTheLifelineTakesItAlong) {
+  const QRect blockAt = block->Bounds();
+  // Sideways and far down: it only slides down to the line's end.
+  Drag(blockAt.center(), QPoint(-120, 300));
+  EXPECT_EQ(block->Bounds().left(), blockAt.left());
+  EXPECT_EQ(block->Bounds().bottom(), line->EndPoint().y());
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_EQ(block->Bounds(), blockAt);
+  // The lifeline, dragged by its path above the block, moves sideways only and takes the block.
+  const QRect lineAt = line->Bounds();
+  Drag(QPoint(845, 330), QPoint(-60, 40));
+  EXPECT_EQ(line->Bounds(), lineAt.translated(-60, 0));
+  EXPECT_EQ(block->Bounds(), blockAt.translated(-60, 0));
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_EQ(line->Bounds(), lineAt);
+  EXPECT_EQ(block->Bounds(), blockAt);
 }
 
 // Each of the eight handles grows the block outwards and leaves the opposite sides where they

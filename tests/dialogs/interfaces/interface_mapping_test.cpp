@@ -7,6 +7,9 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <functional>
 
 #include "aggregate_fixture.h"
 #include "core/object/dialog_config.h"
@@ -78,19 +81,36 @@ class InterfaceMappingTest : public AggregateTest {
       if (b->isVisible() && b->text() == "New") return b->click();
     FAIL() << "no New";
   }
-  // Works the element mapping dialog: picks the rows of the two lists and presses Map.
-  static void MapRows(QDialog* d, int firstRow, int secondRow) {
-    auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
-    auto* right = d->findChild<QTableWidget*>(QString::number(ctl::kSecondTree));
-    ASSERT_TRUE(left && right);
-    left->selectRow(firstRow);
-    right->selectRow(secondRow);
-    Click(d, ctl::kMap);
+  // The page of the first (second) view of the element pairs.
+  static VVariableParameterMappinPropPage* PageOf(QDialog* d, bool firstView = true) {
+    auto* sheet = dynamic_cast<VVariableParameterMappingPropSheet*>(d);
+    return sheet ? sheet->Page(firstView) : nullptr;
   }
-  static QStringList LeftRows(QDialog* d) {
+  // Works the first view of the element pairs: picks the elements of the two trees (by their
+  // place in their interfaces) and presses Map.
+  static void MapRows(QDialog* d, int firstRow, int secondRow) {
+    VVariableParameterMappinPropPage* page = PageOf(d);
+    ASSERT_TRUE(page);
+    page->Select(true, firstRow);
+    page->Select(false, secondRow);
+    page->findChild<QAbstractButton*>(QString::number(ctl::kMap))->click();
+  }
+  // The elements of a tree of the page, as "Element.record.element".
+  static QStringList Elements(VVariableParameterMappinPropPage* page, bool leftTree) {
+    QStringList out;
+    for (const VPairedItem& item : leftTree ? page->LeftItems() : page->RightItems())
+      out << VPortInterfaceMappingDlgData::ItemText(item);
+    return out;
+  }
+  // Each element of the left tree with what it is mapped to ("Element=Partner").
+  static QStringList LeftRows(QDialog* d, bool firstView = true) {
     QStringList rows;
-    auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
-    for (int r = 0; left && r < left->rowCount(); ++r) rows << left->item(r, 0)->text() + "=" + left->item(r, 1)->text();
+    VVariableParameterMappinPropPage* page = PageOf(d, firstView);
+    if (!page) return rows;
+    page->RefreshTrees();
+    const QStringList elements = Elements(page, true);
+    for (int i = 0; i < elements.size(); ++i)
+      if (QTreeWidgetItem* entry = page->EntryOf(true, i)) rows << elements[i] + "=" + entry->text(1);
     return rows;
   }
   // MR_SCREENSHOT_DIR keeps a picture of the dialog, to look at.
@@ -326,14 +346,13 @@ TEST_F(InterfaceMappingTest, AClientServerMappingPairsOperationsAndArguments) {
           Click(d, kIdOk);
         },
         [&](QDialog* d) {
-          offeredSecond.clear();
-          auto* right = d->findChild<QTableWidget*>(QString::number(ctl::kSecondTree));
-          for (int r = 0; r < right->rowCount(); ++r) offeredSecond << right->item(r, 0)->text();
+          VVariableParameterMappinPropPage* page = PageOf(d);
+          ASSERT_TRUE(page);
+          offeredSecond = Elements(page, false);
           // An operation does not pair with an argument.
-          auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
-          left->selectRow(0);
-          right->selectRow(1);
-          EXPECT_FALSE(d->findChild<QAbstractButton*>(QString::number(ctl::kMap))->isEnabled());
+          page->Select(true, 0);
+          page->Select(false, 1);
+          EXPECT_FALSE(page->findChild<QAbstractButton*>(QString::number(ctl::kMap))->isEnabled());
           MapRows(d, 1, 2);
           pairs = LeftRows(d);
           Click(d, kIdOk);
@@ -537,8 +556,7 @@ TEST_F(InterfaceMappingTest, ARecordElementMapsOntoAnElementOfAnotherInterface) 
           Click(d, kIdOk);
         },
         [&](QDialog* d) {  // its elements
-          auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
-          for (int r = 0; r < left->rowCount(); ++r) offeredFirst << left->item(r, 0)->text();
+          offeredFirst = Elements(PageOf(d), true);
           MapRows(d, 2, 0);
           pairs = LeftRows(d);
           Click(d, kIdOk);
@@ -660,9 +678,9 @@ TEST_F(InterfaceMappingTest, ATextTableMappingOfAPairIsEditedAndStored) {
           Click(d, kIdOk);
         },
         [&](QDialog* d) {  // the element pairs
-          auto* dialog = dynamic_cast<VElementMappingDlg*>(d);
+          auto* dialog = PageOf(d);
           ASSERT_TRUE(dialog);
-          d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree))->selectRow(0);
+          dialog->Select(true, 0);
           newEnabled = dialog->IsTexttableCommandEnabled(ctl::kNewTexttable);
           propertiesEnabled = dialog->IsTexttableCommandEnabled(ctl::kTexttableProperties);
           dialog->OnTexttableMappingProperties();
@@ -752,9 +770,7 @@ TEST_F(NestedRecordMappingTest, AnElementOfANestedRecordMapsWithItsContext) {
             Click(d, map ? kIdOk : kIdCancel);
           },
           [&](QDialog* d) {
-            auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
-            offered.clear();
-            for (int r = 0; r < left->rowCount(); ++r) offered << left->item(r, 0)->text();
+            offered = Elements(PageOf(d), true);
             if (map) MapRows(d, 3, 0);
             pairs = LeftRows(d);
             Click(d, kIdOk);
@@ -810,12 +826,11 @@ TEST_F(NestedRecordMappingTest, APairTakesADataTransformation) {
             Click(d, kIdOk);
           },
           [&](QDialog* d) {
-            auto* dialog = dynamic_cast<VElementMappingDlg*>(d);
+            auto* dialog = PageOf(d);
             ASSERT_TRUE(dialog);
-            auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
-            left->selectRow(1);
+            dialog->Select(true, 1);
             recordEnabled = dialog->IsTexttableCommandEnabled(ctl::kSelectTransformation);
-            left->selectRow(0);
+            dialog->Select(true, 0);
             enabled = dialog->IsTexttableCommandEnabled(ctl::kSelectTransformation);
             dialog->OnSelectDataTransformation();
             Click(d, kIdOk);
@@ -865,9 +880,9 @@ TEST_F(NestedRecordMappingTest, NoneChosenForATransformationNoFileHoldsWritesItA
             Click(d, ok ? kIdOk : kIdCancel);
           },
           [&](QDialog* d) {
-            auto* dialog = dynamic_cast<VElementMappingDlg*>(d);
+            auto* dialog = PageOf(d);
             ASSERT_TRUE(dialog);
-            d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree))->selectRow(0);
+            dialog->Select(true, 0);
             dialog->OnSelectDataTransformation();
             Click(d, kIdOk);
           }});
@@ -881,6 +896,154 @@ TEST_F(NestedRecordMappingTest, NoneChosenForATransformationNoFileHoldsWritesItA
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_EQ(FileBytes("nested.arxml"), original);
+}
+
+}  // namespace
+
+namespace {
+
+// The tree of a page's list, one line per entry, indented by its depth, with the columns given.
+QStringList TreeLines(QTreeWidget* tree, int columns = 1) {
+  QStringList lines;
+  std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+    QStringList cells;
+    for (int c = 0; c < columns; ++c) cells << item->text(c);
+    lines << QString(depth, u' ') + cells.join(u'|');
+    for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+  };
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i), 0);
+  return lines;
+}
+
+QStringList Headings(QTreeWidget* tree) {
+  QStringList out;
+  for (int c = 0; c < tree->columnCount(); ++c) out << tree->headerItem()->text(c);
+  return out;
+}
+
+// The element pairs are two trees of the two interfaces, record elements below their records,
+// in two views: the first interface on the left of the first view's page, the second on the left
+// of the second's. A pair made in one view shows in the other, with the pair's text-table mapping
+// and transformation in the left tree's columns; the interface's own entry pairs with nothing.
+TEST_F(NestedRecordMappingTest, ThePairsAreMadeBetweenTheTreesOfTheTwoInterfacesInEitherView) {
+  const QByteArray before = FileBytes("nested.arxml");
+  QStringList tabs, firstLeft, firstRight, firstHeadings, secondHeadings, secondLeft, afterMap, afterUnmap, subOnly,
+      afterLastSub, wholeKept;
+  bool mapOnInterface = true, mapOnElements = false;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "PairToVehicle"));
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {
+          auto* sheet = dynamic_cast<VVariableParameterMappingPropSheet*>(d);
+          ASSERT_TRUE(sheet);
+          for (int i = 0; i < sheet->Tabs()->count(); ++i) tabs << sheet->Tabs()->tabText(i);
+          VVariableParameterMappinPropPage* first = sheet->Page(true);
+          VVariableParameterMappinPropPage* second = sheet->Page(false);
+          firstHeadings = Headings(first->LeftTree()) + Headings(first->RightTree());
+          firstLeft = TreeLines(first->LeftTree(), 2);
+          firstRight = TreeLines(first->RightTree());
+          first->Select(true, -1);
+          first->Select(false, 0);
+          mapOnInterface = first->findChild<QAbstractButton*>(QString::number(ctl::kMap))->isEnabled();
+          // The nested record's element onto the other interface's element.
+          first->Select(true, 3);
+          mapOnElements = first->findChild<QAbstractButton*>(QString::number(ctl::kMap))->isEnabled();
+          first->findChild<QAbstractButton*>(QString::number(ctl::kMap))->click();
+          afterMap = TreeLines(first->LeftTree(), 2);
+          // Unmapped again, the pair of the wholes the file had stays; mapped anew for the rest.
+          first->OnUnmap();
+          wholeKept = TreeLines(first->LeftTree(), 2);
+          first->Select(false, 0);
+          first->OnMap();
+          Snapshot(d, "interface_mapping_first_view");
+          sheet->Tabs()->setCurrentIndex(1);
+          QApplication::processEvents();
+          secondHeadings = Headings(second->LeftTree()) + Headings(second->RightTree());
+          secondLeft = TreeLines(second->LeftTree(), 2);
+          Snapshot(d, "interface_mapping_second_view");
+          // Unmapped from the second interface's side, the first view shows no pair.
+          second->Select(true, 0);
+          second->findChild<QAbstractButton*>(QString::number(ctl::kUnmap))->click();
+          sheet->Tabs()->setCurrentIndex(0);
+          QApplication::processEvents();
+          afterUnmap = TreeLines(first->LeftTree(), 2);
+          // Mapped alone, the record's element makes the pair of the two wholes for itself, which
+          // goes with it again; the pair the file had as a whole stayed when its element went.
+          first->Select(true, 3);
+          first->Select(false, 0);
+          first->OnMap();
+          subOnly = TreeLines(first->LeftTree(), 2);
+          first->Select(true, 3);
+          first->OnUnmap();
+          afterLastSub = TreeLines(first->LeftTree(), 2);
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Axle/AxleMaps")).Get(), -1, nullptr), kModalCancel);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(tabs, (QStringList{"1st Interface View", "2nd Interface View"}));
+  EXPECT_EQ(firstHeadings, (QStringList{"1st Port Interface Element Tree", "Mapped Element", "Masks(1st/2nd)",
+                                        "Mapping Direction", "Identical Mapping", "Data Transformation",
+                                        "2nd Port Interface Element Tree"}));
+  EXPECT_EQ(secondHeadings, (QStringList{"2nd Port Interface Element Tree", "Mapped Element", "Masks(1st/2nd)",
+                                         "Mapping Direction", "Identical Mapping", "Data Transformation",
+                                         "1st Port Interface Element Tree"}));
+  // The file pairs the two elements as wholes.
+  EXPECT_EQ(firstLeft, (QStringList{"WheelPairIf|", " Pair|Velocity", "  Front|-", "   Raw|-", "   Filtered|-", "  Count|-"}));
+  EXPECT_EQ(firstRight, (QStringList{"VehicleSpeedIf", " Velocity", " Valid"}));
+  EXPECT_FALSE(mapOnInterface);
+  EXPECT_TRUE(mapOnElements);
+  EXPECT_EQ(afterMap, (QStringList{"WheelPairIf|", " Pair|Velocity", "  Front|-", "   Raw|-",
+                                   "   Filtered|Velocity", "  Count|-"}));
+  EXPECT_EQ(wholeKept, firstLeft);
+  EXPECT_EQ(secondLeft, (QStringList{"VehicleSpeedIf|", " Velocity|Pair.Front.Filtered", " Valid|-"}));
+  // Unmapping the element takes its pair with the pairs of its record's elements.
+  const QStringList none{"WheelPairIf|", " Pair|-", "  Front|-", "   Raw|-", "   Filtered|-", "  Count|-"};
+  EXPECT_EQ(afterUnmap, none);
+  EXPECT_EQ(subOnly, afterMap);
+  EXPECT_EQ(afterLastSub, none);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes("nested.arxml"), before);
+}
+
+// The left tree's columns of a pair: the masks, direction and identity of the view's text-table
+// mapping (one leading from the other side shows in the other view only) and the transformation.
+TEST_F(NestedRecordMappingTest, TheLeftTreeShowsThePairsTextTableMappingAndTransformation) {
+  namespace tt = texttable_ctl;
+  picks = {"Packed"};
+  QStringList firstView, secondView;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "PairToVehicle"));
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {
+          auto* sheet = dynamic_cast<VVariableParameterMappingPropSheet*>(d);
+          ASSERT_TRUE(sheet);
+          VVariableParameterMappinPropPage* first = sheet->Page(true);
+          // The file pairs Pair with Velocity already.
+          first->Select(true, 0);
+          first->OnSelectDataTransformation();
+          first->OnNewTexttableMapping();
+          firstView = TreeLines(first->LeftTree(), 6).mid(1, 1);
+          sheet->Tabs()->setCurrentIndex(1);
+          QApplication::processEvents();
+          secondView = TreeLines(sheet->Page(false)->LeftTree(), 6).mid(1, 1);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the new text-table mapping: masks 5 and 3, both ways
+          d->findChild<QLineEdit*>(QString::number(tt::kFirstBinary))->setText("101");
+          d->findChild<QLineEdit*>(QString::number(tt::kSecondBinary))->setText("11");
+          d->findChild<QComboBox*>(QString::number(tt::kDirection))->setCurrentIndex(1);
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Axle/AxleMaps")).Get(), -1, nullptr), kModalCancel);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(firstView, (QStringList{" Pair|Velocity|0b101/0b11|bidirectional|no|/Axle/AxleTransformations/Packed"}));
+  EXPECT_EQ(secondView, (QStringList{" Velocity|Pair|0b101/0b11|bidirectional|no|/Axle/AxleTransformations/Packed"}));
 }
 
 }  // namespace

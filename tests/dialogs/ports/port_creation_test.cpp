@@ -19,6 +19,9 @@
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/ports/port_sheet.h"
+#include "dialogs/ports/service_interface_selection.h"
+#include "core/object/workspace_access.h"
+#include <set>
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include <QScrollArea>
@@ -53,6 +56,7 @@ class PortCreationTest : public DialogTest {
   // command.
   QStringList RunCommand(const QString& type, const QString& caption, bool fromBlueprint, const QStringList& pick) {
     offered.clear();
+    offeredCells.clear();
     dialogTitle.clear();
     QStringList rows;
     std::unique_ptr<VMerovanDataPropSheet> owned;
@@ -71,8 +75,13 @@ class PortCreationTest : public DialogTest {
     Script([&](QDialog* d) {
       if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
         dialogTitle = select->windowTitle();
-        for (int row = 0; row < select->Model().rowCount(); ++row)
+        for (int row = 0; row < select->Model().rowCount(); ++row) {
           offered << select->Model().Rows()[std::size_t(row)].name;
+          offeredCells << select->Model().Rows()[std::size_t(row)].cells.join(u'|');
+        }
+        headings.clear();
+        for (int c = 0; c < select->Model().columnCount(); ++c)
+          headings << select->Model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         QItemSelectionModel* selection = select->List()->selectionModel();
         selection->clearSelection();
         for (int row = 0; row < select->Model().rowCount(); ++row)
@@ -128,6 +137,8 @@ class PortCreationTest : public DialogTest {
   }
 
   QStringList offered;
+  // The rows' texts column by column, of a dialog with columns of its own; its headings.
+  QStringList offeredCells, headings;
   QStringList selected;
   QString dialogTitle;
 };
@@ -242,6 +253,75 @@ TEST_F(PortCreationTest, TheDialogsOfferWhatThePageTakes) {
   }
   EXPECT_TRUE(PortsOf(QStringLiteral("/Kinds/Plain")).isEmpty());
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+// New service ports are chosen among interfaces that show the module they serve: the service
+// kind the file gives, else the modules whose service templates fit the interface's name; a
+// filter and Show All keep the column.
+TEST_F(PortCreationTest, ServiceInterfacesShowTheModuleTheyServe) {
+  const QStringList expected{"NvMService|/Services|NvM", "Status|/Services|DIAGNOSTIC-EVENT-MANAGER"};
+  RunCommand(QStringLiteral("/Kinds/Plain"), QStringLiteral("Service Ports"), false, {});
+  QStringList got = offeredCells;
+  got.sort();
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(headings, (QStringList{"Name", "Package", "Service"}));
+  // Application ports keep the plain dialog.
+  RunCommand(QStringLiteral("/Kinds/Plain"), QStringLiteral("Calibration Ports"), false, {});
+  EXPECT_EQ(headings, (QStringList{"Name", "Package"}));
+
+  QStringList filtered, all;
+  VDataItemSet candidates;
+  {
+    VWspReadAccess access;
+    for (const char* path : {"/Services/NvMService", "/Services/Status"}) candidates.insert(Item(QLatin1String(path)));
+  }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetShowsPackageColumn(true);
+  config->SetOffersNone(false);
+  Script([&](QDialog* d) {
+    auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
+    ASSERT_TRUE(select);
+    const auto cells = [&] {
+      QStringList out;
+      for (const VSelectRow& r : select->Model().Rows()) out << r.cells.join(u'|');
+      out.sort();
+      return out;
+    };
+    Type(d, select_dlg::kFilterEdit, QStringLiteral("stat"));
+    select->OnFilterBy();
+    filtered = cells();
+    select->OnShowAll();
+    all = cells();
+    KeepScreenshot(d, QStringLiteral("service_interface_select"));
+    Click(d, kIdCancel);
+  });
+  VDataSelectServicePortInterfacesDlg dialog(nullptr, &candidates, config);
+  EXPECT_EQ(dialog.DoModal(), kModalCancel);
+  SetModalDialogRunner({});
+  EXPECT_EQ(filtered, QStringList{expected[1]});
+  EXPECT_EQ(all, expected);
+  // Of an element that is no port interface only the name is looked at.
+  {
+    VWspReadAccess access;
+    EXPECT_EQ(VDataSelectServicePortInterfacesDlg::ServiceText(Find(QStringLiteral("/Shared/UInt8")).Get()),
+              QStringLiteral("< none >"));
+  }
+  EXPECT_EQ(VDataSelectServicePortInterfacesDlg::ServiceText(nullptr), QStringLiteral("< none >"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
+// The modules of the fitting service needs: each once, in the kinds' order; none for kinds that
+// serve no module.
+TEST(ServiceInterfaceSelection, TheModulesOfTheNeedKindsAreNamedOnce) {
+  const struct {
+    std::set<int> kinds;
+    const char* text;
+  } cases[] = {
+      {{}, "< none >"},       {{229}, "< none >"},       {{230}, "NvM"},       {{233, 290, 334}, "DeM"},
+      {{230, 235}, "NvM, DcM"}, {{288, 301, 307}, "BswM, DoIp, StbM"}, {{231, 999}, "ComM"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VDataSelectServicePortInterfacesDlg::ModulesText(c.kinds), QLatin1String(c.text));
 }
 
 TEST_F(PortCreationTest, AnEcuCompositionProvidesSenderReceiverAndTriggerPorts) {

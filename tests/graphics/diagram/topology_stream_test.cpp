@@ -72,6 +72,8 @@ void FillTopologies(CanvasModel& m) {
   circle->SetName(QStringLiteral("NT_NodeCircle"));
   circle->rect = QRect(155, 195, 10, 10);
   node->AppendChild(circle);
+  // A part the node does not draw.
+  node->AppendChild(Text("NodeLabel", "N1", QRect(170, 160, 30, 20)));
   auto* cluster = Keyed(new VNT_ClusterComponent(), "{0A1B2C3D-4E5F-4607-8819-2A3B4C5D6E7F}");
   cluster->AppendChild(Line("NT_ClusterChannel_A", QPolygon({QPoint(60, 200), QPoint(400, 200)})));
   cluster->AppendChild(Line("NT_ClusterChannel_B", QPolygon({QPoint(60, 210), QPoint(400, 210)})));
@@ -80,8 +82,11 @@ void FillTopologies(CanvasModel& m) {
   device->AppendChild(Text("ECUT_Device_Text", "Throttle", QRect(600, 100, 90, 30)));
   auto* pinA = Keyed(new VECUT_PinComponent(), "{11111111-2222-4333-8444-555555555555}", 0);
   auto* pinRect = new RectShape();
+  pinRect->SetName(QStringLiteral("ECUT_Pin_Rectangle"));
   pinRect->rect = QRect(690, 110, 8, 8);
+  pinRect->Properties().Set(prop::kFillColour, std::uint32_t{0x3050A0});
   pinA->AppendChild(pinRect);
+  pinA->AppendChild(Text("ECUT_Pin_Text", "P1", QRect(650, 130, 40, 20)));
   PortShape* a = CentrePort(QPoint(694, 114));
   pinA->AppendChild(a);
   auto* topoEcu = Keyed(new VECUT_ECUComponent(), "{66666666-7777-4888-9999-AAAAAAAAAAAA}");
@@ -255,6 +260,102 @@ TEST(TopologyStream, StoredSchemasAndReferencesThatTheDiagramDoesNotHold) {
   EXPECT_EQ(cluster->description, nullptr);
 }
 
+// Whether each part of the symbol is shown, by name ("name=1" or "name=0"), ports left out.
+QStringList ShownParts(const Component* symbol) {
+  QStringList out;
+  for (const Component* part : symbol->Children())
+    if (part->type() != kPortType) out << part->GetName() + (part->isVisible() ? "=1" : "=0");
+  return out;
+}
+
+// The rules of the kinds hold for symbols read from a diagram: an ECU's box keeps its size
+// limits, a node (that belongs to no ECU and channel) refuses every move, a node and a pin draw
+// the parts of their kinds only; every member of the property sets has its name and description.
+TEST(TopologyStream, LoadedTopologySymbolsKeepTheRulesOfTheirKinds) {
+  EnsureTopologyApp();
+  mr::objsrv::TestingModel t;
+  auto net = t.ComponentType(t.Package("Networks"), "Vehicle", 77);
+  VSmartPtr<VObject> sheet(new VSheet(net, QStringLiteral("0"), QStringLiteral("Topology")));
+  {
+    VGraphicModel m;
+    m.Reset();
+    m.SetOwner(sheet);
+    FillTopologies(m);
+    ASSERT_EQ(m.Save(), 1);
+  }
+  const QByteArray stored = SheetBytes(net.Get());
+  VGraphicModel m;
+  m.SetOwner(sheet);
+  ASSERT_EQ(m.Load(), 1);
+  auto* ecu = dynamic_cast<VNT_ECUComponent*>(m.Children()[0]);
+  auto* node = dynamic_cast<VNT_NodeComponent*>(m.Children()[1]);
+  auto* pin = dynamic_cast<VECUT_PinComponent*>(m.Children()[5]);
+  ASSERT_TRUE(ecu && node && pin);
+
+  // Width and height each within 50 and 120, both limits taken.
+  const struct {
+    QSize proposed, taken;
+  } sizes[] = {
+      {{30, 200}, {50, 120}}, {{80, 80}, {80, 80}},   {{50, 120}, {50, 120}}, {{49, 121}, {50, 120}},
+      {{121, 49}, {120, 50}}, {{0, 0}, {50, 50}},     {{-5, 51}, {50, 51}},
+  };
+  for (const auto& c : sizes) {
+    const QRect r = ecu->SizeFor(QRect(QPoint(100, 100), c.proposed));
+    EXPECT_EQ(r, QRect(QPoint(100, 100), c.taken)) << c.proposed.width() << "x" << c.proposed.height();
+  }
+
+  const QRect nodeAt = node->Bounds();
+  for (QPoint d : {QPoint(10, 0), QPoint(0, 10), QPoint(-3, 7)}) {
+    int dx = d.x(), dy = d.y();
+    EXPECT_FALSE(node->AdjustMove(dx, dy));
+  }
+  EXPECT_EQ(node->Bounds(), nodeAt);
+
+  EXPECT_EQ(ShownParts(node), (QStringList{"NT_NodeBindingLine=1", "NT_NodeCircle=1", "NodeLabel=0"}));
+  EXPECT_EQ(ShownParts(pin), (QStringList{"ECUT_Pin_Rectangle=1", "ECUT_Pin_Text=0"}));
+  EXPECT_EQ(ShownParts(ecu), (QStringList{"NT_ECU_Body=1"}));
+  EXPECT_GT(InkIn(m, QRect(690, 110, 8, 8)), 30);     // the pin's rectangle
+  EXPECT_EQ(InkIn(m, QRect(650, 130, 40, 20)), 0);    // not its text
+  EXPECT_EQ(InkIn(m, QRect(170, 160, 30, 20)), 0);    // nor the node's label
+  // A node whose Visible property is false draws nothing.
+  node->Properties().Set(prop::kVisible, false);
+  node->ShowDrawnParts();
+  EXPECT_EQ(ShownParts(node), (QStringList{"NT_NodeBindingLine=0", "NT_NodeCircle=0", "NodeLabel=0"}));
+  node->Properties().Remove(prop::kVisible);
+  node->ShowDrawnParts();
+  // What is shown is not stored.
+  m.SetModified(true);
+  ASSERT_EQ(m.Save(), 1);
+  EXPECT_EQ(SheetBytes(net.Get()), stored);
+
+  // Each member by the id a symbol answers it under; ids beside them name nothing.
+  const struct {
+    int id;
+    const char* name;
+    const char* description;
+  } members[] = {
+      {65937, "Sequence block GUID", "Set/Get GUID of the sequence block"},
+      {65938, "Sequence block order index", "Set/Get order index"},
+      {66037, "Sequence connection GUID", "Set/Get GUID of the sequence connection"},
+      {66137, "Network topology ECU GUID", "Set/Get GUID of the network topology ECU"},
+      {66138, "Network topology ECU locating", "Set/Get locating of the network topology ECU"},
+      {66157, "Network topology Cluster GUID", "Set/Get GUID of the network topology Cluster"},
+      {66177, "Network topology Node GUID", "Set/Get GUID of the network topology Node"},
+      {66178, "Network topology Node orientation", "Set/Get orientation of the network topology Node"},
+      {66237, "ECU Topology Device GUID", "Set/Get GUID of the ECU topology Device"},
+      {66238, "ECU topology Device alignment", "Set/Get alignment of the ECU topology Device"},
+      {66257, "ECU Topology Pin GUID", "Set/Get GUID of the ECU topology Pin"},
+      {66258, "ECU topology Pin alignment", "Set/Get alignment of the ECU topology Pin"},
+      {66277, "ECU Topology PinConnector GUID", "Set/Get GUID of the ECU topology PinConnector"},
+      {66297, "ECU Topology ECU GUID", "Set/Get GUID of the ECU topology ECU"},
+      {65936, "", ""}, {65939, "", ""}, {66038, "", ""}, {66158, "", ""}, {66278, "", ""}, {66298, "", ""},
+  };
+  for (const auto& c : members) {
+    EXPECT_EQ(VTopologyProperties::MemberName(c.id), QLatin1String(c.name)) << c.id;
+    EXPECT_EQ(VTopologyProperties::MemberDescription(c.id), QLatin1String(c.description)) << c.id;
+  }
+}
+
 // A design object keeping a sequence diagram, as no class of the program does.
 class SequenceOwner : public VBlock, public VISequenceContextBlock {
  public:
@@ -284,10 +385,12 @@ VSequenceBlockComponent* SequenceBlock(CanvasModel& m, const char* guid, std::ui
   line->AppendChild(Line("DrivingPath", QPolygon({QPoint(x + 40, 60), QPoint(x + 40, 400)})));
   auto* block = Keyed(new VSequenceBlockComponent(), guid, order);
   auto* box = new RectShape();
-  box->SetName(QStringLiteral("Body"));
+  box->SetName(QStringLiteral("BorderLine"));
   box->rect = QRect(x + 30, 120, 20, 60);
   box->Properties().Set(prop::kFillColour, std::uint32_t{0xE1EEED});
   block->AppendChild(box);
+  // A part the block does not draw.
+  block->AppendChild(Text("Caption", "Step", QRect(x + 52, 120, 40, 20)));
   block->AppendChild(CentrePort(QPoint(x + 40, 150)));
   block->drivingLine = line;
   m.AppendSymbol(line);
@@ -347,6 +450,44 @@ TEST(TopologyStream, SequenceDiagramLoadsDrawsAndStoresBackUnchanged) {
   m.SetModified(true);
   ASSERT_EQ(m.Save(), 1);
   EXPECT_EQ(owner->bytes, stored);
+
+  // The block draws its border line only.
+  EXPECT_EQ(ShownParts(first), (QStringList{"BorderLine=1", "Caption=0"}));
+  EXPECT_EQ(InkIn(m, QRect(152, 120, 40, 20)), 0);
+  // It keeps to its lifeline (60 to 400 at x 140): never sideways, its bottom at most at the
+  // line's end and its top at least at its start.
+  const QRect box = first->Bounds();
+  const struct {
+    int dx, dy, movedY;
+  } moves[] = {{30, 0, 0}, {0, 10, 10}, {-8, 500, 400 - box.bottom()}, {0, -500, 60 - box.top()},
+               {5, 400 - box.bottom(), 400 - box.bottom()}, {0, 60 - box.top(), 60 - box.top()}};
+  for (const auto& c : moves) {
+    int dx = c.dx, dy = c.dy;
+    EXPECT_TRUE(first->AdjustMove(dx, dy));
+    EXPECT_EQ(dx, 0) << c.dx << "," << c.dy;
+    EXPECT_EQ(dy, c.movedY) << c.dx << "," << c.dy;
+  }
+  // Its height: the part of the proposed one on the lifeline, at least 50; the width stays.
+  EXPECT_EQ(first->SizeFor(QRect(130, 100, 20, 10)), QRect(130, 100, 20, 50));
+  EXPECT_EQ(first->SizeFor(QRect(130, 30, 24, 500)), QRect(130, 30, 24, 340));
+  EXPECT_EQ(first->SizeFor(QRect(130, 450, 20, 80)), QRect(130, 450, 20, 50));
+  // Without a lifeline a block moves and sizes as proposed.
+  VSequenceBlockComponent loose;
+  int dx = 7, dy = -9;
+  EXPECT_TRUE(loose.AdjustMove(dx, dy));
+  EXPECT_EQ(QPoint(dx, dy), QPoint(7, -9));
+  EXPECT_EQ(loose.SizeFor(QRect(0, 0, 10, 10)), QRect(0, 0, 10, 10));
+  // The lifeline moves sideways only, and its block with it.
+  auto* line = first->drivingLine;
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->OwnerBlock(), first);
+  dx = 25, dy = 40;
+  EXPECT_TRUE(line->AdjustMove(dx, dy));
+  EXPECT_EQ(QPoint(dx, dy), QPoint(25, 0));
+  const QRect lineAt = line->Bounds();
+  line->Translate(dx, dy);
+  EXPECT_EQ(line->Bounds(), lineAt.translated(25, 0));
+  EXPECT_EQ(first->Bounds(), box.translated(25, 0));
 
   // The version decides before anything is read: a newer one is refused and the owner keeps its
   // diagram; 0 (none recorded) and 105 are read.
