@@ -231,8 +231,8 @@ void VMerovanDataNestedPropPage::UpdateControlStates() {
     if (id == 0 || !IsOwnControl(w, this)) continue;
     bool readOnly = data_->IsControlReadOnly(page, id);
     if (const VBoundField *field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
-    // The edit of a reference group only shows the reference.
-    SetControlReadOnly(w, readOnly || references_.IsEdit(id));
+    // The edit of a reference group only shows the reference (unless it takes typed names).
+    SetControlReadOnly(w, readOnly || references_.IsShowOnlyEdit(id));
   }
   for (const VReferenceGroups::Group &g : references_.Groups())
     if (VRefField *field = ReferenceField(g.edit))

@@ -109,6 +109,8 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   virtual bool ShowReferenceProperties(int editId);
   VRefField *ReferenceField(int editId) const;
   void ShowReferenceField(int editId);
+  // The reference group's edit takes a typed name (see VReferenceGroups::LetEditTakeTypedNames).
+  void LetReferenceEditTakeTypedNames(int editId) { references_.LetEditTakeTypedNames(editId); }
 
  protected:
   bool event(QEvent *event) override;

@@ -585,8 +585,8 @@ void VMerovanDataPropPage::UpdateControlStates() {
     if (id == 0 || !IsOwnControl(w, this)) continue;
     bool readOnly = data_->IsControlReadOnly(page, id);
     if (const VBoundField* field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
-    // The edit of a reference group only shows the reference.
-    if (references_.IsEdit(id)) readOnly = true;
+    // The edit of a reference group only shows the reference (unless it takes typed names).
+    if (references_.IsShowOnlyEdit(id)) readOnly = true;
     SetControlReadOnly(w, readOnly);
   }
   // A reference group without a reference has no properties to show.

@@ -8,6 +8,7 @@
 // gets the focus), the store inside one change set of the object server, caption and
 // notifications. A failed store is reverted, says why and leaves the sheet open with the user's
 // input; Cancel leaves the model as it was.
+#include <algorithm>
 #include <QPoint>
 #include <QString>
 #include <array>
@@ -123,12 +124,19 @@ class VReferenceGroups {
   const std::vector<Group>& Groups() const { return groups_; }
   const Group* Find(int edit) const;
   bool IsEdit(int id) const { return Find(id) != nullptr; }
+  // The edit of the group takes a name the user types (the page looks it up), where an edit of
+  // a reference otherwise only shows it.
+  void LetEditTakeTypedNames(int edit) { typedEdits_.push_back(edit); }
+  bool IsShowOnlyEdit(int id) const {
+    return IsEdit(id) && std::find(typedEdits_.begin(), typedEdits_.end(), id) == typedEdits_.end();
+  }
   // The buttons' enable states: select and create follow the field's read-only state and
   // locked(button id), properties needs a reference.
   void ShowButtons(QWidget* page, const VRefField& field, int edit, const std::function<bool(int)>& locked) const;
 
  private:
   std::vector<Group> groups_;
+  std::vector<int> typedEdits_;
 };
 
 // What the buttons of a reference group do, for both page bases. Select: the choice among the
@@ -265,6 +273,8 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   VRefField* ReferenceField(int editId) const;
   // The edit and the enable state of the group's buttons as the field says.
   void ShowReferenceField(int editId);
+  // The reference group's edit takes a typed name (see VReferenceGroups::LetEditTakeTypedNames).
+  void LetReferenceEditTakeTypedNames(int editId) { references_.LetEditTakeTypedNames(editId); }
 
  protected:
   bool event(QEvent* event) override;

@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 
 #include "core/object/data_manager.h"
+#include "core/object/dnd_text.h"
 #include "core/object/dialog_config.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/registry/element_sheets.h"
@@ -50,6 +53,80 @@ bool ChooseTypedElementReference(VTypedElementDlgData* d, bool dataType, QWidget
   if (!changed) return false;
   *chosen = picked && picked->GetDataItem() ? VDialogData::ElementPtr(picked->GetDataItem()->GetObject()) : nullptr;
   return true;
+}
+
+VDialogData::ElementPtr FindDataTypeNamed(const QString& text, int* count) {
+  if (count) *count = 0;
+  const QString wanted = text.trimmed();
+  if (wanted.isEmpty()) return nullptr;
+  VWspReadAccess access;
+  // A path names one type; a short name may be the name of types in several packages.
+  const bool path = wanted.startsWith(QLatin1Char('/'));
+  VDialogData::ElementPtr found;
+  int named = 0;
+  for (const VSmartPtr<VDataItemDlgData>& c : CollectDataTypeReferences()) {
+    const VSmartPtr<VDataItem> item = c ? c->GetDataItem() : nullptr;
+    const ComPtr<IElement> e = item ? item->GetObject() : nullptr;
+    if (!e) continue;
+    QString name;
+    if (FAILED(path ? e->GetPath(&name) : e->GetShortName(&name)) || name != wanted) continue;
+    if (++named == 1) found = e;
+  }
+  if (count) *count = named;
+  return named == 1 ? found : nullptr;
+}
+
+VDialogData::ElementPtr DroppedDataType(const QMimeData* data) {
+  int operation = 0;
+  VSelection dropped;
+  if (!data || !GetDataManager()->ReadSelectionFromDataObject(operation, dropped, data) || dropped.empty()) return nullptr;
+  const ComPtr<IElement> e = dropped.front().object ? dropped.front().object->GetObject() : nullptr;
+  if (!e) return nullptr;
+  VWspReadAccess access;
+  for (const VSmartPtr<VDataItemDlgData>& c : CollectDataTypeReferences()) {
+    const VSmartPtr<VDataItem> item = c ? c->GetDataItem() : nullptr;
+    if (item && item->GetObject() && ModelObjectEqual(item->GetObject().Get(), e.Get())) return e;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// Drops of the program's drag text on a data type edit: a data type is taken as the choice, the
+// text never reaches the edit.
+class VDataTypeDropFilter : public QObject {
+ public:
+  VDataTypeDropFilter(QLineEdit* edit, std::function<void(const VDialogData::ElementPtr&)> take)
+      : QObject(edit), edit_(edit), take_(std::move(take)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != edit_) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!drop->mimeData() || !drop->mimeData()->hasFormat(QString::fromLatin1(kDragDropMimeType))) return false;
+    const VDialogData::ElementPtr dataType = edit_->isReadOnly() ? nullptr : DroppedDataType(drop->mimeData());
+    if (!dataType) {
+      drop->ignore();
+      return true;
+    }
+    drop->setDropAction(Qt::LinkAction);
+    drop->accept();
+    if (type == QEvent::Drop) take_(dataType);
+    return true;
+  }
+
+ private:
+  QLineEdit* edit_;
+  std::function<void(const VDialogData::ElementPtr&)> take_;
+};
+
+}  // namespace
+
+void AcceptDataTypeDrops(QLineEdit* edit, std::function<void(const VDialogData::ElementPtr&)> take) {
+  if (!edit) return;
+  edit->setAcceptDrops(true);
+  edit->installEventFilter(new VDataTypeDropFilter(edit, std::move(take)));
 }
 
 template <class Page>

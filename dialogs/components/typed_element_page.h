@@ -12,6 +12,10 @@
 #include "dialogs/property_sheet.h"
 #include "dialogs/typed_page.h"
 
+#include <functional>
+
+class QMimeData;
+
 // The ids of the controls that differ between the pages.
 struct VTypedElementPageIds {
   int nameEdit;
@@ -38,6 +42,18 @@ bool ChooseTypedElementReference(VTypedElementDlgData* d, bool dataType, QWidget
 // The element chosen or made becomes the data type (an init value starts again with it) or the
 // addressing method.
 void TakeTypedElementReference(VTypedElementDlgData* d, bool dataType, const VDialogData::ElementPtr& element);
+
+// The data type a name typed into a data type edit stands for: among the types "..." offers, the
+// one with that short name or that path ("/Package/Type"). None when no type or several have it;
+// *count (when given) tells how many do.
+VDialogData::ElementPtr FindDataTypeNamed(const QString& text, int* count = nullptr);
+// The data type a drop from the library carries: the first element of the program's drag text,
+// when it is one of the types "..." offers; none for any other drop.
+VDialogData::ElementPtr DroppedDataType(const QMimeData* data);
+// A data type edit takes a data type dropped from the library as the choice of that type
+// (handed to take), never the drag text; any other drop of the program's drag text is refused.
+// Other drops reach the edit as typed text.
+void AcceptDataTypeDrops(QLineEdit* edit, std::function<void(const VDialogData::ElementPtr&)> take);
 
 template <class Page>
 class VTypedElementPropPage : public Page {

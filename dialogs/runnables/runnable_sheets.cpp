@@ -342,6 +342,51 @@ void VRunnableUsesPropPageOf<Page>::Init() {
     QObject::connect(b, &QPushButton::clicked, this, [this] { OnChangeMode(); });
   if (auto* table = qobject_cast<QTableWidget*>(this->Control(kUsesList)))
     QObject::connect(table, &QTableWidget::cellDoubleClicked, this, [this] { OnChangeMode(); });
+  // A variable's data type is typed by its name or path, or dropped from the library.
+  if (QLineEdit* edit = variable_ ? this->Edit(kDataTypeEdit) : nullptr) {
+    this->LetReferenceEditTakeTypedNames(kDataTypeEdit);
+    AcceptDataTypeDrops(edit, [this](const VDialogData::ElementPtr& type) { TakeDataType(type); });
+    // A name being typed is taken (and looked up) by OK or Apply, not at every keystroke.
+    QObject::connect(edit, &QLineEdit::textEdited, this, [this] { this->SetModified(true, false); });
+  }
+}
+
+template <class Page>
+QString VRunnableUsesPropPageOf<Page>::DataTypeText() const {
+  VInterRunnableVarDlgData* v = Variable();
+  if (v && v->GetDataType())
+    if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(v->GetDataType().Get())) return item->GetName(true);
+  return select_dlg::kNoneEntry;
+}
+
+template <class Page>
+bool VRunnableUsesPropPageOf<Page>::FromControls(VDialogData&, bool) {
+  if (!this->ControlsToFields()) return false;
+  VInterRunnableVarDlgData* v = Variable();
+  QLineEdit* edit = v ? this->Edit(kDataTypeEdit) : nullptr;
+  if (!edit || v->IsReadOnly()) return true;
+  const QString typed = edit->text().trimmed();
+  if (typed == DataTypeText()) return true;
+  // Nothing typed, or "<None>": no type, which the variable's check refuses.
+  // The choice goes into the data as OK or Apply takes it (the page is modified already).
+  const auto take = [&](const VDialogData::ElementPtr& type) {
+    TakeTypedElementReference(v, true, type);
+    edit->setText(DataTypeText());
+  };
+  if (typed.isEmpty() || typed == select_dlg::kNoneEntry) {
+    if (v->GetDataType()) take(nullptr);
+    return true;
+  }
+  int count = 0;
+  const VDialogData::ElementPtr type = FindDataTypeNamed(typed, &count);
+  if (!type) {
+    ShowErrorMessage(count == 0 ? runnable_text::kDataTypeNotFound : runnable_text::kDataTypeAmbiguous, {typed});
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+  }
+  take(type);
+  return true;
 }
 
 template <class Page>
@@ -352,10 +397,8 @@ bool VRunnableUsesPropPageOf<Page>::ToControls(VDialogData& data, bool) {
   if (auto* a = this->template DataAs<VExclusiveAreaDlgData>()) type = a->GetParentComponentTypeDlgData();
   if (auto* v = this->template DataAs<VInterRunnableVarDlgData>()) {
     type = v->GetParentComponentTypeDlgData();
-    QString typeName = select_dlg::kNoneEntry;
-    if (v->GetDataType())
-      if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(v->GetDataType().Get())) typeName = item->GetName(true);
-    this->Edit(kDataTypeEdit)->setText(typeName);
+    QLineEdit* edit = this->Edit(kDataTypeEdit);
+    edit->setText(DataTypeText());
   }
   std::vector<QStringList> rows;
   if (type)

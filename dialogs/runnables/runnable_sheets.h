@@ -102,11 +102,16 @@ class VRunnableUsesPropPageOf : public Page {
  protected:
   // The variable's data type and the runnables' uses, after the name and the fields.
   bool ToControls(VDialogData& d, bool complete) override;
+  // The fields, then the data type the user typed by its name or path into "Data Type": a name
+  // that stands for no type, or for several, keeps the user on the page with a message.
+  bool FromControls(VDialogData& d, bool complete) override;
 
  private:
   void Init();
   VInterRunnableVarDlgData* Variable() const;
   void TakeDataType(const VDialogData::ElementPtr& type);
+  // What "Data Type" shows for the variable's type ("<None>" without one).
+  QString DataTypeText() const;
   bool variable_;
 };
 using VRunnableUsesPropPage = VRunnableUsesPropPageOf<VTypedPage<VDialogData>>;

@@ -16,6 +16,8 @@ inline constexpr int kNoCandidates = 63771;     // "%s" kind
 inline constexpr int kPolicyRule = 63776;
 inline constexpr int kBitRule = 63777;  // an activation reason's bit position
 inline constexpr int kVariableUntyped = 63778;  // "%s": the inter-runnable variable
+// A name typed into "Data Type" that names no data type, or several ("%s": the name typed).
+inline constexpr int kDataTypeNotFound = 63779, kDataTypeAmbiguous = 63780;
 // The units of the time dialog by unit code (util/time_units.h): "µs", "ms", "s".
 inline constexpr int kTimeUnitTexts[] = {63785, 63786, 63787};
 }  // namespace runnable_text

@@ -4,6 +4,8 @@
 // edit leaves every file as it was, and what the trigger, access, timer and access mode dialogs
 // choose is saved.
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QListWidget>
 #include <QRadioButton>
@@ -11,6 +13,7 @@
 #include <QTableWidget>
 
 #include "dialog_fixture.h"
+#include "core/object/dnd_text.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/registry/element_sheets.h"
@@ -609,6 +612,124 @@ TEST_F(RunnableSheetsTest, ANewVariableIsTypedInItsSheetAndRefusedWithoutAType) 
   EXPECT_EQ(saved.indexOf(QLatin1String("/Body/Shared/DataTypes/UInt8</TYPE-TREF>"), at) > at, true);
   EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
+
+// "Data Type" of a new inter-runnable variable, as the user gives it: a typed short name or path,
+// a data type dropped from the library; a typed name that names no type or several, and a drop of
+// anything else, are refused (nothing of the drag text reaches the edit) and the sheet stays, its
+// message naming the control. What OK stores is saved and checked; a refused sheet is cancelled
+// and the file stays as it was, byte for byte.
+struct VariableTypeCase {
+  const char* what;
+  const char* typed;    // typed into "Data Type" (null: a drop)
+  const char* dropped;  // the element dropped from the library
+  int message;          // the message of the refusal (0: none)
+  bool twoNamedUInt8;   // a second type named UInt8 in another package
+};
+
+void PrintTo(const VariableTypeCase& c, std::ostream* os) { *os << c.what; }
+
+const VariableTypeCase kVariableTypeCases[] = {
+    {"TypedShortName", "UInt8", nullptr, 0, false},
+    {"TypedPath", "/Body/Shared/DataTypes/UInt8", nullptr, 0, false},
+    {"TypedPathOfOneOfTwoOfAName", "/Body/Shared/DataTypes/UInt8", nullptr, 0, true},
+    {"DroppedFromTheLibrary", nullptr, "/Body/Shared/DataTypes/UInt8", 0, false},
+    {"TypedUnknownName", "UInt9", nullptr, runnable_text::kDataTypeNotFound, false},
+    {"TypedNameOfTwoTypes", "UInt8", nullptr, runnable_text::kDataTypeAmbiguous, true},
+    {"TypedNothing", "", nullptr, runnable_text::kVariableUntyped, false},
+    {"DroppedAnInterface", nullptr, "/Body/Shared/PortInterfaces/If_Speed", runnable_text::kVariableUntyped, false},
+};
+
+class VariableTypeTest : public RunnableSheetsTest, public ::testing::WithParamInterface<VariableTypeCase> {};
+
+TEST_P(VariableTypeTest, TypedOrDroppedIntoTheSheet) {
+  const VariableTypeCase& c = GetParam();
+  if (c.twoNamedUInt8) {
+    // A second UInt8, in a file of its own, which the refused cases leave unsaved.
+    ComPtr<mr::objsrv::IElement> made;
+    ASSERT_EQ(Find(QStringLiteral("/Body/Shared/ModeDeclarationGroups"))->CreateChild(mr::objsrv::kind::kDataType,
+                                                                                      QStringLiteral("UInt8"), -1, &made),
+              S_OK);
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(Saved(QStringLiteral("wiper.arxml")).contains(QLatin1String("ModeDeclarationGroups")));
+    original = Bytes();
+  }
+  const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  VSmartPtr<VInterRunnableVarDlgData> variable(new VInterRunnableVarDlgData(type.Get(), nullptr));
+  variable->Load(false);
+  variable->SetName(QStringLiteral("IrvPark"));
+  type->AddInterRunnableVariable(variable.Get());
+  QString shownAfterDrop, focused;
+  bool stayed = false;
+  ScriptFirst([&](QDialog* d) {
+    QLineEdit* edit = EditOf(d, VRunnableUsesPropPage::kDataTypeEdit);
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->isReadOnly());
+    if (c.typed) {
+      Retype(d, VRunnableUsesPropPage::kDataTypeEdit, QString::fromLatin1(c.typed));
+    } else {
+      // As the library drags: the program's drag text, and the same as plain text.
+      VSelection selection;
+      selection.emplace_back(GetDataManager()->CreateTypedDataItem(Find(QString::fromLatin1(c.dropped)).Get()));
+      std::unique_ptr<QMimeData> mime(GetDataManager()->MakeMimeData(selection, kDndDrag));
+      mime->setText(QString::fromLatin1(mime->data(QString::fromLatin1(kDragDropMimeType))));
+      const QPoint at = edit->rect().center();
+      QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(edit, &enter);
+      QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(edit, &drop);
+      shownAfterDrop = edit->text();
+    }
+    Click(d, kIdOk);
+    if (d->isVisible()) {
+      stayed = true;
+      if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+      Click(d, kIdCancel);
+    }
+  });
+  int result = 0;
+  {
+    VInterRunnableVarPropSheet sheet(VSmartPtr<VDialogData>(variable.Get()));
+    result = sheet.DoModal();
+  }
+  if (c.dropped) {
+    EXPECT_EQ(shownAfterDrop, c.message ? QStringLiteral("<None>") : QStringLiteral("UInt8"));
+  }
+  if (c.message) {
+    EXPECT_TRUE(stayed);
+    EXPECT_NE(result, kModalOk);
+    ASSERT_EQ(boxes.texts.size(), 1u) << boxes.texts.join("|").toStdString();
+    EXPECT_TRUE(boxes.texts[0].startsWith(LoadResourceString(c.message).section(QStringLiteral("%s"), 0, 0)))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QLatin1String("\"Data Type\""))) << boxes.texts[0].toStdString();
+    if (c.typed && *c.typed) {
+      EXPECT_TRUE(boxes.texts[0].contains(QLatin1String(c.typed))) << boxes.texts[0].toStdString();
+    }
+    EXPECT_EQ(focused, QString::number(VRunnableUsesPropPage::kDataTypeEdit));
+    Saved(QStringLiteral("wiper.arxml"));
+    EXPECT_EQ(Bytes(), original);
+    return;
+  }
+  EXPECT_FALSE(stayed);
+  ASSERT_EQ(result, kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  const QString saved = Saved(QStringLiteral("wiper.arxml"));
+  const qsizetype at = saved.indexOf(QLatin1String("<SHORT-NAME>IrvPark</SHORT-NAME>"));
+  ASSERT_GE(at, 0);
+  EXPECT_GT(saved.indexOf(QLatin1String(">/Body/Shared/DataTypes/UInt8</TYPE-TREF>"), at), at);
+  // Only the new variable was written.
+  EXPECT_EQ(WithoutElement(saved.split(QStringLiteral("\r\n")), QStringLiteral("IrvPark")).join(QStringLiteral("\r\n")).toStdString(),
+            QString::fromUtf8(original).toStdString());
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VariableTypeTest, ::testing::ValuesIn(kVariableTypeCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A trigger or point taken out while another element still names it: the user is asked, the
 // question naming what refers to it; Yes takes those out with it, or only their reference to it
