@@ -110,6 +110,7 @@ bool IsCIdentifier(const QString& text) {
 
 QString VBehaviourCandidate::Text() const {
   if (source) return ShortNameOf(source.Get());
+  if (sourceData) return sourceData->GetName();
   if (elementName.isEmpty()) return portName;
   return portName + QLatin1Char('.') + elementName;
 }
@@ -163,19 +164,19 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
         for (const ComPtr<IElement>& mode : modes) {
           const QString from = ShortNameOf(group.Get()) + QLatin1Char('.') + ShortNameOf(mode.Get());
           if (k.activation != 2) {
-            out.push_back({port, mode, group, nullptr, nullptr, ShortNameOf(port.Get()), from});
+            out.push_back({port, mode, group, nullptr, nullptr, ShortNameOf(port.Get()), from, {}});
             continue;
           }
           // Every ordered pair of the group's modes, a mode with itself too.
           for (const ComPtr<IElement>& to : modes)
             out.push_back({port, mode, group, nullptr, to, ShortNameOf(port.Get()),
-                           from + QStringLiteral(" -> ") + ShortNameOf(to.Get())});
+                           from + QStringLiteral(" -> ") + ShortNameOf(to.Get()), {}});
         }
       }
       continue;
     }
     for (const ComPtr<IElement>& element : vmodel::Children(iface.Get(), k.elementKind))
-      out.push_back({port, element, nullptr, nullptr, nullptr, ShortNameOf(port.Get()), ShortNameOf(element.Get())});
+      out.push_back({port, element, nullptr, nullptr, nullptr, ShortNameOf(port.Get()), ShortNameOf(element.Get()), {}});
   }
   return out;
 }
@@ -338,6 +339,9 @@ bool VBehaviourPointDlgData::Store(bool) {
     switch (kind_->target) {
       case bk::Target::kNone: break;
       case bk::Target::kSource:
+        // A source made in the same store has its element by now.
+        if (!target_.source && target_.sourceData && target_.sourceData->HasElement())
+          target_.source = target_.sourceData->GetElement();
         if (target_.source) SetRef(e, SourceProp(*kind_), target_.source.Get());
         break;
       case bk::Target::kPortMode:
@@ -390,7 +394,7 @@ int VBehaviourPointDlgData::Validate() {
     ShowErrorMessage(runnable_text::kPolicyRule, {});
     return runnable_ctl::kPolicyCombo;
   }
-  if (kind_->target == bk::Target::kSource && !target_.source) {
+  if (kind_->target == bk::Target::kSource && !target_.source && !target_.sourceData) {
     ShowErrorMessage(runnable_text::kTargetMissing, {GetKindCaption(), name_});
     return kNameControl;
   }
@@ -537,12 +541,31 @@ QStringList VRunnableDlgData::TakenNames(bool trigger) const {
         for (const auto& t : r->GetTriggers()) names << t->GetName();
     for (const auto& t : triggers_.Get()) names << t->GetName();
   } else {
+    const auto takenOut = [&](IElement* p) {
+      return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameObject(gone.Get(), p); });
+    };
     if (HasElement())
       for (const bk::PointKind& pk : bk::PointKinds())
-        for (const ComPtr<IElement>& p : vmodel::Children(GetElement().Get(), pk.modelKind)) names << ShortNameOf(p.Get());
+        for (const ComPtr<IElement>& p : vmodel::Children(GetElement().Get(), pk.modelKind))
+          if (!takenOut(p.Get())) names << ShortNameOf(p.Get());
     for (const auto& p : points_.Get()) names << p->GetName();
   }
   return names;
+}
+
+QString VRunnableDlgData::ProposedName(const bk::Kind& k, const VBehaviourCandidate& target) const {
+  QString base = QString::fromLatin1(k.prefix) + QLatin1Char('_');
+  if (k.trigger) base += name_;
+  if (k.target == bk::Target::kSource && (target.source || target.sourceData))
+    base += (k.trigger ? QStringLiteral("_") : QString()) + target.Text();
+  if (k.target == bk::Target::kPortElement || k.target == bk::Target::kPortMode)
+    base += (k.trigger ? QStringLiteral("_") : QString()) + target.portName + QLatin1Char('_') +
+            QString(target.elementName).replace(QStringLiteral(" -> "), QStringLiteral("_")).replace(QLatin1Char('.'), QLatin1Char('_'));
+  if (!k.trigger && k.target == bk::Target::kNone) base += name_;
+  // A part left empty joins as "__", which the releases 4.0 and 4.1 refuse: the proposal is
+  // made valid in every release the file may be in (a name the user types is left alone).
+  mr::xml::FitIdentifierToRelease(base, mr::xml::IdentifierRules().front().releases);
+  return base;
 }
 
 std::vector<VBehaviourPointDlgData*> VRunnableDlgData::GetPoints(bk::List list) const {
@@ -566,20 +589,7 @@ bool VRunnableDlgData::HasBehaviourPoint(const bk::Kind& k, const VBehaviourCand
 VBehaviourPointDlgData* VRunnableDlgData::AddBehaviourPoint(const bk::Kind& k, const VBehaviourCandidate& target,
                                                             const QString& given) {
   VSmartPtr<VBehaviourPointDlgData> p(new VBehaviourPointDlgData(this, k, nullptr));
-  QString base = given;
-  if (base.isEmpty()) {
-    base = QString::fromLatin1(k.prefix) + QLatin1Char('_');
-    if (k.trigger) base += name_;
-    if (k.target == bk::Target::kSource && target.source)
-      base += (k.trigger ? QStringLiteral("_") : QString()) + ShortNameOf(target.source.Get());
-    if (k.target == bk::Target::kPortElement || k.target == bk::Target::kPortMode)
-      base += (k.trigger ? QStringLiteral("_") : QString()) + target.portName + QLatin1Char('_') +
-              QString(target.elementName).replace(QStringLiteral(" -> "), QStringLiteral("_")).replace(QLatin1Char('.'), QLatin1Char('_'));
-    if (!k.trigger && k.target == bk::Target::kNone) base += name_;
-    // A part left empty joins as "__", which the releases 4.0 and 4.1 refuse: the proposal is
-    // made valid in every release the file may be in (a name the user types is left alone).
-    mr::xml::FitIdentifierToRelease(base, mr::xml::IdentifierRules().front().releases);
-  }
+  const QString base = given.isEmpty() ? ProposedName(k, target) : given;
   p->Load(false);
   if (k.modelKind == kind::kActivationReason) {
     // The first bit none of the runnable's reasons has.
@@ -680,9 +690,14 @@ bool VRunnableDlgData::Store(bool) {
   RemoveUses(pendingUses_);
   pendingUses_ = {};
   triggers_.DeleteRemembered();
-  // The points first: the events on a point name it.
-  for (const auto& p : std::vector(points_.Get())) p->Store(false);
+  // The points first: the events on a point name it; the wait points last, since they name the
+  // events.
+  const auto waits = [](const auto& p) { return p->GetBehaviourKind().modelKind == kind::kWaitPoint; };
+  for (const auto& p : std::vector(points_.Get()))
+    if (!waits(p)) p->Store(false);
   for (const auto& t : std::vector(triggers_.Get())) t->Store(false);
+  for (const auto& p : std::vector(points_.Get()))
+    if (waits(p)) p->Store(false);
   StoreUsages();
   return true;
 }

@@ -46,6 +46,9 @@ inline constexpr VEnumEntry kTriggeringPointPolicies[] = {
 struct VBehaviourCandidate {
   VDialogData::ElementPtr port, element, group, source, toMode;
   QString portName, elementName;
+  // The source as a trigger or point of a runnable's data when it is not stored yet: the store
+  // of the runnable writes it first (points, then events, then wait points) and names it then.
+  VSmartPtr<VDialogData> sourceData;
   // "Port.Element" (or the point's name for a source).
   QString Text() const;
 };
@@ -202,8 +205,12 @@ class VRunnableDlgData : public VDialogData {
   // A name not yet taken among names (compared without case): base, else base_2, base_3, ...
   static QString UniqueName(const QString& base, const QStringList& names);
   // The names taken by the siblings of a new trigger (the type's events) or point (the
-  // runnable's points).
+  // runnable's points); the name of a point taken out is free again, since the store deletes
+  // it before it makes the new ones.
   QStringList TakenNames(bool trigger) const;
+  // The name a new trigger or point of the kind naming the target starts from (before it is
+  // made unique).
+  QString ProposedName(const behaviour::Kind& kind, const VBehaviourCandidate& target) const;
 
  private:
   // How both lists read and where they remember what is taken out (this data's own order).

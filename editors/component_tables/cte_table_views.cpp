@@ -32,6 +32,7 @@
 #include "core/object/data_item_kinds.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/runnables/behaviour_dialogs.h"
+#include "dialogs/runnables/sent_data_access.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/runnables/runnable_sheets.h"
@@ -1283,6 +1284,20 @@ bool VCTERunnablesView::AddToSelected(int id) {
     VTimeValueDlg time(LoadResourceString(runnable_text::kTimerCaption), QStringLiteral("Period:"), 0.0, true, this);
     if (time.DoModal() != IDOK) return false;
     for (VRunnableDlgData* r : runnables) r->AddBehaviourPoint(*kind, {})->period = time.Seconds();
+    return StoreSelected(runnables);
+  }
+  if (kind->code == behaviour::code::kExplicitWrite) {
+    // Sends: the runnables' sends of the elements with the proposals beside them, whose access
+    // kind and wait point the dialog changes.
+    VComponentTypeDlgData* type = TypeData();
+    VSentDataPortAccessDefDlgData sends(c->pick == Pick::kQueued ? 0 : 1, runnables, type, type && !type->IsReadOnly());
+    sends.Load();
+    if (sends.CandidateCount() == 0) {
+      ShowMessage(cte_text::kAllPortsInUse, MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+    VSentDataPortAccessDefDlg dialog(&sends, this);
+    if (dialog.DoModal() != IDOK) return false;
     return StoreSelected(runnables);
   }
   VBehaviourCandidateDlg dialog(runnables, *kind, this, FilterOf(c->pick));

@@ -25,6 +25,7 @@
 #include "dialogs/nested_sheet.h"
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_sheets.h"
+#include "dialogs/runnables/sent_data_access.h"
 #include "editors/component_tables/cte_table_views.h"
 #include "editors/component_type/cte_views.h"
 #include "dialogs/select_dialog.h"
@@ -179,10 +180,10 @@ class ComponentTablesTest : public ::testing::Test {
       return d->result();
     });
   }
-  QString Check() {
+  QString Check(const QString& type = kType) {
     QProcess checker;
     checker.setProcessChannelMode(QProcess::MergedChannels);
-    checker.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"), {u"-d"_qs, demo_.Mcf(), u"-m"_qs, kType, u"-er"_qs});
+    checker.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"), {u"-d"_qs, demo_.Mcf(), u"-m"_qs, type, u"-er"_qs});
     if (!checker.waitForFinished(120000)) return u"timeout"_qs;
     const QString out = QString::fromUtf8(checker.readAll());
     return checker.exitCode() == 0 && out.contains(u"No unresolved references found."_qs) ? QString() : out;
@@ -623,6 +624,49 @@ TEST_F(ComponentTablesTest, TriggerCommandsGiveEverySelectedRunnableItsTrigger) 
   EXPECT_EQ(Count(saved, "DATA-RECEIVED-EVENT"), Count(before, "DATA-RECEIVED-EVENT") + 2);
   EXPECT_EQ(Count(saved, "INIT-EVENT"), Count(before, "INIT-EVENT") + 2);
   EXPECT_EQ(Check(), QString());
+}
+
+// "Write Data (non-queued)..." on the door sensor's cyclic runnable: its implicit write of the
+// door state becomes an explicit one under its name, and the queued command has nothing to offer;
+// the saved file is valid and the checker finds nothing.
+TEST_F(ComponentTablesTest, TheWriteCommandChangesHowARunnableSendsItsData) {
+  const QByteArray before = demo_.Read(u"Components.arxml"_qs);
+  const QString behaviour = u"/Demo/ComponentTypes/DoorSensor/DoorSensor_Behavior/DoorSensor_Cyclic/"_qs;
+  VCTETableView* view = Open(kViewRunnables, u"DoorSensor"_qs);
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->SelectRow(u"DoorSensor_Cyclic"_qs));
+  QStringList rows;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* list = d->findChild<QTableWidget*>(QString::number(VSentDataPortAccessDefDlg::kEntryList));
+    auto* combo = d->findChild<QComboBox*>(QString::number(VSentDataPortAccessDefDlg::kAccessCombo));
+    if (!list || !combo) return int(IDCANCEL);
+    for (int r = 0; r < list->rowCount(); ++r) rows << list->item(r, 1)->text() + u' ' + list->item(r, 4)->text();
+    list->selectRow(0);
+    const int i = combo->findText(u"Write (explicit)"_qs);
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+    Keep(d, u"sent_data_access"_qs);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(view->RunCommand(33818));
+  SetModalDialogRunner({});
+  EXPECT_EQ(rows, QStringList{u"PpDoorState IWrite (implicit)"_qs});
+  EXPECT_TRUE(Element(behaviour + u"WriteDoorState"_qs));
+  runner_.answers = {IDOK};
+  EXPECT_TRUE(view->RunCommand(33817));
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.texts.front().contains(u"All relevant port prototypes are already in use."_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  // The one access is now a data send point (the emptied list keeps its wrapper).
+  EXPECT_EQ(Count(saved, "VARIABLE-ACCESS"), Count(before, "VARIABLE-ACCESS"));
+  EXPECT_EQ(Count(saved, "DATA-SEND-POINTS"), Count(before, "DATA-SEND-POINTS") + 1);
+  QVariant container;
+  ASSERT_EQ(Element(behaviour + u"WriteDoorState"_qs)->GetProperty(mr::objsrv::Prop::AccessContainer, &container), S_OK);
+  EXPECT_EQ(container.toInt(), 2);
+  EXPECT_EQ(mr::test::SchemaFindings(demo_.Path(u"Components.arxml"_qs)), QStringList());
+  EXPECT_EQ(Check(u"DoorSensor"_qs), QString());
 }
 
 // "On Transition...": the transitions of the type's required mode ports, a mode with itself too;
