@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <type_traits>
+
 #include "core/object/data_manager.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/typed_element_page.h"
@@ -346,8 +348,18 @@ void VRunnableUsesPropPageOf<Page>::Init() {
   if (QLineEdit* edit = variable_ ? this->Edit(kDataTypeEdit) : nullptr) {
     this->LetReferenceEditTakeTypedNames(kDataTypeEdit);
     AcceptDataTypeDrops(edit, [this](const VDialogData::ElementPtr& type) { TakeDataType(type); });
-    // A name being typed is taken (and looked up) by OK or Apply, not at every keystroke.
-    QObject::connect(edit, &QLineEdit::textEdited, this, [this] { this->SetModified(true, false); });
+    // A name being typed is looked up once the user is done with it, not at every keystroke: in
+    // a sheet by OK or Apply; beside a list, where every change is stored at once, when the
+    // user leaves the edit or presses Enter.
+    if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) {
+      QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+        if (!edit->isModified()) return;
+        edit->setModified(false);
+        this->SetModified(true, true);
+      });
+    } else {
+      QObject::connect(edit, &QLineEdit::textEdited, this, [this] { this->SetModified(true, false); });
+    }
   }
 }
 

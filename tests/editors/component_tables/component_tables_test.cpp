@@ -669,6 +669,43 @@ TEST_F(ComponentTablesTest, TheWriteCommandChangesHowARunnableSendsItsData) {
   EXPECT_EQ(Check(u"DoorSensor"_qs), QString());
 }
 
+// "Data Type" of a variable beside the Inter-Runnable Variable List, typed and ended with Enter:
+// a name of no type is refused with its message and the variable keeps its type; a type's name
+// types it at once. The saved file is valid and the checker finds nothing.
+TEST_F(ComponentTablesTest, AVariablesDataTypeIsTypedBesideTheList) {
+  VCTETableView* view = Open(kViewVariables);
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->SelectRow(u"IrvTargetLevel"_qs));
+  Settle();
+  auto* edit = view->GetCurrentNestedSheet()->findChild<QLineEdit*>(QString::number(runnable_page::kDataTypeEdit));
+  ASSERT_TRUE(edit);
+  EXPECT_FALSE(edit->isReadOnly());
+  const auto typeIn = [&](const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    Settle();
+  };
+  const auto typePath = [&] {
+    QString path;
+    Element(kBehaviour + u"IrvTargetLevel"_qs)->GetReferencePath(mr::objsrv::Prop::DataType, &path);
+    return path;
+  };
+  typeIn(u"NoSuchType"_qs);
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.texts.front().contains(u"'NoSuchType'"_qs)) << runner_.Firsts().toStdString();
+  EXPECT_EQ(typePath(), u"/Demo/DataTypes/Brightness"_qs);
+  typeIn(u"Percent"_qs);
+  EXPECT_EQ(runner_.boxes.size(), 1u) << runner_.Firsts().toStdString();
+  EXPECT_EQ(typePath(), u"/Demo/DataTypes/Percent"_qs);
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_TRUE(demo_.Read(u"Components.arxml"_qs).contains(">/Demo/DataTypes/Percent</TYPE-TREF>"));
+  EXPECT_EQ(mr::test::SchemaFindings(demo_.Path(u"Components.arxml"_qs)), QStringList());
+  EXPECT_EQ(Check(), QString());
+}
+
 // "On Transition...": the transitions of the type's required mode ports, a mode with itself too;
 // the event is made once the transition is chosen and names both modes.
 TEST_F(ComponentTablesTest, OnTransitionMakesAModeSwitchEventNamingBothModes) {
