@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 
-#include "dialog_fixture.h"
+#include "wiper_fixture.h"
 #include "core/object/dnd_text.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/property_sheet.h"
@@ -29,22 +29,9 @@ namespace {
 
 #define SHEETS_BEH "/Body/Wiper/SwComponentTypes/WiperControl/WiperControl_Behavior"
 
-class RunnableSheetsTest : public DialogTest {
+class RunnableSheetsTest : public WiperTest {
  protected:
-  void SetUp() override {
-    fixtureFolder = QStringLiteral("runnables");
-    fixtureFiles = {QStringLiteral("wiper.arxml")};
-    DialogTest::SetUp();
-    InitPropertySheets();
-    original = Bytes();
-  }
-  QByteArray Bytes() const {
-    QFile f(dir.filePath(QStringLiteral("wiper.arxml")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
   int Open(const char* path) { return RunPropertySheet(Find(QString::fromLatin1(path)).Get(), -1, nullptr); }
-
-  QByteArray original;
 };
 
 // The page of the sheet with the caption shown.
@@ -570,15 +557,9 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
 // store writes the variable typed by it, the file adding no fault.
 TEST_F(RunnableSheetsTest, ANewVariableIsTypedInItsSheetAndRefusedWithoutAType) {
   const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
-  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
-  config->SetObject(Item(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl")));
-  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
-  type->editScope = VComponentTypeDlgData::kScopeElements;
-  ASSERT_TRUE(type->Load());
-  VSmartPtr<VInterRunnableVarDlgData> variable(new VInterRunnableVarDlgData(type.Get(), nullptr));
-  variable->Load(false);
-  variable->SetName(QStringLiteral("IrvPark"));
-  type->AddInterRunnableVariable(variable.Get());
+  VSmartPtr<VComponentTypeDlgData> type = LoadWiperControl();
+  ASSERT_TRUE(type);
+  VSmartPtr<VInterRunnableVarDlgData> variable = NewVariable(type.Get());
   QString shown, focused;
   Script([&](QDialog* d) {
     if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
@@ -654,15 +635,9 @@ TEST_P(VariableTypeTest, TypedOrDroppedIntoTheSheet) {
     original = Bytes();
   }
   const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
-  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
-  config->SetObject(Item(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl")));
-  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
-  type->editScope = VComponentTypeDlgData::kScopeElements;
-  ASSERT_TRUE(type->Load());
-  VSmartPtr<VInterRunnableVarDlgData> variable(new VInterRunnableVarDlgData(type.Get(), nullptr));
-  variable->Load(false);
-  variable->SetName(QStringLiteral("IrvPark"));
-  type->AddInterRunnableVariable(variable.Get());
+  VSmartPtr<VComponentTypeDlgData> type = LoadWiperControl();
+  ASSERT_TRUE(type);
+  VSmartPtr<VInterRunnableVarDlgData> variable = NewVariable(type.Get());
   QString shownAfterDrop, focused;
   bool stayed = false;
   ScriptFirst([&](QDialog* d) {

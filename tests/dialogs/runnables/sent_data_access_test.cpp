@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 
-#include "dialog_fixture.h"
+#include "wiper_fixture.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/registry/element_sheets.h"
@@ -24,28 +24,16 @@ namespace {
 
 #define SENT_BEH "/Body/Wiper/SwComponentTypes/WiperControl/WiperControl_Behavior"
 
-class SentDataAccessTest : public DialogTest {
+class SentDataAccessTest : public WiperTest {
  protected:
-  void SetUp() override {
-    fixtureFolder = QStringLiteral("runnables");
-    fixtureFiles = {QStringLiteral("wiper.arxml")};
-    DialogTest::SetUp();
-    InitPropertySheets();
-  }
-  QByteArray Hash() const {
-    QFile f(dir.filePath(QStringLiteral("wiper.arxml")));
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
-  }
-  // The type's data as the runnables table loads it.
+  QByteArray Hash() const { return QCryptographicHash::hash(Bytes(), QCryptographicHash::Sha256); }
   VSmartPtr<VComponentTypeDlgData> LoadType() {
-    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
-    config->SetObject(Item(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl")));
-    VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
-    type->editScope = VComponentTypeDlgData::kScopeElements;
-    EXPECT_TRUE(type->Load());
+    VSmartPtr<VComponentTypeDlgData> type = LoadWiperControl();
+    EXPECT_TRUE(type);
     return type;
   }
   static VRunnableDlgData* RunnableOf(VComponentTypeDlgData* type, const QString& name) {
+    if (!type) return nullptr;
     for (const auto& r : type->GetRunnables())
       if (r->GetName() == name) return r.Get();
     return nullptr;
