@@ -1,14 +1,15 @@
 // Reads whose time grows faster than their input: one long token (comment, CDATA section,
 // processing instruction, attribute value) in an AUTOSAR XML file, and a settings file of many
 // keys. The fuzzers keep their inputs small and cannot see such growth; these inputs are made
-// large here. Each read is compared with the read of a part of its input, the least of three
-// rounds, with a wide margin: a read that looks through what it holds at every piece it is
+// large here. Each read's CPU time is compared with the read of a part of its input, the least
+// of three rounds, with a wide margin: a read that looks through what it holds at every piece it is
 // given takes the square of the growth of its input.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <time.h>
 
 #include <algorithm>
 #include <functional>
@@ -20,13 +21,21 @@
 
 namespace {
 
-double LeastSeconds(const std::function<void()>& run) {
+// CPU seconds, not wall clock: a machine loaded by other work slows a read's wall clock by
+// any factor, but hardly its CPU time. A read on one thread is timed by the thread's clock, one
+// that spreads over threads by the process's.
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double LeastSeconds(const std::function<void()>& run, clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
   double best = 1e9;
   for (int i = 0; i < 3; ++i) {
-    QElapsedTimer t;
-    t.start();
+    const double start = CpuSeconds(clock);
     run();
-    best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e9);
+    best = std::min(best, CpuSeconds(clock) - start);
   }
   return best;
 }
@@ -79,10 +88,12 @@ TEST(ReadGrowth, OneLongTokenReadsInTimeLinearInItsLength) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       ASSERT_EQ(f.write(large), large.size());
     }
-    const double fileSeconds = LeastSeconds([&] {
-      mr::xml::DocTree tree;
-      r = mr::imex::ReadArxmlFile(path, tree);
-    });
+    const double fileSeconds = LeastSeconds(
+        [&] {
+          mr::xml::DocTree tree;
+          r = mr::imex::ReadArxmlFile(path, tree);
+        },
+        CLOCK_PROCESS_CPUTIME_ID);
     ASSERT_EQ(r.ok, t.reads) << r.error.Text().toStdString();
     EXPECT_LT(fileSeconds, 20 * smallSeconds + 1.0) << "2 MB from memory: " << smallSeconds << " s";
   }
