@@ -583,6 +583,11 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
                                        [&](const SchemaName& s) { return s.code == schemaCode; });
     if (schemaCode && !schema && !namedCode)
       throw ComError(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));
+    // Leaving out what the release cannot hold is a save in a release: the workspace's own where
+    // none is named (the AUTOSAR 4 form of an AUTOSAR 3 workspace is checked in it).
+    if (!schema && dropUnsupported)
+      if (auto* model = dynamic_cast<mr::objsrv::Model*>(server_.Get()); model && model->WorkspaceRelease())
+        if ((schema = mr::imex::SchemaByVersion(model->WorkspaceRelease()->bit))) schemaCode = schema->code;
     // The open workspace file under another spelling or through a link is a save in place.
     const bool inPlace = target.isEmpty() || SameWorkspaceFile(target, path_);
     if (!inPlace) {

@@ -207,26 +207,60 @@ const ConsoleWorkspace::NamedBelow& ConsoleWorkspace::Below(std::size_t tree, No
     if (t.FirstChildElement(root, CwShortName()) != kNoNode) named.push_back(root);
     else CollectNamedBelow(t, root, &named);
   }
-  for (NodeId n : named) (*made)[t.ElementQText(t.FirstChildElement(n, CwShortName())).trimmed()].append(n);
+  // Up to this many named elements a list is searched name by name.
+  constexpr std::size_t kIndexedFrom = 24;
+  if (named.size() >= kIndexedFrom) {
+    made->byName = std::make_unique<QHash<QString, QVarLengthArray<NodeId, 1>>>();
+    for (NodeId n : named) (*made->byName)[t.ElementQText(t.FirstChildElement(n, CwShortName())).trimmed()].append(n);
+  }
+  made->nodes = std::move(named);
+  made->nodes.shrink_to_fit();
   // Kept once: a list another thread kept meanwhile is the same, and stays the one answered.
   const std::lock_guard lock(shard.lock);
   return *shard.below.try_emplace(key, std::move(made)).first->second;
+}
+
+void ConsoleWorkspace::AppendNamed(const DocTree& t, const NamedBelow& below, const QString& name, const QByteArray& utf8,
+                                   std::vector<NodeId>* out) const {
+  if (below.byName) {
+    const auto it = below.byName->constFind(name);
+    if (it != below.byName->constEnd()) out->insert(out->end(), it->begin(), it->end());
+    return;
+  }
+  const std::string_view wanted(utf8.constData(), std::size_t(utf8.size()));
+  for (NodeId n : below.nodes) {
+    const NodeId sn = t.FirstChildElement(n, CwShortName());
+    // A name in ASCII is compared as its bytes (a short one is no allocation); any other as the
+    // text it reads, trimmed as the index trims it.
+    const std::string bytes = t.ElementText(sn);
+    std::string_view v = bytes;
+    bool plain = true;
+    for (const char c : v)
+      if (static_cast<unsigned char>(c) >= 0x80) plain = false;
+    if (plain) {
+      auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+      while (!v.empty() && space(v.front())) v.remove_prefix(1);
+      while (!v.empty() && space(v.back())) v.remove_suffix(1);
+      if (v == wanted) out->push_back(n);
+    } else if (t.ElementQText(sn).trimmed() == name) {
+      out->push_back(n);
+    }
+  }
 }
 
 QList<ModelNode> ConsoleWorkspace::Matches(const QString& arPath, bool firstOnly) const {
   QList<ModelNode> out;
   if (!arPath.startsWith(u'/')) return out;
   const QStringList names = arPath.mid(1).split(u'/');
+  std::vector<QByteArray> utf8;
+  utf8.reserve(std::size_t(names.size()));
+  for (const QString& name : names) utf8.push_back(name.toUtf8());
   std::vector<NodeId> at, next;
   for (std::size_t i = 0; i < trees_.size(); ++i) {
     at.assign(1, kNoNode);
-    for (const QString& name : names) {
+    for (qsizetype k = 0; k < names.size(); ++k) {
       next.clear();
-      for (NodeId n : at) {
-        const NamedBelow& below = Below(i, n);
-        const auto it = below.constFind(name);
-        if (it != below.constEnd()) next.insert(next.end(), it->begin(), it->end());
-      }
+      for (NodeId n : at) AppendNamed(*trees_[i], Below(i, n), names[k], utf8[std::size_t(k)], &next);
       at.swap(next);
       if (at.empty()) break;
     }

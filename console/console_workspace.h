@@ -76,7 +76,17 @@ class ConsoleWorkspace {
   // are listed the first time a path goes through it. The look-ups may come from several
   // threads: what is listed is kept in shards by node, each under a lock of its own, and a list
   // is made outside any lock (two threads may both make one; the first kept wins).
-  using NamedBelow = QHash<QString, QVarLengthArray<mr::xml::NodeId, 1>>;
+  //
+  // A run over thousands of component types goes through as many interfaces and behaviours,
+  // most of which hold a few named elements: such a list is their nodes alone, found by
+  // comparing the names in the tree; only a long list (a package's elements) is indexed by name.
+  struct NamedBelow {
+    std::vector<mr::xml::NodeId> nodes;  // in document order
+    std::unique_ptr<QHash<QString, QVarLengthArray<mr::xml::NodeId, 1>>> byName;  // long lists only
+  };
+  // The elements of `below` named `name` (its UTF-8 in `utf8`), in document order, onto `out`.
+  void AppendNamed(const mr::xml::DocTree& t, const NamedBelow& below, const QString& name, const QByteArray& utf8,
+                   std::vector<mr::xml::NodeId>* out) const;
   struct CacheShard {
     std::mutex lock;
     std::unordered_map<std::uint64_t, std::unique_ptr<NamedBelow>> below;  // node kNoNode: the top

@@ -33,6 +33,7 @@
 #include "console/object_server_check.h"
 #include "console/workspace_check.h"
 #include "platform/com/comerror.h"
+#include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "util/macro_expansion.h"
 #include "platform/imex/output_guard.h"
@@ -326,6 +327,9 @@ class Runner {
     // The export keeps the workspace's own release; one MRImEx does not know is left to its default.
     if (const mr::imex::SchemaInfo* schema = mr::imex::SchemaByArSchema(ConfigurationSchemaCode(job_.configurationFile)))
       args << u"-s"_qs << schema->Name();
+    // The model is read from the export, never kept: what the conversion carried over that no
+    // release allows is left out of it (and named) rather than stopping the generation.
+    args << u'-' + QString::fromLatin1(mr::imex::kDropUnsupportedOption);
     if (RunChild(imex, args) != 0 || !IsExistingFile(output)) {
       gen_.Print(QStringLiteral("\nCannot export workspace."));
       gen_.Print(QStringLiteral("\nCall not successful: %s\n"), {u'"' + imex + u"\" "_qs + args.join(u' ')});

@@ -144,9 +144,12 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   // are read, never written.
   const bool inMemory = (flags & mr::objsrv::IModel::kOpenAutosar3InMemory) && WorkspaceNeedsConversion(abs);
   QString autosar3Schema;
+  std::set<QString> convertedForms;
   if (inMemory) {
     ConvertedWorkspace c;
     if (!ReadConvertedWorkspace(abs, DefaultSchema(), &c, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
+    for (std::size_t i = 0; i < c.made.size() && i < c.workspace.documents.size(); ++i)
+      if (c.made[i]) convertedForms.insert(QFileInfo(c.workspace.documents[i].path).absoluteFilePath());
     ws = std::move(c.workspace);
     autosar3Schema = c.sourceArSchema;
     if (note) {
@@ -187,6 +190,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   st.settingsPath = ws.settingsPath;
   st.readOnlyMedia = ws.readOnlyMedia;
   st.autosar3Schema = autosar3Schema;
+  st.convertedForms = std::move(convertedForms);
   st.mcfOnDisk = true;
   st.stamps[StampKey(abs)] = ws.mcfStamp;
   st.stamps[StampKey(ws.settingsPath)] = ws.settingsStamp;
@@ -321,16 +325,18 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   // Into an older release, each file is checked against it before anything is staged: what the
   // release cannot hold refuses the save, or is left out of copies of the documents that are
   // written in their place (the model keeps it; the workspace is read again from what was written).
+  // The AUTOSAR 4 form of AUTOSAR 3 files is checked in whatever release it is written.
   std::map<int, std::unique_ptr<mr::xml::DocTree>> fitted;
-  if (convert) {
+  if ((convert || !st.convertedForms.empty()) && writeSchema) {
     ReleaseFit all;
     const arschema::VersionMask target = writeSchema->Mask();
     const arschema::VersionMask fallback = st.schema ? st.schema->Mask() : target;
     for (const auto& write : writes) {
       const int doc = write.second;
       const mr::xml::DocTree& tree = model.Document(doc);
-      const arschema::VersionMask own = ReleaseOfTree(tree, fallback);
-      if (!WritesIntoOlderRelease(own, target)) continue;
+      const bool convertedForm = st.convertedForms.count(QFileInfo(model.DocumentPath(doc)).absoluteFilePath()) != 0;
+      const arschema::VersionMask own = convertedForm ? kReadInNoRelease : ReleaseOfTree(tree, fallback);
+      if (!ChecksWriteInto(own, target)) continue;
       const QString file = QFileInfo(model.DocumentPath(doc)).absoluteFilePath();
       const FileOfPath fileOf = [file](const QString&) { return file; };
       // Without dropping nothing changes: the document itself is checked, and copied only to drop.
@@ -482,6 +488,7 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   st.settingsPath = settingsPath;
   st.mcfOnDisk = true;
   st.autosar3Schema.clear();  // the copy is a workspace of its own form
+  st.convertedForms.clear();
   st.schema = writeSchema;
   if (convert) InstallOrder(model, writeSchema);
   return S_OK;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,9 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
     // every other): the files at mcfPath are the user's originals, which no save writes over (a
     // save as writes the converted copy elsewhere).
     QString autosar3Schema;
+    // Of such a workspace, the documents the conversion made (by absolute path): read in no
+    // AUTOSAR 4 release, so a save checks all they hold against the release it writes.
+    std::set<QString> convertedForms;
     // What each file held when this program last read or wrote it (by absolute path).
     std::map<QString, FileStamp> stamps;
   };

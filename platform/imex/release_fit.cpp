@@ -111,7 +111,8 @@ bool FitAttached(const DocTree& t, NodeId n) {
 std::vector<std::pair<SchemaIssue, UnsupportedItem>> FindUnsupported(const DocTree& tree, arschema::VersionMask own,
                                                                      arschema::VersionMask target, const FileOfPath& fileOf) {
   std::set<std::pair<NodeId, int>> had;
-  for (const SchemaIssue& i : CheckAgainstSchema(tree, own)) had.insert({i.node, int(i.rule)});
+  if (own != kReadInNoRelease)
+    for (const SchemaIssue& i : CheckAgainstSchema(tree, own)) had.insert({i.node, int(i.rule)});
   const arschema::Version* release = arschema::VersionByBit(target);
   const QString releaseName = release ? QStringLiteral("AUTOSAR ") + QString::fromUtf8(release->release.data(), qsizetype(release->release.size()))
                                       : QStringLiteral("the chosen release");
@@ -172,10 +173,14 @@ bool WritesIntoOlderRelease(arschema::VersionMask own, arschema::VersionMask tar
   return (own & ~upToTarget) != 0;
 }
 
+bool ChecksWriteInto(arschema::VersionMask own, arschema::VersionMask target) {
+  return target != 0 && (own == kReadInNoRelease || WritesIntoOlderRelease(own, target));
+}
+
 ReleaseFit FitToRelease(DocTree& tree, arschema::VersionMask own, arschema::VersionMask target, bool drop,
                         const FileOfPath& fileOf) {
   ReleaseFit fit;
-  if (tree.Root() == kNoNode || !WritesIntoOlderRelease(own, target)) return fit;
+  if (tree.Root() == kNoNode || !ChecksWriteInto(own, target)) return fit;
   auto found = FindUnsupported(tree, own, target, fileOf);
   // Each round drops what can go; what that uncovers (an element left empty that the release
   // requires) is found by the next. Every round removes something, so the rounds end.

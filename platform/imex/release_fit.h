@@ -49,8 +49,17 @@ FileOfPath FilesOfDocuments(const std::vector<std::pair<QString, const mr::xml::
 // code generation's export writes every workspace in the newest one the generator reads.)
 bool WritesIntoOlderRelease(mr::xml::arschema::VersionMask own, mr::xml::arschema::VersionMask target);
 
+// The `own` of a tree that was read in no AUTOSAR 4 release: the AUTOSAR 4 form of AUTOSAR 3
+// files, made by the conversion. What it carried over was no fault of an AUTOSAR 4 file, so
+// everything the chosen release refuses counts, whatever that release is.
+inline constexpr mr::xml::arschema::VersionMask kReadInNoRelease = 0;
+
+// Whether a write of a tree read in `own` into `target` is checked: into an older release, or
+// any write of a tree read in none.
+bool ChecksWriteInto(mr::xml::arschema::VersionMask own, mr::xml::arschema::VersionMask target);
+
 // `tree` as it is about to be written in `target`, its content read in `own` (the releases of the
-// files it comes from). Without drop nothing changes and every item is kept. With drop, each item
+// files it comes from, or kReadInNoRelease). Without drop nothing changes and every item is kept. With drop, each item
 // that can go is taken out of the tree: an element the release does not have, an attribute it
 // lacks, an optional element whose value or DEST it does not allow; a name it refuses, a required
 // element it lacks or an order it does not accept stay, and the write must still be refused.

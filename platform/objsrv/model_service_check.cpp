@@ -102,6 +102,14 @@ struct CheckerRun {
     if (recording) recording->push_back({number, e, text});
     if (!keepOnly) Add(MakeCheckMessage(number, FindCheckRule(number)->severity, std::move(text), model->ElementAt(e)));
   }
+  // A finding kept as indexes: its text is made only for a message.
+  void ReportFinding(const Model::Impl::ServiceState::RuleFinding& f) {
+    if (recording) recording->push_back(f);
+    if (!keepOnly) Add(MessageOf(f));
+  }
+  ComPtr<ICheckMessage> MessageOf(const Model::Impl::ServiceState::RuleFinding& f) const {
+    return MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, RuleFindingText(M(), f), model->ElementAt(f.elem));
+  }
   // Set where what the rules find is only kept with the subtrees, for the runs that take it.
   bool keepOnly = false;
 
@@ -204,16 +212,16 @@ struct CheckerRun {
   void UnusedPortElements(ServiceRules& rules, std::uint32_t type) {
     if (unusedAhead)
       if (const auto it = unusedAhead->find(type); it != unusedAhead->end()) {
-        for (const auto& [number, text] : it->second) ReportText(number, type, text);
+        for (const auto& f : it->second) ReportFinding(f);
         return;
       }
     if (!HasRunnables(M(), type)) return;  // no behaviour (or a composition): nothing is accessed here
-    for (const auto& [number, text] : UnusedElementsOf(M(), rules, type, PortInterfaces(rules, type), UnusedSwitches()))
-      ReportText(number, type, text);
+    for (const auto& f : UnusedElementsOf(M(), rules, type, PortInterfaces(rules, type), UnusedSwitches()))
+      ReportFinding(f);
   }
   // What UnusedPortElements reports, worked out ahead on several threads (see PlanElementChecks):
   // component type -> its findings in their order.
-  using Findings = std::vector<std::pair<int, QString>>;
+  using Findings = std::vector<Model::Impl::ServiceState::RuleFinding>;
   const std::unordered_map<std::uint32_t, Findings>* unusedAhead = nullptr;
 
   static bool HasRunnables(const Model::Impl& m, std::uint32_t type) {
@@ -234,7 +242,8 @@ struct CheckerRun {
     return out;
   }
   // The data elements and triggers of the type's ports that no access point or event of its
-  // behaviour names, as the findings' texts. Reads the model only: safe on several threads.
+  // behaviour names, as findings of the port and the element. Reads the model only: safe on
+  // several threads.
   static Findings UnusedElementsOf(const Model::Impl& m, const ServiceRules& rules, std::uint32_t type,
                                    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ports,
                                    std::pair<bool, bool> switches) {
@@ -275,7 +284,7 @@ struct CheckerRun {
       m.ModelChildren(iface, elementKind, &elements);
       for (std::uint32_t element : elements)
         if (!used.contains((std::uint64_t{port} << 32) | element))
-          out.emplace_back(number, FindingText(m, number, type, m.Name(port) + u'/' + m.Name(element)));
+          out.push_back({number, type, QString(), port, element});
     }
     return out;
   }
@@ -783,8 +792,7 @@ struct CheckerRun {
     for (std::uint32_t root : roots) {
       Model::Impl::ServiceState::RuleRoot& kept = st.RuleRootOf(root, m.s.elems.size());
       if (apart && kept.judged) {
-        for (const auto& f : kept.findings)
-          Add(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
+        for (const auto& f : kept.findings) Add(MessageOf(f));
         continue;
       }
       JudgeRoot(rules, root, kept, apart, done);
@@ -895,8 +903,7 @@ struct CheckerRun {
     }
     const auto it = st.planned.find(e);
     if (it == st.planned.end()) return false;
-    for (const auto& f : it->second)
-      Add(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
+    for (const auto& f : it->second) Add(MessageOf(f));
     st.planned.erase(it);
     return true;
   }
@@ -1168,6 +1175,11 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
   st.plannedStamp = m.contentStamp;
   st.plannedSwitches = st.switches;
   st.plannedMaxLength = st.maxShortNameLength;
+}
+
+QString RuleFindingText(const Model::Impl& m, const Model::Impl::ServiceState::RuleFinding& f) {
+  if (f.port == kNoElem) return f.text;
+  return CheckerRun::FindingText(m, f.number, f.elem, m.Name(f.port) + u'/' + m.Name(f.portElement));
 }
 
 ComPtr<IChecker> MakeServiceChecker(ComPtr<Model> model) { return ComPtr<IChecker>(new ServiceChecker(std::move(model))); }

@@ -73,10 +73,15 @@ struct Model::Impl::ServiceState {
   // A checked top-level subtree as the switched rules see it: its elements of the kinds they
   // judge and, once judged under the options below, what they found there. A component type's
   // check takes the thousands of shared subtrees it uses again, so they are indexed by element.
+  // A finding is its rule, its element and its text; one about "port/element" of the element
+  // (a component type's port and an element of its interface) keeps those two instead and has
+  // its text made when its message is: a run over thousands of component types keeps each
+  // one's findings until its check takes them, as indexes rather than texts (RuleFindingText).
   struct RuleFinding {
     int number;
     std::uint32_t elem;
     QString text;
+    std::uint32_t port = kNoElem, portElement = kNoElem;
   };
   struct RuleRoot {
     bool listed = false, judged = false;
@@ -156,6 +161,8 @@ struct CatalogueWalk {
 bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWalk* walk,
                               std::vector<Model::Impl::ServiceState::RuleFinding>* out);
 ComPtr<ICheckMessage> MakeCheckMessage(int number, int severity, QString text, ComPtr<IElement> element);
+// The text of a finding as its message shows it (model_service_check.cpp).
+QString RuleFindingText(const Model::Impl& m, const Model::Impl::ServiceState::RuleFinding& f);
 ComPtr<ICheckMessageList> MakeCheckMessageList(std::vector<ComPtr<ICheckMessage>> items);
 
 // The rules (model_service_rules.cpp).

@@ -214,6 +214,12 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
        "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u,
        QStringLiteral("0x80070057: Unable to save the workspace because MCF schema <MCF_AUTOSAR_212> is no longer "
                       "supported.\n\nPlease use MCF with AUTOSAR schema version 3.2.1 or higher.")},
+      // A name of no schema: one message on one line, what is wrong and what to name instead.
+      {"SaveWorkspaceAs in a schema name of no schema",
+       [&] { return app_->SaveWorkspaceAs(demo.Mcf(), demo.Path(QStringLiteral("Old.mcf")), QStringLiteral("MCF_AUTOSAR_999")); },
+       "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u,
+       QStringLiteral("0x80070057: Unable to save the workspace because <MCF_AUTOSAR_999> is not the name of an MCF schema. "
+                      "Please name one of MCF_AUTOSAR_321 to MCF_AUTOSAR_460, or none to keep the workspace's schema.")},
       {"SaveWorkspaceAs of a missing workspace",
        [&] { return app_->SaveWorkspaceAs(missing, demo.Path(QStringLiteral("Copy.mcf")), QString()); },
        "MerovanPNT30.Error.HResult", 0xC0500001u,

@@ -196,4 +196,54 @@ TEST_F(Autosar3Jobs, ANewWorkspaceTakesAnAutosar3ExtractInItsAutosar4Form) {
   EXPECT_EQ(mr::test::SchemaFindings(Path(QStringLiteral("EcuExtract_AR4.arxml"))), QStringList());
 }
 
+// The AUTOSAR 4 form of an AUTOSAR 3 workspace whose compu method has a category of another
+// spelling ("TEXT-TABLE", which no AUTOSAR 4 release allows), saved as a copy: the release
+// written, the chosen one or the conversion's own, refuses the value by name and nothing is
+// written, unless it is to be left out; then the copy lacks only that category. The source stays
+// byte for byte.
+TEST_F(Autosar3Jobs, ASaveAsOfACarriedOverValueTheReleaseRefusesIsRefusedOrLeavesItOut) {
+  const QString fixtures = QStringLiteral(MR_TEST_DATA "/arxml/ar3_category/");
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("gears")));
+  for (const QString& f : QDir(fixtures).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(fixtures + f, Path(QStringLiteral("gears/") + f)));
+  const QString source = Path(QStringLiteral("gears/Gears30.mcf"));
+  const struct {
+    const char* schema;
+    bool drop;
+    const char* release;
+  } cases[] = {{"MCF_AUTOSAR_413", false, "4.1.3"}, {"MCF_AUTOSAR_413", true, "4.1.3"},
+               {"MCF_AUTOSAR_460", false, "4.6.0"}, {"", true, "4.6.0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.schema) + (c.drop ? " dropping" : ""));
+    const Ar3Files before = Ar3JobsSnapshot(Path(QStringLiteral("gears")));
+    QTemporaryDir out;
+    const QString copy = out.filePath(QStringLiteral("Copy.mcf"));
+    QStringList args{"-a", "job", copy, source, QLatin1String(c.schema)};
+    if (c.drop) args << QStringLiteral("-dropunsupported");
+    const Ar3JobRun r = Run(kAr3JobsProgram, args);
+    EXPECT_EQ(Ar3JobsSnapshot(Path(QStringLiteral("gears"))), before);
+    const QString item = QStringLiteral("/Gearbox/GearNames: CATEGORY: ");
+    EXPECT_TRUE(r.out.contains(item) && r.out.contains(QStringLiteral("TEXT-TABLE")) &&
+                r.out.contains(QStringLiteral("(AUTOSAR %1)").arg(QLatin1String(c.release))))
+        << r.out.toStdString();
+    if (!c.drop) {
+      EXPECT_NE(r.code, 0) << r.out.toStdString();
+      EXPECT_TRUE(r.out.contains(QStringLiteral("AUTOSAR %1 cannot hold 1 item").arg(QLatin1String(c.release))))
+          << r.out.toStdString();
+      EXPECT_TRUE(Ar3JobsSnapshot(out.path()).isEmpty()) << "nothing is written";
+      continue;
+    }
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Left out: ")) && r.out.contains(item)) << r.out.toStdString();
+    const QString written = out.filePath(QStringLiteral("gears_302_AR4.arxml"));
+    EXPECT_EQ(mr::test::SchemaFindings(written), QStringList());
+    QFile f(written);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains("TEXT-TABLE"));
+    EXPECT_TRUE(bytes.contains("<SHORT-NAME>GearNames</SHORT-NAME>") && bytes.contains("<VT>Forward</VT>"));
+    EXPECT_TRUE(bytes.contains("<CATEGORY>IDENTICAL</CATEGORY>"));
+  }
+}
+
 }  // namespace

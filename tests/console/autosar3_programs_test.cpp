@@ -66,4 +66,53 @@ TEST(Autosar3Programs, NoProgramWritesAFileOfAnAutosar3Workspace) {
   }
 }
 
+// The export of an AUTOSAR 3 workspace whose compu method has a category of another spelling
+// ("TEXT-TABLE", which no AUTOSAR 4 release allows): in the chosen release or the conversion's
+// own, the value is named and the export refused with nothing written, or left out when asked.
+TEST(Autosar3Programs, AnExportOfACarriedOverValueTheReleaseRefusesIsRefusedOrLeavesItOut) {
+  const struct {
+    QStringList release;
+    bool drop;
+    const char* said;
+  } cases[] = {{{"-s", "autosar4.1.3"}, false, "(AUTOSAR 4.1.3)"},
+               {{"-s", "autosar4.1.3"}, true, "(AUTOSAR 4.1.3)"},
+               {{}, false, "(AUTOSAR 4.6.0)"},
+               {{}, true, "(AUTOSAR 4.6.0)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.release.join(u' ').toStdString() + (c.drop ? " dropping" : ""));
+    QTemporaryDir ws, out;
+    for (const QFileInfo& fi : QDir(QStringLiteral(MR_TEST_DATA "/arxml/ar3_category")).entryInfoList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(fi.filePath(), ws.filePath(fi.fileName())));
+    const auto before = Ar3ProgramFolderFiles(ws.path());
+    const QString exported = out.filePath(QStringLiteral("export.arxml"));
+    QStringList args{"-d", ws.filePath(QStringLiteral("Gears30.mcf")), "-ef", exported};
+    args << c.release;
+    if (c.drop) args << QStringLiteral("-dropunsupported");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(kAr3ProgramsBin + QStringLiteral("MRImEx"), args);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString said = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Ar3ProgramFolderFiles(ws.path()), before);
+    EXPECT_TRUE(said.contains(QStringLiteral("/Gearbox/GearNames: CATEGORY: ")) && said.contains(QStringLiteral("TEXT-TABLE")) &&
+                said.contains(QLatin1String(c.said)))
+        << said.toStdString();
+    if (!c.drop) {
+      EXPECT_NE(p.exitCode(), 0) << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("cannot hold 1 item of the export"))) << said.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(exported));
+      continue;
+    }
+    EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Left out: "))) << said.toStdString();
+    EXPECT_EQ(mr::test::SchemaFindings(exported), QStringList());
+    QFile f(exported);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains("TEXT-TABLE"));
+    EXPECT_TRUE(bytes.contains("<VT>Forward</VT>") && bytes.contains("<CATEGORY>IDENTICAL</CATEGORY>"));
+  }
+}
+
 }  // namespace

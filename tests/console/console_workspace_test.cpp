@@ -489,3 +489,53 @@ TEST(ConsoleWorkspace, SystemInfoIsTheSameOnOneThreadAndOnSeveral) {
     }
   }
 }
+
+// A few named elements are found by comparing their names in place, many through an index: both
+// answer alike, on either side of the limit, for names written with spaces or line ends around
+// them, in other scripts, as comments split them, and for a name two elements share.
+TEST(ConsoleWorkspace, NamesAreFoundAlikeInShortAndLongLists) {
+  // With the five names below, 18 make a list of 23 (searched name by name), 19 one of 24 (indexed).
+  for (const int count : {1, 18, 19, 60}) {
+    SCOPED_TRACE(count);
+    QByteArray elements;
+    for (int i = 0; i < count; ++i)
+      elements += "<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>T" + QByteArray::number(i) +
+                  "</SHORT-NAME></APPLICATION-PRIMITIVE-DATA-TYPE>\r\n";
+    elements +=
+        "<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>\r\n\tSpaced </SHORT-NAME></APPLICATION-PRIMITIVE-DATA-TYPE>"
+        "<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>Gr\xC3\xB6\xC3\x9F" "e</SHORT-NAME></APPLICATION-PRIMITIVE-DATA-TYPE>"
+        "<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>Spl<!-- a note -->it</SHORT-NAME></APPLICATION-PRIMITIVE-DATA-TYPE>"
+        "<APPLICATION-PRIMITIVE-DATA-TYPE UUID=\"1\"><SHORT-NAME>Twice</SHORT-NAME></APPLICATION-PRIMITIVE-DATA-TYPE>"
+        "<APPLICATION-PRIMITIVE-DATA-TYPE UUID=\"2\"><SHORT-NAME>Twice</SHORT-NAME></APPLICATION-PRIMITIVE-DATA-TYPE>";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Types.arxml"_qs);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">"
+            "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>\r\n" +
+            elements + "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\r\n");
+    f.close();
+    ConsoleWorkspace ws;
+    QString error;
+    ASSERT_TRUE(ws.LoadFiles({file}, &error)) << error.toStdString();
+    const struct {
+      QString path;
+      bool found;
+    } cases[] = {{u"/P/T0"_qs, true},          {u"/P/T%1"_qs.arg(count - 1), true}, {u"/P/T%1"_qs.arg(count), false},
+                 {u"/P/Spaced"_qs, true},      {u"/P/ Spaced"_qs, false},         {u"/P/Gr\u00F6\u00DFe"_qs, true},
+                 {u"/P/Grosse"_qs, false},     {u"/P/Split"_qs, true},            {u"/P/Spl"_qs, false},
+                 {u"/P/t0"_qs, false},         {u"/P/T0/T1"_qs, false}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path.toStdString());
+      const ModelNode n = ws.Find(c.path);
+      EXPECT_EQ(!n.IsNull(), c.found);
+      if (c.found) {
+        EXPECT_EQ(n.ShortName().trimmed(), c.path.section(u'/', -1));
+      }
+    }
+    // The first of two alike is the element; the other is no repeat (that is another file's).
+    const ModelNode twice = ws.Find(u"/P/Twice"_qs);
+    ASSERT_FALSE(twice.IsNull());
+    EXPECT_EQ(twice.Attribute("UUID"), u"1"_qs);
+  }
+}

@@ -110,8 +110,10 @@ bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
 namespace {
 
 // `whole`: the chosen kinds come with what they refer to (a converted workspace, whose export the
-// generator reads as its whole model).
-int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTextStream& err, bool whole = false) {
+// generator reads as its whole model). `converted`: per document, whether it is the AUTOSAR 4
+// form of an AUTOSAR 3 file.
+int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTextStream& err, bool whole = false,
+           const std::vector<bool>& converted = {}) {
   OutputGuard guard;
   guard.ProtectWorkspace(ws);
   for (const QString& f : job.importFiles) guard.ProtectFile(f);
@@ -141,12 +143,18 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
   std::vector<const mr::xml::DocTree*> docs;
   std::vector<std::pair<QString, const mr::xml::DocTree*>> files;
   mr::xml::arschema::VersionMask own = 0;  // the releases the documents were read in
-  for (const LoadedDocument& d : ws.documents) {
+  bool anyConverted = false;
+  for (std::size_t i = 0; i < ws.documents.size(); ++i) {
+    const LoadedDocument& d = ws.documents[i];
     docs.push_back(d.tree.get());
     files.emplace_back(d.path, d.tree.get());
-    own |= ReleaseOfTree(*d.tree, ws.schema ? ws.schema->Mask() : schema->Mask());
+    if (i < converted.size() && converted[i]) anyConverted = true;
+    else own |= ReleaseOfTree(*d.tree, ws.schema ? ws.schema->Mask() : schema->Mask());
   }
-  const bool otherRelease = WritesIntoOlderRelease(own, schema->Mask());
+  // What a conversion carried over was read in no release: the export, which mixes it with the
+  // rest, is checked whole.
+  if (anyConverted) own = kReadInNoRelease;
+  const bool otherRelease = ChecksWriteInto(own, schema->Mask());
   // The elements are written from the workspace's documents, not copied first; an export into
   // an older release is a copy, checked against that release (and fitted) before it is written.
   const ExportHold hold = otherRelease ? ExportHold::kCopy : ExportHold::kBorrow;
@@ -363,7 +371,7 @@ int RunJob(const ImExJob& job, QTextStream& out, QTextStream& err) {
     err << "MRImEx: " << job.workspace << " is an AUTOSAR 3 workspace; it is exported in its AUTOSAR 4 form, its files stay as they are.\n";
     for (const QString& line : converted.notConverted) err << "MRImEx: " << line << '\n';
     converted.workspace.mcfPath = QFileInfo(job.workspace).absoluteFilePath();
-    return Export(job, converted.workspace, out, err, true);
+    return Export(job, converted.workspace, out, err, true, converted.made);
   }
   if (!LoadWorkspace(job.workspace, &ws, &rerr)) {
     err << "MRImEx: " << rerr.Text() << '\n';

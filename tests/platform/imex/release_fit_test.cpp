@@ -42,6 +42,47 @@ TEST(ReleaseFit, OnlyWritesIntoAnOlderReleaseAreChecked) {
   EXPECT_FALSE(WritesIntoOlderRelease(v403 | v413, v413));
   EXPECT_FALSE(WritesIntoOlderRelease(v421, v460));
   EXPECT_FALSE(WritesIntoOlderRelease(v421, 0));
+  // What the AUTOSAR 3 conversion made is checked in every release, never without one.
+  EXPECT_TRUE(ChecksWriteInto(kReadInNoRelease, v460));
+  EXPECT_TRUE(ChecksWriteInto(kReadInNoRelease, v403));
+  EXPECT_FALSE(ChecksWriteInto(kReadInNoRelease, 0));
+  EXPECT_TRUE(ChecksWriteInto(v421, v403));
+  EXPECT_FALSE(ChecksWriteInto(v421, v421));
+  EXPECT_FALSE(ChecksWriteInto(v421, v460));
+}
+
+// A category no release allows: a fault the file had stays the checker's; carried over by a
+// conversion (read in no release) it counts in every release written, and can be left out.
+TEST(ReleaseFit, WhatATreeReadInNoReleaseHoldsCountsInEveryRelease) {
+  const std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<AUTOSAR xmlns="http://autosar.org/schema/r4.0" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+ xsi:schemaLocation="http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd"><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+<COMPU-METHOD><SHORT-NAME>Names</SHORT-NAME><CATEGORY>TEXT-TABLE</CATEGORY></COMPU-METHOD>
+</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>)";
+  const struct {
+    arschema::VersionMask own;
+    const char* target;
+    int items;
+  } cases[] = {{FitRelease("4.6.0"), "4.1.3", 0}, {kReadInNoRelease, "4.1.3", 1}, {kReadInNoRelease, "4.6.0", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + (c.own == kReadInNoRelease ? " from no release" : ""));
+    for (bool drop : {false, true}) {
+      mr::xml::DocTree tree;
+      ASSERT_TRUE(ReadArxmlMemory(text.data(), text.size(), QStringLiteral("Cm.arxml"), tree).ok);
+      const ReleaseFit fit = FitToRelease(tree, c.own, FitRelease(c.target), drop, {});
+      ASSERT_EQ(int(fit.kept.size() + fit.dropped.size()), c.items);
+      if (c.items == 0) continue;
+      const UnsupportedItem& item = drop ? fit.dropped.front() : fit.kept.front();
+      EXPECT_EQ(item.path, QStringLiteral("/P/Names"));
+      EXPECT_TRUE(item.what.startsWith(QStringLiteral("CATEGORY: ")) && item.what.contains(QStringLiteral("TEXT-TABLE")))
+          << item.what.toStdString();
+      EXPECT_TRUE(item.droppable);
+      EXPECT_EQ(fit.Fits(), drop);
+      if (drop) {
+        EXPECT_EQ(mr::test::SchemaFindings(tree, FitRelease(c.target)).join(u'\n').toStdString(), "");
+      }
+    }
+  }
 }
 
 TEST(ReleaseFit, EachKindOfItemIsFoundAndDroppedWhereItCanGo) {
