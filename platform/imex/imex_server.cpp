@@ -992,17 +992,27 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   for (const Left& l : leftOut) l.tree->Unlink(l.node);
   // The files stay as they are; the next save lists them in the workspace file.
   // A file of the workspace read again takes the place of its document's content.
-  for (auto& [i, w] : rereadDocs)
+  // A file read again from outside is a delivery again.
+  for (auto& [i, w] : rereadDocs) {
     if (HRESULT hr = model_->ReplaceDocument(w, std::move(docs[i].tree)); FAILED(hr)) {
       imported_.clear();
       return hr;
     }
+    if (!model_->DocumentReadOnly(w)) model_->SetDocumentDelivered(w, true);
+  }
   std::vector<mr::objsrv::DocumentInput> inputs;
+  std::vector<bool> asDelivered;  // the user's own file, taken as it stands
   inputs.reserve(docs.size());
   for (std::size_t i = 0; i < docs.size(); ++i)
-    if (std::find(emptied.begin(), emptied.end(), i) == emptied.end() && !rereadDocs.count(i))
+    if (std::find(emptied.begin(), emptied.end(), i) == emptied.end() && !rereadDocs.count(i)) {
+      asDelivered.push_back(!ReadOnlyInput(i) && i < std::size_t(abs.size()) && docs[i].path == abs[qsizetype(i)]);
       inputs.push_back({docs[i].path, std::move(docs[i].tree), ReadOnlyInput(i)});
-  mr::objsrv::AddDocuments(*model_, std::move(inputs));
+    }
+  // The lock and any other tool data of a delivered file's elements go into the workspace's
+  // settings, so that the file stays as delivered.
+  const std::vector<int> addedDocs = mr::objsrv::AddDocuments(*model_, std::move(inputs));
+  for (std::size_t k = 0; k < addedDocs.size() && k < asDelivered.size(); ++k)
+    if (asDelivered[k]) model_->SetDocumentDelivered(addedDocs[k], true);
   // The model holds the same trees now; it takes them as read, these are not (the new files are
   // written with the next save).
   for (DocTree* t : converted) t->SetModified(true);

@@ -180,6 +180,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   model.LoadSettings(std::move(settings));
   model.SetWorkspacePath(abs);
   model.SetModelPath(QFileInfo(abs).absolutePath());
+  model.ReadDeliveredDocuments();
   InstallOrder(model, ws.schema);
   State st;
   st.mcfPath = abs;

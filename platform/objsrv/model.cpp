@@ -1,5 +1,7 @@
 #include "platform/objsrv/model.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -359,6 +361,7 @@ xml::DocTree& Model::Settings() { return impl_->MutableSettings(); }
 const xml::DocTree& Model::Settings() const { return *impl_->s.settings; }
 void Model::LoadSettings(xml::DocTree tree) {
   impl_->s.settings = std::make_shared<xml::DocTree>(std::move(tree));
+  ++impl_->settingsStamp;
 }
 void Model::SetWorkspacePath(const QString& path) { impl_->workspacePath = path; }
 void Model::SetModelPath(const QString& path) { impl_->modelPath = path; }
@@ -372,6 +375,7 @@ void Model::Reset() {
   m.s.elems.resize(1);
   m.s.byKind.resize(kind::kIdLimit);
   m.s.settings = std::make_shared<xml::DocTree>();
+  ++m.settingsStamp;
   m.logs.clear();
   m.changeSetDepth = 0;
   m.pending.clear();
@@ -594,6 +598,7 @@ xml::NodeId FindEntry(const xml::DocTree& t, xml::NodeId section, const QString&
 void Model::Impl::FollowPathSettings(const QString& before, std::uint32_t e) {
   const std::vector<PathSetting>& settings = PathSettings();
   const QString after = Path(e);
+  if (!before.isEmpty() && before != after) FollowDeliveredToolData(before, after);
   if (settings.empty() || settingsReadOnly || before.isEmpty() || before == after) return;
   for (const PathSetting& p : settings) {
     const xml::DocTree& t = *s.settings;
@@ -664,6 +669,129 @@ HRESULT Model::WriteSetting(const QString& section, const QString& key, const QS
   t.SetElementText(e, value);
   return S_OK;
 }
+
+// ---- delivered documents: their elements' tool data in the settings
+
+namespace {
+xml::NodeId EnsureSection(xml::DocTree& t, const char* section) {
+  if (t.Root() == xml::kNoNode) t.SetRoot(t.CreateElement(N("SETTINGS")));
+  xml::NodeId sec = FindSection(t, QString::fromLatin1(section));
+  if (sec != xml::kNoNode) return sec;
+  sec = t.CreateElement(N("SECTION"));
+  t.SetAttribute(sec, N("NAME"), section);
+  t.Append(t.Root(), sec);
+  return sec;
+}
+std::string DeliveredToolKey(std::string_view path, const QString& key) {
+  std::string k(path);
+  k += '|';
+  k += key.toStdString();
+  return k;
+}
+}  // namespace
+
+QString Model::Impl::DeliveredFileKey(std::uint32_t doc) const {
+  const QString path = QDir::cleanPath(s.docs[doc].path);
+  if (modelPath.isEmpty() || path.isEmpty()) return path;
+  return QDir(modelPath).relativeFilePath(path);
+}
+
+void Model::Impl::ReadDeliveredDocuments() {
+  const xml::DocTree& t = *s.settings;
+  const xml::NodeId sec = FindSection(t, QString::fromLatin1(kDeliveredFilesSection));
+  for (std::uint32_t d = 0; d < s.docs.size(); ++d)
+    s.docs[d].delivered = sec != xml::kNoNode && !s.docs[d].path.isEmpty() && FindEntry(t, sec, DeliveredFileKey(d)) != xml::kNoNode;
+}
+
+xml::NodeId Model::Impl::DeliveredToolEntry(std::uint32_t holder, const QString& key) const {
+  const xml::DocTree& t = *s.settings;
+  if (deliveredTools.stamp != settingsStamp) {
+    deliveredTools.entries.clear();
+    const xml::NodeId sec = FindSection(t, QString::fromLatin1(kDeliveredToolSection));
+    for (xml::NodeId e = sec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(sec, N("ENTRY")); e != xml::kNoNode;
+         e = t.NextSiblingElement(e, N("ENTRY")))
+      deliveredTools.entries.emplace(std::string(t.Attribute(e, N("KEY"))), e);
+    deliveredTools.stamp = settingsStamp;
+  }
+  if (deliveredTools.entries.empty()) return xml::kNoNode;
+  const auto it = deliveredTools.entries.find(DeliveredToolKey(PathUtf8(holder), key));
+  return it == deliveredTools.entries.end() ? xml::kNoNode : it->second;
+}
+
+HRESULT Model::Impl::SetDeliveredToolValue(std::uint32_t holder, const QString& key, const QString& value) {
+  const std::string path = PathUtf8(holder);
+  if (path.empty())
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 of the delivered file %2 has no path to keep the tool value %3 under.")
+                                     .arg(KindName(E(holder).kind), s.docs[E(holder).doc].path, key));
+  // What the file itself says, which an empty value must still stand over.
+  const bool inFile = !ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key)).isEmpty();
+  xml::NodeId entry = DeliveredToolEntry(holder, key);
+  xml::DocTree& t = MutableSettings();
+  deliveredTools.stamp = settingsStamp;  // the change set's copy of the settings keeps their nodes
+  if (value.isEmpty() && !inFile) {
+    if (entry != xml::kNoNode) {
+      t.Unlink(entry);
+      deliveredTools.entries.erase(DeliveredToolKey(path, key));
+    }
+    return S_OK;
+  }
+  if (entry == xml::kNoNode) {
+    const xml::NodeId sec = EnsureSection(t, kDeliveredToolSection);
+    const std::string k = DeliveredToolKey(path, key);
+    entry = t.CreateElement(N("ENTRY"));
+    t.SetAttribute(entry, N("KEY"), k);
+    t.Append(sec, entry);
+    deliveredTools.entries.emplace(k, entry);
+  }
+  t.SetElementText(entry, value);
+  return S_OK;
+}
+
+void Model::Impl::FollowDeliveredToolData(const QString& before, const QString& after) {
+  const xml::DocTree& r = *s.settings;
+  const xml::NodeId sec = FindSection(r, QString::fromLatin1(kDeliveredToolSection));
+  if (sec == xml::kNoNode) return;
+  const std::string from = before.toStdString(), to = after.toStdString();
+  std::vector<std::pair<xml::NodeId, std::string>> moves;  // entry, its new key (empty: it goes)
+  for (xml::NodeId e = r.FirstChildElement(sec, N("ENTRY")); e != xml::kNoNode; e = r.NextSiblingElement(e, N("ENTRY"))) {
+    const std::string_view k = r.Attribute(e, N("KEY"));
+    if (!k.starts_with(from) || k.size() <= from.size() || (k[from.size()] != '|' && k[from.size()] != '/')) continue;
+    moves.emplace_back(e, to.empty() ? std::string() : to + std::string(k.substr(from.size())));
+  }
+  if (moves.empty()) return;
+  xml::DocTree& t = MutableSettings();
+  for (const auto& [e, k] : moves) {
+    if (k.empty()) t.Unlink(e);
+    else t.SetAttribute(e, N("KEY"), k);
+  }
+}
+
+void Model::SetDocumentDelivered(int doc, bool delivered) {
+  Impl& m = *impl_;
+  const auto d = static_cast<std::uint32_t>(doc);
+  if (d >= m.s.docs.size() || m.s.docs[d].delivered == delivered) return;
+  const QString key = m.DeliveredFileKey(d);
+  xml::DocTree& t = m.MutableSettings();
+  if (delivered) {
+    const xml::NodeId sec = EnsureSection(t, kDeliveredFilesSection);
+    if (FindEntry(t, sec, key) == xml::kNoNode) {
+      const xml::NodeId e = t.CreateElement(N("ENTRY"));
+      t.SetAttribute(e, N("KEY"), key.toStdString());
+      t.Append(sec, e);
+      t.SetElementText(e, std::string("true"));
+    }
+  } else if (const xml::NodeId sec = FindSection(t, QString::fromLatin1(kDeliveredFilesSection)); sec != xml::kNoNode) {
+    if (const xml::NodeId e = FindEntry(t, sec, key); e != xml::kNoNode) t.Unlink(e);
+  }
+  m.s.docs[d].delivered = delivered;
+}
+
+bool Model::DocumentDelivered(int doc) const {
+  const auto d = static_cast<std::size_t>(doc);
+  return d < impl_->s.docs.size() && impl_->s.docs[d].delivered;
+}
+
+void Model::ReadDeliveredDocuments() { impl_->ReadDeliveredDocuments(); }
 
 // ---- look-ups
 

@@ -62,6 +62,13 @@ class Model final : public com::ComObject<IModel, IModelService> {
   void SetDocumentPath(int doc, const QString& path);
   bool DocumentReadOnly(int doc) const;
   bool DocumentModified(int doc) const;
+  // A delivered document is a supplier's file taken as it stands: the tool's own data of its
+  // elements (the lock of an import, ...) is kept in the workspace's settings, never in the file,
+  // and the settings list the file as delivered (kDeliveredFilesSection), so that the next open
+  // knows it again (ReadDeliveredDocuments, after the settings and the model path are set).
+  void SetDocumentDelivered(int doc, bool delivered);
+  bool DocumentDelivered(int doc) const;
+  void ReadDeliveredDocuments();
   void MarkSaved();  // clears every modified flag
   int DefaultDocument() const;
   void SetDefaultDocument(int doc);

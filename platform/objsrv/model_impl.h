@@ -71,6 +71,8 @@ struct DocRec {
   std::shared_ptr<xml::DocTree> tree;
   QString path;
   bool readOnly = false;
+  // A supplier's file taken as it stands: no tool data goes into it (as the settings name it).
+  bool delivered = false;
 };
 
 struct PendingEvent {
@@ -291,6 +293,29 @@ struct Model::Impl {
   const xml::DocTree& Tree(std::uint32_t doc) const { return *s.docs[doc].tree; }
   TreeEditor MutableTree(std::uint32_t doc);    // journals its edits inside a change set
   xml::DocTree& MutableSettings();
+  // Changes with every change of the settings tree (writes, reverts, loads), so that an index
+  // over it is kept while it stays the same.
+  std::uint64_t settingsStamp = 0;
+  // ---- tool data of delivered documents, kept in the settings (section kDeliveredToolSection,
+  // keys "<path>|<tool key>")
+  // The key of a document in the settings' list of delivered files: its path relative to the
+  // workspace's folder.
+  QString DeliveredFileKey(std::uint32_t doc) const;
+  // Each document's delivered flag as the settings list them.
+  void ReadDeliveredDocuments();
+  bool InDeliveredDocument(std::uint32_t e) const { return e != 0 && e != kNoElem && s.docs[E(e).doc].delivered; }
+  // The settings entry holding tool value key of holder (kNoNode: none), through an index of
+  // the section that lives while settingsStamp stays.
+  xml::NodeId DeliveredToolEntry(std::uint32_t holder, const QString& key) const;
+  HRESULT SetDeliveredToolValue(std::uint32_t holder, const QString& key, const QString& value);
+  // The entries of the elements at `before` and below move to `after` (a rename or move), or go
+  // (an empty `after`: a delete).
+  void FollowDeliveredToolData(const QString& before, const QString& after);
+  struct DeliveredToolIndex {
+    std::uint64_t stamp = ~std::uint64_t(0);
+    std::unordered_map<std::string, xml::NodeId> entries;
+  };
+  mutable DeliveredToolIndex deliveredTools;
   void BeforeWrite();                           // snapshot for the change set, modified flag
   // Changes with every change of the model's content (writes, reverts, loads, resets), so that
   // what is derived from the whole model can be kept while it stays the same.

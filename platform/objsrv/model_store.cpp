@@ -93,6 +93,7 @@ TreeEditor Model::Impl::MutableTree(std::uint32_t doc) {
 
 xml::DocTree& Model::Impl::MutableSettings() {
   BeforeWrite();
+  ++settingsStamp;
   if (InChangeSet() && !Log().settingsDetached) {
     s.settings = std::make_shared<xml::DocTree>(*s.settings);
     Log().settingsDetached = true;
@@ -238,6 +239,8 @@ void Model::Impl::RevertLog() {
   s.defaultDoc = l.defaultDoc;
   s.modifiedFlag = l.modifiedFlag;
   s.settings = l.settings;
+  ++settingsStamp;
+  ReadDeliveredDocuments();  // as the settings put back list them
   pending.resize(std::min(pending.size(), l.pendingMark));
   ReclaimTexts(l);
 }

@@ -570,6 +570,8 @@ std::pair<std::uint32_t, QString> Model::Impl::ToolPlace(std::uint32_t e, const 
 QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
   const auto [holder, key] = ToolPlace(e, tag);
   if (holder == kNoElem) return {};
+  if (InDeliveredDocument(holder))
+    if (const xml::NodeId entry = DeliveredToolEntry(holder, key); entry != xml::kNoNode) return s.settings->ElementQText(entry);
   return ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key));
 }
 
@@ -577,6 +579,9 @@ QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
 HRESULT Model::Impl::SetToolValue(std::uint32_t element, const QString& tag, const QString& value) {
   if (HRESULT hr = RefuseNonXmlText(value, "tool value"); FAILED(hr)) return hr;
   if (ToolValue(element, tag) == value) return S_OK;  // as stored: the file stays unmodified
+  // A delivered file stays as delivered: the value goes into the workspace's settings.
+  if (const auto [holder, key] = ToolPlace(element, tag); holder != kNoElem && InDeliveredDocument(holder))
+    return SetDeliveredToolValue(holder, key, value);
   // An axis named by its position gets that position as its index first, so that its values stay
   // with it when an axis before it goes.
   if (E(element).kind == kind::kAxis && !value.isEmpty() &&
@@ -688,6 +693,8 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
   if (auto it = s.fragments.find(e); it != s.fragments.end())
     for (auto& [doc, node] : it->second)
       if (s.docs[doc].readOnly && doc != replacingDoc) return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in its file %2.").arg(Path(e), s.docs[doc].path));
+  // The tool data the workspace kept for it and what it holds goes with it.
+  if (InDeliveredDocument(e)) FollowDeliveredToolData(Path(e), QString());
   // Packages merged from other files hold children from those files: include them (they are
   // in the subtree already, through the element links).
   if (!InChangeSet()) {

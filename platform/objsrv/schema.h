@@ -235,6 +235,11 @@ inline constexpr char kDefaultLanguage[] = "FOR-ALL";
 
 // The group of the tool's own data in ADMIN-DATA/SDGS (an SDG of this GID, one SD per key).
 inline constexpr char kToolDataGid[] = MR_TOOL_DATA_GID;
+// A supplier's file taken as it stands (a delivered file) gets none of that data: the workspace's
+// settings list such files (one key per file, its path relative to the workspace's folder) and
+// hold the tool data of their elements (keys "<AUTOSAR path>|<tool key>").
+inline constexpr char kDeliveredFilesSection[] = "DeliveredFiles";
+inline constexpr char kDeliveredToolSection[] = "DeliveredToolData";
 
 // Component types: the hardware-abstraction and complex-driver flags are these tags; such a type
 // is of the application realization (73) unless the tool data marks it with kServiceLayerKey

@@ -398,6 +398,9 @@ TEST_F(JobsTest, TheMergeJobImportsTheOtherProjectsExtractsOrChangesNothing) {
 
 TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
   const QString project = WriteProject("Demo", "Demo.mcf");
+  // Told to lock what it imports.
+  demo_.Write("Project.mpa", demo_.Read("Project.mpa").replace(
+                                 "</ProjectAssistant>", "  <PNTSettings><ObjectLocking>true</ObjectLocking></PNTSettings>\n</ProjectAssistant>"));
   const Run r = Start({"-s", project});
   EXPECT_FALSE(r.loop);
   EXPECT_EQ(r.code, 0);
@@ -410,6 +413,24 @@ TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
   EXPECT_TRUE(QFileInfo::exists(demo_.Path("logs/PntUpdateWsp.log")));
   // The workspace had no ECU project: the update made the project's and refers it to the file.
   EXPECT_EQ(EcuProjectReference(demo_.Mcf(), "Demo"), "Project.mpa");
+  // The extract stays as delivered: the locks of its elements are the workspace's.
+  EXPECT_EQ(demo_.Read("Extract.arxml"), SmallExtract("Extract"));
+  {
+    mr::com::ComPtr<mr::objsrv::IModel> model;
+    ASSERT_EQ(mr::com::ProgIdFactory::Create(QString::fromLatin1(mr::objsrv::kObjectServerProgId), &model), S_OK);
+    ASSERT_EQ(model->Open(demo_.Mcf(), QString(), 0), S_OK);
+    mr::com::ComPtr<mr::objsrv::IElement> type;
+    ASSERT_EQ(model->FindByPath(QStringLiteral("/Extract/uint32"), &type), S_OK);
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    ASSERT_EQ(type.As<mr::objsrv::IPackageableElement>()->GetLocked(&locked), S_OK);
+    EXPECT_EQ(locked, VARIANT_TRUE);
+    model->Close(0);
+  }
+  // Delivered anew by the supplier, it stays as delivered through the next update.
+  const QByteArray redelivered = SmallExtract("Extract").replace("uint32", "uint16");
+  demo_.Write("Extract.arxml", redelivered);
+  ASSERT_EQ(Start({"-s", project}).code, 0);
+  EXPECT_EQ(demo_.Read("Extract.arxml"), redelivered);
 }
 
 // An AUTOSAR 3 ECU extract comes in as its AUTOSAR 4 form beside it; the extract stays as it

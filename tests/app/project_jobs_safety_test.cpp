@@ -105,10 +105,10 @@ TEST_F(ProjectJobsSafety, NewWorkspaceKilledAtAnyRenameLeavesTheWholeOldOrTheWho
   const Tree newTree = Snapshot(dir_.path());
   const QString log = QStringLiteral("Logs/PntNewWsp.log");
   ASSERT_TRUE(newTree.contains(log));
-  ASSERT_NE(newTree.value(QStringLiteral("EcuExtract.arxml")), oldTree.value(QStringLiteral("EcuExtract.arxml")))
-      << "the extract's elements are locked by the import: the save rewrites it";
-  // The journal, the new document, the extract, the settings, the log, the workspace file.
-  constexpr int kRenames = 6;
+  ASSERT_EQ(newTree.value(QStringLiteral("EcuExtract.arxml")), oldTree.value(QStringLiteral("EcuExtract.arxml")))
+      << "the extract stays as delivered: the import's locks are kept in the workspace's settings";
+  // The journal, the new document, the settings, the log, the workspace file.
+  constexpr int kRenames = 5;
   bool sawOld = false, sawNew = false;
   for (int n = 1; n <= kRenames + 1; ++n) {
     SCOPED_TRACE(n);

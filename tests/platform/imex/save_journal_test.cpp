@@ -465,8 +465,9 @@ constexpr char kOutsideExtract[] =
     "\t\t\t</ELEMENTS>\n\t\t</AR-PACKAGE>\n\t</AR-PACKAGES>\n</AUTOSAR>\n";
 
 
-// An import that locks what it imports changes the imported file, which the next save writes:
-// that file is compared with what the import read, as the files the open read are.
+// An edit of an imported element changes the imported file, which the next save writes: that
+// file is compared with what the import read, as the files the open read are. (The lock of the
+// import is kept in the workspace's settings and writes nothing into the file.)
 TEST_F(SaveJournal, ASaveNeverWritesOverAnImportedFileAnotherProgramChangedSinceTheImport) {
   for (const bool changed : {false, true}) {
     SCOPED_TRACE(changed ? "changed since the import" : "as imported");
@@ -484,6 +485,10 @@ TEST_F(SaveJournal, ASaveNeverWritesOverAnImportedFileAnotherProgramChangedSince
     imex.SetObjectServer(model.Get());
     imex.SetLockImportedElements(true);
     ASSERT_EQ(imex.Import({extract}), S_OK) << LastSaveError().toStdString();
+    mr::com::ComPtr<mr::objsrv::IElement> type;
+    ASSERT_EQ(model->FindByPath(QStringLiteral("/Extract/uint16"), &type), S_OK);
+    ASSERT_EQ(type.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_FALSE), S_OK);
+    ASSERT_EQ(type->SetShortName(QStringLiteral("uint16_t")), S_OK);
     if (changed) {
       QFile f(extract);
       ASSERT_TRUE(f.open(QIODevice::Append));
@@ -498,7 +503,7 @@ TEST_F(SaveJournal, ASaveNeverWritesOverAnImportedFileAnotherProgramChangedSince
       EXPECT_EQ(HashFolder(ws.dir.path()), before);
       EXPECT_EQ(HashFolder(outside.path()), beforeOutside);
     } else {
-      EXPECT_NE(HashFolder(outside.path()), beforeOutside) << "the locks are saved into the imported file";
+      EXPECT_NE(HashFolder(outside.path()), beforeOutside) << "the edit is saved into the imported file";
     }
   }
 }

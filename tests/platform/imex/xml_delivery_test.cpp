@@ -16,7 +16,9 @@
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/schema.h"
 #include "tests/schema_check.h"
 
 using namespace mr::imex;
@@ -320,9 +322,9 @@ TEST_F(XmlDeliveryTest, ADeliveryAlikeToLockedElementsBringsNothing) {
   ASSERT_TRUE(QFile::copy(DeliveryData(QStringLiteral("system.arxml")), first));
   ASSERT_TRUE(QFile::copy(DeliveryData(QStringLiteral("system.arxml")), second));
   ASSERT_EQ(server.Import({first}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_TRUE(DeliveryBytes(first).contains("Locked"));
   const QByteArray firstHash = DeliveryHash(first), secondHash = DeliveryHash(second);
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(DeliveryHash(first), firstHash) << "the lock went into the delivered file";
   const int docs = model->DocumentCount();
   ImExServer again;
   again.SetObjectServer(model.Get());
@@ -331,6 +333,146 @@ TEST_F(XmlDeliveryTest, ADeliveryAlikeToLockedElementsBringsNothing) {
   ASSERT_EQ(model->Save(), S_OK);
   EXPECT_EQ(DeliveryHash(first), firstHash);
   EXPECT_EQ(DeliveryHash(second), secondHash);
+}
+
+// A delivery as suppliers' tools write it: UUIDs, comments, another tool's special data, `<X />`.
+QByteArray DeliveredForm(const char* form) {
+  const bool compact = std::string_view(form) == "compact";
+  const QByteArray nl = compact ? "" : "\r\n", in = compact ? "" : "\t";
+  QByteArray location = std::string_view(form) == "no schema location"
+                            ? QByteArray()
+                            : QByteArray(" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00051.xsd\"");
+  QByteArray t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + nl + "<!-- delivered by a supplier -->" + nl +
+                 "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"" +
+                 location + ">" + nl + in + "<AR-PACKAGES>" + nl;
+  const auto line = [&](int depth, const QByteArray& text) {
+    for (int i = 0; i < depth; ++i) t += in;
+    t += text + nl;
+  };
+  line(2, "<AR-PACKAGE UUID=\"6B0B9D1E-0000-4000-8000-000000000001\">");
+  line(3, "<SHORT-NAME>Brakes</SHORT-NAME>");
+  line(3, "<ELEMENTS>");
+  line(4, "<SYSTEM-SIGNAL UUID=\"6B0B9D1E-0000-4000-8000-000000000002\">");
+  line(5, "<SHORT-NAME>BrakeSig</SHORT-NAME>");
+  line(5, "<ADMIN-DATA><SDGS><SDG GID=\"SupplierTool\"><SD GID=\"Origin\">B</SD></SDG></SDGS></ADMIN-DATA>");
+  line(5, "<DYNAMIC-LENGTH>false</DYNAMIC-LENGTH>");
+  line(5, "<PHYSICAL-PROPS />");
+  line(4, "</SYSTEM-SIGNAL>");
+  line(4, "<!-- the group of the brake signals -->");
+  line(4, "<SYSTEM-SIGNAL-GROUP UUID=\"6B0B9D1E-0000-4000-8000-000000000003\">");
+  line(5, "<SHORT-NAME>BrakeGroup</SHORT-NAME>");
+  line(5, "<SYSTEM-SIGNAL-REFS><SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">/Brakes/BrakeSig</SYSTEM-SIGNAL-REF></SYSTEM-SIGNAL-REFS>");
+  line(4, "</SYSTEM-SIGNAL-GROUP>");
+  line(3, "</ELEMENTS>");
+  line(2, "</AR-PACKAGE>");
+  line(1, "</AR-PACKAGES>");
+  t += "</AUTOSAR>" + nl;
+  return t;
+}
+
+bool DeliveredLocked(mr::objsrv::Model& m, const QString& path) {
+  ComPtr<mr::objsrv::IElement> e;
+  VARIANT_BOOL v = VARIANT_FALSE;
+  if (FAILED(m.FindByPath(path, &e)) || !e) return false;
+  ComPtr<mr::objsrv::IPackageableElement> pe = e.As<mr::objsrv::IPackageableElement>();
+  return pe && SUCCEEDED(pe->GetLocked(&v)) && v == VARIANT_TRUE;
+}
+
+// The tool's own data of a delivered file's elements (the lock of "Lock created objects") is
+// kept in the workspace's settings: the file stays byte for byte through the import, saves,
+// reopens and an unlock; what the user changes in it is written, without any tool data.
+TEST_F(XmlDeliveryTest, ToolDataOfADeliveredFileStaysInTheWorkspace) {
+  for (const char* form : {"indented", "compact", "no schema location"}) {
+    SCOPED_TRACE(form);
+    QTemporaryDir d;
+    const QString wsMcf = d.filePath(QStringLiteral("W.mcf"));
+    ASSERT_TRUE(MakeWorkspace(wsMcf, {"datatypes.arxml"}));
+    QDir().mkpath(d.filePath(QStringLiteral("delivery")));
+    const QString file = d.filePath(QStringLiteral("delivery/Brakes.arxml"));
+    const QByteArray delivered = DeliveredForm(form);
+    ASSERT_TRUE(DeliveryWrite(file, delivered));
+    const QByteArray hash = DeliveryHash(file), typesHash = DeliveryHash(d.filePath(QStringLiteral("datatypes.arxml")));
+    {
+      ComPtr<mr::objsrv::Model> m = mr::objsrv::Model::Create();
+      ASSERT_EQ(m->Open(wsMcf, QString(), 0), S_OK);
+      ImExServer s;
+      s.SetObjectServer(m.Get());
+      s.SetLockImportedElements(true);
+      ASSERT_EQ(s.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      EXPECT_TRUE(DeliveredLocked(*m, u"/Brakes/BrakeSig"_qs));
+      ASSERT_EQ(m->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      EXPECT_EQ(DeliveryHash(file), hash) << "the import's lock went into the delivered file";
+      EXPECT_EQ(DeliveryHash(d.filePath(QStringLiteral("datatypes.arxml"))), typesHash);
+      QString settings;
+      ASSERT_EQ(m->ReadSetting(QString::fromLatin1(mr::objsrv::kDeliveredToolSection), u"/Brakes/BrakeSig|Locked"_qs, &settings), S_OK);
+      EXPECT_EQ(settings, u"true"_qs);
+    }
+    // Opened again, the lock is there and refuses an edit; unlocked and saved, the file stays.
+    {
+      ComPtr<mr::objsrv::Model> m = mr::objsrv::Model::Create();
+      ASSERT_EQ(m->Open(wsMcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      ASSERT_TRUE(DeliveredLocked(*m, u"/Brakes/BrakeSig"_qs));
+      ComPtr<mr::objsrv::IElement> sig;
+      ASSERT_EQ(m->FindByPath(u"/Brakes/BrakeSig"_qs, &sig), S_OK);
+      EXPECT_EQ(sig->SetShortName(u"BrakeSignal"_qs), MR_E_LOCKED);
+      ASSERT_EQ(sig.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_FALSE), S_OK);
+      ASSERT_EQ(m->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      EXPECT_EQ(DeliveryHash(file), hash) << "the unlock went into the delivered file";
+    }
+    // The user's own change is written into the file, in its form, and the lock taken again
+    // follows the new name; no tool data goes into the file.
+    {
+      ComPtr<mr::objsrv::Model> m = mr::objsrv::Model::Create();
+      ASSERT_EQ(m->Open(wsMcf, QString(), 0), S_OK);
+      ASSERT_FALSE(DeliveredLocked(*m, u"/Brakes/BrakeSig"_qs));
+      ASSERT_TRUE(DeliveredLocked(*m, u"/Brakes/BrakeGroup"_qs));
+      ComPtr<mr::objsrv::IElement> sig;
+      ASSERT_EQ(m->FindByPath(u"/Brakes/BrakeSig"_qs, &sig), S_OK);
+      ASSERT_EQ(sig->SetShortName(u"BrakeSignal"_qs), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      ASSERT_EQ(sig.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+      ASSERT_EQ(m->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      QByteArray expected = delivered;
+      expected.replace("<SHORT-NAME>BrakeSig</SHORT-NAME>", "<SHORT-NAME>BrakeSignal</SHORT-NAME>");
+      expected.replace(">/Brakes/BrakeSig<", ">/Brakes/BrakeSignal<");
+      EXPECT_EQ(DeliveryBytes(file), expected);
+      ExpectDeliverySchemaValid(file, 32, std::string_view(form) == "no schema location");
+    }
+    {
+      ComPtr<mr::objsrv::Model> m = mr::objsrv::Model::Create();
+      ASSERT_EQ(m->Open(wsMcf, QString(), 0), S_OK);
+      EXPECT_TRUE(DeliveredLocked(*m, u"/Brakes/BrakeSignal"_qs));
+      EXPECT_TRUE(DeliveredLocked(*m, u"/Brakes/BrakeGroup"_qs));
+      QList<QPair<QString, QString>> entries;
+      ASSERT_EQ(m->ReadSection(QString::fromLatin1(mr::objsrv::kDeliveredToolSection), &entries), S_OK);
+      EXPECT_EQ(entries, (QList<QPair<QString, QString>>{{u"/Brakes/BrakeGroup|Locked"_qs, u"true"_qs},
+                                                          {u"/Brakes/BrakeSignal|Locked"_qs, u"true"_qs}}));
+      // Deleted, it takes its record along.
+      ComPtr<mr::objsrv::IElement> group;
+      ASSERT_EQ(m->FindByPath(u"/Brakes/BrakeGroup"_qs, &group), S_OK);
+      ASSERT_EQ(group.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_FALSE), S_OK);
+      ASSERT_EQ(group->Delete(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      ASSERT_EQ(m->ReadSection(QString::fromLatin1(mr::objsrv::kDeliveredToolSection), &entries), S_OK);
+      EXPECT_EQ(entries, (QList<QPair<QString, QString>>{{u"/Brakes/BrakeSignal|Locked"_qs, u"true"_qs}}));
+    }
+  }
+}
+
+// A change set that locks a delivered element and is reverted leaves no record behind.
+TEST_F(XmlDeliveryTest, ARevertedLockOfADeliveredElementLeavesNoRecord) {
+  const QString file = dir.filePath(QStringLiteral("Brakes.arxml"));
+  ASSERT_TRUE(DeliveryWrite(file, DeliveredForm("indented")));
+  ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ComPtr<mr::objsrv::IElement> sig;
+  ASSERT_EQ(model->FindByPath(u"/Brakes/BrakeSig"_qs, &sig), S_OK);
+  {
+    mr::objsrv::ChangeSetScope changes(model.Get());
+    ASSERT_EQ(sig.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(DeliveredLocked(*model, u"/Brakes/BrakeSig"_qs));
+  }
+  EXPECT_FALSE(DeliveredLocked(*model, u"/Brakes/BrakeSig"_qs));
+  QString value;
+  EXPECT_EQ(model->ReadSetting(QString::fromLatin1(mr::objsrv::kDeliveredToolSection), u"/Brakes/BrakeSig|Locked"_qs, &value), S_FALSE);
+  EXPECT_TRUE(model->DocumentDelivered(model->DocumentCount() - 1));
 }
 
 // A file whose root names no schema location is read in the workspace's release, said so in
