@@ -1,9 +1,11 @@
 // The size and the memory of an export: a file of 23 MB of deeply nested special data (240
-// levels, 5,000 times), read as a workspace and exported whole, as MRImEx -ef does. The output
-// stays about the size of its input; the export writes the elements from the documents read,
-// without copying them, and hands the text to the file a piece at a time, so the memory beyond
-// the workspace read stays well below the content's size (at most twice it). Beside it, a bare
-// xmllint --stream pass over the same file. Usage: export_memory_bench [repetitions]
+// levels, 5,000 times, on one line), read as a workspace and exported whole, as MRImEx -ef does,
+// and through the import/export server, as the design program's export does. What the file
+// holds unchanged is written as it stands there, so the output stays about the size of its input
+// (at most 1.5 times it), not indented anew level by level. MRImEx writes the elements from the
+// documents read, without copying them, and hands the text to the file a piece at a time, so the
+// memory beyond the workspace read stays well below the content's size (at most twice it).
+// Beside it, a bare xmllint --stream pass over the same file. Usage: export_memory_bench [repetitions]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,8 +20,12 @@
 
 #include "platform/imex/arxml_export.h"
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/imex_server.h"
+#include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/objsrv/init.h"
+#include "platform/objsrv/model.h"
 
 namespace {
 
@@ -81,7 +87,10 @@ int main(int argc, char** argv) {
   for (const mr::imex::LoadedDocument& d : ws.documents) docs.push_back(d.tree.get());
   QString why;
   {
-    const mr::imex::ExportResult r = mr::imex::ExportElements(docs, nullptr, *ws.schema, mr::imex::ExportHold::kBorrow);
+    mr::imex::ExportResult r = mr::imex::ExportElements(docs, nullptr, *ws.schema, mr::imex::ExportHold::kBorrow);
+    std::vector<std::pair<QString, const mr::xml::DocTree*>> files;
+    for (const mr::imex::LoadedDocument& d : ws.documents) files.emplace_back(d.path, d.tree.get());
+    mr::imex::NameExportSources(r, files);
     if (!mr::imex::SaveExport(r, output, &why)) {
       std::fprintf(stderr, "%s\n", qPrintable(why));
       return 1;
@@ -101,5 +110,28 @@ int main(int argc, char** argv) {
   std::printf("export beyond the workspace read: %.1f MB (%.2f times the content), %.3f s\n", grown, grown / content,
               exportSeconds);
   std::printf("bare streaming parse of it (xmllint --stream): %.3f s\n", bare);
+  // The design program's export: the workspace opened in the object server, its package
+  // exported through the import/export server.
+  mr::objsrv::InitObjectServer();
+  mr::imex::InitImex();
+  mr::com::ComPtr<mr::objsrv::Model> model = mr::objsrv::Model::Create();
+  mr::com::ComPtr<mr::objsrv::ICollection> selection;
+  mr::com::ComPtr<mr::objsrv::IElement> package;
+  if (FAILED(model->Open(dir.filePath(QStringLiteral("Deep.mcf")), QString(), 0)) || FAILED(model->CreateCollection(&selection)) ||
+      FAILED(model->FindByPath(QStringLiteral("/Deep"), &package)) || FAILED(selection->Add(package.Get()))) {
+    std::fprintf(stderr, "the workspace does not open in the object server\n");
+    return 1;
+  }
+  mr::imex::ImExServer server;
+  server.SetObjectServer(model.Get());
+  const QString served = dir.filePath(QStringLiteral("served.arxml"));
+  t.restart();
+  if (FAILED(server.Export(selection.Get(), served))) {
+    std::fprintf(stderr, "the import/export server's export failed\n");
+    return 1;
+  }
+  const double servedSeconds = Seconds(t);
+  std::printf("the design program's export: %.1f MB written (%.2f times), %.3f s\n", static_cast<double>(QFileInfo(served).size()) / 1e6,
+              static_cast<double>(QFileInfo(served).size()) / 1e6 / content, servedSeconds);
   return 0;
 }

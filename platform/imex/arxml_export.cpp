@@ -90,6 +90,7 @@ class Exporter {
       if (pkgs != kNoNode && t.FirstChild(pkgs) == kNoNode) t.Unlink(pkgs);
     }
     out_.tree->SetModified(false);
+    out_.tree->ForgetEdits();  // what the caller edits from here is what its documents do not hold
     return std::move(out_);
   }
 
@@ -97,9 +98,13 @@ class Exporter {
   // The node of the output for src's node n (detached): a copy, or an element standing in for it.
   NodeId Bring(const DocTree& src, NodeId n) {
     DocTree& t = *out_.tree;
-    if (!borrow_ || src.Kind(n) != NodeKind::Element) return t.CopySubtree(src, n);
+    if (!borrow_ || src.Kind(n) != NodeKind::Element) {
+      const NodeId copy = t.CopySubtree(src, n);
+      if (src.Kind(n) == NodeKind::Element) out_.origins[copy] = StandIn{&src, n, QString()};
+      return copy;
+    }
     const NodeId standIn = t.CreateElement(src.Tag(n));
-    out_.standIns[standIn] = StandIn{&src, n};
+    out_.standIns[standIn] = StandIn{&src, n, QString()};
     return standIn;
   }
 
@@ -335,7 +340,22 @@ bool SaveExport(const ExportResult& result, const QString& path, QString* error)
     if (error) *error = QStringLiteral("Nothing to export.");
     return false;
   }
-  return SaveArxmlFile(*result.tree, path, error, result.standIns.empty() ? nullptr : &result.standIns);
+  return SaveArxmlFile(*result.tree, path, error, result.standIns.empty() ? nullptr : &result.standIns,
+                       result.origins.empty() ? nullptr : &result.origins);
+}
+
+void NameExportSources(ExportResult& result, const std::vector<std::pair<QString, const DocTree*>>& files) {
+  std::unordered_map<const DocTree*, QString> byTree;
+  for (const auto& [path, tree] : files) byTree.emplace(tree, path);
+  for (StandIns* ins : {&result.standIns, &result.origins})
+    for (auto& [node, in] : *ins)
+      if (const auto it = byTree.find(in.tree); it != byTree.end()) in.sourcePath = it->second;
+}
+
+std::string WriteExport(const ExportResult& result) {
+  if (!result.tree) return std::string();
+  return WriteArxmlFrom(*result.tree, result.standIns.empty() ? nullptr : &result.standIns,
+                        result.origins.empty() ? nullptr : &result.origins);
 }
 
 }  // namespace mr::imex

@@ -31,6 +31,10 @@ struct ExportResult {
   // A borrowing export: the elements of `tree` that stand for an element of a document (empty
   // ones of its tag). Only SaveExport writes such a tree whole; the documents must outlive it.
   StandIns standIns;
+  // A copying export: the elements of `tree` copied from a document, and from where. Those not
+  // edited since are written from their documents (SaveExport, WriteExport), so that what the
+  // files hold unchanged keeps the form they hold it in.
+  StandIns origins;
 };
 
 // How an export holds what it takes from the documents: copied into its tree (which the caller
@@ -45,8 +49,13 @@ ExportResult ExportElements(const std::vector<const mr::xml::DocTree*>& document
 using ElementFilter = std::function<bool(const QString& path, mr::xml::NameId tag)>;
 ExportResult ExportElements(const std::vector<const mr::xml::DocTree*>& documents, const ElementFilter& filter,
                             const SchemaInfo& schema, ExportHold hold = ExportHold::kCopy);
+// The files the documents were read from: an element that is not edited since its document was
+// read is written as that file holds it, while it still holds it.
+void NameExportSources(ExportResult& result, const std::vector<std::pair<QString, const mr::xml::DocTree*>>& files);
 // Writes an export (copied or borrowed) to path, atomically, a piece at a time.
 bool SaveExport(const ExportResult& result, const QString& path, QString* error);
+// The text of a (copied) export.
+std::string WriteExport(const ExportResult& result);
 // The elements of the tags and every packageable element they refer to, directly or through
 // others (a reference into an element counts for that element): an export that stands alone.
 ElementFilter WithReferencedElements(const std::vector<const mr::xml::DocTree*>& documents, const QSet<mr::xml::NameId>& tags);

@@ -181,8 +181,21 @@ namespace {
 class FormWriter {
  public:
   FormWriter(const DocTree& t, const FileForm& form, std::string_view loc, FormText::Impl& out, FormSourceFile* src = nullptr,
-             const StandIns* standIns = nullptr)
-      : t_(t), form_(form), loc_(loc), out_(out), src_(src), splice_(src != nullptr), standIns_(standIns) {}
+             const StandIns* standIns = nullptr, const StandIns* origins = nullptr)
+      : t_(t), form_(form), loc_(loc), out_(out), src_(src), splice_(src != nullptr), standIns_(standIns), origins_(origins) {
+    // A copy edited since (or holding an edit) is written as it is now.
+    if (origins_)
+      for (NodeId e : t_.EditedNodes())
+        for (NodeId x = e; x != kNoNode && x != t_.DocumentNode() && editedCopies_.insert(x).second; x = t_.Parent(x)) {
+        }
+  }
+
+  // Whether every borrowed document's bytes that were copied lay where its tree said.
+  bool BorrowedMatched() const {
+    for (const auto& [tree, b] : borrowed_)
+      if (b->file && !b->writer->SourceMatched()) return false;
+    return true;
+  }
 
   void Run() {
     root_ = t_.Root();
@@ -198,9 +211,9 @@ class FormWriter {
       const Known rs = root_ == kNoNode ? Known{} : Lookup(root_);
       if (rs.ok && !t_.ContentEdited(t_.DocumentNode()) && ValidSpan(rs.span)) {
         // The prolog (declaration, comments) and what follows the document element stay as read.
-        out_.PutSource(0, rs.span.begin);
+        PutSource(0, rs.span.begin);
         Node(root_, 0, std::string(), false);
-        out_.PutSource(rs.span.end, src_->Size());
+        PutSource(rs.span.end, src_->Size());
         std::sort(out_.marks.begin(), out_.marks.end(),
                   [](const mr::xml::SourceMark& a, const mr::xml::SourceMark& b) { return a.begin < b.begin; });
         return;
@@ -227,6 +240,42 @@ class FormWriter {
   // tree cannot make every line much longer than its content.
   static constexpr std::size_t kMaxIndentLevel = 16;
 
+  // A document an export borrows elements from, and the writer of its elements: one that copies
+  // what was not edited since the document was read from its file, while that file still holds
+  // those bytes, so that an unchanged element keeps its form (a deep one is not indented anew).
+  struct Borrowed {
+    std::unique_ptr<FormSourceFile> file;
+    std::unique_ptr<FormWriter> writer;
+  };
+  FormWriter& BorrowedWriter(const StandIn& in) {
+    auto& b = borrowed_[in.tree];
+    if (b) return *b->writer;
+    b = std::make_unique<Borrowed>();
+    auto file = std::make_unique<FormSourceFile>();
+    if (out_.sink && !in.sourcePath.isEmpty() && SameNamespaces(*in.tree) && file->Open(in.sourcePath, in.tree->Source(), false)) {
+      b->file = std::move(file);
+      b->writer = std::make_unique<FormWriter>(*in.tree, form_, std::string_view(), out_, b->file.get());
+      b->writer->locName_ = mr::xml::Names::Intern("xsi:schemaLocation");
+      b->writer->Prepare();
+    } else {
+      b->writer = std::make_unique<FormWriter>(*in.tree, form_, std::string_view(), out_);
+    }
+    return *b->writer;
+  }
+  // The source's root declares no namespace prefix that this document's root does not declare
+  // alike: its elements' bytes then mean in this document what they meant there.
+  bool SameNamespaces(const DocTree& src) const {
+    const NodeId r = src.Root();
+    if (r == kNoNode || root_ == kNoNode) return false;
+    for (std::size_t i = 0; i < src.AttributeCount(r); ++i) {
+      const std::string_view name = mr::xml::Names::Text(src.AttributeName(r, i));
+      if (name != "xmlns" && !name.starts_with("xmlns:")) continue;
+      bool found = false;
+      if (t_.Attribute(root_, src.AttributeName(r, i), &found) != src.AttributeValue(r, i) || !found) return false;
+    }
+    return true;
+  }
+
   struct Known {
     SourceSpan span;
     std::uint32_t nodes = 0;
@@ -239,7 +288,23 @@ class FormWriter {
 
   void Put(std::string_view s) { out_.Put(s); }
   void Put(char c) { out_.Put(std::string_view(&c, 1)); }
-  void PutSource(Range r) { out_.PutSource(r.begin, r.end); }
+  void PutSource(Range r) { PutSource(r.begin, r.end); }
+  // Bytes of the source as they stand: a range of the text, or (for a text handed to a sink a
+  // piece at a time, as an export writes the documents it borrows from) read and put.
+  void PutSource(std::uint64_t b, std::uint64_t e) {
+    if (!out_.sink) return out_.PutSource(b, e);
+    std::string piece;
+    for (std::uint64_t at = b; at < e;) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(FormSourceFile::kPiece, e - at));
+      piece.resize(n);
+      if (!src_->Read(at, n, piece.data())) {
+        mismatch_ = true;
+        return;
+      }
+      Put(piece);
+      at += n;
+    }
+  }
 
   // The marks of the source by node, and the nodes an edit touched with every ancestor: the
   // rest is copied as it stands.
@@ -378,7 +443,7 @@ class FormWriter {
     const SourceSpan s = k.span;
     if (!ValidSpan(s)) mismatch_ = true;
     const std::int64_t delta = static_cast<std::int64_t>(out_.size) - static_cast<std::int64_t>(s.begin);
-    out_.PutSource(s.begin, std::min<std::uint64_t>(s.end, src_->Size()));
+    PutSource(s.begin, std::min<std::uint64_t>(s.end, src_->Size()));
     Mark(n, s.begin + delta, s.end + delta, k.nodes);
     const auto& marks = t_.Source().marks;
     auto it = std::lower_bound(marks.begin(), marks.end(), s.begin,
@@ -491,8 +556,13 @@ class FormWriter {
     auto begin = [&](NodeId n, std::size_t d, std::string ind, bool in, bool line) {
       if (standIns_)
         if (const auto it = standIns_->find(n); it != standIns_->end() && it->second.tree) {
-          // Written from the tree it stands in for, in this writer's form and place.
-          FormWriter(*it->second.tree, form_, {}, out_).Node(it->second.node, d, std::move(ind), in);
+          // Written from the tree it stands in for, in this writer's place.
+          BorrowedWriter(it->second).Node(it->second.node, d, std::move(ind), in);
+          return;
+        }
+      if (origins_ && !editedCopies_.count(n))
+        if (const auto it = origins_->find(n); it != origins_->end() && it->second.tree) {
+          BorrowedWriter(it->second).Node(it->second.node, d, std::move(ind), in);
           return;
         }
       const NodeKind kind = t_.Kind(n);
@@ -519,15 +589,15 @@ class FormWriter {
       const bool hasChildren = t_.FirstChild(n) != kNoNode;
       if (keepTag) {
         if (!selfClosing) {
-          out_.PutSource(s.begin, tagEnd + 1);
+          PutSource(s.begin, tagEnd + 1);
         } else if (!hasChildren) {
-          out_.PutSource(s.begin, tagEnd + 1);
+          PutSource(s.begin, tagEnd + 1);
           Mark(n, at, out_.size, 0);
           return;
         } else {
           std::uint64_t e = tagEnd - 1;
           while (e > s.begin && IsXmlBlank(src_->At(e - 1))) --e;
-          out_.PutSource(s.begin, e);
+          PutSource(s.begin, e);
           Put('>');
         }
         if (!hasChildren) {  // "<X></X>" with its content removed
@@ -679,6 +749,8 @@ class FormWriter {
   FormSourceFile* src_;
   bool splice_;
   const StandIns* standIns_;
+  const StandIns* origins_;
+  std::unordered_set<NodeId> editedCopies_;  // with origins: the nodes edited and their ancestors
   bool rootRewritten_ = false;
   bool mismatch_ = false;
   NodeId root_ = kNoNode;
@@ -687,6 +759,7 @@ class FormWriter {
   std::unordered_set<NodeId> dirty_;
   std::unordered_map<NodeId, Known> found_;  // spans learnt by reading marked elements again
   std::unordered_set<NodeId> readAgain_;
+  std::unordered_map<const DocTree*, std::unique_ptr<Borrowed>> borrowed_;
 };
 
 }  // namespace
@@ -785,19 +858,59 @@ std::string WriteArxmlInItsForm(const DocTree& tree, const QString& sourcePath, 
   return text.TakeBytes();
 }
 
-bool SaveArxmlFile(const DocTree& tree, const QString& path, QString* error, const StandIns* standIns) {
-  // Straight into the staged file: the text is never held whole.
+namespace {
+// The tree handed to `put` a piece at a time, the elements standing in for or copied from others
+// written from those (`fromSources`: copying what their files still hold unchanged).
+bool WriteWithSources(const DocTree& tree, const std::function<bool(const char*, std::size_t)>& put, const StandIns* standIns,
+                      const StandIns* origins, bool fromSources, bool* copiedWrong) {
+  StandIns plainIns, plainOrigins;
+  if (!fromSources) {
+    for (auto [ins, plain] : {std::pair{standIns, &plainIns}, std::pair{origins, &plainOrigins}}) {
+      if (!ins) continue;
+      *plain = *ins;
+      for (auto& [node, in] : *plain) in.sourcePath.clear();
+    }
+    if (standIns) standIns = &plainIns;
+    if (origins) origins = &plainOrigins;
+  }
+  FormText::Impl d;
+  d.sink = put;
+  FormWriter w(tree, tree.HasForm() ? tree.Form() : FileForm(), {}, d, nullptr, standIns, origins);
+  w.Run();
+  d.Drain();
+  *copiedWrong = !w.BorrowedMatched();
+  return !d.sinkFailed && !*copiedWrong;
+}
+}  // namespace
+
+std::string WriteArxmlFrom(const DocTree& tree, const StandIns* standIns, const StandIns* origins) {
+  std::string out;
+  const auto put = [&out](const char* p, std::size_t n) {
+    out.append(p, n);
+    return true;
+  };
+  bool copiedWrong = false;
+  if (WriteWithSources(tree, put, standIns, origins, true, &copiedWrong)) return out;
+  out.clear();
+  WriteWithSources(tree, put, standIns, origins, false, &copiedWrong);
+  return out;
+}
+
+bool SaveArxmlFile(const DocTree& tree, const QString& path, QString* error, const StandIns* standIns, const StandIns* origins) {
+  // Straight into the staged file: the text is never held whole. The elements borrowed from
+  // documents keep the bytes of their files where they were not edited; should a file not hold
+  // what its document says after all, the export is written again without copying.
+  const auto stage = [&](bool fromSources, bool* copiedWrong, mr::xml::StagedFile* staged) {
+    return mr::xml::StageFile(
+        path, [&](const std::function<bool(const char*, std::size_t)>& put) {
+          return WriteWithSources(tree, put, standIns, origins, fromSources, copiedWrong);
+        },
+        staged, error);
+  };
   mr::xml::StagedFile staged;
-  const bool written = mr::xml::StageFile(
-      path,
-      [&](const std::function<bool(const char*, std::size_t)>& put) {
-        FormText::Impl d;
-        d.sink = put;
-        FormWriter(tree, tree.HasForm() ? tree.Form() : FileForm(), {}, d, nullptr, standIns).Run();
-        d.Drain();
-        return !d.sinkFailed;
-      },
-      &staged, error);
+  bool copiedWrong = false;
+  bool written = stage(true, &copiedWrong, &staged);
+  if (!written && copiedWrong) written = stage(false, &copiedWrong, &staged);
   if (!written) return false;
   if (mr::xml::CommitStaged(staged, error)) return true;
   mr::xml::DiscardStaged(staged);

@@ -78,11 +78,19 @@ using mr::xml::WriteFileAtomically;
 struct StandIn {
   const mr::xml::DocTree* tree = nullptr;
   std::uint32_t node = 0;
+  // The file the tree was read from: while it still holds those bytes, what was not edited since
+  // is copied from it as it stands.
+  QString sourcePath;
 };
 using StandIns = std::unordered_map<std::uint32_t, StandIn>;
 
 // The document in its form (canonical for a tree made in memory) + WriteFileAtomically, handed
 // to the file a piece at a time.
-bool SaveArxmlFile(const mr::xml::DocTree& tree, const QString& path, QString* error, const StandIns* standIns = nullptr);
+// `origins`: elements of the tree copied from other trees (by their node here), written from
+// those where neither was edited since the copy, as SaveExport does.
+bool SaveArxmlFile(const mr::xml::DocTree& tree, const QString& path, QString* error, const StandIns* standIns = nullptr,
+                   const StandIns* origins = nullptr);
+// The same text in one string.
+std::string WriteArxmlFrom(const mr::xml::DocTree& tree, const StandIns* standIns, const StandIns* origins);
 
 }  // namespace mr::imex

@@ -425,6 +425,11 @@ HRESULT ImExServer::ExportText(mr::objsrv::ICollection* elements, std::string* t
     }
   }
   ExportResult r = ExportElements(docs, filter, *schema);
+  {
+    std::vector<std::pair<QString, const DocTree*>> sources;
+    for (int d = 0; d < model_->DocumentCount(); ++d) sources.emplace_back(model_->DocumentPath(d), &model_->Document(d));
+    NameExportSources(r, sources);
+  }
   if (!exportDataMappings_) DropDataMappings(*r.tree);
   if (sortElements_ && r.tree->Root() != kNoNode)
     if (NodeId pkgs = r.tree->FirstChildElement(r.tree->Root(), Names::Intern("AR-PACKAGES")); pkgs != kNoNode)
@@ -477,7 +482,8 @@ HRESULT ImExServer::ExportText(mr::objsrv::ICollection* elements, std::string* t
     for (const QString& p : outside)
       output_(QStringLiteral("%1 is referred to by the export but not in it.").arg(p), 0);
   }
-  *text = WriteArxml(*r.tree);
+  // What the documents hold unchanged is written as their files hold it.
+  *text = WriteExport(r);
   *written = r.elements;
   return S_OK;
 }

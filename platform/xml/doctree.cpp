@@ -557,6 +557,11 @@ void DocTree::SetModified(bool m) {
   offered_ = SourceImage();
 }
 
+void DocTree::ForgetEdits() {
+  for (NodeId n : editedNodes_) nodes_[n].nameKind &= ~(Node::kAttrsEdited | Node::kContentEdited);
+  editedNodes_ = std::vector<NodeId>();
+}
+
 void DocTree::OfferWrittenSource(SourceImage image) const {
   offered_ = std::move(image);
   offeredAt_ = edits_;

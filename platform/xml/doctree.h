@@ -225,6 +225,9 @@ class DocTree {
   // A writer offers the image of the bytes it wrote; SetModified(false) takes it over when the
   // tree was not edited since (the owner calls it once those bytes are in place).
   void OfferWrittenSource(SourceImage image) const;
+  // The tree as it stands counts as unedited from here (a tree built in memory whose later edits
+  // are what a writer needs to know).
+  void ForgetEdits();
 
   // Bytes held (nodes, attributes, text arena), for memory figures.
   std::size_t MemoryBytes() const;

@@ -162,6 +162,7 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
                    : whole            ? ExportElements(docs, WithReferencedElements(docs, tags), *schema, hold)
                                       : ExportElements(docs, &tags, *schema, hold);
   for (const QString& w : r.warnings) err << "MRImEx: warning: " << w << '\n';
+  NameExportSources(r, files);
   if (otherRelease) {
     const ReleaseFit fit = FitToRelease(*r.tree, own, schema->Mask(), job.dropUnsupported, FilesOfDocuments(files));
     if (!fit.Fits()) {

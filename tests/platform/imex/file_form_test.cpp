@@ -319,6 +319,105 @@ TEST(FileFormSource, ABorrowingExportWritesWhatACopyingOneWrites) {
   }
 }
 
+// Special data nested `depth` deep on one line, as a tool that writes its own data writes it.
+QByteArray DeepSpecialData(const QByteArray& gid, int depth) {
+  QByteArray open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += "<SDG GID=\"" + gid + QByteArray::number(i) + "\">";
+    close += "</SDG>";
+  }
+  return "<ADMIN-DATA><SDGS>" + open + "<SD GID=\"v\">" + gid + "</SD>" + close + "</SDGS></ADMIN-DATA>";
+}
+
+// An export writes what its documents hold unchanged as their files hold it: deep special data
+// on one line stays on one line, not indented anew level by level; what was edited since the
+// read is written anew, and a file that no longer holds what was read is not copied from.
+TEST(FileFormSource, AnExportKeepsTheSourceFormOfUnchangedDeepContent) {
+  const QByteArray deepA = DeepSpecialData("a", 120), deepB = DeepSpecialData("b", 120);
+  const QByteArray typeA = "<SW-BASE-TYPE UUID=\"0c1d2e3f-4a5b-4c6d-8e7f-901a2b3c4d51\"><SHORT-NAME>u8</SHORT-NAME>"
+                           "<CATEGORY>FIXED_LENGTH</CATEGORY>" + deepA + "</SW-BASE-TYPE>";
+  const QByteArray typeB = "<SW-BASE-TYPE UUID=\"0c1d2e3f-4a5b-4c6d-8e7f-901a2b3c4d52\"><SHORT-NAME>u16</SHORT-NAME>"
+                           "<CATEGORY>FIXED_LENGTH</CATEGORY>" + deepB + "</SW-BASE-TYPE>";
+  const QByteArray source =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- written by another tool -->\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 "
+      "AUTOSAR_4-3-0.xsd\">\r\n\t<AR-PACKAGES>\r\n\t\t<AR-PACKAGE UUID=\"0c1d2e3f-4a5b-4c6d-8e7f-901a2b3c4d50\">\r\n"
+      "\t\t\t<SHORT-NAME>Types</SHORT-NAME>\r\n\t\t\t<ELEMENTS>\r\n\t\t\t\t" + typeA + "\r\n\t\t\t\t" + typeB +
+      "\r\n\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
+  enum class Write { kCopySaved, kBorrowSaved, kCopyText };
+  enum class State { kUnchanged, kEditedInMemory, kFileChangedSince };
+  const struct {
+    const char* what;
+    Write write;
+    State state;
+  } cases[] = {
+      {"copied, unchanged", Write::kCopySaved, State::kUnchanged},
+      {"borrowed, unchanged", Write::kBorrowSaved, State::kUnchanged},
+      {"as text, unchanged", Write::kCopyText, State::kUnchanged},
+      {"copied, one element edited", Write::kCopySaved, State::kEditedInMemory},
+      {"borrowed, one element edited", Write::kBorrowSaved, State::kEditedInMemory},
+      {"as text, one element edited", Write::kCopyText, State::kEditedInMemory},
+      {"copied, the file changed since", Write::kCopySaved, State::kFileChangedSince},
+      {"borrowed, the file changed since", Write::kBorrowSaved, State::kFileChangedSince},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Types.arxml")), out = dir.filePath(QStringLiteral("Export.arxml"));
+    PutFormFile(file, source);
+    mr::xml::DocTree tree;
+    ASSERT_TRUE(ReadArxmlFile(file, tree).ok);
+    if (c.state == State::kEditedInMemory) {
+      // The innermost value of the second type.
+      mr::xml::NodeId n = tree.Root();
+      for (const char* tag : {"AR-PACKAGES", "AR-PACKAGE", "ELEMENTS"}) n = tree.FirstChildElement(n, mr::xml::Names::Intern(tag));
+      n = tree.NextSiblingElement(tree.FirstChildElement(n));
+      const mr::xml::NameId sd = mr::xml::Names::Intern("SD");
+      for (std::vector<mr::xml::NodeId> open{n}; !open.empty();) {
+        n = open.back();
+        open.pop_back();
+        if (tree.Tag(n) == sd) break;
+        for (mr::xml::NodeId k = tree.FirstChildElement(n); k != mr::xml::kNoNode; k = tree.NextSiblingElement(k)) open.push_back(k);
+      }
+      ASSERT_EQ(tree.TagName(n), "SD");
+      tree.SetElementText(n, std::string("edited"));
+    }
+    if (c.state == State::kFileChangedSince) PutFormFile(file, QByteArray(source).replace(">a</SD>", ">x</SD>"));
+    ExportResult r = ExportElements({&tree}, nullptr, *SchemaByCode(32), c.write == Write::kBorrowSaved ? ExportHold::kBorrow : ExportHold::kCopy);
+    NameExportSources(r, {{file, &tree}});
+    if (c.write == Write::kCopyText) {
+      const std::string text = WriteExport(r);
+      PutFormFile(out, QByteArray::fromStdString(text));
+    } else {
+      QString err;
+      ASSERT_TRUE(SaveExport(r, out, &err)) << err.toStdString();
+    }
+    const QByteArray bytes = FormFileBytes(out);
+    const QStringList findings = mr::test::SchemaFindings(out, SchemaByCode(32)->Mask());
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+    // Read again, the export holds what the tree holds.
+    mr::xml::DocTree again;
+    ASSERT_TRUE(ReadArxmlMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()), out, again).ok);
+    EXPECT_TRUE(WriteArxml(again) == WriteArxml(*ExportElements({&tree}, nullptr, *SchemaByCode(32)).tree))
+        << bytes.left(600).toStdString();
+    switch (c.state) {
+      case State::kUnchanged:
+        EXPECT_TRUE(bytes.contains(typeA) && bytes.contains(typeB)) << bytes.left(400).toStdString();
+        EXPECT_LT(bytes.size(), source.size() * 3 / 2);
+        break;
+      case State::kEditedInMemory:
+        EXPECT_TRUE(bytes.contains(typeA));
+        EXPECT_FALSE(bytes.contains(typeB));
+        EXPECT_TRUE(bytes.contains(">edited</SD>"));
+        break;
+      case State::kFileChangedSince:
+        EXPECT_FALSE(bytes.contains(">x</SD>")) << "copied from a file that changed since it was read";
+        EXPECT_TRUE(bytes.contains(">a</SD>"));
+        break;
+    }
+  }
+}
+
 // Spans hold across the pieces a large file is parsed in: an edit deep in a file of several
 // megabytes changes only the edited bytes, and an unchanged tree writes the file as it was.
 TEST(FileFormSource, LargeFileKeepsItsBytesAcrossParsePieces) {
