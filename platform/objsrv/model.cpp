@@ -703,7 +703,7 @@ void Model::Impl::ReadDeliveredDocuments() {
     s.docs[d].delivered = sec != xml::kNoNode && !s.docs[d].path.isEmpty() && FindEntry(t, sec, DeliveredFileKey(d)) != xml::kNoNode;
 }
 
-xml::NodeId Model::Impl::DeliveredToolEntry(std::uint32_t holder, const QString& key) const {
+xml::NodeId Model::Impl::DeliveredEntry(const std::string& key) const {
   const xml::DocTree& t = *s.settings;
   if (deliveredTools.stamp != settingsStamp) {
     deliveredTools.entries.clear();
@@ -714,8 +714,42 @@ xml::NodeId Model::Impl::DeliveredToolEntry(std::uint32_t holder, const QString&
     deliveredTools.stamp = settingsStamp;
   }
   if (deliveredTools.entries.empty()) return xml::kNoNode;
-  const auto it = deliveredTools.entries.find(DeliveredToolKey(PathUtf8(holder), key));
+  const auto it = deliveredTools.entries.find(key);
   return it == deliveredTools.entries.end() ? xml::kNoNode : it->second;
+}
+
+xml::NodeId Model::Impl::DeliveredToolEntry(std::uint32_t holder, const QString& key) const {
+  return DeliveredEntry(DeliveredToolKey(PathUtf8(holder), key));
+}
+
+void Model::Impl::SetDeliveredEntry(const std::string& key, std::string_view value, bool erase) {
+  xml::NodeId entry = DeliveredEntry(key);
+  if (erase && entry == xml::kNoNode) return;
+  xml::DocTree& t = MutableSettings();
+  deliveredTools.stamp = settingsStamp;  // the change set's copy of the settings keeps their nodes
+  if (erase) {
+    t.Unlink(entry);
+    deliveredTools.entries.erase(key);
+    return;
+  }
+  if (entry == xml::kNoNode) {
+    const xml::NodeId sec = EnsureSection(t, kDeliveredToolSection);
+    entry = t.CreateElement(N("ENTRY"));
+    t.SetAttribute(entry, N("KEY"), key);
+    t.Append(sec, entry);
+    deliveredTools.entries.emplace(key, entry);
+  }
+  t.SetElementText(entry, std::string(value));
+}
+
+std::vector<std::string> Model::Impl::DeliveredKeysUnder(const std::string& prefix) const {
+  std::vector<std::string> out;
+  const xml::DocTree& t = *s.settings;
+  const xml::NodeId sec = FindSection(t, QString::fromLatin1(kDeliveredToolSection));
+  for (xml::NodeId e = sec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(sec, N("ENTRY")); e != xml::kNoNode;
+       e = t.NextSiblingElement(e, N("ENTRY")))
+    if (const std::string_view k = t.Attribute(e, N("KEY")); k.starts_with(prefix)) out.emplace_back(k.substr(prefix.size()));
+  return out;
 }
 
 HRESULT Model::Impl::SetDeliveredToolValue(std::uint32_t holder, const QString& key, const QString& value) {
@@ -725,25 +759,7 @@ HRESULT Model::Impl::SetDeliveredToolValue(std::uint32_t holder, const QString& 
                                      .arg(KindName(E(holder).kind), s.docs[E(holder).doc].path, key));
   // What the file itself says, which an empty value must still stand over.
   const bool inFile = !ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key)).isEmpty();
-  xml::NodeId entry = DeliveredToolEntry(holder, key);
-  xml::DocTree& t = MutableSettings();
-  deliveredTools.stamp = settingsStamp;  // the change set's copy of the settings keeps their nodes
-  if (value.isEmpty() && !inFile) {
-    if (entry != xml::kNoNode) {
-      t.Unlink(entry);
-      deliveredTools.entries.erase(DeliveredToolKey(path, key));
-    }
-    return S_OK;
-  }
-  if (entry == xml::kNoNode) {
-    const xml::NodeId sec = EnsureSection(t, kDeliveredToolSection);
-    const std::string k = DeliveredToolKey(path, key);
-    entry = t.CreateElement(N("ENTRY"));
-    t.SetAttribute(entry, N("KEY"), k);
-    t.Append(sec, entry);
-    deliveredTools.entries.emplace(k, entry);
-  }
-  t.SetElementText(entry, value);
+  SetDeliveredEntry(DeliveredToolKey(path, key), value.toStdString(), value.isEmpty() && !inFile);
   return S_OK;
 }
 

@@ -308,6 +308,11 @@ struct Model::Impl {
   // the section that lives while settingsStamp stays.
   xml::NodeId DeliveredToolEntry(std::uint32_t holder, const QString& key) const;
   HRESULT SetDeliveredToolValue(std::uint32_t holder, const QString& key, const QString& value);
+  // The entry of a key of the section, its text set (or, `erase`, the entry removed), and the
+  // rest of the keys that begin with `prefix`.
+  xml::NodeId DeliveredEntry(const std::string& key) const;
+  void SetDeliveredEntry(const std::string& key, std::string_view value, bool erase);
+  std::vector<std::string> DeliveredKeysUnder(const std::string& prefix) const;
   // The entries of the elements at `before` and below move to `after` (a rename or move), or go
   // (an empty `after`: a delete).
   void FollowDeliveredToolData(const QString& before, const QString& after);

@@ -61,6 +61,30 @@ xml::NodeId Holder(const Target& x, std::string_view group, const QString& name,
   return inner;
 }
 
+// The keys of (group, name) of an element of a delivered file, which keeps them in the
+// workspace's settings ("<path>|<group>|<name>|<key>"); empty for any other element.
+std::string DeliveredPrefix(const Target& x, std::string_view group, const QString& name) {
+  Model::Impl& m = x.m();
+  if (!m.InDeliveredDocument(x.elem)) return {};
+  const std::string path = m.PathUtf8(x.elem);
+  if (path.empty()) return {};
+  return path + '|' + std::string(group) + '|' + U8(name) + '|';
+}
+// The text of a delivered element's entry, when the settings hold one.
+bool DeliveredText(const Target& x, const std::string& prefix, const QString& key, std::string_view* out) {
+  if (prefix.empty()) return false;
+  const xml::NodeId e = x.m().DeliveredEntry(prefix + U8(key));
+  if (e == xml::kNoNode) return false;
+  const xml::DocTree& t = *x.m().s.settings;
+  for (xml::NodeId c = t.FirstChild(e); c != xml::kNoNode; c = t.NextSibling(c))
+    if (t.Kind(c) == xml::NodeKind::Text) {
+      *out = t.NodeText(c);
+      return true;
+    }
+  *out = {};
+  return true;
+}
+
 HRESULT CheckArgs(const QString& name, const QString& key) {
   if (name.isEmpty() || key.isEmpty()) return Fail(E_INVALIDARG, QStringLiteral("A stored value needs a name and a key."));
   return S_OK;
@@ -216,6 +240,27 @@ HRESULT Store(const Target& x, std::string_view group, const QString& name, cons
               bool erase) {
   Model::Impl& m = x.m();
   if (HRESULT hr = m.CheckWritable(x.elem); FAILED(hr)) return hr;
+  // A delivered file stays as delivered: the entry goes into the workspace's settings.
+  if (const std::string prefix = DeliveredPrefix(x, group, name); !prefix.empty()) {
+    const std::string k = prefix + U8(key);
+    std::string_view now;
+    const bool held = DeliveredText(x, prefix, key, &now);
+    if (erase) {
+      if (!held) return S_FALSE;
+      m.SetDeliveredEntry(k, {}, true);
+    } else if (text.base64Of) {
+      if (held && IsBase64Of(now, *text.base64Of)) return S_OK;
+      std::string encoded(Base64Size(static_cast<std::size_t>(text.base64Of->size())), '\0');
+      EncodeBase64(reinterpret_cast<const unsigned char*>(text.base64Of->constData()), static_cast<std::size_t>(text.base64Of->size()),
+                   encoded.data());
+      m.SetDeliveredEntry(k, encoded, false);
+    } else {
+      if (held && now == text.text) return S_OK;
+      m.SetDeliveredEntry(k, text.text, false);
+    }
+    m.Flush();
+    return S_OK;
+  }
   const std::uint32_t doc = m.E(x.elem).doc;
   xml::NodeId holder = Holder(x, group, name, false);
   xml::NodeId sd = ChildWithGid(m.Tree(doc), holder, "SD", U8(key));
@@ -266,12 +311,15 @@ HRESULT Keys(IElement* element, const QString& name, QStringList* out) {
   if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
   const xml::DocTree& t = x.m().Tree(x.m().E(x.elem).doc);
   xml::NodeId holder = Holder(x, kStreamGroup, name, false);
-  if (holder == xml::kNoNode) return S_FALSE;
   static const xml::NameId sd = N("SD"), gid = N("GID");
-  for (xml::NodeId c = t.FirstChildElement(holder, sd); c != xml::kNoNode; c = t.NextSiblingElement(c, sd)) {
+  for (xml::NodeId c = holder == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(holder, sd); c != xml::kNoNode;
+       c = t.NextSiblingElement(c, sd)) {
     std::string_view k = t.Attribute(c, gid);
     out->append(QString::fromUtf8(k.data(), static_cast<qsizetype>(k.size())));
   }
+  if (const std::string prefix = DeliveredPrefix(x, kStreamGroup, name); !prefix.empty())
+    for (const std::string& k : x.m().DeliveredKeysUnder(prefix))
+      if (const QString key = QString::fromStdString(k); !out->contains(key)) out->append(key);
   return out->isEmpty() ? S_FALSE : S_OK;
 }
 
@@ -294,6 +342,11 @@ HRESULT Open(IElement* element, const QString& name, const QString& key, bool cr
   if (HRESULT hr = CheckArgs(name, key); FAILED(hr)) return hr;
   Target x;
   if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
+  if (std::string_view held; DeliveredText(x, DeliveredPrefix(x, kStreamGroup, name), key, &held)) {
+    if (!DecodeBase64(held, out))
+      return Fail(MR_E_FILE_FORMAT, QStringLiteral("Stream %1 %2 of %3 is damaged.").arg(name, key, x.m().Path(x.elem)));
+    return S_OK;
+  }
   const xml::DocTree& t = x.m().Tree(x.m().E(x.elem).doc);
   xml::NodeId sd = ChildWithGid(t, Holder(x, kStreamGroup, name, false), "SD", U8(key));
   if (sd == xml::kNoNode) {
@@ -326,6 +379,10 @@ HRESULT GetText(IElement* element, const QString& ns, const QString& key, QStrin
   if (HRESULT hr = CheckArgs(ns, key); FAILED(hr)) return hr;
   Target x;
   if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
+  if (std::string_view held; DeliveredText(x, DeliveredPrefix(x, kTextGroup, ns), key, &held)) {
+    *out = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
+    return S_OK;
+  }
   const xml::DocTree& t = x.m().Tree(x.m().E(x.elem).doc);
   xml::NodeId sd = ChildWithGid(t, Holder(x, kTextGroup, ns, false), "SD", U8(key));
   if (sd == xml::kNoNode) return S_FALSE;

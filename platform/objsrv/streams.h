@@ -5,6 +5,8 @@
 // saved with the element's file and read back byte for byte:
 //   <SDG GID="MR-STREAMS"><SDG GID="name"><SD GID="key">base64</SD>...</SDG></SDG>
 //   <SDG GID="MR-TEXT-VALUES"><SDG GID="namespace"><SD GID="key">text</SD>...</SDG></SDG>
+// An element of a delivered file (Model::SetDocumentDelivered) keeps them in the workspace's
+// settings instead ("<path>|MR-STREAMS|name|key"), so that the file stays as delivered.
 // Writes need a writable element (not read-only, not locked) and mark its file modified; a
 // write of what is stored already changes nothing. They send no element event: they are the
 // tool's own data, not model content.

@@ -19,6 +19,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/schema.h"
+#include "platform/objsrv/streams.h"
 #include "tests/schema_check.h"
 
 using namespace mr::imex;
@@ -455,6 +456,48 @@ TEST_F(XmlDeliveryTest, ToolDataOfADeliveredFileStaysInTheWorkspace) {
       EXPECT_EQ(entries, (QList<QPair<QString, QString>>{{u"/Brakes/BrakeSignal|Locked"_qs, u"true"_qs}}));
     }
   }
+}
+
+// A diagram and view settings stored on an element of a delivered file are the workspace's too.
+TEST_F(XmlDeliveryTest, StreamsAndTextValuesOfADeliveredElementStayInTheWorkspace) {
+  const QString file = dir.filePath(QStringLiteral("Brakes.arxml"));
+  ASSERT_TRUE(DeliveryWrite(file, DeliveredForm("indented")));
+  const QByteArray hash = DeliveryHash(file);
+  ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QByteArray diagram(70000, '\0');
+  for (int i = 0; i < diagram.size(); ++i) diagram[i] = static_cast<char>(i * 7);
+  {
+    ComPtr<mr::objsrv::IElement> sig;
+    ASSERT_EQ(model->FindByPath(u"/Brakes/BrakeSig"_qs, &sig), S_OK);
+    namespace st = mr::objsrv::streams;
+    ASSERT_EQ(st::Write(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, diagram), S_OK);
+    ASSERT_EQ(st::SetText(sig.Get(), QString::fromLatin1(st::kTextNamespace), u"View"_qs, u"zoom=2"_qs), S_OK);
+    ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  }
+  EXPECT_EQ(DeliveryHash(file), hash) << "the tool's data went into the delivered file";
+  ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
+  ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ComPtr<mr::objsrv::IElement> sig;
+  ASSERT_EQ(reopened->FindByPath(u"/Brakes/BrakeSig"_qs, &sig), S_OK);
+  namespace st = mr::objsrv::streams;
+  QByteArray read;
+  ASSERT_EQ(st::Open(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, false, &read), S_OK);
+  EXPECT_EQ(read, diagram);
+  QStringList keys;
+  ASSERT_EQ(st::Keys(sig.Get(), QString::fromLatin1(st::kStructureGraphic), &keys), S_OK);
+  EXPECT_EQ(keys, QStringList{u"0"_qs});
+  QString view;
+  ASSERT_EQ(st::GetText(sig.Get(), QString::fromLatin1(st::kTextNamespace), u"View"_qs, &view), S_OK);
+  EXPECT_EQ(view, u"zoom=2"_qs);
+  // Removed, and the settings let go of them; the file stays.
+  ASSERT_EQ(st::Remove(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs), S_OK);
+  ASSERT_EQ(st::SetText(sig.Get(), QString::fromLatin1(st::kTextNamespace), u"View"_qs, QString()), S_OK);
+  EXPECT_EQ(st::Open(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, false, &read), S_FALSE);
+  ASSERT_EQ(reopened->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(DeliveryHash(file), hash);
+  QList<QPair<QString, QString>> entries;
+  reopened->ReadSection(QString::fromLatin1(mr::objsrv::kDeliveredToolSection), &entries);
+  EXPECT_TRUE(entries.isEmpty()) << entries.size();
 }
 
 // A change set that locks a delivered element and is reverted leaves no record behind.
