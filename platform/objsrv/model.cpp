@@ -690,11 +690,13 @@ std::string DeliveredToolKey(std::string_view path, const QString& key) {
 }
 }  // namespace
 
-QString Model::Impl::DeliveredFileKey(std::uint32_t doc) const {
-  const QString path = QDir::cleanPath(s.docs[doc].path);
+QString DeliveredFileKey(const QString& modelPath, const QString& filePath) {
+  const QString path = QDir::cleanPath(filePath);
   if (modelPath.isEmpty() || path.isEmpty()) return path;
   return QDir(modelPath).relativeFilePath(path);
 }
+
+QString Model::Impl::DeliveredFileKey(std::uint32_t doc) const { return objsrv::DeliveredFileKey(modelPath, s.docs[doc].path); }
 
 void Model::Impl::ReadDeliveredDocuments() {
   const xml::DocTree& t = *s.settings;

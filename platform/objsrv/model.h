@@ -39,6 +39,10 @@ struct Uuid128Hash {
   std::size_t operator()(const Uuid128& u) const noexcept { return u.hi ^ (u.lo * 0x9E3779B97F4A7C15ull); }
 };
 
+// The key of a delivered file in the settings (kDeliveredFilesSection): its path relative to the
+// workspace's folder (the absolute path while the workspace has none).
+QString DeliveredFileKey(const QString& modelPath, const QString& filePath);
+
 class Model final : public com::ComObject<IModel, IModelService> {
  public:
   static ComPtr<Model> Create();

@@ -17,6 +17,8 @@
 #include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/objsrv/model.h"
+#include "platform/objsrv/schema.h"
 #include "tools/MRImEx/exit_codes.h"
 #include "util/option_walk.h"
 
@@ -327,6 +329,26 @@ int Import(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
     mr::xml::StagedFile f;
     if (QString why; !mr::xml::StageFile(docs[i].path, text.data(), text.size(), &f, &why)) return fail(why);
     staged.push_back(f);
+  }
+  // The files taken as they stand are delivered files: the settings list them, so that the tool
+  // keeps its own data of their elements (a lock, a diagram) in the settings, not in the files.
+  bool delivered = false;
+  SettingsStore settings = ws.settings;
+  settings.SetPath(QString());  // written with the others below, not at once
+  for (std::size_t i = 0; i < docs.size(); ++i)
+    if (!made[i]) {
+      settings.Write(QString::fromLatin1(mr::objsrv::kDeliveredFilesSection),
+                     mr::objsrv::DeliveredFileKey(QFileInfo(ws.mcfPath).absolutePath(), QFileInfo(docs[i].path).absoluteFilePath()),
+                     QStringLiteral("true"));
+      delivered = true;
+    }
+  if (delivered) {
+    if (mcf.profileSettings.isEmpty()) mcf.profileSettings = DefaultSettingsFileName(ws.mcfPath);
+    const QString settingsPath = ResolveMcfPath(ws.mcfPath, mcf.profileSettings);
+    const QByteArray text = settings.Serialize();
+    mr::xml::StagedFile sf;
+    if (QString why; !mr::xml::StageFile(settingsPath, text.constData(), std::size_t(text.size()), &sf, &why)) return fail(why);
+    staged.push_back(sf);
   }
   const QByteArray mcfText = WriteMcf(mcf);
   mr::xml::StagedFile f;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -13,8 +14,10 @@
 #include "platform/imex/arxml_export.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/mcf_file.h"
+#include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/objsrv/model.h"
 #include "tools/MRImEx/exit_codes.h"
 #include "tools/MRImEx/imex_job.h"
 #include "tests/schema_check.h"
@@ -180,6 +183,36 @@ TEST(MRImExImport, AddsFilesOrRefusesClashesUntouched) {
   const RunResult broken = Execute({"-d", mcf, "-if", Data("broken/truncated.arxml")});
   EXPECT_EQ(broken.rc, kExitInput);
   EXPECT_EQ(ReadAll(mcf), before);
+}
+
+// A file MRImEx takes into a workspace as it stands is a delivered file: the design program's
+// lock of its elements, and its save, leave it as delivered.
+TEST(MRImExImport, AFileTakenAsItStandsStaysAsDelivered) {
+  QTemporaryDir dir;
+  const QString mcf = MakeWorkspace(dir, {"components.arxml"}, 32);
+  QDir().mkpath(dir.filePath(QStringLiteral("supplier")));
+  const QString file = dir.filePath(QStringLiteral("supplier/interfaces.arxml"));
+  ASSERT_TRUE(QFile::copy(Data("interfaces.arxml"), file));
+  const QByteArray delivered = ReadAll(file), components = ReadAll(dir.filePath(QStringLiteral("components.arxml")));
+  QProcess p;
+  p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRImEx"), {"-d", mcf, "-if", file});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), kExitOk) << p.readAllStandardError().toStdString();
+  mr::imex::InitImex();
+  mr::com::ComPtr<mr::objsrv::Model> model = mr::objsrv::Model::Create();
+  ASSERT_EQ(model->Open(mcf, QString(), 0), S_OK);
+  int doc = -1;
+  for (int d = 0; d < model->DocumentCount(); ++d)
+    if (QFileInfo(model->DocumentPath(d)) == QFileInfo(file)) doc = d;
+  ASSERT_GE(doc, 0);
+  EXPECT_TRUE(model->DocumentDelivered(doc));
+  EXPECT_FALSE(model->DocumentDelivered(doc == 0 ? 1 : 0));
+  mr::com::ComPtr<mr::objsrv::IElement> e;
+  ASSERT_EQ(model->FindByPath(QStringLiteral("/Interfaces/SpeedIf"), &e), S_OK);
+  ASSERT_EQ(e.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  ASSERT_EQ(model->Save(), S_OK);
+  EXPECT_EQ(ReadAll(file), delivered);
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("components.arxml"))), components);
 }
 
 TEST(MRImExExport, NeverWritesOverAFileOfTheWorkspace) {
