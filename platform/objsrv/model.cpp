@@ -682,13 +682,17 @@ xml::NodeId EnsureSection(xml::DocTree& t, const char* section) {
   t.Append(t.Root(), sec);
   return sec;
 }
-std::string DeliveredToolKey(std::string_view path, const QString& key) {
+std::string ToolEntryKey(std::string_view path, const QString& key) {
   std::string k(path);
   k += '|';
   k += key.toStdString();
   return k;
 }
 }  // namespace
+
+std::string Model::Impl::DeliveredToolKey(std::uint32_t holder, const QString& key) const {
+  return ToolEntryKey(PathUtf8(holder), key);
+}
 
 QString DeliveredFileKey(const QString& modelPath, const QString& filePath) {
   const QString path = QDir::cleanPath(filePath);
@@ -703,6 +707,11 @@ void Model::Impl::ReadDeliveredDocuments() {
   const xml::NodeId sec = FindSection(t, QString::fromLatin1(kDeliveredFilesSection));
   for (std::uint32_t d = 0; d < s.docs.size(); ++d)
     s.docs[d].delivered = sec != xml::kNoNode && !s.docs[d].path.isEmpty() && FindEntry(t, sec, DeliveredFileKey(d)) != xml::kNoNode;
+}
+
+bool Model::Impl::HasDeliveredEntries() const {
+  (void)DeliveredEntry(std::string());
+  return !deliveredTools.entries.empty();
 }
 
 xml::NodeId Model::Impl::DeliveredEntry(const std::string& key) const {
@@ -721,7 +730,7 @@ xml::NodeId Model::Impl::DeliveredEntry(const std::string& key) const {
 }
 
 xml::NodeId Model::Impl::DeliveredToolEntry(std::uint32_t holder, const QString& key) const {
-  return DeliveredEntry(DeliveredToolKey(PathUtf8(holder), key));
+  return DeliveredEntry(DeliveredToolKey(holder, key));
 }
 
 void Model::Impl::SetDeliveredEntry(const std::string& key, std::string_view value, bool erase) {
@@ -761,7 +770,7 @@ HRESULT Model::Impl::SetDeliveredToolValue(std::uint32_t holder, const QString& 
                                      .arg(KindName(E(holder).kind), s.docs[E(holder).doc].path, key));
   // What the file itself says, which an empty value must still stand over.
   const bool inFile = !ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key)).isEmpty();
-  SetDeliveredEntry(DeliveredToolKey(path, key), value.toStdString(), value.isEmpty() && !inFile);
+  SetDeliveredEntry(ToolEntryKey(path, key), value.toStdString(), value.isEmpty() && !inFile);
   return S_OK;
 }
 

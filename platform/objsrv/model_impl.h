@@ -307,10 +307,12 @@ struct Model::Impl {
   // The settings entry holding tool value key of holder (kNoNode: none), through an index of
   // the section that lives while settingsStamp stays.
   xml::NodeId DeliveredToolEntry(std::uint32_t holder, const QString& key) const;
+  std::string DeliveredToolKey(std::uint32_t holder, const QString& key) const;  // of the section
   HRESULT SetDeliveredToolValue(std::uint32_t holder, const QString& key, const QString& value);
   // The entry of a key of the section, its text set (or, `erase`, the entry removed), and the
   // rest of the keys that begin with `prefix`.
   xml::NodeId DeliveredEntry(const std::string& key) const;
+  bool HasDeliveredEntries() const;
   void SetDeliveredEntry(const std::string& key, std::string_view value, bool erase);
   std::vector<std::string> DeliveredKeysUnder(const std::string& prefix) const;
   // The entries of the elements at `before` and below move to `after` (a rename or move), or go
@@ -521,6 +523,7 @@ struct Model::Impl {
   HRESULT SetRefAs(std::uint32_t e, Prop p, std::uint32_t from, Prop sp);
   QString ToolValue(std::uint32_t e, const QString& key) const;
   HRESULT SetToolValue(std::uint32_t e, const QString& key, const QString& value);
+  HRESULT SetOwnToolValue(std::uint32_t e, const QString& key, const QString& value);  // in e's file
   // The element whose ADMIN-DATA holds tool value key of e, and the key there (kNoElem: none).
   std::pair<std::uint32_t, QString> ToolPlace(std::uint32_t e, const QString& key) const;
   std::uint32_t OwnerElem(std::uint32_t e) const;

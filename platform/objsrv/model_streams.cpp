@@ -70,6 +70,14 @@ std::string DeliveredPrefix(const Target& x, std::string_view group, const QStri
   if (path.empty()) return {};
   return path + '|' + std::string(group) + '|' + U8(name) + '|';
 }
+// The same for an element that left its delivered file since, while the settings hold any
+// entries: what they kept for it is read until it is written again, into its own file.
+std::string KeptPrefix(const Target& x, std::string_view group, const QString& name) {
+  if (!x.m().InDeliveredDocument(x.elem) && !x.m().HasDeliveredEntries()) return {};
+  const std::string path = x.m().PathUtf8(x.elem);
+  if (path.empty()) return {};
+  return path + '|' + std::string(group) + '|' + U8(name) + '|';
+}
 // The text of a delivered element's entry, when the settings hold one.
 bool DeliveredText(const Target& x, const std::string& prefix, const QString& key, std::string_view* out) {
   if (prefix.empty()) return false;
@@ -234,12 +242,26 @@ struct EntryText {
   const QByteArray* base64Of = nullptr;
 };
 
+HRESULT StoreInFile(const Target& x, std::string_view group, const QString& name, const QString& key, const EntryText& text,
+                    bool erase);
+
 // Sets the entry key below (group, name) to text; an empty text with erase removes it, and the
 // groups it leaves empty go with it.
 HRESULT Store(const Target& x, std::string_view group, const QString& name, const QString& key, const EntryText& text,
               bool erase) {
   Model::Impl& m = x.m();
   if (HRESULT hr = m.CheckWritable(x.elem); FAILED(hr)) return hr;
+  if (!m.InDeliveredDocument(x.elem)) {
+    // What the settings kept while the element's file was delivered goes into its own file now.
+    const std::string kept = KeptPrefix(x, group, name);
+    std::string_view now;
+    const bool held = DeliveredText(x, kept, key, &now);
+    const HRESULT hr = StoreInFile(x, group, name, key, text, erase);
+    if (FAILED(hr) || !held) return hr;
+    m.SetDeliveredEntry(kept + U8(key), {}, true);
+    m.Flush();
+    return S_OK;
+  }
   // A delivered file stays as delivered: the entry goes into the workspace's settings.
   if (const std::string prefix = DeliveredPrefix(x, group, name); !prefix.empty()) {
     const std::string k = prefix + U8(key);
@@ -261,6 +283,13 @@ HRESULT Store(const Target& x, std::string_view group, const QString& name, cons
     m.Flush();
     return S_OK;
   }
+  return StoreInFile(x, group, name, key, text, erase);  // an element without a path keeps them itself
+}
+
+// The same in the element's own file.
+HRESULT StoreInFile(const Target& x, std::string_view group, const QString& name, const QString& key, const EntryText& text,
+                    bool erase) {
+  Model::Impl& m = x.m();
   const std::uint32_t doc = m.E(x.elem).doc;
   xml::NodeId holder = Holder(x, group, name, false);
   xml::NodeId sd = ChildWithGid(m.Tree(doc), holder, "SD", U8(key));
@@ -317,7 +346,7 @@ HRESULT Keys(IElement* element, const QString& name, QStringList* out) {
     std::string_view k = t.Attribute(c, gid);
     out->append(QString::fromUtf8(k.data(), static_cast<qsizetype>(k.size())));
   }
-  if (const std::string prefix = DeliveredPrefix(x, kStreamGroup, name); !prefix.empty())
+  if (const std::string prefix = KeptPrefix(x, kStreamGroup, name); !prefix.empty())
     for (const std::string& k : x.m().DeliveredKeysUnder(prefix))
       if (const QString key = QString::fromStdString(k); !out->contains(key)) out->append(key);
   return out->isEmpty() ? S_FALSE : S_OK;
@@ -342,7 +371,7 @@ HRESULT Open(IElement* element, const QString& name, const QString& key, bool cr
   if (HRESULT hr = CheckArgs(name, key); FAILED(hr)) return hr;
   Target x;
   if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
-  if (std::string_view held; DeliveredText(x, DeliveredPrefix(x, kStreamGroup, name), key, &held)) {
+  if (std::string_view held; DeliveredText(x, KeptPrefix(x, kStreamGroup, name), key, &held)) {
     if (!DecodeBase64(held, out))
       return Fail(MR_E_FILE_FORMAT, QStringLiteral("Stream %1 %2 of %3 is damaged.").arg(name, key, x.m().Path(x.elem)));
     return S_OK;
@@ -379,7 +408,7 @@ HRESULT GetText(IElement* element, const QString& ns, const QString& key, QStrin
   if (HRESULT hr = CheckArgs(ns, key); FAILED(hr)) return hr;
   Target x;
   if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
-  if (std::string_view held; DeliveredText(x, DeliveredPrefix(x, kTextGroup, ns), key, &held)) {
+  if (std::string_view held; DeliveredText(x, KeptPrefix(x, kTextGroup, ns), key, &held)) {
     *out = QString::fromUtf8(held.data(), static_cast<qsizetype>(held.size()));
     return S_OK;
   }

@@ -570,7 +570,9 @@ std::pair<std::uint32_t, QString> Model::Impl::ToolPlace(std::uint32_t e, const 
 QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
   const auto [holder, key] = ToolPlace(e, tag);
   if (holder == kNoElem) return {};
-  if (InDeliveredDocument(holder))
+  // Also an element that left its delivered file since (moved into a file of the workspace) keeps
+  // what the settings hold for it until it is written again.
+  if (HasDeliveredEntries())
     if (const xml::NodeId entry = DeliveredToolEntry(holder, key); entry != xml::kNoNode) return s.settings->ElementQText(entry);
   return ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key));
 }
@@ -579,9 +581,23 @@ QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
 HRESULT Model::Impl::SetToolValue(std::uint32_t element, const QString& tag, const QString& value) {
   if (HRESULT hr = RefuseNonXmlText(value, "tool value"); FAILED(hr)) return hr;
   if (ToolValue(element, tag) == value) return S_OK;  // as stored: the file stays unmodified
-  // A delivered file stays as delivered: the value goes into the workspace's settings.
-  if (const auto [holder, key] = ToolPlace(element, tag); holder != kNoElem && InDeliveredDocument(holder))
-    return SetDeliveredToolValue(holder, key, value);
+  if (const auto [holder, key] = ToolPlace(element, tag); holder != kNoElem) {
+    // A delivered file stays as delivered: the value goes into the workspace's settings.
+    if (InDeliveredDocument(holder)) return SetDeliveredToolValue(holder, key, value);
+    // One the settings kept while the element's file was delivered goes into its own file now.
+    if (HasDeliveredEntries() && DeliveredToolEntry(holder, key) != xml::kNoNode) {
+      const HRESULT hr = SetOwnToolValue(element, tag, value);
+      if (SUCCEEDED(hr)) SetDeliveredEntry(DeliveredToolKey(holder, key), {}, true);
+      return hr;
+    }
+  }
+  return SetOwnToolValue(element, tag, value);
+}
+
+HRESULT Model::Impl::SetOwnToolValue(std::uint32_t element, const QString& tag, const QString& value) {
+  if (const auto [holder, key] = ToolPlace(element, tag);
+      holder != kNoElem && ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key)) == value)
+    return S_OK;  // as its file holds it
   // An axis named by its position gets that position as its index first, so that its values stay
   // with it when an axis before it goes.
   if (E(element).kind == kind::kAxis && !value.isEmpty() &&

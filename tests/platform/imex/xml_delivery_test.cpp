@@ -500,6 +500,46 @@ TEST_F(XmlDeliveryTest, StreamsAndTextValuesOfADeliveredElementStayInTheWorkspac
   EXPECT_TRUE(entries.isEmpty()) << entries.size();
 }
 
+// An element moved from a delivered file into a file of the workspace keeps what the settings
+// kept for it, and the next write of it goes into its own file.
+TEST_F(XmlDeliveryTest, AnElementMovedOutOfADeliveredFileKeepsItsToolData) {
+  const QString file = dir.filePath(QStringLiteral("Brakes.arxml"));
+  ASSERT_TRUE(DeliveryWrite(file, DeliveredForm("indented")));
+  const QByteArray hash = DeliveryHash(file);
+  ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  namespace st = mr::objsrv::streams;
+  const QByteArray diagram("a diagram of the brake signal");
+  ComPtr<mr::objsrv::IElement> sig, types;
+  ASSERT_EQ(model->FindByPath(u"/Brakes/BrakeSig"_qs, &sig), S_OK);
+  ASSERT_EQ(st::Write(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, diagram), S_OK);
+  ASSERT_EQ(st::SetText(sig.Get(), QString::fromLatin1(st::kTextNamespace), u"View"_qs, u"zoom=2"_qs), S_OK);
+  ASSERT_EQ(model->Save(), S_OK);
+  EXPECT_EQ(DeliveryHash(file), hash);
+  ASSERT_EQ(model->FindByPath(u"/DataTypes"_qs, &types), S_OK);
+  ASSERT_EQ(model->MoveInto(sig.Get(), types.Get()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QByteArray read;
+  ASSERT_EQ(st::Open(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, false, &read), S_OK);
+  EXPECT_EQ(read, diagram);
+  // Written again, it goes into its new file and the settings let go of it.
+  ASSERT_EQ(st::Write(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, diagram + "!"), S_OK);
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const QString types_file = dir.filePath(QStringLiteral("datatypes.arxml"));
+  EXPECT_TRUE(DeliveryBytes(types_file).contains("MR-STREAMS"));
+  ExpectDeliverySchemaValid(types_file, 32);
+  ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
+  ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(reopened->FindByPath(u"/DataTypes/BrakeSig"_qs, &sig), S_OK);
+  ASSERT_EQ(st::Open(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, false, &read), S_OK);
+  EXPECT_EQ(read, diagram + "!");
+  QString view;
+  ASSERT_EQ(st::GetText(sig.Get(), QString::fromLatin1(st::kTextNamespace), u"View"_qs, &view), S_OK);
+  EXPECT_EQ(view, u"zoom=2"_qs);
+  QList<QPair<QString, QString>> entries;
+  reopened->ReadSection(QString::fromLatin1(mr::objsrv::kDeliveredToolSection), &entries);
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries[0].first, u"/DataTypes/BrakeSig|MR-TEXT-VALUES|MerovanSAR|View"_qs);
+}
+
 // A change set that locks a delivered element and is reverted leaves no record behind.
 TEST_F(XmlDeliveryTest, ARevertedLockOfADeliveredElementLeavesNoRecord) {
   const QString file = dir.filePath(QStringLiteral("Brakes.arxml"));
