@@ -1,41 +1,5 @@
 #include "diagram_views/structure_controller.h"
 
-#include <algorithm>
-#include <optional>
-#include <set>
-
-#include <QUndoCommand>
-#include <QUndoStack>
-
-#include "core/bo/identity.h"
-#include "core/bo/model_access.h"
-#include "core/bo/port_queries.h"
-#include "core/object/component_items.h"
-#include "core/object/data_manager.h"
-#include "core/object/model_service_access.h"
-#include "core/object/notify_manager.h"
-#include "core/object/notify_message.h"
-#include "core/object/workspace_access.h"
-#include "diagram_views/structure_items.h"
-#include "core/object/neighbours/window_foundation.h"
-#include "dialogs/generic_dialogs.h"
-#include "graphics/diagram/design_blocks.h"
-#include "graphics/diagram/graphic_component.h"
-#include "graphics/diagram/interface_design.h"
-#include "graphics/diagram/graphic_model.h"
-#include "graphics/diagram/structure_sheets.h"
-#include "graphics/diagram/symbol_drag_data.h"
-#include "diagram_views/viewport.h"
-#include "platform/objsrv/interfaces.h"
-#include "platform/objsrv/roles.h"
-#include "util/format.h"
-#include "util/message_box_codes.h"
-#include "util/message_box_runner.h"
-
-using mr::canvas::Component;
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-
 #include "diagram_views/structure_controller_shared.h"
 
 using namespace structure_controller_detail;

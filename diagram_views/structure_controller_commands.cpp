@@ -3,9 +3,6 @@
 
 #include "diagram_views/structure_controller_shared.h"
 
-using mr::canvas::Component;
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
 using namespace structure_controller_detail;
 
 bool VStructureController::DeleteSelection() {

@@ -1,46 +1,5 @@
 #include "diagram_views/structure_items.h"
 
-#include <algorithm>
-#include <functional>
-#include <memory>
-
-#include "core/bo/identity.h"
-#include "core/bo/model_access.h"
-#include "core/bo/port_queries.h"
-#include "core/bo/component_kinds.h"
-#include "core/object/change_set.h"
-#include "core/object/connector_tracing_scope.h"
-#include "core/object/data_item_kinds.h"
-#include "core/constants/workspace_option_keys.h"
-#include "core/object/data_manager.h"
-#include "core/object/menu.h"
-#include "core/object/neighbours/application_shell.h"
-#include "core/object/neighbours/window_foundation.h"
-#include "core/object/notify_manager.h"
-#include "dialogs/signals/e2e_protection_commands.h"
-#include "core/object/notify_message.h"
-#include "core/object/workspace_access.h"
-#include "dialogs/components/component_type_data.h"
-#include "dialogs/components/select_component_port_dialog.h"
-#include "dialogs/connectors/auto_connect_commands.h"
-#include "dialogs/ports/adapt_port_dialog.h"
-#include "dialogs/ports/blueprint_mapping_controller.h"
-#include "dialogs/ports/blueprint_port_follow_up.h"
-#include "dialogs/ports/port_strings.h"
-#include "dialogs/ports/port_row_commands.h"
-#include "dialogs/ports/connector_commands.h"
-#include "dialogs/select_dialog.h"
-#include "graphics/diagram/design_blocks.h"
-#include "graphics/diagram/structure_sheets.h"
-#include "platform/objsrv/roles.h"
-#include "util/message_box_runner.h"
-#include "util/string_resources.h"
-#include "util/unique_names.h"
-
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
-
 #include "diagram_views/structure_items_shared.h"
 
 using namespace structure_items_detail;

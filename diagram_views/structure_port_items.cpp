@@ -4,9 +4,6 @@
 
 #include "diagram_views/structure_items_shared.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
 using namespace structure_items_detail;
 
 // ---- ports ----

@@ -1,39 +1,4 @@
 #include "core/object/library_items.h"
-#include "core/object/layer_command_items.h"
-
-#include <algorithm>
-#include <memory>
-
-#include <QMimeData>
-#include <QSaveFile>
-
-#include "core/bo/data_type_categories.h"
-#include "core/bo/element_paths.h"
-#include "core/bo/identity.h"
-#include "core/bo/model_access.h"
-#include "core/constants/workspace_option_keys.h"
-#include "core/object/change_set.h"
-#include "core/object/clipboard.h"
-#include "core/object/data_manager.h"
-#include "core/object/dnd_text.h"
-#include "core/object/notify_manager.h"
-#include "core/object/property_messages.h"
-#include "core/object/menu.h"
-#include "core/object/neighbours/application_shell.h"
-#include "core/object/workspace_access.h"
-#include "core/object/model_service_access.h"
-#include "core/object/neighbours/other_dialogs.h"
-#include "core/object/neighbours/property_dialogs.h"
-#include "platform/com/comerror.h"
-#include "util/app_message_box.h"
-#include "util/message_box_runner.h"
-#include "util/output_window.h"
-#include "util/unique_names.h"
-#include "platform/objsrv/interfaces.h"
-#include "platform/objsrv/roles.h"
-
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
 
 #include "core/object/library_items_shared.h"
 

@@ -3,8 +3,6 @@
 
 #include "core/object/library_items_shared.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
 using namespace library_items_detail;
 
 namespace {

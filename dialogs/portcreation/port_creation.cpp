@@ -1,30 +1,5 @@
 #include "dialogs/portcreation/port_creation.h"
 
-#include <map>
-#include <set>
-
-#include "core/constants/text_constants.h"
-#include "core/bo/constant_values.h"
-#include "core/bo/model_access.h"
-#include "core/bo/neighbours/utilities.h"
-#include "core/bo/port_queries.h"
-#include "core/bo/trigger_ports.h"
-#include "dialogs/portcreation/port_creation_strings.h"
-#include "platform/com/comerror.h"
-#include "platform/objsrv/model_service.h"
-#include "platform/objsrv/roles.h"
-#include "util/format.h"
-#include "util/string_resources.h"
-
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace os = mr::objsrv;
-namespace kind = mr::objsrv::kind;
-namespace pt = port_creation_text;
-
 #include "dialogs/portcreation/port_creation_shared.h"
 
 using namespace port_creation_detail;

@@ -4,14 +4,6 @@
 
 #include "dialogs/portcreation/port_creation_shared.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace os = mr::objsrv;
-namespace kind = mr::objsrv::kind;
-namespace pt = port_creation_text;
 using namespace port_creation_detail;
 
 // ---- the run
