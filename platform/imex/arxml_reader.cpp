@@ -1060,6 +1060,9 @@ std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size,
     base += static_cast<NodeId>(pieces[i].tree->NodeCount() - 1 - d);
     openIds = std::move(next);
   }
+  // The pieces' node counts, for their spans: the join empties the pieces.
+  std::vector<std::size_t> pieceNodes(k);
+  for (std::size_t i = 0; i < k; ++i) pieceNodes[i] = pieces[i].tree->NodeCount();
   const std::vector<NodeId> bases = out.JoinPieces(later);
   // Where each node's span is: the piece (0: the first) and its index there.
   auto home = [&](NodeId n) -> std::pair<std::size_t, std::size_t> {
@@ -1109,7 +1112,7 @@ std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size,
     mr::com::ForPieces(k - 1, 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) {
         const mr::xml::SpanArray& own = pieces[i + 1].spans;
-        const std::size_t d = later[i].open.size(), n = pieces[i + 1].tree->NodeCount();
+        const std::size_t d = later[i].open.size(), n = pieceNodes[i + 1];
         if (n > d + 1) std::copy(own.begin() + static_cast<std::ptrdiff_t>(d + 1), own.begin() + static_cast<std::ptrdiff_t>(n), spans.begin() + bases[i]);
       }
     });
