@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -66,6 +67,15 @@ struct Sax {
   std::unordered_map<const void*, NameId> plainNames;
   std::unordered_map<std::string, NameId> prefixedNames;
   std::string scratch;
+  // The schema definitions of elements met last, by parent definition and tag.
+  struct DefSeen {
+    arschema::ElementDef parent = arschema::kNoElement;
+    NameId tag = mr::xml::kNoName;
+    arschema::ElementDef def = arschema::kNoElement;
+    bool mixed = false;
+  };
+  static constexpr std::size_t kDefsSeen = 512;
+  std::array<DefSeen, kDefsSeen> defsSeen{};
 
   // The source image: node spans and the form the file is written in.
   mr::xml::SpanArray* spans = nullptr;
@@ -270,9 +280,21 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
     Frame& p = s->stack.back();
     p.hasElementChild = true;
     if (p.def != arschema::kNoElement) {
-      f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag, s->versionMask);
-      if (f.def == arschema::kNoElement) f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag);
+      // A file names the same few children of the same few parents again and again: the
+      // definitions found last are asked first.
+      Sax::DefSeen& seen = s->defsSeen[(p.def * 31u + tag) % Sax::kDefsSeen];
+      if (seen.parent == p.def && seen.tag == tag) {
+        f.def = seen.def;
+        f.mixed = seen.mixed;
+      } else {
+        f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag, s->versionMask);
+        if (f.def == arschema::kNoElement) f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag);
+        if (f.def != arschema::kNoElement) f.mixed = arschema::TypeMode(arschema::ElementType(f.def)) == arschema::Mode::Mixed;
+        seen = {p.def, tag, f.def, f.mixed};
+      }
     }
+    s->stack.push_back(f);
+    return;
   }
   if (f.def != arschema::kNoElement) f.mixed = arschema::TypeMode(arschema::ElementType(f.def)) == arschema::Mode::Mixed;
   s->stack.push_back(f);

@@ -1467,6 +1467,12 @@ void Model::Impl::ResolveLoadedTargets() {
         std::sort(paths.begin() + static_cast<std::ptrdiff_t>(start[b]), paths.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
     });
   }
+  // Where the paths of each value of a hash's top bits begin, so that a search looks among
+  // those few only.
+  constexpr int kHeadBits = 16;
+  std::vector<std::uint32_t> headFrom((std::size_t{1} << kHeadBits) + 1, 0);
+  for (const auto& p : paths) ++headFrom[(p.first >> (64 - kHeadBits)) + 1];
+  for (std::size_t b = 1; b < headFrom.size(); ++b) headFrom[b] += headFrom[b - 1];
   // Each reference's target goes into its record, and whether its target's path gave it (else
   // the look-up) into its next link, which LinkLoadedReferrers reads before it links them.
   const std::size_t n = s.refs.size();
@@ -1480,8 +1486,10 @@ void Model::Impl::ResolveLoadedTargets() {
       const std::uint32_t begin = deferred.elemBegin[x.doc], end = deferred.elemEnd[x.doc];
       const std::string_view text = TrimmedText(Tree(x.doc), x.node, &scratch);
       std::uint32_t named = kNoElem;  // the first element from x's document on whose path is text
-      auto it = std::lower_bound(paths.begin(), paths.end(), std::make_pair(x.pathHash, begin));
-      for (; it != paths.end() && it->first == x.pathHash; ++it) {
+      const std::size_t head = x.pathHash >> (64 - kHeadBits);
+      const auto headEnd = paths.begin() + headFrom[head + 1];
+      auto it = std::lower_bound(paths.begin() + headFrom[head], headEnd, std::make_pair(x.pathHash, begin));
+      for (; it != headEnd && it->first == x.pathHash; ++it) {
         if (PathIs(it->second, text)) {
           named = it->second;
           break;
