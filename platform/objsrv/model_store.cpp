@@ -1468,10 +1468,10 @@ void Model::Impl::ResolveLoadedTargets() {
     });
   }
   // Where the paths of each value of a hash's top bits begin, so that a search looks among
-  // those few only.
-  constexpr int kHeadBits = 16;
-  std::vector<std::uint32_t> headFrom((std::size_t{1} << kHeadBits) + 1, 0);
-  for (const auto& p : paths) ++headFrom[(p.first >> (64 - kHeadBits)) + 1];
+  // those few only (a few hundred at most in a small load, a few dozen in a large one).
+  const int headBits = paths.size() < (std::size_t{1} << 16) ? 8 : 16;
+  std::vector<std::uint32_t> headFrom((std::size_t{1} << headBits) + 1, 0);
+  for (const auto& p : paths) ++headFrom[(p.first >> (64 - headBits)) + 1];
   for (std::size_t b = 1; b < headFrom.size(); ++b) headFrom[b] += headFrom[b - 1];
   // Each reference's target goes into its record, and whether its target's path gave it (else
   // the look-up) into its next link, which LinkLoadedReferrers reads before it links them.
@@ -1486,7 +1486,7 @@ void Model::Impl::ResolveLoadedTargets() {
       const std::uint32_t begin = deferred.elemBegin[x.doc], end = deferred.elemEnd[x.doc];
       const std::string_view text = TrimmedText(Tree(x.doc), x.node, &scratch);
       std::uint32_t named = kNoElem;  // the first element from x's document on whose path is text
-      const std::size_t head = x.pathHash >> (64 - kHeadBits);
+      const std::size_t head = x.pathHash >> (64 - headBits);
       const auto headEnd = paths.begin() + headFrom[head + 1];
       auto it = std::lower_bound(paths.begin() + headFrom[head], headEnd, std::make_pair(x.pathHash, begin));
       for (; it != headEnd && it->first == x.pathHash; ++it) {
