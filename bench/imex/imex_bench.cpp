@@ -1,8 +1,11 @@
 // Load and save of a large workspace side by side with a bare libxml2 streaming pass over the
 // same files (xmllint --stream --noout). Prints times, ratios and peak memory.
-// Usage: imex_bench <workspace.mcf> [--check] [--open-only] [--save-one PATH]
+// Usage: imex_bench <workspace.mcf> [--check] [--open-only] [--two-cores] [--save-one PATH]
 //   (make one with scripts/make-big-workspace)
-// --open-only times the object-server open alone (for a profiler's view of it).
+// --open-only times the object-server open alone (for a profiler's view of it), with its peak
+//   memory over the whole process and its CPU and wall clock against the bare pass's.
+// --two-cores runs everything (the bare pass too) on the first two usable CPUs, as on a
+//   two-core laptop.
 // --save-one PATH opens a copy of the workspace, deletes the element at PATH and saves in place:
 //   the save's time and extra peak memory beside the bare pass over the changed file, and whether
 //   the file lost exactly the element's bytes.
@@ -13,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -142,7 +146,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage: imex_bench <workspace.mcf> [--check] [--open-only] [--save-one PATH]\n");
+    std::fprintf(stderr, "usage: imex_bench <workspace.mcf> [--check] [--open-only] [--two-cores] [--save-one PATH]\n");
     return 1;
   }
   const QString mcfPath = QFileInfo(args[1]).absoluteFilePath();
@@ -150,6 +154,21 @@ int main(int argc, char** argv) {
     return SaveOne(mcfPath, args[at + 1]);
   const bool check = args.contains(QStringLiteral("--check"));
   const bool openOnly = args.contains(QStringLiteral("--open-only"));
+  if (args.contains(QStringLiteral("--two-cores"))) {
+    cpu_set_t usable, two;
+    CPU_ZERO(&two);
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0)
+      for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < 2; ++c)
+        if (CPU_ISSET(c, &usable)) {
+          CPU_SET(c, &two);
+          ++taken;
+        }
+    if (CPU_COUNT(&two) != 2 || sched_setaffinity(0, sizeof two, &two) != 0) {
+      std::fprintf(stderr, "two CPUs could not be had\n");
+      return 1;
+    }
+    std::printf("on two CPUs\n");
+  }
   const long rssBefore = PeakRssKb();
 
   McfFile mcf;
@@ -168,6 +187,13 @@ int main(int argc, char** argv) {
 
   QElapsedTimer t;
   if (openOnly) {
+    // The bare pass first (a process of its own: its memory is not this one's).
+    const double bare = BarePass(files);
+    const double bareCpu = CpuSeconds(RUSAGE_CHILDREN);
+    if (bare < 0) {
+      std::fprintf(stderr, "xmllint failed\n");
+      return 1;
+    }
     InitImex();
     auto model = mr::objsrv::Model::Create();
     const double cpuBefore = CpuSeconds();
@@ -177,8 +203,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double open = Seconds(t);
-    std::printf("object server open: %.2f s, CPU %.2f s; %zu elements; model %.1f MB\n", open, CpuSeconds() - cpuBefore,
+    const double openCpu = CpuSeconds() - cpuBefore;
+    std::printf("bare streaming parse (xmllint --stream): %.2f s, CPU %.2f s\n", bare, bareCpu);
+    std::printf("object server open: %.2f s, CPU %.2f s; %zu elements; model %.1f MB\n", open, openCpu,
                 model->ElementCount(), model->MemoryBytes() / 1e6);
+    std::printf("against the bare pass: wall clock %.2fx, CPU %.2fx\n", bare > 0 ? open / bare : 0.0,
+                bareCpu > 0 ? openCpu / bareCpu : 0.0);
     std::printf("peak RSS %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssKb() - rssBefore) / 1e3,
                 (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(bytes),
                 (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -66,6 +67,15 @@ struct Sax {
   std::unordered_map<const void*, NameId> plainNames;
   std::unordered_map<std::string, NameId> prefixedNames;
   std::string scratch;
+  // The schema definitions of elements met last, by parent definition and tag.
+  struct DefSeen {
+    arschema::ElementDef parent = arschema::kNoElement;
+    NameId tag = mr::xml::kNoName;
+    arschema::ElementDef def = arschema::kNoElement;
+    bool mixed = false;
+  };
+  static constexpr std::size_t kDefsSeen = 512;
+  std::array<DefSeen, kDefsSeen> defsSeen{};
 
   // The source image: node spans and the form the file is written in.
   mr::xml::SpanArray* spans = nullptr;
@@ -270,9 +280,21 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
     Frame& p = s->stack.back();
     p.hasElementChild = true;
     if (p.def != arschema::kNoElement) {
-      f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag, s->versionMask);
-      if (f.def == arschema::kNoElement) f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag);
+      // A file names the same few children of the same few parents again and again: the
+      // definitions found last are asked first.
+      Sax::DefSeen& seen = s->defsSeen[(p.def * 31u + tag) % Sax::kDefsSeen];
+      if (seen.parent == p.def && seen.tag == tag) {
+        f.def = seen.def;
+        f.mixed = seen.mixed;
+      } else {
+        f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag, s->versionMask);
+        if (f.def == arschema::kNoElement) f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag);
+        if (f.def != arschema::kNoElement) f.mixed = arschema::TypeMode(arschema::ElementType(f.def)) == arschema::Mode::Mixed;
+        seen = {p.def, tag, f.def, f.mixed};
+      }
     }
+    s->stack.push_back(f);
+    return;
   }
   if (f.def != arschema::kNoElement) f.mixed = arschema::TypeMode(arschema::ElementType(f.def)) == arschema::Mode::Mixed;
   s->stack.push_back(f);
@@ -1060,6 +1082,9 @@ std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size,
     base += static_cast<NodeId>(pieces[i].tree->NodeCount() - 1 - d);
     openIds = std::move(next);
   }
+  // The pieces' node counts, for their spans: the join empties the pieces.
+  std::vector<std::size_t> pieceNodes(k);
+  for (std::size_t i = 0; i < k; ++i) pieceNodes[i] = pieces[i].tree->NodeCount();
   const std::vector<NodeId> bases = out.JoinPieces(later);
   // Where each node's span is: the piece (0: the first) and its index there.
   auto home = [&](NodeId n) -> std::pair<std::size_t, std::size_t> {
@@ -1109,7 +1134,7 @@ std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size,
     mr::com::ForPieces(k - 1, 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) {
         const mr::xml::SpanArray& own = pieces[i + 1].spans;
-        const std::size_t d = later[i].open.size(), n = pieces[i + 1].tree->NodeCount();
+        const std::size_t d = later[i].open.size(), n = pieceNodes[i + 1];
         if (n > d + 1) std::copy(own.begin() + static_cast<std::ptrdiff_t>(d + 1), own.begin() + static_cast<std::ptrdiff_t>(n), spans.begin() + bases[i]);
       }
     });

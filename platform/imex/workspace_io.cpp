@@ -69,6 +69,15 @@ QString NoSchemaLocationNote(const QString& path, const QString& release) {
 }
 
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error) {
+#if defined(__GLIBC__)
+  // The parse's workers (of several files, or of the stretches of one large file) free what
+  // they made into heaps of their own. With the allocator's moving threshold such a heap keeps
+  // up to twice its largest freed block at its top, which malloc_trim gives back for the main
+  // heap only: a few megabytes for every worker, kept beside the model. A fixed threshold (the
+  // allocator's default) has each heap give its top back as it is freed.
+  static std::once_flag fixedTrim;
+  std::call_once(fixedTrim, [] { mallopt(M_TRIM_THRESHOLD, 128 * 1024); });
+#endif
   struct Job {
     QString path;
     std::shared_ptr<DocTree> tree;

@@ -82,15 +82,25 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   bool stop = false;
   const std::size_t cores = std::max(2u, com::UsableCpuCount());
   const std::size_t workers = n < 2 ? 0 : std::min({n, cores - 1, kPlansAhead});
-  std::vector<std::size_t> nodes(n);
+  std::vector<std::size_t> nodes(n), nodesBefore(n + 1, 0);
   std::size_t allNodes = 0;
-  for (std::size_t i = 0; i < n; ++i) allNodes += nodes[i] = docs[i].tree->NodeCount();
+  for (std::size_t i = 0; i < n; ++i) {
+    allNodes += nodes[i] = docs[i].tree->NodeCount();
+    nodesBefore[i + 1] = allNodes;
+  }
+  // Whether document j may be planned while `from` is the first not indexed: the one after it
+  // always, so that the indexing never waits; further ones while the plans held stand for at
+  // most a quarter of the load's nodes (a plan takes about a third of its tree's memory, so a
+  // load of a few large files would otherwise hold the plans of all of them at once).
+  const auto mayPlan = [&](std::size_t j, std::size_t from) {
+    return j < from + kPlansAhead && (j <= from + 1 || nodesBefore[j + 1] - nodesBefore[from] <= allNodes / 4);
+  };
   auto work = [&] {
     for (;;) {
       std::size_t j;
       {
         std::unique_lock g(lock);
-        changed.wait(g, [&] { return stop || next >= n || next < indexed + kPlansAhead; });
+        changed.wait(g, [&] { return stop || next >= n || mayPlan(next, indexed); });
         if (stop || next >= n) return;
         j = next++;
       }
@@ -134,11 +144,13 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   // its end.
   std::size_t foretold = 0;
   if (workers > 0) {
+    std::size_t first = 0;  // the plans made side by side before the first document is indexed
+    while (first < workers && mayPlan(first, 0)) ++first;
     // Room for what the first plans (made side by side) count per node, over all the documents' nodes (and,
-    // unless they are all in, a sixteenth more), so that neither the record arrays nor the indexes are copied or rehashed
+    // for the documents not planned yet, a sixteenth more), so that neither the record arrays nor the indexes are copied or rehashed
     // while they grow. A load whose later files hold more per node grows them as an edit does.
     std::unique_lock g(lock);
-    changed.wait(g, [&] { return std::all_of(ready.begin(), ready.begin() + static_cast<std::ptrdiff_t>(workers), [](char r) { return r != 0; }); });
+    changed.wait(g, [&] { return std::all_of(ready.begin(), ready.begin() + static_cast<std::ptrdiff_t>(first), [](char r) { return r != 0; }); });
     std::size_t planNodes = 0, named = 0, elements = 0, refs = 0;
     for (std::size_t i = 0; i < n; ++i) {
       if (!ready[i] || failures[i]) continue;
@@ -149,8 +161,10 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     }
     const auto scaled = [&](std::size_t count) {
       if (planNodes == 0 || planNodes == allNodes) return count;
-      const double all = static_cast<double>(count) * static_cast<double>(allNodes) / static_cast<double>(planNodes);
-      return static_cast<std::size_t>(all + all / 16);
+      // The counts planned stand as they are; what the other documents are foretold to hold
+      // gets a sixteenth more.
+      const double rest = static_cast<double>(count) * static_cast<double>(allNodes - planNodes) / static_cast<double>(planNodes);
+      return count + static_cast<std::size_t>(rest + rest / 16);
     };
     foretold = scaled(named);
     elements = scaled(elements);
@@ -174,9 +188,17 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   m.deferred = {};
   const bool batch = workers > 0 || (lone && (plans[0].elements >= kDeferLoneFrom || m.fillParts != 0));
   m.deferred.on = batch && m.s.elems.size() == 1 && m.s.refs.empty() && !m.InChangeSet();
+  // What the load worked out per document is not kept past it (its room served each document
+  // in turn).
   struct DeferredOff {
     Model::Impl& m;
-    ~DeferredOff() { m.deferred = {}; }
+    ~DeferredOff() {
+      m.deferred = {};
+      m.load.paths = {};
+      m.load.foreign = {};
+      m.loadOccurrences = {};
+      m.loadMerged = {};
+    }
   } deferredOff{m};
   if (m.deferred.on) m.deferred.paths.reserve(workers > 0 ? foretold : plans[0].elements);
   for (std::size_t i = 0; i < n; ++i) {
@@ -212,9 +234,11 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     }
   }
   if (m.deferred.on) {
-    // The tables left to the load's end fill beside the resolution (neither reads what the other
-    // writes), on the cores its one-threaded steps leave.
+    // The targets are found first, on every core; the tables left to the load's end then fill
+    // beside the linking of the referrer lists (neither reads what the other writes), once the
+    // deferred paths are freed, so that the tables' room is not taken while those are held.
     const std::size_t named = m.deferred.named;
+    m.ResolveLoadedTargets();
     std::exception_ptr fillFailure;
     std::thread filler;
     if (m.s.elems.size() >= kFillBesideFrom || m.fillParts != 0) {
@@ -226,7 +250,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
             fillFailure = std::current_exception();
           }
         });
-      } catch (const std::system_error&) {  // no thread to be had: filled after the resolution
+      } catch (const std::system_error&) {  // no thread to be had: filled after the linking
       }
     }
     struct JoinFiller {
@@ -235,7 +259,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
         if (t.joinable()) t.join();
       }
     } joinFiller{filler};
-    m.ResolveLoaded();
+    m.LinkLoadedReferrers();
     if (filler.joinable()) filler.join();
     else m.FillLoadedTables(named);
     if (fillFailure) std::rethrow_exception(fillFailure);
@@ -326,7 +350,8 @@ HRESULT Model::ReplaceDocument(int doc, std::unique_ptr<xml::DocTree> tree) {
   m.BeforeWrite();
   const xml::DocTree& t = *m.s.docs[d].tree;
   // The keys planned with the tree, as for a file of a load.
-  m.IndexLoadedDocument(d, PlanIndex(t, t.Root(), m.plannedKeys ? &m.s.docs[d].path : nullptr));
+  IndexPlan plan = PlanIndex(t, t.Root(), m.plannedKeys ? &m.s.docs[d].path : nullptr);
+  m.IndexLoadedDocument(d, plan);
   return S_OK;
 }
 

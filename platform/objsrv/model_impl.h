@@ -427,16 +427,21 @@ struct Model::Impl {
   std::uint32_t NewElemAt(std::uint32_t doc, xml::NodeId node, xml::NodeId nameNode, const Classification& c,
                           std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv);
   // Indexes a subtree in the order of the plan made of it (PlanIndex), as IndexSubtree does.
+  // With readOnce (the plan itself, dropped afterwards) the memory of what is read of the plan
+  // goes back while the rest is indexed.
   void IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
-                    std::vector<std::uint32_t>* newRefs);
-  // Indexes a loaded document from its plan and resolves what it holds.
-  void IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan);
+                    std::vector<std::uint32_t>* newRefs, IndexPlan* readOnce = nullptr);
+  static constexpr std::size_t kReleaseReadEvery = 16384;  // items
+  // Indexes a loaded document from its plan and resolves what it holds; the plan is read once
+  // and holds nothing usable afterwards.
+  void IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan);
   void IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
                     std::vector<std::uint32_t>* newRefs);
   void ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs);
   // A load of several documents into an empty model leaves the references of each document
-  // unresolved and resolves them all at its end, on several threads (ResolveLoaded): targets,
-  // referrer lists and unresolved buckets come out as resolving after each document gives them.
+  // unresolved and resolves them all at its end, on several threads (ResolveLoadedTargets, then
+  // LinkLoadedReferrers): targets, referrer lists and unresolved buckets come out as resolving
+  // after each document gives them.
   struct DeferredResolution {
     bool on = false;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> paths;  // PathHash and new element
@@ -444,9 +449,14 @@ struct Model::Impl {
     std::size_t named = 0;  // elements with a short name, not yet in the chains of a kind and name
   };
   DeferredResolution deferred;
-  void ResolveLoaded();
+  // The target of each reference of the load into its record, with whether its target's path
+  // gave it (kByPath in its next link); then the deferred state is freed.
+  void ResolveLoadedTargets();
+  static constexpr std::uint32_t kByPath = 0xFFFFFFFEu;
+  // The referrer lists and unresolved buckets from the targets ResolveLoadedTargets found.
+  void LinkLoadedReferrers();
   // With the references deferred: the tables the load left to its end (`named`: the elements
-  // with a short name it made). Reads nothing ResolveLoaded writes, and the other way round.
+  // with a short name it made). Reads nothing LinkLoadedReferrers writes, and the other way round.
   void FillLoadedTables(std::size_t named);
   // The parts of the slot arrays FillLoadedTables fills each on one thread (0: by the size;
   // tests split small tables).

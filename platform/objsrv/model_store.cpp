@@ -1135,8 +1135,11 @@ void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_
 }
 
 void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent,
-                               std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs) {
+                               std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs,
+                               IndexPlan* readOnce) {
   const xml::DocTree& t = Tree(doc);
+  // How far the plan's items and keys are given back (with readOnce).
+  std::size_t itemsBack = 0, keysBack = 0;
   std::vector<std::uint32_t> elemOf(plan.items.size(), kNoElem);  // item -> its record
   std::string scratch, guessScratch;
   const bool tracking = load.doc == doc;
@@ -1185,6 +1188,18 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
   for (auto& [item, g] : guesses) item = plan.items.size();
   for (std::size_t i = 0; i < plan.items.size(); ++i) {
     if (i + kPrefetchAhead < plan.items.size()) prefetch(i + kPrefetchAhead);
+    if (i % kReleaseReadEvery == 0) {
+      if (readOnce) {
+        xml::ReleaseRead(readOnce->items, i, &itemsBack);
+        xml::ReleaseRead(readOnce->keys, keyAt, &keysBack);
+      }
+      // The records of the next items (an element item makes at most two: the element and its
+      // facet) in memory backed ahead, as far as the room made for them reaches.
+      if (tracking) {
+        BackAhead(s.elems, std::min(s.elems.capacity(), s.elems.size() + 2 * kReleaseReadEvery), &elemsBacked);
+        BackAhead(s.refs, std::min(s.refs.capacity(), s.refs.size() + kReleaseReadEvery), &refsBacked);
+      }
+    }
     const IndexItem& it = plan.items[i];
     const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
     if (it.flags & IndexItem::kRef) {
@@ -1297,7 +1312,7 @@ bool Model::Impl::IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeI
   return same == 1;
 }
 
-void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) {
+void Model::Impl::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
   ++contentStamp;
   const bool wasLoading = loading;
   loading = true;
@@ -1312,14 +1327,13 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   load.paths.clear();
   load.paths.reserve(plan.elements + plan.facets);
   load.foreign.ClearKeepingRoom();
-  // Room for the document's records (with the detail objects), growing geometrically, its
-  // memory backed ahead.
-  auto roomFor = [](auto& v, std::size_t more, BackedMark* mark) {
+  // Room for the document's records (with the detail objects), growing geometrically; its
+  // memory is backed a stretch ahead while they are made (IndexPlanned).
+  auto roomFor = [](auto& v, std::size_t more) {
     if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, v.capacity() * 2));
-    BackAhead(v, v.size() + more, mark);
   };
-  roomFor(s.elems, plan.elements + plan.facets, &elemsBacked);
-  roomFor(s.refs, plan.refs, &refsBacked);
+  roomFor(s.elems, plan.elements + plan.facets);
+  roomFor(s.refs, plan.refs);
   s.byKey.reserve(s.byKey.size() + plan.elements + plan.facets);
   s.byName.reserve(s.byName.size() + plan.elements);
   if (!deferred.on) {
@@ -1329,7 +1343,7 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   std::vector<std::uint32_t> elems, refs;
   elems.reserve(plan.elements);
   refs.reserve(plan.refs);
-  IndexPlanned(doc, plan, 0, &elems, &refs);
+  IndexPlanned(doc, plan, 0, &elems, &refs, &plan);
   if (deferred.on) {
     deferred.elemBegin.resize(doc + 1, 0);
     deferred.elemEnd.resize(doc + 1, 0);
@@ -1430,90 +1444,118 @@ void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const s
 // The referrer list of an element (newest first) then holds the references the look-up gave it,
 // newest first, and after them those its path gave it, in the order they were made; a bucket of
 // unresolved references holds them newest first.
-void Model::Impl::ResolveLoaded() {
+void Model::Impl::ResolveLoadedTargets() {
   auto& paths = deferred.paths;
   if (paths.size() < (std::size_t{1} << 16)) {
     std::sort(paths.begin(), paths.end());  // by hash and element
   } else {
-    // Sorted by hash and element: spread by the hash's top bits into runs in order, each run
-    // sorted on its own thread.
+    // Sorted by hash and element: moved in place into runs by the hash's top bits (each entry
+    // swapped straight into its run, so no second array of them is made), each run then sorted
+    // on its own thread.
     constexpr int kBits = 8;
+    const auto runOf = [](const std::pair<std::uint64_t, std::uint32_t>& p) { return static_cast<std::size_t>(p.first >> (64 - kBits)); };
     std::vector<std::size_t> start((1u << kBits) + 1, 0);
-    for (const auto& p : paths) ++start[(p.first >> (64 - kBits)) + 1];
+    for (const auto& p : paths) ++start[runOf(p) + 1];
     for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> spread(paths.size());
     std::vector<std::size_t> at(start.begin(), start.end() - 1);
-    for (const auto& p : paths) spread[at[p.first >> (64 - kBits)]++] = p;
+    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+      while (at[b] < start[b + 1]) {
+        auto p = paths[at[b]];
+        for (std::size_t d = runOf(p); d != b; d = runOf(p)) std::swap(p, paths[at[d]++]);
+        paths[at[b]++] = p;
+      }
+    }
     com::ForPieces(std::size_t{1} << kBits, 2, [&](std::size_t from, std::size_t to) {
       for (std::size_t b = from; b < to; ++b)
-        std::sort(spread.begin() + static_cast<std::ptrdiff_t>(start[b]), spread.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+        std::sort(paths.begin() + static_cast<std::ptrdiff_t>(start[b]), paths.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
     });
-    paths = std::move(spread);
   }
+  // Where the paths of each value of a hash's top bits begin, so that a search looks among
+  // those few only (a few hundred at most in a small load, a few dozen in a large one).
+  const int headBits = paths.size() < (std::size_t{1} << 16) ? 8 : 16;
+  std::vector<std::uint32_t> headFrom((std::size_t{1} << headBits) + 1, 0);
+  for (const auto& p : paths) ++headFrom[(p.first >> (64 - headBits)) + 1];
+  for (std::size_t b = 1; b < headFrom.size(); ++b) headFrom[b] += headFrom[b - 1];
+  // Each reference's target goes into its record, and whether its target's path gave it (else
+  // the look-up) into its next link, which LinkLoadedReferrers reads before it links them.
   const std::size_t n = s.refs.size();
-  std::vector<std::uint32_t> target(n, kNoElem);
-  std::vector<char> byPath(n, 0);  // resolved by the path of its target (else by the look-up)
   const auto findChild = [this](std::uint32_t parent, std::string_view name) { return FindChild(parent, name); };
   com::ForPieces(n, 4096, [&](std::size_t from, std::size_t to) {
     std::string scratch;
     PrefixPathWalk walk;
     for (std::size_t r = from; r < to; ++r) {
-      const RefRec& x = s.refs[r];
+      RefRec& x = s.refs[r];
       if (!x.alive) continue;
       const std::uint32_t begin = deferred.elemBegin[x.doc], end = deferred.elemEnd[x.doc];
       const std::string_view text = TrimmedText(Tree(x.doc), x.node, &scratch);
       std::uint32_t named = kNoElem;  // the first element from x's document on whose path is text
-      auto it = std::lower_bound(paths.begin(), paths.end(), std::make_pair(x.pathHash, begin));
-      for (; it != paths.end() && it->first == x.pathHash; ++it) {
+      const std::size_t head = x.pathHash >> (64 - headBits);
+      const auto headEnd = paths.begin() + headFrom[head + 1];
+      auto it = std::lower_bound(paths.begin() + headFrom[head], headEnd, std::make_pair(x.pathHash, begin));
+      for (; it != headEnd && it->first == x.pathHash; ++it) {
         if (PathIs(it->second, text)) {
           named = it->second;
           break;
         }
       }
+      x.target = kNoElem;
+      x.nextT = kNoElem;
       if (named != kNoElem && named < end) {
-        target[r] = named;
-        byPath[r] = 1;
+        x.target = named;
+        x.nextT = kByPath;
         continue;
       }
       const std::uint32_t cur = walk.Walk(text, findChild);
       // The look-up then saw only the elements up to the document's last: an element's parents
       // were made before it, and of names repeated the first made is found.
       if (cur != kNoElem && cur < end) {
-        target[r] = cur;
+        x.target = cur;
       } else if (named != kNoElem) {
-        target[r] = named;
-        byPath[r] = 1;
+        x.target = named;
+        x.nextT = kByPath;
       }
     }
   });
+  deferred = DeferredResolution();
+}
+
+void Model::Impl::LinkLoadedReferrers() {
   // Linked in the order the references were made: those of the look-up go to the head of their
-  // target's list, those of a path to its tail.
-  std::vector<std::uint32_t> tail(s.elems.size(), kNoElem);
+  // target's list, those of a path to its tail. While they are linked, the head's previous
+  // link names the list's tail (no array of tails beside the records); then it is cleared.
+  const std::size_t n = s.refs.size();
   for (std::uint32_t r = 0; r < n; ++r) {
     RefRec& x = s.refs[r];
     if (!x.alive) continue;
-    const std::uint32_t t = target[r];
+    const std::uint32_t t = x.target;
+    const bool byPath = x.nextT == kByPath;
     if (t == kNoElem) {
       RefMakeUnresolved(r, x.pathHash);
       continue;
     }
-    x.target = t;
     Elem& e = s.elems[t];
-    if (!byPath[r]) {
-      x.prevT = kNoElem;
-      x.nextT = e.firstReferrer;
-      if (x.nextT != kNoElem) s.refs[x.nextT].prevT = r;
-      else tail[t] = r;
+    const std::uint32_t head = e.firstReferrer;
+    if (head == kNoElem) {
+      x.prevT = r;
+      x.nextT = kNoElem;
+      e.firstReferrer = r;
+    } else if (!byPath) {
+      x.prevT = s.refs[head].prevT;
+      x.nextT = head;
+      s.refs[head].prevT = r;
       e.firstReferrer = r;
     } else {
+      const std::uint32_t tail = s.refs[head].prevT;
+      s.refs[tail].nextT = r;
+      x.prevT = tail;
       x.nextT = kNoElem;
-      x.prevT = tail[t];
-      if (x.prevT != kNoElem) s.refs[x.prevT].nextT = r;
-      else e.firstReferrer = r;
-      tail[t] = r;
+      s.refs[head].prevT = r;
     }
   }
-  deferred = DeferredResolution();
+  for (std::uint32_t r = 0; r < n; ++r) {
+    RefRec& x = s.refs[r];
+    if (x.alive && x.target != kNoElem && s.elems[x.target].firstReferrer == r) x.prevT = kNoElem;
+  }
 }
 
 // Unresolved references whose path names e now resolve to it (e only, not its subtree: the
@@ -1557,7 +1599,7 @@ std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::N
   if (x.nextOut != kNoElem) R(x.nextOut).prevOut = r;
   E(owner).firstOutRef = r;
   if (deferred.on) {
-    x.pathHash = pathHash;  // resolved or made unresolved by ResolveLoaded, put by node by FillLoadedTables
+    x.pathHash = pathHash;  // resolved or made unresolved at the load's end (ResolveLoadedTargets), put by node by FillLoadedTables
   } else {
     RefNodePut(doc, node, r);
     RefMakeUnresolved(r, pathHash);

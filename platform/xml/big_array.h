@@ -15,6 +15,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/com/usable_cpus.h"
@@ -27,6 +28,7 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMinMapped = std::size_t{4} << 20;  // smaller blocks: the heap
 
 constexpr std::size_t kSmallPage = 4096;
+constexpr std::size_t kMinScratchMapped = std::size_t{64} << 10;  // see ScratchArrayAllocator
 
 inline std::size_t MappedSize(std::size_t bytes) { return (bytes + kSmallPage - 1) & ~(kSmallPage - 1); }
 
@@ -111,13 +113,13 @@ struct BackedMark {
   std::size_t upTo = 0;  // elements
 };
 
-// Backs the memory of v's first `needed` elements (within its capacity), a stretch ahead at a
-// time, on several threads (see Populate): an array filled document by document then grows in
-// memory with what it holds, without waiting page by page for the kernel.
+// Backs the memory of v's first `needed` elements (within its capacity), a stretch of 4 MB ahead
+// at a time (see Populate): an array filled record by record then grows in memory with what it
+// holds, without waiting page by page for the kernel, and without holding much it does not.
 template <class V>
 void BackAhead(V& v, std::size_t needed, BackedMark* mark) {
   using T = typename V::value_type;
-  constexpr std::size_t kAhead = (std::size_t{16} << 20) / sizeof(T);
+  constexpr std::size_t kAhead = (std::size_t{4} << 20) / sizeof(T);
   if (mark->data != v.data()) *mark = {v.data(), v.size()};
   if (needed <= mark->upTo) return;
   const std::size_t from = std::max(mark->upTo, v.size());
@@ -175,7 +177,7 @@ struct BigArrayAllocator {
 template <class T>
 struct ScratchArrayAllocator {
   using value_type = T;
-  static constexpr std::size_t kMinScratchMapped = std::size_t{64} << 10;
+  static constexpr std::size_t kMinScratchMapped = big_array_detail::kMinScratchMapped;
   ScratchArrayAllocator() noexcept = default;
   template <class U>
   ScratchArrayAllocator(const ScratchArrayAllocator<U>&) noexcept {}
@@ -198,5 +200,24 @@ struct ScratchArrayAllocator {
     return true;
   }
 };
+
+// Gives back the memory of the whole pages that v's elements [*released, upTo) lie on, for an
+// array read once in order and then dropped (as a load reads a document's plan): those elements
+// read as zero bytes afterwards. Only a block mapped on its own (see ScratchArrayAllocator) is
+// given back; *released is where the next call goes on from.
+template <class V>
+void ReleaseRead(V& v, std::size_t upTo, std::size_t* released) {
+  using T = typename V::value_type;
+  static_assert(std::is_same_v<typename V::allocator_type, ScratchArrayAllocator<T>>, "only a scratch array's own block");
+  constexpr std::uintptr_t kPage = big_array_detail::kSmallPage;
+  upTo = std::min(upTo, v.size());
+  if (upTo <= *released || v.capacity() * sizeof(T) < big_array_detail::kMinScratchMapped) return;
+  const auto base = reinterpret_cast<std::uintptr_t>(v.data());
+  const std::uintptr_t from = (base + *released * sizeof(T) + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t to = (base + upTo * sizeof(T)) & ~(kPage - 1);
+  if (to <= from) return;
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);  // advice only: no error matters
+  *released = (to - base) / sizeof(T);  // the element on the page not given back is given back next time
+}
 
 }  // namespace mr::xml

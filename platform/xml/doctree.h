@@ -274,12 +274,15 @@ class DocTree {
   // the elements open where its bytes begin (outermost first), which stand for the nodes `open`
   // names in this tree; every node after them is new, numbered in the order of the bytes.
   struct LaterPiece {
-    const DocTree* tree = nullptr;
+    DocTree* tree = nullptr;
     std::vector<NodeId> open;
   };
   // Appends the new nodes of each piece (in the order given) as a read of all the bytes at once
   // would have numbered and linked them; returns the id here of each piece's first new node.
+  // Each piece is left empty once joined.
   std::vector<NodeId> JoinPieces(const std::vector<LaterPiece>& pieces);
+  // How many pieces JoinPieces copies at once (each on a thread of its own).
+  static constexpr std::size_t kJoinedAtOnce = 4;
 
  private:
   // 32 bytes: the kind shares a word with the name; elements use (u0, u1) for their attribute

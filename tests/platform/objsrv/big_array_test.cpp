@@ -1,5 +1,6 @@
 // Backing the model's large arrays with memory ahead of their use keeps what they hold, and an
-// array filled in steps is backed as far as it is filled, within its room.
+// array filled in steps is backed as far as it is filled, within its room; an array read once
+// gives back what was read and keeps every element not read yet.
 #include <cstdint>
 #include <vector>
 
@@ -61,4 +62,38 @@ TEST(ObjsrvBigArray, BackedAheadAsFarAsFilledWithinTheRoom) {
   EXPECT_GE(mark.upTo, 20u);
   EXPECT_LE(mark.upTo, v.capacity());
   EXPECT_TRUE(Holds(v, 0, 10));
+}
+
+TEST(ObjsrvBigArray, ReadOnceGivesBackOnlyWhatWasRead) {
+  // 12-byte records, so that records lie across page borders.
+  struct Rec {
+    std::uint32_t a, b, c;
+  };
+  using Recs = std::vector<Rec, mr::xml::ScratchArrayAllocator<Rec>>;
+  const std::size_t n = 100000;
+  Recs v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = {std::uint32_t(i), std::uint32_t(i * 3), std::uint32_t(~i)};
+  const auto intact = [&](std::size_t from) {
+    for (std::size_t i = from; i < n; ++i)
+      if (v[i].a != i || v[i].b != i * 3 || v[i].c != std::uint32_t(~i)) return false;
+    return true;
+  };
+  std::size_t released = 0;
+  // Read up to these elements in turn (inside a page, on a border, the same again, past the end).
+  for (std::size_t upTo : {std::size_t{1}, std::size_t{1000}, std::size_t{4096 * 3 / 12}, std::size_t{4096 * 3 / 12},
+                           std::size_t{50001}, n + 10}) {
+    SCOPED_TRACE(upTo);
+    mr::xml::ReleaseRead(v, upTo, &released);
+    EXPECT_LE(released, std::min(upTo, n));
+    EXPECT_TRUE(intact(std::min(upTo, n)));
+  }
+  EXPECT_EQ(v.size(), n);
+  // What whole pages held below the last read is given back (reads as zero bytes).
+  EXPECT_EQ(v[10].a, 0u);
+  // A small array is left as it is.
+  Recs small(100, Rec{1, 2, 3});
+  std::size_t none = 0;
+  mr::xml::ReleaseRead(small, 100, &none);
+  EXPECT_EQ(none, 0u);
+  EXPECT_EQ(small[50].b, 2u);
 }
