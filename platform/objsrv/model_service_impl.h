@@ -69,7 +69,13 @@ struct Model::Impl::ServiceState {
   };
   // composition -> its connectors with their ends
   std::unordered_map<std::uint32_t, std::vector<ConnectorEnds>> connectors;
+  // composition -> (port, context) -> where its connectors at that port stand in `connectors`
+  std::unordered_map<std::uint32_t, std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>> connectorsAt;
   std::unordered_map<std::uint64_t, std::int8_t> portGrades;  // (port, context) -> grade
+  // (provided, required data type) -> whether they fit, as the judge below found: the elements of
+  // an interface mostly share their types, and so do the interfaces of a workspace.
+  std::unordered_map<std::uint64_t, bool> typeFits;
+  DataTypeJudge typeFitsJudge = nullptr;
   // A checked top-level subtree as the switched rules see it: its elements of the kinds they
   // judge and, once judged under the options below, what they found there. A component type's
   // check takes the thousands of shared subtrees it uses again, so they are indexed by element.
@@ -193,6 +199,9 @@ struct ServiceRules {
   // Grade of connecting the two port instances (kGradeIncompatible when they cannot meet).
   int PairGrade(std::uint32_t portA, std::uint32_t ctxA, std::uint32_t portB, std::uint32_t ctxB, std::uint32_t mapping);
   const std::vector<Model::Impl::ServiceState::ConnectorEnds>& ConnectorsOf(std::uint32_t composition);
+  // The connectors of the composition with an end at the port in the context, in their order.
+  std::vector<const Model::Impl::ServiceState::ConnectorEnds*> ConnectorsAt(std::uint32_t composition, std::uint32_t port,
+                                                                           std::uint32_t context);
   bool EndsOf(std::uint32_t connector, Model::Impl::ServiceState::ConnectorEnds* out);
   int ConnectorGrade(std::uint32_t connector);
   // Worst grade of the connectors at the port in its context (-1 when none).
