@@ -46,7 +46,9 @@ struct Model::Impl::ServiceState {
     std::int8_t direction = -1;
     std::uint32_t owner = kNoElem;  // the component type (or ECU composition) holding the port
   };
-  std::vector<PortInfo> ports;                            // by element index
+  // By element: the few thousand ports and contexts a sheet looks at, not a slot for each of the
+  // workspace's millions of elements.
+  std::unordered_map<std::uint32_t, PortInfo> ports;
   std::unordered_map<std::uint32_t, std::int32_t> ifaceSlots;  // interface element -> slot
   std::vector<std::uint32_t> slotElems;                   // slot -> interface element
   std::vector<std::int8_t> grades;                        // dim x dim, provided x required; 127 unknown
@@ -57,11 +59,7 @@ struct Model::Impl::ServiceState {
     std::uint32_t composition = kNoElem;  // the composition a context stands for
     std::int8_t role = -1;                // -1 not looked at yet, 0 no context, 1 prototype, 2 composition
   };
-  std::vector<ContextInfo> contexts;  // by element index
-  ContextInfo& Context(std::uint32_t e, std::size_t size) {
-    if (contexts.size() <= e) contexts.resize(std::max<std::size_t>(e + 1, size));
-    return contexts[e];
-  }
+  std::unordered_map<std::uint32_t, ContextInfo> contexts;  // by element
   struct ConnectorEnds {
     std::uint32_t connector;
     std::uint32_t portA, ctxA, portB, ctxB;  // ctx: prototype, or the composition for its own port
@@ -181,12 +179,12 @@ struct ServiceRules {
   int KindOf(std::uint32_t e) const;
   std::uint32_t RefOf(std::uint32_t e, Prop p) const;
   Model::Impl::ServiceState::PortInfo Port(std::uint32_t port) {
-    if (port < st.ports.size() && st.ports[port].iface != -2) return st.ports[port];
+    if (const auto it = st.ports.find(port); it != st.ports.end() && it->second.iface != -2) return it->second;
     return LookPort(port);
   }
   Model::Impl::ServiceState::PortInfo LookPort(std::uint32_t port);
   Model::Impl::ServiceState::ContextInfo Context(std::uint32_t context) {
-    if (context < st.contexts.size() && st.contexts[context].role != -1) return st.contexts[context];
+    if (const auto it = st.contexts.find(context); it != st.contexts.end() && it->second.role != -1) return it->second;
     return LookContext(context);
   }
   Model::Impl::ServiceState::ContextInfo LookContext(std::uint32_t context);

@@ -86,7 +86,6 @@ std::uint32_t ServiceRules::RefOf(std::uint32_t e, Prop p) const {
 Model::Impl::ServiceState::PortInfo ServiceRules::LookPort(std::uint32_t port) {
   const Model::Impl& m = model->impl();
   if (!m.Alive(port) || m.E(port).kind != kind::kPortPrototype) return {-1, -1, kNoElem};
-  if (st.ports.size() <= port) st.ports.resize(std::max<std::size_t>(port + 1, m.s.elems.size()));
   Model::Impl::ServiceState::PortInfo& info = st.ports[port];
   info.direction = static_cast<std::int8_t>(m.E(port).subKind);
   info.owner = m.E(port).nsParent;
@@ -107,7 +106,6 @@ Model::Impl::ServiceState::PortInfo ServiceRules::LookPort(std::uint32_t port) {
 Model::Impl::ServiceState::ContextInfo ServiceRules::LookContext(std::uint32_t context) {
   const Model::Impl& m = model->impl();
   if (!m.Alive(context)) return {kNoElem, kNoElem, 0};
-  if (st.contexts.size() <= context) st.contexts.resize(std::max<std::size_t>(context + 1, m.s.elems.size()));
   Model::Impl::ServiceState::ContextInfo& c = st.contexts[context];
   c.role = 0;
   const int k = m.E(context).kind;
