@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "platform/com/comerror.h"
+#include "platform/com/for_pieces.h"
 #include "platform/com/for_slices.h"
 #include "platform/objsrv/element.h"
 #include "platform/objsrv/model_impl.h"
@@ -206,6 +207,8 @@ struct Model::Impl::CheckCache {
 struct Model::Impl::UuidIndex {
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
   std::vector<Entry> sorted, tail;
+  static constexpr std::size_t kTakenApart = 2048;  // elements taken in on several threads
+  static constexpr std::size_t kParts = 64;
   std::size_t seen = 1;  // the elements below this one are in the index (0 is the root)
   std::uint64_t epoch = 0;  // of the model state indexed (a reset or a failed open starts anew)
 
@@ -232,6 +235,45 @@ struct Model::Impl::UuidIndex {
       m.uuidWrites.clear();
     }
     if (seen >= n) return;
+    if (sorted.empty() && n - seen >= kTakenApart) {
+      // The first look at a loaded workspace takes in millions of elements: in parts on
+      // several threads, each sorted, then merged pairwise (the same order as one sort).
+      const std::size_t first = seen;
+      std::vector<std::vector<Entry>> parts(kParts);
+      com::ForPieces(kParts, 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t p = from; p < to; ++p) {
+          std::vector<Entry>& part = parts[p];
+          for (std::size_t e = first + (n - first) * p / kParts, end = first + (n - first) * (p + 1) / kParts; e < end; ++e)
+            add(part, e);
+          std::sort(part.begin(), part.end());
+        }
+      });
+      while (parts.size() > 1) {
+        std::vector<std::vector<Entry>> joined((parts.size() + 1) / 2);
+        com::ForPieces(joined.size(), 1, [&](std::size_t from, std::size_t to) {
+          for (std::size_t j = from; j < to; ++j) {
+            if (2 * j + 1 == parts.size()) {
+              joined[j] = std::move(parts[2 * j]);
+              continue;
+            }
+            const std::vector<Entry>& a = parts[2 * j];
+            const std::vector<Entry>& b = parts[2 * j + 1];
+            joined[j].resize(a.size() + b.size());
+            std::merge(a.begin(), a.end(), b.begin(), b.end(), joined[j].begin());
+          }
+        });
+        parts = std::move(joined);
+      }
+      sorted = std::move(parts.front());
+      seen = n;
+      if (!tail.empty()) {
+        sorted.insert(sorted.end(), tail.begin(), tail.end());
+        tail.clear();
+        std::sort(sorted.begin(), sorted.end());
+      }
+      Direct();
+      return;
+    }
     std::vector<Entry>& into = sorted.empty() ? sorted : tail;
     for (std::size_t e = seen; e < n; ++e) add(into, e);
     seen = n;

@@ -46,7 +46,9 @@ struct Model::Impl::ServiceState {
     std::int8_t direction = -1;
     std::uint32_t owner = kNoElem;  // the component type (or ECU composition) holding the port
   };
-  std::vector<PortInfo> ports;                            // by element index
+  // By element: the few thousand ports and contexts a sheet looks at, not a slot for each of the
+  // workspace's millions of elements.
+  std::unordered_map<std::uint32_t, PortInfo> ports;
   std::unordered_map<std::uint32_t, std::int32_t> ifaceSlots;  // interface element -> slot
   std::vector<std::uint32_t> slotElems;                   // slot -> interface element
   std::vector<std::int8_t> grades;                        // dim x dim, provided x required; 127 unknown
@@ -57,11 +59,7 @@ struct Model::Impl::ServiceState {
     std::uint32_t composition = kNoElem;  // the composition a context stands for
     std::int8_t role = -1;                // -1 not looked at yet, 0 no context, 1 prototype, 2 composition
   };
-  std::vector<ContextInfo> contexts;  // by element index
-  ContextInfo& Context(std::uint32_t e, std::size_t size) {
-    if (contexts.size() <= e) contexts.resize(std::max<std::size_t>(e + 1, size));
-    return contexts[e];
-  }
+  std::unordered_map<std::uint32_t, ContextInfo> contexts;  // by element
   struct ConnectorEnds {
     std::uint32_t connector;
     std::uint32_t portA, ctxA, portB, ctxB;  // ctx: prototype, or the composition for its own port
@@ -69,7 +67,13 @@ struct Model::Impl::ServiceState {
   };
   // composition -> its connectors with their ends
   std::unordered_map<std::uint32_t, std::vector<ConnectorEnds>> connectors;
+  // composition -> (port, context) -> where its connectors at that port stand in `connectors`
+  std::unordered_map<std::uint32_t, std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>> connectorsAt;
   std::unordered_map<std::uint64_t, std::int8_t> portGrades;  // (port, context) -> grade
+  // (provided, required data type) -> whether they fit, as the judge below found: the elements of
+  // an interface mostly share their types, and so do the interfaces of a workspace.
+  std::unordered_map<std::uint64_t, bool> typeFits;
+  DataTypeJudge typeFitsJudge = nullptr;
   // A checked top-level subtree as the switched rules see it: its elements of the kinds they
   // judge and, once judged under the options below, what they found there. A component type's
   // check takes the thousands of shared subtrees it uses again, so they are indexed by element.
@@ -175,12 +179,12 @@ struct ServiceRules {
   int KindOf(std::uint32_t e) const;
   std::uint32_t RefOf(std::uint32_t e, Prop p) const;
   Model::Impl::ServiceState::PortInfo Port(std::uint32_t port) {
-    if (port < st.ports.size() && st.ports[port].iface != -2) return st.ports[port];
+    if (const auto it = st.ports.find(port); it != st.ports.end() && it->second.iface != -2) return it->second;
     return LookPort(port);
   }
   Model::Impl::ServiceState::PortInfo LookPort(std::uint32_t port);
   Model::Impl::ServiceState::ContextInfo Context(std::uint32_t context) {
-    if (context < st.contexts.size() && st.contexts[context].role != -1) return st.contexts[context];
+    if (const auto it = st.contexts.find(context); it != st.contexts.end() && it->second.role != -1) return it->second;
     return LookContext(context);
   }
   Model::Impl::ServiceState::ContextInfo LookContext(std::uint32_t context);
@@ -193,6 +197,9 @@ struct ServiceRules {
   // Grade of connecting the two port instances (kGradeIncompatible when they cannot meet).
   int PairGrade(std::uint32_t portA, std::uint32_t ctxA, std::uint32_t portB, std::uint32_t ctxB, std::uint32_t mapping);
   const std::vector<Model::Impl::ServiceState::ConnectorEnds>& ConnectorsOf(std::uint32_t composition);
+  // The connectors of the composition with an end at the port in the context, in their order.
+  std::vector<const Model::Impl::ServiceState::ConnectorEnds*> ConnectorsAt(std::uint32_t composition, std::uint32_t port,
+                                                                           std::uint32_t context);
   bool EndsOf(std::uint32_t connector, Model::Impl::ServiceState::ConnectorEnds* out);
   int ConnectorGrade(std::uint32_t connector);
   // Worst grade of the connectors at the port in its context (-1 when none).

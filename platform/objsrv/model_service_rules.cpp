@@ -60,7 +60,9 @@ Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m) {
     st.mappedGrades.clear();
     st.contexts.clear();
     st.connectors.clear();
+    st.connectorsAt.clear();
     st.portGrades.clear();
+    st.typeFits.clear();
     st.ruleRootSlots.clear();
     st.ruleRoots.clear();
     st.planned.clear();
@@ -84,7 +86,6 @@ std::uint32_t ServiceRules::RefOf(std::uint32_t e, Prop p) const {
 Model::Impl::ServiceState::PortInfo ServiceRules::LookPort(std::uint32_t port) {
   const Model::Impl& m = model->impl();
   if (!m.Alive(port) || m.E(port).kind != kind::kPortPrototype) return {-1, -1, kNoElem};
-  if (st.ports.size() <= port) st.ports.resize(std::max<std::size_t>(port + 1, m.s.elems.size()));
   Model::Impl::ServiceState::PortInfo& info = st.ports[port];
   info.direction = static_cast<std::int8_t>(m.E(port).subKind);
   info.owner = m.E(port).nsParent;
@@ -105,7 +106,6 @@ Model::Impl::ServiceState::PortInfo ServiceRules::LookPort(std::uint32_t port) {
 Model::Impl::ServiceState::ContextInfo ServiceRules::LookContext(std::uint32_t context) {
   const Model::Impl& m = model->impl();
   if (!m.Alive(context)) return {kNoElem, kNoElem, 0};
-  if (st.contexts.size() <= context) st.contexts.resize(std::max<std::size_t>(context + 1, m.s.elems.size()));
   Model::Impl::ServiceState::ContextInfo& c = st.contexts[context];
   c.role = 0;
   const int k = m.E(context).kind;
@@ -125,8 +125,17 @@ Model::Impl::ServiceState::ContextInfo ServiceRules::LookContext(std::uint32_t c
 bool ServiceRules::DataTypesFit(std::uint32_t provided, std::uint32_t required) {
   if (provided == required) return true;
   if (provided == kNoElem || required == kNoElem) return false;
-  if (DataTypeJudge judge = GetDataTypeJudge()) return judge(At(provided).Get(), At(required).Get());
-  return false;
+  const DataTypeJudge judge = GetDataTypeJudge();
+  if (!judge) return false;
+  if (judge != st.typeFitsJudge) {
+    st.typeFits.clear();
+    st.typeFitsJudge = judge;
+  }
+  const std::uint64_t key = (static_cast<std::uint64_t>(provided) << 32) | required;
+  if (const auto it = st.typeFits.find(key); it != st.typeFits.end()) return it->second;
+  const bool fits = judge(At(provided).Get(), At(required).Get());
+  st.typeFits.emplace(key, fits);
+  return fits;
 }
 
 int ServiceRules::InterfaceGrade(std::uint32_t provided, std::uint32_t required, std::uint32_t mapping) {
@@ -326,6 +335,25 @@ const std::vector<Model::Impl::ServiceState::ConnectorEnds>& ServiceRules::Conne
   return it->second;
 }
 
+std::vector<const Model::Impl::ServiceState::ConnectorEnds*> ServiceRules::ConnectorsAt(std::uint32_t composition,
+                                                                                       std::uint32_t port,
+                                                                                       std::uint32_t context) {
+  const auto& all = ConnectorsOf(composition);
+  auto [it, isNew] = st.connectorsAt.try_emplace(composition);
+  const auto key = [](std::uint32_t p, std::uint32_t c) { return (static_cast<std::uint64_t>(p) << 32) | c; };
+  if (isNew)
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const auto& c = all[i];
+      const std::uint64_t a = key(c.portA, c.ctxA), b = key(c.portB, c.ctxB);
+      it->second[a].push_back(static_cast<std::uint32_t>(i));
+      if (b != a) it->second[b].push_back(static_cast<std::uint32_t>(i));
+    }
+  std::vector<const Model::Impl::ServiceState::ConnectorEnds*> out;
+  if (const auto at = it->second.find(key(port, context)); at != it->second.end())
+    for (std::uint32_t i : at->second) out.push_back(&all[i]);
+  return out;
+}
+
 int ServiceRules::ConnectorGrade(std::uint32_t connector) {
   Model::Impl::ServiceState::ConnectorEnds ends;
   if (!EndsOf(connector, &ends)) return kGradeCompatible;
@@ -341,9 +369,8 @@ int ServiceRules::PortGrade(std::uint32_t port, std::uint32_t context) {
   int grade = kGradeCompatible;
   const std::uint32_t composition = CompositionOf(context);
   if (composition != kNoElem) {
-    for (const auto& c : ConnectorsOf(composition)) {
-      const bool atA = c.portA == port && c.ctxA == context, atB = c.portB == port && c.ctxB == context;
-      if (!atA && !atB) continue;
+    for (const auto* at : ConnectorsAt(composition, port, context)) {
+      const auto& c = *at;
       grade = WorseGrade(grade, (c.portA == kNoElem || c.portB == kNoElem || c.ctxA == kNoElem || c.ctxB == kNoElem)
                                     ? kGradeIncompatible
                                     : PairGrade(c.portA, c.ctxA, c.portB, c.ctxB, c.mapping));

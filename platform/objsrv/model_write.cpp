@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/com/comerror.h"
@@ -165,11 +167,50 @@ bool SameValue(const QVariant& old, const QVariant& v) {
 }
 }  // namespace
 
-xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path) {
-  xml::NodeId cur = from;
+namespace {
+// A path's steps with their names interned. Every property read walks its path, most of them
+// the few hundred paths of the schema's properties: each is split and its names looked up once
+// per thread, not on every read.
+struct CompiledStep {
+  xml::NameId tag;
+  int index;
+  xml::NameId attr;  // kNoName: by position
+  std::string value;
+};
+struct PathText {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+const std::vector<CompiledStep>& CompiledPath(std::string_view path) {
+  thread_local std::unordered_map<std::string, std::vector<CompiledStep>, PathText, std::equal_to<>> paths;
+  if (auto it = paths.find(path); it != paths.end()) return it->second;
+  // Paths made at run time (a step that names a value) must not grow it without end.
+  if (paths.size() >= 4096) paths.clear();
+  std::vector<CompiledStep> steps;
   for (std::string_view seg : SplitPath(path)) {
     if (seg.empty()) continue;
-    cur = FindStep(t, cur, ParseStep(seg));
+    const Step st = ParseStep(seg);
+    steps.push_back({N(st.tag), st.index, st.attr.empty() ? xml::kNoName : N(st.attr), std::string(st.value)});
+  }
+  return paths.emplace(std::string(path), std::move(steps)).first->second;
+}
+xml::NodeId FindCompiledStep(const xml::DocTree& t, xml::NodeId cur, const CompiledStep& st) {
+  int n = 0;
+  for (xml::NodeId c = t.FirstChildElement(cur, st.tag); c != xml::kNoNode; c = t.NextSiblingElement(c, st.tag)) {
+    if (st.attr != xml::kNoName) {
+      if (t.Attribute(c, st.attr) == st.value) return c;
+      continue;
+    }
+    if (++n == st.index) return c;
+  }
+  return xml::kNoNode;
+}
+}  // namespace
+
+xml::NodeId WalkPath(const xml::DocTree& t, xml::NodeId from, std::string_view path) {
+  xml::NodeId cur = from;
+  for (const CompiledStep& st : CompiledPath(path)) {
+    cur = FindCompiledStep(t, cur, st);
     if (cur == xml::kNoNode) return xml::kNoNode;
   }
   return cur;

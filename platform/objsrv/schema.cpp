@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "platform/objsrv/roles.h"
 #include "platform/xml/identifier_rule.h"
@@ -1982,6 +1984,21 @@ bool IsApplicationCategory(int category) {
   return false;
 }
 
+namespace {
+// The table's entries of each property, in the table's order: every property read and write
+// looks its entry up, and the table holds hundreds of entries of other properties.
+std::span<const PropertySpec* const> SpecsOfProperty(Prop prop) {
+  static const auto byProp = [] {
+    std::vector<std::vector<const PropertySpec*>> v(static_cast<std::size_t>(Prop::Count_));
+    for (const auto& p : kProps) v[static_cast<std::size_t>(p.prop)].push_back(&p);
+    return v;
+  }();
+  const auto i = static_cast<std::size_t>(prop);
+  if (i >= byProp.size()) return {};
+  return byProp[i];
+}
+}  // namespace
+
 const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
   const PropertySpec* generic = nullptr;
   const PropertySpec* asType = nullptr;
@@ -1991,8 +2008,8 @@ const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
                    : IsServiceNeedKind(kind) ? kind::kServiceDependency
                    : kind == kind::kInitValueSpec || kind == kind::kRamBlockInitValueSpec ? kind::kInvalidValueSpec
                    : kind::kNone;
-  for (const auto& p : kProps) {
-    if (p.prop != prop) continue;
+  for (const PropertySpec* q : SpecsOfProperty(prop)) {
+    const PropertySpec& p = *q;
     if (p.tag && tag != p.tag) continue;
     if (p.kind == kind) return &p;
     if (like != kind::kNone && p.kind == like && !asType) asType = &p;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/com/for_pieces.h"
 #include "platform/xml/identifier_rule.h"
 
 namespace mr::xml {
@@ -192,6 +193,11 @@ class Checker {
     std::size_t lastPos = 0;
     bool any = false;
     int elements = 0;
+    // Above a large list of children of a large tree, outside a part already run beside others, the children's
+    // subtrees are checked on several threads, each part by a checker of its own, and their
+    // issues put back in document order after what was noted before each child.
+    const bool split = !part_ && t_.NodeCount() >= kSplitNodes && HasManyChildren(n);
+    std::vector<Deferred> deferred;
     for (NodeId c = t_.FirstChildElement(n); c != kNoNode; c = t_.NextSiblingElement(c)) {
       ++elements;
       std::size_t pos = 0;
@@ -209,8 +215,10 @@ class Checker {
       }
       any = true;
       lastPos = std::max(lastPos, pos);
-      Element(c, cdef);
+      if (split) deferred.push_back({c, cdef, issues.size(), {}});
+      else Element(c, cdef);
     }
+    if (!deferred.empty()) CheckApart(deferred);
     if (mode == arschema::Mode::Choice && elements > 1 && f_.singleChoice[type]) {
       Note(n, SchemaRule::kRepeated, QStringLiteral("holds %1 elements where the schema allows one of them").arg(elements));
     }
@@ -304,10 +312,46 @@ class Checker {
   std::vector<SchemaIssue> issues;
 
  private:
+  // A list of children this long is checked on several threads (a package's elements).
+  static constexpr std::size_t kSplitChildren = 32;
+  static constexpr std::size_t kSplitNodes = 4096;  // in a tree this large: a small one takes no threads
+  // A child whose subtree is checked apart: its issues go in at `at` of the parent's issues.
+  struct Deferred {
+    NodeId node;
+    arschema::ElementDef def;
+    std::size_t at;
+    std::vector<SchemaIssue> found;
+  };
+  bool HasManyChildren(NodeId n) const {
+    std::size_t count = 0;
+    for (NodeId c = t_.FirstChildElement(n); c != kNoNode && count < kSplitChildren; c = t_.NextSiblingElement(c)) ++count;
+    return count >= kSplitChildren;
+  }
+  void CheckApart(std::vector<Deferred>& deferred) {
+    com::ForPieces(deferred.size(), 1, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        Checker part(t_, v_);
+        part.part_ = true;
+        part.path_ = path_;
+        part.Element(deferred[i].node, deferred[i].def);
+        deferred[i].found = std::move(part.issues);
+      }
+    });
+    std::vector<SchemaIssue> merged;
+    std::size_t taken = 0;
+    for (Deferred& d : deferred) {
+      for (; taken < d.at; ++taken) merged.push_back(std::move(issues[taken]));
+      for (SchemaIssue& i : d.found) merged.push_back(std::move(i));
+    }
+    for (; taken < issues.size(); ++taken) merged.push_back(std::move(issues[taken]));
+    issues = std::move(merged);
+  }
+
   const DocTree& t_;
   arschema::VersionMask v_;
   const Facts& f_;
   std::vector<NameId> path_;
+  bool part_ = false;  // checks a part of the tree beside others
 };
 
 // Where each element's start tag begins in document order: the offset of the k-th "<name" that

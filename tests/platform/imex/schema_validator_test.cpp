@@ -226,3 +226,51 @@ TEST(SchemaValidator, TheTestHelperNamesFileAndLine) {
 }
 
 }  // namespace
+
+// A large file's package of many elements is checked on several threads: its findings still come
+// in document order, those noted in the package's own list (an unknown element) between those of the
+// elements around it, each with its path and line.
+TEST(SchemaValidator, ManyElementsGiveTheirFindingsInDocumentOrder) {
+  const std::string one = "\t\t\t\t<SENDER-RECEIVER-INTERFACE UUID=\"0b5e7b7e-1d7c-4f43-9a55-10000000@N@\">\n"
+                          "\t\t\t\t\t<SHORT-NAME>@NAME@</SHORT-NAME>\n"
+                          "\t\t\t\t\t<IS-SERVICE@COLOUR@>false</IS-SERVICE>\n"
+                          "\t\t\t\t</SENDER-RECEIVER-INTERFACE>\n";
+  struct Fault {
+    int at;
+    const char* name;     // a short name the release refuses, else nullptr
+    const char* colour;   // an attribute IS-SERVICE does not have, of this value, else nullptr
+    bool unknownAfter;    // an element of no known kind follows it
+  };
+  const Fault faults[] = {{0, "If-0", nullptr, false}, {7, nullptr, "maybe", true},  {8, "8If", "never", false},
+                          {31, nullptr, nullptr, true}, {500, "If-500", "yes", false}, {999, "If-999", nullptr, true}};
+  std::string elements;
+  std::vector<std::pair<SchemaRule, std::string>> expected;  // rule, text on its line
+  for (int i = 0; i < 1000; ++i) {
+    const Fault* f = nullptr;
+    for (const Fault& x : faults)
+      if (x.at == i) f = &x;
+    const std::string num = std::string(i < 10 ? "000" : i < 100 ? "00" : i < 1000 ? "0" : "") + std::to_string(i);
+    const std::string name = f && f->name ? f->name : "If" + std::to_string(i);
+    const std::string colour = f && f->colour ? std::string(" COLOR=\"") + f->colour + "\"" : "";
+    elements += SvReplaced(SvReplaced(SvReplaced(one, "@N@", num), "@NAME@", name), "@COLOUR@", colour);
+    if (f && f->name) expected.push_back({SchemaRule::kIdentifier, ">" + name + "<"});
+    if (f && f->colour) expected.push_back({SchemaRule::kAttribute, colour});
+    if (f && f->unknownAfter) {
+      const std::string tag = "COLOR-INTERFACE-" + std::to_string(i);
+      elements += "\t\t\t\t<" + tag + " />\n";
+      expected.push_back({SchemaRule::kUnknownElement, "<" + tag});
+    }
+  }
+  const std::string text = SvReplaced(SvReplaced(kSvBase, "@XSD@", kSv422), "\t\t\t</ELEMENTS>", elements + "\t\t\t</ELEMENTS>");
+  QTemporaryDir dir;
+  for (bool crlf : {false, true}) {
+    const std::string file = SvCrlf(text, crlf);
+    const std::vector<SchemaIssue> issues = SvValidate(file, dir);
+    ASSERT_EQ(issues.size(), expected.size());
+    for (std::size_t i = 0; i < issues.size(); ++i) {
+      EXPECT_EQ(issues[i].rule, expected[i].first) << i << ": " << issues[i].text.toStdString();
+      EXPECT_EQ(issues[i].line, SvLineOf(file, expected[i].second)) << i << ": " << issues[i].text.toStdString();
+      EXPECT_TRUE(issues[i].text.startsWith(QStringLiteral("AUTOSAR/AR-PACKAGES/AR-PACKAGE/ELEMENTS/"))) << issues[i].text.toStdString();
+    }
+  }
+}
