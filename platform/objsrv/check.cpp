@@ -76,6 +76,8 @@ const CheckRule kRules[] = {
     {kCheckDelegationComSpecs, kSeverityWarning, "%1: the delegated ports give %2 different com specs:"},
     {kCheckStringWithoutNullByte, kSeverityWarning,
      "%1: %2 has no room for the terminating null byte after the longest text of its application type."},
+    {kCheckGroupMappingPartUnmapped, kSeverityWarning,
+     "%1: the data mapping of %2 maps a record or array onto a signal group without a signal of the group for each part."},
     {kCheckVariantSetEmpty, kSeverityWarning, "%1: the evaluated variant set names no predefined variant."},
     {kCheckVariantSetRepeated, kSeverityWarning, "%1: the predefined variant %2 is named more than once."},
     {kCheckVariantIncludesItself, kSeverityError, "%1: the predefined variant %2 includes itself:"},
