@@ -993,11 +993,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, DataMappingTimeoutHierarchyTest, ::testing::Va
 namespace data_mapping_view_test {
 
 // The texts of the row's context menu (the "Show In..." entries aside).
-QStringList MenuTextsAt(VECUDataMappingView* view, int row) {
+QStringList MenuTextsAt(VECUDataMappingView* view, int row, const QString& picture = {}) {
   QStringList texts;
   const VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
     for (QAction* a : menu->actions())
       if (!a->isSeparator() && a->data().isValid()) texts << a->text();
+    if (!picture.isEmpty()) {
+      menu->adjustSize();
+      KeepPicture(menu, picture);
+    }
     return nullptr;
   });
   const QRect cell = view->List()->visualRect(view->List()->model()->index(row, 0));
@@ -1066,7 +1070,7 @@ TEST_F(DataMappingViewTest, CreatePortsFromSignalsAsksTheAssistantForTheSelected
   Select(speed);
   view_->List()->selectionModel()->select(view_->List()->model()->index(flash, 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  const QStringList menu = MenuTextsAt(view_, speed);
+  const QStringList menu = MenuTextsAt(view_, speed, u"data_mapping_signal_menu"_qs);
   EXPECT_TRUE(menu.contains(u"Create Port(s) from Signal(s)..."_qs)) << menu.join(u'|').toStdString();
   ASSERT_TRUE(view_->IsCommandEnabled(dm::kStartPortCreationAssistant));
   EXPECT_TRUE(view_->OnMappingCommand(dm::kStartPortCreationAssistant));
