@@ -46,7 +46,8 @@ const CheckRule kRules[] = {
     {kCheckSymbolNotCIdentifier, kSeverityError, "%1: the symbol \"%2\" is no C identifier."},
     {kCheckUnconnectedPort, kSeverityWarning, "%1: the port %2 is connected to nothing."},
     {kCheckDataMappingBroken, kSeverityError,
-     "%1: the data mapping of %2 cannot work: it names what does not exist or what its port does not have."},
+     "%1: the data mapping of %2 cannot work: it names what does not exist or what its port does not have, or a "
+     "signal the ECU carries the other way."},
     {kCheckDataMappingDeviates, kSeverityWarning,
      "%1: the data mapping of %2 joins data and signal of different forms (a record or array onto one signal, one "
      "value onto a signal group, or several senders onto one signal)."},

@@ -830,6 +830,13 @@ int MappingGrade(Model* model, std::uint32_t mapping) {
   if (EntryKind(m.Get()) == kind::kDataElementInstance && model->impl().E(mapping).subKind == 1 &&
       !RecordMappingsInGroup(model, m.Get(), EntryRef(m.Get(), Prop::MappedSignal).Get()))
     return kGradeIncompatible;
+  // What the ECU receives cannot be read from a signal it only sends, nor the other way round.
+  if (port && EntryKind(m.Get()) != kind::kOperationSignalMapping)
+    if (ComPtr<IElement> signal = EntryRef(m.Get(), Prop::MappedSignal)) {
+      const int d = EntryInt(port.Get(), Prop::Direction, 2);
+      const int direction = d == 0 ? kEntryTransmit : d == 1 ? kEntryReceive : kEntryBoth;
+      if (!DirectionsMeet(direction, SignalDirectionsOf(model, signal.Get()))) return kGradeIncompatible;
+    }
   if (EntryKind(m.Get()) == kind::kDataElementInstance && element) {
     const bool composite = IsCompositeType(EntryRef(element.Get(), Prop::DataType).Get());
     const int sub = model->impl().E(mapping).subKind;

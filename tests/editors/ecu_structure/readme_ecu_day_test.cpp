@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/application.h"
@@ -21,7 +22,9 @@
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
+#include "editors/mapping/datamapping/data_mapping_strings.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
+#include "platform/intermediate/layer_host.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/gui/report_list.h"
@@ -204,12 +207,85 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   EXPECT_EQ(edit->MapEntry(lamp.Get(), Element(u"/DemoEcuExtract/Signals/DoorOpen"_qs).Get()), E_INVALIDARG);
   EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(u"only sends the signal DoorOpen"_qs));
 
+  // A file of another tool maps the received vehicle speed onto DoorOpen, which the ECU only
+  // sends: the checker reports it and its row is red. The user maps it again with the editor's
+  // "Create Mapping...": the row shows the signal, also after a refresh (F5), and the checker's
+  // error is gone.
+  VAdvancedListCtrl* list = mapping->List();
+  int signalColumn = -1;
+  for (int c = 0; c < list->model()->columnCount(); ++c)
+    if (list->model()->headerData(c, Qt::Horizontal).toString() == u"Network Signal"_qs) signalColumn = c;
+  ASSERT_GE(signalColumn, 0);
+  const auto speedRow = [&] {
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, 0) == u"VehicleSpeed"_qs) return r;
+    return -1;
+  };
+  ASSERT_GE(speedRow(), 0) << mapping->RowTexts().join(u'\n').toStdString();
+  {
+    ComPtr<IElement> speedMapping;
+    ComPtr<mr::objsrv::IPortElementEntry> speed;
+    for (int i = 1; i <= n && !speed; ++i) {
+      ComPtr<mr::com::IUnknown> item;
+      ports->GetItem(i, &item);
+      ComPtr<mr::objsrv::IPortElementEntry> entry = item.As<mr::objsrv::IPortElementEntry>();
+      ComPtr<IElement> element;
+      if (entry) entry->GetElement(&element);
+      QString name;
+      if (element) element->GetShortName(&name);
+      if (name == u"VehicleSpeed"_qs) speed = entry;
+    }
+    ASSERT_TRUE(speed);
+    ASSERT_EQ(speed->GetMapping(&speedMapping), S_OK);
+    mr::objsrv::ChangeSetScope scope(app_.Workspace().Server());
+    ASSERT_EQ(speedMapping->SetReference(mr::objsrv::Prop::MappedSignal, Element(u"/DemoEcuExtract/Signals/DoorOpen"_qs).Get()), S_OK);
+    ASSERT_EQ(scope.Commit(), S_OK);
+  }
+  // Written past the editor, the change shows after a refresh (F5).
+  const auto refresh = [&] {
+    ASSERT_TRUE(app_.ExecuteCommand(mr::intermediate::kCmdRefresh, mr::intermediate::kNodeNone,
+                                    mr::intermediate::kContextGeneral, {}));
+    Settle();
+    mapping = Find<VECUDataMappingView>();
+    ASSERT_TRUE(mapping);
+    list = mapping->List();
+  };
+  refresh();
+  // DoorOpen travels in no direction the element's: no network signal to show, and the row is red.
+  EXPECT_EQ(list->GetItemText(speedRow(), signalColumn), u"-"_qs) << mapping->RowTexts().join(u'\n').toStdString();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const WorkspaceCheck wrong = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
+  EXPECT_EQ(wrong.Errors().filter(u"40025"_qs).size(), 1) << wrong.Text();
+  EXPECT_TRUE(mapping->IsRowRed(speedRow())) << mapping->RowTexts().join(u'\n').toStdString();
+  list->selectionModel()->select(list->model()->index(speedRow(), 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
+    if (!dialog) return int(IDCANCEL);
+    VAdvancedListCtrl* choices = dialog->List();
+    for (int r = 0; r < choices->GetItemCount(); ++r)
+      if (choices->GetItemText(r, 0) == u"VehicleSpeed"_qs)
+        choices->selectionModel()->select(choices->model()->index(r, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  ASSERT_TRUE(mapping->IsCommandEnabled(data_mapping_text::kCreateMapping));
+  EXPECT_TRUE(mapping->OnMappingCommand(data_mapping_text::kCreateMapping));
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_EQ(list->GetItemText(speedRow(), signalColumn), u"VehicleSpeed"_qs) << mapping->RowTexts().join(u'\n').toStdString();
+  EXPECT_FALSE(mapping->IsRowRed(speedRow()));
+  refresh();
+  EXPECT_EQ(list->GetItemText(speedRow(), signalColumn), u"VehicleSpeed"_qs) << mapping->RowTexts().join(u'\n').toStdString();
+
   // Save: the views' settings go with it; nothing is left for Exit to ask about.
   ASSERT_TRUE(app_.SaveWorkspace(false));
   EXPECT_FALSE(app_.Workspace().IsModified());
   EXPECT_TRUE(SchemaFindingsOfWorkspace().isEmpty()) << SchemaFindingsOfWorkspace().join(u'\n').toStdString();
   const WorkspaceCheck after = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
   EXPECT_TRUE(NewCheckerFindings(before, after).isEmpty()) << after.Text();
+  EXPECT_TRUE(after.Errors().filter(u"40025"_qs).isEmpty()) << after.Text();
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
   // Exit after the save closes the editors and the workspace without a question or a write.
   const QByteArray written = [&] {

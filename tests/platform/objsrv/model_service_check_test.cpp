@@ -336,7 +336,7 @@ TEST_F(CheckerWorkspace, DataMappingAndProtectionRulesReportTheGradesOfTheProjec
   EXPECT_FALSE(Check("/Lights/Ecu/LightsProject"));
   EXPECT_EQ(Joined(TextsOf(kCheckDataMappingBroken)),
             "/Lights/Ecu/LightsProject/Mapping/: the data mapping of Server/NvOut/Block cannot work: it names what "
-            "does not exist or what its port does not have.");  // its signal is gone
+            "does not exist or what its port does not have, or a signal the ECU carries the other way.");  // its signal is gone
   EXPECT_EQ(Joined(TextsOf(kCheckDataMappingDeviates)),
             "/Lights/Ecu/LightsProject/Mapping/: the data mapping of Server/SpeedOut/Valid joins data and signal of "
             "different forms (a record or array onto one signal, one value onto a signal group, or several senders "
