@@ -1,15 +1,22 @@
 // The README's ECU project as a new user meets it: the project jobs make a workspace from a copy
-// of samples/project and read its ECU extract in, from another working folder; the design
-// program then opens the ECU project's structure editor and its data mapping editor, ports are
-// made from the extract's signals, and a save leaves every written file valid, the checker
-// without findings and nothing for Exit to ask about.
+// of samples/project and read its ECU extract in, from another working folder, and MRImEx lists
+// the user's own files; the design program then opens the ECU project's structure editor and its
+// data mapping editor, ports are made from the extract's signals, a mapping another tool got
+// wrong is found by the checker and mapped again in the editor, the user's component joins the
+// ECU composition, the data type mapping runs and the project generates; a save leaves every
+// written file valid, the checker without findings the program caused and nothing for Exit to
+// ask about.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "app/application.h"
@@ -19,6 +26,12 @@
 #include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/viewport.h"
 #include "dialogs/portcreation/port_creation.h"
+#include "core/object/data_manager.h"
+#include "dialogs/browse_generator_dialog.h"
+#include "dialogs/impltypes/data_type_mapping_dialog.h"
+#include "platform/intermediate/output_window.h"
+#include "reporting/report_commands.h"
+#include "util/generator_program.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
@@ -72,6 +85,19 @@ class ReadmeEcuDayTest : public ::testing::Test {
       ASSERT_EQ(jobApp.Result().runCode, S_OK) << job;
       jobApp.ExitInstance();
     }
+    // MRImEx -d DemoEcu.mcf -if my/DataTypes.arxml -if my/PortInterfaces.arxml -if my/Components.arxml
+    QDir(dir_.path()).mkpath(u"my"_qs);
+    QStringList args{u"-d"_qs, dir_.filePath(u"DemoEcu.mcf"_qs)};
+    for (const char* f : {"DataTypes.arxml", "PortInterfaces.arxml", "Components.arxml"}) {
+      const QString copy = dir_.filePath(u"my/"_qs + QString::fromLatin1(f));
+      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_SOURCE_DIR "/samples/") + QString::fromLatin1(f), copy));
+      QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+      args << u"-if"_qs << copy;
+    }
+    QProcess imex;
+    imex.start(QStringLiteral(MR_BINARY_DIR "/bin/MRImEx"), args);
+    ASSERT_TRUE(imex.waitForFinished(60000));
+    ASSERT_EQ(imex.exitCode(), 0) << imex.readAll().toStdString();
     ASSERT_TRUE(app_.InitInstance({dir_.filePath(u"DemoEcu.mcf"_qs)}));
     app_.MainWindow()->resize(1400, 800);
     app_.MainWindow()->show();
@@ -102,8 +128,9 @@ class ReadmeEcuDayTest : public ::testing::Test {
   // Every AUTOSAR XML file the workspace lists, with what the schema finds in it.
   QStringList SchemaFindingsOfWorkspace() const {
     QStringList out;
-    for (const QString& f : QDir(dir_.path()).entryList({u"*.arxml"_qs}, QDir::Files))
-      out << mr::test::SchemaFindings(dir_.filePath(f));
+    for (const QString& folder : {dir_.path(), dir_.filePath(u"my"_qs)})
+      for (const QString& f : QDir(folder).entryList({u"*.arxml"_qs}, QDir::Files))
+        out << mr::test::SchemaFindings(QDir(folder).filePath(f));
     return out;
   }
 
@@ -279,14 +306,71 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   refresh();
   EXPECT_EQ(list->GetItemText(speedRow(), signalColumn), u"VehicleSpeed"_qs) << mapping->RowTexts().join(u'\n').toStdString();
 
+  // The user's component (the demo's door sensor, listed by MRImEx) in the ECU composition: its
+  // data types are mapped with "DataType Mapping..." (Find Mapping, OK) and the project
+  // generates its contract headers with MRSwcGen from the design program.
+  {
+    mr::objsrv::ChangeSetScope scope(app_.Workspace().Server());
+    ComPtr<IElement> prototype;
+    ASSERT_EQ(composition->CreateChild(mr::objsrv::kind::kComponentPrototype, u"DoorSensorP"_qs, -1, &prototype), S_OK);
+    ASSERT_EQ(prototype->SetReference(mr::objsrv::Prop::ComponentType, Element(u"/Demo/ComponentTypes/DoorSensor"_qs).Get()), S_OK);
+    ASSERT_EQ(scope.Commit(), S_OK);
+  }
+  {
+    VDataTypeMappingDlg typeMapping(GetDataManager()->CreateTypedDataItem(project.Get()), app_.MainWindow());
+    SetModalDialogRunner([&](QDialog* d) {
+      if (!qobject_cast<VDataTypeMappingDlg*>(d)) return int(IDCANCEL);
+      d->findChild<QPushButton*>(QString::number(dtm_ctl::kFindMapping))->click();
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    });
+    // The door sensor's data are typed by implementation types: nothing to map, and OK says nothing.
+    EXPECT_EQ(typeMapping.DoModal(), IDOK);
+    SetModalDialogRunner({});
+    EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  }
+  {
+    QTemporaryDir out;
+    SetGeneratorToolFolder(QStringLiteral(MR_BINARY_DIR "/bin"));
+    SetModalDialogRunner([&](QDialog* d) {
+      auto* settings = qobject_cast<VBrowseGeneratorDlg*>(d);
+      if (!settings) return int(IDCANCEL);
+      settings->findChild<QRadioButton*>(QString::number(VBrowseGeneratorDlg::kUseOwn))->setChecked(true);
+      settings->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOwnPath))->setText(QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen"));
+      settings->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOutputPath))->setText(out.path());
+      settings->OnOK();
+      return settings->result();
+    });
+    const VSelection selection{{GetDataManager()->CreateTypedDataItem(project.Get())}};
+    EXPECT_TRUE(RunTemplateGeneration(selection, kGenerateContractHeaders, app_.MainWindow()));
+    SetModalDialogRunner({});
+    SetGeneratorToolFolder({});
+    EXPECT_TRUE(QFile::exists(out.filePath(u"Rte_DoorSensor.h"_qs))) << runner_.texts.join(u'\n').toStdString()
+                                                                    << app_.MainWindow()->Output()->ViewText(1).toStdString();
+  }
+
   // Save: the views' settings go with it; nothing is left for Exit to ask about.
   ASSERT_TRUE(app_.SaveWorkspace(false));
   EXPECT_FALSE(app_.Workspace().IsModified());
   EXPECT_TRUE(SchemaFindingsOfWorkspace().isEmpty()) << SchemaFindingsOfWorkspace().join(u'\n').toStdString();
   const WorkspaceCheck after = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
-  EXPECT_TRUE(NewCheckerFindings(before, after).isEmpty()) << after.Text();
+  // What the user added says so: the new prototype's port is connected to nothing, and the
+  // user's files bring a second uint8. Nothing the program wrote is found.
+  EXPECT_EQ(NewCheckerFindings(before, after),
+            (QStringList{u"[warning] 40024: /Systems/EcuSwComposition/DoorSensorP: the port PpDoorState is connected to nothing."_qs,
+                         u"[warning] 40035: /Systems/DemoEcu: the elements /DemoEcuExtract/uint8, /Demo/BaseTypes/uint8 it uses "
+                         u"have one short name."_qs}))
+      << after.Text();
   EXPECT_TRUE(after.Errors().filter(u"40025"_qs).isEmpty()) << after.Text();
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  // The user's files stay as they were.
+  for (const char* f : {"DataTypes.arxml", "PortInterfaces.arxml", "Components.arxml"}) {
+    QFile original(QStringLiteral(MR_SOURCE_DIR "/samples/") + QString::fromLatin1(f)), copy(dir_.filePath(u"my/"_qs + QString::fromLatin1(f)));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly)) << f;
+    EXPECT_EQ(QCryptographicHash::hash(copy.readAll(), QCryptographicHash::Sha256),
+              QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256))
+        << f;
+  }
   // Exit after the save closes the editors and the workspace without a question or a write.
   const QByteArray written = [&] {
     QFile f(dir_.filePath(u"Document1.arxml"_qs));
