@@ -125,6 +125,22 @@ class ReadmeEcuDayTest : public ::testing::Test {
     EXPECT_EQ(app_.Workspace().Server()->CreateElement(mr::objsrv::kind::kPackage, Element(parent).Get(), name, -1, &p), S_OK);
     return p;
   }
+  // The port element entry of the data element of that name.
+  static ComPtr<mr::objsrv::IPortElementEntry> EntryNamed(mr::objsrv::IObjectList* ports, const QString& wanted) {
+    int n = 0;
+    ports->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<mr::com::IUnknown> item;
+      ports->GetItem(i, &item);
+      ComPtr<mr::objsrv::IPortElementEntry> entry = item.As<mr::objsrv::IPortElementEntry>();
+      ComPtr<IElement> element;
+      if (entry) entry->GetElement(&element);
+      QString name;
+      if (element) element->GetShortName(&name);
+      if (name == wanted) return entry;
+    }
+    return {};
+  }
   // Every AUTOSAR XML file the workspace lists, with what the schema finds in it.
   QStringList SchemaFindingsOfWorkspace() const {
     QStringList out;
@@ -198,19 +214,7 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   // reason.
   ComPtr<mr::objsrv::IObjectList> ports, signalEntries;
   ASSERT_TRUE(VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries));
-  ComPtr<mr::objsrv::IPortElementEntry> lamp;
-  int n = 0;
-  ports->GetCount(&n);
-  for (int i = 1; i <= n && !lamp; ++i) {
-    ComPtr<mr::com::IUnknown> item;
-    ports->GetItem(i, &item);
-    ComPtr<mr::objsrv::IPortElementEntry> entry = item.As<mr::objsrv::IPortElementEntry>();
-    ComPtr<IElement> element;
-    if (entry) entry->GetElement(&element);
-    QString name;
-    if (element) element->GetShortName(&name);
-    if (name == u"LampRequest"_qs) lamp = entry;
-  }
+  const ComPtr<mr::objsrv::IPortElementEntry> lamp = EntryNamed(ports.Get(), u"LampRequest"_qs);
   ASSERT_TRUE(lamp);
   VSelectECUSignalDlg choice(project, lamp, app_.MainWindow());
   QStringList offered;
@@ -251,17 +255,7 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   ASSERT_GE(speedRow(), 0) << mapping->RowTexts().join(u'\n').toStdString();
   {
     ComPtr<IElement> speedMapping;
-    ComPtr<mr::objsrv::IPortElementEntry> speed;
-    for (int i = 1; i <= n && !speed; ++i) {
-      ComPtr<mr::com::IUnknown> item;
-      ports->GetItem(i, &item);
-      ComPtr<mr::objsrv::IPortElementEntry> entry = item.As<mr::objsrv::IPortElementEntry>();
-      ComPtr<IElement> element;
-      if (entry) entry->GetElement(&element);
-      QString name;
-      if (element) element->GetShortName(&name);
-      if (name == u"VehicleSpeed"_qs) speed = entry;
-    }
+    const ComPtr<mr::objsrv::IPortElementEntry> speed = EntryNamed(ports.Get(), u"VehicleSpeed"_qs);
     ASSERT_TRUE(speed);
     ASSERT_EQ(speed->GetMapping(&speedMapping), S_OK);
     mr::objsrv::ChangeSetScope scope(app_.Workspace().Server());
