@@ -132,7 +132,10 @@ HRESULT VWorkspaceOptions::Store(mr::objsrv::IModel* server) const {
   if (!server) return E_POINTER;
   HRESULT result = S_OK;
   for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) {
-    const QString value = *k.key == kOptPackageImport ? values_.value(kOptPackageImportAR4) : values_.value(*k.key);
+    const QString& source = *k.key == kOptPackageImport ? kOptPackageImportAR4 : *k.key;
+    const QString value = values_.value(source);
+    // What is as it was read stays as the store has it: a save changes only what the user set.
+    if (loaded_.contains(source) && loaded_.value(source) == value) continue;
     int notWritable = 0;
     const HRESULT hr = server->WriteSetting(*k.section, *k.key, value, &notWritable);
     if (FAILED(hr)) return hr;

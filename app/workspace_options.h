@@ -22,7 +22,8 @@ class VWorkspaceOptions {
   void Reset();
   // Reads every key; a key the store lacks keeps its default.
   void Load(mr::objsrv::IModel* server);
-  // Writes every key; S_FALSE when the store cannot be written (read-only workspace).
+  // Writes every key that differs from what Load read (after Reset: every key); S_FALSE when the
+  // store cannot be written (read-only workspace).
   HRESULT Store(mr::objsrv::IModel* server) const;
 
   bool Flag(const QString& key) const;

@@ -13,6 +13,7 @@
 #include "platform/com/comerror.h"
 #include "util/gui/file_dialogs.h"
 #include "util/gui/folder_browser.h"
+#include "util/macro_expansion.h"
 #include "util/output_messages.h"
 #include "util/string_resources.h"
 
@@ -37,7 +38,35 @@ QString InSip(const QString& sip, const char* relative) {
   return QDir::cleanPath(StripTrailingSeparators(sip) + u'/' + QString::fromLatin1(relative));
 }
 
+// Whether the folder can be written, or made where it is missing: its nearest existing folder
+// takes new entries.
+bool GeneratorFolderWritable(const QString& folder) {
+  QFileInfo at(QDir::cleanPath(folder));
+  while (!at.exists()) {
+    const QString up = at.absolutePath();
+    if (up == at.absoluteFilePath()) return false;
+    at = QFileInfo(up);
+  }
+  return at.isDir() && at.isWritable();
+}
+
 }  // namespace
+
+QString WritableGeneratorOutputFolder(const QString& configured, QString* notWritable) {
+  if (notWritable) notWritable->clear();
+  QString text = configured.trimmed();
+  text.replace(u'\\', u'/');
+  while (text.endsWith(u'/')) text.chop(1);
+  QString installed = kDefaultGeneratorOutputPath;
+  while (installed.endsWith(u'/')) installed.chop(1);
+  if (text.compare(installed, Qt::CaseInsensitive) != 0) return configured;
+  VApplCommandLineExpander expander{MacroModelObject{}};
+  QString folder;
+  expander.Expand(configured, folder);
+  if (folder.isEmpty() || GeneratorFolderWritable(folder)) return configured;
+  if (notWritable) *notWritable = QDir::cleanPath(folder);
+  return kBesideWorkspaceGeneratorOutputPath;
+}
 
 VSipGeneratorSearch FindSipGenerator(const QString& projectAssistantFile, const QString& sipPath) {
   VSipGeneratorSearch s;
@@ -116,6 +145,13 @@ void VBrowseGeneratorDlg::OnInitDialog() {
     if (const QString own = options_->Text(kOptSWCGeneratorPath); !own.isEmpty()) ownPath_ = own;
     outputPath_ = options_->Text(kOptGeneratorOutputPath);
   }
+  // An installation's Output folder that the user cannot write: the generators write beside the
+  // workspace instead, and the output window says so.
+  QString notWritable;
+  outputPath_ = WritableGeneratorOutputFolder(outputPath_, &notWritable);
+  if (!notWritable.isEmpty())
+    WriteOutputMessage(1, QStringLiteral("The output folder %1 cannot be written: the generators write into %2.")
+                              .arg(notWritable, kBesideWorkspaceGeneratorOutputPath));
   QString sip =
       storedSipPath_.isEmpty() ? QString() : StripTrailingSeparators(QFileInfo(storedSipPath_).absoluteFilePath());
   QString mpa = projectAssistantFile_;

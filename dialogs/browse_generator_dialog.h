@@ -21,6 +21,11 @@ struct VSipGeneratorSearch {
 // and exist, and hold the RTE generator in one of its three places.
 VSipGeneratorSearch FindSipGenerator(const QString& projectAssistantFile, const QString& sipPath);
 
+// The output folder the settings offer: the configured one, except that the installation's
+// default ("$(InstallDir)/Output/") where the user cannot write or make it becomes the folder
+// "Output" beside the workspace; notWritable then names the installation's folder (else empty).
+QString WritableGeneratorOutputFolder(const QString& configured, QString* notWritable = nullptr);
+
 class VBrowseGeneratorDlg : public VTableDialog {
   Q_OBJECT
  public:

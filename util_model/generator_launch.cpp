@@ -1,5 +1,8 @@
 #include "util_model/generator_launch.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,8 +16,8 @@
 #include "util/macro_expansion.h"
 #include "util/message_box_runner.h"
 #include "core/object/model_service_access.h"
-#include "util/output_window.h"
 #include "util/paths.h"
+#include "util_model/check_findings.h"
 #include "util/process_starter.h"
 
 using mr::com::ComPtr;
@@ -49,30 +52,9 @@ int ComponentKindOf(IElement* componentType) {
 }
 
 // An error of the check that stops the generation (two numbers are errors that do not).
-bool IsBlocking(ICheckMessage* m) {
-  int severity = kSeverityNotRated, number = 0;
-  ThrowIfFailed(m->GetSeverity(&severity));
-  ThrowIfFailed(m->GetNumber(&number));
-  return severity == kSeverityError && number != kCheckNonBlockingError168 && number != kCheckNonBlockingError335 &&
-         (!IsSchemaFinding(number) || SchemaFindingBlocksGeneration(number));
-}
-
-// Whether the last check found an error that stops the generation in one of the items.
-bool CheckFoundBlocking(ICollection* items) {
-  const int n = LaunchCountOf(items);
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e = LaunchItemOf(items, i);
-    ComPtr<ICheckMessageList> messages;
-    if (!e || !GetCheckInfoMessagesOfElement(e.Get(), true, &messages) || !messages) continue;
-    int count = 0;
-    ThrowIfFailed(messages->GetCount(&count));
-    for (int k = 1; k <= count; ++k) {
-      ComPtr<ICheckMessage> m;
-      ThrowIfFailed(messages->GetItem(k, &m));
-      if (m && IsBlocking(m.Get())) return true;
-    }
-  }
-  return false;
+bool IsBlocking(const VCheckMessageInfo& m) {
+  return m.severity == kSeverityError && m.number != kCheckNonBlockingError168 &&
+         m.number != kCheckNonBlockingError335 && (!IsSchemaFinding(m.number) || SchemaFindingBlocksGeneration(m.number));
 }
 
 }  // namespace
@@ -220,7 +202,10 @@ bool RunGeneration(VGenerationRun& run) {
   if (LaunchCountOf(items.Get()) == 0) return true;
 
   if (!CheckItemsWithModelService(items.Get(), false)) {
-    if (CheckFoundBlocking(items.Get())) {
+    // Every message of the check, also those about what the checked types use, decides; the user
+    // sees them all in the consistency messages, each with its element to go to.
+    const std::vector<VCheckMessageInfo> found = LastCheckRunMessages(items.Get());
+    if (std::any_of(found.begin(), found.end(), [](const VCheckMessageInfo& m) { return IsBlocking(m); })) {
       run.checkMessage_ = VSmartPtr<VCheckStructuralConstraintsNotifyMessage>(
           new VCheckStructuralConstraintsNotifyMessage(0));
       VDataManager* dm = GetDataManager();
@@ -229,7 +214,9 @@ bool RunGeneration(VGenerationRun& run) {
         ComPtr<IElement> e = LaunchItemOf(run.selection_.Get(), i);
         if (e && dm) run.checkMessage_->AddItem(dm->CreateTypedDataItem(e.Get()), true);
       }
-      ShowOutputView(kOutputViewConsistency);
+      VCheckFindingsWriter out(LaunchCountOf(items.Get()));
+      for (const VCheckMessageInfo& m : found) out.Write(m);
+      out.Finish();
       ShowErrorText(QString::fromLatin1(kPreGenerationCheckFailed));
       return false;
     }

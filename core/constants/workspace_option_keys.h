@@ -109,6 +109,8 @@ inline const QString kOptGeneratorOutputPath = QStringLiteral("GeneratorOutputPa
 // has no ".exe" on this system; the separator is "/".
 inline const QString kDefaultSwcGeneratorPath = QStringLiteral("$(InstallDirBin)/MRSwcGen");
 inline const QString kDefaultGeneratorOutputPath = QStringLiteral("$(InstallDir)/Output/");
+// Where the generators write when the installation's Output folder cannot be written.
+inline const QString kBesideWorkspaceGeneratorOutputPath = QStringLiteral("$(WorkspaceDir)/Output/");
 
 // Value forms.
 enum class OptionForm {

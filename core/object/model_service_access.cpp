@@ -446,6 +446,20 @@ std::vector<VCheckMessageInfo> CheckElementInObjectServer(IModelService* service
   return out;
 }
 
+std::vector<VCheckMessageInfo> LastCheckRunMessages(ICollection* items) {
+  std::vector<VCheckMessageInfo> out;
+  ComPtr<IModelServiceAPI> service = items ? ServiceOfItems(items) : ComPtr<IModelServiceAPI>();
+  ComPtr<IMessageStore> store = StoreOf(service.Get());
+  if (!store) return out;
+  ThrowIfFailed(service->BeginMessageAccess());
+  ComPtr<ICheckMessageList> list;
+  const HRESULT read = store->GetLastRunMessages(&list);
+  service->EndMessageAccess();
+  ThrowIfFailed(read);
+  for (const ComPtr<ICheckMessage>& m : CheckMessagesOf(list.Get())) out.push_back(CheckMessageInfoOf(m.Get()));
+  return out;
+}
+
 void ClearMessagesInObjectServer(IModelService* service) {
   if (!service) return;
   ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();

@@ -122,6 +122,9 @@ VCheckMessageInfo CheckMessageInfoOf(mr::objsrv::ICheckMessage* message);
 // run in the order the check found them. A COM error is thrown.
 std::vector<VCheckMessageInfo> CheckElementInObjectServer(mr::objsrv::IModelService* service,
                                                           mr::objsrv::IElement* element);
+// The messages of the last check run of the service of the items' model, in the order the check
+// found them (empty without a service). A COM error is thrown.
+std::vector<VCheckMessageInfo> LastCheckRunMessages(mr::objsrv::ICollection* items);
 // Empties the message store of the object server once its messages were read (a run over
 // thousands of elements need not keep them all); a COM error is thrown.
 void ClearMessagesInObjectServer(mr::objsrv::IModelService* service);

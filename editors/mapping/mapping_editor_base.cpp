@@ -258,7 +258,8 @@ void VMappingEditorControllerBase::OnNotify(const VSmartPtr<VIListener>&, const 
   const int type = message->GetTypeId();
   auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
   try {
-    if (type == 1) {
+    // Reload all, and Refresh (F5) naming nothing: every view asks the model again.
+    if (type == 1 || (type == 35 && (!m || m->GetItems().empty()))) {
       RefreshAll(true);
       return;
     }

@@ -282,9 +282,11 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
                              !(moving && !settingsChanged && st.settingsBytes.isEmpty() && !QFileInfo::exists(st.settingsPath));
   // Settings nobody changed are copied byte for byte: what the store cannot model stays.
   const QByteArray& settingsOut = settingsChanged ? settingsText : st.settingsBytes;
-  // A workspace file without a settings entry gets one only when there are settings to keep,
-  // so an unchanged workspace is never rewritten.
-  if (!mcf.profileSettings.isEmpty() || writeSettings) mcf.profileSettings = settingsRel;
+  // A workspace file without a settings entry gets one only when there are settings to keep that
+  // had no file yet, so a workspace whose settings file of the default name is read and changed
+  // keeps its workspace file as it is.
+  const bool foundByDefaultName = !moving && QFileInfo::exists(settingsPath);
+  if (!mcf.profileSettings.isEmpty() || (writeSettings && !foundByDefaultName)) mcf.profileSettings = settingsRel;
   const bool writeMcf = moving || !st.mcfOnDisk || !(mcf == st.mcf) || !QFileInfo::exists(mcfPath);
 
   // Every file the save writes, before anything is staged.

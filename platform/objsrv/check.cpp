@@ -47,7 +47,8 @@ const CheckRule kRules[] = {
     {kCheckSymbolNotCIdentifier, kSeverityError, "%1: the symbol \"%2\" is no C identifier."},
     {kCheckUnconnectedPort, kSeverityWarning, "%1: the port %2 is connected to nothing."},
     {kCheckDataMappingBroken, kSeverityError,
-     "%1: the data mapping of %2 cannot work: it names what does not exist or what its port does not have."},
+     "%1: the data mapping of %2 cannot work: it names what does not exist or what its port does not have, or a "
+     "signal the ECU carries the other way."},
     {kCheckDataMappingDeviates, kSeverityWarning,
      "%1: the data mapping of %2 joins data and signal of different forms (a record or array onto one signal, one "
      "value onto a signal group, or several senders onto one signal)."},
@@ -77,6 +78,8 @@ const CheckRule kRules[] = {
     {kCheckDelegationComSpecs, kSeverityWarning, "%1: the delegated ports give %2 different com specs:"},
     {kCheckStringWithoutNullByte, kSeverityWarning,
      "%1: %2 has no room for the terminating null byte after the longest text of its application type."},
+    {kCheckGroupMappingPartUnmapped, kSeverityWarning,
+     "%1: the data mapping of %2 maps a record or array onto a signal group without a signal of the group for each part."},
     {kCheckVariantSetEmpty, kSeverityWarning, "%1: the evaluated variant set names no predefined variant."},
     {kCheckVariantSetRepeated, kSeverityWarning, "%1: the predefined variant %2 is named more than once."},
     {kCheckVariantIncludesItself, kSeverityError, "%1: the predefined variant %2 includes itself:"},

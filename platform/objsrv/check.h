@@ -66,6 +66,7 @@ constexpr int kCheckBlueprintNotFollowed = 40044;         // a derived element t
 constexpr int kCheckBlueprintDefinitions = 40045;         // blueprints of one name that define different interfaces
 constexpr int kCheckDelegationComSpecs = 40046;           // delegated ports whose com specs differ
 constexpr int kCheckStringWithoutNullByte = 40047;        // a string's implementation without room for its null byte
+constexpr int kCheckGroupMappingPartUnmapped = 40048;     // a record or array onto a signal group, a part onto no signal of it
 // What the AUTOSAR schema of a file's own release refuses in it (the schema validator), each
 // finding given to the nearest element that holds it, with the file, line and path of tags.
 constexpr int kCheckSchemaUnknownElement = 40050;  // an element no release has there (kept as it is)

@@ -866,6 +866,9 @@ struct CheckerRun {
               case kGradeDeviating: Report(kCheckDataMappingDeviates, x, MappedText(rules, x)); break;
               default: break;
             }
+            if (const QStringList parts = UnmappedGroupParts(model, x); !parts.isEmpty())
+              Report(kCheckGroupMappingPartUnmapped, x, MappedText(rules, x),
+                     QStringLiteral("(no signal for %1)").arg(parts.join(QStringLiteral(", "))));
             break;
           case kind::kEndToEndConnection:
             if (!st.Switch(CheckSwitch::kEndToEndConsistency)) break;

@@ -830,6 +830,13 @@ int MappingGrade(Model* model, std::uint32_t mapping) {
   if (EntryKind(m.Get()) == kind::kDataElementInstance && model->impl().E(mapping).subKind == 1 &&
       !RecordMappingsInGroup(model, m.Get(), EntryRef(m.Get(), Prop::MappedSignal).Get()))
     return kGradeIncompatible;
+  // What the ECU receives cannot be read from a signal it only sends, nor the other way round.
+  if (port && EntryKind(m.Get()) != kind::kOperationSignalMapping)
+    if (ComPtr<IElement> signal = EntryRef(m.Get(), Prop::MappedSignal)) {
+      const int d = EntryInt(port.Get(), Prop::Direction, 2);
+      const int direction = d == 0 ? kEntryTransmit : d == 1 ? kEntryReceive : kEntryBoth;
+      if (!DirectionsMeet(direction, SignalDirectionsOf(model, signal.Get()))) return kGradeIncompatible;
+    }
   if (EntryKind(m.Get()) == kind::kDataElementInstance && element) {
     const bool composite = IsCompositeType(EntryRef(element.Get(), Prop::DataType).Get());
     const int sub = model->impl().E(mapping).subKind;
@@ -844,6 +851,42 @@ int MappingGrade(Model* model, std::uint32_t mapping) {
     }
   }
   return kGradeCompatible;
+}
+
+QStringList UnmappedGroupParts(Model* model, std::uint32_t mapping) {
+  QStringList out;
+  ComPtr<IElement> m = model->ElementAt(mapping);
+  if (EntryKind(m.Get()) != kind::kDataElementInstance || model->impl().E(mapping).subKind != 1) return out;
+  ComPtr<IElement> element = EntryRef(m.Get(), Prop::AccessedElement);
+  ComPtr<IElement> type = element ? EntryRef(element.Get(), Prop::DataType) : ComPtr<IElement>();
+  if (!type || !EntryRef(m.Get(), Prop::MappedSignal)) return out;
+  // An element mapping counts when it names its signal or maps the part's own parts below it.
+  const auto mapsSomething = [](IElement* em) {
+    return EntryRef(em, Prop::MappedSignal) || !EntryChildren(em, kind::kRecordElementSignalMapping).empty() ||
+           !EntryChildren(em, kind::kArrayElementSignalMapping).empty();
+  };
+  const std::vector<ComPtr<IElement>> recordMappings = EntryChildren(m.Get(), kind::kRecordElementSignalMapping);
+  for (const ComPtr<IElement>& part : RecordParts(type.Get())) {
+    const bool mapped = std::any_of(recordMappings.begin(), recordMappings.end(), [&](const ComPtr<IElement>& rm) {
+      ComPtr<IElement> member = EntryRef(rm.Get(), Prop::ApplicationMember);
+      if (!member) member = EntryRef(rm.Get(), Prop::ImplementationMember);
+      return EntrySameElement(member.Get(), part.Get()) && mapsSomething(rm.Get());
+    });
+    if (!mapped) {
+      QString name;
+      part->GetShortName(&name);
+      out << name;
+    }
+  }
+  int size = 0;
+  if (ArrayElementOf(type.Get(), &size)) {
+    std::set<int> indexes;
+    for (const ComPtr<IElement>& am : EntryChildren(m.Get(), kind::kArrayElementSignalMapping))
+      if (mapsSomething(am.Get())) indexes.insert(EntryInt(am.Get(), Prop::MappedIndex, -1));
+    for (int i = 0; i < std::min(size, kMaxArrayParts); ++i)
+      if (!indexes.count(i)) out << QStringLiteral("[%1]").arg(i);
+  }
+  return out;
 }
 
 int ProtectionGrade(Model* model, std::uint32_t protection) {

@@ -230,6 +230,10 @@ bool EntryGrade(Model* model, com::IUnknown* entry, int* grade);
 // The grade of a data mapping element (118, 339, 348) and of an end-to-end protection (239).
 int MappingGrade(Model* model, std::uint32_t mapping);
 int ProtectionGrade(Model* model, std::uint32_t protection);
+// The parts of a record or array mapped onto a signal group (a mapping of subkind 1) that no
+// element mapping below the mapping maps onto a signal: record elements by name, array positions
+// as "[i]"; empty for every other mapping.
+QStringList UnmappedGroupParts(Model* model, std::uint32_t mapping);
 
 // The signal fit and the mapping edits (model_service_signals.cpp).
 HRESULT SignalFitOfData(IElement* dataElement, IElement* part, int index, IElement* signal, int* code);

@@ -5,7 +5,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QMimeData>
@@ -30,6 +34,7 @@
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
 #include "tests/util/screenshot.h"
+#include "util/generator_program.h"
 #include "util/settings.h"
 #include "tests/util/scripted_runner.h"
 
@@ -480,6 +485,78 @@ TEST_F(LibraryMenuTest, TheFilterSwitchesRefilterTheConsistencyMessages) {
   EXPECT_EQ(count("LightControl/PBroken: "), 1);
   EXPECT_GT(output->Findings()->topLevelItemCount(), int(output->ViewText(2).count(u'\n'))) << "the others are kept";
   setSwitches(-1, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// "Generate Contract Phase Headers..." on a component type whose check fails: the consistency
+// messages list the check's findings as Check Selection does, the new port's with its element,
+// which Go to selects; the error box follows, and no generator runs.
+TEST_F(LibraryMenuTest, AFailedCheckBeforeGenerationListsItsFindingsToGoTo) {
+  QTemporaryDir tools;
+  ASSERT_TRUE(tools.isValid());
+  SetGeneratorToolFolder(tools.path());
+  const QString generator = tools.filePath("MRSwcGen");
+  {
+    QFile f(generator);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+  }
+  QFile::setPermissions(generator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const ComPtr<IElement> ct = LibraryElement(window_, kComponentTypesLibraryMenu, "LightControl");
+  ASSERT_TRUE(ct);
+  ComPtr<IElement> broken;
+  ASSERT_EQ(ct->CreateChild(mr::objsrv::kind::kPortPrototype, "PBroken", 0, &broken), S_OK);
+  QString brokenKey;
+  ASSERT_EQ(broken->GetKey(&brokenKey), S_OK);
+  const VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
+    if (d->windowTitle() != "Generation Settings") return int(IDCANCEL);
+    d->findChild<QRadioButton*>("10593")->setChecked(true);
+    d->findChild<QLineEdit*>("16604")->setText(generator);
+    d->findChild<QLineEdit*>("16605")->setText(tools.filePath("out"));
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  Select(Row(kComponentTypesLibraryMenu, "LightControl"));
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, Row(kComponentTypesLibraryMenu, "LightControl"));
+  QAction* generate = nullptr;
+  for (QAction* a : menu.actions())
+    if (a->text() == "Generate Contract Phase Headers...") generate = a;
+  ASSERT_TRUE(generate && generate->isEnabled()) << Picture(&menu).toStdString();
+  generate->trigger();
+  SetModalDialogRunner(previous);
+  SetGeneratorToolFolder({});
+  EXPECT_FALSE(QFile::exists(tools.filePath("ran")));
+  ASSERT_EQ(runner_.boxes.size(), 1u) << runner_.texts.join(u'\n').toStdString();
+  EXPECT_EQ(runner_.boxes[0].text, "The pre code generation check failed.");
+
+  VOutputWindow* output = window_->Output();
+  QTreeWidget* list = output->Findings();
+  ASSERT_TRUE(list);
+  QTreeWidgetItem* finding = nullptr;
+  for (int i = 0; i < list->topLevelItemCount() && !finding; ++i)
+    if (list->topLevelItem(i)->text(0).contains("PBroken")) finding = list->topLevelItem(i);
+  ASSERT_TRUE(finding) << output->ViewText(2).toStdString();
+  EXPECT_TRUE(output->ViewText(2).startsWith("Consistency check of 1 element(s) started.")) << output->ViewText(2).toStdString();
+  if (ScreenshotsWanted()) {
+    output->ShowView(2);
+    QApplication::processEvents();
+    KeepScreenshot(window_, "generation_check_findings");
+  }
+  view_->setCurrentIndex(Row(kComponentTypesLibraryMenu, "LampDriver"));
+  list->setCurrentItem(finding);
+  QMenu findings;
+  window_->FillFindingsMenu(&findings);
+  QAction* go = Find(&findings, "GoToFinding");
+  ASSERT_TRUE(go && go->isEnabled());
+  go->trigger();
+  ComPtr<IElement> current = lib_->ElementAt(view_->currentIndex());
+  QString currentKey;
+  ASSERT_TRUE(current && SUCCEEDED(current->GetKey(&currentKey)));
+  EXPECT_EQ(currentKey, brokenKey);
 }
 
 }  // namespace

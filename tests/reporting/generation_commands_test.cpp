@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -21,6 +22,11 @@
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"
 #include "util/generator_program.h"
+#include "util/macro_expansion.h"
+#include "core/constants/workspace_option_keys.h"
+#include "tests/util/output_sink.h"
+
+#include <unistd.h>
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -219,6 +225,112 @@ TEST_F(GenerationCommandsTest, SignalRowsOpenTheNetworkSignalSheet) {
   EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kSignalNode, kContextLibraryWindow, {signal}));
   ASSERT_EQ(opened.size(), 1);
   EXPECT_TRUE(opened[0].startsWith("VMappedSignalPropSheet Network Signal Speed")) << opened[0].toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The output folder set in "Generation Settings" is the one value a save changes: the settings
+// file (found by its default name) gains that key, and the workspace file stays as it is.
+TEST_F(GenerationCommandsTest, SettingTheOutputFolderChangesOnlyThatValue) {
+  const QByteArray mcfBefore = demo_.Read(u"Demo.mcf"_qs), settingsBefore = demo_.Read(u"Demo.settings.ini"_qs);
+  const QString chosen = out_.filePath("gen");
+  VBrowseGeneratorDlg dialog(&app_.Workspace().Options(), QString(), QString());
+  SetModalDialogRunner([&](QDialog* d) {
+    d->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOutputPath))->setText(chosen);
+    static_cast<VBrowseGeneratorDlg*>(d)->OnOK();
+    return d->result();
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_TRUE(SUCCEEDED(app_.Workspace().Options().Store(app_.Workspace().Server())));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray& expected = mcfBefore;
+  EXPECT_EQ(demo_.Read(u"Demo.mcf"_qs).toStdString(), expected.toStdString());
+  EXPECT_EQ(demo_.Read(u"Demo.settings.ini"_qs).toStdString(),
+            (settingsBefore + "\n[GENERATOR]\nGeneratorOutputPath=" + chosen.toUtf8() + "\n").toStdString());
+  // Every other file is as it was.
+  const QDir samples(QStringLiteral(MR_SOURCE_DIR "/samples"));
+  for (const QString& f : samples.entryList(QDir::Files)) {
+    if (f == u"Demo.settings.ini"_qs) continue;
+    QFile original(samples.filePath(f));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(demo_.Read(f), original.readAll()) << f.toStdString();
+  }
+  // A second change of it changes that line alone.
+  VBrowseGeneratorDlg again(&app_.Workspace().Options(), QString(), QString());
+  SetModalDialogRunner([&](QDialog* d) {
+    d->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOutputPath))->setText(chosen + "2");
+    static_cast<VBrowseGeneratorDlg*>(d)->OnOK();
+    return d->result();
+  });
+  ASSERT_EQ(again.DoModal(), IDOK);
+  ASSERT_TRUE(SUCCEEDED(app_.Workspace().Options().Store(app_.Workspace().Server())));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"Demo.mcf"_qs).toStdString(), expected.toStdString());
+  EXPECT_EQ(demo_.Read(u"Demo.settings.ini"_qs).toStdString(),
+            (settingsBefore + "\n[GENERATOR]\nGeneratorOutputPath=" + chosen.toUtf8() + "2\n").toStdString());
+}
+
+// Where the installation's Output folder cannot be written, the settings offer the folder
+// beside the workspace and the output window says why; a folder the user chose stays as it is.
+TEST_F(GenerationCommandsTest, AnInstallationsOutputFolderThatCannotBeWrittenBecomesOneBesideTheWorkspace) {
+  QTemporaryDir install;
+  ASSERT_TRUE(QDir(install.path()).mkpath("Output"));
+  MacroEnvironment macros = GetMacroEnvironment();
+  const MacroEnvironment saved = macros;
+  macros.installPath = [&] { return install.path(); };
+  SetMacroEnvironment(macros);
+  const struct {
+    const char* configured;
+    QFile::Permissions installFolder, outputFolder;
+    const char* offered;
+    bool said;
+  } cases[] = {
+      {"$(InstallDir)/Output/", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner,
+       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, "$(InstallDir)/Output/", false},
+      {"$(InstallDir)\\Output\\", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner,
+       QFile::ReadOwner | QFile::ExeOwner, "$(WorkspaceDir)/Output/", true},
+      {"$(InstallDir)/Output/", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner,
+       QFile::ReadOwner | QFile::ExeOwner, "$(WorkspaceDir)/Output/", true},
+      {"/somewhere/else", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, QFile::ReadOwner | QFile::ExeOwner,
+       "/somewhere/else", false},
+  };
+  // The superuser writes into any folder: the folders' permissions tell only for other users.
+  for (const auto& c : cases) {
+    if (::geteuid() == 0 && c.outputFolder != (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) continue;
+    SCOPED_TRACE(c.configured);
+    QFile::setPermissions(install.filePath("Output"), c.outputFolder);
+    QString notWritable;
+    EXPECT_EQ(WritableGeneratorOutputFolder(QString::fromLatin1(c.configured), &notWritable), QLatin1String(c.offered));
+    EXPECT_EQ(!notWritable.isEmpty(), c.said);
+  }
+  // Missing, it is made where its parent takes it, and not below a file.
+  QFile::setPermissions(install.filePath("Output"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(QDir(install.path()).rmdir("Output"));
+  EXPECT_EQ(WritableGeneratorOutputFolder(kDefaultGeneratorOutputPath), kDefaultGeneratorOutputPath);
+  {
+    QFile plain(install.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  }
+  macros.installPath = [&] { return install.filePath("plain"); };
+  SetMacroEnvironment(macros);
+  QString notWritable;
+  EXPECT_EQ(WritableGeneratorOutputFolder(kDefaultGeneratorOutputPath, &notWritable), kBesideWorkspaceGeneratorOutputPath);
+  EXPECT_EQ(notWritable, install.filePath("plain/Output"));
+  // The dialog offers it and says so.
+  RecordingOutputWindow output;
+  VBrowseGeneratorDlg dialog(&app_.Workspace().Options(), QString(), QString());
+  QString shown;
+  SetModalDialogRunner([&](QDialog* d) {
+    shown = d->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOutputPath))->text();
+    return kModalCancel;
+  });
+  dialog.DoModal();
+  EXPECT_EQ(shown, kBesideWorkspaceGeneratorOutputPath);
+  EXPECT_TRUE(output.Text().contains("The output folder " + install.filePath("plain/Output") + " cannot be written"))
+      << output.Text().toStdString();
+  SetMacroEnvironment(saved);
 }
 
 }  // namespace

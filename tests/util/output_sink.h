@@ -13,13 +13,24 @@ class RecordingOutputWindow : public VIOutputWindowSink {
     int view;
     int kind;
   };
+  // A line of the consistency messages about an element, with the element's key.
+  struct Finding {
+    QString text;
+    QString elementKey;
+  };
   std::vector<Line> lines;
+  std::vector<Finding> findings;
   std::vector<int> shownViews;
 
   RecordingOutputWindow() : previous_(GetOutputWindowSink()) { SetOutputWindowSink(this); }
   ~RecordingOutputWindow() override { SetOutputWindowSink(previous_); }
   void WriteLine(int level, const QString& text, int view, int kind) override {
     lines.push_back({level, text, view, kind});
+  }
+  void WriteFinding(int level, const QString& text, int kind, const QString& elementKey, const QString&, int,
+                    const QString&) override {
+    findings.push_back({text, elementKey});
+    WriteLine(level, text, kOutputViewConsistency, kind);
   }
   void ShowView(int view) override { shownViews.push_back(view); }
   QString Text(int view = -1, int kind = -1) const {

@@ -1,11 +1,15 @@
 #include "util_model/generator_launch.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "core/object/data_manager.h"
+#include "core/object/model_service_access.h"
+#include "platform/objsrv/check.h"
 #include "tests/util/output_sink.h"
 #include "platform/objsrv/testing_model.h"
 #include "tests/util/scripted_runner.h"
@@ -135,9 +139,16 @@ TEST_F(GeneratorLaunchTest, GeneratorsThatDoNotExistHereAreNamedToTheUser) {
   EXPECT_TRUE(Calls().isEmpty());
 }
 
-TEST_F(GeneratorLaunchTest, BlockingCheckErrorsStopTheRun) {
+// A failed check lists what it found in the consistency messages, each finding with its element
+// to go to, the same findings as the generator's own check of the component type: also those
+// about what the type uses (an interface in another package).
+TEST_F(GeneratorLaunchTest, BlockingCheckErrorsStopTheRunAndAreListedWithTheirElements) {
   auto door = t.ComponentType(pkg, "Door", 73);
-  t.Create(78, door, "Dangling", 0);  // a port without interface
+  auto dangling = t.Create(78, door, "Dangling", 0);  // a port without interface
+  auto ifs = t.Package("Interfaces");
+  auto lamp = t.Interface(ifs, "LampIf", 1);
+  auto untyped = t.DataElement(lamp, "Level", nullptr);  // a data element without type
+  t.Port(door, "Lamp", 1, lamp);
   ScriptedRunner runner;
   RecordingOutputWindow out;
   VGenerationRun run(Selection({door}), SystemDescription, kGenerateContractHeaders, generator, "/out");
@@ -149,6 +160,29 @@ TEST_F(GeneratorLaunchTest, BlockingCheckErrorsStopTheRun) {
   ASSERT_TRUE(run.CheckMessage());
   EXPECT_EQ(run.CheckMessage()->GetTypeId(), 51);
   EXPECT_TRUE(Calls().isEmpty());
+
+  ComPtr<IModelService> service;
+  ASSERT_EQ(door->GetOwnerModel(&service), S_OK);
+  const std::vector<VCheckMessageInfo> expected = CheckElementInObjectServer(service.Get(), door.Get());
+  ASSERT_FALSE(expected.empty());
+  QStringList listed, wanted;
+  for (const auto& f : out.findings) listed << f.elementKey + u' ' + f.text.trimmed();
+  for (const auto& m : expected)
+    wanted << m.elementKey + u' ' + (m.severity == kSeverityError ? "[error]   " : m.severity == kSeverityWarning ? "[warning] " : "[info]    ") +
+                  QString::number(m.number) + ": " + m.text + " (" + m.elementPath + ")";
+  wanted.removeDuplicates();
+  EXPECT_EQ(listed, wanted);
+  for (const auto& about : {dangling, untyped}) {
+    QString key;
+    ASSERT_EQ(about->GetKey(&key), S_OK);
+    EXPECT_TRUE(listed.filter(key + u' ').size() >= 1) << NameOf(about.Get()).toStdString() << "\n"
+                                                        << listed.join(u'\n').toStdString();
+  }
+  const QString text = out.Text(kOutputViewConsistency);
+  EXPECT_TRUE(text.startsWith("Consistency check of 1 element(s) started.\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\n%1 Errors\n").arg(std::count_if(expected.begin(), expected.end(), [](auto& m) {
+    return m.severity == kSeverityError;
+  })))) << text.toStdString();
 }
 
 TEST_F(GeneratorLaunchTest, EcuProjectGeneratesForTheTypesOfItsRootComposition) {

@@ -30,6 +30,11 @@ QString AutoName(IElement* e) {
   if (!e || FAILED(e->GetShortName(&n)) || n.isEmpty()) return QStringLiteral("-");
   return n;
 }
+int AutoKindOf(IElement* e) {
+  int k = -1;
+  if (e) e->GetModelTypeId(&k);
+  return k;
+}
 QString AutoKey(IElement* e) {
   QString k;
   if (e) e->GetKey(&k);
@@ -256,15 +261,44 @@ void VAutoDataMappingDlgData::MapSignal(VAutoMappingRow* row, const ComPtr<IElem
   row->signalText = AutoName(signal.Get());
   row->autoMapped = false;
   Rate(row);
-  // The parts of a record or array onto a group take the group's signals of their names.
+  // The parts of a record or array onto a group take the group's signals of their names, else
+  // of the names closest to theirs.
   if (row->composite)
     for (VAutoMappingRow* c : row->children) {
       if (c->signal) UnmapSignal(c->signal);
       c->verdict = kAutoMapNone;
       c->autoMapped = false;
       c->signalText = QStringLiteral("-");
-      if (const Named* hit = Lookup(MemberMap(c), c->elementText)) MapSignal(c, hit->signal);
+      const NameMap members = MemberMap(c);
+      if (const Named* hit = Lookup(members, c->elementText)) MapSignal(c, hit->signal);
+      else if (const Named* named = OnlyEndingWith(members, c->elementText)) MapSignal(c, named->signal);
+      else PartialMatch(c);
     }
+  RateWhole(row->parent ? row->parent : row);
+}
+
+const VAutoDataMappingDlgData::Named* VAutoDataMappingDlgData::OnlyEndingWith(const NameMap& map, const QString& name) {
+  // A group's signals often carry the group's name before the part's: "PosX" for the part X.
+  const Named* found = nullptr;
+  for (const Named& n : map)
+    if (n.name.size() > name.size() && n.name.endsWith(name)) {
+      if (found) return nullptr;
+      found = &n;
+    }
+  return found;
+}
+
+bool VAutoDataMappingDlgData::MissesPartSignals(const VAutoMappingRow* row) {
+  if (!row || !row->composite || !row->signal || AutoKindOf(row->signal.Get()) != kind::kSignalGroup) return false;
+  return std::any_of(row->children.begin(), row->children.end(), [](const VAutoMappingRow* c) { return !c->signal; });
+}
+
+void VAutoDataMappingDlgData::RateWhole(VAutoMappingRow* row) {
+  if (!row || !row->signal) return;
+  // A record or array onto a group needs a signal of the group for every part: without one the
+  // group mapping would leave that part out of what travels.
+  if (MissesPartSignals(row)) row->verdict = kAutoMapTypesIncompatible;
+  else Rate(row);
 }
 
 void VAutoDataMappingDlgData::UnmapSignal(const ComPtr<IElement>& signal) {
@@ -279,6 +313,7 @@ void VAutoDataMappingDlgData::UnmapSignal(const ComPtr<IElement>& signal) {
     row->verdict = kAutoMapNone;
     for (VAutoMappingRow* c : row->children)
       if (c->signal) UnmapSignal(c->signal);
+    RateWhole(row->parent);
     return;
   }
 }
@@ -297,7 +332,8 @@ bool VAutoDataMappingDlgData::Store() {
       // The wholes first: their parts are mapped below the group mapping they make.
       std::vector<std::pair<VAutoMappingRow*, ComPtr<IPortElementEntry>>> parts;
       for (const auto& r : rows_) {
-        if (!r->signal || !r->entry || r->parent) continue;
+        // A whole onto a group goes only with a signal of the group for each of its parts.
+        if (!r->signal || !r->entry || r->parent || MissesPartSignals(r.get())) continue;
         mr::com::ThrowIfFailed(edit->MapEntry(r->entry.Get(), r->signal.Get()));
         any = true;
       }
@@ -328,7 +364,7 @@ bool VAutoDataMappingDlgData::Store() {
       int n = 0;
       if (ports) ports->GetCount(&n);
       for (const auto& r : rows_) {
-        if (!r->signal || !r->parent || !r->parent->signal || !r->entry) continue;
+        if (!r->signal || !r->parent || !r->parent->signal || !r->entry || MissesPartSignals(r->parent)) continue;
         for (int i = 1; i <= n; ++i) {
           ComPtr<IUnknown> item;
           ports->GetItem(i, &item);

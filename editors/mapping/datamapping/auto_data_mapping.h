@@ -58,10 +58,15 @@ class VAutoDataMappingDlgData {
   bool FullMatch(VAutoMappingRow* row);
   bool PartialMatch(VAutoMappingRow* row);
   void Rate(VAutoMappingRow* row);
+  // The rating of a record or array row, which onto a signal group needs a signal for each part.
+  void RateWhole(VAutoMappingRow* row);
+  static bool MissesPartSignals(const VAutoMappingRow* row);
   bool IsTaken(mr::objsrv::IElement* signal) const;
   NameMap MemberMap(VAutoMappingRow* row) const;
   static void Insert(NameMap* map, const QString& name, const mr::com::ComPtr<mr::objsrv::IElement>& signal);
   static const Named* Lookup(const NameMap& map, const QString& name);
+  // The one signal whose name ends with the name (and is longer); null for none or several.
+  static const Named* OnlyEndingWith(const NameMap& map, const QString& name);
 
   mr::com::ComPtr<mr::objsrv::IElement> project_;
   std::vector<std::unique_ptr<VAutoMappingRow>> rows_;

@@ -19,6 +19,19 @@ inline constexpr int kSignalColumnsTransformed = 3661;
 inline constexpr int kPortElementViewMode = 32954;
 inline constexpr int kSignalViewMode = 32955;
 inline constexpr int kUnmap = 32956;
+// Other names of "Unmap" (for an element mapped onto a signal group) and of "Select DEP/Trigger..."
+// (never enabled); neither has a menu entry.
+inline constexpr int kUnmapSignalGroup = 32957;
+inline constexpr int kSelectRecordElement = 32964;
+// "Create Port(s) from Signal(s)..." (command 33912, text 33911): asks the port creation
+// assistant, a program outside this one, to start for the selected signals (assistant kind 17);
+// the output window says that the request went out and what creates the ports here.
+inline constexpr int kStartPortCreationAssistant = 33912;
+inline constexpr int kStartPortCreationAssistantText = 33911;
+inline constexpr int kPortCreationAssistantKind = 17;
+inline constexpr char kPortCreationAssistantAsked[] =
+    "The port creation assistant was asked to create ports from %d signal(s). It is not part of this program: "
+    "\"Create Port Prototypes ...\" creates them here.\n";
 inline constexpr int kCreateMapping = 6508;  // the menu's "Create Mapping..." (command 32958)
 inline constexpr int kCreateComplexMapping = 32959;  // text 32958
 inline constexpr int kCreateComplexMappingText = 32958;

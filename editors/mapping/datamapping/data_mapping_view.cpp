@@ -38,6 +38,7 @@
 #include "util/format.h"
 #include "util/message_box_codes.h"
 #include "util/output_messages.h"
+#include "util/output_window.h"
 #include "util/string_resources.h"
 
 using mr::com::ComPtr;
@@ -817,7 +818,17 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
       }
       return false;
     }
+    case dm::kUnmapSignalGroup: {
+      // One element mapped onto a signal group.
+      if (!writable || mode_ != kPortElementMode || rows.size() != 1 || !rows.front().portElementEntry) return false;
+      ComPtr<ISignalEntry> s;
+      rows.front().portElementEntry->GetMappedSignalEntry(&s);
+      return DmvKindOf(DmvSignalOf(s.Get()).Get()) == kind::kSignalGroup;
+    }
+    case dm::kSelectRecordElement:
+      return false;
     case port_creation_text::kCreatePortPrototypesCommand:
+    case dm::kStartPortCreationAssistant:
       return writable && mode_ == kSignalMode && !rows.empty();
     case port_creation_text::kAdaptDataElementCommand:
       return writable && !rows.empty() && CanAdaptDataElements(project.Get(), DmvAdaptRows(rows));
@@ -903,9 +914,13 @@ bool VECUDataMappingView::OnMappingCommand(int id) {
       case dm::kCreateMapping:
         return CreateMapping();
       case dm::kUnmap:
+      case dm::kUnmapSignalGroup:
         return UnmapSelection();
       case dm::kSelectPortElement:
+      case dm::kSelectRecordElement:
         return SelectPortElement();
+      case dm::kStartPortCreationAssistant:
+        return StartPortCreationAssistant();
       case port_creation_text::kCreatePortPrototypesCommand: {
         std::vector<ComPtr<ISignalEntry>> signalRows;
         for (const VECUDataMappingRowRecord& r : SelectedRecords()) signalRows.push_back(r.signalEntry);
@@ -1094,6 +1109,34 @@ bool VECUDataMappingView::SelectPortElement() {
   return true;
 }
 
+bool VECUDataMappingView::StartPortCreationAssistant() {
+  const ComPtr<IElement> project = GetProject();
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  if (!project || (project->GetReadOnly(&readOnly), readOnly == VARIANT_TRUE)) return false;
+  ComPtr<IElement> composition;
+  if (project->GetReference(Prop::RootComposition, &composition) != S_OK || !composition) return false;
+  // Every row's signal; a row without one asks for nothing.
+  std::vector<VModelRef> signalEntries;
+  for (const VECUDataMappingRowRecord& r : SelectedRecords()) {
+    if (!r.signalEntry || !DmvSignalOf(r.signalEntry.Get())) return false;
+    signalEntries.push_back(r.signalEntry);
+  }
+  if (signalEntries.empty()) return false;
+  ComPtr<IModelServiceAPI> service;
+  GetModelServiceOf(composition.Get(), &service);
+  if (!service) return false;
+  // The assistant creates below the ECU software composition, in the context of its project.
+  const int count = int(signalEntries.size());
+  VSmartPtr<VStartAssistantNotifyMessage> message(new VStartAssistantNotifyMessage(
+      dm::kPortCreationAssistantKind, std::move(signalEntries), VModelRef(composition), VModelRef(project), VModelRef(service)));
+  {
+    VWspReadAccess read;
+    GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(this), VSmartPtr<VIMessage>(message.Get()));
+  }
+  WriteOutputWindowLine(kOutputMessage, FormatText(QString::fromLatin1(dm::kPortCreationAssistantAsked), {count}));
+  return true;
+}
+
 bool VECUDataMappingView::AutomapElements() {
   const ComPtr<IElement> project = GetProject();
   if (!project) return false;
@@ -1158,6 +1201,10 @@ void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
     add(port_creation_text::kCreatePortPrototypesCommand);
     menu.addSeparator();
     add(FirstRowIsIndexedMember() ? dm::kResetArrayIndex : dm::kUnmapDataElement);
+    menu.addSeparator();
+    QAction* assistant = menu.addAction(LoadResourceString(dm::kStartPortCreationAssistantText));
+    assistant->setData(dm::kStartPortCreationAssistant);
+    assistant->setEnabled(IsCommandEnabled(dm::kStartPortCreationAssistant));
   }
   menu.addSeparator();
   add(dm::kMoreInfo);

@@ -116,6 +116,10 @@ class VECUDataMappingView : public VMappingListView, public IDataMappingViewCont
   bool SelectPortElement();
   bool UnmapSelection();
   bool UnmapSignals();
+  // "Create Port(s) from Signal(s)...": the start-assistant message for the rows' signals; false
+  // (nothing sent) for a read-only project, a project without ECU software composition or a row
+  // without a signal.
+  bool StartPortCreationAssistant();
   bool AutomapElements();
   bool ShowMoreInfo();
   bool EditSignalProperties();

@@ -306,7 +306,7 @@ TEST_F(NvDescriptorPageTest, TheTriggerIsChosenAmongTheTimingEventsByPeriodAndRu
   EXPECT_EQ(VDataSelectTimingEventsDlg::PeriodText(2), QStringLiteral("2 sec"));
   EXPECT_EQ(VDataSelectTimingEventsDlg::PeriodText(0.0001), QStringLiteral("100 usec"));
   QStringList rows, filtered, headings;
-  QString title, shown;
+  QString title, shown, nameBuddy;
   auto cellsOf = [](const VDataSelectDlgBase* select) {
     QStringList out;
     for (const VSelectRow& r : select->Model().Rows()) out << r.cells.join(u'|');
@@ -329,6 +329,10 @@ TEST_F(NvDescriptorPageTest, TheTriggerIsChosenAmongTheTimingEventsByPeriodAndRu
       return;
     }
     if (!qobject_cast<VNVBlockDescriptorPropSheet*>(d)) return;
+    // Its "&Name:" leads to the name (Alt+N), and shows no "&".
+    for (QLabel* l : d->findChildren<QLabel*>())
+      if (l->text() == u"&Name:"_qs) nameBuddy = l->buddy() ? l->buddy()->objectName() : u"none"_qs;
+    KeepScreenshot(d, "nv_block_descriptor");
     Click(d, nv_descriptor_ctl::kTriggerButtons[0]);
     shown = EditOf(d, nv_descriptor_ctl::kTriggerEdit)->text();
     Click(d, kIdOk);
@@ -336,6 +340,7 @@ TEST_F(NvDescriptorPageTest, TheTriggerIsChosenAmongTheTimingEventsByPeriodAndRu
   VNVBlockDescriptorPropSheet sheet{VSmartPtr<VDialogData>(hours)};
   EXPECT_EQ(sheet.DoModal(), kModalOk);
   SetModalDialogRunner({});
+  EXPECT_EQ(nameBuddy, QString::number(nv_descriptor_ctl::kNameEdit));
   EXPECT_EQ(title, QStringLiteral("Select Periodic Trigger"));
   EXPECT_EQ(headings, (QStringList{"Period", "Runnable", "Name"}));
   // In period order, "Lost" (no runnable) left out.

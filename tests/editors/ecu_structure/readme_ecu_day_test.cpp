@@ -1,14 +1,22 @@
 // The README's ECU project as a new user meets it: the project jobs make a workspace from a copy
-// of samples/project and read its ECU extract in, from another working folder; the design
-// program then opens the ECU project's structure editor and its data mapping editor, ports are
-// made from the extract's signals, and a save leaves every written file valid, the checker
-// without findings and nothing for Exit to ask about.
+// of samples/project and read its ECU extract in, from another working folder, and MRImEx lists
+// the user's own files; the design program then opens the ECU project's structure editor and its
+// data mapping editor, ports are made from the extract's signals, a mapping another tool got
+// wrong is found by the checker and mapped again in the editor, the user's component joins the
+// ECU composition, the data type mapping runs and the project generates; a save leaves every
+// written file valid, the checker without findings the program caused and nothing for Exit to
+// ask about.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "app/application.h"
@@ -18,10 +26,18 @@
 #include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/viewport.h"
 #include "dialogs/portcreation/port_creation.h"
+#include "core/object/data_manager.h"
+#include "dialogs/browse_generator_dialog.h"
+#include "dialogs/impltypes/data_type_mapping_dialog.h"
+#include "platform/intermediate/output_window.h"
+#include "reporting/report_commands.h"
+#include "util/generator_program.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
+#include "editors/mapping/datamapping/data_mapping_strings.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
+#include "platform/intermediate/layer_host.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/gui/report_list.h"
@@ -69,6 +85,19 @@ class ReadmeEcuDayTest : public ::testing::Test {
       ASSERT_EQ(jobApp.Result().runCode, S_OK) << job;
       jobApp.ExitInstance();
     }
+    // MRImEx -d DemoEcu.mcf -if my/DataTypes.arxml -if my/PortInterfaces.arxml -if my/Components.arxml
+    QDir(dir_.path()).mkpath(u"my"_qs);
+    QStringList args{u"-d"_qs, dir_.filePath(u"DemoEcu.mcf"_qs)};
+    for (const char* f : {"DataTypes.arxml", "PortInterfaces.arxml", "Components.arxml"}) {
+      const QString copy = dir_.filePath(u"my/"_qs + QString::fromLatin1(f));
+      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_SOURCE_DIR "/samples/") + QString::fromLatin1(f), copy));
+      QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+      args << u"-if"_qs << copy;
+    }
+    QProcess imex;
+    imex.start(QStringLiteral(MR_BINARY_DIR "/bin/MRImEx"), args);
+    ASSERT_TRUE(imex.waitForFinished(60000));
+    ASSERT_EQ(imex.exitCode(), 0) << imex.readAll().toStdString();
     ASSERT_TRUE(app_.InitInstance({dir_.filePath(u"DemoEcu.mcf"_qs)}));
     app_.MainWindow()->resize(1400, 800);
     app_.MainWindow()->show();
@@ -96,11 +125,28 @@ class ReadmeEcuDayTest : public ::testing::Test {
     EXPECT_EQ(app_.Workspace().Server()->CreateElement(mr::objsrv::kind::kPackage, Element(parent).Get(), name, -1, &p), S_OK);
     return p;
   }
+  // The port element entry of the data element of that name.
+  static ComPtr<mr::objsrv::IPortElementEntry> EntryNamed(mr::objsrv::IObjectList* ports, const QString& wanted) {
+    int n = 0;
+    ports->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<mr::com::IUnknown> item;
+      ports->GetItem(i, &item);
+      ComPtr<mr::objsrv::IPortElementEntry> entry = item.As<mr::objsrv::IPortElementEntry>();
+      ComPtr<IElement> element;
+      if (entry) entry->GetElement(&element);
+      QString name;
+      if (element) element->GetShortName(&name);
+      if (name == wanted) return entry;
+    }
+    return {};
+  }
   // Every AUTOSAR XML file the workspace lists, with what the schema finds in it.
   QStringList SchemaFindingsOfWorkspace() const {
     QStringList out;
-    for (const QString& f : QDir(dir_.path()).entryList({u"*.arxml"_qs}, QDir::Files))
-      out << mr::test::SchemaFindings(dir_.filePath(f));
+    for (const QString& folder : {dir_.path(), dir_.filePath(u"my"_qs)})
+      for (const QString& f : QDir(folder).entryList({u"*.arxml"_qs}, QDir::Files))
+        out << mr::test::SchemaFindings(QDir(folder).filePath(f));
     return out;
   }
 
@@ -168,19 +214,7 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   // reason.
   ComPtr<mr::objsrv::IObjectList> ports, signalEntries;
   ASSERT_TRUE(VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries));
-  ComPtr<mr::objsrv::IPortElementEntry> lamp;
-  int n = 0;
-  ports->GetCount(&n);
-  for (int i = 1; i <= n && !lamp; ++i) {
-    ComPtr<mr::com::IUnknown> item;
-    ports->GetItem(i, &item);
-    ComPtr<mr::objsrv::IPortElementEntry> entry = item.As<mr::objsrv::IPortElementEntry>();
-    ComPtr<IElement> element;
-    if (entry) entry->GetElement(&element);
-    QString name;
-    if (element) element->GetShortName(&name);
-    if (name == u"LampRequest"_qs) lamp = entry;
-  }
+  const ComPtr<mr::objsrv::IPortElementEntry> lamp = EntryNamed(ports.Get(), u"LampRequest"_qs);
   ASSERT_TRUE(lamp);
   VSelectECUSignalDlg choice(project, lamp, app_.MainWindow());
   QStringList offered;
@@ -204,13 +238,133 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   EXPECT_EQ(edit->MapEntry(lamp.Get(), Element(u"/DemoEcuExtract/Signals/DoorOpen"_qs).Get()), E_INVALIDARG);
   EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(u"only sends the signal DoorOpen"_qs));
 
+  // A file of another tool maps the received vehicle speed onto DoorOpen, which the ECU only
+  // sends: the checker reports it and its row is red. The user maps it again with the editor's
+  // "Create Mapping...": the row shows the signal, also after a refresh (F5), and the checker's
+  // error is gone.
+  VAdvancedListCtrl* list = mapping->List();
+  int signalColumn = -1;
+  for (int c = 0; c < list->model()->columnCount(); ++c)
+    if (list->model()->headerData(c, Qt::Horizontal).toString() == u"Network Signal"_qs) signalColumn = c;
+  ASSERT_GE(signalColumn, 0);
+  const auto speedRow = [&] {
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, 0) == u"VehicleSpeed"_qs) return r;
+    return -1;
+  };
+  ASSERT_GE(speedRow(), 0) << mapping->RowTexts().join(u'\n').toStdString();
+  {
+    ComPtr<IElement> speedMapping;
+    const ComPtr<mr::objsrv::IPortElementEntry> speed = EntryNamed(ports.Get(), u"VehicleSpeed"_qs);
+    ASSERT_TRUE(speed);
+    ASSERT_EQ(speed->GetMapping(&speedMapping), S_OK);
+    mr::objsrv::ChangeSetScope scope(app_.Workspace().Server());
+    ASSERT_EQ(speedMapping->SetReference(mr::objsrv::Prop::MappedSignal, Element(u"/DemoEcuExtract/Signals/DoorOpen"_qs).Get()), S_OK);
+    ASSERT_EQ(scope.Commit(), S_OK);
+  }
+  // Written past the editor, the change shows after a refresh (F5).
+  const auto refresh = [&] {
+    ASSERT_TRUE(app_.ExecuteCommand(mr::intermediate::kCmdRefresh, mr::intermediate::kNodeNone,
+                                    mr::intermediate::kContextGeneral, {}));
+    Settle();
+    mapping = Find<VECUDataMappingView>();
+    ASSERT_TRUE(mapping);
+    list = mapping->List();
+  };
+  refresh();
+  // DoorOpen travels in no direction the element's: no network signal to show, and the row is red.
+  EXPECT_EQ(list->GetItemText(speedRow(), signalColumn), u"-"_qs) << mapping->RowTexts().join(u'\n').toStdString();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const WorkspaceCheck wrong = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
+  EXPECT_EQ(wrong.Errors().filter(u"40025"_qs).size(), 1) << wrong.Text();
+  EXPECT_TRUE(mapping->IsRowRed(speedRow())) << mapping->RowTexts().join(u'\n').toStdString();
+  list->selectionModel()->select(list->model()->index(speedRow(), 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
+    if (!dialog) return int(IDCANCEL);
+    VAdvancedListCtrl* choices = dialog->List();
+    for (int r = 0; r < choices->GetItemCount(); ++r)
+      if (choices->GetItemText(r, 0) == u"VehicleSpeed"_qs)
+        choices->selectionModel()->select(choices->model()->index(r, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  ASSERT_TRUE(mapping->IsCommandEnabled(data_mapping_text::kCreateMapping));
+  EXPECT_TRUE(mapping->OnMappingCommand(data_mapping_text::kCreateMapping));
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_EQ(list->GetItemText(speedRow(), signalColumn), u"VehicleSpeed"_qs) << mapping->RowTexts().join(u'\n').toStdString();
+  EXPECT_FALSE(mapping->IsRowRed(speedRow()));
+  refresh();
+  EXPECT_EQ(list->GetItemText(speedRow(), signalColumn), u"VehicleSpeed"_qs) << mapping->RowTexts().join(u'\n').toStdString();
+
+  // The user's component (the demo's door sensor, listed by MRImEx) in the ECU composition: its
+  // data types are mapped with "DataType Mapping..." (Find Mapping, OK) and the project
+  // generates its contract headers with MRSwcGen from the design program.
+  {
+    mr::objsrv::ChangeSetScope scope(app_.Workspace().Server());
+    ComPtr<IElement> prototype;
+    ASSERT_EQ(composition->CreateChild(mr::objsrv::kind::kComponentPrototype, u"DoorSensorP"_qs, -1, &prototype), S_OK);
+    ASSERT_EQ(prototype->SetReference(mr::objsrv::Prop::ComponentType, Element(u"/Demo/ComponentTypes/DoorSensor"_qs).Get()), S_OK);
+    ASSERT_EQ(scope.Commit(), S_OK);
+  }
+  {
+    VDataTypeMappingDlg typeMapping(GetDataManager()->CreateTypedDataItem(project.Get()), app_.MainWindow());
+    SetModalDialogRunner([&](QDialog* d) {
+      if (!qobject_cast<VDataTypeMappingDlg*>(d)) return int(IDCANCEL);
+      d->findChild<QPushButton*>(QString::number(dtm_ctl::kFindMapping))->click();
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    });
+    // The door sensor's data are typed by implementation types: nothing to map, and OK says nothing.
+    EXPECT_EQ(typeMapping.DoModal(), IDOK);
+    SetModalDialogRunner({});
+    EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  }
+  {
+    QTemporaryDir out;
+    SetGeneratorToolFolder(QStringLiteral(MR_BINARY_DIR "/bin"));
+    SetModalDialogRunner([&](QDialog* d) {
+      auto* settings = qobject_cast<VBrowseGeneratorDlg*>(d);
+      if (!settings) return int(IDCANCEL);
+      settings->findChild<QRadioButton*>(QString::number(VBrowseGeneratorDlg::kUseOwn))->setChecked(true);
+      settings->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOwnPath))->setText(QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen"));
+      settings->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOutputPath))->setText(out.path());
+      settings->OnOK();
+      return settings->result();
+    });
+    const VSelection selection{{GetDataManager()->CreateTypedDataItem(project.Get())}};
+    EXPECT_TRUE(RunTemplateGeneration(selection, kGenerateContractHeaders, app_.MainWindow()));
+    SetModalDialogRunner({});
+    SetGeneratorToolFolder({});
+    EXPECT_TRUE(QFile::exists(out.filePath(u"Rte_DoorSensor.h"_qs))) << runner_.texts.join(u'\n').toStdString()
+                                                                    << app_.MainWindow()->Output()->ViewText(1).toStdString();
+  }
+
   // Save: the views' settings go with it; nothing is left for Exit to ask about.
   ASSERT_TRUE(app_.SaveWorkspace(false));
   EXPECT_FALSE(app_.Workspace().IsModified());
   EXPECT_TRUE(SchemaFindingsOfWorkspace().isEmpty()) << SchemaFindingsOfWorkspace().join(u'\n').toStdString();
   const WorkspaceCheck after = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
-  EXPECT_TRUE(NewCheckerFindings(before, after).isEmpty()) << after.Text();
+  // What the user added says so: the new prototype's port is connected to nothing, and the
+  // user's files bring a second uint8. Nothing the program wrote is found.
+  EXPECT_EQ(NewCheckerFindings(before, after),
+            (QStringList{u"[warning] 40024: /Systems/EcuSwComposition/DoorSensorP: the port PpDoorState is connected to nothing."_qs,
+                         u"[warning] 40035: /Systems/DemoEcu: the elements /DemoEcuExtract/uint8, /Demo/BaseTypes/uint8 it uses "
+                         u"have one short name."_qs}))
+      << after.Text();
+  EXPECT_TRUE(after.Errors().filter(u"40025"_qs).isEmpty()) << after.Text();
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  // The user's files stay as they were.
+  for (const char* f : {"DataTypes.arxml", "PortInterfaces.arxml", "Components.arxml"}) {
+    QFile original(QStringLiteral(MR_SOURCE_DIR "/samples/") + QString::fromLatin1(f)), copy(dir_.filePath(u"my/"_qs + QString::fromLatin1(f)));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly)) << f;
+    EXPECT_EQ(QCryptographicHash::hash(copy.readAll(), QCryptographicHash::Sha256),
+              QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256))
+        << f;
+  }
   // Exit after the save closes the editors and the workspace without a question or a write.
   const QByteArray written = [&] {
     QFile f(dir_.filePath(u"Document1.arxml"_qs));

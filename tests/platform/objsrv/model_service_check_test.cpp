@@ -325,8 +325,9 @@ TEST_F(CheckerWorkspace, EachUnconnectedPortSwitchReportsItsKindOfPort) {
 }
 
 TEST_F(CheckerWorkspace, DataMappingAndProtectionRulesReportTheGradesOfTheProject) {
-  const int numbers[] = {kCheckDataMappingBroken, kCheckDataMappingDeviates, kCheckProtectionBroken,
-                         kCheckProtectionWithoutLength, kCheckProtectionWithoutDataIds, kCheckUnmappedPortElement};
+  const int numbers[] = {kCheckDataMappingBroken,       kCheckDataMappingDeviates,      kCheckGroupMappingPartUnmapped,
+                         kCheckProtectionBroken,        kCheckProtectionWithoutLength, kCheckProtectionWithoutDataIds,
+                         kCheckUnmappedPortElement};
   Check("/Lights/Ecu/LightsProject");
   Check("/Lights/E2E/Protections");
   for (int number : numbers) EXPECT_EQ(Joined(Only(number)), "") << number;
@@ -335,11 +336,44 @@ TEST_F(CheckerWorkspace, DataMappingAndProtectionRulesReportTheGradesOfTheProjec
   EXPECT_FALSE(Check("/Lights/Ecu/LightsProject"));
   EXPECT_EQ(Joined(TextsOf(kCheckDataMappingBroken)),
             "/Lights/Ecu/LightsProject/Mapping/: the data mapping of Server/NvOut/Block cannot work: it names what "
-            "does not exist or what its port does not have.");  // its signal is gone
+            "does not exist or what its port does not have, or a signal the ECU carries the other way.");  // its signal is gone
   EXPECT_EQ(Joined(TextsOf(kCheckDataMappingDeviates)),
             "/Lights/Ecu/LightsProject/Mapping/: the data mapping of Server/SpeedOut/Valid joins data and signal of "
             "different forms (a record or array onto one signal, one value onto a signal group, or several senders "
             "onto one signal).");
+  // The stored levels are mapped onto their group at positions 0 and 2 only; the position record
+  // onto its group has a signal for each of its elements.
+  EXPECT_EQ(Joined(TextsOf(kCheckGroupMappingPartUnmapped)),
+            "/Lights/Ecu/LightsProject/Mapping/: the data mapping of Server/NvOut/History maps a record or array onto a "
+            "signal group without a signal of the group for each part. (no signal for [1])");
+  // Without the mapping of its X, the position record on its group lacks a signal for X.
+  ComPtr<ICollection> mappings;
+  ASSERT_EQ(Find("/Lights/Ecu/LightsProject")->GetChildrenOfKind(kind::kDataElementInstance, &mappings), S_OK);
+  int count = 0;
+  mappings->GetCount(&count);
+  bool removed = false;
+  for (int i = 1; i <= count && !removed; ++i) {
+    ComPtr<IElement> mapping, signal, parts;
+    mappings->GetItem(i, &mapping);
+    ComPtr<ICollection> members;
+    if (mapping->GetReference(Prop::MappedSignal, &signal) != S_OK || NameOf(signal.Get()) != "PosGroup" ||
+        mapping->GetChildrenOfKind(kind::kRecordElementSignalMapping, &members) != S_OK)
+      continue;
+    int n = 0;
+    members->GetCount(&n);
+    for (int m = 1; m <= n && !removed; ++m) {
+      ComPtr<IElement> member, part;
+      members->GetItem(m, &member);
+      if (member->GetReference(Prop::ApplicationMember, &part) == S_OK && NameOf(part.Get()) == "X")
+        removed = member->Delete() == S_OK;
+    }
+  }
+  ASSERT_TRUE(removed);
+  Check("/Lights/Ecu/LightsProject");
+  EXPECT_TRUE(TextsOf(kCheckGroupMappingPartUnmapped)
+                  .contains("/Lights/Ecu/LightsProject/Mapping/: the data mapping of MiddleP/SpeedOut/Pos maps a record "
+                            "or array onto a signal group without a signal of the group for each part. (no signal for X)"))
+      << Joined(TextsOf(kCheckGroupMappingPartUnmapped));
   const QStringList unmapped = TextsOf(kCheckUnmappedPortElement);
   ASSERT_EQ(unmapped.size(), 24);  // Server/NvOut/History is mapped per position
   EXPECT_EQ(unmapped.front(), QStringLiteral("/Lights/Ecu/LightsProject: MiddleP/SpeedOut/Valid is mapped onto no signal."));

@@ -6,6 +6,8 @@
 // and the automatic mapping proposes signals by name.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
@@ -28,6 +30,7 @@
 #include "core/object/notify_message.h"
 #include "app/workspace.h"
 #include "dialogs/signals/data_mapping_more_info_sheet.h"
+#include "core/constants/auto_mapping_texts.h"
 #include "editors/mapping/datamapping/auto_data_mapping.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "editors/mapping/datamapping/data_mapping_strings.h"
@@ -40,6 +43,8 @@
 #include "platform/objsrv/model_service.h"
 #include "program/program_editors.h"
 #include "tests/app/app_fixture.h"
+#include "tests/schema_check.h"
+#include "tests/util/output_sink.h"
 #include "tests/util/scripted_runner.h"
 #include "util/string_resources.h"
 #include "ui/editor_frame.h"
@@ -338,8 +343,8 @@ TEST_F(DataMappingViewTest, TheAutomaticMappingProposesSignalsByName) {
                               "Value SpeedBoth Tx - -",
                               "Valid SpeedBoth Tx - -",  // taken
                               "Pos SpeedBoth Tx SpeedEchoPos partial name",  // a group for the record
-                              "X SpeedBoth Tx - -",  // its signals are named otherwise
-                              "Y SpeedBoth Tx - -",
+                              "X SpeedBoth Tx PosX partial name",  // the group's signals end with the parts' names
+                              "Y SpeedBoth Tx PosY partial name",
                               "Strobe FlashOut Tx Strobe full",
                               "Value SpeedIn Rx - -",
                               "Valid SpeedIn Rx - -",
@@ -364,6 +369,23 @@ TEST_F(DataMappingViewTest, TheAutomaticMappingProposesSignalsByName) {
                               "Y SpeedOut Tx - -",
                           }))
       << data.Lines().join(u'\n').toStdString();
+
+  // A part left without a signal of the group keeps the whole off the group: the group mapping
+  // would leave that part out of what travels. The rest is written.
+  VAutoMappingRow *pos = nullptr, *x = nullptr;
+  for (const auto& r : data.Rows())
+    if (r->portText == u"SpeedBoth"_qs && (r->elementText == u"Pos"_qs || r->elementText == u"X"_qs))
+      (r->elementText == u"Pos"_qs ? pos : x) = r.get();
+  ASSERT_TRUE(pos && x && x->signal);
+  data.UnmapSignal(x->signal);
+  EXPECT_EQ(pos->verdict, kAutoMapTypesIncompatible);
+  ASSERT_TRUE(data.Store());
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray after = demo_.Read(u"system.arxml"_qs);
+  const QByteArray echoGroup = "<SIGNAL-GROUP-REF DEST=\"SYSTEM-SIGNAL-GROUP\">/Lights/Signals/SpeedEchoPos<";
+  EXPECT_EQ(after.count(echoGroup), original_.count(echoGroup));
+  EXPECT_EQ(Count(after, "SENDER-RECEIVER-TO-SIGNAL-MAPPING"), Count(original_, "SENDER-RECEIVER-TO-SIGNAL-MAPPING") + 2);
+  EXPECT_TRUE(mr::test::SchemaFindings(demo_.Path(u"system.arxml"_qs)).isEmpty());
 }
 
 TEST_F(DataMappingViewTest, TheFirstSixColumnsKeepTheirWidthsPerMode) {
@@ -965,5 +987,127 @@ TEST_P(DataMappingTimeoutHierarchyTest, TheAliveTimeoutGoesDownTheDelegations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DataMappingTimeoutHierarchyTest, ::testing::Values(IDYES, IDNO));
+
+}  // namespace data_mapping_view_test
+
+namespace data_mapping_view_test {
+
+// The texts of the row's context menu (the "Show In..." entries aside).
+QStringList MenuTextsAt(VECUDataMappingView* view, int row, const QString& picture = {}) {
+  QStringList texts;
+  const VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->data().isValid()) texts << a->text();
+    if (!picture.isEmpty()) {
+      menu->adjustSize();
+      KeepPicture(menu, picture);
+    }
+    return nullptr;
+  });
+  const QRect cell = view->List()->visualRect(view->List()->model()->index(row, 0));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), view->List()->viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(view, &event);
+  SetPopupMenuRunner(previous);
+  return texts;
+}
+
+// "Unmap Signal Group" (32957) unmaps a whole element mapped onto a signal group as "Unmap"
+// does, and nothing else; "Select data element of record..." (32964) is never enabled; neither
+// has a menu entry.
+TEST_F(DataMappingViewTest, TheOtherNamesOfUnmapAndSelectHaveNoMenuEntryAndFollowTheirRules) {
+  const struct {
+    const char* element;
+    const char* port;
+    bool unmapsGroup;
+  } cases[] = {
+      {"Pos", "MiddleP.SpeedOut", true},     // onto the group PosGroup
+      {"Value", "MiddleP.SpeedOut", false},  // onto one signal
+      {"Pos.X", "MiddleP.SpeedOut", false},  // a part: its whole is the group's
+      {"Valid", "Lamp2.SpeedIn", false},     // unmapped
+  };
+  for (const auto& c : cases) {
+    const int row = RowOf(QString::fromLatin1(c.element), QString::fromLatin1(c.port));
+    ASSERT_GE(row, 0) << c.element << " " << c.port << "\n" << view_->RowTexts().join(u'\n').toStdString();
+    Select(row);
+    EXPECT_EQ(view_->IsCommandEnabled(dm::kUnmapSignalGroup), c.unmapsGroup) << c.element;
+    EXPECT_FALSE(view_->IsCommandEnabled(dm::kSelectRecordElement)) << c.element;
+    const QStringList menu = MenuTextsAt(view_, row);
+    EXPECT_FALSE(menu.contains(u"Unmap Signal Group"_qs)) << menu.join(u'|').toStdString();
+    EXPECT_FALSE(menu.contains(u"Select data element of record..."_qs)) << menu.join(u'|').toStdString();
+  }
+  Select(RowOf(u"Pos"_qs, u"MiddleP.SpeedOut"_qs));
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kUnmapSignalGroup));
+  EXPECT_FALSE(view_->OnMappingCommand(dm::kSelectRecordElement)) << "never enabled, never carried out";
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray after = demo_.Read(u"system.arxml"_qs);
+  EXPECT_EQ(after.count("<SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING>"), original_.count("<SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING>") - 1);
+  EXPECT_FALSE(after.contains("/Lights/Types/Position/X</APPLICATION-RECORD-ELEMENT-REF>"));
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kSignalViewMode));
+  Select(RowOfSignal(u"FlashSig"_qs));
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kUnmapSignalGroup)) << "the signal view has no Unmap";
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kSelectRecordElement));
+}
+
+// "Create Port(s) from Signal(s)..." asks the port creation assistant, which lies outside this
+// program, for the selected signals: one start-assistant message of kind 17 with the signals'
+// entries, the ECU software composition, the project and the model service; the output window
+// says where the ports are made here; nothing in the workspace changes.
+TEST_F(DataMappingViewTest, CreatePortsFromSignalsAsksTheAssistantForTheSelectedSignals) {
+  class AssistantRequests : public VIListenerImpl {
+   public:
+    AssistantRequests() { GetNotifyManager()->AddListener(this); }
+    ~AssistantRequests() override { GetNotifyManager()->RemoveListener(this); }
+    void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+      if (auto* m = dynamic_cast<VStartAssistantNotifyMessage*>(message.Get())) seen.push_back(VSmartPtr<VStartAssistantNotifyMessage>(m));
+    }
+    std::vector<VSmartPtr<VStartAssistantNotifyMessage>> seen;
+  } requests;
+  RecordingOutputWindow output;
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kSignalViewMode));
+  const int speed = RowOfSignal(u"SysSpeed"_qs), flash = RowOfSignal(u"FlashSig"_qs);
+  ASSERT_GE(speed, 0);
+  ASSERT_GE(flash, 0);
+  Select(speed);
+  view_->List()->selectionModel()->select(view_->List()->model()->index(flash, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  const QStringList menu = MenuTextsAt(view_, speed, u"data_mapping_signal_menu"_qs);
+  EXPECT_TRUE(menu.contains(u"Create Port(s) from Signal(s)..."_qs)) << menu.join(u'|').toStdString();
+  ASSERT_TRUE(view_->IsCommandEnabled(dm::kStartPortCreationAssistant));
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kStartPortCreationAssistant));
+  ASSERT_EQ(requests.seen.size(), 1u);
+  const VStartAssistantNotifyMessage& m = *requests.seen.front();
+  EXPECT_EQ(m.GetAssistantKind(), 17);
+  QStringList signalNames;
+  for (const VModelRef& o : m.GetObjects()) {
+    ComPtr<IElement> signal;
+    if (ComPtr<ISignalEntry> s = ComPtr<IUnknown>(o).As<ISignalEntry>()) s->GetSignal(&signal);
+    QString n;
+    if (signal) signal->GetShortName(&n);
+    signalNames << n;
+  }
+  signalNames.sort();
+  EXPECT_EQ(signalNames, (QStringList{u"FlashSig"_qs, u"SysSpeed"_qs}));
+  ComPtr<IElement> composition, project = view_->GetProject();
+  ASSERT_EQ(project->GetReference(Prop::RootComposition, &composition), S_OK);
+  const auto keyOf = [](const VModelRef& o) {
+    QString key;
+    if (ComPtr<IElement> e = ComPtr<IUnknown>(o).As<IElement>()) e->GetKey(&key);
+    return key;
+  };
+  QString compositionKey, projectKey;
+  composition->GetKey(&compositionKey);
+  project->GetKey(&projectKey);
+  EXPECT_EQ(keyOf(m.GetFirst()), compositionKey);
+  EXPECT_EQ(keyOf(m.GetSecond()), projectKey);
+  EXPECT_TRUE(ComPtr<IUnknown>(m.GetThird()).As<IModelServiceAPI>());
+  EXPECT_TRUE(output.Text(kOutputViewAction).contains(u"asked to create ports from 2 signal(s)"_qs))
+      << output.Text().toStdString();
+  // Nothing was changed.
+  EXPECT_FALSE(app_.Workspace().IsModified());
+  // The port element view has no such command.
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kPortElementViewMode));
+  Select(0);
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kStartPortCreationAssistant));
+}
 
 }  // namespace data_mapping_view_test
