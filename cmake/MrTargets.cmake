@@ -56,6 +56,21 @@ function(_mr_shared_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
+# _mr_moc_only_where_needed(<target> <files...>): automoc stays on only for a target whose files
+# declare a meta-object (Q_OBJECT, Q_GADGET, Q_NAMESPACE); for the others its scan and its empty
+# mocs_compilation.cpp (compiled with the precompiled header) are a build step each for nothing.
+function(_mr_moc_only_where_needed target)
+  foreach(f IN LISTS ARGN)
+    if(f MATCHES "\\.(cpp|h)$")
+      file(STRINGS ${f} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(meta)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # mr_library(<name> [DEPS <targets...>] [DIR <folder>] [EXCLUDE <regex...>])
 # A static library from every .cpp below the calling folder (recursively), with the shared
 # precompiled header of Qt Widgets when it links widgets (directly or through one of our widget
@@ -79,6 +94,7 @@ function(mr_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  _mr_moc_only_where_needed(${name} ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   _mr_uses_widgets(widgets ${A_DEPS})
@@ -196,10 +212,9 @@ function(mr_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  # A test program's batches hold 32 files (a library's 16): its files repeat the same fixtures'
-  # headers and the same assertion templates, so one batch of 32 compiles in an eighth less time
-  # than two of 16.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 32)
+  # automoc also reads the headers beside the sources
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  _mr_moc_only_where_needed(${name} ${srcs} ${headers})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE MR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" MR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data" MR_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -221,15 +236,19 @@ endfunction()
 function(mr_program name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  _mr_moc_only_where_needed(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 
-# mr_bench(<name> SOURCES <files> DEPS <targets>): a benchmark program into build/bench/ (never a test).
+# mr_bench(<name> SOURCES <files> DEPS <targets>): a benchmark program into build/bench/ (never a
+# test), one of the target "benchmarks".
 function(mr_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY MR_BENCHMARKS ${name})
+  _mr_moc_only_where_needed(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   if(TARGET benchmark::benchmark)
     target_link_libraries(${name} PRIVATE benchmark::benchmark)

@@ -20,7 +20,7 @@ constexpr int kPackage = kind::kPackage;
 constexpr int kAxisDefinition = kind::kAxisDetail;
 constexpr int kAxisEntry = kind::kAxis;
 
-int CountOf(ICollection* c) {
+int ItemCountOf(ICollection* c) {
   if (!c) mr::com::ThrowComError(E_POINTER);
   int n = 0;
   ThrowIfFailed(c->GetCount(&n));
@@ -51,7 +51,7 @@ ComPtr<IElement> SingleAxisEntry(IElement* dataType) {
   if (!definition) return nullptr;
   ComPtr<ICollection> members;
   if (FAILED(definition->GetChildrenOfKind(kAxisEntry, &members)) || !members) return nullptr;
-  if (CountOf(members.Get()) != 1) return nullptr;
+  if (ItemCountOf(members.Get()) != 1) return nullptr;
   ComPtr<IElement> member = ItemOf(members.Get(), 1);
   if (!member || bo::ModelTypeIdOrThrow(member.Get()) != kAxisEntry) return nullptr;
   return member;
@@ -164,7 +164,7 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
   if (kind == kConstant && bo::ModelTypeIdOrThrow(element) == kConstant) {
     ComPtr<ICollection> all;
     ThrowIfFailed(element->GetAllReferrers(&all));
-    const int n = CountOf(all.Get());
+    const int n = ItemCountOf(all.Get());
     for (int i = 1; i <= n; ++i) {
       ComPtr<IElement> r = ItemOf(all.Get(), i);
       if (!r) mr::com::ThrowComError(E_POINTER);
@@ -181,7 +181,7 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
     for (int s : sub->second) {
       ComPtr<ICollection> children;
       ThrowIfFailed(element->GetChildrenOfKind(s, &children));
-      const int n = CountOf(children.Get());
+      const int n = ItemCountOf(children.Get());
       for (int i = 1; i <= n; ++i) {
         ComPtr<IElement> child = ItemOf(children.Get(), i);
         if (!child) continue;
@@ -203,7 +203,7 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
 
   for (int r : RelatedKinds(kind)) {
     ComPtr<ICollection> referrers = ReferrersOfKind(element, r);
-    if (CountOf(referrers.Get()) > 0) {
+    if (ItemCountOf(referrers.Get()) > 0) {
       blockingKind = r;
       return false;
     }
@@ -214,7 +214,7 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
     // empty, or deleting it would take that element with it.
     ComPtr<ICollection> children;
     ThrowIfFailed(element->GetChildrenOfKind(-1, &children));
-    const int n = CountOf(children.Get());
+    const int n = ItemCountOf(children.Get());
     for (int i = 1; i <= n; ++i) {
       ComPtr<IElement> child = ItemOf(children.Get(), i);
       if (!child) continue;
@@ -266,7 +266,7 @@ ComPtr<ICollection> CollectReferrers(IElement* element) {
   if (!result) return nullptr;
   for (int r : RelatedKinds(bo::ModelTypeIdOrThrow(element))) {
     ComPtr<ICollection> referrers = ReferrersOfKind(element, r);
-    if (CountOf(referrers.Get()) > 0) ThrowIfFailed(result->Append(referrers.Get()));
+    if (ItemCountOf(referrers.Get()) > 0) ThrowIfFailed(result->Append(referrers.Get()));
   }
   return result;
 }

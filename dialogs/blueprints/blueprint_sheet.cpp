@@ -56,7 +56,7 @@ int InterfaceKindOf(IElement* e) {
   return v.toInt();
 }
 
-bool SameObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
+bool SameBlueprintObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
 
 }  // namespace
 
@@ -150,7 +150,7 @@ void VBlueprintPortPrototypeDlgData::RebuildComSpecs() {
       for (const ComPtr<IElement>& v : values) {
         ComPtr<IElement> target;
         ThrowIfFailed(v->GetReference(Prop::AccessedElement, &target));
-        if (SameObject(target.Get(), element.Get())) model = v;
+        if (SameBlueprintObject(target.Get(), element.Get())) model = v;
       }
       VSmartPtr<VBlueprintPortPrototypeComSpecDlgData> entry(
           new VBlueprintPortPrototypeComSpecDlgData(this, VDataManager::WrapObject(element.Get()), editable_));
@@ -213,7 +213,7 @@ bool VBlueprintPortPrototypeDlgData::Store(bool complete) {
     for (const auto& entry : comSpecs.Get())
       if (entry->ModelValue()) kept.push_back(entry->ModelValue());
     for (const ComPtr<IElement>& v : vmodel::Children(blueprint.Get(), kind::kBlueprintInitValue))
-      if (std::none_of(kept.begin(), kept.end(), [&](const ComPtr<IElement>& k) { return SameObject(k.Get(), v.Get()); }))
+      if (std::none_of(kept.begin(), kept.end(), [&](const ComPtr<IElement>& k) { return SameBlueprintObject(k.Get(), v.Get()); }))
         ThrowIfFailed(v->Delete());
   }
   for (const auto& entry : comSpecs.Get()) entry->StoreInto(blueprint.Get());

@@ -18,7 +18,7 @@ using mr::objsrv::kind::kRecordElementValue;
 
 namespace {
 
-using ElementPtr = ComPtr<IElement>;
+using ElementPtr = VDialogData::ElementPtr;
 
 // The type a member of a record or array type stands for, type references followed: the type it
 // refers to, or the member itself when it is a type of its own (an element of an implementation

@@ -30,7 +30,7 @@ using AR = VArrayImplDlgData;
 constexpr int kDataReferenceKind = 5;
 constexpr int kTypeReferenceKind = 1;
 
-constexpr VControlSpec kArrayControls[] = {
+constexpr VControlSpec kImplArrayControls[] = {
     {6873, VCtl::Label, "Name:", 0, 0},
     {AR::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {6880, VCtl::Label, "Size Semantic:", 5, 0},
@@ -266,7 +266,7 @@ QString VArrayImplDlgData::ElementTypeText() const {
 }
 
 VArrayImplPropPage::VArrayImplPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kArrayControls, AR::kNameEdit) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kImplArrayControls, AR::kNameEdit) {
   if (VMaskedControlImpl* format = MaskedEdit(AR::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   if (VMaskedControlImpl* sizeEdit = MaskedEdit(AR::kSizeEdit)) sizeEdit->SetAllowedChars(QStringLiteral("-1234567890"));
   MarksChangesItself({AR::kElementTypeCombo, AR::kSizeSemanticsCombo, AR::kSizeHandlingCombo});

@@ -54,7 +54,7 @@ using CO = VCompositeImplDlgData;
     CO::kCalibrationCombo, VCtl::Combo, "", 5, 1, 1, kAnchorStretchX            \
   }
 
-constexpr VControlSpec kRecordControls[] = {
+constexpr VControlSpec kImplRecordControls[] = {
     {7085, VCtl::Label, "Dynamic Array Size Profile:", 6, 0},
     {RC::kSizeProfileCombo, VCtl::Combo, "", 6, 1, 1, kAnchorStretchX},
     MR_COMPOSITE_TEXT_ROWS(7),
@@ -309,7 +309,7 @@ VCompositeImplPropPage::VCompositeImplPropPage(VSmartPtr<VDialogData> data, int 
     : VTypedPage(std::move(data), templateId, tr("Properties"), controls, CO::kNameEdit) {}
 
 VRecordImplPropPage::VRecordImplPropPage(VSmartPtr<VDialogData> data)
-    : VCompositeImplPropPage(std::move(data), kTemplateId, kRecordControls) {}
+    : VCompositeImplPropPage(std::move(data), kTemplateId, kImplRecordControls) {}
 
 VUnionPropPage::VUnionPropPage(VSmartPtr<VDialogData> data)
     : VCompositeImplPropPage(std::move(data), kTemplateId, kUnionControls) {}

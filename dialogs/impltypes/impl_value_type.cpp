@@ -20,30 +20,30 @@ constexpr VImplReferenceRow kValueReferences[] = {
     {VNumericImplDlgData::kDataConstraintEdit, 6835, 6836, 6837, dtype_text::kDataConstraintLabel},
 };
 
-using D = VNumericImplDlgData;
+using NumericD = VNumericImplDlgData;
 constexpr VControlSpec kValueTypeControls[] = {
     {6820, VCtl::Label, "Name:", 0, 0},
-    {D::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+    {NumericD::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
     {6849, VCtl::Label, "Native Type Qualifier:", 13, 0},
-    {D::kNativeQualifierEdit, VCtl::MaskedEdit, "", 13, 1, 4, kAnchorStretchX, {}, 256},
+    {NumericD::kNativeQualifierEdit, VCtl::MaskedEdit, "", 13, 1, 4, kAnchorStretchX, {}, 256},
     {6851, VCtl::Label, "Type Emitter:", 14, 0},
-    {D::kTypeEmitterEdit, VCtl::MaskedEdit, "", 14, 1, 4, kAnchorStretchX, {}, 256},
+    {NumericD::kTypeEmitterEdit, VCtl::MaskedEdit, "", 14, 1, 4, kAnchorStretchX, {}, 256},
     {7163, VCtl::Label, "Display Format:", 15, 0},
-    {D::kDisplayFormatEdit, VCtl::MaskedEdit, "", 15, 1, 4, kAnchorStretchX, {}, 128},
+    {NumericD::kDisplayFormatEdit, VCtl::MaskedEdit, "", 15, 1, 4, kAnchorStretchX, {}, 128},
     {6826, VCtl::Group, "Base Type", 1, 0, 5, kAnchorStretchX},
-    {D::kBaseTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX, {6827, 6828, 6829}},
+    {NumericD::kBaseTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX, {6827, 6828, 6829}},
     {6830, VCtl::Group, "Compu Method", 3, 0, 5, kAnchorStretchX},
-    {D::kCompuMethodEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX, {6831, 6832, 6833}},
+    {NumericD::kCompuMethodEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX, {6831, 6832, 6833}},
     {6834, VCtl::Group, "Data Constraint", 5, 0, 5, kAnchorStretchX},
-    {D::kDataConstraintEdit, VCtl::Reference, "", 6, 0, 2, kAnchorStretchX, {6835, 6836, 6837}},
+    {NumericD::kDataConstraintEdit, VCtl::Reference, "", 6, 0, 2, kAnchorStretchX, {6835, 6836, 6837}},
     {6822, VCtl::Group, "Symbol", 7, 0, 5, kAnchorStretchX},
     {6823, VCtl::Label, "Short Name:", 8, 0},
-    {D::kShortNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX},
+    {NumericD::kShortNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX},
     {6825, VCtl::Label, "Code Symbol:", 9, 0},
-    {D::kCodeSymbolEdit, VCtl::NameEdit, "", 9, 1, 4, kAnchorStretchX},
+    {NumericD::kCodeSymbolEdit, VCtl::NameEdit, "", 9, 1, 4, kAnchorStretchX},
     {6846, VCtl::Group, "Measurement&&Calibration", 10, 0, 5, kAnchorStretchX},
     {6845, VCtl::Label, "Calibration Access:", 11, 0},
-    {D::kCalibrationCombo, VCtl::Combo, "", 11, 1, 4, kAnchorStretchX},
+    {NumericD::kCalibrationCombo, VCtl::Combo, "", 11, 1, 4, kAnchorStretchX},
     {6848, VCtl::Label, "Invalid Value:", 12, 0},
     {VInvalidValueCtrlGroup::kEditId, VCtl::Edit, "", 12, 1, 2, kAnchorStretchX},
     {VInvalidValueCtrlGroup::kComboId, VCtl::Combo, "", 12, 3, 1, kAnchorMoveX},
@@ -81,8 +81,8 @@ std::vector<VBoundField*> VNumericImplDlgData::BoundFields() {
 }
 
 VNumericImplPropPage::VNumericImplPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kValueTypeControls, D::kNameEdit) {
-  if (VMaskedControlImpl* format = MaskedEdit(D::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kValueTypeControls, NumericD::kNameEdit) {
+  if (VMaskedControlImpl* format = MaskedEdit(NumericD::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   group_.InitControls(this);
   if (Data()) group_.Bind(&Data()->InvalidValueField());
   group_.Attach();
@@ -95,7 +95,7 @@ bool VNumericImplPropPage::ToControls(VNumericImplDlgData& data, bool complete) 
 }
 
 void VNumericImplPropPage::RefreshInvalidValueKinds(int editId) {
-  if (editId == D::kCompuMethodEdit) group_.Refresh(Data()->Category(), Data()->compuMethod.Get());
+  if (editId == NumericD::kCompuMethodEdit) group_.Refresh(Data()->Category(), Data()->compuMethod.Get());
 }
 
 bool VNumericImplPropPage::SelectReference(int editId) {

@@ -47,22 +47,22 @@ constexpr int kSetCaption = 16446;           // "Port Interface Mapping Set"
 constexpr int kMappingCaption = 16787;       // "Variable-Parameter Mapping"
 constexpr int kPairsLost = 7209;             // "You are about to change the Port Interface references. ..."
 constexpr int kInterfaceMissing = 8843;      // "Cannot save the %s. Missing PortInterface reference detected. ..."
-constexpr int kNameMissing = 16105;          // "Cannot save %s. The object name is missing."
+constexpr int kMappingNameMissing = 16105;          // "Cannot save %s. The object name is missing."
 
 // The interfaces a mapping pairs: the "Create New" menu offers the kinds of them one can make.
-constexpr unsigned kNewInterfaceCommands[] = {38786, 38801, 36568};
+constexpr unsigned kMappingNewInterfaceCommands[] = {38786, 38801, 36568};
 // The kinds of interface a mapping offers: sender/receiver, NV data, calibration, trigger,
 // client/server, mode.
 constexpr int kMappedInterfaceKinds[] = {1, 5, 3, 6, 2, 4};
 constexpr int kClientServerKind = 2, kModeKind = 4, kTriggerKind = 6;
 
-int KindOf(IElement* e) {
+int MappedKindOf(IElement* e) {
   int k = -1;
   if (e) e->GetModelTypeId(&k);
   return k;
 }
 
-constexpr VControlSpec kSetControls[] = {
+constexpr VControlSpec kInterfaceMappingSetControls[] = {
     {3574, VCtl::Label, "Name:", 0, 0},
     {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
 };
@@ -73,10 +73,10 @@ constexpr VControlSpec kInterfaceMappingControls[] = {
     {ctl::kEditElements, VCtl::Button, "Edit...", 0, 4},
     {16796, VCtl::Group, "First Port Interface", 1, 0, 5, kAnchorStretchX},
     {ctl::kFirstEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
-     {ctl::kFirstSelect, ctl::kFirstCreate, ctl::kFirstProperties}, 0, 1, kNewInterfaceCommands},
+     {ctl::kFirstSelect, ctl::kFirstCreate, ctl::kFirstProperties}, 0, 1, kMappingNewInterfaceCommands},
     {16194, VCtl::Group, "Second Port Interface", 3, 0, 5, kAnchorStretchX},
     {ctl::kSecondEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX,
-     {ctl::kSecondSelect, ctl::kSecondCreate, ctl::kSecondProperties}, 0, 1, kNewInterfaceCommands},
+     {ctl::kSecondSelect, ctl::kSecondCreate, ctl::kSecondProperties}, 0, 1, kMappingNewInterfaceCommands},
 };
 
 // The dialog of the element pairs: its two views on tabs.
@@ -92,15 +92,15 @@ constexpr int kSecondViewLeftColumns = 8837, kSecondViewRightColumns = 8838;
 // What a column shows where there is nothing.
 const QString kNothing = QStringLiteral("-");
 
-int InterfaceKindOf(IElement* e) {
+int MappedInterfaceKindOf(IElement* e) {
   QVariant v;
   if (!e || FAILED(e->GetProperty(Prop::InterfaceKind, &v))) return -1;
   return v.toInt();
 }
 
-bool SameObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
+bool SameMappedObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
 
-QString NameOf(IElement* e) {
+QString MappedNameOf(IElement* e) {
   QString n;
   if (e && FAILED(e->GetShortName(&n))) n.clear();
   return n;
@@ -166,7 +166,7 @@ VDataItemDlgDataList MappedInterfaceCandidates() {
   ComPtr<mr::objsrv::ICollection> all;
   ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &all));
   for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
-    const int k = InterfaceKindOf(e.Get());
+    const int k = MappedInterfaceKindOf(e.Get());
     if (std::find(std::begin(kMappedInterfaceKinds), std::end(kMappedInterfaceKinds), k) == std::end(kMappedInterfaceKinds))
       continue;
     VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
@@ -201,7 +201,7 @@ std::vector<ComPtr<IElement>> ReadContext(IElement* mapping, bool firstSide) {
 bool SameElements(const std::vector<ComPtr<IElement>>& a, const std::vector<ComPtr<IElement>>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (!SameObject(a[i].Get(), b[i].Get())) return false;
+    if (!SameMappedObject(a[i].Get(), b[i].Get())) return false;
   return true;
 }
 
@@ -346,7 +346,7 @@ QString VPortInterfaceMappingDlgData::GetToolTipText(int, int controlId) const {
 
 bool VPortInterfaceMappingDlgData::CanPairElements() const {
   const ComPtr<IElement> a = first.Element(), b = second.Element();
-  return a && b && InterfaceKindOf(a.Get()) == InterfaceKindOf(b.Get());
+  return a && b && MappedInterfaceKindOf(a.Get()) == MappedInterfaceKindOf(b.Get());
 }
 
 bool VPortInterfaceMappingDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
@@ -373,7 +373,7 @@ int VPortInterfaceMappingDlgData::Validate() {
 }
 
 int VPortInterfaceMappingDlgData::Form() const {
-  const int k = InterfaceKindOf(first.Element().Get());
+  const int k = MappedInterfaceKindOf(first.Element().Get());
   return k == kClientServerKind || k == kModeKind || k == kTriggerKind ? k : 1;
 }
 
@@ -438,17 +438,17 @@ void VPortInterfaceMappingDlgData::ClearElementPairs() {
 }
 
 bool VPairedItem::operator==(const VPairedItem& other) const {
-  return SameObject(element.Get(), other.element.Get()) && SameObject(root.Get(), other.root.Get()) &&
+  return SameMappedObject(element.Get(), other.element.Get()) && SameMappedObject(root.Get(), other.root.Get()) &&
          SameElements(context, other.context);
 }
 
 QString VPortInterfaceMappingDlgData::ItemText(const VPairedItem& item) {
   ComPtr<IElement> above = item.root;
-  if (!above && KindOf(item.element.Get()) == kind::kArgument && FAILED(item.element->GetParent(&above))) above = nullptr;
-  if (!above) return NameOf(item.element.Get());
-  QString text = NameOf(above.Get());
-  for (const ComPtr<IElement>& c : item.context) text += QLatin1Char('.') + NameOf(c.Get());
-  return text + QLatin1Char('.') + NameOf(item.element.Get());
+  if (!above && MappedKindOf(item.element.Get()) == kind::kArgument && FAILED(item.element->GetParent(&above))) above = nullptr;
+  if (!above) return MappedNameOf(item.element.Get());
+  QString text = MappedNameOf(above.Get());
+  for (const ComPtr<IElement>& c : item.context) text += QLatin1Char('.') + MappedNameOf(c.Get());
+  return text + QLatin1Char('.') + MappedNameOf(item.element.Get());
 }
 
 std::vector<VPairedItem> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide) const {
@@ -456,7 +456,7 @@ std::vector<VPairedItem> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide
   const ComPtr<IElement> owner = (firstSide ? first : second).Element();
   if (!owner) return out;
   VWspReadAccess access;
-  switch (InterfaceKindOf(owner.Get())) {
+  switch (MappedInterfaceKindOf(owner.Get())) {
     case kClientServerKind:
       for (const ComPtr<IElement>& op : vmodel::Children(owner.Get(), kind::kOperation)) {
         out.push_back({op, nullptr});
@@ -465,7 +465,7 @@ std::vector<VPairedItem> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide
       break;
     case kModeKind:
     case kTriggerKind:
-      for (int k : mr::objsrv::InterfaceMappingElementKinds(InterfaceKindOf(owner.Get())))
+      for (int k : mr::objsrv::InterfaceMappingElementKinds(MappedInterfaceKindOf(owner.Get())))
         for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), k)) out.push_back({e, nullptr});
       break;
     default:
@@ -535,11 +535,11 @@ VTexttableMappings* VPortInterfaceMappingDlgData::TextTablesOf(const VPairedItem
 
 VDataPrototypeMapRow* VPortInterfaceMappingDlgData::DataPairOf(const VPairedItem& item, bool firstSide) {
   if (!item || item.root) return nullptr;
-  const int k = KindOf(item.element.Get());
+  const int k = MappedKindOf(item.element.Get());
   if (k != kind::kDataElement && k != kind::kParameterDataPrototype) return nullptr;
   VDataPrototypeMapRow* found = nullptr;
   for (const auto& row : pairs.Get())
-    if (row->Kept() && SameObject((firstSide ? row->first : row->second).Element().Get(), item.element.Get()))
+    if (row->Kept() && SameMappedObject((firstSide ? row->first : row->second).Element().Get(), item.element.Get()))
       found = row.get();
   return found;
 }
@@ -547,11 +547,11 @@ VDataPrototypeMapRow* VPortInterfaceMappingDlgData::DataPairOf(const VPairedItem
 bool VPortInterfaceMappingDlgData::CanPair(const VPairedItem& firstItem, const VPairedItem& secondItem) {
   if (!firstItem || !secondItem) return false;
   const auto dataSide = [](const VPairedItem& i) {
-    const int k = KindOf(i.element.Get());
+    const int k = MappedKindOf(i.element.Get());
     return i.root || k == kind::kDataElement || k == kind::kParameterDataPrototype;
   };
   if (firstItem.root || secondItem.root) return dataSide(firstItem) && dataSide(secondItem);
-  return KindOf(firstItem.element.Get()) == KindOf(secondItem.element.Get());
+  return MappedKindOf(firstItem.element.Get()) == MappedKindOf(secondItem.element.Get());
 }
 
 void VPortInterfaceMappingDlgData::Pair(const VPairedItem& firstItem, const VPairedItem& secondItem) {
@@ -563,7 +563,7 @@ void VPortInterfaceMappingDlgData::Pair(const VPairedItem& firstItem, const VPai
     const ComPtr<IElement> rootA = firstItem.root ? firstItem.root : firstItem.element;
     const ComPtr<IElement> rootB = secondItem.root ? secondItem.root : secondItem.element;
     VDataPrototypeMapRow* roots = pairs.Find([&](const VDataPrototypeMapRow& r) {
-      return r.Kept() && SameObject(r.first.Element().Get(), rootA.Get()) && SameObject(r.second.Element().Get(), rootB.Get());
+      return r.Kept() && SameMappedObject(r.first.Element().Get(), rootA.Get()) && SameMappedObject(r.second.Element().Get(), rootB.Get());
     });
     if (!roots) {
       Pair({rootA, nullptr}, {rootB, nullptr});
@@ -583,7 +583,7 @@ void VPortInterfaceMappingDlgData::Pair(const VPairedItem& firstItem, const VPai
     }
     return;
   }
-  const int elementKind = KindOf(firstElement);
+  const int elementKind = MappedKindOf(firstElement);
   VDataPrototypeMapRow* row = nullptr;
   if (elementKind == kind::kOperation) {
     row = operationPairs.AddNew();
@@ -593,7 +593,7 @@ void VPortInterfaceMappingDlgData::Pair(const VPairedItem& firstItem, const VPai
     ThrowIfFailed(firstElement->GetParent(&op1));
     ThrowIfFailed(secondElement->GetParent(&op2));
     VOperationMapRow* ops = operationPairs.Find([&](const VOperationMapRow& r) {
-      return r.Kept() && SameObject(r.first.Element().Get(), op1.Get()) && SameObject(r.second.Element().Get(), op2.Get());
+      return r.Kept() && SameMappedObject(r.first.Element().Get(), op1.Get()) && SameMappedObject(r.second.Element().Get(), op2.Get());
     });
     if (!ops) {
       Pair({op1, nullptr}, {op2, nullptr});
@@ -698,7 +698,7 @@ bool VPortInterfaceMappingSetDlgData::Load(bool complete) {
 int VPortInterfaceMappingSetDlgData::Validate() {
   constexpr int kName = ctl::kNameEdit;
   if (name_.isEmpty()) {
-    ShowErrorMessage(kNameMissing, {GetKindCaption()});
+    ShowErrorMessage(kMappingNameMissing, {GetKindCaption()});
     return kName;
   }
   if (const int r = CheckShortName(name_, kName); r != -1) return r;
@@ -731,7 +731,7 @@ bool VPortInterfaceMappingSetDlgData::Store(bool complete) {
 // ---- pages ----------------------------------------------------------------------------------
 
 VPortInterfaceMappingSetPropPage::VPortInterfaceMappingSetPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSetControls, ctl::kNameEdit) {}
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kInterfaceMappingSetControls, ctl::kNameEdit) {}
 
 VPortInterfaceMappingPropPage::VPortInterfaceMappingPropPage(VNotifyParent* owner)
     : VTypedNestedPage(kTemplateId, tr("Properties"), kInterfaceMappingControls, owner, ctl::kNameEdit) {
@@ -751,7 +751,7 @@ void VPortInterfaceMappingPropPage::AfterInterfaceChange(int editId, const VRefF
   VRefField previous(-1, Prop::FirstPortInterface, -1);
   previous.Set(before);
   const ComPtr<IElement> was = previous.Element(), now = field->Element();
-  if (SameObject(was.Get(), now.Get())) {
+  if (SameMappedObject(was.Get(), now.Get())) {
     // The same interface again: nothing changes.
     field->Set(before);
     ShowReferenceField(editId);
@@ -818,7 +818,7 @@ constexpr int kItemRole = Qt::UserRole + 1;
 
 // The text an element's entry shows: its own name (an argument, a record element below its
 // element or record).
-QString EntryText(const VPairedItem& item) { return NameOf(item.element.Get()); }
+QString EntryText(const VPairedItem& item) { return MappedNameOf(item.element.Get()); }
 
 // A mask as the text-table dialog shows it: its binary digits, "-" for none.
 QString MaskText(const QString& decimal) {
@@ -937,7 +937,7 @@ void VVariableParameterMappinPropPage::FillTree(QTreeWidget* tree, bool leftTree
   items = mapping_->ElementsOf(firstSide);
   const ComPtr<IElement> owner = (firstSide ? mapping_->first : mapping_->second).Element();
   if (!owner) return;
-  auto* root = new QTreeWidgetItem(tree, QStringList{NameOf(owner.Get())});
+  auto* root = new QTreeWidgetItem(tree, QStringList{MappedNameOf(owner.Get())});
   root->setData(0, kItemRole, -1);
   root->setIcon(0, ElementRowIcon(GetElementImageIndex(owner.Get()), 0));
   // Each element below the entry of what holds it: an argument below its operation, a record
@@ -954,9 +954,9 @@ void VVariableParameterMappinPropPage::FillTree(QTreeWidget* tree, bool leftTree
           parent = entries[j];
           break;
         }
-    } else if (KindOf(item.element.Get()) == kind::kArgument) {
+    } else if (MappedKindOf(item.element.Get()) == kind::kArgument) {
       for (std::size_t j = i; j-- > 0;)
-        if (!items[j].root && KindOf(items[j].element.Get()) == kind::kOperation) {
+        if (!items[j].root && MappedKindOf(items[j].element.Get()) == kind::kOperation) {
           parent = entries[j];
           break;
         }

@@ -28,7 +28,7 @@ namespace mctl = nv_mapping_ctl;
 
 namespace {
 
-constexpr VControlSpec kMappingControls[] = {
+constexpr VControlSpec kNvMappingControls[] = {
     {mctl::kTree, VCtl::Tree, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
 };
 
@@ -91,14 +91,14 @@ QString NvShortName(IElement* e) {
 template <class Page>
 VNVBlockDescriptorMappingPropPageOf<Page>::VNVBlockDescriptorMappingPropPageOf(VSmartPtr<VDialogData> data) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Base(std::move(data), kTemplateId, QStringLiteral("NV Block Data Mapping"), kMappingControls) {
+    : Base(std::move(data), kTemplateId, QStringLiteral("NV Block Data Mapping"), kNvMappingControls) {
   Init();
 }
 
 template <class Page>
 VNVBlockDescriptorMappingPropPageOf<Page>::VNVBlockDescriptorMappingPropPageOf(VNotifyParent* owner) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Base(kTemplateId, QStringLiteral("NV Block Data Mapping"), kMappingControls, owner) {
+    : Base(kTemplateId, QStringLiteral("NV Block Data Mapping"), kNvMappingControls, owner) {
   Init();
 }
 

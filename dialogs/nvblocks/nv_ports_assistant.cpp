@@ -28,7 +28,7 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-using ElementPtr = ComPtr<IElement>;
+using ElementPtr = VDialogData::ElementPtr;
 
 
 bool AssistSame(IElement* a, IElement* b) { return a == b || (a && b && AreSameModelObjects(a, b)); }

@@ -12,7 +12,7 @@ using mr::objsrv::IBlueprintMappingSet;
 using mr::objsrv::kind::kBlueprintMappingSet;
 
 namespace {
-constexpr VControlSpec kSetControls[] = {
+constexpr VControlSpec kBlueprintMappingSetControls[] = {
     {3574, VCtl::Label, "Name:", 0, 0},
     {VBlueprintMappingSetPropPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
 };
@@ -61,7 +61,7 @@ bool VBlueprintMappingSetDlgData::Store(bool complete) {
 }
 
 VBlueprintMappingSetPropPage::VBlueprintMappingSetPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Blueprint Mapping Set"), kSetControls, kNameEdit) {}
+    : VTypedPage(std::move(data), kTemplateId, tr("Blueprint Mapping Set"), kBlueprintMappingSetControls, kNameEdit) {}
 
 VBlueprintMappingSetPropSheet::VBlueprintMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VBlueprintMappingSetDlgData(config)), parent) {

@@ -64,7 +64,7 @@ namespace {
 
 // The number an argument value's text stands for: its leading digits with an optional sign, 0
 // without any (beyond the 32-bit range: the nearest end of it).
-int LeadingNumber(const QString& text) {
+int PortLeadingNumber(const QString& text) {
   int i = 0;
   while (i < text.size() && text[i].isSpace()) ++i;
   bool negative = false;
@@ -905,7 +905,7 @@ void VPortPrototypeDlgData::TakeArgumentValuesFrom(IElement* source, VArgumentNu
   for (const auto& v : current) {
     RemoveArgumentValue(v.Get());
     // This port keeps its own number.
-    if (numbering.count(v->index) && !v->value.isEmpty()) numbering[v->index] = LeadingNumber(v->value);
+    if (numbering.count(v->index) && !v->value.isEmpty()) numbering[v->index] = PortLeadingNumber(v->value);
   }
   const auto values = ArgumentValuesOf(ApiOptionOfPort(source).Get());
   for (auto it = values.rbegin(); it != values.rend(); ++it)
@@ -924,7 +924,7 @@ void VPortPrototypeDlgData::CopyArgumentValuesTo(const std::vector<ElementPtr>& 
     const VArgumentValueList held = data->argumentValues_;
     for (const auto& v : held) {
       data->RemoveArgumentValue(v.Get());
-      if (own.count(v->index) && !v->value.isEmpty()) own[v->index] = LeadingNumber(v->value);
+      if (own.count(v->index) && !v->value.isEmpty()) own[v->index] = PortLeadingNumber(v->value);
     }
     if (sourceOption) {
       const auto values = ArgumentValuesOf(sourceOption.Get());

@@ -24,16 +24,16 @@ namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
 
-bool SameObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
+bool SameRunnableObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
 
-QString ShortNameOf(IElement* e) {
+QString RunnableShortNameOf(IElement* e) {
   QString name;
   if (e) ThrowIfFailed(e->GetShortName(&name));
   return name;
 }
 
 // A reference of the element, none when it leaves it out or the workspace cannot resolve it.
-ElementPtr RefOf(IElement* e, Prop p) {
+ElementPtr RunnableRefOf(IElement* e, Prop p) {
   ElementPtr target;
   const HRESULT hr = e->GetReference(p, &target);
   if (hr == MR_E_NOT_FOUND || hr == S_FALSE) return nullptr;
@@ -109,7 +109,7 @@ bool IsCIdentifier(const QString& text) {
 }
 
 QString VBehaviourCandidate::Text() const {
-  if (source) return ShortNameOf(source.Get());
+  if (source) return RunnableShortNameOf(source.Get());
   if (sourceData) return sourceData->GetName();
   if (elementName.isEmpty()) return portName;
   return portName + QLatin1Char('.') + elementName;
@@ -125,7 +125,7 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
       for (const ComPtr<IElement>& ev : vmodel::Children(type, eventKind)) {
         VBehaviourCandidate c;
         c.source = ev;
-        c.elementName = ShortNameOf(ev.Get());
+        c.elementName = RunnableShortNameOf(ev.Get());
         out.push_back(c);
       }
     return out;
@@ -140,13 +140,13 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
         VBehaviourCandidate c;
         c.source = p;
         // A result point names the port and the operation through its call.
-        const ElementPtr call = k.elementKind == kind::kAsyncServerCallResultPoint ? RefOf(p.Get(), Prop::ResultOfCall) : nullptr;
+        const ElementPtr call = k.elementKind == kind::kAsyncServerCallResultPoint ? RunnableRefOf(p.Get(), Prop::ResultOfCall) : nullptr;
         if (k.elementKind != kind::kInternalTriggeringPoint) {
-          c.port = RefOf(call ? call.Get() : p.Get(), Prop::AccessedPort);
-          c.element = RefOf(call ? call.Get() : p.Get(), Prop::AccessedElement);
+          c.port = RunnableRefOf(call ? call.Get() : p.Get(), Prop::AccessedPort);
+          c.element = RunnableRefOf(call ? call.Get() : p.Get(), Prop::AccessedElement);
         }
-        c.portName = ShortNameOf(r.Get());
-        c.elementName = ShortNameOf(p.Get());
+        c.portName = RunnableShortNameOf(r.Get());
+        c.elementName = RunnableShortNameOf(p.Get());
         out.push_back(c);
       }
     return out;
@@ -154,29 +154,29 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
   if (k.target == bk::Target::kNone) return out;
   for (const ComPtr<IElement>& port : vmodel::Children(type, kind::kPortPrototype)) {
     if (!SideFits(k.side, RunnableIntOf(port.Get(), Prop::Direction))) continue;
-    const ElementPtr iface = RefOf(port.Get(), Prop::PortInterface);
+    const ElementPtr iface = RunnableRefOf(port.Get(), Prop::PortInterface);
     if (!iface || !InterfaceFits(k.interfaceKind, RunnableIntOf(iface.Get(), Prop::InterfaceKind))) continue;
     if (k.target == bk::Target::kPortMode) {
       for (const ComPtr<IElement>& group : vmodel::Children(iface.Get(), kind::kModeDeclarationGroupPrototype)) {
-        const ElementPtr groupType = RefOf(group.Get(), Prop::ModeGroup);
+        const ElementPtr groupType = RunnableRefOf(group.Get(), Prop::ModeGroup);
         if (!groupType) continue;
         const std::vector<ComPtr<IElement>> modes = vmodel::Children(groupType.Get(), kind::kModeDeclaration);
         for (const ComPtr<IElement>& mode : modes) {
-          const QString from = ShortNameOf(group.Get()) + QLatin1Char('.') + ShortNameOf(mode.Get());
+          const QString from = RunnableShortNameOf(group.Get()) + QLatin1Char('.') + RunnableShortNameOf(mode.Get());
           if (k.activation != 2) {
-            out.push_back({port, mode, group, nullptr, nullptr, ShortNameOf(port.Get()), from, {}});
+            out.push_back({port, mode, group, nullptr, nullptr, RunnableShortNameOf(port.Get()), from, {}});
             continue;
           }
           // Every ordered pair of the group's modes, a mode with itself too.
           for (const ComPtr<IElement>& to : modes)
-            out.push_back({port, mode, group, nullptr, to, ShortNameOf(port.Get()),
-                           from + QStringLiteral(" -> ") + ShortNameOf(to.Get()), {}});
+            out.push_back({port, mode, group, nullptr, to, RunnableShortNameOf(port.Get()),
+                           from + QStringLiteral(" -> ") + RunnableShortNameOf(to.Get()), {}});
         }
       }
       continue;
     }
     for (const ComPtr<IElement>& element : vmodel::Children(iface.Get(), k.elementKind))
-      out.push_back({port, element, nullptr, nullptr, nullptr, ShortNameOf(port.Get()), ShortNameOf(element.Get()), {}});
+      out.push_back({port, element, nullptr, nullptr, nullptr, RunnableShortNameOf(port.Get()), RunnableShortNameOf(element.Get()), {}});
   }
   return out;
 }
@@ -227,8 +227,8 @@ bool NamesMode(const VDisabledModeRow& row, const VBehaviourCandidate& m) {
 }  // namespace
 
 bool SameDisabledMode(const VBehaviourCandidate& a, const VBehaviourCandidate& b) {
-  return SameObject(a.port.Get(), b.port.Get()) && SameObject(a.group.Get(), b.group.Get()) &&
-         SameObject(a.element.Get(), b.element.Get());
+  return SameRunnableObject(a.port.Get(), b.port.Get()) && SameRunnableObject(a.group.Get(), b.group.Get()) &&
+         SameRunnableObject(a.element.Get(), b.element.Get());
 }
 
 std::vector<VBehaviourCandidate> VBehaviourPointDlgData::GetDisabledModes() const {
@@ -239,8 +239,8 @@ std::vector<VBehaviourCandidate> VBehaviourPointDlgData::GetDisabledModes() cons
     m.port = row->port.Element();
     m.group = row->group.Element();
     m.element = row->mode.Element();
-    m.portName = ShortNameOf(m.port.Get());
-    m.elementName = ShortNameOf(m.group.Get()) + QLatin1Char('.') + ShortNameOf(m.element.Get());
+    m.portName = RunnableShortNameOf(m.port.Get());
+    m.elementName = RunnableShortNameOf(m.group.Get()) + QLatin1Char('.') + RunnableShortNameOf(m.element.Get());
     modes.push_back(m);
   }
   return modes;
@@ -281,20 +281,20 @@ bool VBehaviourPointDlgData::Load(bool complete) {
   switch (kind_->target) {
     case bk::Target::kNone: break;
     case bk::Target::kSource:
-      target_.source = RefOf(e, SourceProp(*kind_));
+      target_.source = RunnableRefOf(e, SourceProp(*kind_));
       break;
     case bk::Target::kPortMode:
-      target_.group = RefOf(e, Prop::ModeGroup);
+      target_.group = RunnableRefOf(e, Prop::ModeGroup);
       [[fallthrough]];
     case bk::Target::kPortElement:
-      target_.port = RefOf(e, Prop::AccessedPort);
-      target_.element = RefOf(e, Prop::AccessedElement);
-      target_.portName = ShortNameOf(target_.port.Get());
-      target_.elementName = ShortNameOf(target_.element.Get());
-      if (target_.group) target_.elementName = ShortNameOf(target_.group.Get()) + QLatin1Char('.') + target_.elementName;
+      target_.port = RunnableRefOf(e, Prop::AccessedPort);
+      target_.element = RunnableRefOf(e, Prop::AccessedElement);
+      target_.portName = RunnableShortNameOf(target_.port.Get());
+      target_.elementName = RunnableShortNameOf(target_.element.Get());
+      if (target_.group) target_.elementName = RunnableShortNameOf(target_.group.Get()) + QLatin1Char('.') + target_.elementName;
       if (kind_->activation == 2) {
-        target_.toMode = RefOf(e, Prop::TransitionMode);
-        target_.elementName += QStringLiteral(" -> ") + ShortNameOf(target_.toMode.Get());
+        target_.toMode = RunnableRefOf(e, Prop::TransitionMode);
+        target_.elementName += QStringLiteral(" -> ") + RunnableShortNameOf(target_.toMode.Get());
       }
       break;
   }
@@ -535,19 +535,19 @@ QStringList VRunnableDlgData::TakenNames(bool trigger) const {
   if (trigger) {
     if (owner_)
       for (int eventKind : bk::EventKinds())
-        for (const ComPtr<IElement>& ev : vmodel::Children(owner_.Get(), eventKind)) names << ShortNameOf(ev.Get());
+        for (const ComPtr<IElement>& ev : vmodel::Children(owner_.Get(), eventKind)) names << RunnableShortNameOf(ev.Get());
     if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
       for (const auto& r : parent->GetRunnables())
         for (const auto& t : r->GetTriggers()) names << t->GetName();
     for (const auto& t : triggers_.Get()) names << t->GetName();
   } else {
     const auto takenOut = [&](IElement* p) {
-      return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameObject(gone.Get(), p); });
+      return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameRunnableObject(gone.Get(), p); });
     };
     if (HasElement())
       for (const bk::PointKind& pk : bk::PointKinds())
         for (const ComPtr<IElement>& p : vmodel::Children(GetElement().Get(), pk.modelKind))
-          if (!takenOut(p.Get())) names << ShortNameOf(p.Get());
+          if (!takenOut(p.Get())) names << RunnableShortNameOf(p.Get());
     for (const auto& p : points_.Get()) names << p->GetName();
   }
   return names;
@@ -578,9 +578,9 @@ std::vector<VBehaviourPointDlgData*> VRunnableDlgData::GetPoints(bk::List list) 
 bool VRunnableDlgData::HasBehaviourPoint(const bk::Kind& k, const VBehaviourCandidate& c) const {
   for (const auto& p : (k.trigger ? triggers_ : points_).Get()) {
     const VBehaviourCandidate& t = p->GetTarget();
-    if (p->GetBehaviourKind().code == k.code && SameObject(t.port.Get(), c.port.Get()) &&
-        SameObject(t.element.Get(), c.element.Get()) && SameObject(t.source.Get(), c.source.Get()) &&
-        SameObject(t.toMode.Get(), c.toMode.Get()))
+    if (p->GetBehaviourKind().code == k.code && SameRunnableObject(t.port.Get(), c.port.Get()) &&
+        SameRunnableObject(t.element.Get(), c.element.Get()) && SameRunnableObject(t.source.Get(), c.source.Get()) &&
+        SameRunnableObject(t.toMode.Get(), c.toMode.Get()))
       return true;
   }
   return false;
@@ -621,7 +621,7 @@ void VRunnableDlgData::RemoveBehaviourPoint(VBehaviourPointDlgData* point) {
 VBehaviourPointDlgData* VRunnableDlgData::PointOf(IElement* e) const {
   for (const PointList* list : {&triggers_, &points_})
     for (const auto& p : list->Get())
-      if (p->HasElement() && SameObject(p->GetElement().Get(), e)) return p.Get();
+      if (p->HasElement() && SameRunnableObject(p->GetElement().Get(), e)) return p.Get();
   return nullptr;
 }
 
@@ -633,9 +633,9 @@ bool VRunnableDlgData::TakeOutBehaviourPoint(VBehaviourPointDlgData* point) {
   }
   // What is taken out already, here or by an earlier question, is not named again.
   const auto taken = [&](IElement* r) {
-    return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameObject(gone.Get(), r); }) ||
+    return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameRunnableObject(gone.Get(), r); }) ||
            std::any_of(pendingUses_.deleted.begin(), pendingUses_.deleted.end(),
-                       [&](const ElementPtr& gone) { return SameObject(gone.Get(), r); });
+                       [&](const ElementPtr& gone) { return SameRunnableObject(gone.Get(), r); });
   };
   VDeleteUses uses = UsesOfDelete(point->GetElement().Get(), taken);
   if (!uses.Empty() && !ConfirmDeleteOfReferenced(point->GetElement().Get(), uses)) return false;
@@ -678,7 +678,7 @@ bool VRunnableDlgData::Store(bool) {
   } else if (!symbol.IsDirty() && !IsReadOnly()) {
     // A symbol that is the runnable's name and that the user left as it was follows a rename, so
     // that the entry point keeps the runnable's name.
-    const QString stored = ShortNameOf(GetElement().Get());
+    const QString stored = RunnableShortNameOf(GetElement().Get());
     if (symbol.Get() == stored && name_ != stored && !name_.isEmpty()) symbol = name_;
   }
   VDialogData::Store(false);

@@ -74,7 +74,7 @@ QString BswModuleOf(int k) {
 
 namespace {
 
-using A = VNeedAttributeSpec;
+using NeedAttr = VNeedAttributeSpec;
 constexpr int kIntMax = 0x7FFFFFFF;
 constexpr const char* kDtcKinds[] = {"Emission Related DTC", "Non Emission Related DTC"};
 constexpr const char* kReportBehaviors[] = {"Report After Init", "Report Before Init"};
@@ -85,55 +85,55 @@ constexpr const char* kIumprGroups[] = {"NONE",   "CAT1",    "CAT2",    "OXS1", 
                                         "NOXADSORB", "PMFILTER", "EGSENSOR", "BOOSTPRS", "NOGROUP"};
 
 // The security access level of the diagnostic needs (check 36336, label 8793, edit 8792).
-constexpr A SecurityLevel(bool setByDefault) {
-  return {Prop::SecurityAccessLevel, A::kInt, 36336, 8793, 8792, "Security Access Level:", 0, kIntMax, {}, setByDefault};
+constexpr NeedAttr SecurityLevel(bool setByDefault) {
+  return {Prop::SecurityAccessLevel, NeedAttr::kInt, 36336, 8793, 8792, "Security Access Level:", 0, kIntMax, {}, setByDefault};
 }
 
 // The debounce parameters live in the details dialog (its ids, 8831's controls).
-constexpr A kDiagEventAttributes[] = {
+constexpr NeedAttr kDiagEventAttributes[] = {
     SecurityLevel(true),
-    {Prop::DtcKind, A::kEnum, 8731, 8717, 8718, "DTC Kind:", 0, 1, kDtcKinds},
-    {Prop::ObdDtcNumber, A::kInt, 8733, 8709, 8710, "OBD DTC Number:", 0, 0xFFFF},
-    {Prop::UdsDtcNumber, A::kInt, 8734, 8711, 8712, "UDS DTC Number:", 0, 0xFFFFFF},
-    {Prop::ConsiderPtoStatus, A::kBool, 8713, 8742, 0, "Consider PTO Status"},
-    {Prop::ReportBehavior, A::kEnum, 8732, 8707, 36335, "Report Behavior:", 0, 1, kReportBehaviors},
-    {Prop::DebounceAlgorithm, A::kEnum, 8735, 8715, 36334, "Debounce Algorithm:", 0, 2, kDebounceAlgorithms},
-    {Prop::TimeFailedThreshold, A::kDouble, 8800, 8801, 8802, "Time Failed Threshold [s]:", 0, kIntMax, {}, false,
+    {Prop::DtcKind, NeedAttr::kEnum, 8731, 8717, 8718, "DTC Kind:", 0, 1, kDtcKinds},
+    {Prop::ObdDtcNumber, NeedAttr::kInt, 8733, 8709, 8710, "OBD DTC Number:", 0, 0xFFFF},
+    {Prop::UdsDtcNumber, NeedAttr::kInt, 8734, 8711, 8712, "UDS DTC Number:", 0, 0xFFFFFF},
+    {Prop::ConsiderPtoStatus, NeedAttr::kBool, 8713, 8742, 0, "Consider PTO Status"},
+    {Prop::ReportBehavior, NeedAttr::kEnum, 8732, 8707, 36335, "Report Behavior:", 0, 1, kReportBehaviors},
+    {Prop::DebounceAlgorithm, NeedAttr::kEnum, 8735, 8715, 36334, "Debounce Algorithm:", 0, 2, kDebounceAlgorithms},
+    {Prop::TimeFailedThreshold, NeedAttr::kDouble, 8800, 8801, 8802, "Time Failed Threshold [s]:", 0, kIntMax, {}, false,
      Prop::DebounceAlgorithm, 1},
-    {Prop::TimePassedThreshold, A::kDouble, 8803, 8804, 8805, "Time Passed Threshold [s]:", 0, kIntMax, {}, false,
+    {Prop::TimePassedThreshold, NeedAttr::kDouble, 8803, 8804, 8805, "Time Passed Threshold [s]:", 0, kIntMax, {}, false,
      Prop::DebounceAlgorithm, 1},
-    {Prop::CounterIncrementStepSize, A::kInt, 8806, 8807, 8808, "Counter Increment Step Size:", -32768, 32767, {},
+    {Prop::CounterIncrementStepSize, NeedAttr::kInt, 8806, 8807, 8808, "Counter Increment Step Size:", -32768, 32767, {},
      false, Prop::DebounceAlgorithm, 2},
-    {Prop::CounterDecrementStepSize, A::kInt, 8809, 8810, 8811, "Counter Decrement Step Size:", -32768, 32767, {},
+    {Prop::CounterDecrementStepSize, NeedAttr::kInt, 8809, 8810, 8811, "Counter Decrement Step Size:", -32768, 32767, {},
      false, Prop::DebounceAlgorithm, 2},
-    {Prop::CounterFailedThreshold, A::kInt, 8812, 8813, 8814, "Counter Failed Threshold:", -32768, 32767, {}, false,
+    {Prop::CounterFailedThreshold, NeedAttr::kInt, 8812, 8813, 8814, "Counter Failed Threshold:", -32768, 32767, {}, false,
      Prop::DebounceAlgorithm, 2},
-    {Prop::CounterPassedThreshold, A::kInt, 8815, 8816, 8817, "Counter Passed Threshold:", -32768, 32767, {}, false,
+    {Prop::CounterPassedThreshold, NeedAttr::kInt, 8815, 8816, 8817, "Counter Passed Threshold:", -32768, 32767, {}, false,
      Prop::DebounceAlgorithm, 2},
-    {Prop::CounterJumpDown, A::kBool, 8818, 0, 0, "Jump Down", 0, 1, {}, false, Prop::DebounceAlgorithm, 2},
-    {Prop::CounterJumpDownValue, A::kInt, 8819, 8820, 8821, "Jump Down Value:", -32768, 32767, {}, false,
+    {Prop::CounterJumpDown, NeedAttr::kBool, 8818, 0, 0, "Jump Down", 0, 1, {}, false, Prop::DebounceAlgorithm, 2},
+    {Prop::CounterJumpDownValue, NeedAttr::kInt, 8819, 8820, 8821, "Jump Down Value:", -32768, 32767, {}, false,
      Prop::DebounceAlgorithm, 2},
-    {Prop::CounterJumpUp, A::kBool, 8822, 0, 0, "Jump Up", 0, 1, {}, false, Prop::DebounceAlgorithm, 2},
-    {Prop::CounterJumpUpValue, A::kInt, 8823, 8824, 8825, "Jump Up Value:", -32768, 32767, {}, false,
+    {Prop::CounterJumpUp, NeedAttr::kBool, 8822, 0, 0, "Jump Up", 0, 1, {}, false, Prop::DebounceAlgorithm, 2},
+    {Prop::CounterJumpUpValue, NeedAttr::kInt, 8823, 8824, 8825, "Jump Up Value:", -32768, 32767, {}, false,
      Prop::DebounceAlgorithm, 2},
 };
-constexpr A kEventInfoAttributes[] = {
+constexpr NeedAttr kEventInfoAttributes[] = {
     SecurityLevel(false),
-    {Prop::DtcKind, A::kEnum, 8731, 8705, 8706, "DTC Kind:", 0, 1, kDtcKinds},
-    {Prop::ObdDtcNumber, A::kInt, 8733, 8709, 8710, "OBD DTC Number:", 0, 0xFFFF},
-    {Prop::UdsDtcNumber, A::kInt, 8734, 8711, 8712, "UDS DTC Number:", 0, 0xFFFFFF},
+    {Prop::DtcKind, NeedAttr::kEnum, 8731, 8705, 8706, "DTC Kind:", 0, 1, kDtcKinds},
+    {Prop::ObdDtcNumber, NeedAttr::kInt, 8733, 8709, 8710, "OBD DTC Number:", 0, 0xFFFF},
+    {Prop::UdsDtcNumber, NeedAttr::kInt, 8734, 8711, 8712, "UDS DTC Number:", 0, 0xFFFFFF},
 };
-constexpr A kSecurityOnlyAttributes[] = {SecurityLevel(true)};
-constexpr A kObdMonitorAttributes[] = {
+constexpr NeedAttr kSecurityOnlyAttributes[] = {SecurityLevel(true)};
+constexpr NeedAttr kObdMonitorAttributes[] = {
     SecurityLevel(true),
-    {Prop::OnBoardMonitorId, A::kInt, 0, 8780, 8781, "On-board Monitor ID:", 0, 0xFF},
-    {Prop::TestId, A::kInt, 0, 8772, 8773, "Test ID:", 0, 0xFF},
-    {Prop::UnitAndScalingId, A::kInt, 0, 8776, 8777, "Unit and Scaling ID:", 0, 0xFF},
+    {Prop::OnBoardMonitorId, NeedAttr::kInt, 0, 8780, 8781, "On-board Monitor ID:", 0, 0xFF},
+    {Prop::TestId, NeedAttr::kInt, 0, 8772, 8773, "Test ID:", 0, 0xFF},
+    {Prop::UnitAndScalingId, NeedAttr::kInt, 0, 8776, 8777, "Unit and Scaling ID:", 0, 0xFF},
 };
-constexpr A kObdRatioAttributes[] = {
+constexpr NeedAttr kObdRatioAttributes[] = {
     SecurityLevel(true),
-    {Prop::IumprGroup, A::kText, 0, 8709, 8721, "IUMPR Group:", 0, 16, kIumprGroups, false, Prop::Count_, -1, true},
-    {Prop::ConnectionType, A::kEnum, 0, 8719, 8720, "Connection Type:", 0, 1, kConnectionTypes},
+    {Prop::IumprGroup, NeedAttr::kText, 0, 8709, 8721, "IUMPR Group:", 0, 16, kIumprGroups, false, Prop::Count_, -1, true},
+    {Prop::ConnectionType, NeedAttr::kEnum, 0, 8719, 8720, "Connection Type:", 0, 1, kConnectionTypes},
 };
 
 // The refusal of a number outside an attribute's range, as the other integer fields say it.
@@ -148,28 +148,28 @@ constexpr const char* kWritingPriorities[] = {"low", "medium", "high"};
 
 // The NvM block need: its block's sizes, its protection and priority, and its thirteen flags
 // (three-state boxes: set true, set false or left out).
-constexpr A kNvMBlockAttributes[] = {
-    {Prop::CategoryText, A::kText, 0, 8834, 8835, "Category:", 0, 1, kNvCategories, false, Prop::Count_, -1, true},
-    {Prop::NDataSets, A::kInt, 8725, 3575, 17103, "Number of Data Sets:", 0, 255, {}, true},
-    {Prop::NRomBlocks, A::kInt, 8728, 3579, 16217, "Number of ROM Block:", 0, 255},
-    {Prop::RamBlockStatusControl, A::kEnum, 8729, 3580, 8590, "RAM Block Status Control:", 0, 1, kRamBlockStatusControls, true},
-    {Prop::Reliability, A::kEnum, 8730, 3576, 8578, "Reliability:", 0, 2, kReliabilities, true},
-    {Prop::WritingPriority, A::kEnum, 8731, 3577, 8579, "Writing Priority:", 0, 2, kWritingPriorities},
-    {Prop::WritingFrequency, A::kInt, 8732, 3578, 16216, "Writing Frequency [write access per year]:"},
-    {Prop::CalcRamBlockCrc, A::kBool, 8591, 8733, 0, "Calculate RAM Block CRC"},
-    {Prop::CheckStaticBlockId, A::kBool, 8592, 8734, 0, "Check Static Block ID"},
-    {Prop::NvReadOnly, A::kBool, 8577, 8735, 0, "ReadOnly"},
-    {Prop::ResistantToChangedSw, A::kBool, 8580, 8736, 0, "Resistant to Changes"},
-    {Prop::RestoreAtStart, A::kBool, 8581, 8737, 0, "Restore at Startup", 0, 1, {}, true},
-    {Prop::StoreAtShutdown, A::kBool, 8593, 8738, 0, "Store At Shutdown", 0, 1, {}, true},
-    {Prop::WriteVerification, A::kBool, 8594, 8739, 0, "Write Verification"},
-    {Prop::WriteOnlyOnce, A::kBool, 8582, 8740, 0, "Write only once"},
-    {Prop::StoreCyclic, A::kBool, 8597, 8742, 0, "Store Cyclic"},
-    {Prop::StoreEmergency, A::kBool, 8598, 8743, 0, "Store Emergency"},
-    {Prop::StoreImmediate, A::kBool, 8599, 8744, 0, "Store Immediate"},
-    {Prop::AutoValidationAtShutdown, A::kBool, 8600, 8745, 0, "Use Auto Validation At Shutdown"},
-    {Prop::CrcCompMechanism, A::kBool, 8601, 8746, 0, "Use CRC Compare Mechanism"},
-    {Prop::Period, A::kDouble, 0, 8741, 16218, "Cyclic Writing Period [s]:"},
+constexpr NeedAttr kNvMBlockAttributes[] = {
+    {Prop::CategoryText, NeedAttr::kText, 0, 8834, 8835, "Category:", 0, 1, kNvCategories, false, Prop::Count_, -1, true},
+    {Prop::NDataSets, NeedAttr::kInt, 8725, 3575, 17103, "Number of Data Sets:", 0, 255, {}, true},
+    {Prop::NRomBlocks, NeedAttr::kInt, 8728, 3579, 16217, "Number of ROM Block:", 0, 255},
+    {Prop::RamBlockStatusControl, NeedAttr::kEnum, 8729, 3580, 8590, "RAM Block Status Control:", 0, 1, kRamBlockStatusControls, true},
+    {Prop::Reliability, NeedAttr::kEnum, 8730, 3576, 8578, "Reliability:", 0, 2, kReliabilities, true},
+    {Prop::WritingPriority, NeedAttr::kEnum, 8731, 3577, 8579, "Writing Priority:", 0, 2, kWritingPriorities},
+    {Prop::WritingFrequency, NeedAttr::kInt, 8732, 3578, 16216, "Writing Frequency [write access per year]:"},
+    {Prop::CalcRamBlockCrc, NeedAttr::kBool, 8591, 8733, 0, "Calculate RAM Block CRC"},
+    {Prop::CheckStaticBlockId, NeedAttr::kBool, 8592, 8734, 0, "Check Static Block ID"},
+    {Prop::NvReadOnly, NeedAttr::kBool, 8577, 8735, 0, "ReadOnly"},
+    {Prop::ResistantToChangedSw, NeedAttr::kBool, 8580, 8736, 0, "Resistant to Changes"},
+    {Prop::RestoreAtStart, NeedAttr::kBool, 8581, 8737, 0, "Restore at Startup", 0, 1, {}, true},
+    {Prop::StoreAtShutdown, NeedAttr::kBool, 8593, 8738, 0, "Store At Shutdown", 0, 1, {}, true},
+    {Prop::WriteVerification, NeedAttr::kBool, 8594, 8739, 0, "Write Verification"},
+    {Prop::WriteOnlyOnce, NeedAttr::kBool, 8582, 8740, 0, "Write only once"},
+    {Prop::StoreCyclic, NeedAttr::kBool, 8597, 8742, 0, "Store Cyclic"},
+    {Prop::StoreEmergency, NeedAttr::kBool, 8598, 8743, 0, "Store Emergency"},
+    {Prop::StoreImmediate, NeedAttr::kBool, 8599, 8744, 0, "Store Immediate"},
+    {Prop::AutoValidationAtShutdown, NeedAttr::kBool, 8600, 8745, 0, "Use Auto Validation At Shutdown"},
+    {Prop::CrcCompMechanism, NeedAttr::kBool, 8601, 8746, 0, "Use CRC Compare Mechanism"},
+    {Prop::Period, NeedAttr::kDouble, 0, 8741, 16218, "Cyclic Writing Period [s]:"},
 };
 
 constexpr const char* kCommModes[] = {"None", "Silent", "Full"};
@@ -178,49 +178,49 @@ constexpr const char* kInitialStatuses[] = {"Enabled", "Disabled"};
 constexpr const char* kDtcFormats[] = {"OBD", "UDS", "J1939"};
 constexpr const char* kRoutineTypes[] = {"Asynchronous", "Synchronous"};
 
-constexpr A kComMUserAttributes[] = {{Prop::MaxCommMode, A::kEnum, 0, 8590, 8591, "Max Communication Mode:", 0, 2, kCommModes}};
-constexpr A kSupervisedEntityAttributes[] = {
-    {Prop::ExpectedAliveCycle, A::kDouble, 0, 8594, 8595, "Expected Alive Cycle [s]:"},
-    {Prop::MaxAliveCycle, A::kDouble, 0, 8596, 8597, "Max Alive Cycle [s]:"},
-    {Prop::MinAliveCycle, A::kDouble, 0, 8598, 8599, "Min Alive Cycle [s]:"},
-    {Prop::ToleratedFailedCycles, A::kInt, 0, 3580, 16218, "Tolerated Failed Cycles:", 0, kIntMax},
-    {Prop::ActivateAtStart, A::kBool, 0, 0, 8592, "Active at Start"},
-    {Prop::EnableDeactivation, A::kBool, 0, 0, 8593, "Enable Deactivation"},
+constexpr NeedAttr kComMUserAttributes[] = {{Prop::MaxCommMode, NeedAttr::kEnum, 0, 8590, 8591, "Max Communication Mode:", 0, 2, kCommModes}};
+constexpr NeedAttr kSupervisedEntityAttributes[] = {
+    {Prop::ExpectedAliveCycle, NeedAttr::kDouble, 0, 8594, 8595, "Expected Alive Cycle [s]:"},
+    {Prop::MaxAliveCycle, NeedAttr::kDouble, 0, 8596, 8597, "Max Alive Cycle [s]:"},
+    {Prop::MinAliveCycle, NeedAttr::kDouble, 0, 8598, 8599, "Min Alive Cycle [s]:"},
+    {Prop::ToleratedFailedCycles, NeedAttr::kInt, 0, 3580, 16218, "Tolerated Failed Cycles:", 0, kIntMax},
+    {Prop::ActivateAtStart, NeedAttr::kBool, 0, 0, 8592, "Active at Start"},
+    {Prop::EnableDeactivation, NeedAttr::kBool, 0, 0, 8593, "Enable Deactivation"},
 };
-constexpr A kCsMAttributes[] = {{Prop::MaxKeyLength, A::kInt, 8725, 8659, 8660, "Max Key Length [bytes]:", 0, kIntMax}};
-constexpr A kConditionAttributes[] = {
+constexpr NeedAttr kCsMAttributes[] = {{Prop::MaxKeyLength, NeedAttr::kInt, 8725, 8659, 8660, "Max Key Length [bytes]:", 0, kIntMax}};
+constexpr NeedAttr kConditionAttributes[] = {
     SecurityLevel(true),
-    {Prop::InitialStatus, A::kEnum, 0, 8717, 8718, "Initial Status:", 0, 1, kInitialStatuses}};
-constexpr A kOperationCycleAttributes[] = {
+    {Prop::InitialStatus, NeedAttr::kEnum, 0, 8717, 8718, "Initial Status:", 0, 1, kInitialStatuses}};
+constexpr NeedAttr kOperationCycleAttributes[] = {
     SecurityLevel(true),
-    {Prop::OperationCycle, A::kEnum, 0, 8714, 8715, "Operation Cycle:", 0, 5, kOperationCycles},
-    {Prop::OperationCycleAutomaticEnd, A::kBool, 0, 0, 8717, "Operation Cycle Automatic End"},
-    {Prop::OperationCycleAutostart, A::kBool, 0, 0, 8716, "Operation Cycle Auto-Start"}};
-constexpr A kDtcStatusChangeAttributes[] = {{Prop::DtcFormatType, A::kEnum, 0, 8717, 8718, "DTC Format Type:", 0, 2, kDtcFormats}};
-constexpr A kRoutineAttributes[] = {
+    {Prop::OperationCycle, NeedAttr::kEnum, 0, 8714, 8715, "Operation Cycle:", 0, 5, kOperationCycles},
+    {Prop::OperationCycleAutomaticEnd, NeedAttr::kBool, 0, 0, 8717, "Operation Cycle Automatic End"},
+    {Prop::OperationCycleAutostart, NeedAttr::kBool, 0, 0, 8716, "Operation Cycle Auto-Start"}};
+constexpr NeedAttr kDtcStatusChangeAttributes[] = {{Prop::DtcFormatType, NeedAttr::kEnum, 0, 8717, 8718, "DTC Format Type:", 0, 2, kDtcFormats}};
+constexpr NeedAttr kRoutineAttributes[] = {
     SecurityLevel(true),
-    {Prop::RidNumber, A::kInt, 8774, 8775, 8776, "RID Number:", 0, 0xFFFF},
-    {Prop::RoutineType, A::kEnum, 0, 8778, 8779, "Diagnostic Routine Type:", 0, 1, kRoutineTypes}};
-constexpr A kRoutingActivationAttributes[] = {
-    {Prop::DataLengthRequest, A::kInt, 8735, 8729, 8730, "Data Length Request [bytes]:", 0, kIntMax, {}, true},
-    {Prop::DataLengthResponse, A::kInt, 8736, 8731, 8732, "Data Length Response [bytes]:", 0, kIntMax, {}, true},
-    {Prop::RoutingActivationType, A::kText, 0, 8733, 8734, "Routing Activation Type:"}};
+    {Prop::RidNumber, NeedAttr::kInt, 8774, 8775, 8776, "RID Number:", 0, 0xFFFF},
+    {Prop::RoutineType, NeedAttr::kEnum, 0, 8778, 8779, "Diagnostic Routine Type:", 0, 1, kRoutineTypes}};
+constexpr NeedAttr kRoutingActivationAttributes[] = {
+    {Prop::DataLengthRequest, NeedAttr::kInt, 8735, 8729, 8730, "Data Length Request [bytes]:", 0, kIntMax, {}, true},
+    {Prop::DataLengthResponse, NeedAttr::kInt, 8736, 8731, 8732, "Data Length Response [bytes]:", 0, kIntMax, {}, true},
+    {Prop::RoutingActivationType, NeedAttr::kText, 0, 8733, 8734, "Routing Activation Type:"}};
 
 constexpr const char* kProcessingStyles[] = {"Asynchronous", "Synchronous", "Asynchronous With Error"};
-constexpr A kDiagValueAttributes[] = {
+constexpr NeedAttr kDiagValueAttributes[] = {
     SecurityLevel(true),
-    {Prop::DidNumber, A::kInt, 8754, 8755, 8756, "DID Number:", 0, 0xFFFF},
-    {Prop::ProcessingStyle, A::kEnum, 8757, 8758, 8759, "Processing Style:", 0, 2, kProcessingStyles},
-    {Prop::FixedLength, A::kBool, 8760, 8761, 0, "Fixed Length"}};
-constexpr A kObdPidAttributes[] = {
+    {Prop::DidNumber, NeedAttr::kInt, 8754, 8755, 8756, "DID Number:", 0, 0xFFFF},
+    {Prop::ProcessingStyle, NeedAttr::kEnum, 8757, 8758, 8759, "Processing Style:", 0, 2, kProcessingStyles},
+    {Prop::FixedLength, NeedAttr::kBool, 8760, 8761, 0, "Fixed Length"}};
+constexpr NeedAttr kObdPidAttributes[] = {
     SecurityLevel(true),
-    {Prop::DataLength, A::kInt, 8729, 8721, 8722, "Data Length [bytes]:", 0, 0xFF},
-    {Prop::ParameterId, A::kInt, 0, 8723, 8724, "Parameter ID:", 0, 0xFF},
-    {Prop::StandardText, A::kText, 0, 8713, 8714, "Standard:"}};
-constexpr A kIoControlAttributes[] = {
+    {Prop::DataLength, NeedAttr::kInt, 8729, 8721, 8722, "Data Length [bytes]:", 0, 0xFF},
+    {Prop::ParameterId, NeedAttr::kInt, 0, 8723, 8724, "Parameter ID:", 0, 0xFF},
+    {Prop::StandardText, NeedAttr::kText, 0, 8713, 8714, "Standard:"}};
+constexpr NeedAttr kIoControlAttributes[] = {
     SecurityLevel(true),
-    {Prop::DidNumber, A::kInt, 8754, 8755, 8756, "DID Number:", 0, 0xFFFF},
-    {Prop::ResetToDefault, A::kBool, 8767, 8766, 0, "Reset-To-Default Supported"}};
+    {Prop::DidNumber, NeedAttr::kInt, 8754, 8755, 8756, "DID Number:", 0, 0xFFFF},
+    {Prop::ResetToDefault, NeedAttr::kBool, 8767, 8766, 0, "Reset-To-Default Supported"}};
 
 bool IsInteger(const QVariant& v) { return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong; }
 

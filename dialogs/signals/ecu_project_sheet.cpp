@@ -55,7 +55,7 @@ constexpr VControlSpec kEcuProjectControls[] = {
     {pctl::kProjectFile, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX},
 };
 
-constexpr VControlSpec kExternalFilesControls[] = {
+constexpr VControlSpec kEcuExternalFilesControls[] = {
     {-1, VCtl::Label, "Available service component files in directory:", 0, 0, 2},
     {pctl::kFolderEdit, VCtl::ReadOnlyEdit, "", 1, 0, 2, kAnchorStretchX},
     {pctl::kFileList, VCtl::ReportList, "", 2, 0, 2, kAnchorStretchX | kAnchorStretchY},
@@ -288,7 +288,7 @@ bool VECUProjectPropPage::ToControls(VECUProjectDlgData& data, bool) {
 }
 
 VExternalFilesPropPage::VExternalFilesPropPage(VSmartPtr<VDialogData> data)
-    : VTypedDataPage(std::move(data), kTemplateId, tr("External Service Components"), kExternalFilesControls) {
+    : VTypedDataPage(std::move(data), kTemplateId, tr("External Service Components"), kEcuExternalFilesControls) {
   list_ = qobject_cast<VAdvancedListCtrl*>(Control(pctl::kFileList));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);

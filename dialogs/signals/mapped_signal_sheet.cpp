@@ -75,7 +75,7 @@ constexpr int kShownControls[] = {mctl::kBaseType,     mctl::kDataConstraint, mc
 
 QString NoneText() { return QStringLiteral("<None>"); }
 
-QString NameOf(IElement* e) {
+QString SignalNameOf(IElement* e) {
   QString name;
   if (e) ThrowIfFailed(e->GetShortName(&name));
   return name;
@@ -87,7 +87,7 @@ QVariant PropOf(IElement* e, Prop p) {
   return v;
 }
 
-ComPtr<IElement> RefOf(IElement* e, Prop p) {
+ComPtr<IElement> SignalRefOf(IElement* e, Prop p) {
   ComPtr<IElement> target;
   if (e) ThrowIfFailed(e->GetReference(p, &target));
   return target;
@@ -123,7 +123,7 @@ std::vector<ComPtr<IElement>> ChildrenOf(IElement* e, int ofKind) {
   return out;
 }
 
-ComPtr<IElement> ParentOf(IElement* e, int ofKind) {
+ComPtr<IElement> SignalParentOf(IElement* e, int ofKind) {
   ComPtr<IElement> p;
   if (!e) return p;
   ThrowIfFailed(e->GetParent(&p));
@@ -134,9 +134,9 @@ ComPtr<IElement> ParentOf(IElement* e, int ofKind) {
 
 // The frame that carries the PDU a placement lies in (the first of several), or null.
 ComPtr<IElement> FrameOfPlacement(IElement* placement) {
-  const ComPtr<IElement> pdu = ParentOf(placement, kind::kPdu);
+  const ComPtr<IElement> pdu = SignalParentOf(placement, kind::kPdu);
   for (const auto& mapping : ReferrersOf(pdu.Get(), kind::kPduToFrameMapping))
-    if (ComPtr<IElement> frame = ParentOf(mapping.Get(), kind::kFrame)) return frame;
+    if (ComPtr<IElement> frame = SignalParentOf(mapping.Get(), kind::kFrame)) return frame;
   return nullptr;
 }
 
@@ -149,9 +149,9 @@ VMappedSignalDlgData::Value ValueOf(IElement* signal, int valueKind, Prop consta
     VSmartPtr<VDialogData> constant = VInvalidValueCtrlGroup::LoadInvalidValue(values.front().Get());
     v.kind = constant ? ConstantKindOfClass(constant.Get()) : 6;
     GetValueSpecificationText(values.front().Get(), &v.text);
-  } else if (ComPtr<IElement> constant = RefOf(signal, constantRef)) {
+  } else if (ComPtr<IElement> constant = SignalRefOf(signal, constantRef)) {
     v.kind = 4;
-    v.text = NameOf(constant.Get());
+    v.text = SignalNameOf(constant.Get());
   }
   if (v.kind < 0 || v.kind > 6) v.kind = 6;
   if (v.kind == 6) v.text = NoneText();
@@ -195,7 +195,7 @@ bool VMappedSignalDlgData::Load(bool complete) {
   ThrowIfFailed(signal->GetOwnerModel(&service));
   transformationHolder_ = DataTransformationOf(signal.Get());
   Properties properties;
-  properties.name = NameOf(signal.Get());
+  properties.name = SignalNameOf(signal.Get());
   // The I-signals that transport the signal, each with the cluster it is triggered in.
   for (const ComPtr<IElement>& networkSignal : ReferrersOf(signal.Get(), kind::kMappedSignal)) {
     ComPtr<IElement> cluster;
@@ -214,9 +214,9 @@ bool VMappedSignalDlgData::Load(bool complete) {
   properties.dynamicLength = PropOf(signal.Get(), Prop::EcuSignalFlag).toBool();
   properties.tpTransmitted = PropOf(signal.Get(), Prop::TpTransmitted).toBool();
   properties.dataTransformationEnabled = PropOf(signal.Get(), Prop::TransformationFlag).toBool();
-  properties.dataConstraint = RefOf(signal.Get(), Prop::DataConstraint);
-  properties.compuMethod = RefOf(signal.Get(), Prop::CompuMethod);
-  properties.unit = RefOf(signal.Get(), Prop::Unit);
+  properties.dataConstraint = SignalRefOf(signal.Get(), Prop::DataConstraint);
+  properties.compuMethod = SignalRefOf(signal.Get(), Prop::CompuMethod);
+  properties.unit = SignalRefOf(signal.Get(), Prop::Unit);
   properties_ = properties;
   return true;
 }
@@ -236,9 +236,9 @@ void VMappedSignalDlgData::ReadMappedSignal(const ElementPtr& networkSignal, IEl
     e.placement = *it;
     const ComPtr<IElement> frame = FrameOfPlacement(it->Get());
     e.location = QStringLiteral("Cluster: %1 Frame: %2")
-                     .arg(clusterText, frame ? NameOf(frame.Get()) : QStringLiteral("No frame available"));
+                     .arg(clusterText, frame ? SignalNameOf(frame.Get()) : QStringLiteral("No frame available"));
     e.signalType = SignalTypeText(PropOf(networkSignal.Get(), Prop::SignalType));
-    e.baseType = RefOf(networkSignal.Get(), Prop::BaseType);
+    e.baseType = SignalRefOf(networkSignal.Get(), Prop::BaseType);
     e.initValue = ValueOf(networkSignal.Get(), kind::kInitValueSpec, Prop::InitValue);
     e.invalidValue = ValueOf(networkSignal.Get(), kind::kInvalidValueSpec, Prop::InvalidValue);
   }
@@ -362,7 +362,7 @@ bool VMappedSignalPropPage::ToControls(VMappedSignalDlgData& dataRef, bool compl
   qobject_cast<QCheckBox*>(Control(mctl::kDynamicLength))->setChecked(p.dynamicLength);
   qobject_cast<QCheckBox*>(Control(mctl::kTpTransmitted))->setChecked(p.tpTransmitted);
   qobject_cast<QCheckBox*>(Control(mctl::kEnableTransformation))->setChecked(p.dataTransformationEnabled);
-  const auto nameOr = [](const VDialogData::ElementPtr& e) { return e ? NameOf(e.Get()) : NoneText(); };
+  const auto nameOr = [](const VDialogData::ElementPtr& e) { return e ? SignalNameOf(e.Get()) : NoneText(); };
   Edit(mctl::kDataConstraint)->setText(nameOr(p.dataConstraint));
   Edit(mctl::kCompuMethod)->setText(nameOr(p.compuMethod));
   Edit(mctl::kUnit)->setText(nameOr(p.unit));
@@ -410,7 +410,7 @@ void VMappedSignalPropPage::ShowEntry(int index) {
   // The entry's cells: its size and COM signal name.
   FieldsToControls();
   // The I-signal is what the frame transports of the signal, also where no frame carries its PDU.
-  Edit(mctl::kBaseType)->setText(e.baseType ? NameOf(e.baseType.Get()) : NoneText());
+  Edit(mctl::kBaseType)->setText(e.baseType ? SignalNameOf(e.baseType.Get()) : NoneText());
   Edit(mctl::kSignalType)->setText(e.signalType.isEmpty() ? NoneText() : e.signalType);
   Edit(mctl::kInitValue)->setText(e.initValue.text);
   Edit(mctl::kInvalidValue)->setText(e.invalidValue.text);

@@ -29,7 +29,7 @@ constexpr VControlSpec kUnitControls[] = {
 
 using mr::objsrv::kind::kUnit;
 
-constexpr int kNumberTextLength = 64;
+constexpr int kUnitNumberTextLength = 64;
 
 }  // namespace
 
@@ -84,7 +84,7 @@ bool VUnitDlgData::Store(bool complete) {
 VUnitPropPage::VUnitPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kUnitControls, kNameEdit) {
   // Room for every text the exchange reads back, "%.17lg" with an exponent included.
-  for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), kNumberTextLength);
+  for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), kUnitNumberTextLength);
 }
 
 VUnitPropSheet::VUnitPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)

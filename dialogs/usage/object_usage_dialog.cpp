@@ -69,7 +69,7 @@ QString LabelOf(IElement* e) {
   return UsageNameOf(e);
 }
 
-ComPtr<IElement> ParentOf(IElement* e) {
+ComPtr<IElement> UsageParentOf(IElement* e) {
   ComPtr<IElement> parent;
   if (e) ThrowIfFailed(e->GetParent(&parent));
   return parent;
@@ -82,7 +82,7 @@ bool IsSelfContained(IElement* e) {
 
 // The nearest end point above the element (walking its parents), or null.
 ComPtr<IElement> EndPointAncestor(IElement* e) {
-  for (ComPtr<IElement> p = ParentOf(e); p; p = ParentOf(p.Get()))
+  for (ComPtr<IElement> p = UsageParentOf(e); p; p = UsageParentOf(p.Get()))
     if (IsUsageEndPointKind(UsageKindOf(p.Get()))) return p;
   return {};
 }
@@ -482,7 +482,7 @@ PageObjectUsageDialog::ElementList VObjectUsagePropSheet::VReferencingObjectsPro
     ThrowIfFailed(element->GetAllReferrers(&referrers));
     AppendAll(referrers.Get(), out);
   }
-  if (ComPtr<IElement> parent = ParentOf(element)) out << parent;
+  if (ComPtr<IElement> parent = UsageParentOf(element)) out << parent;
   return out;
 }
 

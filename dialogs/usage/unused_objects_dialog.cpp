@@ -44,7 +44,7 @@ bool Flag(IElement* e, HRESULT (mr::objsrv::IPackageableElement::*get)(VARIANT_B
 
 bool ReadOnly(IElement* e) { return e && vmodel::IsReadOnly(e); }
 
-int KindOf(IElement* e) {
+int UnusedKindOf(IElement* e) {
   int k = -1;
   ThrowIfFailed(e->GetModelTypeId(&k));
   return k;
@@ -323,7 +323,7 @@ void VUnusedObjectDlg::FillList() {
   rows.reserve(std::size_t(data_->GetResultCount()));
   for (int i = 1; i <= data_->GetResultCount(); ++i) {
     ComPtr<IElement> e = data_->GetResult(i);
-    const int k = KindOf(e.Get());
+    const int k = UnusedKindOf(e.Get());
     // Component types that an ECU project may hold stay when everything is searched.
     if (several && k == kind::kComponentType && hasEcuProject) data_->SetKept(e.Get(), true);
     QString name, package;

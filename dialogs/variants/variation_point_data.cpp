@@ -74,9 +74,9 @@ QString ScaleText(IElement* scale) {
   return v.toString();
 }
 
-VSmartPtr<VDataItem> ItemOf(IElement* e) { return e ? GetDataManager()->CreateTypedDataItem(e) : nullptr; }
+VSmartPtr<VDataItem> VariantDataItemOf(IElement* e) { return e ? GetDataManager()->CreateTypedDataItem(e) : nullptr; }
 
-bool SameObject(IElement* a, IElement* b) { return a && b && KeyOf(a) == KeyOf(b); }
+bool SameVariantObject(IElement* a, IElement* b) { return a && b && KeyOf(a) == KeyOf(b); }
 
 }  // namespace
 
@@ -137,7 +137,7 @@ bool VVariantConditionDlgData::Load(bool) {
     ThrowIfFailed(condition->GetModelTypeId(&k));
     if (k != kind::kPostBuildVariantCondition) return false;
     value_.Load(condition.Get());
-    criterionItem_ = ItemOf(VariantRefOf(condition.Get(), Prop::VariantCriterion).Get());
+    criterionItem_ = VariantDataItemOf(VariantRefOf(condition.Get(), Prop::VariantCriterion).Get());
   }
   loaded_ = true;
   criterion_.LoadValue(GetCriterionName());
@@ -210,9 +210,9 @@ const std::map<QString, VSmartPtr<VDataItem>>& VVariantConditionDlgData::GetActi
       const QList<ComPtr<IElement>> values = VariantChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
       for (auto value = values.crbegin(); value != values.crend() && !active; ++value)
         active = IntOf(value->Get(), Prop::Value, -1) == GetValue() &&
-                 SameObject(VariantRefOf(value->Get(), Prop::VariantCriterion).Get(), criterion.Get());
+                 SameVariantObject(VariantRefOf(value->Get(), Prop::VariantCriterion).Get(), criterion.Get());
     }
-    if (active) activeVariants_.emplace(VariantNameOf(v->Get()), ItemOf(v->Get()));
+    if (active) activeVariants_.emplace(VariantNameOf(v->Get()), VariantDataItemOf(v->Get()));
   }
   return activeVariants_;
 }
@@ -299,13 +299,13 @@ bool VVariationPointDlgData::Load(bool) {
       if (row->shown) taken.insert(key);
     }
   }
-  const VSmartPtr<VDataItem> elementItem = ItemOf(element.Get());
+  const VSmartPtr<VDataItem> elementItem = VariantDataItemOf(element.Get());
   std::map<QString, ComPtr<IElement>> others;
   for (const ComPtr<IElement>& c : ElementsOfKind(element.Get(), kind::kPostBuildVariantCriterion))
     if (const QString key = KeyOf(c.Get()); !taken.count(key)) others.emplace(key, c);
   for (const auto& [key, criterion] : others) {
     VVariantConditionRow* row = AddCriterionRow(conditions_, criterion.Get());
-    row->condition = new VVariantConditionDlgData(elementItem, ItemOf(criterion.Get()));
+    row->condition = new VVariantConditionDlgData(elementItem, VariantDataItemOf(criterion.Get()));
     row->condition->Load(true);
   }
   return true;

@@ -27,14 +27,14 @@ constexpr const char* kVariableRefPath = "ACCESSED-VARIABLE/LOCAL-VARIABLE-REF";
 
 // One entry of a runnable that makes one bit of its use of an element: the reference node (an
 // exclusive area) or the VARIABLE-ACCESS node (an inter-runnable variable), in its container.
-struct UsageEntry {
+struct RunnableUsageEntry {
   int bit;  // 0 or 1
   xml::NodeId node;
   xml::NodeId container;
 };
 
-std::vector<UsageEntry> FindEntries(const Model::Impl& m, std::uint32_t runnable, std::uint32_t element) {
-  std::vector<UsageEntry> out;
+std::vector<RunnableUsageEntry> FindEntries(const Model::Impl& m, std::uint32_t runnable, std::uint32_t element) {
+  std::vector<RunnableUsageEntry> out;
   const std::uint32_t doc = m.E(runnable).doc;
   const xml::DocTree& t = m.Tree(doc);
   const xml::NodeId top = m.E(runnable).node;
@@ -82,7 +82,7 @@ HRESULT Model::GetRunnableUsage(IElement* runnable, IElement* element, int* valu
   *value = 0;
   std::uint32_t r, e;
   if (HRESULT hr = UsagePair(*this, runnable, element, &r, &e); FAILED(hr)) return hr;
-  for (const UsageEntry& u : FindEntries(*impl_, r, e)) *value |= 1 << u.bit;
+  for (const RunnableUsageEntry& u : FindEntries(*impl_, r, e)) *value |= 1 << u.bit;
   return S_OK;
 }
 
@@ -93,9 +93,9 @@ HRESULT Model::SetRunnableUsage(IElement* runnable, IElement* element, int value
   if (value < 0 || value > 3) return Fail(E_INVALIDARG, QStringLiteral("Usage value %1 is not 0 to 3.").arg(value));
   if (HRESULT hr = m.CheckWritable(r); FAILED(hr)) return hr;
   const bool area = m.E(e).kind == kind::kExclusiveArea;
-  const std::vector<UsageEntry> entries = FindEntries(m, r, e);
+  const std::vector<RunnableUsageEntry> entries = FindEntries(m, r, e);
   int have = 0;
-  for (const UsageEntry& u : entries) have |= 1 << u.bit;
+  for (const RunnableUsageEntry& u : entries) have |= 1 << u.bit;
   if (have == value) return S_OK;
 
   // Everything a new entry needs is decided before the first change.
@@ -113,7 +113,7 @@ HRESULT Model::SetRunnableUsage(IElement* runnable, IElement* element, int value
   const std::uint32_t doc = m.E(r).doc;
   // Entries of cleared bits go, with their reference records; a list left empty goes too.
   std::vector<xml::NodeId> containers;
-  for (const UsageEntry& u : entries) {
+  for (const RunnableUsageEntry& u : entries) {
     if (value & (1 << u.bit)) continue;
     const std::uint32_t access = area ? kNoElem : m.ChildAt(r, doc, u.node);
     if (access != kNoElem && m.Alive(access)) {

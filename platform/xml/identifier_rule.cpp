@@ -13,7 +13,7 @@ constexpr IdentifierRule kRules[] = {
 };
 
 template <typename Char>
-bool Matches(const Char* s, std::size_t n, arschema::VersionMask releases) {
+bool FollowsIdentifierRule(const Char* s, std::size_t n, arschema::VersionMask releases) {
   const IdentifierRule& r = IdentifierRuleFor(releases);
   if (n == 0 || n > r.maxLength) return false;
   auto letter = [](Char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -39,11 +39,11 @@ const IdentifierRule& IdentifierRuleFor(arschema::VersionMask releases) {
 }
 
 bool IsValidIdentifier(std::string_view name, arschema::VersionMask releases) {
-  return Matches(name.data(), name.size(), releases);
+  return FollowsIdentifierRule(name.data(), name.size(), releases);
 }
 
 bool IsValidIdentifier(const QString& name, arschema::VersionMask releases) {
-  return Matches(name.utf16(), static_cast<std::size_t>(name.size()), releases);
+  return FollowsIdentifierRule(name.utf16(), static_cast<std::size_t>(name.size()), releases);
 }
 
 bool FitIdentifierToRelease(QString& name, arschema::VersionMask releases) {

@@ -36,7 +36,7 @@ const QString kProgram = QStringLiteral(MR_BINARY_DIR "/bin/MerovanPNT");
 
 // Runs the program to its end with the data and settings folders given; its
 // exit code.
-int RunProgram(const QStringList& args, const QString& home, const QString& busAddress = {}) {
+int RunRemoteProgram(const QStringList& args, const QString& home, const QString& busAddress = {}) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_DATA_HOME"), home);
@@ -66,7 +66,7 @@ class RemoteControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppTestApp();
-    ASSERT_EQ(RunProgram({QStringLiteral("-Register")}, home_.path()), 0);
+    ASSERT_EQ(RunRemoteProgram({QStringLiteral("-Register")}, home_.path()), 0);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path());
@@ -758,7 +758,7 @@ TEST_F(HeadlessRemoteControlTest, ARunNobodyCallsEndsAfterTheIdleTime) {
 TEST(RegistrationTest, RegisterWritesAndUnregisterRemovesTheUsersFiles) {
   EnsureAppTestApp();
   QTemporaryDir home;
-  ASSERT_EQ(RunProgram({QStringLiteral("-Register")}, home.path()), 0);
+  ASSERT_EQ(RunRemoteProgram({QStringLiteral("-Register")}, home.path()), 0);
   const QString exec = ExecProgramValue(QFileInfo(kProgram).absoluteFilePath());
   const QStringList files = RegistrationFiles(home.path());
   for (const QString& f : files) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
@@ -783,12 +783,12 @@ TEST(RegistrationTest, RegisterWritesAndUnregisterRemovesTheUsersFiles) {
       "Service]\nName=MerovanPNT30.AppRemoteControl\nExec=/old/"
       "MerovanPNT -Embedding\n");
   stale.close();
-  RunProgram({QStringLiteral("-Embedding")}, home.path(), u"unix:path=/nonexistent/bus"_qs);
+  RunRemoteProgram({QStringLiteral("-Embedding")}, home.path(), u"unix:path=/nonexistent/bus"_qs);
   EXPECT_TRUE(ReadFile(service).contains(("Exec=" + exec + " -Embedding").toUtf8()));
 
-  ASSERT_EQ(RunProgram({QStringLiteral("-Unregister")}, home.path()), 0);
+  ASSERT_EQ(RunRemoteProgram({QStringLiteral("-Unregister")}, home.path()), 0);
   for (const QString& f : files) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
-  EXPECT_EQ(RunProgram({QStringLiteral("-Unregister")}, home.path()), 0) << "nothing to remove is no failure";
+  EXPECT_EQ(RunRemoteProgram({QStringLiteral("-Unregister")}, home.path()), 0) << "nothing to remove is no failure";
 }
 
 TEST_F(RemoteControlTest, PortPrototypesForTheSignalsOfTheSignalViewAreCreatedSavedAndChecked) {

@@ -30,7 +30,7 @@ struct Outcome {
   QString out;
 };
 
-Outcome RunTool(const QString& program, const QStringList& args) {
+Outcome RunSafetyTool(const QString& program, const QStringList& args) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(program, args);
@@ -86,7 +86,7 @@ TEST(WorkspaceSafetyPrograms, OutputsOverTheWorkspacesOwnFilesAreRefused) {
   };
   const auto before = ws.Snapshot();
   for (const Case& c : cases) {
-    const Outcome r = RunTool(kBinWorkspaceSafetyPrograms + c.program, c.args);
+    const Outcome r = RunSafetyTool(kBinWorkspaceSafetyPrograms + c.program, c.args);
     EXPECT_FALSE(r.crashed) << c.name;
     EXPECT_NE(r.code, 0) << c.name << ": " << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(c.expected)) << c.name << ": " << r.out.toStdString();
@@ -105,7 +105,7 @@ TEST(WorkspaceSafetyPrograms, RemovalOnAWorkspaceListingAFileTwiceDeletesNothing
           "  <FILEREF><ARXML ROOTITEM=\"PACKAGE\">x/../Unused.arxml</ARXML></FILEREF>\n</MCF>\n");
   f.close();
   const auto before = ws.Snapshot();
-  const Outcome r = RunTool(kBinWorkspaceSafetyPrograms + QStringLiteral("MRWspChecker"), {"-d", ws.Path(QStringLiteral("Twice.mcf")), "-ru", "-s"});
+  const Outcome r = RunSafetyTool(kBinWorkspaceSafetyPrograms + QStringLiteral("MRWspChecker"), {"-d", ws.Path(QStringLiteral("Twice.mcf")), "-ru", "-s"});
   EXPECT_NE(r.code, 0) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("listed twice"))) << r.out.toStdString();
   EXPECT_FALSE(r.out.contains(QStringLiteral("successfully saved")));
@@ -288,7 +288,7 @@ TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
     DemoTree ws;
     c.prepare(ws);
     const auto before = ws.Hashes();
-    const Outcome r = RunTool(kBinWorkspaceSafetyPrograms + QLatin1String(c.program), c.args(ws));
+    const Outcome r = RunSafetyTool(kBinWorkspaceSafetyPrograms + QLatin1String(c.program), c.args(ws));
     EXPECT_FALSE(r.crashed) << c.name;
     EXPECT_NE(r.code, 0) << c.name << ": " << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QLatin1String(c.expected))) << c.name << ": " << r.out.toStdString();
@@ -306,7 +306,7 @@ TEST(WorkspaceSafetyPrograms, AUserFileNamedLikeATemporarySurvivesACheck) {
   Write(ws.Path("DataTypes.arxml.mrtmp-backup"), "mine\n");
   Write(ws.Path("Components.arxml.mrtmp-Extra1"), "mine too\n");
   const auto before = ws.Hashes();
-  const Outcome r = RunTool(kBinWorkspaceSafetyPrograms + QStringLiteral("MRWspChecker"), {"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor"});
+  const Outcome r = RunSafetyTool(kBinWorkspaceSafetyPrograms + QStringLiteral("MRWspChecker"), {"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor"});
   EXPECT_FALSE(r.crashed);
   EXPECT_EQ(ws.Hashes(), before) << r.out.toStdString();
 }

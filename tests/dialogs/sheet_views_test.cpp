@@ -169,9 +169,9 @@ TEST_F(SheetViewTest, PropertyViewRoutesCommandsToItsSheetAndKeepsItOnThePlaceho
 
 using NestedDescription = VDescriptionPropPage<VMerovanDataNestedPropPage>;
 
-class UnitSheet : public VMerovanDataNestedPropSheet {
+class ViewUnitSheet : public VMerovanDataNestedPropSheet {
  public:
-  explicit UnitSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner), description(new NestedDescription) {
+  explicit ViewUnitSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner), description(new NestedDescription) {
     AddNestedPage(description);
   }
   bool RemoveAllPages() override {
@@ -205,7 +205,7 @@ class UnitTableView : public VMerovanDataNestedPropSheetView {
     list->setObjectName("6517");
     layout->addWidget(list);
     layout->addWidget(SheetPlaceholder(), 1);
-    unitSheet = AddNestedSheet(new UnitSheet(this));
+    unitSheet = AddNestedSheet(new ViewUnitSheet(this));
     SetElementData(VSmartPtr<VDialogData>(data_.Get()));
   }
   void LoadContents(int) override {

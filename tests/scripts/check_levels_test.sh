@@ -123,6 +123,62 @@ if [ "$rc" -ne 1 ] || ! grep -qF "lists util/a.cpp including dialogs/x.h, which 
   echo "FAIL: a stale known entry fails the gate: exit $rc: $out"; fails=$((fails + 1))
 fi
 
+# Names local to a file that two files of one library or test program define: each case plants
+# core/a.cpp (of mr_core) and a second file, and expects the verdict and one line of the output.
+# case name | second file | text of core/a.cpp | text of the second file | expected exit code |
+# expected output (grep -F)
+same='check-levels: mr_core: core/a.cpp and core/b.cpp both define the file-local name'
+locals=(
+  "anonymous namespace functions|core/b.cpp|namespace {\nint Count() { return 1; }\n}|namespace {\nint Count() { return 2; }\n}|1|$same Count (one unity batch may hold both): rename one"
+  "static functions of a namespace|core/b.cpp|namespace mr::core {\nstatic int Count();\n}|namespace mr {\nnamespace core {\nstatic int Count() { return 2; }\n}\n}|1|$same mr::core::Count (one unity batch may hold both): rename one"
+  "an anonymous and a static one in one namespace|core/b.cpp|namespace mr {\nnamespace {\nbool Seen(int);\n}\n}|namespace mr {\nstatic bool Seen(int) { return true; }\n}|1|$same mr::Seen (one unity batch may hold both): rename one"
+  "overloads by their parameters|core/b.cpp|static int Size(const char* s);|static int Size(int n, int m = -1);|1|$same Size (one unity batch may hold both): rename one"
+  "other namespaces|core/b.cpp|namespace mr::a {\nnamespace {\nint Count();\n}\n}|namespace mr::b {\nnamespace {\nint Count();\n}\n}|0|check-levels: ok"
+  "other targets|tests/core/a_test.cpp|namespace {\nint Count();\n}|namespace {\nint Count();\n}|0|check-levels: ok"
+  "a library's excluded folder is another target|core/gui/b.cpp|namespace {\nint Count();\n}|namespace {\nint Count();\n}|0|check-levels: ok"
+  "const and constexpr variables|core/b.cpp|namespace mr {\nconstexpr int kRows[] = {1, 2};\nconst char* const kName = \"a\";\n}|namespace mr {\nconst QString kName{\"b\"};\nconst int kRows = 3, kColumns = 4;\n}|1|$same mr::kRows (one unity batch may hold both): rename one"
+  "a const pointer's second declarator|core/b.cpp|namespace mr {\nconst char* const kName = \"a\";\n}|namespace mr {\nconst int kRows = 3, kColumns = 4;\nconst QString kName{\"b\"};\n}|1|$same mr::kName (one unity batch may hold both): rename one"
+  "variables of external linkage|core/b.cpp|namespace mr {\nconst char* kName = \"a\";\nextern const int kSize;\ninline constexpr int kMax = 1;\n}|namespace mr {\nconst char* kName;\nextern const int kSize;\ninline constexpr int kMax = 1;\n}|0|check-levels: ok"
+  "classes, enums and their enumerators|core/b.cpp|namespace {\nenum Column { kName, kType };\n}|namespace {\nstruct Row;\nenum class Kind { kColumn };\nconstexpr int kLast = 1, kType = 2;\n}|1|$same kType (one unity batch may hold both): rename one"
+  "a class and a declared one|core/b.cpp|namespace {\nstruct Row;\n}|namespace {\nstruct Row final : public Base<int> {\n  int a;\n};\n}|0|check-levels: ok"
+  "two classes|core/b.cpp|namespace {\nclass Row {\n};\n}|namespace {\ntemplate <class T>\nstruct Row {\n};\n}|1|$same Row (one unity batch may hold both): rename one"
+  "the same alias|core/b.cpp|namespace {\nusing Ptr = Com<Element>;\nusing std::string;\n}|namespace {\nusing Ptr = Com< Element >;\nusing std::string;\nnamespace fs = std::filesystem;\n}|0|check-levels: ok"
+  "two aliases|core/b.cpp|namespace {\nusing Ptr = Com<Element>;\n}|namespace {\nusing Ptr = Element*;\n}|1|$same Ptr (one unity batch may hold both): rename one"
+  "members and names inside functions|core/b.cpp|namespace {\nstruct A {\n  static int Count();\n  int kRows = 1;\n};\n}\nvoid A::Run() {}|namespace {\nstruct B {\n  static int Count();\n};\nint Run() {\n  static int kRows = 0;\n  return kRows;\n}\n}|0|check-levels: ok"
+  "comments, strings and raw strings|core/b.cpp|const char* k = R\"x(namespace { int Hidden(); })x\";\n// static int Hidden();\n/* static int Hidden(); */\nconst char* t = \"{ static int Hidden(); \\\\\" }\";\nchar c = '{';|namespace {\nint Hidden();\n}|0|check-levels: ok"
+  "a raw string over lines|core/b.cpp|namespace {\nconst char* kXml = R\"(\n<A>\n}\n#x\n)\";\nint After();\n}|namespace {\nint After();\n}|1|$same After (one unity batch may hold both): rename one"
+  "braces and default arguments in a declaration|core/b.cpp|namespace {\nint F(QString s = {}, int n = -1) { return n; }\nauto kRun = [] { return 1; };\nint G();\n}|namespace {\nint G() { return 0; }\n}|1|$same G (one unity batch may hold both): rename one"
+  "macros before a declaration|core/b.cpp|TEST(A, B) {\n  static int n = 0;\n}\nQ_DECLARE_METATYPE(X)\nstatic int After();|static int After() { return 1; }|1|$same After (one unity batch may hold both): rename one"
+  "names found by their arguments|core/b.cpp|namespace {\nvoid PrintTo(const A& a, std::ostream* os) {}\n}|namespace {\nvoid PrintTo(const B& b, std::ostream* os) {}\nbool operator==(const B&, const B&);\n}|0|check-levels: ok"
+  "test programs|tests/core/b_test.cpp|namespace {\nint Count();\n}|namespace {\nint Count();\n}|1|check-levels: test_core: tests/core/a_test.cpp and tests/core/b_test.cpp both define the file-local name Count (one unity batch may hold both): rename one"
+  "a brace that does not close|core/b.cpp|namespace {\nint Count() {\n}|int Other();|1|check-levels: core/a.cpp: its braces, comments or raw strings do not close where the local-name check reads them; make them plain or extend the check"
+)
+for c in "${locals[@]}"; do
+  IFS='|' read -r name second text_a text_b want_rc want_out <<<"$c"
+  t="$work/n"
+  rm -rf "$t"; mkdir -p "$t/scripts" "$t/core/gui" "$t/tests/core" "$t/$(dirname "$second")"
+  cp "$src/CMakeLists.txt" "$t/"
+  echo 'mr_library(mr_core DEPS Qt6::Core EXCLUDE "/core/gui/")' >"$t/core/CMakeLists.txt"
+  echo 'mr_test(test_core DEPS mr_core)' >"$t/tests/core/CMakeLists.txt"
+  first=core/a.cpp
+  [ "$name" = "test programs" ] && first=tests/core/a_test.cpp
+  printf '%b\n' "$text_a" >"$t/$first"
+  printf '%b\n' "$text_b" >"$t/$second"
+  out=$(bash "$gate" "$t" 2>&1); rc=$?
+  if [ "$rc" -ne "$want_rc" ] || ! grep -qxF -- "$want_out" <<<"$out"; then
+    echo "FAIL: $name: exit $rc (want $want_rc), output:"; echo "$out"; fails=$((fails + 1))
+  fi
+done
+# every name two files share is named, and a file of the real tree with its CRLF line ends reads alike
+t="$work/n"; rm -rf "$t"; mkdir -p "$t/scripts" "$t/core"; cp "$src/CMakeLists.txt" "$t/"
+echo 'mr_library(mr_core DEPS Qt6::Core)' >"$t/core/CMakeLists.txt"
+printf 'int Outside();\r\nnamespace mr {\r\nnamespace {\r\nint A();\r\nint B() {\r\n  return 1;\r\n}\r\nconstexpr int kC = 1;\r\n}  // namespace\r\n}\r\n' >"$t/core/a.cpp"
+sed 's/\r$//' "$t/core/a.cpp" >"$t/core/b.cpp"
+out=$(bash "$gate" "$t" 2>&1); rc=$?
+if [ "$rc" -ne 1 ] || [ "$(grep -c 'both define the file-local name mr::' <<<"$out")" -ne 3 ]; then
+  echo "FAIL: three shared names, three lines: exit $rc: $out"; fails=$((fails + 1))
+fi
+
 # Several faults in one run are all reported, and the real tree passes.
 t="$work/m"; mkdir -p "$t/scripts" "$t/platform/com" "$t/platform/xml"; cp "$src/CMakeLists.txt" "$t/"
 echo '#include "ui/x.h"' >"$t/platform/com/a.cpp"

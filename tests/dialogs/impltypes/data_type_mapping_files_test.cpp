@@ -91,18 +91,18 @@ struct Step {
   QString pick;
 };
 // What a case writes: in the file, the text `from` (its first place) becomes `to`.
-struct Edit {
+struct MappingEdit {
   QString file, from, to;
 };
-struct Case {
+struct MappingCase {
   const char* name;
   std::vector<Step> steps;
-  std::vector<Edit> edits;
+  std::vector<MappingEdit> edits;
   int answer = kModalOk;
   // What the content model and the checker find in the saved files that they did not before.
   QStringList faultsAdded = {};
 };
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const MappingCase& c) { return os << c.name; }
 
 const QString kSeatGone =
     u"\t\t\t\t\t\t\t<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/Impl/Gone</IMPLEMENTATION-DATA-TYPE-REF>\r\n"_qs;
@@ -119,7 +119,7 @@ const QString kMirrorSpeed =
     u"/AUTOSAR_Platform/ImplementationDataTypes/uint16<"_qs;
 QString MirrorSpeedAs(const QString& type) { return QString(kMirrorSpeed).replace(u"uint16"_qs, type); }
 
-const Case kCases[] = {
+const MappingCase kMappingCases[] = {
     {"OkUnchanged", {}, {}},
     // The map's implementation type is in no file: Unmap takes the dangling reference away.
     {"UnmapTheMapOfATypeInNoFile",
@@ -161,12 +161,12 @@ const Case kCases[] = {
      kModalCancel},
 };
 
-class DataTypeMappingFileCases : public DataTypeMappingFilesTest, public ::testing::WithParamInterface<Case> {
+class DataTypeMappingFileCases : public DataTypeMappingFilesTest, public ::testing::WithParamInterface<MappingCase> {
  protected:
-  void Run(const Case& c);
+  void Run(const MappingCase& c);
 };
 
-void DataTypeMappingFileCases::Run(const Case& c) {
+void DataTypeMappingFileCases::Run(const MappingCase& c) {
   const FaultsOnDisk faultsBefore = Faults(u"DemoEcu"_qs);
   VDataTypeMappingDlg dialog(Item(u"/Ecu/DemoEcu"_qs));
   QString pick;
@@ -201,7 +201,7 @@ void DataTypeMappingFileCases::Run(const Case& c) {
   ASSERT_EQ(t.Root()->Save(), S_OK);
   for (const QString& f : Files()) {
     QString expected = QString::fromUtf8(before[f]);
-    for (const Edit& e : c.edits) {
+    for (const MappingEdit& e : c.edits) {
       if (e.file != f) continue;
       const qsizetype at = expected.indexOf(e.from);
       ASSERT_GE(at, 0) << e.from.toStdString();
@@ -217,8 +217,8 @@ void DataTypeMappingFileCases::Run(const Case& c) {
 
 TEST_P(DataTypeMappingFileCases, WritesOnlyTheMapsEditedInTheirFilesForm) { Run(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Edits, DataTypeMappingFileCases, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edits, DataTypeMappingFileCases, ::testing::ValuesIn(kMappingCases),
+                         [](const ::testing::TestParamInfo<MappingCase>& i) { return std::string(i.param.name); });
 
 // Two component files that repeat the shared set whole (the same maps; CRLF and tabs in the
 // door's, the window's written compact on one line): the set is one element of two parts, each
@@ -244,7 +244,7 @@ const QString kDoorLabelMap =
     u"\t\t\t\t\t\t\t<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/AUTOSAR_Platform/ImplementationDataTypes/uint8</IMPLEMENTATION-DATA-TYPE-REF>\r\n"
     u"\t\t\t\t\t\t</DATA-TYPE-MAP>\r\n"_qs;
 
-const Case kSplitSetCases[] = {
+const MappingCase kSplitSetCases[] = {
     {"OkUnchanged", {}, {}},
     // A map changed or unmapped from either component's row changes in both files, each in its
     // own form: the parts keep agreeing.
@@ -277,7 +277,7 @@ const Case kSplitSetCases[] = {
 TEST_P(DataTypeMappingSplitSetCases, WritesEachCopyOfAMapInItsFilesForm) { Run(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Edits, DataTypeMappingSplitSetCases, ::testing::ValuesIn(kSplitSetCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<MappingCase>& i) { return std::string(i.param.name); });
 
 // The window's file open read-only: its copies stay as they are, and the rest is written as the
 // user asked; the checker then finds the two parts disagreeing, which only a writable file could
@@ -291,7 +291,7 @@ const QString kSplitMapsDiffer =
     u"checker: [error]   40007: /Mappings/SharedMaps: the element is defined differently in 'door.arxml' and 'window.arxml' "
     u"(DATA-TYPE-MAPS/DATA-TYPE-MAP/IMPLEMENTATION-DATA-TYPE-REF; the first holds)."_qs;
 
-const Case kReadOnlyCopyCases[] = {
+const MappingCase kReadOnlyCopyCases[] = {
     {"MapFromTheReadOnlyFilesRow",
      {{"Window", "Speed", dtm::kMap, "sint32"}},
      {{"door.arxml", kDoorSpeed, QString(kDoorSpeed).replace(u"uint16"_qs, u"sint32"_qs)}},
@@ -302,6 +302,6 @@ const Case kReadOnlyCopyCases[] = {
 TEST_P(DataTypeMappingReadOnlyCopyCases, WritesTheCopiesInWritableFilesOnly) { Run(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Edits, DataTypeMappingReadOnlyCopyCases, ::testing::ValuesIn(kReadOnlyCopyCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<MappingCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

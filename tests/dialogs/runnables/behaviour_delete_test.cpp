@@ -46,7 +46,7 @@ void PrintTo(const UseCase& c, std::ostream* os) { *os << c.what; }
 #define WB "/WiperControl_Behavior/"
 #define SB "/OdometerStore_Behavior/"
 
-const UseCase kCases[] = {
+const UseCase kUseCases[] = {
     // A runnable goes with the events that start it and with the events on its points, whatever
     // runnable those start; the areas, variables and other runnables stay.
     {"ARunnableWithEventsOnItsPoints", WIPER, Act::kRemoveRunnable, "WiperControl_Cyclic", nullptr, nullptr, 0, {},
@@ -180,7 +180,7 @@ TEST_P(BehaviourDeleteTest, LeavesAWholeModel) {
   EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BehaviourDeleteTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, BehaviourDeleteTest, ::testing::ValuesIn(kUseCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -35,7 +35,7 @@ class RunnableSheetsTest : public WiperTest {
 };
 
 // The page of the sheet with the caption shown.
-void ShowPage(QDialog* d, const QString& caption) {
+void ShowPageByCaption(QDialog* d, const QString& caption) {
   QTabWidget* tabs = TabsOf(d);
   ASSERT_TRUE(tabs);
   for (int i = 0; i < tabs->count(); ++i)
@@ -45,7 +45,7 @@ void ShowPage(QDialog* d, const QString& caption) {
 
 QTableWidget* TableOf(QWidget* d, int id) { return d->findChild<QTableWidget*>(QString::number(id)); }
 
-void ChooseKind(QWidget* page, const char* text) {
+void ChooseRunnableKind(QWidget* page, const char* text) {
   const QList<QComboBox*> combos = page->findChildren<QComboBox*>(QString::number(VRunnablePointsPropPage::kKindCombo));
   for (QComboBox* combo : combos)
     if (combo->isVisible()) combo->setCurrentIndex(combo->findText(QLatin1String(text)));
@@ -94,13 +94,13 @@ TEST_F(RunnableSheetsTest, TriggersAndAccessPointsAddedInTheSheetAreSaved) {
       list->item(0)->setCheckState(Qt::Checked);
       return Click(candidates, kIdOk);
     }
-    ShowPage(d, QStringLiteral("Triggers"));
-    ChooseKind(d, "Timing");
+    ShowPageByCaption(d, QStringLiteral("Triggers"));
+    ChooseRunnableKind(d, "Timing");
     ClickVisible(d, VRunnablePointsPropPage::kAdd);
-    ChooseKind(d, "Data Received");
+    ChooseRunnableKind(d, "Data Received");
     ClickVisible(d, VRunnablePointsPropPage::kAdd);
-    ShowPage(d, QStringLiteral("Access Points"));
-    ChooseKind(d, "Data Receive (explicit)");
+    ShowPageByCaption(d, QStringLiteral("Access Points"));
+    ChooseRunnableKind(d, "Data Receive (explicit)");
     ClickVisible(d, VRunnablePointsPropPage::kAdd);
     Click(d, kIdOk);
   });
@@ -142,8 +142,8 @@ TEST_F(RunnableSheetsTest, WaitPointsAndActivationReasonsAddedInTheSheetAreSaved
       Retype(reason, runnable_ctl::kBitPositionEdit, QStringLiteral("4"));
       return Click(reason, kIdOk);
     }
-    ShowPage(d, QStringLiteral("Wait Points"));
-    ChooseKind(d, "Wait Point");
+    ShowPageByCaption(d, QStringLiteral("Wait Points"));
+    ChooseRunnableKind(d, "Wait Point");
     ClickVisible(d, VRunnablePointsPropPage::kAdd);
     QTableWidget* waits = nullptr;
     for (QTableWidget* t : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
@@ -152,8 +152,8 @@ TEST_F(RunnableSheetsTest, WaitPointsAndActivationReasonsAddedInTheSheetAreSaved
     ASSERT_EQ(waits->rowCount(), 1);
     waits->selectRow(0);
     ClickVisible(d, VRunnablePointsPropPage::kEdit);
-    ShowPage(d, QStringLiteral("Activation Reasons"));
-    ChooseKind(d, "Activation Reason");
+    ShowPageByCaption(d, QStringLiteral("Activation Reasons"));
+    ChooseRunnableKind(d, "Activation Reason");
     ClickVisible(d, VRunnablePointsPropPage::kAdd);
     for (QTableWidget* t : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
       if (t->isVisible()) {
@@ -185,8 +185,8 @@ TEST_F(RunnableSheetsTest, WaitPointsAndActivationReasonsAddedInTheSheetAreSaved
 TEST_F(RunnableSheetsTest, APairTheRunnableUsesIsNotOfferedAgain) {
   Script([](QDialog* d) {
     if (qobject_cast<VBehaviourCandidateDlg*>(d)) return ADD_FAILURE() << "no candidates expected";
-    ShowPage(d, QStringLiteral("Access Points"));
-    ChooseKind(d, "Data Receive (explicit)");
+    ShowPageByCaption(d, QStringLiteral("Access Points"));
+    ChooseRunnableKind(d, "Data Receive (explicit)");
     ClickVisible(d, VRunnablePointsPropPage::kAdd);
     Click(d, kIdCancel);
   });
@@ -205,7 +205,7 @@ TEST_F(RunnableSheetsTest, DisabledModesChosenForATriggerAreSaved) {
       list->item(2)->setCheckState(Qt::Checked);             // FAST
       return Click(modes, kIdOk);
     }
-    ShowPage(d, QStringLiteral("Triggers"));
+    ShowPageByCaption(d, QStringLiteral("Triggers"));
     QTableWidget* triggers = nullptr;
     for (QTableWidget* w : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
       if (w->isVisible()) triggers = w;
@@ -326,8 +326,8 @@ TEST_F(RunnableSheetsTest, APeriodOfZeroIsRefusedInTheTimer) {
       refused = time->isVisible() && time->result() == 0;
       return Click(time, kIdCancel);
     }
-    ShowPage(d, QStringLiteral("Triggers"));
-    ChooseKind(d, "Timing");
+    ShowPageByCaption(d, QStringLiteral("Triggers"));
+    ChooseRunnableKind(d, "Timing");
     ClickVisible(d, VRunnablePointsPropPage::kAdd);
     Click(d, kIdOk);
   });
@@ -487,22 +487,22 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
       if (list->count() > 0) list->item(0)->setCheckState(Qt::Checked);
       return Click(candidates, kIdOk);
     }
-    ShowPage(d, QStringLiteral("Triggers"));
+    ShowPageByCaption(d, QStringLiteral("Triggers"));
     SelectNamed(d, "TE_Cyclic_20ms");
     ClickVisible(d, VRunnablePointsPropPage::kRemove);
-    ChooseKind(d, "Timing");
+    ChooseRunnableKind(d, "Timing");
     ClickVisible(d, VRunnablePointsPropPage::kAdd);
-    ShowPage(d, QStringLiteral("Access Points"));
+    ShowPageByCaption(d, QStringLiteral("Access Points"));
     SelectNamed(d, "ReadSpeedValue");
     ClickVisible(d, VRunnablePointsPropPage::kRemove);
     SelectNamed(d, "CallRun");
     ClickVisible(d, VRunnablePointsPropPage::kRemove);
-    ChooseKind(d, "Server Call (synchronous)");
+    ChooseRunnableKind(d, "Server Call (synchronous)");
     ClickVisible(d, VRunnablePointsPropPage::kAdd);
-    ShowPage(d, QStringLiteral("Wait Points"));
+    ShowPageByCaption(d, QStringLiteral("Wait Points"));
     SelectNamed(d, "WaitSpeed");
     ClickVisible(d, VRunnablePointsPropPage::kRemove);
-    ShowPage(d, QStringLiteral("Activation Reasons"));
+    ShowPageByCaption(d, QStringLiteral("Activation Reasons"));
     SelectNamed(d, "Periodic");
     ClickVisible(d, VRunnablePointsPropPage::kRemove);
     // What the pages list now, the new ones among them.
@@ -510,7 +510,7 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
     for (QTableWidget* table : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
       for (int row = 0; row < table->rowCount(); ++row)
         if (table->item(row, 1)) added << table->item(row, 1)->text();
-    ShowPage(d, QStringLiteral("Access Points"));
+    ShowPageByCaption(d, QStringLiteral("Access Points"));
     KeepScreenshot(d, QStringLiteral("runnable_points_taken_out_and_added"));
     Click(d, ok ? kIdOk : kIdCancel);
   };
@@ -737,7 +737,7 @@ TEST_P(RunnableTakeOutTest, WhatStillNamesIt) {
   const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
   boxes.answers = {c.answer};
   Script([&](QDialog* d) {
-    ShowPage(d, QLatin1String(c.page));
+    ShowPageByCaption(d, QLatin1String(c.page));
     SelectNamed(d, c.name);
     ClickVisible(d, VRunnablePointsPropPage::kRemove);
     Click(d, kIdOk);
@@ -793,7 +793,7 @@ class TriggerModesTest : public DialogTest {
         KeepScreenshot(modes, QStringLiteral("trigger_disabled_modes"));
         return Click(modes, kIdOk);
       }
-      ShowPage(d, QStringLiteral("Triggers"));
+      ShowPageByCaption(d, QStringLiteral("Triggers"));
       for (QTableWidget* w : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
         if (w->isVisible())
           for (int row = 0; row < w->rowCount(); ++row)

@@ -60,7 +60,7 @@ QStringList RowsOf(QTableWidget* list) {
 }
 
 // Selects the row that starts with the text (runnable and port) and whose access is the given.
-bool SelectRow(QTableWidget* list, const QString& start) {
+bool SelectSendRow(QTableWidget* list, const QString& start) {
   for (int r = 0; r < list->rowCount(); ++r)
     if (RowsOf(list)[r].startsWith(start)) {
       list->clearSelection();
@@ -162,7 +162,7 @@ TEST_P(SentDataAccessCaseTest, WhatTheRowsSayIsStored) {
     ASSERT_TRUE(list && combo && check);
     rows = RowsOf(list);
     for (const RowChange& change : c.changes) {
-      ASSERT_TRUE(SelectRow(list, QString::fromLatin1(change.row))) << change.row << " in " << rows.join('|').toStdString();
+      ASSERT_TRUE(SelectSendRow(list, QString::fromLatin1(change.row))) << change.row << " in " << rows.join('|').toStdString();
       if (change.access) {
         const int i = combo->findText(QString::fromLatin1(change.access));
         ASSERT_GE(i, 0) << change.access;
@@ -221,7 +221,7 @@ TEST_F(SentDataAccessTest, TheRowsShowEachSendAndEachProposalWithItsAcknowledgem
   const auto look = [&](QDialog* d) {
     auto* list = d->findChild<QTableWidget*>(QString::number(VSentDataPortAccessDefDlg::kEntryList));
     rows = RowsOf(list);
-    SelectRow(list, QStringLiteral("WiperControl_Cyclic PpStatus Status"));
+    SelectSendRow(list, QStringLiteral("WiperControl_Cyclic PpStatus Status"));
     waitEnabled = d->findChild<QCheckBox*>(QString::number(VSentDataPortAccessDefDlg::kWaitPointCheck))->isEnabled();
     Click(d, kIdCancel);
   };
@@ -265,7 +265,7 @@ TEST_F(SentDataAccessTest, AWaitPointClearedTakesItsEventAlong) {
     ASSERT_EQ(data.Entries().front()->loadedWaitPoint, !wait);
     Script([&](QDialog* d) {
       auto* list = d->findChild<QTableWidget*>(QString::number(VSentDataPortAccessDefDlg::kEntryList));
-      ASSERT_TRUE(SelectRow(list, QStringLiteral("WiperControl_Cyclic PpStatus Status yes Write (explicit)")));
+      ASSERT_TRUE(SelectSendRow(list, QStringLiteral("WiperControl_Cyclic PpStatus Status yes Write (explicit)")));
       d->findChild<QCheckBox*>(QString::number(VSentDataPortAccessDefDlg::kWaitPointCheck))->click();
       Click(d, kIdOk);
     });

@@ -36,7 +36,7 @@ QStringList Differences(const QHash<QString, QString>& a, const QHash<QString, Q
   return keys;
 }
 
-void ShowPage(QWidget* sheet, int index) { TabsOf(sheet)->setCurrentIndex(index); }
+void ShowPageAt(QWidget* sheet, int index) { TabsOf(sheet)->setCurrentIndex(index); }
 
 class WorkspaceSettingsTest : public SettingsTest {
  protected:
@@ -77,7 +77,7 @@ TEST_F(WorkspaceSettingsTest, PagesShowTheStoredOptions) {
         {5, VImportXMLSettingsPropPage::kPresetForCreated, false, true},
     };
     for (const Case& c : cases) {
-      ShowPage(s, c.page);
+      ShowPageAt(s, c.page);
       QAbstractButton* b = ButtonOf(s->DataPage(c.page), c.id);
       ASSERT_TRUE(b) << c.id;
       EXPECT_EQ(b->isChecked(), c.checked) << c.id;
@@ -97,7 +97,7 @@ TEST_F(WorkspaceSettingsTest, PagesShowTheStoredOptions) {
     // MR_SCREENSHOT_DIR keeps a picture of each page.
     if (const QString keep = qEnvironmentVariable("MR_SCREENSHOT_DIR"); !keep.isEmpty())
       for (int i = 0; i < 6; ++i) {
-        ShowPage(s, i);
+        ShowPageAt(s, i);
         QApplication::processEvents();
         s->grab().save(QDir(keep).filePath(QStringLiteral("workspace_settings_%1.png").arg(i)));
       }
@@ -120,7 +120,7 @@ TEST_F(WorkspaceSettingsTest, OkWritesExactlyTheChangedOptions) {
       // "Compatible" checks every detail; the string terminator switch has no control and stays.
       {"compatible",
        [](VWorkspaceSettingsPropSheet* s) {
-         ShowPage(s, 1);
+         ShowPageAt(s, 1);
          Click(s->DataPage(1), 16316);
          Click(s->DataPage(1), VMappingSettingsPropPage::kCompatible);
          EXPECT_FALSE(ButtonOf(s->DataPage(1), 16316)->isEnabled());
@@ -198,7 +198,7 @@ TEST_F(WorkspaceSettingsTest, EachApplyAnnouncesTheSwitchesAgainstTheLastApply) 
   Open({"packages.arxml"});
   MessageLog log;
   Run([&](VWorkspaceSettingsPropSheet* s) {
-    ShowPage(s, kGeneral);
+    ShowPageAt(s, kGeneral);
     QWidget* page = s->DataPage(kGeneral);
     Click(page, VGeneralSettingsPropPage::kUseGraphicEditors);
     // With graphic editors on, calibration objects can be chosen.
@@ -220,7 +220,7 @@ TEST_F(WorkspaceSettingsTest, EachApplyAnnouncesTheSwitchesAgainstTheLastApply) 
 TEST_F(WorkspaceSettingsTest, DefaultPackageIsChosenWithTheSelectionDialog) {
   Open({"packages.arxml"});
   const int r = Run([&](VWorkspaceSettingsPropSheet* s) {
-    ShowPage(s, 4);
+    ShowPageAt(s, 4);
     // The selection dialog opened by "..." of the compu methods.
     ScopedDialogScript select([&](QDialog* d) {
       auto* tree = d->findChild<QTreeWidget*>("6707");
@@ -284,7 +284,7 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentLoadingMigratesWithTheStoreOnly) {
     MessageLog log;
     bool keptOpen = false;
     Run([&](VWorkspaceSettingsPropSheet* s) {
-      ShowPage(s, kGeneral);
+      ShowPageAt(s, kGeneral);
       QWidget* page = s->DataPage(kGeneral);
       Click(page, VGeneralSettingsPropPage::kLoadServiceComponents);
       EXPECT_EQ(IsChecked(page, VGeneralSettingsPropPage::kLoadServiceComponents), c.checkedAfterClick);
@@ -323,7 +323,7 @@ TEST_F(WorkspaceSettingsTest, AFormerPackageThatHoldsADefaultPackageStays) {
   ASSERT_EQ(Root()->Save(), S_OK);
   boxes.answers = {IDYES, IDYES};
   Run([&](VWorkspaceSettingsPropSheet* s) {
-    ShowPage(s, kGeneral);
+    ShowPageAt(s, kGeneral);
     Click(s->DataPage(kGeneral), VGeneralSettingsPropPage::kLoadServiceComponents);
     Click(s, kIdOk);
     if (s->isVisible()) Click(s, kIdCancel);
@@ -354,10 +354,10 @@ TEST_F(WorkspaceSettingsTest, ApplyLeavesThePagesAsTheStoredOptionsAllow) {
   Open({"packages.arxml"});
   boxes.answers = {IDYES};
   Run([&](VWorkspaceSettingsPropSheet* s) {
-    ShowPage(s, 2);
+    ShowPageAt(s, 2);
     QWidget* misc = s->DataPage(2);
     Click(misc, VMiscCheckSettingsPropPage::kBlueprintCompliance);
-    ShowPage(s, kGeneral);
+    ShowPageAt(s, kGeneral);
     QWidget* general = s->DataPage(kGeneral);
     Click(general, VGeneralSettingsPropPage::kLoadServiceComponents);
     ASSERT_TRUE(IsChecked(general, VGeneralSettingsPropPage::kLoadServiceComponents));
@@ -392,7 +392,7 @@ TEST_F(WorkspaceSettingsTest, ConfirmedImportPageRestartsTheImportFromTheStoredD
     Open({"packages.arxml"});
     VWorkspaceOptions::ImportSettingsChanged() = false;
     Run([&](VWorkspaceSettingsPropSheet* s) {
-      if (c.showImportPage) ShowPage(s, 5);
+      if (c.showImportPage) ShowPageAt(s, 5);
       Click(s, c.closeWith);
     });
     EXPECT_EQ(VWorkspaceOptions::ImportSettingsChanged(), c.restarts);
@@ -448,7 +448,7 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentFilesOfTheProjectsAreImportedWithT
     boxes.answers = {IDYES, IDYES};
     bool keptOpen = false;
     Run([&](VWorkspaceSettingsPropSheet* s) {
-      ShowPage(s, kGeneral);
+      ShowPageAt(s, kGeneral);
       Click(s->DataPage(kGeneral), VGeneralSettingsPropPage::kLoadServiceComponents);
       Click(s, kIdOk);
       keptOpen = s->isVisible();

@@ -19,7 +19,7 @@ namespace {
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
-const QString kFile = QStringLiteral("data_ids.arxml");
+const QString kDataIdsFile = QStringLiteral("data_ids.arxml");
 const QString kSet = QStringLiteral("/Ids/SeatProtections/");
 
 struct IdCase {
@@ -72,7 +72,7 @@ const IdCase kIdCases[] = {
 class E2EDataIdsTest : public DialogTest, public ::testing::WithParamInterface<IdCase> {
  protected:
   QString FixtureFolder() const override { return QStringLiteral("e2e"); }
-  QStringList FixtureFiles() const override { return {kFile}; }
+  QStringList FixtureFiles() const override { return {kDataIdsFile}; }
 };
 
 // The file with the protection's data IDs replaced by the lines given.
@@ -88,7 +88,7 @@ QString WithIds(QString text, const QString& protection, const QStringList& ids)
 
 TEST_P(E2EDataIdsTest, OkWritesTheIdsTheUserChangedInTheFilesForm) {
   const IdCase& c = GetParam();
-  const QString before = Saved(kFile);
+  const QString before = Saved(kDataIdsFile);
   const auto issuesBefore = ContentModelIssues(QDir(dir.path()), FixtureFiles());
   ComPtr<IElement> protection = Find(kSet + QLatin1String(c.protection));
   ASSERT_TRUE(protection);
@@ -109,7 +109,7 @@ TEST_P(E2EDataIdsTest, OkWritesTheIdsTheUserChangedInTheFilesForm) {
     ASSERT_TRUE(data.Store());
     ASSERT_EQ(set.Commit(), S_OK);
   }
-  const QString after = Saved(kFile);
+  const QString after = Saved(kDataIdsFile);
   EXPECT_EQ(after, c.ids.isEmpty() ? before : WithIds(before, QLatin1String(c.into ? c.into : c.protection), c.ids));
   EXPECT_EQ(NewContentModelIssues(issuesBefore, ContentModelIssues(QDir(dir.path()), FixtureFiles())), QStringList());
 }

@@ -37,7 +37,7 @@ class MappedSignalSheetTest : public DialogTest {
   }
 };
 
-struct Shown {
+struct ShownSignal {
   QStringList placements, tabs;
   QString size, type, base, constraint, init, initKind, invalid, invalidKind;
   bool dynamic = false, placementsEnabled = false, baseButton = false, comSignalVisible = true;
@@ -68,7 +68,7 @@ TEST_F(MappedSignalSheetTest, EachPlacementOfTheSignalWithItsFrameAndValues) {
        false, false},
   };
   for (const auto& c : cases) {
-    Shown s;
+    ShownSignal s;
     Script([&](QDialog* d) {
       for (int i = 0; i < TabsOf(d)->count(); ++i) s.tabs << TabsOf(d)->tabText(i);
       s.placements = Items(Combo(d, mctl::kPlacements));

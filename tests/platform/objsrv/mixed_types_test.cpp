@@ -54,7 +54,7 @@ const char* const kFileCAgain = R"(
     </ELEMENTS></AR-PACKAGE>
   </AR-PACKAGES></AR-PACKAGE>)";
 
-std::vector<ComPtr<IElement>> OfKind(TestingModel& t, int kind) {
+std::vector<ComPtr<IElement>> ElementsOfKind(TestingModel& t, int kind) {
   ComPtr<ICollection> c;
   t.Root()->GetElementsOfKind(kind, &c);
   int n = 0;
@@ -72,8 +72,8 @@ std::vector<ComPtr<IElement>> OfKind(TestingModel& t, int kind) {
 void RandomEdit(TestingModel& t, std::mt19937& rng, int depth, const std::function<void()>& ask) {
   auto pick = [&](const std::vector<ComPtr<IElement>>& v) { return v.empty() ? ComPtr<IElement>() : v[rng() % v.size()]; };
   const int kinds[] = {kind::kUnit, kind::kBaseType, kind::kPackage};
-  const auto packages = OfKind(t, kind::kPackage);
-  const auto any = OfKind(t, kinds[rng() % std::size(kinds)]);
+  const auto packages = ElementsOfKind(t, kind::kPackage);
+  const auto any = ElementsOfKind(t, kinds[rng() % std::size(kinds)]);
   static const char* const names[] = {"X", "Y", "Z", "P", "Q"};
   const QString name = QString::fromLatin1(names[rng() % std::size(names)]);
   ComPtr<IElement> out;

@@ -607,7 +607,7 @@ TEST_F(ModelServiceWorkspace, TheRelationQuestionFollowsWhatTheProjectsMappingRe
   EXPECT_EQ(differ, VARIANT_TRUE);
 }
 
-QList<int> Numbers(ICheckMessageList* list) {
+QList<int> MessageNumbers(ICheckMessageList* list) {
   QList<int> out;
   int n = 0;
   list->GetCount(&n);
@@ -629,26 +629,26 @@ TEST_F(ModelServiceWorkspace, TheMessageStoreKeepsTheChecksWithItsFilter) {
   twice->Add(gone.Get());
   ComPtr<ICheckMessageList> ran;
   ASSERT_EQ(t.Service()->RunCheck(twice.Get(), &ran), S_OK);
-  ASSERT_EQ(Numbers(ran.Get()), (QList<int>{kCheckUnresolvedReference, kCheckUnresolvedReference}));
+  ASSERT_EQ(MessageNumbers(ran.Get()), (QList<int>{kCheckUnresolvedReference, kCheckUnresolvedReference}));
 
   ComPtr<IMessageFilterSettings> filter;
   ASSERT_EQ(store->GetFilterSettings(&filter), S_OK);
   ComPtr<ICheckMessageList> all;
   store->GetAllMessages(&all);
-  EXPECT_EQ(Numbers(all.Get()), QList<int>{kCheckUnresolvedReference});  // compacted
+  EXPECT_EQ(MessageNumbers(all.Get()), QList<int>{kCheckUnresolvedReference});  // compacted
   filter->SetCompactValidityInfo(VARIANT_FALSE);
   store->GetAllMessages(&all);
-  EXPECT_EQ(Numbers(all.Get()), (QList<int>{kCheckUnresolvedReference, kCheckUnresolvedReference}));
+  EXPECT_EQ(MessageNumbers(all.Get()), (QList<int>{kCheckUnresolvedReference, kCheckUnresolvedReference}));
 
   // A second check run: by default only the last run is listed.
   ComPtr<ICheckMessageList> second;
   ASSERT_EQ(t.Service()->CheckElement(Find(BENCH).Get(), &second), S_OK);
   store->GetAllMessages(&all);
-  EXPECT_EQ(Numbers(all.Get()), Numbers(second.Get()));
+  EXPECT_EQ(MessageNumbers(all.Get()), MessageNumbers(second.Get()));
   filter->SetShowLastUsageInfo(VARIANT_FALSE);
   ComPtr<ICheckMessageList> byNumber;
   store->GetMessagesByNumber(kCheckUnresolvedReference, &byNumber);
-  EXPECT_EQ(Numbers(byNumber.Get()), (QList<int>{kCheckUnresolvedReference, kCheckUnresolvedReference}));
+  EXPECT_EQ(MessageNumbers(byNumber.Get()), (QList<int>{kCheckUnresolvedReference, kCheckUnresolvedReference}));
   VARIANT_BOOL flag = 0;
   filter->GetShowLastUsageInfo(&flag);
   EXPECT_EQ(flag, VARIANT_FALSE);
@@ -657,18 +657,18 @@ TEST_F(ModelServiceWorkspace, TheMessageStoreKeepsTheChecksWithItsFilter) {
   ASSERT_EQ(t.Service()->RunCheck(twice.Get(), &ran), S_OK);
   ComPtr<ICheckMessageList> last;
   store->GetLastRunMessages(&last);
-  EXPECT_EQ(Numbers(last.Get()), Numbers(ran.Get()));  // of the third run only
+  EXPECT_EQ(MessageNumbers(last.Get()), MessageNumbers(ran.Get()));  // of the third run only
   ComPtr<ICheckMessageList> of;
   store->GetMessagesOfElement(gone.Get(), VARIANT_FALSE, &of);
-  EXPECT_EQ(Numbers(of.Get()), QList<int>{});
+  EXPECT_EQ(MessageNumbers(of.Get()), QList<int>{});
   store->GetMessagesOfElement(gone.Get(), VARIANT_TRUE, &of);
-  EXPECT_EQ(Numbers(of.Get()), (QList<int>{kCheckUnresolvedReference, kCheckUnresolvedReference}));
+  EXPECT_EQ(MessageNumbers(of.Get()), (QList<int>{kCheckUnresolvedReference, kCheckUnresolvedReference}));
 
   EXPECT_EQ(store->Clear(), S_OK);
   store->GetAllMessages(&all);
-  EXPECT_EQ(Numbers(all.Get()), QList<int>{});
+  EXPECT_EQ(MessageNumbers(all.Get()), QList<int>{});
   store->GetLastRunMessages(&last);
-  EXPECT_EQ(Numbers(last.Get()), QList<int>{});
+  EXPECT_EQ(MessageNumbers(last.Get()), QList<int>{});
   // The brackets nest and say when nothing was open.
   EXPECT_EQ(api->BeginMessageAccess(), S_OK);
   EXPECT_EQ(api->EndMessageAccess(), S_OK);
