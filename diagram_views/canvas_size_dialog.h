@@ -2,7 +2,7 @@
 // "Canvas Size" (template 18000): width and height of a diagram's canvas in millimetres. OK
 // raises values below what the components need (their extent, or with "Rearrange components" the
 // largest component plus 50 units per axis), tells so, and sets the canvas of the model.
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -3,7 +3,7 @@
 // both axes in millimetres and its colour. OK writes them to the view.
 #include <cstdint>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -5,7 +5,7 @@
 #include <QMenu>
 
 #include "core/object/editor_settings.h"
-#include "dialogs/generic_dialogs.h"
+#include "dialogs/framework/generic_dialogs.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/sheet_model.h"

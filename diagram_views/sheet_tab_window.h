@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "diagram_views/controller.h"
 #include "diagram_views/sheet_wnd.h"
 #include "platform/gui/tab_control.h"

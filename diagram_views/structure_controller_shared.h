@@ -17,7 +17,7 @@
 #include "core/object/workspace_access.h"
 #include "diagram_views/structure_items.h"
 #include "core/object/neighbours/window_foundation.h"
-#include "dialogs/generic_dialogs.h"
+#include "dialogs/framework/generic_dialogs.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/interface_design.h"

@@ -30,7 +30,7 @@
 #include "dialogs/ports/port_strings.h"
 #include "dialogs/ports/port_row_commands.h"
 #include "dialogs/ports/connector_commands.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/objsrv/roles.h"

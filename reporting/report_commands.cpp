@@ -19,7 +19,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "app/ui_commands.h"
-#include "dialogs/browse_generator_dialog.h"
+#include "dialogs/framework/browse_generator_dialog.h"
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "platform/com/comerror.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
 
 class QComboBox;

@@ -5,8 +5,8 @@
 #include <QString>
 
 #include "dialogs/basetypes/basetype_strings.h"
-#include "dialogs/dialog_data.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
 
 // The byte orders in the model's order (the code), with their AUTOSAR literals.
 inline constexpr VEnumEntry kByteOrderValues[] = {

@@ -2,8 +2,8 @@
 // The base type sheet: the kind page (name, size kind with its sizes, encoding, native
 // declaration, platform-specific alignment and byte order), the package and description pages.
 #include "dialogs/basetypes/base_type_dlg_data.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 // "Properties" (6305).
 class VBaseTypePropPage : public VTypedPage<VBaseTypeDlgData> {

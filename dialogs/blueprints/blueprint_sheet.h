@@ -4,12 +4,12 @@
 // or NV data interface, per parameter of a calibration interface: its kind and value, edited in
 // the value's own sheet), the package and the description. Nothing reaches the model before OK;
 // OK writes only the init values the user changed.
-#include "dialogs/child_list_field.h"
-#include "dialogs/child_list_page.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/child_list_page.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VBlueprintPortPrototypeDlgData;
 

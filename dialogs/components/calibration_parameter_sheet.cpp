@@ -12,7 +12,7 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "platform/gui/report_list.h"
 
 // Runs the handler when the page's button of the id is clicked (nothing when there is none).

@@ -2,9 +2,9 @@
 // The component prototype sheet: the name of a prototype inside a composition component type or
 // an ECU composition and the component type it instantiates, with the description page.
 #include "core/object/dialog_config.h"
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 // The controls of the "Component Prototype" page.
 namespace prototype_ctl {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogs/components/mapping_set_data.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/packages/package_assignment_page.h"
 #include "dialogs/portgroups/port_group_data.h"
 #include "dialogs/ports/port_dlg_data.h"

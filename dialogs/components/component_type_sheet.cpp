@@ -31,7 +31,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/server_runnables.h"
 #include "dialogs/runnables/behaviour_kinds.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"

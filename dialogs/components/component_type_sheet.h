@@ -6,10 +6,10 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/nested_sheet.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/table_dialog.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/nested_sheet.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/table_dialog.h"
+#include "dialogs/framework/typed_page.h"
 
 class QComboBox;
 class VAdvancedListCtrl;

@@ -13,7 +13,7 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "dialogs/components/component_strings.h"
-#include "dialogs/dialog_data.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "platform/objsrv/schema.h"
 
 class VComponentTypeDlgData;

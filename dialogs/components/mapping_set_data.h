@@ -4,8 +4,8 @@
 // Everything stays in memory until the owning sheet stores.
 #include <vector>
 
-#include "dialogs/dialog_data.h"
-#include "dialogs/row_list_field.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 

@@ -16,7 +16,7 @@
 #include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/gui/command_filter.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"

@@ -3,10 +3,10 @@
 // assigned to), "Mode Request Type Maps", "Data Type Maps", "Package" and "Description", and
 // the "Data Type Map" dialog that edits one map.
 #include "dialogs/components/mapping_set_data.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/row_list_page.h"
-#include "dialogs/table_dialog.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/row_list_page.h"
+#include "dialogs/framework/table_dialog.h"
+#include "dialogs/framework/typed_page.h"
 
 class VAdvancedListCtrl;
 

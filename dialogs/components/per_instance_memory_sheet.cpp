@@ -7,7 +7,7 @@
 #include "dialogs/nvblocks/nv_object_selection.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 
 namespace mctl = memory_ctl;

@@ -8,9 +8,9 @@
 #include "core/object/notify_manager.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/typed_element_page.h"
-#include "dialogs/description_page.h"
-#include "dialogs/nested_sheet.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/description_page.h"
+#include "dialogs/framework/nested_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 namespace memory_ctl {
 inline constexpr int kNameEdit = 16214;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/bo/port_queries.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
 
 class QCheckBox;

@@ -11,7 +11,7 @@
 #include "core/object/dialog_config.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;

@@ -7,10 +7,10 @@
 // which give the data, move its name and fields and watch their controls.
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
-#include "dialogs/description_page.h"
-#include "dialogs/nested_sheet.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/description_page.h"
+#include "dialogs/framework/nested_sheet.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 #include <functional>
 

@@ -11,11 +11,11 @@
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/compu/bitfield_texts.h"
-#include "dialogs/number_edits.h"
+#include "dialogs/framework/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "ui/ui_strings.h"
-#include "dialogs/dialog_element_lists.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_element_lists.h"
+#include "dialogs/framework/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

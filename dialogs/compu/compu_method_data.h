@@ -11,10 +11,10 @@
 #include <QStringList>
 #include <vector>
 
-#include "dialogs/child_list_field.h"
+#include "dialogs/framework/child_list_field.h"
 #include "dialogs/compu/compu_strings.h"
-#include "dialogs/dialog_data.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
 
 namespace compu {
 // Categories: the index of the category combo and the value the model stores.

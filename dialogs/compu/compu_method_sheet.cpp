@@ -13,7 +13,7 @@
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/units/unit_sheet.h"
 #include "platform/objsrv/roles.h"
-#include "dialogs/dialog_element_lists.h"
+#include "dialogs/framework/dialog_element_lists.h"
 
 namespace {
 

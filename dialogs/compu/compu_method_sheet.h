@@ -4,8 +4,8 @@
 // Which scales pages are present follows the category and the two direction check boxes at once.
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/compu/compu_scale_pages.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VCompuMethodPropSheet;
 

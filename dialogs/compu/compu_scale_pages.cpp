@@ -16,8 +16,8 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/compu/bitfield_texts.h"
-#include "dialogs/define_order_dialog.h"
-#include "dialogs/number_edits.h"
+#include "dialogs/framework/define_order_dialog.h"
+#include "dialogs/framework/number_edits.h"
 #include "platform/gui/natural_compare.h"
 #include "ui/masked_edit.h"
 #include "util/app_message_box.h"

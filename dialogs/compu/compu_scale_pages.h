@@ -9,10 +9,10 @@
 
 #include "core/constants/dialog_texts.h"
 #include "dialogs/compu/compu_method_data.h"
-#include "dialogs/description_page.h"
-#include "dialogs/nested_sheet_page.h"
-#include "dialogs/ordered_list_page.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/description_page.h"
+#include "dialogs/framework/nested_sheet_page.h"
+#include "dialogs/framework/ordered_list_page.h"
+#include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
 
 class QLineEdit;

@@ -26,7 +26,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/ports/port_model_reads.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/gui/dialog_toolbar.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"

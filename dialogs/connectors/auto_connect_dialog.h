@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogs/connectors/auto_connect_dlg_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 class QContextMenuEvent;
 class QMenu;

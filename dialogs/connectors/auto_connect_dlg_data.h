@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 
 // A port seen in its owner: a component prototype of the composition, or the composition's
 // component type (or ECU composition) for one of its own ports.

@@ -16,7 +16,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/port_items.h"
-#include "dialogs/result_list.h"
+#include "dialogs/framework/result_list.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/app_message_box.h"

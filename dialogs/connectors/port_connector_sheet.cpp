@@ -4,7 +4,7 @@
 #include "core/bo/port_queries.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/description_page.h"
+#include "dialogs/framework/description_page.h"
 #include "dialogs/interfaces/interface_mapping.h"
 #include "dialogs/variants/variation_point_data.h"
 #include "dialogs/variants/variation_point_page.h"

@@ -4,9 +4,9 @@
 // description. The mapping is chosen among those that map the two ports' interfaces onto each
 // other (in either order), made new in the workspace's default mapping set, or opened in its
 // set's sheet. The chosen mapping reaches the connector on OK.
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 namespace connector_ctl {
 inline constexpr int kNameEdit = 16214;

@@ -11,11 +11,11 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
-#include "dialogs/child_list_field.h"
-#include "dialogs/dialog_element_lists.h"
+#include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/dialog_element_lists.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/bo/data_type_categories.h"
-#include "dialogs/child_list_field.h"
+#include "dialogs/framework/child_list_field.h"
 #include "dialogs/constants/constant_dlg_data.h"
-#include "dialogs/element_dialog_data.h"
+#include "dialogs/framework/element_dialog_data.h"
 
 // An element of an array or record constant: the kind of its value and the value.
 class VCompositeElementDlgData : public VConstantElementDlgData {

@@ -17,7 +17,7 @@
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/invalid_value_group.h"
-#include "dialogs/define_order_dialog.h"
+#include "dialogs/framework/define_order_dialog.h"
 #include "ui/masked_edit.h"
 #include "util/message_box_runner.h"
 

@@ -9,9 +9,9 @@
 #include "dialogs/constants/constant_rules.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/datatype_strings.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

@@ -10,8 +10,8 @@
 
 #include "core/bo/data_type_categories.h"
 #include "dialogs/datatypes/datatype_strings.h"
-#include "dialogs/dialog_data.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
 
 // The name of an embedded constant, after its place: the context text itself for a member of a
 // composite element (an init value, an invalid value); else "Element" and the context text, or

@@ -5,8 +5,8 @@
 // dialog data of a value that another element holds (embedded: the main page only; the owner
 // keeps the data, and a run that ends without OK gives it back unchanged).
 #include "dialogs/constants/constant_dlg_data.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VMaskedControlImpl;
 

@@ -4,7 +4,7 @@
 // and with the cursor. A range of another length than the pattern is filled after asking.
 #include <QByteArray>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 class VMaskedControlImpl;
 

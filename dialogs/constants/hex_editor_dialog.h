@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 class VHexEdit;
 

@@ -15,7 +15,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
 

@@ -5,9 +5,9 @@
 // that value's own sheet.
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
-#include "dialogs/nested_sheet_page.h"
-#include "dialogs/ordered_list_page.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/nested_sheet_page.h"
+#include "dialogs/framework/ordered_list_page.h"
+#include "dialogs/framework/typed_page.h"
 
 class QKeyEvent;
 

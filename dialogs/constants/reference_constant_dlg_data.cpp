@@ -6,9 +6,9 @@
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/constants/constant_rules.h"
 #include "dialogs/constants/constant_strings.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
-#include "dialogs/dialog_element_lists.h"
+#include "dialogs/framework/dialog_element_lists.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

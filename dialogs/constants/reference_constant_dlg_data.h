@@ -8,8 +8,8 @@
 // defined in the source file.
 #include <QString>
 
-#include "dialogs/dialog_data.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
 
 class VReferenceConstantDlgData : public VDialogData {
  public:

@@ -1,7 +1,7 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 #include <QComboBox>
 
@@ -10,7 +10,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <span>
 
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 
 class QWidget;
 class VMerovanDataPropPage;

@@ -14,7 +14,7 @@
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;

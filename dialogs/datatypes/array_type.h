@@ -3,9 +3,9 @@
 // dynamic array settings, calibration access, display format and software intended resolution.
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 // The array's size: the decimal text its edit shows (a size left out reads as 0), stored as its
 // leading number when the user changed it; a negative size is refused with its message.

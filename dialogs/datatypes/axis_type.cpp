@@ -10,7 +10,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
-#include "dialogs/description_page.h"
+#include "dialogs/framework/description_page.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;

@@ -5,9 +5,9 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VAxisAppDlgConfig;
 

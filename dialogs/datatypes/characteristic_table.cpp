@@ -16,10 +16,10 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/description_page.h"
+#include "dialogs/framework/description_page.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/roles.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

@@ -8,8 +8,8 @@
 
 #include "dialogs/datatypes/axis_type.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
-#include "dialogs/row_list_field.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/row_list_field.h"
+#include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
 
 // The categories a table's sheet chooses (the model's codes; further codes other tools write

@@ -8,7 +8,7 @@
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/definition_checks.h"
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 #include "platform/objsrv/roles.h"
 
 // The data type categories (9 to 21); their groups are the object server's

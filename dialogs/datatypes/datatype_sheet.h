@@ -1,7 +1,7 @@
 #pragma once
 // The sheet of an application data type with its kind page, then (unless embedded) the package
 // and description pages. A new type is announced once after its first store.
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 class VDataTypePropSheet : public VMerovanDataPropSheet {
   Q_OBJECT

@@ -13,8 +13,8 @@
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/element_dialog_data.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/element_dialog_data.h"
+#include "dialogs/framework/select_dialog.h"
 #include "ui/masked_edit.h"
 
 using mr::com::ComPtr;

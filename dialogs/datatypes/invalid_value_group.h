@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
 #include "platform/objsrv/roles.h"
 
 class QComboBox;

@@ -5,7 +5,7 @@
 #include "core/constants/patterns.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;

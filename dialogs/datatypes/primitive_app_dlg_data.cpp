@@ -5,10 +5,10 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/select_dialog.h"
 #include "ui/ui_strings.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

@@ -8,7 +8,7 @@
 
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 
 // One reference group of a data type page (a VCtl::Reference row): its edit, the kind referred
 // to and the label of the edit's tool tip (a string id).

@@ -15,7 +15,7 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;

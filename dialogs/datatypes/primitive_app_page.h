@@ -7,8 +7,8 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/datatype_sheet.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VMaskedControlImpl;
 

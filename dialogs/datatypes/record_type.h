@@ -5,13 +5,13 @@
 // and edit elements only there, and the record's store reconciles the model with it.
 #include <vector>
 
-#include "dialogs/child_list_field.h"
+#include "dialogs/framework/child_list_field.h"
 #include "dialogs/datatypes/aggregate_refs.h"
-#include "dialogs/dialog_fields.h"
-#include "dialogs/nested_sheet_page.h"
-#include "dialogs/ordered_list_page.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/nested_sheet_page.h"
+#include "dialogs/framework/ordered_list_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
 
 class VRecordAppDlgData;

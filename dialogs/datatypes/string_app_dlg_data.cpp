@@ -9,11 +9,11 @@
 #include "core/constants/patterns.h"
 #include "ui/ui_strings.h"
 #include "platform/objsrv/roles.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/dialog_element_lists.h"
+#include "dialogs/framework/dialog_element_lists.h"
 #include "util/format.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

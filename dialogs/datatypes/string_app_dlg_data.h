@@ -5,7 +5,7 @@
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/units/unit_strings.h"
 
 // The size semantics 0 and 1 with their AUTOSAR literals, in the combo's order.

@@ -12,7 +12,7 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"
 

@@ -4,8 +4,8 @@
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/datatype_strings.h"
-#include "dialogs/element_dialog_data.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/element_dialog_data.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
 
 class QComboBox;

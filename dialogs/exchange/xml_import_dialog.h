@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/xml_import_run.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
 #include "platform/com/hresult.h"
 #include "util/format.h"

@@ -2,8 +2,8 @@
 // The software addressing method sheet: a named element of a package that calibration
 // parameters, per-instance memories and NV block descriptors refer to; its sheet edits the name,
 // the package and the description.
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VSwAddrMethodDlgData : public VDialogData {
  public:

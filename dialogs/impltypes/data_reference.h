@@ -5,8 +5,8 @@
 // "Properties" (14455) and its sheet.
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/impltypes/impl_value_type.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 // The policy of a pointer and of its target, the combo's index being the code.
 inline constexpr VEnumEntry kPointerPolicyValues[] = {

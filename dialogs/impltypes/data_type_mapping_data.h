@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 
 namespace mr::objsrv {
 class IDataTypeMappingService;

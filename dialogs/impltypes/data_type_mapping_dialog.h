@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogs/impltypes/data_type_mapping_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 class QMenu;
 class VAdvancedListCtrl;

@@ -6,8 +6,8 @@
 // sheet of its own. Its dialog data, its page "Properties" (6318) and its sheet.
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/impltypes/impl_value_type.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 // The kinds an element type may have, by position: their category codes.
 inline constexpr int kElementKindCategories[] = {DataTypeCategory::kImplementationValue, DataTypeCategory::kTypeReference, DataTypeCategory::kImplementationArray, DataTypeCategory::kStructure, DataTypeCategory::kUnion, DataTypeCategory::kDataReference};

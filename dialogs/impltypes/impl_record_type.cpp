@@ -13,9 +13,9 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/description_page.h"
+#include "dialogs/framework/description_page.h"
 #include "core/constants/patterns.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/impltypes/type_reference.h"
 

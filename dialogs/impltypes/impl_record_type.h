@@ -7,13 +7,13 @@
 // structure's and the union's classes share what they have in common through bases.
 #include <vector>
 
-#include "dialogs/child_list_field.h"
+#include "dialogs/framework/child_list_field.h"
 #include "dialogs/impltypes/impl_array_type.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
-#include "dialogs/nested_sheet_page.h"
-#include "dialogs/ordered_list_page.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/nested_sheet_page.h"
+#include "dialogs/framework/ordered_list_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
 
 inline constexpr VEnumEntry kSizeProfileValues[] = {

@@ -9,8 +9,8 @@
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/impltypes/impltype_strings.h"
-#include "dialogs/select_dialog.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/select_dialog.h"
+#include "dialogs/framework/dialog_strings.h"
 #include "util/output_messages.h"
 
 using mr::com::ComPtr;

@@ -16,7 +16,7 @@
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 
 // A reference group of an implementation data type page: its edit, its three buttons (select,
 // create new, properties) and the label of the edit's tool tip (a string id).

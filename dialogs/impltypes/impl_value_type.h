@@ -4,8 +4,8 @@
 // display format. Its dialog data, its page "Properties" (6316) and its sheet.
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VNumericImplDlgData : public VImplTypeDlgData {
  public:

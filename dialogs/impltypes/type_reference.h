@@ -6,8 +6,8 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/impltypes/impl_value_type.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VTypeReferenceDlgData : public VImplTypeDlgData {
  public:

@@ -3,11 +3,11 @@
 // element prototypes (data type, data constraint, addressing method, calibration access) or its
 // triggers (software implementation policy), each edited in a nested sheet beside the list;
 // the interface's OK writes them.
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/interfaces/sr_interface.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 class VCalibrationPortInterfaceDlgData;
 class VTriggerPortInterfaceDlgData;

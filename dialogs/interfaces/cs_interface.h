@@ -3,12 +3,12 @@
 // the sheets of one operation (its arguments in a grid edited in place, its possible errors as
 // a check list) and of one application error. The child sheets change only the working copies;
 // the interface's OK writes them.
-#include "dialogs/dialog_fields.h"
-#include "dialogs/in_place_child_grid.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/in_place_child_grid.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/interface_strings.h"
-#include "dialogs/popup_child_list.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/popup_child_list.h"
+#include "dialogs/framework/property_sheet.h"
 #include "platform/objsrv/schema.h"
 
 class QListWidget;

@@ -1,7 +1,7 @@
 #pragma once
 // What the port interface sheets share: the ids of their controls, the data and the sheet of
 // every interface kind, the name rules of children, and the data type given to new children.
-// The list page of their children is the framework's (dialogs/child_list_page.h).
+// The list page of their children is the framework's (dialogs/framework/child_list_page.h).
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,13 +11,13 @@
 #include <initializer_list>
 #include <vector>
 
-#include "dialogs/child_list_field.h"
-#include "dialogs/child_list_page.h"
-#include "dialogs/dialog_data.h"
-#include "dialogs/dialog_fields.h"
-#include "dialogs/nested_sheet_page.h"
-#include "dialogs/popup_child_list.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/child_list_page.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/nested_sheet_page.h"
+#include "dialogs/framework/popup_child_list.h"
+#include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
 
 namespace interface_ctl {

@@ -6,13 +6,13 @@
 // reaches the model before the set's OK.
 #include <optional>
 
-#include "dialogs/child_list_field.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/row_list_field.h"
-#include "dialogs/table_dialog.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/row_list_field.h"
+#include "dialogs/framework/table_dialog.h"
+#include "dialogs/framework/typed_page.h"
 
 class VPortInterfaceMappingSetDlgData;
 class QPushButton;

@@ -8,7 +8,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/interfaces/interface_lists.h"
-#include "dialogs/child_list_field.h"
+#include "dialogs/framework/child_list_field.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"

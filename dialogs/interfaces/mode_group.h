@@ -2,12 +2,12 @@
 // The sheet of a mode declaration group: its name, ordering category, on-transition value and
 // modes, one of them the initial mode; and the small sheet of one mode (name, value). The modes
 // are working copies that reach the model only when the group's sheet stores.
-#include "dialogs/child_list_field.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_strings.h"
-#include "dialogs/popup_child_list.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/popup_child_list.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VModeDeclarationGroupDlgData;
 

@@ -12,9 +12,9 @@
 #include "core/object/dnd_text.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/com_spec_functions.h"
+#include "dialogs/framework/com_spec_functions.h"
 #include "dialogs/packages/common_pages.h"
-#include "dialogs/child_list_field.h"
+#include "dialogs/framework/child_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 

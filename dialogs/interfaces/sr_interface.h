@@ -4,11 +4,11 @@
 // prototype), each edited in a nested sheet beside the list; nothing reaches the model before
 // the interface's OK, which then creates, updates and deletes the model's children to match.
 #include "core/object/dialog_config.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/interface_strings.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VSRPortInterfaceDlgData;
 

@@ -13,8 +13,8 @@
 
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/mapping_set_data.h"
-#include "dialogs/dialog_data.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/nvblocks/nv_data_mapping.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 #include "dialogs/serviceneeds/port_assignments.h"

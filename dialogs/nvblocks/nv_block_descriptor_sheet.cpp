@@ -20,7 +20,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
-#include "dialogs/scroll_window.h"
+#include "dialogs/framework/scroll_window.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"

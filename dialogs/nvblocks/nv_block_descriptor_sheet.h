@@ -5,12 +5,12 @@
 // Mapping" (nv_data_mapping_page.h), "Mapping Sets" and "Description". Each page is one class over the two page bases: nested beside the type's list
 // of descriptors, or in its own modal sheet. What they change reaches the model with the
 // descriptor's store.
-#include "dialogs/description_page.h"
-#include "dialogs/nested_sheet.h"
+#include "dialogs/framework/description_page.h"
+#include "dialogs/framework/nested_sheet.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/typed_page.h"
 
 struct VNvInitValueRow;
 

@@ -9,7 +9,7 @@
 // store, which writes each node's mappings as differences to the model's.
 #include <vector>
 
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 
 class VNVBlockDescriptorDlgData;
 class VNVDescriptorMappingDlgData;

@@ -14,7 +14,7 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/scroll_window.h"
+#include "dialogs/framework/scroll_window.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/schema.h"
 #include "util/gui/shared_fonts_images.h"

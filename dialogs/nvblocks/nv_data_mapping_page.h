@@ -3,11 +3,11 @@
 // the port and NV data mapped onto it, and the commands that add and remove mappings; and "Select
 // NV Data Element", the choice of the port and NV data a new mapping takes. What the page changes
 // stays in the descriptor's element tree until the descriptor is stored.
-#include "dialogs/nested_sheet.h"
+#include "dialogs/framework/nested_sheet.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/table_dialog.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/table_dialog.h"
+#include "dialogs/framework/typed_page.h"
 
 class QTreeWidgetItem;
 

@@ -5,7 +5,7 @@
 
 #include "core/bo/element_paths.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/gui/wildcard_filter.h"
 #include "util/string_resources.h"

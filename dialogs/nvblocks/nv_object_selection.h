@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/dialog_data.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/table_dialog.h"
 
 namespace object_select_ctl {
 inline constexpr int kTemplate = 36356;

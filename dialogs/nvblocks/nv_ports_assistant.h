@@ -6,7 +6,7 @@
 // data type mapped onto the port's data, its NvM block need, in one change set.
 #include <vector>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 

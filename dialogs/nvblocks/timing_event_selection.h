@@ -3,7 +3,7 @@
 // with its period, the runnable it starts and its name; "<None>" for no trigger.
 #include <vector>
 
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/interfaces.h"
 
 namespace timing_select {

@@ -1,8 +1,8 @@
 #pragma once
 // The blueprint mapping set sheet: creates a set, renames it, moves it to another package and
 // edits its description. The mappings inside a set are edited elsewhere.
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VBlueprintMappingSetDlgData : public VDialogData {
  public:

@@ -5,8 +5,8 @@
 // folder.
 #include <map>
 
-#include "dialogs/dialog_data.h"
-#include "dialogs/row_list_field.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/row_list_field.h"
 
 // What the ECU project's dialog data tells its external files: the folder they lie in.
 class VExternalFilesFolderSource {

@@ -7,7 +7,7 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/package_strings.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "util_model/workspace_file_source.h"
 

@@ -2,7 +2,7 @@
 // "External Files" of an ECU project: the "*.arxml" files of the project's service component
 // folder, ticked while the project refers to them. OK writes the references.
 #include "dialogs/packages/external_files.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 class QListWidget;
 

@@ -4,9 +4,9 @@
 // sub-elements on it too, from fields of their dialog data.
 #include <initializer_list>
 
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 // What the package page asks of the dialog data of a component type or an ECU composition
 // besides the fields bound to its sub-element controls (the handling radio pairs, the name edits

@@ -8,7 +8,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/packages/package_strings.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

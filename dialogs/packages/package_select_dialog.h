@@ -4,7 +4,7 @@
 // too, so that every package can be chosen.
 #include <map>
 
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 class QTreeWidget;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The package sheet: creates a package, renames it and edits its description.
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VPackageDlgData : public VDialogData {
  public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialogs/portcreation/port_creation.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 class VCreatePortPrototypesDlg : public VTableDialog {
   Q_OBJECT

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "core/object/workspace_access.h"
-#include "dialogs/child_flag_field.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/child_flag_field.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_list_pages.h"
-#include "dialogs/row_list_field.h"
+#include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "util/unique_names.h"

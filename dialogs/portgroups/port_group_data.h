@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 
 // The controls the port group data answers for.
 namespace port_group_ctl {

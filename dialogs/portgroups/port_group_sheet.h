@@ -9,10 +9,10 @@
 
 #include "core/object/command_item.h"
 #include "core/object/notify_manager.h"
-#include "dialogs/nested_sheet.h"
+#include "dialogs/framework/nested_sheet.h"
 #include "dialogs/portgroups/port_group_data.h"
-#include "dialogs/table_dialog.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/table_dialog.h"
+#include "dialogs/framework/typed_page.h"
 
 class QMenu;
 class QTreeWidget;

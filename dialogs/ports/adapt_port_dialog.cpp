@@ -5,7 +5,7 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/port_strings.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "util/message_box_codes.h"
 #include "util/message_box_runner.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialogs/ports/adapt_port_dlg_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 class VAdaptPortPrototypeDlg : public VMerovanDataDlg {
   Q_OBJECT

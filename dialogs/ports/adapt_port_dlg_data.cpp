@@ -5,7 +5,7 @@
 #include "core/bo/data_type_categories.h"
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
-#include "dialogs/com_spec_functions.h"
+#include "dialogs/framework/com_spec_functions.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/objsrv/roles.h"
 #include "util/output_messages.h"

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 #include "platform/com/comptr.h"
 
 namespace mr::objsrv {

@@ -7,11 +7,11 @@
 // "Copy to...", which stores the target ports at once).
 #include <map>
 
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/ports/port_dlg_data.h"
-#include "dialogs/nested_sheet.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/nested_sheet.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 #include <concepts>
 
 class VAdvancedListCtrl;

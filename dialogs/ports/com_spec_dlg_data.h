@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 
 class VPortPrototypeDlgData;
 class VPortElementHolderDlgData;

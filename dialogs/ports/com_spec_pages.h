@@ -2,8 +2,8 @@
 // The pages that edit the com specs of a port, element by element: a list of the interface's
 // elements beside a nested sheet that shows the selected element's com spec pages (the sender
 // side first, then the receiver side on a provide/require port) and the element itself.
-#include "dialogs/nested_sheet_page.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/nested_sheet_page.h"
+#include "dialogs/framework/typed_page.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"

@@ -6,8 +6,8 @@
 
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/select_dialog.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/select_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/objsrv/interfaces.h"
 
 namespace ctl = complete_ports_ctl;

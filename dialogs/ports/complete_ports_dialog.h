@@ -4,7 +4,7 @@
 // whether ports that are connected already get another counterpart. "Allow Split and Merge"
 // keeps the choice of the last OK for the rest of the program's run.
 #include "dialogs/ports/complete_ports_dlg_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 
 class VCompletePortPrototypeDlg : public VMerovanDataDlg {
   Q_OBJECT

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/object/dialog_config.h"
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 
 namespace complete_ports_ctl {
 inline constexpr int kTemplate = 6311;

@@ -11,8 +11,8 @@
 #include <map>
 #include <vector>
 
-#include "dialogs/child_list_field.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 
 class VServiceNeedItemDlgData;

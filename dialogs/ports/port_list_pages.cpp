@@ -6,7 +6,7 @@
 #include "util_model/workspace_file_source.h"
 #include "dialogs/signals/signals_strings.h"
 #include "dialogs/signals/ecu_composition_pages.h"
-#include "dialogs/description_page.h"
+#include "dialogs/framework/description_page.h"
 #include "app/project_assistant.h"
 
 #include <QGridLayout>
@@ -31,7 +31,7 @@
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/ports/port_strings.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "util/message_box_runner.h"
 #include "platform/objsrv/roles.h"
 

@@ -8,11 +8,11 @@
 #include <functional>
 #include <vector>
 
-#include "dialogs/child_list_page.h"
+#include "dialogs/framework/child_list_page.h"
 #include "dialogs/portgroups/port_group_data.h"
 #include "dialogs/ports/port_dlg_data.h"
-#include "dialogs/nested_sheet_page.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/nested_sheet_page.h"
+#include "dialogs/framework/property_sheet.h"
 #include "platform/gui/report_list.h"
 
 class QMenu;

@@ -13,11 +13,11 @@
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
-#include "dialogs/description_page.h"
+#include "dialogs/framework/description_page.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/api_options_page.h"
 #include "dialogs/ports/port_strings.h"
-#include "dialogs/scroll_window.h"
+#include "dialogs/framework/scroll_window.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 

@@ -4,9 +4,9 @@
 #include "dialogs/ports/api_options_page.h"
 #include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/ports/port_dlg_data.h"
-#include "dialogs/nested_sheet.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/nested_sheet.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 #include <concepts>
 
 // "Properties" (16764): the port's name, interface, blueprint and direction. One template serves

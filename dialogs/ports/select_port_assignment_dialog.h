@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 class VComponentTypeDlgData;
 class VServiceNeedsDlgData;

@@ -14,7 +14,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/port_model_reads.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"

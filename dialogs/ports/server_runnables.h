@@ -9,7 +9,7 @@
 #include "core/object/data_item.h"
 #include "core/object/selection.h"
 #include "dialogs/ports/port_items.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 namespace server_runnables {
 inline constexpr int kCommand = int(port_cmd::kCreateServerRunnables);

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/interfaces.h"
 
 class VDataSelectServicePortInterfacesDlg : public VDataItemSelectDlg {

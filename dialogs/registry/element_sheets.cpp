@@ -48,7 +48,7 @@
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/runnables/runnable_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "dialogs/signals/ecu_project_sheet.h"
 #include "dialogs/signals/mapped_signal_sheet.h"
 #include "dialogs/signals/signal_group_sheet.h"

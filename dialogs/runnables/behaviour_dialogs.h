@@ -4,9 +4,9 @@
 // may name, ticked; a timing event's period), the time dialog of a timing event's period or a
 // server call's timeout (a count of microseconds, milliseconds or seconds), and the two access
 // mode choices of the area and variable sheets.
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/runnables/runnable_data.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 #include <functional>
 

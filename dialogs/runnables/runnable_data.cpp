@@ -6,7 +6,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 #include "dialogs/runnables/runnable_strings.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/xml/identifier_rule.h"

@@ -6,11 +6,11 @@
 // its Store; the triggers and access points are children of their runnable's data.
 #include <vector>
 
-#include "dialogs/child_list_field.h"
+#include "dialogs/framework/child_list_field.h"
 #include "dialogs/components/element_data.h"
-#include "dialogs/dialog_data.h"
-#include "dialogs/dialog_fields.h"
-#include "dialogs/row_list_field.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/row_list_field.h"
 #include "dialogs/runnables/behaviour_kinds.h"
 #include "platform/objsrv/model_service.h"
 

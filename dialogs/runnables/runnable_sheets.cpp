@@ -12,12 +12,12 @@
 #include "core/object/data_manager.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/typed_element_page.h"
-#include "dialogs/description_page.h"
-#include "dialogs/number_edits.h"
+#include "dialogs/framework/description_page.h"
+#include "dialogs/framework/number_edits.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_strings.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 
 namespace rctl = runnable_ctl;
 using mr::com::ComPtr;

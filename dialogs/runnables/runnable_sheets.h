@@ -5,10 +5,10 @@
 // type's dialog data loads it. OK writes the element. The pages are one class over the two page
 // bases: in their own modal sheet, or nested beside a list of the type's elements (the nested
 // sheets report their changes to the view that hosts them).
-#include "dialogs/nested_sheet.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/nested_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/runnables/runnable_data.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/typed_page.h"
 
 // Runnables, areas and variables as the pages' controls name them.
 namespace runnable_page {

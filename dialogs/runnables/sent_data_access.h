@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialogs/runnables/runnable_data.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 class QComboBox;
 class QCheckBox;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogs/serviceneeds/port_assignments.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 class QWidget;
 class VAdvancedListCtrl;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/object/ref_count.h"
-#include "dialogs/dialog_data.h"
-#include "dialogs/row_list_field.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/row_list_field.h"
 
 class VComponentTypeDlgData;
 class VPortPrototypeDlgData;

@@ -3,7 +3,7 @@
 // chosen from the need kind's roles or typed. The caller writes it into the assignments.
 #include <set>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 namespace role_dlg {
 inline constexpr int kTemplate = 8424;

@@ -12,7 +12,7 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"

@@ -13,8 +13,8 @@
 #include <set>
 #include <vector>
 
-#include "dialogs/dialog_data.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/serviceneeds/port_assignments.h"
 #include "dialogs/serviceneeds/service_interface_templates.h"
 

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "core/object/notify_manager.h"
-#include "dialogs/description_page.h"
-#include "dialogs/nested_sheet.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/description_page.h"
+#include "dialogs/framework/nested_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "dialogs/serviceneeds/service_need_items.h"
-#include "dialogs/table_dialog.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/table_dialog.h"
+#include "dialogs/framework/typed_page.h"
 
 class QMenu;
 

@@ -2,7 +2,7 @@
 // "More Info About Merovan Pentaro": the libraries the design program depends on, with the
 // version found, the version required and the file path, so that a user can check an
 // installation. It lists what the installation reports and judges nothing.
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 class VAdvancedListCtrl;
 

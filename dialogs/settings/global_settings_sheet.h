@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "core/object/notify_message.h"
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 // The controls of the "General" page that show the settings.
 namespace global_ctl {

@@ -3,9 +3,9 @@
 // switches of the user profile section "CheckInfoMessageFilter"; the list reads them.
 #include <functional>
 
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 // The switches' boxes, on the two pages.
 namespace filter_ctl {

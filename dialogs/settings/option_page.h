@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/workspace_options.h"
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 // How a row's control shows its option.
 enum class VOptionBind {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/dialog_data.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/table_dialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "dialogs/list_columns.h"
+#include "dialogs/framework/list_columns.h"
 #include "platform/gui/report_list.h"
 
 namespace {

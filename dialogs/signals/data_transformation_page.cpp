@@ -7,8 +7,8 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/dialog_fields.h"
-#include "dialogs/list_columns.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/list_columns.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"

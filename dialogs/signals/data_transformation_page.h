@@ -2,7 +2,7 @@
 // The data transformation of a signal, signal group or I-signal, shown read-only: the chain of
 // transformers with their technologies, the SOME/IP and end-to-end transformer properties the
 // I-signal gives; and the sheet of one transformation technology with its description.
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 

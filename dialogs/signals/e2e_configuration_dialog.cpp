@@ -11,11 +11,11 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/dialog_config.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"
 #include "dialogs/signals/signals_strings.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "util/message_box_runner.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // "End-to-End Protection Configuration": the profile of one end-to-end protection with its
 // counters, offsets, data IDs, state machine and transformer description; the controls a profile
 // does not use are hidden or locked. OK stores through the dialog data, Cancel changes nothing.
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/signals/e2e_configuration_dlg_data.h"
 
 class VE2EProtectionDlgConfig;

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 
 namespace e2e_config {
 // The dialog's category index of a profile, and back; profiles without a category of their own

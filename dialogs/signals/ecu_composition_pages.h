@@ -2,8 +2,8 @@
 // The pages of the ECU composition sheet: the composition's name ("ECU Composition") and the
 // ECU project it belongs to ("System": name, package, versions, project file and description).
 #include "dialogs/ports/port_list_pages.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 namespace ecu_composition_ctl {
 inline constexpr int kNameEdit = 16214;

@@ -4,10 +4,10 @@
 // observed state and their import, and the package and description pages.
 #include <QStringList>
 
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/packages/external_files.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VAdvancedListCtrl;
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QStyle>
 
-#include "dialogs/list_columns.h"
+#include "dialogs/framework/list_columns.h"
 #include "platform/gui/report_list.h"
 #include "util/string_resources.h"
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 

@@ -10,7 +10,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/description_page.h"
+#include "dialogs/framework/description_page.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/signals/data_transformation_page.h"
 #include "dialogs/signals/signals_strings.h"

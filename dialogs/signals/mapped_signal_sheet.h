@@ -7,9 +7,9 @@
 // reference buttons open the referenced element's own sheet.
 #include <vector>
 
-#include "dialogs/property_sheet.h"
-#include "dialogs/row_list_field.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/row_list_field.h"
+#include "dialogs/framework/typed_page.h"
 
 class QComboBox;
 

@@ -4,9 +4,9 @@
 // point and description. The members the sheet adds and removes reach the model on OK.
 #include <map>
 
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 class VAdvancedListCtrl;
 

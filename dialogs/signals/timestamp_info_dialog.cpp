@@ -4,8 +4,8 @@
 
 #include "app/workspace.h"
 #include "core/object/data_manager.h"
-#include "dialogs/generic_dialogs.h"
-#include "dialogs/list_columns.h"
+#include "dialogs/framework/generic_dialogs.h"
+#include "dialogs/framework/list_columns.h"
 #include "dialogs/signals/signals_strings.h"
 #include "platform/gui/report_list.h"
 #include "util/message_box_codes.h"

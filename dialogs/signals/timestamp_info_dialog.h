@@ -2,7 +2,7 @@
 // "File Timestamp Details": the observed files of an ECU project that changed since their last
 // import, each with the time stamp it had then and the one it has now; and the question whether
 // to import them again, whose "&Details..." opens it.
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 #include "util/file_watcher.h"

@@ -2,9 +2,9 @@
 // The data constraint sheet: a physical and an internal range, each with a lower and an upper
 // limit that is open, closed or infinite, and each range may be left out; with the package and
 // description pages.
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 #include "dialogs/units/unit_strings.h"
 
 // One limit of a range: its text (the limit's edit) and whether it is infinite (its box).

@@ -4,7 +4,7 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
-#include "dialogs/number_edits.h"
+#include "dialogs/framework/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/double_exchange.h"
 

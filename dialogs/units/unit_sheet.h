@@ -1,9 +1,9 @@
 #pragma once
 // The unit sheet: name, display name and the scaling from SI to the unit, with the package and
 // description pages.
-#include "dialogs/dialog_fields.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/typed_page.h"
 #include "dialogs/units/unit_strings.h"
 
 // The controls of the "Properties" page.

@@ -14,7 +14,7 @@
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
-#include "dialogs/dialog_element_lists.h"
+#include "dialogs/framework/dialog_element_lists.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

@@ -4,9 +4,9 @@
 // longer collides). Read-only and locked elements keep their UUID.
 #include <QList>
 
-#include "dialogs/dialog_data.h"
-#include "dialogs/result_list.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/result_list.h"
+#include "dialogs/framework/table_dialog.h"
 
 class QTreeView;
 

@@ -24,7 +24,7 @@
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/result_list.h"
+#include "dialogs/framework/result_list.h"
 #include "dialogs/usage/object_usage_items.h"
 #include "platform/gui/popup_menu.h"
 #include "dialogs/usage/usage_strings.h"

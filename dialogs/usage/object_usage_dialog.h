@@ -12,9 +12,9 @@
 #include <map>
 #include <memory>
 
-#include "dialogs/dialog_data.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/table_dialog.h"
 #include "dialogs/usage/object_usage_items.h"
 
 class QPushButton;

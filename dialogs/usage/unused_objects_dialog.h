@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/object/neighbours/other_dialogs.h"
-#include "dialogs/dialog_data.h"
-#include "dialogs/result_list.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/result_list.h"
+#include "dialogs/framework/table_dialog.h"
 
 class QCheckBox;
 class QTreeView;

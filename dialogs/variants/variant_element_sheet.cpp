@@ -1,6 +1,6 @@
 #include "dialogs/variants/variant_element_sheet.h"
 
-#include "dialogs/description_page.h"
+#include "dialogs/framework/description_page.h"
 #include "dialogs/variants/variation_point_page.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"

@@ -3,7 +3,7 @@
 // interface, a signal, a signal group, a trigger-to-signal mapping), with the pages
 // the program has for such elements: its post-build variant conditions and its description. The
 // kind's own property page is not part of the program yet.
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/variants/variation_point_data.h"
 
 class VVariantElementDlgData : public VDialogData {

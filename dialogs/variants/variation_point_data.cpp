@@ -7,7 +7,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/variants/variant_strings.h"
 #include "platform/objsrv/roles.h"
 

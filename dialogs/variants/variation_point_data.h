@@ -13,9 +13,9 @@
 #include <map>
 #include <vector>
 
-#include "dialogs/dialog_data.h"
-#include "dialogs/dialog_fields.h"
-#include "dialogs/row_list_field.h"
+#include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/row_list_field.h"
 
 // The kinds whose elements carry a variation point.
 bool HasVariationPointRole(int modelTypeId);

@@ -7,7 +7,7 @@
 
 #include "core/bo/element_icons.h"
 #include "core/object/dialog_config.h"
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "dialogs/variants/variant_strings.h"
 #include "platform/objsrv/roles.h"
 

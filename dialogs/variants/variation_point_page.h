@@ -4,9 +4,9 @@
 // that edits one condition (on a copy: the row takes it over on OK).
 #include <vector>
 
-#include "dialogs/property_sheet.h"
-#include "dialogs/result_list.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/result_list.h"
+#include "dialogs/framework/typed_page.h"
 #include "dialogs/variants/variation_point_data.h"
 
 class QComboBox;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "dialogs/sheet_views.h"
+#include "dialogs/framework/sheet_views.h"
 #include "platform/gui/report_list.h"
 #include "platform/gui/wnd_base.h"
 #include "ui/tree_list_ctrl.h"

@@ -17,7 +17,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/dialog_strings.h"
+#include "dialogs/framework/dialog_strings.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "util/message_box_runner.h"

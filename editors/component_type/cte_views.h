@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "dialogs/sheet_views.h"
+#include "dialogs/framework/sheet_views.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 #include "ui/editor_views.h"

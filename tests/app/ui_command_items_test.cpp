@@ -12,7 +12,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/layer_command_items.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "tests/util/scripted_runner.h"
 #include "platform/objsrv/roles.h"
 #include "platform/intermediate/library_tree_model.h"

@@ -15,7 +15,7 @@
 #include "core/object/library_items.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "diagram_views/interface_controller.h"
 #include "diagram_views/structure_items.h"
 #include "platform/objsrv/roles.h"

@@ -8,7 +8,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "diagram_views/structure_items.h"
 #include "dialogs/ports/port_items.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "dialogs/signals/e2e_configuration_dialog.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/model_service.h"

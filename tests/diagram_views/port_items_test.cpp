@@ -17,7 +17,7 @@
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/components/select_component_port_dialog.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "diagram_views/interface_controller.h"
 #include "diagram_views/structure_items.h"
 #include "platform/gui/resizing_windows.h"

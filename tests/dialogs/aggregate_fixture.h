@@ -12,7 +12,7 @@
 #include <deque>
 
 #include "dialog_fixture.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
 class AggregateTest : public DialogTest {

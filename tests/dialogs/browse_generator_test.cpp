@@ -14,7 +14,7 @@
 #include "app/workspace_options.h"
 #include "core/constants/workspace_option_keys.h"
 #include "dialog_fixture.h"
-#include "dialogs/browse_generator_dialog.h"
+#include "dialogs/framework/browse_generator_dialog.h"
 #include "tests/util/screenshot.h"
 
 namespace {

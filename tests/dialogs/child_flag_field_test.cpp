@@ -8,7 +8,7 @@
 
 #include "dialog_fixture.h"
 #include "core/bo/model_access.h"
-#include "dialogs/child_flag_field.h"
+#include "dialogs/framework/child_flag_field.h"
 #include "platform/objsrv/change_set_scope.h"
 
 using mr::com::ComPtr;

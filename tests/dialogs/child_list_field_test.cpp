@@ -14,7 +14,7 @@
 #include "broadcast_log.h"
 #include "dialog_fixture.h"
 #include "core/bo/data_type_categories.h"
-#include "dialogs/child_list_field.h"
+#include "dialogs/framework/child_list_field.h"
 #include "platform/objsrv/change_set_scope.h"
 
 using mr::com::ComPtr;

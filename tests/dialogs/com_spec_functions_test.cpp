@@ -1,7 +1,7 @@
 // The com spec functions of the port adaptation on a workspace of two files: a source component
 // whose ports carry com specs of every form, a target component with the mapped interfaces, and
 // an older component of the same name in another package.
-#include "dialogs/com_spec_functions.h"
+#include "dialogs/framework/com_spec_functions.h"
 
 #include <gtest/gtest.h>
 

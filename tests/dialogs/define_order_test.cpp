@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "dialogs/define_order_dialog.h"
+#include "dialogs/framework/define_order_dialog.h"
 #include "tests/util/screenshot.h"
 
 namespace {

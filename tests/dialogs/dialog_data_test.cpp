@@ -1,5 +1,5 @@
 // Dialog data base, name and clash checks and the value helpers, on a workspace loaded from files.
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 
 #include <limits>
 

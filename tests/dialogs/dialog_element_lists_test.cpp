@@ -1,11 +1,11 @@
-#include "dialogs/dialog_element_lists.h"
+#include "dialogs/framework/dialog_element_lists.h"
 
 #include <gtest/gtest.h>
 
 #include "core/object/data_manager.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/constants/reference_constant_dlg_data.h"
-#include "dialogs/element_dialog_data.h"
+#include "dialogs/framework/element_dialog_data.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/testing_model.h"
 

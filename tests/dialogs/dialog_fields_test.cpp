@@ -15,7 +15,7 @@
 #include "dialog_fixture.h"
 #include "tests/util/test_strings.h"
 #include "core/bo/model_access.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "platform/objsrv/schema.h"
 #include "util/time_units.h"
 #include "util/gui/double_exchange.h"

@@ -22,15 +22,15 @@
 
 #include "core/bo/short_names.h"
 #include "dialog_fixture.h"
-#include "dialogs/child_list_page.h"
+#include "dialogs/framework/child_list_page.h"
 #include "dialogs/impltypes/impl_record_type.h"
-#include "dialogs/in_place_child_grid.h"
-#include "dialogs/nested_sheet.h"
-#include "dialogs/ordered_list_page.h"
-#include "dialogs/popup_child_list.h"
+#include "dialogs/framework/in_place_child_grid.h"
+#include "dialogs/framework/nested_sheet.h"
+#include "dialogs/framework/ordered_list_page.h"
+#include "dialogs/framework/popup_child_list.h"
 #include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/row_list_page.h"
+#include "dialogs/framework/row_list_page.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;

@@ -1,5 +1,5 @@
 // The small generic dialogs, worked through the scripted modal runner.
-#include "dialogs/generic_dialogs.h"
+#include "dialogs/framework/generic_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <QTreeView>
 
 #include "dialog_fixture.h"
-#include "dialogs/child_list_page.h"
-#include "dialogs/in_place_child_grid.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/child_list_page.h"
+#include "dialogs/framework/in_place_child_grid.h"
+#include "dialogs/framework/typed_page.h"
 
 namespace kind = mr::objsrv::kind;
 

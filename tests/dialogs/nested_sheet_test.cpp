@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "dialogs/description_page.h"
-#include "dialogs/nested_sheet_page.h"
+#include "dialogs/framework/description_page.h"
+#include "dialogs/framework/nested_sheet_page.h"
 #include "units_data.h"
 
 using mr::objsrv::Prop;

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "dialogs/nested_sheet_page.h"
-#include "dialogs/popup_child_list.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/nested_sheet_page.h"
+#include "dialogs/framework/popup_child_list.h"
+#include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
 
 using mr::objsrv::IElement;

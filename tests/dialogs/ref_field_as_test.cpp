@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "dialog_fixture.h"
-#include "dialogs/dialog_fields.h"
+#include "dialogs/framework/dialog_fields.h"
 #include "platform/objsrv/change_set_scope.h"
 
 using mr::com::ComPtr;

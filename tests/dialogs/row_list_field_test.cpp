@@ -12,7 +12,7 @@
 
 #include "dialog_fixture.h"
 #include "core/bo/identity.h"
-#include "dialogs/row_list_field.h"
+#include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/change_set_scope.h"
 
 using mr::com::ComPtr;

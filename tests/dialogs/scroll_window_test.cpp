@@ -7,7 +7,7 @@
 #include <QScrollBar>
 
 #include "dialog_fixture.h"
-#include "dialogs/scroll_window.h"
+#include "dialogs/framework/scroll_window.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // elements in a shared package tree, components of the same name in two packages), run through
 // the scripted modal runner.
 #include "core/object/neighbours/property_dialogs.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "dialog_fixture.h"
-#include "dialogs/element_dialog_data.h"
+#include "dialogs/framework/element_dialog_data.h"
 #include "platform/imex/persistence.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/model.h"

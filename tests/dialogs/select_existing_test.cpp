@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "dialog_fixture.h"
-#include "dialogs/property_sheet.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/select_dialog.h"
 
 namespace {
 

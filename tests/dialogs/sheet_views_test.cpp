@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "dialog_fixture.h"
-#include "dialogs/description_page.h"
-#include "dialogs/sheet_views.h"
+#include "dialogs/framework/description_page.h"
+#include "dialogs/framework/sheet_views.h"
 #include "dialogs/units/unit_sheet.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "ui/editor_doc.h"

@@ -1,6 +1,6 @@
 // Plain dialogs built from a control table: controls by id, the standard buttons and their
 // answers, masked edits whose rules hold however the text comes in.
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // sheets are set up.
 #include "dialog_fixture.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "ui/tree_grid_ctrl.h"
 
 namespace {

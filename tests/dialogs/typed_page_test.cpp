@@ -8,7 +8,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/typed_page.h"
+#include "dialogs/framework/typed_page.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;

@@ -3,7 +3,7 @@
 // and views that hold sub-element sheets.
 #include <vector>
 
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 
 class UnitsData : public VDialogData {
  public:

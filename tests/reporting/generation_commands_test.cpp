@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 #include "app/application.h"
-#include "dialogs/browse_generator_dialog.h"
+#include "dialogs/framework/browse_generator_dialog.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/intermediate/layer_host.h"
 #include "program/program_editors.h"

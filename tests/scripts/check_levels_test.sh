@@ -18,8 +18,8 @@ cases=(
   'util reaches the model utilities|util/a.cpp|#include "util_model/x.h"|1|check-levels: util/a.cpp includes util_model/x.h (level 9 reaches up to 11)'
   'core reaches the model utilities|core/a.cpp|#include "util_model/x.h"|1|check-levels: core/a.cpp includes util_model/x.h (level 10 reaches up to 11)'
   'model utilities use core|util_model/a.cpp|#include "core/x.h"|0|check-levels: ok'
-  'dialog framework reaches a sheet|dialogs/a.cpp|#include "dialogs/ports/x.h"|1|check-levels: dialogs/a.cpp includes dialogs/ports/x.h (level 14 reaches up to 15)'
-  'sheets use the framework|dialogs/ports/a.cpp|#include "dialogs/x.h"|0|check-levels: ok'
+  'dialog framework reaches a sheet|dialogs/framework/a.cpp|#include "dialogs/ports/x.h"|1|check-levels: dialogs/framework/a.cpp includes dialogs/ports/x.h (level 14 reaches up to 15)'
+  'sheets use the framework|dialogs/ports/a.cpp|#include "dialogs/framework/x.h"|0|check-levels: ok'
   'sheets use each other|dialogs/ports/a.cpp|#include "dialogs/constants/x.h"|0|check-levels: ok'
   'graphics reaches the diagram views|graphics/diagram/a.cpp|#include "diagram_views/x.h"|1|check-levels: graphics/diagram/a.cpp includes diagram_views/x.h (level 12 reaches up to 17)'
   'diagram views use the sheets|diagram_views/a.cpp|#include "dialogs/ports/x.h"|0|check-levels: ok'
@@ -73,10 +73,10 @@ for c in "${links[@]}"; do
   fi
 done
 
-# The two libraries of dialogs/ (the real CMakeLists.txt): the framework, of the files directly in
-# the folder, may not link the sheets of its subfolders; the sheets link the framework.
-t="$work/d"; mkdir -p "$t/scripts" "$t/dialogs/registry"; cp "$src/CMakeLists.txt" "$t/"
-echo '#include "dialogs/a.h"' >"$t/dialogs/a.cpp"
+# The two libraries of dialogs/ (the real CMakeLists.txt): the framework, in dialogs/framework, may
+# not link the sheets of the other subfolders; the sheets link the framework.
+t="$work/d"; mkdir -p "$t/scripts" "$t/dialogs/registry" "$t/dialogs/framework"; cp "$src/CMakeLists.txt" "$t/"
+echo '#include "dialogs/framework/a.h"' >"$t/dialogs/framework/a.cpp"
 echo '#include "dialogs/registry/b.h"' >"$t/dialogs/registry/b.cpp"
 cp "$src/dialogs/CMakeLists.txt" "$t/dialogs/"
 out=$(bash "$gate" "$t" 2>&1); rc=$?
@@ -84,7 +84,7 @@ out=$(bash "$gate" "$t" 2>&1); rc=$?
 sed -i 's/^mr_library(mr_dialog_framework /&DEPS mr_dialogs /' "$t/dialogs/CMakeLists.txt"
 out=$(bash "$gate" "$t" 2>&1); rc=$?
 if [ "$rc" -ne 1 ] ||
-   ! grep -qxF "check-levels: mr_dialog_framework (dialogs) links mr_dialogs of dialogs (level 14 reaches up to 15)" <<<"$out"; then
+   ! grep -qxF "check-levels: mr_dialog_framework (dialogs/framework) links mr_dialogs of dialogs (level 14 reaches up to 15)" <<<"$out"; then
   echo "FAIL: the framework links the sheets: exit $rc: $out"; fails=$((fails + 1))
 fi
 

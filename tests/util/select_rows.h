@@ -5,7 +5,7 @@
 #include <QItemSelectionModel>
 #include <QStringList>
 
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/gui/resizing_windows.h"
 
 // The dialog's result; any other dialog is cancelled. picked: the name of the row taken.

@@ -2,7 +2,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/testing_model.h"
-#include "dialogs/dialog_element_lists.h"
+#include "dialogs/framework/dialog_element_lists.h"
 #include "util_model/element_display_texts.h"
 
 using namespace mr::objsrv;

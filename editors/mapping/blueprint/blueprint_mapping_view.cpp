@@ -22,7 +22,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/dialog_data.h"
+#include "dialogs/framework/dialog_data.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_dlg_data.h"

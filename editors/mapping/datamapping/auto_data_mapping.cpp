@@ -9,7 +9,7 @@
 #include "core/object/change_set.h"
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/list_columns.h"
+#include "dialogs/framework/list_columns.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "platform/com/comerror.h"

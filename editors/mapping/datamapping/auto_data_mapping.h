@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/model_service.h"
 

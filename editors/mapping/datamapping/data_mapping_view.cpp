@@ -18,7 +18,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "core/constants/workspace_option_keys.h"
-#include "dialogs/list_columns.h"
+#include "dialogs/framework/list_columns.h"
 #include "dialogs/portcreation/create_port_prototypes_dialog.h"
 #include "dialogs/portcreation/port_creation_command.h"
 #include "dialogs/portcreation/port_creation_strings.h"

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "dialogs/table_dialog.h"
+#include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/interfaces.h"

@@ -12,7 +12,7 @@
 #include "core/object/menu.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/list_columns.h"
+#include "dialogs/framework/list_columns.h"
 #include "editors/mapping/e2e/e2e_protection_controller.h"
 #include "editors/mapping/e2e/e2e_protection_items.h"
 #include "editors/mapping/e2e/e2e_protection_strings.h"

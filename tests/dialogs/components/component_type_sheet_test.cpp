@@ -35,7 +35,7 @@
 #include "dialogs/components/per_instance_memory_sheet.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/packages/package_assignment_page.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"

@@ -12,7 +12,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "tests/util/screenshot.h"

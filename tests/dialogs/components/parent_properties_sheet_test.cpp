@@ -4,7 +4,7 @@
 
 #include "core/object/command_item.h"
 #include "dialog_fixture.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/registry/element_sheets.h"
 
 using mr::com::ComPtr;

@@ -10,7 +10,7 @@
 #include "compu_fixture.h"
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/numeric_app_type.h"
-#include "dialogs/define_order_dialog.h"
+#include "dialogs/framework/define_order_dialog.h"
 #include "dialogs/registry/element_sheets.h"
 #include "ui/masked_edit.h"
 

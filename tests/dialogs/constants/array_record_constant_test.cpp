@@ -13,7 +13,7 @@
 #include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/define_order_dialog.h"
+#include "dialogs/framework/define_order_dialog.h"
 #include "dialogs/registry/element_sheets.h"
 
 using mr::com::ComPtr;

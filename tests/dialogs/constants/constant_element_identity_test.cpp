@@ -10,8 +10,8 @@
 #include "dialog_fixture.h"
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/record_constant_sheet.h"
-#include "dialogs/define_order_dialog.h"
-#include "dialogs/dialog_element_lists.h"
+#include "dialogs/framework/define_order_dialog.h"
+#include "dialogs/framework/dialog_element_lists.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
 

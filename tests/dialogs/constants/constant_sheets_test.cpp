@@ -15,7 +15,7 @@
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;

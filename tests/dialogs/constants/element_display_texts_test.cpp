@@ -4,8 +4,8 @@
 
 #include "core/object/data_manager.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
-#include "dialogs/dialog_element_lists.h"
-#include "dialogs/element_dialog_data.h"
+#include "dialogs/framework/dialog_element_lists.h"
+#include "dialogs/framework/element_dialog_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "platform/objsrv/testing_model.h"
 

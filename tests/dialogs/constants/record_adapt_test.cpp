@@ -8,7 +8,7 @@
 #include "compu_fixture.h"
 #include "constant_fixture.h"
 #include "dialogs/constants/record_constant_sheet.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;

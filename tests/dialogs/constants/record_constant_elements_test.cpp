@@ -13,7 +13,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/constants/constant_sheets.h"
 #include "dialogs/constants/record_constant_sheet.h"
-#include "dialogs/define_order_dialog.h"
+#include "dialogs/framework/define_order_dialog.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
 

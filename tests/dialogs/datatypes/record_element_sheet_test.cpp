@@ -8,7 +8,7 @@
 #include "aggregate_fixture.h"
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/record_type.h"
-#include "dialogs/description_page.h"
+#include "dialogs/framework/description_page.h"
 #include "dialogs/registry/element_sheets.h"
 #include "tests/util/screenshot.h"
 

@@ -6,8 +6,8 @@
 
 #include "aggregate_fixture.h"
 #include "dialogs/datatypes/record_type.h"
-#include "dialogs/define_order_dialog.h"
-#include "dialogs/description_page.h"
+#include "dialogs/framework/define_order_dialog.h"
+#include "dialogs/framework/description_page.h"
 
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;

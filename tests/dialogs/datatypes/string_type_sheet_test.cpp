@@ -14,7 +14,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/string_app_sheet.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;

@@ -10,7 +10,7 @@
 
 #include "core/bo/model_service_rules.h"
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/schema.h"

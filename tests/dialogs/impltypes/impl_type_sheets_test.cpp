@@ -12,7 +12,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/datatypes/aggregate_refs.h"
-#include "dialogs/define_order_dialog.h"
+#include "dialogs/framework/define_order_dialog.h"
 #include "dialogs/impltypes/addressing_method.h"
 #include "dialogs/impltypes/data_reference.h"
 #include "dialogs/impltypes/impl_array_type.h"

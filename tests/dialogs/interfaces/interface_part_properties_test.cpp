@@ -6,7 +6,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/layer_command_items.h"
 #include "dialog_fixture.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
 

@@ -26,7 +26,7 @@
 #include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/cs_interface.h"
-#include "dialogs/list_columns.h"
+#include "dialogs/framework/list_columns.h"
 #include "dialogs/interfaces/mode_group.h"
 #include "dialogs/interfaces/shared_value_text.h"
 #include "dialogs/interfaces/sr_interface.h"

@@ -14,7 +14,7 @@
 #include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
 #include "dialogs/nvblocks/timing_event_selection.h"
 #include "dialogs/constants/constant_dlg_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"

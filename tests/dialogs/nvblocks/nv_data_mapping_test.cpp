@@ -15,7 +15,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/port_sheet.h"
 #include "platform/gui/report_list.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
 #include "tests/schema_check.h"

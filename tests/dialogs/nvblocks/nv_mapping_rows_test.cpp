@@ -10,7 +10,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/nvblocks/nv_data_mapping.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "platform/objsrv/change_set_scope.h"
 
 namespace {

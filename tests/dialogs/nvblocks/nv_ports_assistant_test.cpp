@@ -9,7 +9,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/nvblocks/nv_ports_assistant.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"

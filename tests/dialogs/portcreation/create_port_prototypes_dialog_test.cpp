@@ -15,7 +15,7 @@
 #include "dialogs/packages/package_select_dialog.h"
 #include "platform/intermediate/intermediate.h"
 #include "dialogs/portcreation/port_creation_command.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "tests/util/output_sink.h"
 #include "core/object/model_service_access.h"

@@ -13,7 +13,7 @@
 #include "dialogs/ports/port_row_commands.h"
 #include "core/object/data_item_kinds.h"
 #include "tests/dialogs/broadcast_log.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/output_sink.h"
 #include "tests/util/screenshot.h"

@@ -10,7 +10,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/component_items.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/screenshot.h"
 #include "tests/util/select_rows.h"

@@ -22,7 +22,7 @@
 #include "dialogs/ports/service_interface_selection.h"
 #include "core/object/workspace_access.h"
 #include <set>
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include <QScrollArea>
 #include <QScrollBar>

@@ -11,8 +11,8 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/dialog_strings.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/runnables/runnable_sheets.h"

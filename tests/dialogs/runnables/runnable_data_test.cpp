@@ -10,7 +10,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/runnables/runnable_strings.h"
 #include "dialogs/runnables/behaviour_dialogs.h"

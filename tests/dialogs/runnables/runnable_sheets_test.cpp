@@ -15,12 +15,12 @@
 #include "wiper_fixture.h"
 #include "core/object/dnd_text.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_sheets.h"
 #include "dialogs/runnables/runnable_strings.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;

@@ -13,7 +13,7 @@
 
 #include "wiper_fixture.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/runnables/sent_data_access.h"

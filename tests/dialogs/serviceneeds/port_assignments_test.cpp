@@ -8,7 +8,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_dlg_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/change_set_scope.h"
 

@@ -13,7 +13,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_dlg_data.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"

@@ -4,7 +4,7 @@
 // question about changed service component files opens the file timestamp details.
 #include <QPlainTextEdit>
 
-#include "dialogs/generic_dialogs.h"
+#include "dialogs/framework/generic_dialogs.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/signals/ecu_composition_pages.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "dialogs/signals/data_transformation_page.h"
 #include "dialogs/signals/signal_group_sheet.h"
 #include "platform/gui/report_list.h"

@@ -8,7 +8,7 @@
 
 #include "core/object/neighbours/other_dialogs.h"
 #include "dialog_fixture.h"
-#include "dialogs/result_list.h"
+#include "dialogs/framework/result_list.h"
 #include "dialogs/usage/unused_objects_dialog.h"
 #include "dialogs/usage/usage_dialogs.h"
 #include "platform/intermediate/intermediate.h"

@@ -15,7 +15,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "platform/gui/popup_menu.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/usage/object_usage_dialog.h"
 #include "dialogs/usage/usage_strings.h"

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "dialog_fixture.h"
-#include "dialogs/description_page.h"
+#include "dialogs/framework/description_page.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/variants/variant_element_sheet.h"
 #include "dialogs/variants/variant_strings.h"

@@ -13,10 +13,10 @@
 
 #include "app/application.h"
 #include "app/remote_control.h"
-#include "dialogs/nested_sheet.h"
+#include "dialogs/framework/nested_sheet.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/nvblocks/nv_ports_assistant.h"
-#include "dialogs/select_dialog.h"
+#include "dialogs/framework/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "editors/component_tables/cte_table_views.h"
 #include "editors/component_type/cte_views.h"

@@ -34,7 +34,7 @@
 #include "core/object/menu.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
-#include "dialogs/property_sheet.h"
+#include "dialogs/framework/property_sheet.h"
 #include "editors/component_type/cte_explorer_nodes.h"
 #include "editors/component_type/cte_explorer_view.h"
 #include "editors/component_type/cte_graphic_views.h"

@@ -27,7 +27,7 @@
 #include "diagram_views/viewport.h"
 #include "dialogs/portcreation/port_creation.h"
 #include "core/object/data_manager.h"
-#include "dialogs/browse_generator_dialog.h"
+#include "dialogs/framework/browse_generator_dialog.h"
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "platform/intermediate/output_window.h"
 #include "reporting/report_commands.h"

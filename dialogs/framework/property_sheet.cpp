@@ -1,0 +1,1167 @@
+#include "dialogs/framework/property_sheet.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QTimer>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolTip>
+
+#include "core/gui/object/qt_clipboard.h"
+#include "core/object/workspace_access.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "core/object/library_items.h"
+#include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/select_dialog.h"
+#include "platform/gui/popup_menu.h"
+#include "platform/gui/report_list.h"
+#include "ui/grid_list_ctrl.h"
+#include "ui/hex_edit.h"
+#include "ui/masked_edit.h"
+#include "util/format.h"
+#include "platform/objsrv/change_set_scope.h"
+
+namespace {
+
+// Opens a dialog at a size where every control has room (its pages may have grown since its
+// minimum was taken: a nested sheet adds its pages after the first layout) and centred over its
+// parent window, inside the parent's screen.
+void PlaceSheetOverParent(QWidget* sheet) {
+  const QSize hint = sheet->sizeHint();
+  sheet->setMinimumSize(sheet->minimumSize().expandedTo(hint));
+  sheet->resize(sheet->size().expandedTo(hint));
+  QWidget* parent = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
+  if (!parent) return;
+  const QRect over = parent->frameGeometry();
+  const QSize size = sheet->frameGeometry().size();
+  QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
+  if (QScreen* screen = parent->screen()) {
+    const QRect area = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+  }
+  sheet->move(at);
+}
+
+}  // namespace
+
+using mr::com::ComError;
+
+namespace {
+
+constexpr int kToolTipLimit = 1024;
+
+// Reports a model failure of a store with the caption of the dialog data.
+void ReportStoreFailure(VDialogData* data, const QString& why) {
+  ShowErrorMessage(dlg_text::kStoreFailed, {data->GetKindCaption(), why});
+}
+
+QString ComErrorText(const ComError& e) { return e.ErrorMessage(); }
+
+// The server's description of a failed call.
+QString FailureText(HRESULT hr) {
+  const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
+  return info.present && !info.description.isEmpty() ? info.description : mr::com::HResultText(hr);
+}
+
+mr::com::ComPtr<mr::objsrv::IModel> CurrentModel() { return GetDataManager()->GetModel(); }
+
+}  // namespace
+
+bool StoreInChangeSet(VDialogData* data) {
+  const bool wasNew = data->IsNew();
+  mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
+  mr::objsrv::ChangeSetScope set(model.Get());
+  bool stored = false;
+  QString why;
+  try {
+    VWspReadAccess access;
+    stored = data->Store(true);
+    if (stored && set.IsOpen()) {
+      const HRESULT hr = set.Commit();
+      if (FAILED(hr)) {
+        stored = false;
+        why = FailureText(hr);
+      }
+    }
+  } catch (const ComError& e) {
+    stored = false;
+    why = ComErrorText(e);
+  } catch (const std::exception& e) {
+    stored = false;
+    why = QString::fromUtf8(e.what());
+  }
+  if (stored) return true;
+  set.Revert();
+  if (wasNew) data->SetElement(nullptr);
+  ReportStoreFailure(data, why.isEmpty() ? LoadResourceString(dlg_text::kStoreRefused) : why);
+  return false;
+}
+
+
+// Shows the tool tip of the control under the help event's point (text by control id).
+bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf) {
+  QWidget* w = window->childAt(help->pos());
+  while (w && w != window && ControlId(w) == 0) w = w->parentWidget();
+  const int id = w && w != window ? ControlId(w) : 0;
+  const QString text = id ? CutToolTipText(textOf(id)) : QString();
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, w);
+  return true;
+}
+
+// A control of the page itself, not of a sheet nested in it or of that sheet's pages.
+bool IsOwnControl(const QWidget* control, const QWidget* page) {
+  for (const QWidget* w = control->parentWidget(); w && w != page; w = w->parentWidget())
+    if (qobject_cast<const VResizingPropertyPage*>(w) || qobject_cast<const VResizePropSheet*>(w)) return false;
+  return true;
+}
+
+QString CutToolTipText(const QString& text) {
+  if (text.size() < kToolTipLimit) return text;
+  return text.left(kToolTipLimit - 4) + QStringLiteral("...");
+}
+
+// --- page ------------------------------------------------------------------------------------
+
+VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                                           std::span<const VControlSpec> controls, VNotifyParent* notifyParent)
+    : VResizingPropertyPage(templateId, caption), data_(std::move(data)), notifyParent_(notifyParent) {
+  BuildControlTable(this, controls);
+  references_.Attach(this, controls,
+                     {[this](int edit) { SelectReference(edit); }, [this](int edit) { CreateReference(edit); },
+                      [this](int edit, unsigned command) { CreateReferenceOf(edit, command); },
+                      [this](int edit) { ShowReferenceProperties(edit); }});
+}
+
+void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* properties) {
+  if (create) create->setIcon(create->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+  if (properties) properties->setIcon(properties->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+}
+
+// --- reference groups ------------------------------------------------------------------------
+
+void VReferenceGroups::Attach(QWidget* page, std::span<const VControlSpec> controls, const Actions& actions) {
+  for (const VControlSpec& c : controls) {
+    if (c.kind != VCtl::Reference) continue;
+    Group group{c.id, {}, c.createCommands};
+    for (int i = 0; i < 3; ++i) group.buttons[i] = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
+    groups_.push_back(group);
+    auto button = [page](int id) { return qobject_cast<QPushButton*>(FindControl(page, id)); };
+    const int edit = c.id;
+    QObject::connect(button(group.buttons[0]), &QAbstractButton::clicked, page, [a = actions.select, edit] { a(edit); });
+    QObject::connect(button(group.buttons[2]), &QAbstractButton::clicked, page,
+                     [a = actions.properties, edit] { a(edit); });
+    QPushButton* create = button(group.buttons[1]);
+    if (c.createCommands.size() <= 1) {
+      QObject::connect(create, &QAbstractButton::clicked, page, [a = actions.create, edit] { a(edit); });
+      continue;
+    }
+    // Several kinds: the button opens a menu of their creation commands.
+    auto* menu = new QMenu(create);
+    for (unsigned command : c.createCommands) {
+      const VLibraryCreationCommand* entry = FindLibraryCreationCommand(command);
+      if (!entry) continue;
+      QAction* action = menu->addAction(QString::fromLatin1(entry->text));
+      action->setObjectName(QString::number(command));
+      action->setData(command);
+      // A kind without a sheet of its own is offered disabled.
+      action->setEnabled(HasNewElementSheet(entry->kind, entry->category));
+      QObject::connect(action, &QAction::triggered, page, [a = actions.createOf, edit, command] { a(edit, command); });
+    }
+    create->setMenu(menu);
+  }
+}
+
+const VReferenceGroups::Group* VReferenceGroups::Find(int edit) const {
+  for (const Group& g : groups_)
+    if (g.edit == edit) return &g;
+  return nullptr;
+}
+
+void VReferenceGroups::ShowButtons(QWidget* page, const VRefField& field, int edit,
+                                   const std::function<bool(int)>& locked) const {
+  const Group* group = Find(edit);
+  if (!group) return;
+  // Select and create change the reference; properties only needs one (its sheet opens
+  // read-only when the data is).
+  for (int id : {group->buttons[0], group->buttons[1]})
+    if (QWidget* b = FindControl(page, id)) b->setEnabled(!field.IsReadOnly() && !locked(id));
+  if (QWidget* b = FindControl(page, group->buttons[2])) b->setEnabled(bool(field.Get()));
+}
+
+namespace refgroup {
+
+bool Select(VRefField* field, QWidget* parent, bool showPackageColumn) {
+  bool changed = false;
+  bool noneChosen = false;
+  const VSmartPtr<VDataItemDlgData> current = field->Get();
+  VSmartPtr<VDataItemDlgData> chosen = SelectReferenceAmong(parent, current ? current->GetDataItem() : nullptr,
+                                                            field->CollectCandidates(), &changed, showPackageColumn,
+                                                            field->OffersNone(), &noneChosen);
+  // A reference the workspace cannot resolve reads as none: "<None>" chosen on it is still the
+  // user's choice, and the store must write it away. A field that loaded none stays untouched.
+  if (noneChosen && field->LoadedPathToNothing()) {
+    field->Clear();
+    return true;
+  }
+  if (changed) field->Set(chosen);
+  return changed;
+}
+
+bool Create(VRefField* field, unsigned command, QWidget* parent) {
+  mr::com::ComPtr<mr::objsrv::IElement> created;
+  if (!CreateElement(field->TargetKind(), command, parent, &created)) return false;
+  VWspReadAccess access;
+  return field->SetElement(created.Get());
+}
+
+bool CreateElement(int kind, unsigned command, QWidget* parent, mr::com::ComPtr<mr::objsrv::IElement>* created) {
+  int category = -1;
+  const QString* option = nullptr;
+  if (const VLibraryCreationCommand* entry = command ? FindLibraryCreationCommand(command) : nullptr) {
+    kind = entry->kind;
+    category = entry->category;
+    option = entry->defaultPackage;
+  }
+  if (!option) option = DefaultPackageOptionOfKind(kind);
+  mr::com::ComPtr<mr::objsrv::IElement> package;
+  if (option)
+    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
+  return RunNewElementSheet(kind, category, package.Get(), parent, created) == kModalOk && *created;
+}
+
+bool ShowProperties(VRefField* field, QWidget* parent, bool editable) {
+  const mr::com::ComPtr<mr::objsrv::IElement> object = field->Element();
+  if (!object) return false;
+  RunElementSheet(object.Get(), parent, editable);
+  field->Reload();
+  return true;
+}
+
+}  // namespace refgroup
+
+VRefField* VMerovanDataPropPage::ReferenceField(int editId) const {
+  return data_ ? dynamic_cast<VRefField*>(data_->FieldOf(editId)) : nullptr;
+}
+
+void VMerovanDataPropPage::ShowReferenceField(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field) return;
+  if (QWidget* edit = Control(editId)) field->ToControl(edit);
+  UpdateReferenceButtons(editId);
+}
+
+void VMerovanDataPropPage::UpdateReferenceButtons(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field || !sheet_) return;
+  const int page = PageIndex();
+  references_.ShowButtons(this, *field, editId, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
+}
+
+bool VMerovanDataPropPage::SelectReference(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  if (!refgroup::Select(field, this)) return false;
+  SetModified(true, true);
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  return true;
+}
+
+bool VMerovanDataPropPage::CreateReference(int editId) {
+  const VReferenceGroups::Group* group = references_.Find(editId);
+  return CreateReferenceOf(editId, group && group->createCommands.size() == 1 ? group->createCommands[0] : 0);
+}
+
+bool VMerovanDataPropPage::CreateReferenceOf(int editId, unsigned command) {
+  VRefField* field = ReferenceField(editId);
+  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
+  if (!refgroup::Create(field, command, sheet_ ? static_cast<QWidget*>(sheet_) : this)) return false;
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+bool VMerovanDataPropPage::ShowReferenceProperties(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field) return false;
+  if (!refgroup::ShowProperties(field, sheet_ ? static_cast<QWidget*>(sheet_) : this, !data_->IsReadOnly()))
+    return false;
+  ShowReferenceField(editId);
+  OnControlChanged();
+  return true;
+}
+
+VMerovanDataPropPage::~VMerovanDataPropPage() = default;
+
+void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec> controls) {
+  BuildControlGrid(page, page, controls);
+}
+
+QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<const VControlSpec> controls) {
+  auto* outer = new QGridLayout(page);
+  outer->setContentsMargins(8, 8, 8, 8);
+  QGridLayout* grid = outer;
+  int lastRow = 0;
+  bool stretchesInHeight = false;
+  // A label with a mnemonic ("&Name:") names the control after it: Alt and the letter go there,
+  // and the label shows the letter underlined, not the ampersand.
+  QLabel* mnemonicLabel = nullptr;
+  for (const VControlSpec& c : controls) {
+    const QString text = QString::fromUtf8(c.text ? c.text : "");
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case VCtl::Label:
+        w = new QLabel(text, page);
+        mnemonicLabel = text.contains(u'&') ? static_cast<QLabel*>(w) : nullptr;
+        break;
+      case VCtl::Edit:
+      case VCtl::ReadOnlyEdit: {
+        auto* e = new QLineEdit(page);
+        e->setReadOnly(c.kind == VCtl::ReadOnlyEdit);
+        if (c.length > 0) e->setMaxLength(c.length);
+        w = e;
+        break;
+      }
+      case VCtl::NameEdit: {
+        auto* e = new QLineEdit(page);
+        e->setMaxLength(kMaxShortNameLength);
+        // The validator also filters pasted and dropped text.
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]*")), e));
+        // A refused character is not dropped silently: the edit says what a short name takes.
+        QObject::connect(e, &QLineEdit::inputRejected, e, [e] {
+          QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())),
+                             FormatText(LoadResourceString(dlg_text::kShortNameHint), {kMaxShortNameLength}), e);
+        });
+        w = e;
+        break;
+      }
+      case VCtl::NumberEdit: {
+        // What the number exchange reads: signs, decimals, exponents, fractions ("1/3") and the
+        // infinity texts, and room for a full double ("%.17lg"); the store checks the whole text.
+        auto* e = new QLineEdit(page);
+        e->setMaxLength(c.length > 0 ? c.length : kNumberEditLength);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9.eE/INFinf]*")), e));
+        w = e;
+        break;
+      }
+      case VCtl::MaskedEdit: {
+        const int length = c.length > 0 ? c.length : 256;
+        auto* e = new VMaskedControlImpl(length, page);
+        e->setMaxLength(length);
+        w = e;
+        break;
+      }
+      case VCtl::RichEdit:
+        w = new QPlainTextEdit(page);
+        break;
+      case VCtl::Button:
+        w = new QPushButton(text, page);
+        break;
+      case VCtl::Check:
+        w = new QCheckBox(text, page);
+        break;
+      case VCtl::Radio:
+        w = new QRadioButton(text, page);
+        break;
+      case VCtl::Combo:
+        w = new QComboBox(page);
+        break;
+      case VCtl::List:
+        w = new QListView(page);
+        break;
+      case VCtl::ReportList:
+        w = new VAdvancedListCtrl(page);
+        break;
+      case VCtl::GridList:
+        w = new VGridListCtrl(page);
+        break;
+      case VCtl::NotifyList:
+        w = new VSelectionNotifyListCtrl(nullptr, page);
+        break;
+      case VCtl::CheckList:
+        w = new QListWidget(page);
+        break;
+      case VCtl::Tree: {
+        auto* t = new QTreeWidget(page);
+        t->setHeaderHidden(true);
+        w = t;
+        break;
+      }
+      case VCtl::HexEdit:
+        w = new VHexEdit(page);
+        break;
+      case VCtl::ItemView: {
+        auto* v = new QTreeView(page);
+        v->setRootIsDecorated(false);
+        v->setUniformRowHeights(true);
+        v->setAllColumnsShowFocus(true);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        w = v;
+        break;
+      }
+      case VCtl::Table: {
+        const QStringList headings = text.split(u'|', Qt::SkipEmptyParts);
+        auto* t = new QTableWidget(0, int(headings.size()), page);
+        t->setHorizontalHeaderLabels(headings);
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        t->verticalHeader()->hide();
+        w = t;
+        break;
+      }
+      case VCtl::Frame:
+        w = new QWidget(page);
+        break;
+      case VCtl::Reference: {
+        auto* e = new QLineEdit(page);
+        e->setReadOnly(true);
+        w = e;
+        // The buttons follow the edit in its row, at the next three ids.
+        QWidget* buttons[3] = {new QPushButton(QStringLiteral("..."), page), new QPushButton(page), new QPushButton(page)};
+        SetReferenceButtonPictures(static_cast<QPushButton*>(buttons[1]), static_cast<QPushButton*>(buttons[2]));
+        if (grid != outer && c.row < lastRow) grid = outer;
+        for (int i = 0; i < 3; ++i) {
+          const int id = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
+          buttons[i]->setObjectName(QString::number(id));
+          grid->addWidget(buttons[i], grid == outer ? c.row : c.row - lastRow, c.column + c.columnSpan + i);
+          anchors->SetControlAnchor(id, kAnchorMoveX);
+        }
+        break;
+      }
+      case VCtl::Group: {
+        auto* g = new QGroupBox(text, page);
+        g->setObjectName(QString::number(c.id));
+        outer->addWidget(g, c.row, c.column, 1, c.columnSpan);
+        grid = new QGridLayout(g);
+        lastRow = c.row;
+        if (c.anchor) anchors->SetControlAnchor(c.id, c.anchor);
+        if (c.anchor & kAnchorStretchY) {
+          outer->setRowStretch(c.row, 1);
+          stretchesInHeight = true;
+        }
+        continue;
+      }
+    }
+    w->setObjectName(QString::number(c.id));
+    if (mnemonicLabel && c.kind != VCtl::Label) {
+      mnemonicLabel->setBuddy(w);
+      mnemonicLabel = nullptr;
+    }
+    // Rows after a group sit inside it; a row in front of the group's row leaves it.
+    if (grid != outer && c.row < lastRow) grid = outer;
+    const int row = grid == outer ? c.row : c.row - lastRow;
+    const int rowSpan = std::max(1, c.rowSpan);
+    grid->addWidget(w, row, c.column, rowSpan, c.columnSpan);
+    // Inside a group, the columns of the controls that stretch in width take the spare width.
+    if (grid != outer && (c.anchor & kAnchorStretchX)) grid->setColumnStretch(c.column, 1);
+    if (c.anchor & kAnchorStretchY) {
+      // The last row it covers takes the height, so what sits beside its first rows stays put.
+      grid->setRowStretch(row + rowSpan - 1, 1);
+      if (grid == outer) stretchesInHeight = true;
+    }
+    if (c.anchor) anchors->SetControlAnchor(c.id, c.anchor);
+  }
+  // Controls keep to the top; the rest of the page stays free.
+  if (!stretchesInHeight) outer->setRowStretch(outer->rowCount(), 1);
+  outer->setColumnStretch(1, 1);
+  return outer;
+}
+
+QLineEdit* VMerovanDataPropPage::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
+QPlainTextEdit* VMerovanDataPropPage::TextEdit(int id) const { return qobject_cast<QPlainTextEdit*>(Control(id)); }
+VMaskedControlImpl* VMerovanDataPropPage::MaskedEdit(int id) const {
+  return qobject_cast<VMaskedControlImpl*>(Control(id));
+}
+
+int VMerovanDataPropPage::PageIndex() const { return sheet_ ? sheet_->GetPageIndex(this) : 0; }
+
+void WatchControlChanges(QWidget* w, QObject* context, const std::function<void()>& changed) {
+  if (auto* e = qobject_cast<QLineEdit*>(w)) QObject::connect(e, &QLineEdit::textEdited, context, changed);
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) QObject::connect(t, &QPlainTextEdit::textChanged, context, changed);
+  // A box of three states changes from partly checked to checked without toggling.
+  if (auto* c = qobject_cast<QCheckBox*>(w)) QObject::connect(c, &QCheckBox::stateChanged, context, changed);
+  if (auto* r = qobject_cast<QRadioButton*>(w)) QObject::connect(r, &QRadioButton::toggled, context, changed);
+  if (auto* c = qobject_cast<QComboBox*>(w)) QObject::connect(c, &QComboBox::currentIndexChanged, context, changed);
+}
+
+void VMerovanDataPropPage::contextMenuEvent(QContextMenuEvent* event) {
+  VMenu menu;
+  BuildPageMenu(mapFromGlobal(event->globalPos()), &menu);
+  if (menu.Count() == 0) {
+    VResizingPropertyPage::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  QMenu popup(this);
+  FillQtMenu(menu, &popup);
+  QAction* chosen = RunPopupMenu(&popup, event->globalPos());
+  if (chosen && chosen->data().isValid()) OnPageMenuCommand(chosen->data().toUInt());
+}
+
+void VMerovanDataPropPage::WatchControl(int id) {
+  WatchControlChanges(Control(id), this, [this] {
+    if (!filling_) OnControlChanged();
+  });
+}
+
+void VMerovanDataPropPage::InitPage() {
+  if (initialised_) return;
+  initialised_ = true;
+  Refresh();
+}
+
+void VMerovanDataPropPage::Refresh() {
+  if (data_) {
+    ShowHideControls();
+    UpdateControlStates();
+  }
+  filling_ = true;
+  DataToControls(true);
+  filling_ = false;
+}
+
+void VMerovanDataPropPage::ShowHideControls() {
+  if (sheet_ && data_) ShowHidePageControls(this, *data_, PageIndex());
+}
+
+void ShowHidePageControls(QWidget* pageWidget, const VDialogData& data, int page) {
+  const VDialogData* data_ = &data;
+  for (QWidget* w : pageWidget->findChildren<QWidget*>()) {
+    const int id = ControlId(w);
+    if (id == 0 || !IsOwnControl(w, pageWidget)) continue;
+    switch (ClassifyControl(w)) {
+      case VControlClass::Edit:
+      case VControlClass::Static:
+      case VControlClass::RichEdit:
+      case VControlClass::List:
+        w->setVisible(data_->IsControlVisible(page, id));
+        break;
+      case VControlClass::Button:
+      case VControlClass::ComboBox:
+      case VControlClass::Grid:
+        w->setVisible(data_->IsControlVisible(page, id));
+        w->setEnabled(!data_->IsControlReadOnly(page, id));
+        break;
+      case VControlClass::Other:
+        break;
+    }
+  }
+}
+
+void VMerovanDataPropPage::UpdateControlStates() {
+  if (!sheet_ || !data_) return;
+  const int page = PageIndex();
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const int id = ControlId(w);
+    if (id == 0 || !IsOwnControl(w, this)) continue;
+    bool readOnly = data_->IsControlReadOnly(page, id);
+    if (const VBoundField* field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
+    // The edit of a reference group only shows the reference (unless it takes typed names).
+    if (references_.IsShowOnlyEdit(id)) readOnly = true;
+    SetControlReadOnly(w, readOnly);
+  }
+  // A reference group without a reference has no properties to show.
+  for (const VReferenceGroups::Group& g : references_.Groups()) UpdateReferenceButtons(g.edit);
+  // The sheet's title says " (read-only)" once; the tab titles stay as they are, so that the tab
+  // strip keeps room for every page.
+}
+
+void VMerovanDataPropPage::FieldsToControls() {
+  if (!data_) return;
+  for (VBoundField* field : data_->BoundFields()) {
+    QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+    if (control && IsOwnControl(control, this)) field->ToControl(control);
+  }
+  for (const VReferenceGroups::Group& g : references_.Groups()) ShowReferenceField(g.edit);
+}
+
+void VMerovanDataPropPage::FieldToControl(int controlId) {
+  VBoundField* field = data_ ? data_->FieldOf(controlId) : nullptr;
+  QWidget* control = field ? Control(controlId) : nullptr;
+  if (control && IsOwnControl(control, this)) field->ToControl(control);
+}
+
+bool VMerovanDataPropPage::ControlsToFields() {
+  if (!data_) return true;
+  for (VBoundField* field : data_->BoundFields())
+    if (!TakeFieldFromControl(field)) return false;
+  return true;
+}
+
+bool VMerovanDataPropPage::ControlToField(int controlId) {
+  VBoundField* field = data_ ? data_->FieldOf(controlId) : nullptr;
+  return !field || TakeFieldFromControl(field);
+}
+
+bool VMerovanDataPropPage::TakeFieldFromControl(VBoundField* field) {
+  QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+  if (!control || !IsOwnControl(control, this)) return true;
+  // The page keeps the user until the control holds a value.
+  return vfields::TakeFromControl(field, control, [this, control](int) {
+    if (sheet_) sheet_->ActivatePage(this, control);
+  });
+}
+
+bool VMerovanDataPropPage::ApplyIfModified() {
+  if (!IsModified() || !data_ || data_->IsReadOnly()) return true;
+  SetModified(true, true);
+  return !IsModified();
+}
+
+bool VMerovanDataPropPage::OnSetActive() {
+  if (data_ && initialised_) {
+    filling_ = true;
+    DataToControls(false);
+    filling_ = false;
+  }
+  return VResizingPropertyPage::OnSetActive();
+}
+
+bool VMerovanDataPropPage::OnKillActive() {
+  if (!data_) return true;
+  return ControlsToData(false);
+}
+
+void VMerovanDataPropPage::SetModified(bool modified, bool applyNow) {
+  VResizingPropertyPage::SetModified(modified, applyNow);
+  if (notifyParent_) notifyParent_->SetModified(modified, applyNow);
+  if (sheet_) sheet_->ApplyChanges(applyNow);
+}
+
+VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPtr<VDataItem>& current,
+                                                 const VDataItemDlgDataList& candidates, bool* changed,
+                                                 bool showPackageColumn, bool offersNone, bool* noneChosen) {
+  bool ignored = false;
+  bool& isChanged = changed ? *changed : ignored;
+  isChanged = false;
+  if (noneChosen) *noneChosen = false;
+  VDataItemSet items;
+  for (const VSmartPtr<VDataItemDlgData>& c : candidates)
+    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(offersNone);
+  config->SetShowsPackageColumn(showPackageColumn);
+  // A reference whose element is gone preselects nothing, but the user may still replace it.
+  mr::com::ComPtr<VModelObject> currentObject;
+  {
+    VWspReadAccess read;
+    if (current) currentObject = current->GetObject();
+    if (currentObject) config->Preselection().insert(current->GetKey());
+  }
+  VSmartPtr<VDataItemDlgData> unchanged(new VDataItemDlgData(current));
+  VDataItemSelectDlg dialog(parent, &items, config);
+  if (dialog.DoModal() != IDOK) return unchanged;
+  VSmartPtr<VDataItemDlgData> chosen;
+  if (!dialog.GetResult().empty()) {
+    VWspReadAccess read;
+    const VSmartPtr<VDataItem>& item = *dialog.GetResult().begin();
+    if (currentObject && ModelObjectEqual(item->GetObject().Get(), currentObject.Get())) return unchanged;
+    chosen = new VDataItemDlgData(item);
+    chosen->Load();
+  } else if (!offersNone) {
+    // Nothing chosen where "<None>" is not offered changes nothing.
+    return unchanged;
+  } else {
+    if (noneChosen) *noneChosen = true;
+    if (!current) return unchanged;
+  }
+  isChanged = true;
+  return chosen;
+}
+
+VSmartPtr<VDataItemDlgData> VMerovanDataPropPage::SelectExistingReference(const VSmartPtr<VDataItem>& current,
+                                                                          const VDataItemDlgDataList& candidates,
+                                                                          int controlId, bool* changed,
+                                                                          bool showPackageColumn) {
+  bool ignored = false;
+  bool& isChanged = changed ? *changed : ignored;
+  VSmartPtr<VDataItemDlgData> chosen = SelectReferenceAmong(this, current, candidates, &isChanged, showPackageColumn);
+  if (!isChanged) return chosen;
+  if (controlId != -1)
+    if (QLineEdit* edit = Edit(controlId)) edit->setText(chosen ? chosen->GetDisplayText() : select_dlg::kNoneEntry);
+  SetModified(true, true);
+  return chosen;
+}
+
+bool VMerovanDataPropPage::SelectExisting(VSmartPtr<VDataItemDlgData>& reference,
+                                          const VDataItemDlgDataList& candidates, int controlId,
+                                          bool showPackageColumn) {
+  bool changed = false;
+  VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(reference ? reference->GetDataItem() : nullptr,
+                                                               candidates, controlId, &changed, showPackageColumn);
+  if (changed) reference = chosen;
+  return changed;
+}
+
+bool VMerovanDataPropPage::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip && sheet_ && data_)
+    return ShowControlToolTip(this, static_cast<QHelpEvent*>(e),
+                              [this](int id) { return data_->GetToolTipText(PageIndex(), id); });
+  return VResizingPropertyPage::event(e);
+}
+
+// --- sheet -----------------------------------------------------------------------------------
+
+namespace {
+QList<VMerovanDataPropSheet*>& SheetList() {
+  static QList<VMerovanDataPropSheet*> list;
+  return list;
+}
+}  // namespace
+
+const QList<VMerovanDataPropSheet*>& VMerovanDataPropSheet::OpenSheets() { return SheetList(); }
+
+VMerovanDataPropSheet::VMerovanDataPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
+    : VResizePropSheet(QString(), parent, 0, false), VIWndBaseImpl(this), data_(std::move(data)) {
+  if (data_ && data_->GetParent()) backup_ = data_->Clone();
+}
+
+VMerovanDataPropSheet::~VMerovanDataPropSheet() { SheetList().removeAll(this); }
+
+void VMerovanDataPropSheet::AddDataPage(VMerovanDataPropPage* page) {
+  if (!page) return;
+  page->SetSheet(this);
+  AddPage(page);
+}
+
+VMerovanDataPropPage* VMerovanDataPropSheet::DataPage(int index) const {
+  return dynamic_cast<VMerovanDataPropPage*>(GetPage(index));
+}
+
+void VMerovanDataPropSheet::PrepareProperty(const VSmartPtr<VDataItem>& item) {
+  if (!item) return;
+  prepared_ = new VPropertyNotifyMessage(true);
+  prepared_->AddPropertyItem(item, true, false);
+}
+
+void VMerovanDataPropSheet::AnnounceNewElement(VSmartPtr<VDataItem> item) {
+  if (!data_ || !data_->HasElement() || prepared_) return;
+  if (!item) item = VDataManager::WrapObject(data_->GetElement().Get());
+  if (!item) return;
+  if (const VSmartPtr<VDialogConfig>& config = data_->GetConfig(); config && !config->HasObject())
+    config->SetObject(item);
+  VSmartPtr<VCreateNotifyMessage> created(new VCreateNotifyMessage);
+  created->AddItem(item, true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(created.Get()));
+  PrepareProperty(item);
+}
+
+void VMerovanDataPropSheet::OpenSession() {
+  session_.reset();
+  mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
+  if (model) session_ = std::make_unique<mr::objsrv::ChangeSetScope>(model.Get());
+}
+
+bool VMerovanDataPropSheet::CommitSession() {
+  if (!session_ || !session_->IsOpen()) return true;
+  const HRESULT hr = session_->Commit();
+  session_.reset();
+  if (FAILED(hr)) {
+    ReportStoreFailure(data_.Get(), FailureText(hr));
+    return false;
+  }
+  return true;
+}
+
+int VMerovanDataPropSheet::DoModal() {
+  if (!data_) return -1;
+  // Everything the sheet writes (also elements that sheets opened from it create) belongs to its
+  // change set; Cancel reverts it, OK and Apply commit it.
+  OpenSession();
+  try {
+    VWspReadAccess access;
+    if (!data_->Load(true) || !PrepareAfterLoad()) {
+      session_.reset();
+      return -1;
+    }
+  } catch (const ComError& e) {
+    session_.reset();
+    ReportStoreFailure(data_.Get(), ComErrorText(e));
+    return -1;
+  }
+  if (VSmartPtr<VDialogConfig> config = data_->GetConfig(); config && config->GetStartPage() != -1)
+    SetStartPage(config->GetStartPage());
+  SheetList().append(this);
+  open_ = true;
+  OnInitDialog();
+  const int result = RunModalDialog(this);
+  open_ = false;
+  SheetList().removeAll(this);
+  // A run that ended without OK leaves the model as it was before the sheet (or its last Apply).
+  session_.reset();
+  if (result != kModalOk && data_->GetParent() && backup_) data_->Assign(*backup_);
+  return result;
+}
+
+bool VMerovanDataPropSheet::OpenEmbedded(QWidget* host) {
+  // A sheet without data (the placeholder) has nothing to load.
+  if (data_) {
+    try {
+      VWspReadAccess access;
+      if (!data_->Load(true) || !PrepareAfterLoad()) return false;
+    } catch (const ComError& e) {
+      ReportStoreFailure(data_.Get(), ComErrorText(e));
+      return false;
+    }
+  }
+  setWindowFlags(Qt::Widget);
+  setSizeGripEnabled(false);
+  SetAdjustButtons(false);
+  setParent(host);
+  embedded_ = true;
+  OnInitDialog();
+  return true;
+}
+
+void VMerovanDataPropSheet::OnInitDialog() {
+  if (IsInitialised()) return;
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (VMerovanDataPropPage* p = DataPage(i)) p->InitPage();
+  VResizePropSheet::OnInitDialog();
+  // An embedded sheet stays where its host puts it.
+  if (!embedded_) PlaceSheetOverParent(this);
+  QString caption = GetCaption();
+  if (data_ && data_->IsReadOnly()) {
+    caption += LoadResourceString(dlg_text::kReadOnlySuffix);
+    MarkReadOnly(false);
+    // Say why: the element is locked or read-only.
+    setToolTip(data_->GetReadOnlyReason());
+  }
+  setWindowTitle(caption);
+}
+
+void VMerovanDataPropSheet::MarkReadOnly(bool disableOk) {
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const int id = ControlId(w);
+    if (id == kIdCancel || (id == kIdOk && !disableOk)) continue;
+    if (id == kIdSheetTabs) continue;
+    SetControlReadOnly(w, true);
+  }
+}
+
+QString VMerovanDataPropSheet::GetCaption() const {
+  if (!data_) return {};
+  if (data_->IsNew()) return FormatText(LoadResourceString(dlg_text::kNewCaption), {data_->GetKindCaption()});
+  return FormatText(LoadResourceString(dlg_text::kCaption), {data_->GetKindCaption(), data_->GetQualifiedName()});
+}
+
+void VMerovanDataPropSheet::RefreshPages() {
+  if (!data_) return;
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (VMerovanDataPropPage* p = DataPage(i); p && p->IsInitialised()) p->Refresh();
+  if (data_->IsReadOnly()) MarkReadOnly(true);
+}
+
+void VMerovanDataPropSheet::UpdateControlStates() {
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (VMerovanDataPropPage* p = DataPage(i); p && p->IsInitialised()) p->UpdateControlStates();
+  if (!data_) return;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const int id = ControlId(w);
+    if (id == 0 || id == kIdSheetTabs) continue;
+    SetControlReadOnly(w, data_->IsControlReadOnly(0, id));
+  }
+}
+
+void VMerovanDataPropSheet::Refresh(bool reload) {
+  if (!data_) return;
+  if (reload && !data_->Load(false)) return;
+  QWidget* focus = QApplication::focusWidget();
+  RefreshPages();
+  if (focus) focus->setFocus();
+}
+
+bool VMerovanDataPropSheet::ActivateControl(int controlId) {
+  // An id that several pages hold belongs to the first page that holds it itself; a control of a
+  // sheet nested in a page is taken only when no page holds the id itself.
+  for (const bool own : {true, false})
+    for (int i = 0; i < GetPageCount(); ++i) {
+      VMerovanDataPropPage* page = DataPage(i);
+      QWidget* control = page ? page->Control(controlId) : nullptr;
+      if (control && own) {
+        control = nullptr;
+        for (QWidget* c : page->findChildren<QWidget*>(QString::number(controlId)))
+          if (IsOwnControl(c, page)) {
+            control = c;
+            break;
+          }
+      }
+      if (control) return ActivatePage(page, control);
+    }
+  return false;
+}
+
+bool VMerovanDataPropSheet::ActivatePage(VMerovanDataPropPage* page, QWidget* control) {
+  const int index = GetPageIndex(page);
+  if (index < 0) return false;
+  // The page in front is left without its leave check: the user must see the failing control.
+  {
+    const QSignalBlocker block(TabControl());
+    TabControl()->setCurrentIndex(index);
+  }
+  SetActivePage(index);
+  if (control) {
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(control)) e->selectAll();
+  }
+  return true;
+}
+
+bool VMerovanDataPropSheet::PullPages() {
+  bool ok = true;
+  for (int i = GetPageCount() - 1; i >= 0; --i)
+    if (VMerovanDataPropPage* p = DataPage(i); p && p->IsInitialised())
+      if (!p->ControlsToData(true)) ok = false;
+  return ok;
+}
+
+bool VMerovanDataPropSheet::ValidateData() {
+  const bool saved = std::exchange(validating_, true);
+  int result = -1;
+  try {
+    result = data_->Validate();
+  } catch (const ComError& e) {
+    validating_ = saved;
+    ReportStoreFailure(data_.Get(), ComErrorText(e));
+    return false;
+  }
+  validating_ = saved;
+  if (result == -1) return true;
+  ActivateControl(result);
+  return false;
+}
+
+bool VMerovanDataPropSheet::StoreStep() {
+  // A store that lets the window work (a question it asks, a long import) greys the whole sheet
+  // after a moment, so that nothing is typed into what is being stored; a quick one shows nothing.
+  bool busyShown = false;
+  bool editable = true;
+  QTimer busy;
+  busy.setSingleShot(true);
+  busy.setInterval(kBusyDelayMs);
+  connect(&busy, &QTimer::timeout, this, [&] {
+    if (!storing_) return;
+    editable = data_->SetEditable(false);
+    UpdateControlStates();
+    busyShown = true;
+  });
+  storing_ = true;
+  busy.start();
+  const bool stored = StoreInChangeSet(data_.Get());
+  storing_ = false;
+  busy.stop();
+  if (busyShown) {
+    data_->SetEditable(editable);
+    UpdateControlStates();
+  }
+  return stored;
+}
+
+void VMerovanDataPropSheet::OnApplyNow() {
+  const bool saved = std::exchange(applying_, true);
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{applying_, saved};
+  if (!data_ || data_->IsReadOnly()) return;
+  if (!PullPages() || !ValidateData()) return;
+  // A failed store keeps the sheet, its caption and the parent's copy as they were.
+  if (!StoreStep()) return;
+  if (!CommitSession()) return;
+  VResizePropSheet::OnApplyNow();
+  if (data_->GetParent()) {
+    if (!backup_) backup_ = data_->Clone();
+    if (backup_) backup_->Assign(*data_);
+  }
+  NotifyStored();
+  if (prepared_ && prepared_->HasChanges()) {
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(prepared_.Get()));
+    prepared_->Refresh();
+  }
+  OpenSession();
+}
+
+void VMerovanDataPropSheet::OnOK() {
+  const bool saved = std::exchange(applying_, true);
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{applying_, saved};
+  if (data_ && !data_->IsReadOnly()) {
+    if (!PullPages() || !ValidateData()) return;
+    if (!StoreStep()) return;
+    if (!CommitSession()) return;
+    NotifyStored();
+    if (prepared_ && prepared_->HasChanges())
+      GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(prepared_.Get()));
+  }
+  VResizePropSheet::OnOK();
+}
+
+void VMerovanDataPropSheet::OnCancel() {
+  // Everything written since the sheet opened (or since its last Apply) is undone.
+  if (session_) session_->Revert();
+  VResizePropSheet::OnCancel();
+}
+
+void VMerovanDataPropSheet::NotifyStored() { setWindowTitle(GetCaption()); }
+
+void VMerovanDataPropSheet::ApplyChanges(bool apply) {
+  if (prepared_) prepared_->MarkUpdated();
+  if (!apply || AdjustsButtons()) return;
+  if (!data_ || data_->GetParent() || data_->IsReadOnly()) return;
+  if (data_->GetCommitPages()) {
+    bool failed = false;
+    for (int i = 0; i < GetPageCount(); ++i) {
+      VMerovanDataPropPage* p = DataPage(i);
+      if (!p || !p->IsInitialised()) continue;
+      if (p->ControlsToData(true))
+        p->VResizingPropertyPage::SetModified(false, false);
+      else
+        failed = true;
+    }
+    if (failed) return;
+  }
+  if (ValidateData()) StoreStep();
+}
+
+void VMerovanDataPropSheet::keyPressEvent(QKeyEvent* event) {
+  if (HandleWindowTreeKeys(*this, event)) return;
+  // Escape belongs to the window around an embedded sheet, which it would otherwise close.
+  if (embedded_ && event->key() == Qt::Key_Escape) {
+    event->ignore();
+    return;
+  }
+  VResizePropSheet::keyPressEvent(event);
+}
+
+// --- single-object dialog --------------------------------------------------------------------
+
+VMerovanDataDlg::VMerovanDataDlg(VSmartPtr<VDialogData> data, int templateId, QWidget* parent)
+    : VResizingDialog(templateId, parent, false), data_(std::move(data)) {
+}
+
+VMerovanDataDlg::~VMerovanDataDlg() = default;
+
+int VMerovanDataDlg::DoModal() {
+  OnInitDialog();
+  mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
+  // What the dialog writes (also through dialogs it opens) is kept only by OK.
+  mr::objsrv::ChangeSetScope session(model.Get());
+  const int result = RunModalDialog(this);
+  if (result == kModalOk && session.IsOpen()) {
+    const HRESULT hr = session.Commit();
+    if (FAILED(hr)) {
+      ReportStoreFailure(data_.Get(), FailureText(hr));
+      return kModalCancel;
+    }
+  }
+  return result;
+}
+
+void VMerovanDataDlg::OnInitDialog() {
+  if (initialised_) return;
+  initialised_ = true;
+  PlaceSheetOverParent(this);
+  try {
+    VWspReadAccess access;
+    // A failing load does not stop the dialog: it shows what the data holds.
+    if (data_) data_->Load(true);
+  } catch (const ComError& e) {
+    ReportStoreFailure(data_.Get(), ComErrorText(e));
+  }
+  if (data_) UpdateControlStates();
+  DataToControls();
+}
+
+void VMerovanDataDlg::UpdateControlStates() {
+  if (!data_) return;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const int id = ControlId(w);
+    if (id == 0 || id == kIdCancel) continue;
+    SetControlReadOnly(w, data_->IsControlReadOnly(-1, id));
+  }
+  if (data_->IsReadOnly() && !readOnlyCaptionShown_) {
+    readOnlyCaptionShown_ = true;
+    setWindowTitle(windowTitle() + LoadResourceString(dlg_text::kReadOnlySuffix));
+    setToolTip(data_->GetReadOnlyReason());
+  }
+}
+
+int VMerovanDataDlg::ApplyAndStore() {
+  if (!data_ || data_->IsReadOnly()) return 1;
+  if (ControlsToData() != 1) return 0;
+  int result = -1;
+  try {
+    VWspReadAccess access;
+    result = data_->Validate();
+  } catch (const ComError& e) {
+    ReportStoreFailure(data_.Get(), ComErrorText(e));
+    return 0;
+  }
+  if (result != -1) {
+    if (QWidget* c = FindControl(this, result)) c->setFocus(Qt::OtherFocusReason);
+    return 0;
+  }
+  return StoreInChangeSet(data_.Get()) ? 1 : 0;
+}
+
+void VMerovanDataDlg::FieldsToControls() {
+  if (!data_) return;
+  for (VBoundField* field : data_->BoundFields())
+    if (QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId()))
+      field->ToControl(control);
+}
+
+bool VMerovanDataDlg::ControlsToFields() {
+  if (!data_) return true;
+  for (VBoundField* field : data_->BoundFields()) {
+    QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId());
+    if (!vfields::TakeFromControl(field, control, [control](int) { control->setFocus(Qt::OtherFocusReason); }))
+      return false;
+  }
+  return true;
+}
+
+void VMerovanDataDlg::accept() {
+  if (ApplyAndStore() == 1) done(kModalOk);
+}
+
+bool VMerovanDataDlg::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip && data_)
+    return ShowControlToolTip(this, static_cast<QHelpEvent*>(e),
+                              [this](int id) { return data_->GetToolTipText(-1, id); });
+  return VResizingDialog::event(e);
+}
