@@ -47,11 +47,6 @@ VGenerator::VGenerator() {
   generatorName_ = LoadResourceString(1036);
 }
 
-bool VGenerator::IsOptionArgument(const QString& arg) {
-  QString name;
-  return mr::cli::OptionName(GeneratorGrammar(), arg, &name);
-}
-
 QString VGenerator::BannerText() const {
   return ToolBannerText(QStringLiteral("MRSwcGen - RTE contract header and implementation template generator"));
 }

@@ -32,9 +32,6 @@ class VGenerator : public VConsoleTool {
   const QString& programName() const { return programName_; }
   const QString& generatorName() const { return generatorName_; }
 
-  // True when the argument introduces an option: "-name", or "/name" for a known option name.
-  static bool IsOptionArgument(const QString& arg);
-
  private:
   QString BannerText() const override;
   bool HandleOption(const QString& name, const QString& value);

@@ -92,11 +92,6 @@ VCheckerGenerator::VCheckerGenerator() {
   job_.kindsToProcess = DefaultKindList();
 }
 
-bool VCheckerGenerator::IsOptionArgument(const QString& arg) {
-  QString name;
-  return mr::cli::OptionName(CheckerGrammar(), arg, &name);
-}
-
 QString VCheckerGenerator::BannerText() const { return ToolBannerText(QStringLiteral("MRWspChecker - workspace checker")); }
 
 void VCheckerGenerator::PrintUsage() {

@@ -29,8 +29,6 @@ class VCheckerGenerator : public VConsoleTool {
   const CheckerJob& job() const { return job_; }
   CheckerJob& job() { return job_; }
 
-  static bool IsOptionArgument(const QString& arg);
-
  private:
   QString BannerText() const override;
   bool ParseKinds(const QString& value, bool included);

@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "util/generator_program.h"
+
 // Section names.
 inline const QString kSectionAutosarXml = QStringLiteral("AUTOSAR_XML");
 inline const QString kSectionGraphicObjectFilter = QStringLiteral("GRAPHIC_OBJECT_FILTER");
@@ -108,7 +110,7 @@ inline const QString kOptGeneratorOutputPath = QStringLiteral("GeneratorOutputPa
 // Defaults of the two generator texts (placeholders are expanded before use). The program name
 // has no ".exe" on this system; the separator is "/".
 inline const QString kDefaultSwcGeneratorPath = QStringLiteral("$(InstallDirBin)/MRSwcGen");
-inline const QString kDefaultGeneratorOutputPath = QStringLiteral("$(InstallDir)/Output/");
+inline const QString kDefaultGeneratorOutputPath = QString::fromLatin1(kDefaultGeneratorOutput) + u'/';
 // Where the generators write when the installation's Output folder cannot be written.
 inline const QString kBesideWorkspaceGeneratorOutputPath = QStringLiteral("$(WorkspaceDir)/Output/");
 
