@@ -25,6 +25,8 @@ namespace mr::imex {
 // (numbered "_AR4_2", ... when that is taken by another file).
 QString Autosar4FormPath(const QString& autosar3File);
 
+class ImportRun;
+
 class ImExServer {
  public:
   using OutputLine = std::function<void(const QString& text, int category)>;  // category 0 output, 1 error
@@ -156,6 +158,7 @@ class ImExServer {
   const QStringList& ImportedElementPaths() const { return imported_; }
 
  private:
+  friend class ImportRun;  // the steps of Import (imex_import.cpp)
   // The AUTOSAR XML text an export of the elements writes, and how many elements it holds.
   HRESULT ExportText(mr::objsrv::ICollection* elements, std::string* text, std::size_t* written);
   mr::objsrv::Model* model_ = nullptr;
