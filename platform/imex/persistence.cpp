@@ -200,24 +200,68 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   return S_OK;
 }
 
-HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QString& mcfPath, bool moving,
-                                             const SchemaInfo* newSchema, bool dropUnsupported, QStringList* dropped) {
-  if (!st.autosar3Schema.isEmpty() && !moving)
-    return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: saving in place would replace the AUTOSAR 3 files. Nothing was written; %2")
-                                     .arg(st.mcfPath, Autosar3WorkspaceRefusal(st.mcfPath, st.autosar3Schema)));
-  if (st.readOnlyMedia && !moving)
-    return Fail(MR_E_FILE_WRITE,
-                QStringLiteral("%1: the workspace is on read-only media with an interrupted save; it was opened as it "
-                               "stands and cannot be saved in place. Save it as a copy elsewhere.")
-                    .arg(st.mcfPath));
-  // The target folder's lock for the whole save, from the first staged file to the journal's
-  // removal; what a killed save left there is put right first.
-  WorkspaceLock lock;
-  if (QString why; !lock.Acquire(QFileInfo(mcfPath).absolutePath(), &why)) return Fail(MR_E_FILE_WRITE, why);
+// One save of a workspace: planned whole (the files to write, the settings, the workspace file)
+// and checked before anything is staged; every file staged before any is put in place.
+struct WorkspaceSave {
+  Model& model;
+  WorkspacePersistence::State& st;
+  const QString& mcfPath;
+  const bool moving;
+  const SchemaInfo* const newSchema;
+  const bool dropUnsupported;
+  QStringList* const dropped;
+
+  bool completedOwnJournal = false;
+  bool convert = false;
+  const SchemaInfo* writeSchema = nullptr;
+  McfFile mcf{};
+  std::vector<std::pair<QString, int>> writes{};  // target path, document
+  std::vector<QString> newPaths{};
+  QString settingsPath{};
+  QByteArray settingsText{};
+  QByteArray settingsOut{};
+  bool writeSettings = false;
+  bool writeMcf = false;
+  std::map<int, std::unique_ptr<mr::xml::DocTree>> fitted{};
+  std::vector<StagedFile> staged{};
+  std::vector<std::pair<QString, quint64>> writtenHashes{};  // target, hash of its new bytes
+
+  HRESULT Run() {
+    if (HRESULT hr = RefuseInPlace(); FAILED(hr)) return hr;
+    // The target folder's lock for the whole save, from the first staged file to the journal's
+    // removal; what a killed save left there is put right first.
+    WorkspaceLock lock;
+    if (QString why; !lock.Acquire(QFileInfo(mcfPath).absolutePath(), &why)) return Fail(MR_E_FILE_WRITE, why);
+    if (moving)
+      if (HRESULT hr = CompleteInterruptedSave(); FAILED(hr)) return hr;
+    convert = newSchema && newSchema != st.schema;
+    writeSchema = convert ? newSchema : st.schema;
+    // Plan everything first: nothing is written when a document cannot be placed.
+    if (HRESULT hr = PlanDocuments(); FAILED(hr)) return hr;
+    PlanSettingsAndWorkspaceFile();
+    if (HRESULT hr = CheckTargets(); FAILED(hr)) return hr;
+    if (HRESULT hr = FitToWriteRelease(); FAILED(hr)) return hr;
+    if (HRESULT hr = StageDocuments(); FAILED(hr)) return hr;
+    if (HRESULT hr = StageRestAndCommit(); FAILED(hr)) return hr;
+    TakeSavedState();
+    return S_OK;
+  }
+
+  HRESULT RefuseInPlace() const {
+    if (!st.autosar3Schema.isEmpty() && !moving)
+      return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: saving in place would replace the AUTOSAR 3 files. Nothing was written; %2")
+                                       .arg(st.mcfPath, Autosar3WorkspaceRefusal(st.mcfPath, st.autosar3Schema)));
+    if (st.readOnlyMedia && !moving)
+      return Fail(MR_E_FILE_WRITE,
+                  QStringLiteral("%1: the workspace is on read-only media with an interrupted save; it was opened as it "
+                                 "stands and cannot be saved in place. Save it as a copy elsewhere.")
+                      .arg(st.mcfPath));
+    return S_OK;
+  }
+
   // A save as into this very file that was interrupted and is completed now: this save replaces
   // what it wrote (the retry of a save as ends as the save as would have).
-  bool completedOwnJournal = false;
-  if (moving) {
+  HRESULT CompleteInterruptedSave() {
     QString note;
     ReadError rerr;
     bool ro = false;
@@ -225,112 +269,120 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     if (!RecoverFolder(QFileInfo(mcfPath).absolutePath(), {}, &note, &ro, &rerr)) return Fail(MR_E_FILE_WRITE, rerr.Text());
     if (!note.isEmpty()) qWarning().noquote() << note;
     completedOwnJournal = interrupted && !QFileInfo::exists(SaveJournalPath(mcfPath));
+    return S_OK;
   }
-  const bool convert = newSchema && newSchema != st.schema;
-  const SchemaInfo* writeSchema = convert ? newSchema : st.schema;
-  // Plan everything first: nothing is written when a document cannot be placed.
-  McfFile mcf = st.mcf;
-  if (convert) mcf.arSchema = QString::fromLatin1(newSchema->arSchema);
-  std::vector<std::pair<QString, int>> writes;  // target path, document
-  std::vector<QString> newPaths(static_cast<std::size_t>(model.DocumentCount()));
-  QSet<QString> listed;
-  for (const McfFileRef& r : mcf.fileRefs) listed.insert(ResolveMcfPath(st.mcfPath, r.arxml));
-  for (const QString& e : mcf.externalFiles) listed.insert(ResolveMcfPath(st.mcfPath, e));
-  for (int i = 0; i < model.DocumentCount(); ++i) {
-    QString old = model.DocumentPath(i);
-    if (old.isEmpty()) {
-      // A document made in memory gets a file name beside the workspace file that no other file has.
-      const QDir folder = QFileInfo(st.mcfPath).absoluteDir();
-      for (int n = i + 1; old.isEmpty() || QFileInfo::exists(old) || listed.contains(old); ++n)
-        old = folder.filePath(QStringLiteral("Document%1.arxml").arg(n));
-    }
-    const QString target = moving ? ResolveMcfPath(mcfPath, RelativeMcfPath(st.mcfPath, old)) : QFileInfo(old).absoluteFilePath();
-    newPaths[static_cast<std::size_t>(i)] = target;
-    const bool exists = QFileInfo::exists(target);
-    const bool readOnly = model.DocumentReadOnly(i);
-    if (readOnly && !moving) {
-      // Changes to a file that cannot be written are never dropped while the save says it saved.
-      if (model.DocumentModified(i))
-        return Fail(MR_E_FILE_WRITE, QStringLiteral("%1 is read-only: the changes to it cannot be saved. Nothing was "
-                                                    "written; save the workspace as a copy elsewhere.")
-                                         .arg(QFileInfo(old).absoluteFilePath()));
-    } else if (convert || model.DocumentModified(i) || !exists || target != QFileInfo(old).absoluteFilePath()) {
-      writes.emplace_back(target, i);
-    }
-    if (!listed.contains(QFileInfo(old).absoluteFilePath())) {
-      // A read-only file the workspace did not list (an import's service component file) is an
-      // external file: the next open reads it read-only again.
-      if (readOnly) {
-        mcf.externalFiles << RelativeMcfPath(st.mcfPath, old);
-      } else {
-        McfFileRef r;
-        r.arxml = RelativeMcfPath(st.mcfPath, old);
-        r.rootItem = QStringLiteral("PACKAGE");
-        mcf.fileRefs.push_back(r);
+
+  // Where each document goes, which are written, and the workspace file's list of them.
+  HRESULT PlanDocuments() {
+    mcf = st.mcf;
+    if (convert) mcf.arSchema = QString::fromLatin1(newSchema->arSchema);
+    newPaths.resize(static_cast<std::size_t>(model.DocumentCount()));
+    QSet<QString> listed;
+    for (const McfFileRef& r : mcf.fileRefs) listed.insert(ResolveMcfPath(st.mcfPath, r.arxml));
+    for (const QString& e : mcf.externalFiles) listed.insert(ResolveMcfPath(st.mcfPath, e));
+    for (int i = 0; i < model.DocumentCount(); ++i) {
+      QString old = model.DocumentPath(i);
+      if (old.isEmpty()) {
+        // A document made in memory gets a file name beside the workspace file that no other file has.
+        const QDir folder = QFileInfo(st.mcfPath).absoluteDir();
+        for (int n = i + 1; old.isEmpty() || QFileInfo::exists(old) || listed.contains(old); ++n)
+          old = folder.filePath(QStringLiteral("Document%1.arxml").arg(n));
       }
-      listed.insert(QFileInfo(old).absoluteFilePath());
+      const QString target = moving ? ResolveMcfPath(mcfPath, RelativeMcfPath(st.mcfPath, old)) : QFileInfo(old).absoluteFilePath();
+      newPaths[static_cast<std::size_t>(i)] = target;
+      const bool exists = QFileInfo::exists(target);
+      const bool readOnly = model.DocumentReadOnly(i);
+      if (readOnly && !moving) {
+        // Changes to a file that cannot be written are never dropped while the save says it saved.
+        if (model.DocumentModified(i))
+          return Fail(MR_E_FILE_WRITE, QStringLiteral("%1 is read-only: the changes to it cannot be saved. Nothing was "
+                                                      "written; save the workspace as a copy elsewhere.")
+                                           .arg(QFileInfo(old).absoluteFilePath()));
+      } else if (convert || model.DocumentModified(i) || !exists || target != QFileInfo(old).absoluteFilePath()) {
+        writes.emplace_back(target, i);
+      }
+      if (!listed.contains(QFileInfo(old).absoluteFilePath())) {
+        // A read-only file the workspace did not list (an import's service component file) is an
+        // external file: the next open reads it read-only again.
+        if (readOnly) {
+          mcf.externalFiles << RelativeMcfPath(st.mcfPath, old);
+        } else {
+          McfFileRef r;
+          r.arxml = RelativeMcfPath(st.mcfPath, old);
+          r.rootItem = QStringLiteral("PACKAGE");
+          mcf.fileRefs.push_back(r);
+        }
+        listed.insert(QFileInfo(old).absoluteFilePath());
+      }
     }
+    return S_OK;
   }
-  // Paths in the workspace file stay relative to it; when it moves they are kept as written.
-  QString settingsRel = mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(st.mcfPath) : mcf.profileSettings;
-  if (moving && settingsRel == DefaultSettingsFileName(st.mcfPath)) settingsRel = DefaultSettingsFileName(mcfPath);
-  const QString settingsPath = ResolveMcfPath(mcfPath, settingsRel);
-  const QByteArray settingsText = SettingsTextOf(model);
-  const bool settingsChanged = settingsText != st.settingsText;
-  const bool sharedSettings = moving && !settingsChanged && CanonicalPath(settingsPath) == CanonicalPath(st.settingsPath);
-  const bool writeSettings = ((moving && !sharedSettings) || settingsChanged) && !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath)) &&
-                             !(moving && !settingsChanged && st.settingsBytes.isEmpty() && !QFileInfo::exists(st.settingsPath));
-  // Settings nobody changed are copied byte for byte: what the store cannot model stays.
-  const QByteArray& settingsOut = settingsChanged ? settingsText : st.settingsBytes;
-  // A workspace file without a settings entry gets one only when there are settings to keep that
-  // had no file yet, so a workspace whose settings file of the default name is read and changed
-  // keeps its workspace file as it is.
-  const bool foundByDefaultName = !moving && QFileInfo::exists(settingsPath);
-  if (!mcf.profileSettings.isEmpty() || (writeSettings && !foundByDefaultName)) mcf.profileSettings = settingsRel;
-  const bool writeMcf = moving || !st.mcfOnDisk || !(mcf == st.mcf) || !QFileInfo::exists(mcfPath);
+
+  void PlanSettingsAndWorkspaceFile() {
+    // Paths in the workspace file stay relative to it; when it moves they are kept as written.
+    QString settingsRel = mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(st.mcfPath) : mcf.profileSettings;
+    if (moving && settingsRel == DefaultSettingsFileName(st.mcfPath)) settingsRel = DefaultSettingsFileName(mcfPath);
+    settingsPath = ResolveMcfPath(mcfPath, settingsRel);
+    settingsText = SettingsTextOf(model);
+    const bool settingsChanged = settingsText != st.settingsText;
+    const bool sharedSettings = moving && !settingsChanged && CanonicalPath(settingsPath) == CanonicalPath(st.settingsPath);
+    writeSettings = ((moving && !sharedSettings) || settingsChanged) && !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath)) &&
+                    !(moving && !settingsChanged && st.settingsBytes.isEmpty() && !QFileInfo::exists(st.settingsPath));
+    // Settings nobody changed are copied byte for byte: what the store cannot model stays.
+    settingsOut = settingsChanged ? settingsText : st.settingsBytes;
+    // A workspace file without a settings entry gets one only when there are settings to keep that
+    // had no file yet, so a workspace whose settings file of the default name is read and changed
+    // keeps its workspace file as it is.
+    const bool foundByDefaultName = !moving && QFileInfo::exists(settingsPath);
+    if (!mcf.profileSettings.isEmpty() || (writeSettings && !foundByDefaultName)) mcf.profileSettings = settingsRel;
+    writeMcf = moving || !st.mcfOnDisk || !(mcf == st.mcf) || !QFileInfo::exists(mcfPath);
+  }
 
   // Every file the save writes, before anything is staged.
-  QStringList targets;
-  for (const auto& w : writes) targets << w.first;
-  if (writeSettings) targets << settingsPath;
-  if (writeMcf) targets << mcfPath;
-  if (moving) {
-    // A copy under a new name never writes over the source's files, nor over those of any other
-    // workspace whose workspace file lies where a file goes.
-    OutputGuard guard;
-    if (completedOwnJournal) guard.Replaces(mcfPath);
-    guard.ProtectWorkspace(st.mcfPath);
-    guard.ProtectFile(st.settingsPath, st.mcfPath);
-    for (int i = 0; i < model.DocumentCount(); ++i) {
-      // An AUTOSAR 3 file's converted form has no file of its own yet: its name is free.
-      const bool unwritten = !st.autosar3Schema.isEmpty() && StatPath(model.DocumentPath(i)) == PathKind::Missing;
-      if (!model.DocumentPath(i).isEmpty() && !unwritten) guard.ProtectFile(model.DocumentPath(i), st.mcfPath);
+  HRESULT CheckTargets() const {
+    QStringList targets;
+    for (const auto& w : writes) targets << w.first;
+    if (writeSettings) targets << settingsPath;
+    if (writeMcf) targets << mcfPath;
+    if (moving) {
+      // A copy under a new name never writes over the source's files, nor over those of any other
+      // workspace whose workspace file lies where a file goes.
+      OutputGuard guard;
+      if (completedOwnJournal) guard.Replaces(mcfPath);
+      guard.ProtectWorkspace(st.mcfPath);
+      guard.ProtectFile(st.settingsPath, st.mcfPath);
+      for (int i = 0; i < model.DocumentCount(); ++i) {
+        // An AUTOSAR 3 file's converted form has no file of its own yet: its name is free.
+        const bool unwritten = !st.autosar3Schema.isEmpty() && StatPath(model.DocumentPath(i)) == PathKind::Missing;
+        if (!model.DocumentPath(i).isEmpty() && !unwritten) guard.ProtectFile(model.DocumentPath(i), st.mcfPath);
+      }
+      for (const QString& t : targets) {
+        // A folder the save creates holds nothing to protect.
+        if (!QFileInfo(QFileInfo(t).absolutePath()).isDir()) continue;
+        if (QString why; !guard.Accepts(t, &why))
+          return Fail(MR_E_FILE_WRITE, why + QStringLiteral(" Nothing was written; save the copy in another folder."));
+      }
+    } else {
+      // Under the lock: a file another program changed since it was read here is never written over.
+      for (const QString& t : targets) {
+        const auto it = st.stamps.find(StampKey(t));
+        if (it != st.stamps.end() && ChangedSinceStamp(t, it->second))
+          return Fail(MR_E_FILE_WRITE,
+                      QStringLiteral("%1 was changed on disk by another program since this workspace read it; saving would "
+                                     "write over that change. Nothing was written: open the workspace again to see the "
+                                     "change, or save it as a copy elsewhere.")
+                          .arg(QFileInfo(t).absoluteFilePath()));
+      }
     }
-    for (const QString& t : targets) {
-      // A folder the save creates holds nothing to protect.
-      if (!QFileInfo(QFileInfo(t).absolutePath()).isDir()) continue;
-      if (QString why; !guard.Accepts(t, &why))
-        return Fail(MR_E_FILE_WRITE, why + QStringLiteral(" Nothing was written; save the copy in another folder."));
-    }
-  } else {
-    // Under the lock: a file another program changed since it was read here is never written over.
-    for (const QString& t : targets) {
-      const auto it = st.stamps.find(StampKey(t));
-      if (it != st.stamps.end() && ChangedSinceStamp(t, it->second))
-        return Fail(MR_E_FILE_WRITE,
-                    QStringLiteral("%1 was changed on disk by another program since this workspace read it; saving would "
-                                   "write over that change. Nothing was written: open the workspace again to see the "
-                                   "change, or save it as a copy elsewhere.")
-                        .arg(QFileInfo(t).absoluteFilePath()));
-    }
+    return S_OK;
   }
 
   // Into an older release, each file is checked against it before anything is staged: what the
   // release cannot hold refuses the save, or is left out of copies of the documents that are
   // written in their place (the model keeps it; the workspace is read again from what was written).
   // The AUTOSAR 4 form of AUTOSAR 3 files is checked in whatever release it is written.
-  std::map<int, std::unique_ptr<mr::xml::DocTree>> fitted;
-  if ((convert || !st.convertedForms.empty()) && writeSchema) {
+  HRESULT FitToWriteRelease() {
+    if (!(convert || !st.convertedForms.empty()) || !writeSchema) return S_OK;
     ReleaseFit all;
     const arschema::VersionMask target = writeSchema->Mask();
     const arschema::VersionMask fallback = st.schema ? st.schema->Mask() : target;
@@ -360,12 +412,17 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
                               20));
     if (dropped)
       for (const UnsupportedItem& i : all.dropped) *dropped << QStringLiteral("Left out: ") + UnsupportedItemText(i);
+    return S_OK;
+  }
+
+  // Drops what was staged so far and answers the failure.
+  HRESULT DiscardStagedFiles(const QString& err) {
+    for (const StagedFile& done : staged) DiscardStaged(done);
+    return Fail(MR_E_FILE_WRITE, err);
   }
 
   // Every file is staged before any is put in place, so a failure on one leaves all as they were.
-  std::vector<StagedFile> staged;
-  std::vector<std::pair<QString, quint64>> writtenHashes;  // target, hash of its new bytes
-  auto stage = [&](const QString& target, const char* bytes, std::size_t size) {
+  HRESULT Stage(const QString& target, const char* bytes, std::size_t size) {
     StagedFile f;
     QString err;
     if (StageFile(target, bytes, size, &f, &err)) {
@@ -373,9 +430,49 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
       writtenHashes.emplace_back(StampKey(target), HashBytes(bytes, size));
       return S_OK;
     }
-    for (const StagedFile& done : staged) DiscardStaged(done);
-    return Fail(MR_E_FILE_WRITE, err);
-  };
+    return DiscardStagedFiles(err);
+  }
+
+  // The texts of the documents written, made and staged a few at a time.
+  HRESULT StageDocuments();
+
+  // What goes with the save (a job's log) before the workspace file, which is put in place last.
+  HRESULT StageRestAndCommit() {
+    if (writeSettings) {
+      if (HRESULT hr = Stage(settingsPath, settingsOut.constData(), static_cast<std::size_t>(settingsOut.size())); FAILED(hr))
+        return hr;
+    }
+    const bool companion = (!staged.empty() || writeMcf) && gSaveCompanion.stage;
+    if (QString err; companion && !gSaveCompanion.stage(&staged, &err)) return DiscardStagedFiles(err + QStringLiteral(" Nothing was written."));
+    if (writeMcf) {
+      const QByteArray mcfText = WriteMcf(mcf);
+      if (HRESULT hr = Stage(mcfPath, mcfText.constData(), static_cast<std::size_t>(mcfText.size())); FAILED(hr)) return hr;
+    }
+    QString err;
+    const bool committed = CommitFilesTogether(mcfPath, staged, &err);
+    if (companion && gSaveCompanion.done) gSaveCompanion.done(committed);
+    if (!committed) return Fail(MR_E_FILE_WRITE, err);
+    return S_OK;
+  }
+
+  // The workspace is what was written now.
+  void TakeSavedState() {
+    for (int i = 0; i < model.DocumentCount(); ++i) model.SetDocumentPath(i, newPaths[static_cast<std::size_t>(i)]);
+    for (const auto& [target, hash] : writtenHashes) st.stamps[target] = StampFile(target, hash);
+    st.mcf = mcf;
+    st.mcfPath = mcfPath;
+    if (writeSettings) st.settingsBytes = settingsOut;
+    st.settingsText = settingsText;
+    st.settingsPath = settingsPath;
+    st.mcfOnDisk = true;
+    st.autosar3Schema.clear();  // the copy is a workspace of its own form
+    st.convertedForms.clear();
+    st.schema = writeSchema;
+    if (convert) InstallOrder(model, writeSchema);
+  }
+};
+
+HRESULT WorkspaceSave::StageDocuments() {
   // A file keeps its own release unless the save converts the workspace to another one; only a
   // document without a release is written in the workspace's.
   // (a negative `doc` stands for document -doc - 1 written whole, without its file)
@@ -464,37 +561,12 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     if (n > 1) malloc_trim(0);
 #endif
   }
-  if (writeSettings) {
-    if (HRESULT hr = stage(settingsPath, settingsOut.constData(), static_cast<std::size_t>(settingsOut.size())); FAILED(hr))
-      return hr;
-  }
-  // What goes with the save (a job's log) before the workspace file, which is put in place last.
-  const bool companion = (!staged.empty() || writeMcf) && gSaveCompanion.stage;
-  if (QString err; companion && !gSaveCompanion.stage(&staged, &err)) {
-    for (const StagedFile& done : staged) DiscardStaged(done);
-    return Fail(MR_E_FILE_WRITE, err + QStringLiteral(" Nothing was written."));
-  }
-  if (writeMcf) {
-    const QByteArray mcfText = WriteMcf(mcf);
-    if (HRESULT hr = stage(mcfPath, mcfText.constData(), static_cast<std::size_t>(mcfText.size())); FAILED(hr)) return hr;
-  }
-  QString err;
-  const bool committed = CommitFilesTogether(mcfPath, staged, &err);
-  if (companion && gSaveCompanion.done) gSaveCompanion.done(committed);
-  if (!committed) return Fail(MR_E_FILE_WRITE, err);
-  for (int i = 0; i < model.DocumentCount(); ++i) model.SetDocumentPath(i, newPaths[static_cast<std::size_t>(i)]);
-  for (const auto& [target, hash] : writtenHashes) st.stamps[target] = StampFile(target, hash);
-  st.mcf = mcf;
-  st.mcfPath = mcfPath;
-  if (writeSettings) st.settingsBytes = settingsOut;
-  st.settingsText = settingsText;
-  st.settingsPath = settingsPath;
-  st.mcfOnDisk = true;
-  st.autosar3Schema.clear();  // the copy is a workspace of its own form
-  st.convertedForms.clear();
-  st.schema = writeSchema;
-  if (convert) InstallOrder(model, writeSchema);
   return S_OK;
+}
+
+HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QString& mcfPath, bool moving,
+                                             const SchemaInfo* newSchema, bool dropUnsupported, QStringList* dropped) {
+  return WorkspaceSave{model, st, mcfPath, moving, newSchema, dropUnsupported, dropped}.Run();
 }
 
 WorkspacePersistence::State* WorkspacePersistence::StateOf(const Model& model) {

@@ -21,6 +21,7 @@
 namespace mr::imex {
 
 struct SchemaInfo;
+struct WorkspaceSave;
 
 class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
  public:
@@ -51,6 +52,7 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
   void NoteFileRead(const mr::objsrv::Model& model, const QString& path, const FileStamp& stamp);
 
  private:
+  friend struct WorkspaceSave;  // the steps of WriteWorkspace
   struct State {
     QString mcfPath;
     McfFile mcf;              // as on disk
