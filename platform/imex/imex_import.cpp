@@ -30,6 +30,7 @@
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/schema.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/file_read.h"
 
