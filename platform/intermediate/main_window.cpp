@@ -4,7 +4,6 @@
 #include <functional>
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -17,16 +16,10 @@
 #include <QMenuBar>
 #include <QComboBox>
 #include <QFont>
-#include <QIcon>
-#include <QPainter>
-#include <QPen>
-#include <QPixmap>
-#include <QPolygonF>
 #include <QSignalBlocker>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -48,233 +41,7 @@ constexpr int kCommandUpdateMs = 300;
 // The percentages a zoom typed into the zoom field may ask for.
 constexpr int kMinTypedZoom = 10;
 constexpr int kMaxTypedZoom = 1000;
-// The tool bars' ids.
-constexpr int kStandardToolBarId = 200;
-constexpr int kDiagramToolBarId = 201;
 
-// The context commands of library elements, in menu order, with their texts.
-struct ContextCommand {
-  int command;
-  const char* text;
-};
-// The context commands of the entries below library elements.
-constexpr ContextCommand kEntryCommands[] = {
-    {kCmdShowUsage, "Show Object Usage"},
-};
-// The "Find Unused Objects" entries of the Tools menu, in menu order.
-constexpr int kCmdFindAllUnused = 3056;
-constexpr ContextCommand kFindUnusedCommands[] = {
-    {3001, "Application Component Types..."},
-    {3004, "Service Component Types..."},
-    {3012, "Application Data Types..."},
-    {3019, "Implementation Data Types..."},
-    {3021, "Base Types..."},
-    {3025, "Compu Methods..."},
-    {3027, "Data Constraints..."},
-    {3023, "Units..."},
-    {3034, "Constants..."},
-    {3036, "Mode Declaration Groups..."},
-    {3043, "Application Port Interfaces..."},
-    {3048, "Service Port Interfaces..."},
-    {3051, "Type Mapping Sets..."},
-    {3055, "Port Prototype Blueprints..."},
-    {3053, "Blueprint Mapping Sets..."},
-    {3060, "Addressing Methods..."},
-    {kCmdFindAllUnused, "All..."},
-};
-
-// The diagram commands of the main menus, for the diagram of the editor in front. A check mark
-// shows their state (modes, grid, snap, page bounds, orthogonal connectors, connector drawing).
-struct DiagramCommand {
-  int command;
-  const char* text;
-  bool checkable;
-};
-constexpr int kMenuSeparator = 0;
-constexpr DiagramCommand kViewDiagramCommands[] = {
-    {3061, "Selection Mode", true}, {3062, "Pan Mode", true}, {kMenuSeparator, nullptr, false},
-    {3063, "Zoom In", false},       {3064, "Zoom Out", false}, {3065, "Zoom to Fit", false},
-};
-constexpr DiagramCommand kGraphicSettingsCommands[] = {
-    {3067, "Show Grid", true},          {3068, "Snap to Grid", true},  {3069, "&Grid Properties...", false},
-    {3070, "Show Page Bounds", true},   {3071, "Canvas Size...", false}, {3072, "Orthogonal Connectors", true},
-};
-constexpr DiagramCommand kDiagramCommands[] = {
-    {3073, "Draw &Connector", true},
-    {3074, "Automatically Create Connector Prototypes", false},
-    {kMenuSeparator, nullptr, false},
-    {3075, "New Co&mponent...", false},
-};
-constexpr DiagramCommand kNewPortCommands[] = {
-    {3076, "New Sender Port Prototype...", false},
-    {3077, "New Receiver Port Prototype...", false},
-    {3078, "New Client Port Prototype...", false},
-    {3079, "New Server Port Prototype...", false},
-    {3080, "New Calibration P-Port Prototype...", false},
-    {3081, "New Calibration R-Port Prototype...", false},
-    {3082, "New Mode P-Port Prototype...", false},
-    {3083, "New Mode R-Port Prototype...", false},
-    {3084, "New Trigger Sender Port Prototype...", false},
-    {3085, "New Trigger Receiver Port Prototype...", false},
-    {3086, "New NV Sender Port Prototype...", false},
-    {3087, "New NV Receiver Port Prototype...", false},
-};
-constexpr DiagramCommand kLayoutCommands[] = {
-    {3095, "Align Left", false},
-    {3096, "Align Right", false},
-    {3097, "Align Top", false},
-    {3098, "Align Bottom", false},
-    {kMenuSeparator, nullptr, false},
-    {3089, "Align &Spread", false},
-    {3090, "Align &Packed", false},
-    {kMenuSeparator, nullptr, false},
-    {3091, "Sort &Ascending", false},
-    {3092, "Sort &Descending", false},
-    {3093, "Sort Connected &First", false},
-    {3094, "Sort Connected &Last", false},
-    {kMenuSeparator, nullptr, false},
-    {3088, "&Auto-Layout Delegation Ports", false},
-};
-// The diagram tool bar, in the order of the menus' commands of the diagram editors.
-constexpr int kDiagramToolBar[] = {3061, 3062, 3063, 3064, 3073, 3088, 3089, 3090, 3093, 3094, 3067,
-                                   3068, 3070, 3072, 3071, 3065, 3095, 3096, 3097, 3098, 3091, 3092};
-
-// A small drawn picture of a diagram command for the tool bar; null for the commands without one.
-QIcon DiagramCommandIcon(int command) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(40, 40, 40), 1.2));
-  const auto magnifier = [&p] {
-    p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-    p.setPen(QPen(QColor(40, 40, 40), 2.2));
-    p.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
-    p.setPen(QPen(QColor(40, 40, 40), 1.2));
-  };
-  const auto box = [&p](QRectF r) {
-    p.setBrush(QColor(120, 160, 220));
-    p.drawRect(r);
-    p.setBrush(Qt::NoBrush);
-  };
-  switch (command) {
-    case 3061:
-      p.setBrush(Qt::white);
-      p.drawPolygon(QPolygonF({{3, 1}, {3, 13}, {6, 10}, {9, 15}, {11, 14}, {8, 9}, {12, 9}}));
-      break;
-    case 3062:
-      p.drawLine(QPointF(8, 1), QPointF(8, 15));
-      p.drawLine(QPointF(1, 8), QPointF(15, 8));
-      p.drawPolyline(QPolygonF({{5, 4}, {8, 1}, {11, 4}}));
-      p.drawPolyline(QPolygonF({{5, 12}, {8, 15}, {11, 12}}));
-      p.drawPolyline(QPolygonF({{4, 5}, {1, 8}, {4, 11}}));
-      p.drawPolyline(QPolygonF({{12, 5}, {15, 8}, {12, 11}}));
-      break;
-    case 3063:
-    case 3064:
-      magnifier();
-      p.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
-      if (command == 3063) p.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
-      break;
-    case 3065:
-      magnifier();
-      p.drawRect(QRectF(4, 4, 4, 4));
-      break;
-    case 3073:
-      box(QRectF(1, 2, 4, 4));
-      box(QRectF(11, 10, 4, 4));
-      p.drawPolyline(QPolygonF({{5, 4}, {8, 4}, {8, 12}, {11, 12}}));
-      break;
-    case 3088:
-      box(QRectF(7, 2, 8, 12));
-      p.drawLine(QPointF(1, 8), QPointF(7, 8));
-      box(QRectF(0, 6, 3, 4));
-      break;
-    case 3089:
-    case 3090:
-    case 3093:
-    case 3094: {
-      box(QRectF(7, 1, 8, 14));
-      const double packed[] = {3, 5.5, 8}, spread[] = {3, 8, 13};
-      for (int i = 0; i < 3; ++i) {
-        const double y = command == 3089 ? spread[i] : packed[i];
-        const bool filled = (command == 3093 && i == 0) || (command == 3094 && i == 2);
-        p.setBrush(filled ? QColor(40, 40, 40) : QColor(Qt::white));
-        p.drawRect(QRectF(4.5, y - 1, 2.5, 2));
-      }
-      p.setBrush(Qt::NoBrush);
-      break;
-    }
-    case 3067:
-    case 3068:
-      for (int x = 2; x <= 14; x += 4)
-        for (int y = 2; y <= 14; y += 4) p.drawPoint(QPointF(x, y));
-      if (command == 3068) box(QRectF(6, 6, 4, 4));
-      break;
-    case 3070:
-      p.setPen(QPen(QColor(40, 40, 40), 1, Qt::DashLine));
-      p.drawRect(QRectF(1.5, 1.5, 13, 13));
-      break;
-    case 3071:
-      p.drawRect(QRectF(1.5, 1.5, 13, 13));
-      p.drawLine(QPointF(5, 11), QPointF(11, 5));
-      p.drawPolyline(QPolygonF({{8, 5}, {11, 5}, {11, 8}}));
-      break;
-    case 3072:
-      p.drawPolyline(QPolygonF({{2, 3}, {8, 3}, {8, 13}, {14, 13}}));
-      break;
-    case 3095:
-    case 3096:
-    case 3097:
-    case 3098: {
-      const bool vertical = command == 3095 || command == 3096;
-      const bool low = command == 3095 || command == 3097;
-      if (vertical) {
-        const double x = low ? 1.5 : 14.5;
-        p.drawLine(QPointF(x, 0), QPointF(x, 16));
-        box(low ? QRectF(2, 2, 9, 4) : QRectF(5, 2, 9, 4));
-        box(low ? QRectF(2, 9, 6, 4) : QRectF(8, 9, 6, 4));
-      } else {
-        const double y = low ? 1.5 : 14.5;
-        p.drawLine(QPointF(0, y), QPointF(16, y));
-        box(low ? QRectF(2, 2, 4, 9) : QRectF(2, 5, 4, 9));
-        box(low ? QRectF(9, 2, 4, 6) : QRectF(9, 8, 4, 6));
-      }
-      break;
-    }
-    case 3091:
-    case 3092: {
-      QFont f = p.font();
-      f.setPixelSize(7);
-      f.setBold(true);
-      p.setFont(f);
-      p.drawText(QRectF(0, 0, 9, 8), Qt::AlignCenter, command == 3091 ? QStringLiteral("A") : QStringLiteral("Z"));
-      p.drawText(QRectF(0, 8, 9, 8), Qt::AlignCenter, command == 3091 ? QStringLiteral("Z") : QStringLiteral("A"));
-      p.drawLine(QPointF(12, 2), QPointF(12, 14));
-      p.drawPolyline(QPolygonF({{10, 11}, {12, 14}, {14, 11}}));
-      break;
-    }
-    default:
-      return {};
-  }
-  p.end();
-  return QIcon(pm);
-}
-
-// Adds the commands to the menu, each with its check mark and picture, through the window's own
-// way of adding a command.
-template <std::size_t N, class Add>
-void AddDiagramCommands(QMenu* menu, const DiagramCommand (&commands)[N], const Add& add) {
-  for (const DiagramCommand& c : commands) {
-    if (c.command == kMenuSeparator) {
-      menu->addSeparator();
-      continue;
-    }
-    QAction* a = add(menu, c.command, c.text);
-    a->setCheckable(c.checkable);
-    a->setIcon(DiagramCommandIcon(c.command));
-  }
-}
 }  // namespace
 
 VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryContent* content,
@@ -286,7 +53,32 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   editors_ = new VEditorArea(this);
   setCentralWidget(editors_);
 
-  library_ = new VLibraryTreeModel(content, this);
+  QDockWidget* libraryDock = CreateLibraryDock();
+  QDockWidget* outputDock = CreateOutputDock();
+  setMenuBar(new VMDIMenubar(this));
+  toolbarManager_ = std::make_unique<VToolbarManager>(this, 1);
+  CreateMenus(libraryDock, outputDock);
+  CreateToolBars();
+  CreateStatusBar();
+
+  // The enable state follows the program while the window is idle, as menus and tool bars of
+  // such tools do.
+  updateTimer_ = new QTimer(this);
+  updateTimer_->setInterval(kCommandUpdateMs);
+  connect(updateTimer_, &QTimer::timeout, this, &VIntermediateMainWindow::UpdateCommandStates);
+  // A shortcut does not wait for that update: a change typed in an editor just before Ctrl+S
+  // is saved, not refused by a command state that is not yet its own.
+  qApp->installEventFilter(this);
+
+  resize(1280, 800);
+  setWindowTitle(QStringLiteral("Ostrel Merovan Pentaro"));
+  RestoreLayout();
+  UpdateCommandStates();
+  SetIntermediateMain(this);
+}
+
+QDockWidget* VIntermediateMainWindow::CreateLibraryDock() {
+  library_ = new VLibraryTreeModel(content_, this);
   libraryView_ = new QTreeView;
   libraryView_->setObjectName(QStringLiteral("LibraryTree"));
   libraryView_->setModel(library_);
@@ -315,7 +107,10 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   libraryDock->setObjectName(QStringLiteral("LibraryDock"));
   libraryDock->setWidget(libraryView_);
   addDockWidget(Qt::LeftDockWidgetArea, libraryDock);
+  return libraryDock;
+}
 
+QDockWidget* VIntermediateMainWindow::CreateOutputDock() {
   output_ = new VOutputWindow;
   auto* outputDock = new QDockWidget(tr("Output"), this);
   outputDock->setObjectName(QStringLiteral("OutputDock"));
@@ -323,128 +118,10 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   connect(output_, &VOutputWindow::FindingsMenuRequested, this, &VIntermediateMainWindow::ShowFindingsMenu);
   connect(output_, &VOutputWindow::FindingActivated, this, [this] { GoToCurrentFinding(); });
   addDockWidget(Qt::BottomDockWidgetArea, outputDock);
+  return outputDock;
+}
 
-  QStyle* st = style();
-  setMenuBar(new VMDIMenubar(this));
-  toolbarManager_ = std::make_unique<VToolbarManager>(this, 1);
-  QMenu* file = menuBar()->addMenu(tr("&File"));
-  file->setObjectName(QStringLiteral("FileMenu"));
-  AddCommand(file, kCmdNewWorkspace, tr("&New Workspace..."), QKeySequence::New)
-      ->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-  AddCommand(file, kCmdOpenWorkspace, tr("&Open Workspace..."), QKeySequence::Open)
-      ->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
-  AddCommand(file, kCmdSaveWorkspace, tr("&Save Workspace"), QKeySequence::Save)
-      ->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-  AddCommand(file, kCmdSaveWorkspaceAs, tr("Save Workspace &As..."), QKeySequence::SaveAs);
-  AddCommand(file, kCmdCloseWorkspace, tr("&Close Workspace"));
-  AddCommand(file, kCmdReloadWorkspace, tr("&Reload Workspace"));
-  file->addSeparator();
-  AddCommand(file, kCmdPrintDiagram, tr("&Print..."), QKeySequence::Print);
-  AddCommand(file, kCmdPrintDiagramDirect, tr("Print &Direct"));
-  AddCommand(file, kCmdPrintDiagramPreview, tr("Print Pre&view..."));
-  file->addSeparator();
-  recentMenu_ = file->addMenu(tr("Recent &Files"));
-  recentMenu_->setObjectName(QStringLiteral("RecentFilesMenu"));
-  file->addSeparator();
-  QAction* exitAction = file->addAction(tr("E&xit"), this, &QWidget::close);
-  exitAction->setObjectName(QStringLiteral("Exit"));
-  exitAction->setShortcut(QKeySequence::Quit);
-  // Recent entries written by another running instance show as well: reread on every opening.
-  connect(file, &QMenu::aboutToShow, this, [this] {
-    UpdateCommandStates();
-    RebuildRecentFiles();
-  });
-
-  // Undo and redo act on the diagram in front; a text field with the focus keeps the keys.
-  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-  edit->setObjectName(QStringLiteral("EditMenu"));
-  AddCommand(edit, 3114, tr("&Undo"), QKeySequence::Undo);
-  // Redo answers Ctrl+Y as well as this platform's own key.
-  QAction* redo = AddCommand(edit, 3115, tr("&Redo"), QKeySequence::Redo);
-  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-  if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
-  redo->setShortcuts(redoKeys);
-  edit->addSeparator();
-  AddCommand(edit, kCmdReplaceLegacyTypes, tr("Replace legacy Data Types"));
-
-  QMenu* view = menuBar()->addMenu(tr("&View"));
-  view->setObjectName(QStringLiteral("ViewMenu"));
-  view->addAction(libraryDock->toggleViewAction());
-  view->addAction(outputDock->toggleViewAction());
-  view->addSeparator();
-  AddCommand(view, kCmdRefresh, tr("&Refresh"), QKeySequence::Refresh);
-  view->addSeparator();
-  const auto addDiagram = [this](QMenu* menu, int command, const char* text) {
-    return AddCommand(menu, command, tr(text));
-  };
-  AddDiagramCommands(view, kViewDiagramCommands, addDiagram);
-  QMenu* settings = view->addMenu(tr("&Graphic Settings"));
-  settings->setObjectName(QStringLiteral("GraphicSettingsMenu"));
-  AddDiagramCommands(settings, kGraphicSettingsCommands, addDiagram);
-
-  QMenu* diagram = menuBar()->addMenu(tr("&Diagram"));
-  diagram->setObjectName(QStringLiteral("DiagramMenu"));
-  AddDiagramCommands(diagram, kDiagramCommands, addDiagram);
-  QMenu* ports = diagram->addMenu(tr("New &Port Prototype"));
-  ports->setObjectName(QStringLiteral("NewPortMenu"));
-  AddDiagramCommands(ports, kNewPortCommands, addDiagram);
-  diagram->addSeparator();
-  QMenu* layout = diagram->addMenu(tr("&Layout"));
-  layout->setObjectName(QStringLiteral("LayoutMenu"));
-  AddDiagramCommands(layout, kLayoutCommands, addDiagram);
-  diagram->addSeparator();
-  diagram->addMenu(settings);
-  commandMenus_ = {settings, ports, layout};
-  // The diagram's modes: at most one is on (zoom by click is on with neither).
-  auto* modes = new QActionGroup(this);
-  modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  for (int command : {3061, 3062, 3073}) modes->addAction(CommandAction(command));
-  // The menus show the diagram's state when they open, not that of the last idle time update.
-  for (QMenu* m : {edit, view, settings, diagram, ports, layout})
-    connect(m, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
-
-  QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-  tools->setObjectName(QStringLiteral("ToolsMenu"));
-  tools->setToolTipsVisible(true);
-  connect(tools, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
-  AddCommand(tools, kCmdCheckWorkspace, tr("Check &Workspace"), QKeySequence(Qt::ALT | Qt::Key_F11));
-  AddCommand(tools, kCmdImportXml, tr("&Import from XML..."));
-  AddCommand(tools, kCmdImportXmlWithPreset, tr("Import from XML with Import Mode &Preset..."));
-  AddCommand(tools, kCmdImportSystemTemplates, tr("Import System &Template Files..."));
-  tools->addSeparator();
-  QMenu* unused = tools->addMenu(tr("Find &Unused Objects"));
-  unused->setObjectName(QStringLiteral("FindUnusedMenu"));
-  unused->setToolTipsVisible(true);
-  for (const ContextCommand& c : kFindUnusedCommands) {
-    if (c.command == kCmdFindAllUnused) unused->addSeparator();
-    AddCommand(unused, c.command, tr(c.text));
-  }
-  AddCommand(tools, kCmdFindDuplicateUuids, tr("Find &Duplicate UUIDs..."));
-  AddCommand(tools, kCmdBlueprintMappings, tr("&Blueprint Mappings..."));
-  tools->addSeparator();
-  AddCommand(tools, kCmdWorkspaceSettings, tr("Workspace &Settings..."));
-  AddCommand(tools, kCmdGlobalSettings, tr("&Global Settings..."));
-
-  QMenu* help = menuBar()->addMenu(tr("&Help"));
-  help->setObjectName(QStringLiteral("HelpMenu"));
-  help->setToolTipsVisible(true);
-  AddCommand(help, kCmdHelp, tr("&Help Topics"));
-  AddCommand(help, kCmdDocumentation, tr("&Documentation"));
-  help->addSeparator();
-  AddCommand(help, kCmdAbout, tr("&About Merovan Pentaro..."));
-
-  // The layout kept in the settings knows the bars by these names.
-  QToolBar* bar = toolbarManager_->CreateToolbar(tr("Standard"), kStandardToolBarId);
-  bar->setObjectName(QStringLiteral("StandardToolBar"));
-  bar->addAction(CommandAction(kCmdNewWorkspace));
-  bar->addAction(CommandAction(kCmdOpenWorkspace));
-  bar->addAction(CommandAction(kCmdSaveWorkspace));
-  QToolBar* diagramBar = toolbarManager_->CreateToolbar(tr("Diagram"), kDiagramToolBarId);
-  diagramBar->setObjectName(QStringLiteral("DiagramToolBar"));
-  toolBars_ = {bar, diagramBar};
-  diagramBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  for (int command : kDiagramToolBar) diagramBar->addAction(CommandAction(command));
-
+void VIntermediateMainWindow::CreateStatusBar() {
   statusText_ = new QLabel(tr("Ready"));
   statusText_->setObjectName(QStringLiteral("StatusText"));
   statusBar()->addWidget(statusText_, 1);
@@ -463,21 +140,6 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   zoomBox_->setMinimumContentsLength(5);
   connect(zoomBox_, &QComboBox::textActivated, this, &VIntermediateMainWindow::ApplyZoomEntry);
   statusBar()->addPermanentWidget(zoomBox_);
-
-  // The enable state follows the program while the window is idle, as menus and tool bars of
-  // such tools do.
-  updateTimer_ = new QTimer(this);
-  updateTimer_->setInterval(kCommandUpdateMs);
-  connect(updateTimer_, &QTimer::timeout, this, &VIntermediateMainWindow::UpdateCommandStates);
-  // A shortcut does not wait for that update: a change typed in an editor just before Ctrl+S
-  // is saved, not refused by a command state that is not yet its own.
-  qApp->installEventFilter(this);
-
-  resize(1280, 800);
-  setWindowTitle(QStringLiteral("Ostrel Merovan Pentaro"));
-  RestoreLayout();
-  UpdateCommandStates();
-  SetIntermediateMain(this);
 }
 
 void VIntermediateMainWindow::SetBarLook(int wholeScaleX, int wholeScaleY, const QFont& menuFont) {
@@ -709,45 +371,6 @@ ElementList VIntermediateMainWindow::SelectedElements(int* nodeValue) const {
   return out;
 }
 
-void VIntermediateMainWindow::AddLibraryCommand(QMenu* menu, int command, const QString& text, int node,
-                                                 const ElementList& elements) {
-  QAction* a = menu->addAction(text);
-  a->setObjectName(QString::number(command));
-  bool checked = false;
-  QString shown;
-  a->setEnabled(!busy_ && app_->IsCommandEnabled(command, node, kContextLibraryWindow, elements, &checked, &shown));
-  if (!shown.isEmpty()) a->setText(shown);
-  // A command the program does not carry out here says why, in the status bar and as its tip.
-  const QString tip = a->isEnabled() ? QString() : app_->CommandStatusTip(command);
-  a->setStatusTip(tip);
-  a->setToolTip(tip.isEmpty() ? a->text() : tip);
-  connect(a, &QAction::triggered, this, [this, command, node, elements] {
-    app_->ExecuteCommand(command, node, kContextLibraryWindow, elements);
-  });
-}
-
-void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
-  QMenu menu(this);
-  menu.setObjectName(QStringLiteral("LibraryMenu"));
-  menu.setToolTipsVisible(true);
-  FillLibraryMenu(&menu, libraryView_->indexAt(pos));
-  if (menu.isEmpty()) return;
-  libraryMenu_ = &menu;
-  menu.exec(libraryView_->viewport()->mapToGlobal(pos));
-  libraryMenu_ = nullptr;
-}
-
-void VIntermediateMainWindow::FillFindingsMenu(QMenu* menu) {
-  // "Go to" the finding's element first, then what the check results item offers on it.
-  QAction* go = menu->addAction(tr("&Go to"));
-  go->setObjectName(QStringLiteral("GoToFinding"));
-  go->setEnabled(!busy_ && LibraryRowOfKey(output_->CurrentFinding().elementKey, false).isValid());
-  connect(go, &QAction::triggered, this, [this] { GoToCurrentFinding(); });
-  menu->addSeparator();
-  AddItemMenu(menu, app_->ItemContextMenu(kNodeCheckResults, kContextCheckResults, {}), kNodeCheckResults, {},
-              kContextCheckResults);
-}
-
 QModelIndex VIntermediateMainWindow::LibraryRowOfKey(const QString& key, bool fetch) {
   mr::objsrv::IModel* model = library_->Model();
   mr::com::ComPtr<mr::objsrv::IElement> e;
@@ -802,84 +425,7 @@ bool VIntermediateMainWindow::GoToCurrentFinding() {
   return true;
 }
 
-void VIntermediateMainWindow::ShowFindingsMenu(const QPoint& globalPos) {
-  QMenu menu(this);
-  menu.setObjectName(QStringLiteral("FindingsMenu"));
-  menu.setToolTipsVisible(true);
-  FillFindingsMenu(&menu);
-  if (!menu.isEmpty()) menu.exec(globalPos);
-}
-
-void VIntermediateMainWindow::AddItemMenu(QMenu* menu, const LayerMenu& entries, int node,
-                                          const ElementList& elements, int context) {
-  for (const LayerMenuEntry& e : entries) {
-    if (e.separator) {
-      // No separator at the top, none doubled.
-      if (!menu->isEmpty() && !menu->actions().constLast()->isSeparator()) menu->addSeparator();
-      continue;
-    }
-    if (!e.popup.isEmpty()) {
-      QMenu* sub = menu->addMenu(e.text);
-      sub->setToolTipsVisible(true);
-      AddItemMenu(sub, e.popup, node, elements, context);
-      sub->setEnabled(!busy_ && e.enabled);
-      continue;
-    }
-    QAction* a = menu->addAction(e.text);
-    // Known by the layer command it runs as, else by its main-frame command.
-    a->setObjectName(QString::number(e.layerCommand != 0 ? e.layerCommand : e.command));
-    a->setEnabled(!busy_ && e.enabled);
-    const QString tip = a->isEnabled() ? QString() : e.tip;
-    a->setStatusTip(tip);
-    QString plain = e.text;
-    plain = plain.left(plain.indexOf(QLatin1Char('\t')));
-    a->setToolTip(tip.isEmpty() ? plain.remove(QLatin1Char('&')) : tip);
-    const int command = e.command;
-    connect(a, &QAction::triggered, this, [this, command, node, elements, context] {
-      RunFromLibrary([&] { return app_->ExecuteItemCommand(command, node, context, elements); });
-    });
-  }
-  while (!menu->isEmpty() && menu->actions().constLast()->isSeparator())
-    menu->removeAction(menu->actions().constLast());
-}
-
-void VIntermediateMainWindow::FillLibraryMenu(QMenu* menu, const QModelIndex& at) {
-  if (at.isValid() && !libraryView_->selectionModel()->isSelected(at))
-    libraryView_->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  int node = kNodeNone;
-  const ElementList elements = SelectedElements(&node);
-  const QModelIndex current = at.isValid() ? at : libraryView_->currentIndex();
-  if (library_->IsEntry(current) && elements.size() == 1) {
-    // An entry below an element: the editor that shows it, and what the program offers on it.
-    const ElementList path = library_->PathAt(current);
-    const int navigation = content_->NavigationCommand(path.front().Get());
-    if (navigation != 0) {
-      QAction* a = menu->addAction(content_->NavigationText(navigation));
-      a->setObjectName(QString::number(navigation));
-      a->setEnabled(!busy_ && app_->IsNavigationAvailable(navigation));
-      connect(a, &QAction::triggered, this, [this, navigation, path] { app_->ExecuteNavigation(navigation, path); });
-      menu->addSeparator();
-    }
-    for (const ContextCommand& c : kEntryCommands) AddLibraryCommand(menu, c.command, tr(c.text), node, elements);
-    return;
-  }
-  // The command item of the row builds the menu: a category's or the selected elements' own.
-  if (elements.isEmpty() && current.isValid()) node = library_->NodeValueAt(current);
-  AddItemMenu(menu, app_->ItemContextMenu(node, kContextLibraryWindow, elements), node, elements);
-  // The library's own dialogs: the package tree, an ECU project's files, the check results' filter.
-  bool checked = false;
-  QString text;
-  const bool filter =
-      elements.isEmpty() && app_->IsCommandEnabled(kCmdCheckMessageFilter, node, kContextLibraryWindow, elements,
-                                                   &checked, &text);
-  if (!menu->isEmpty()) menu->addSeparator();
-  if (filter) AddLibraryCommand(menu, kCmdCheckMessageFilter, tr("Message Filter..."), node, elements);
-  AddLibraryCommand(menu, kCmdPackages, tr("Packages..."), node, elements);
-  if (!elements.isEmpty()) AddLibraryCommand(menu, kCmdExternalFiles, tr("External Files..."), node, elements);
-}
-
-template <class Run>
-bool VIntermediateMainWindow::RunFromLibrary(Run&& run) {
+bool VIntermediateMainWindow::RunFromLibrary(const std::function<bool()>& run) {
   if (busy_) return false;
   created_.clear();
   recordCreated_ = true;

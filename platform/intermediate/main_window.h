@@ -18,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -128,6 +129,17 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The parts the constructor builds, in its order (the menus' in main_window_menus.cpp).
+  QDockWidget* CreateLibraryDock();
+  QDockWidget* CreateOutputDock();
+  void CreateMenus(QDockWidget* libraryDock, QDockWidget* outputDock);
+  void CreateFileMenu();
+  QMenu* CreateEditMenu();
+  void CreateViewAndDiagramMenus(QMenu* edit, QDockWidget* libraryDock, QDockWidget* outputDock);
+  void CreateToolsMenu();
+  void CreateHelpMenu();
+  void CreateToolBars();
+  void CreateStatusBar();
   QAction* AddCommand(QMenu* menu, int layerCommand, const QString& text, const QKeySequence& key = {});
   void RunCommand(int layerCommand);
   void UpdateCommandState(int layerCommand, QAction* action);
@@ -159,8 +171,7 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   void RestoreLibraryViewState(const LibraryViewState& state);
   LibraryViewState relisting_;
   // Runs a command from the tree; the elements created meanwhile are selected afterwards.
-  template <class Run>
-  bool RunFromLibrary(Run&& run);
+  bool RunFromLibrary(const std::function<bool()>& run);
   void SelectCreatedElements();
   void OpenLibraryRow(const QModelIndex& index);
   void AddLibraryShortcuts();
