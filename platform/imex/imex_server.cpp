@@ -116,6 +116,60 @@ void ExamineNodes(const DocTree& t, NodeId n, Examination* out) {
   }
 }
 
+// The selection as paths: packages export what they hold ("/Pkg/" in `packages`), other
+// elements their top-level owner (in `items`).
+void SelectionPaths(mr::objsrv::ICollection* elements, QStringList* packages, QSet<QString>* items) {
+  int count = 0;
+  elements->GetCount(&count);
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<mr::objsrv::IElement> e;
+    if (FAILED(elements->GetItem(i, &e)) || !e) continue;
+    VARIANT_BOOL top = VARIANT_TRUE;
+    e->GetIsTopLevel(&top);
+    ComPtr<mr::objsrv::IElement> owner = e;
+    if (top != VARIANT_TRUE) {
+      ComPtr<mr::objsrv::IElement> t;
+      if (SUCCEEDED(e->GetTopLevelOwner(&t)) && t) owner = t;
+    }
+    QString p;
+    owner->GetPath(&p);
+    ComPtr<mr::objsrv::IPackageableElement> pe = owner.As<mr::objsrv::IPackageableElement>();
+    VARIANT_BOOL isPackage = VARIANT_FALSE;
+    if (pe) pe->GetIsPackage(&isPackage);
+    int kind = 0;
+    owner->GetModelTypeId(&kind);
+    if (isPackage == VARIANT_TRUE || kind == 243) *packages << RootedPath(p) + QLatin1Char('/');
+    else items->insert(RootedPath(p));
+  }
+}
+
+// A packageable element of the documents an export takes from.
+struct LocatedElement {
+  const DocTree* tree;
+  NodeId node;
+};
+
+// The elements written refer to others, which refer to others again: all of them go along.
+void AddReferencedElements(const QHash<QString, LocatedElement>& byPath, const ElementFilter& filter, bool dataMappings,
+                           QSet<QString>* referenced) {
+  QStringList queue;
+  for (auto it = byPath.cbegin(); it != byPath.cend(); ++it)
+    if (filter(it.key(), it->tree->Tag(it->node))) queue << it.key();
+  QSet<QString> seen(queue.cbegin(), queue.cend());
+  while (!queue.isEmpty()) {
+    const LocatedElement at = byPath.value(queue.takeLast());
+    QStringList refs;
+    CollectReferences(*at.tree, at.node, dataMappings ? kNoName : Names::Intern("DATA-MAPPINGS"), &refs);
+    for (const QString& ref : refs) {
+      const QString target = HoldingElement(ref, byPath);
+      if (target.isEmpty() || seen.contains(target)) continue;
+      seen.insert(target);
+      referenced->insert(target);
+      queue << target;
+    }
+  }
+}
+
 }  // namespace
 
 QString Autosar4FormPath(const QString& autosar3File) {
@@ -200,31 +254,9 @@ HRESULT ImExServer::ExportWorkspace(mr::objsrv::ICollection* elements, const QSt
 
 HRESULT ImExServer::ExportText(mr::objsrv::ICollection* elements, std::string* text, std::size_t* written) {
   const SchemaInfo* schema = SchemaByCode(schemaCode_);
-  // The selection as paths: packages export what they hold, other elements their top-level owner.
   QStringList packages;
   QSet<QString> items;
-  int count = 0;
-  elements->GetCount(&count);
-  for (int i = 1; i <= count; ++i) {
-    ComPtr<mr::objsrv::IElement> e;
-    if (FAILED(elements->GetItem(i, &e)) || !e) continue;
-    VARIANT_BOOL top = VARIANT_TRUE;
-    e->GetIsTopLevel(&top);
-    ComPtr<mr::objsrv::IElement> owner = e;
-    if (top != VARIANT_TRUE) {
-      ComPtr<mr::objsrv::IElement> t;
-      if (SUCCEEDED(e->GetTopLevelOwner(&t)) && t) owner = t;
-    }
-    QString p;
-    owner->GetPath(&p);
-    ComPtr<mr::objsrv::IPackageableElement> pe = owner.As<mr::objsrv::IPackageableElement>();
-    VARIANT_BOOL isPackage = VARIANT_FALSE;
-    if (pe) pe->GetIsPackage(&isPackage);
-    int kind = 0;
-    owner->GetModelTypeId(&kind);
-    if (isPackage == VARIANT_TRUE || kind == 243) packages << RootedPath(p) + QLatin1Char('/');
-    else items.insert(RootedPath(p));
-  }
+  SelectionPaths(elements, &packages, &items);
   std::vector<const DocTree*> docs;
   for (int d = 0; d < model_->DocumentCount(); ++d) {
     if (skipExternal_ && model_->DocumentReadOnly(d)) continue;
@@ -242,36 +274,11 @@ HRESULT ImExServer::ExportText(mr::objsrv::ICollection* elements, std::string* t
       if (p.startsWith(pk)) return true;
     return false;
   };
-  struct Located {
-    const DocTree* tree;
-    NodeId node;
-  };
-  QHash<QString, Located> byPath;
+  QHash<QString, LocatedElement> byPath;
   for (const DocTree* t : docs)
     for (const ElementNode& e : Elements(*t))
       if (!byPath.contains(e.path)) byPath.insert(e.path, {t, e.node});
-  QSet<QString> byModelPath;
-  for (int d = 0; d < model_->DocumentCount(); ++d)
-    for (const ElementNode& e : Elements(model_->Document(d))) byModelPath.insert(e.path);
-  if (exportReferenced_) {
-    // The elements written refer to others, which refer to others again: all of them go along.
-    QStringList queue;
-    for (auto it = byPath.cbegin(); it != byPath.cend(); ++it)
-      if (filter(it.key(), it->tree->Tag(it->node))) queue << it.key();
-    QSet<QString> seen(queue.cbegin(), queue.cend());
-    while (!queue.isEmpty()) {
-      const Located at = byPath.value(queue.takeLast());
-      QStringList refs;
-      CollectReferences(*at.tree, at.node, exportDataMappings_ ? kNoName : Names::Intern("DATA-MAPPINGS"), &refs);
-      for (const QString& ref : refs) {
-        const QString target = HoldingElement(ref, byPath);
-        if (target.isEmpty() || seen.contains(target)) continue;
-        seen.insert(target);
-        referenced.insert(target);
-        queue << target;
-      }
-    }
-  }
+  if (exportReferenced_) AddReferencedElements(byPath, filter, exportDataMappings_, &referenced);
   ExportResult r = ExportElements(docs, filter, *schema);
   {
     std::vector<std::pair<QString, const DocTree*>> sources;
@@ -285,55 +292,62 @@ HRESULT ImExServer::ExportText(mr::objsrv::ICollection* elements, std::string* t
   if (createUuids_) AddUuids(*r.tree, r.tree->Root());
   for (const QString& w : r.warnings)
     if (output_) output_(w, 0);
-  {
-    arschema::VersionMask own = 0;  // the releases of the files the export takes from
-    std::vector<std::pair<QString, const DocTree*>> files;
-    const arschema::VersionMask workspace = model_->WorkspaceRelease() ? model_->WorkspaceRelease()->bit : schema->Mask();
-    for (int d = 0; d < model_->DocumentCount(); ++d) {
-      if (skipExternal_ && model_->DocumentReadOnly(d)) continue;
-      own |= ReleaseOfTree(model_->Document(d), workspace);
-      files.emplace_back(model_->DocumentPath(d), &model_->Document(d));
-    }
-    if (WritesIntoOlderRelease(own, schema->Mask())) {
-      const ReleaseFit fit = FitToRelease(*r.tree, own, schema->Mask(), dropUnsupported_, FilesOfDocuments(files));
-      if (!fit.Fits()) {
-        // Every item in the output; the first few in the error the user is shown.
-        if (output_)
-          for (const UnsupportedItem& i : fit.kept) output_(UnsupportedItemText(i), 1);
-        return Fail(E_INVALIDARG, RefusalText(QLatin1String(schema->release), QStringLiteral("the export"), fit,
-                                              QStringLiteral("Choose to leave out what the release cannot hold to export the rest."),
-                                              10));
-      }
-      for (const UnsupportedItem& i : fit.dropped)
-        if (output_) output_(QStringLiteral("Left out: ") + UnsupportedItemText(i), 0);
-    }
-  }
-  // What the file refers to but does not hold (left out by choice): named, so that the reader of
-  // the file knows what it needs besides.
-  if (output_ && r.tree->Root() != kNoNode) {
-    QSet<QString> held;
-    for (const ElementNode& e : Elements(*r.tree)) held.insert(e.path);
-    QStringList refs;
-    CollectReferences(*r.tree, r.tree->Root(), kNoName, &refs);
-    QStringList outside;
-    QSet<QString> named;
-    for (const QString& ref : refs) {
-      const QString target = RootedPath(ref);
-      if (target.isEmpty() || !HoldingElement(target, held).isEmpty()) continue;
-      const QString element = HoldingElement(target, byModelPath);
-      const QString name = element.isEmpty() ? target : element;
-      if (!named.contains(name)) {
-        named.insert(name);
-        outside << name;
-      }
-    }
-    for (const QString& p : outside)
-      output_(QStringLiteral("%1 is referred to by the export but not in it.").arg(p), 0);
-  }
+  if (HRESULT hr = FitExportToRelease(r, *schema); FAILED(hr)) return hr;
+  if (output_ && r.tree->Root() != kNoNode) NameOutsideReferences(r);
   // What the documents hold unchanged is written as their files hold it.
   *text = WriteExport(r);
   *written = r.elements;
   return S_OK;
+}
+
+HRESULT ImExServer::FitExportToRelease(ExportResult& r, const SchemaInfo& schema) {
+  arschema::VersionMask own = 0;  // the releases of the files the export takes from
+  std::vector<std::pair<QString, const DocTree*>> files;
+  const arschema::VersionMask workspace = model_->WorkspaceRelease() ? model_->WorkspaceRelease()->bit : schema.Mask();
+  for (int d = 0; d < model_->DocumentCount(); ++d) {
+    if (skipExternal_ && model_->DocumentReadOnly(d)) continue;
+    own |= ReleaseOfTree(model_->Document(d), workspace);
+    files.emplace_back(model_->DocumentPath(d), &model_->Document(d));
+  }
+  if (!WritesIntoOlderRelease(own, schema.Mask())) return S_OK;
+  const ReleaseFit fit = FitToRelease(*r.tree, own, schema.Mask(), dropUnsupported_, FilesOfDocuments(files));
+  if (!fit.Fits()) {
+    // Every item in the output; the first few in the error the user is shown.
+    if (output_)
+      for (const UnsupportedItem& i : fit.kept) output_(UnsupportedItemText(i), 1);
+    return Fail(E_INVALIDARG, RefusalText(QLatin1String(schema.release), QStringLiteral("the export"), fit,
+                                          QStringLiteral("Choose to leave out what the release cannot hold to export the rest."),
+                                          10));
+  }
+  for (const UnsupportedItem& i : fit.dropped)
+    if (output_) output_(QStringLiteral("Left out: ") + UnsupportedItemText(i), 0);
+  return S_OK;
+}
+
+// What the file refers to but does not hold (left out by choice): named, so that the reader of
+// the file knows what it needs besides.
+void ImExServer::NameOutsideReferences(const ExportResult& r) const {
+  QSet<QString> byModelPath;
+  for (int d = 0; d < model_->DocumentCount(); ++d)
+    for (const ElementNode& e : Elements(model_->Document(d))) byModelPath.insert(e.path);
+  QSet<QString> held;
+  for (const ElementNode& e : Elements(*r.tree)) held.insert(e.path);
+  QStringList refs;
+  CollectReferences(*r.tree, r.tree->Root(), kNoName, &refs);
+  QStringList outside;
+  QSet<QString> named;
+  for (const QString& ref : refs) {
+    const QString target = RootedPath(ref);
+    if (target.isEmpty() || !HoldingElement(target, held).isEmpty()) continue;
+    const QString element = HoldingElement(target, byModelPath);
+    const QString name = element.isEmpty() ? target : element;
+    if (!named.contains(name)) {
+      named.insert(name);
+      outside << name;
+    }
+  }
+  for (const QString& p : outside)
+    output_(QStringLiteral("%1 is referred to by the export but not in it.").arg(p), 0);
 }
 
 HRESULT ImExServer::ExamineFile(const QString& path, FileInfo* out) const {

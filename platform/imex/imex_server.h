@@ -25,7 +25,9 @@ namespace mr::imex {
 // (numbered "_AR4_2", ... when that is taken by another file).
 QString Autosar4FormPath(const QString& autosar3File);
 
+struct ExportResult;
 class ImportRun;
+struct SchemaInfo;
 
 class ImExServer {
  public:
@@ -161,6 +163,10 @@ class ImExServer {
   friend class ImportRun;  // the steps of Import (imex_import.cpp)
   // The AUTOSAR XML text an export of the elements writes, and how many elements it holds.
   HRESULT ExportText(mr::objsrv::ICollection* elements, std::string* text, std::size_t* written);
+  // An export into a release older than its files' is checked against that release: refused, or
+  // what the release cannot hold left out, each item in the output.
+  HRESULT FitExportToRelease(ExportResult& r, const SchemaInfo& schema);
+  void NameOutsideReferences(const ExportResult& r) const;
   mr::objsrv::Model* model_ = nullptr;
   OutputLine output_;
   int schemaCode_ = 36;
