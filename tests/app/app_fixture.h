@@ -3,6 +3,7 @@
 // settings location, and a copy of the demo workspace in a temporary folder.
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -44,6 +45,14 @@ inline void EnsureAppTestApp() {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
   new QApplication(argc, argv);
+  // A test's program closes its editors with deleteLater; no event loop runs between tests, so
+  // without this their views would still listen (to a closed model) when the next test starts.
+  struct DeferredDeletes : ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  };
+  ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes);
 }
 
 // The demo workspace of samples/ copied into a temporary folder; Mcf() is its workspace file.
