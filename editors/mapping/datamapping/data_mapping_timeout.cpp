@@ -7,6 +7,7 @@
 
 #include "core/object/change_set.h"
 #include "core/object/workspace_access.h"
+#include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "editors/mapping/datamapping/data_mapping_strings.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
 #include "platform/com/comerror.h"
@@ -22,25 +23,11 @@
 using mr::com::ComPtr;
 using mr::com::IUnknown;
 using namespace mr::objsrv;
+namespace dme = data_mapping_entry;
 namespace dm = data_mapping_text;
 
 namespace {
 
-QString DmtNameOf(IElement* e) {
-  QString n;
-  if (e) e->GetShortName(&n);
-  return n;
-}
-int DmtKindOf(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-QString DmtKeyOf(IElement* e) {
-  QString k;
-  if (e) e->GetKey(&k);
-  return k;
-}
 ComPtr<IElement> DmtRef(IElement* e, Prop p) {
   ComPtr<IElement> t;
   if (e && e->GetReference(p, &t) != S_OK) t = nullptr;
@@ -78,9 +65,9 @@ void DmtLowerTimeout(IElement* signal, int* timeout) {
 // The receiver com spec of the data element at the port, made when the port has none; null when
 // the one it has is queued (a queued receiver has no alive timeout).
 ComPtr<IElement> DmtReceiverComSpec(IElement* port, IElement* dataElement) {
-  const QString key = DmtKeyOf(dataElement);
+  const QString key = dme::KeyOf(dataElement);
   for (const ComPtr<IElement>& spec : DmtChildren(port, kind::kSenderReceiverComSpec))
-    if (DmtKeyOf(DmtRef(spec.Get(), Prop::AccessedElement).Get()) == key) {
+    if (dme::KeyOf(DmtRef(spec.Get(), Prop::AccessedElement).Get()) == key) {
       QVariant queued;
       spec->GetProperty(Prop::Queued, &queued);
       return queued.toBool() ? ComPtr<IElement>() : spec;
@@ -95,7 +82,7 @@ ComPtr<IElement> DmtReceiverComSpec(IElement* port, IElement* dataElement) {
 // The data element of the port's interface with the name (the element across a connector).
 ComPtr<IElement> DmtDataElementNamed(IElement* port, const QString& name) {
   for (const ComPtr<IElement>& e : DmtChildren(DmtRef(port, Prop::PortInterface).Get(), kind::kDataElement))
-    if (DmtNameOf(e.Get()) == name) return e;
+    if (dme::NameOf(e.Get()) == name) return e;
   return {};
 }
 
@@ -107,7 +94,7 @@ struct DmtWalk {
 
   void Set(IElement* component, IElement* port, IElement* dataElement, int depth) {
     if (!port || !dataElement) return;
-    if (!visited.insert(DmtKeyOf(component) + u'|' + DmtKeyOf(port)).second) return;
+    if (!visited.insert(dme::KeyOf(component) + u'|' + dme::KeyOf(port)).second) return;
     if (const ComPtr<IElement> spec = DmtReceiverComSpec(port, dataElement)) {
       mr::com::ThrowIfFailed(spec->SetProperty(Prop::AliveTimeout, text));
       ++written;
@@ -116,11 +103,11 @@ struct DmtWalk {
     // The delegation connectors of the component's composition type that join the port inside.
     const ComPtr<IElement> type = DmtRef(component, Prop::ComponentType);
     for (const ComPtr<IElement>& c : DmtChildren(type.Get(), kind::kConnector)) {
-      if (DmtRef(c.Get(), Prop::SecondComponent) || DmtKeyOf(DmtRef(c.Get(), Prop::SecondPort).Get()) != DmtKeyOf(port))
+      if (DmtRef(c.Get(), Prop::SecondComponent) || dme::KeyOf(DmtRef(c.Get(), Prop::SecondPort).Get()) != dme::KeyOf(port))
         continue;
       const ComPtr<IElement> inner = DmtRef(c.Get(), Prop::FirstComponent), innerPort = DmtRef(c.Get(), Prop::FirstPort);
       if (!inner || !innerPort) continue;
-      Set(inner.Get(), innerPort.Get(), DmtDataElementNamed(innerPort.Get(), DmtNameOf(dataElement)).Get(), depth + 1);
+      Set(inner.Get(), innerPort.Get(), DmtDataElementNamed(innerPort.Get(), dme::NameOf(dataElement)).Get(), depth + 1);
     }
   }
 };
@@ -156,8 +143,8 @@ bool VECUDataMappingView::CanPropagateAliveTimeout() const {
     p->GetMappedSignalEntry(&s);
     if (s) s->GetSignal(&signal);
     p->GetDirectionKind(&direction);
-    const int k = DmtKindOf(signal.Get());
-    if (DmtKindOf(element.Get()) != kind::kDataElement || !port || (k != kind::kSignal && k != kind::kSignalGroup) ||
+    const int k = dme::KindOf(signal.Get());
+    if (dme::KindOf(element.Get()) != kind::kDataElement || !port || (k != kind::kSignal && k != kind::kSignalGroup) ||
         (direction != kEntryReceive && direction != kEntryBoth))
       return false;
   }
@@ -197,11 +184,11 @@ bool VECUDataMappingView::PropagateAliveTimeout() {
       // At most ten rows are named; parts count but are not named.
       if (examined < 10 && !part) {
         names += names.isEmpty() ? QStringLiteral("\n\n<") : QStringLiteral(">,\n<");
-        names += DmtNameOf(row.port.Get()) + u'.' + DmtNameOf(row.element.Get());
+        names += dme::NameOf(row.port.Get()) + u'.' + dme::NameOf(row.element.Get());
       }
       ++examined;
-      const int k = DmtKindOf(row.signal.Get());
-      if (!part && (k == kind::kSignal || k == kind::kSignalGroup) && DmtKindOf(row.element.Get()) == kind::kDataElement &&
+      const int k = dme::KindOf(row.signal.Get());
+      if (!part && (k == kind::kSignal || k == kind::kSignalGroup) && dme::KindOf(row.element.Get()) == kind::kDataElement &&
           row.port)
         rows.push_back(row);
     }
@@ -231,9 +218,9 @@ bool VECUDataMappingView::PropagateAliveTimeout() {
       walk.hierarchy = answer == IDYES;
       walk.Set(row.component.Get(), row.port.Get(), row.element.Get(), 0);
       if (!walk.written) continue;
-      lines << FormatText(LoadResourceString(DmtKindOf(row.signal.Get()) == kind::kSignal ? dm::kAliveTimeoutSignalLine
+      lines << FormatText(LoadResourceString(dme::KindOf(row.signal.Get()) == kind::kSignal ? dm::kAliveTimeoutSignalLine
                                                                                           : dm::kAliveTimeoutGroupLine),
-                          {walk.text, DmtNameOf(row.signal.Get()), DmtNameOf(row.port.Get()), DmtNameOf(row.element.Get())});
+                          {walk.text, dme::NameOf(row.signal.Get()), dme::NameOf(row.port.Get()), dme::NameOf(row.element.Get())});
     }
   });
   for (const QString& line : lines) WriteOutputMessage(1, line);

@@ -84,6 +84,9 @@ class VECUDataMappingView : public VMappingListView, public IDataMappingViewCont
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // Row icons of the shared image list.
+  static constexpr int kImageSignal = 14, kImageSignalGroup = 15, kImageMarkedSignal = 134, kImageMarkedGroup = 135;
+  static constexpr int kImageElement = 35, kImageCompositeElement = 34;
   struct Texts;
   mr::com::ComPtr<mr::objsrv::IElement> ShownElement(int row, int kind) const override;
   void WriteRow(const VECUDataMappingRowRecord& record, const QStringList& cells, int image);

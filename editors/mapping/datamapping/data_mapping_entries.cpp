@@ -1,0 +1,94 @@
+#include "editors/mapping/datamapping/data_mapping_entries.h"
+
+using mr::com::ComPtr;
+using mr::com::IUnknown;
+using namespace mr::objsrv;
+
+namespace data_mapping_entry {
+
+QString NameOrDash(IElement* e) {
+  QString n;
+  if (!e || FAILED(e->GetShortName(&n)) || n.isEmpty()) return QStringLiteral("-");
+  return n;
+}
+
+QString NameOf(IElement* e) {
+  QString n;
+  if (e) e->GetShortName(&n);
+  return n;
+}
+
+int KindOf(IElement* e) {
+  int k = -1;
+  if (e) e->GetModelTypeId(&k);
+  return k;
+}
+
+QString KeyOf(IElement* e) {
+  QString k;
+  if (e) e->GetKey(&k);
+  return k;
+}
+
+bool SameKey(IElement* a, IElement* b) {
+  if (!a || !b) return a == b;
+  QString x, y;
+  a->GetKey(&x);
+  b->GetKey(&y);
+  return x == y;
+}
+
+std::vector<ComPtr<IElement>> ElementsOf(IElement* anchor, int kind) {
+  std::vector<ComPtr<IElement>> out;
+  ComPtr<IModelService> service;
+  if (!anchor || FAILED(anchor->GetOwnerModel(&service)) || !service) return out;
+  ComPtr<IModel> model = service.As<IModel>();
+  ComPtr<ICollection> c;
+  if (!model || FAILED(model->GetElementsOfKind(kind, &c)) || !c) return out;
+  int n = 0;
+  c->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
+  }
+  return out;
+}
+
+int CountOf(IObjectList* list) {
+  int n = 0;
+  if (list) list->GetCount(&n);
+  return n;
+}
+
+ComPtr<IUnknown> ItemOf(IObjectList* list, int position) {
+  ComPtr<IUnknown> item;
+  if (list) list->GetItem(position, &item);
+  return item;
+}
+
+ComPtr<IElement> SignalOf(ISignalEntry* s) {
+  ComPtr<IElement> e;
+  if (s) s->GetSignal(&e);
+  return e;
+}
+
+ComPtr<IObjectList> MappedOf(ISignalEntry* s) {
+  ComPtr<IObjectList> l;
+  if (s) s->GetMappedPortEntries(&l);
+  return l;
+}
+
+int ConnectionCount(ISignalEntry* s) {
+  int n = 0;
+  if (s) s->GetConnectionCount(&n);
+  return n;
+}
+
+ComPtr<IObjectList> SubEntriesOf(IRowEntry* e) {
+  ComPtr<IObjectList> l;
+  if (ComPtr<IDataElementEntry> d = As<IDataElementEntry>(e)) d->GetSubEntries(&l);
+  else if (ComPtr<ISignalEntry> s = As<ISignalEntry>(e)) s->GetSubEntries(&l);
+  return l;
+}
+
+}  // namespace data_mapping_entry
