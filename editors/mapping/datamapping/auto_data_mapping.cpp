@@ -292,9 +292,7 @@ void VAutoDataMappingDlgData::UnmapSignal(const ComPtr<IElement>& signal) {
 
 bool VAutoDataMappingDlgData::Store() {
   if (!project_) return false;
-  ComPtr<IElementAccess> elements;
-  GetElementAccessOfModel(project_.Get(), &elements);
-  ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
+  const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project_.Get());
   if (!edit) return false;
   bool written = false;
   try {

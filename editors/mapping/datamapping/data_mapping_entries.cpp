@@ -1,5 +1,7 @@
 #include "editors/mapping/datamapping/data_mapping_entries.h"
 
+#include "core/object/model_service_access.h"
+
 using mr::com::ComPtr;
 using mr::com::IUnknown;
 using namespace mr::objsrv;
@@ -38,20 +40,24 @@ bool SameKey(IElement* a, IElement* b) {
   return x == y;
 }
 
-std::vector<ComPtr<IElement>> ElementsOf(IElement* anchor, int kind) {
+std::vector<ComPtr<IElement>> ElementsIn(ICollection* c) {
   std::vector<ComPtr<IElement>> out;
-  ComPtr<IModelService> service;
-  if (!anchor || FAILED(anchor->GetOwnerModel(&service)) || !service) return out;
-  ComPtr<IModel> model = service.As<IModel>();
-  ComPtr<ICollection> c;
-  if (!model || FAILED(model->GetElementsOfKind(kind, &c)) || !c) return out;
   int n = 0;
-  c->GetCount(&n);
+  if (!c || FAILED(c->GetCount(&n))) return out;
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> e;
     if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
   }
   return out;
+}
+
+std::vector<ComPtr<IElement>> ElementsOf(IElement* anchor, int kind) {
+  ComPtr<IModelService> service;
+  if (!anchor || FAILED(anchor->GetOwnerModel(&service)) || !service) return {};
+  ComPtr<IModel> model = service.As<IModel>();
+  ComPtr<ICollection> c;
+  if (!model || FAILED(model->GetElementsOfKind(kind, &c))) return {};
+  return ElementsIn(c.Get());
 }
 
 int CountOf(IObjectList* list) {
@@ -82,6 +88,12 @@ int ConnectionCount(ISignalEntry* s) {
   int n = 0;
   if (s) s->GetConnectionCount(&n);
   return n;
+}
+
+ComPtr<IDataMappingEdit> MappingEditOf(IElement* project) {
+  ComPtr<IElementAccess> elements;
+  GetElementAccessOfModel(project, &elements);
+  return elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
 }
 
 ComPtr<IObjectList> SubEntriesOf(IRowEntry* e) {

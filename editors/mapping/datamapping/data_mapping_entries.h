@@ -19,6 +19,8 @@ int KindOf(mr::objsrv::IElement* e);
 QString KeyOf(mr::objsrv::IElement* e);
 // Whether the two are one element (by key); two nulls are.
 bool SameKey(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
+// The elements of a collection, in its order; none without it.
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ElementsIn(mr::objsrv::ICollection* c);
 // The elements of the kind in the model the anchor belongs to.
 std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ElementsOf(mr::objsrv::IElement* anchor, int kind);
 
@@ -31,6 +33,8 @@ mr::com::ComPtr<mr::com::IUnknown> ItemOf(mr::objsrv::IObjectList* list, int pos
 mr::com::ComPtr<mr::objsrv::IElement> SignalOf(mr::objsrv::ISignalEntry* s);
 mr::com::ComPtr<mr::objsrv::IObjectList> MappedOf(mr::objsrv::ISignalEntry* s);
 int ConnectionCount(mr::objsrv::ISignalEntry* s);
+// The model service's mapping edits of the project's model, or null.
+mr::com::ComPtr<mr::objsrv::IDataMappingEdit> MappingEditOf(mr::objsrv::IElement* project);
 // The parts of a data element's or a signal's entry.
 mr::com::ComPtr<mr::objsrv::IObjectList> SubEntriesOf(mr::objsrv::IRowEntry* e);
 

@@ -34,15 +34,9 @@ ComPtr<IElement> DmtRef(IElement* e, Prop p) {
   return t;
 }
 std::vector<ComPtr<IElement>> DmtChildren(IElement* e, int kind) {
-  std::vector<ComPtr<IElement>> out;
   ComPtr<ICollection> c;
-  int n = 0;
-  if (!e || FAILED(e->GetChildrenOfKind(kind, &c)) || !c || FAILED(c->GetCount(&n))) return out;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> x;
-    if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(x);
-  }
-  return out;
+  if (!e || FAILED(e->GetChildrenOfKind(kind, &c))) return {};
+  return dme::ElementsIn(c.Get());
 }
 
 // The smallest positive Rx timeout (ms) of the I-signal ports that transport the signal; 0 none.

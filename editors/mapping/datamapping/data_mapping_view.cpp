@@ -593,9 +593,7 @@ bool VECUDataMappingView::CreateMapping(bool complexMapping) {
   if (rows.size() != 1 || !rows.front().portElementEntry || !project) return false;
   VSelectECUSignalDlg dialog(project, rows.front().portElementEntry, this, complexMapping);
   if (dialog.DoModal() != IDOK || !dialog.GetChosenSignal()) return true;
-  ComPtr<IElementAccess> elements;
-  GetElementAccessOfModel(project.Get(), &elements);
-  ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
+  const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project.Get());
   if (!edit) mr::com::ThrowIfFailed(E_POINTER);
   ComPtr<IElement> protection;
   const bool written = RunInChangeSet([&] {
@@ -613,9 +611,7 @@ bool VECUDataMappingView::CreateMapping(bool complexMapping) {
 bool VECUDataMappingView::UnmapSelection() {
   const ComPtr<IElement> project = GetProject();
   if (!project) return false;
-  ComPtr<IElementAccess> elements;
-  GetElementAccessOfModel(project.Get(), &elements);
-  ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
+  const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project.Get());
   if (!edit) mr::com::ThrowIfFailed(E_POINTER);
   const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
   // All or nothing: one change set for the whole selection.
@@ -636,9 +632,7 @@ bool VECUDataMappingView::UnmapSelection() {
 bool VECUDataMappingView::UnmapSignals() {
   const ComPtr<IElement> project = GetProject();
   if (!project) return false;
-  ComPtr<IElementAccess> elements;
-  GetElementAccessOfModel(project.Get(), &elements);
-  ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
+  const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project.Get());
   if (!edit) mr::com::ThrowIfFailed(E_POINTER);
   const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
   bool changed = false;
@@ -668,9 +662,7 @@ bool VECUDataMappingView::SelectPortElement() {
   VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries);
   VSelectECUDataElementDlg dialog(project, ports, dme::SignalOf(rows.front().signalEntry.Get()), this);
   if (dialog.DoModal() != IDOK || !dialog.GetChosenEntry()) return true;
-  ComPtr<IElementAccess> elements;
-  GetElementAccessOfModel(project.Get(), &elements);
-  ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
+  const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project.Get());
   if (!edit) mr::com::ThrowIfFailed(E_POINTER);
   ComPtr<IElement> protection;
   const ComPtr<IElement> signal = dme::SignalOf(rows.front().signalEntry.Get());

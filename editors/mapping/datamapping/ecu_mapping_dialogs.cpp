@@ -75,16 +75,9 @@ QString EmdEvaluatedVariantsText(IElement* anchor) {
   return names.join(u',');
 }
 std::vector<ComPtr<IElement>> EmdMembersOf(IElement* group) {
-  std::vector<ComPtr<IElement>> out;
   ComPtr<ICollection> c;
-  if (!group || FAILED(group->GetReferencedElements(kind::kSignal, &c)) || !c) return out;
-  int n = 0;
-  c->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
-  }
-  return out;
+  if (!group || FAILED(group->GetReferencedElements(kind::kSignal, &c))) return {};
+  return dme::ElementsIn(c.Get());
 }
 bool EmdIsTransformed(IElement* signal) {
   ComPtr<ICollection> carriers;
