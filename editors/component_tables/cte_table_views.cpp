@@ -230,25 +230,12 @@ bool VCTETableView::OnEditAccess() {
         runnableOf.insert(item->GetKey(), r.Get());
       }
   }
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg select(this, &candidates, config);
-  select.SetTitle(QStringLiteral("Select Objects"));
-  if (select.DoModal() != IDOK || select.GetResult().empty()) return false;
+  VDataItemSet chosen;
   int use = 0;
-  if (command == ct::kExclusiveAreaAccess) {
-    VSelectEAAccessModeDlg mode(this);
-    if (mode.DoModal() != IDOK) return false;
-    use = VSelectEAAccessModeDlg::UsageOfMode(mode.mode);
-  } else {
-    VSelectIRVAccessModeDlg mode(this);
-    if (mode.DoModal() != IDOK) return false;
-    use = mode.mode;
-  }
+  if (!ChooseAccessedObjects(this, candidates, command != ct::kExclusiveAreaAccess, &chosen, &use)) return false;
   // Every chosen runnable with every selected element, written with the type in one change set.
-  for (const VSmartPtr<VDataItem>& chosen : select.GetResult())
-    if (VRunnableDlgData* r = chosen ? runnableOf.value(chosen->GetKey()) : nullptr)
+  for (const VSmartPtr<VDataItem>& item : chosen)
+    if (VRunnableDlgData* r = item ? runnableOf.value(item->GetKey()) : nullptr)
       for (VDialogData* target : targets) r->SetUsage(target, use);
   if (!InOneChangeSet([&] { return type->Store(true); })) return false;
   // The sheet beside the list shows the uses anew.

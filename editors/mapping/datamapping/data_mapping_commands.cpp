@@ -25,6 +25,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
+#include "util/output_messages.h"
 
 using mr::com::ComPtr;
 using mr::com::IUnknown;

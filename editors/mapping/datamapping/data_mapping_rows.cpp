@@ -1,49 +1,20 @@
 // The rows of the ECU data mapping editor: the texts of an entry's cells and the rows of the
 // mode's entries, a signal's or element's parts below it.
 #include "editors/mapping/datamapping/data_mapping_view.h"
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QHeaderView>
-#include <QHBoxLayout>
-#include <QMenu>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <set>
-#include "core/gui/object/qt_clipboard.h"
-#include "core/object/change_set.h"
-#include "core/object/command_item.h"
-#include "core/object/menu.h"
-#include "core/object/data_manager.h"
+
 #include "core/object/model_service_access.h"
-#include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "core/constants/workspace_option_keys.h"
-#include "dialogs/framework/list_columns.h"
-#include "dialogs/portcreation/create_port_prototypes_dialog.h"
-#include "dialogs/portcreation/port_creation_command.h"
-#include "dialogs/portcreation/port_creation_strings.h"
-#include "editors/mapping/datamapping/data_mapping_entries.h"
-#include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
-#include "editors/mapping/datamapping/auto_data_mapping.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
+#include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "editors/mapping/datamapping/data_mapping_strings.h"
 #include "platform/com/comerror.h"
-#include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
-#include "platform/objsrv/check.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
-#include "ui/editor_doc.h"
-#include "util/gui/shared_fonts_images.h"
-#include "util/app_message_box.h"
-#include "util/format.h"
-#include "util/message_box_codes.h"
 #include "util/output_messages.h"
-#include "util/output_window.h"
 #include "util/string_resources.h"
 
 using mr::com::ComPtr;
-using mr::com::IUnknown;
 using namespace mr::objsrv;
 namespace dme = data_mapping_entry;
 namespace dm = data_mapping_text;
