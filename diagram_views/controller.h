@@ -323,6 +323,7 @@ class VGraphicController {
   // The modes (diagram_views/modes/) drive the controller's state and selection.
   friend class VSelectMode;
   friend class VRubberBandMode;
+  friend class VHistoryStepMode;
   friend class VMoveMode;
   friend class VResizeMode;
   friend class VVertexMoveMode;

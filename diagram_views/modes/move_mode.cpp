@@ -104,16 +104,3 @@ bool VMoveMode::End() {
   moved_ = {};
   return pushed;
 }
-
-void VMoveMode::Release(Qt::KeyboardModifiers, QPoint, QPoint) {
-  End();
-  controller_->state_ = kStateIdle;
-  controller_->Redraw();
-}
-
-void VMoveMode::Cancel() {
-  // Escape during a drag puts everything back where it stood.
-  const bool pushed = End();
-  controller_->state_ = kStateIdle;
-  if (pushed) controller_->History()->undo();
-}

@@ -7,20 +7,19 @@
 #include <vector>
 
 #include "diagram_views/controller.h"
-#include "diagram_views/modes/controller_mode.h"
+#include "diagram_views/modes/history_step_mode.h"
 
-class VMoveMode : public VControllerMode {
+class VMoveMode : public VHistoryStepMode {
  public:
-  using VControllerMode::VControllerMode;
+  using VHistoryStepMode::VHistoryStepMode;
   // Enters state 6, remembering where the selection stands.
   void Begin(QPoint logical);
   void Move(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, QPoint device, QPoint logical) override;
-  void Release(Qt::KeyboardModifiers mods, QPoint device, QPoint logical) override;
-  void Cancel() override;
+
+ protected:
+  bool End() override;
 
  private:
-  // Records the finished move in the history; true when a step was recorded.
-  bool End();
   // Ports of one block dragged across its middle turn to that side.
   void TurnPortsToMouseSide(QPoint logical);
   QPoint dragStart_;

@@ -107,16 +107,3 @@ bool VResizeMode::End() {
   handle_ = -1;
   return pushed;
 }
-
-void VResizeMode::Release(Qt::KeyboardModifiers, QPoint, QPoint) {
-  End();
-  controller_->state_ = kStateIdle;
-  controller_->Redraw();
-}
-
-void VResizeMode::Cancel() {
-  // Escape during a resize puts the symbol back as it stood.
-  const bool pushed = End();
-  controller_->state_ = kStateIdle;
-  if (pushed) controller_->History()->undo();
-}

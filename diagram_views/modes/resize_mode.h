@@ -6,21 +6,20 @@
 #include <QPointF>
 #include <QRect>
 
-#include "diagram_views/modes/controller_mode.h"
+#include "diagram_views/modes/history_step_mode.h"
 
-class VResizeMode : public VControllerMode {
+class VResizeMode : public VHistoryStepMode {
  public:
-  using VControllerMode::VControllerMode;
+  using VHistoryStepMode::VHistoryStepMode;
   // Enters state 8 when the press hits a handle of the primary symbol.
   bool Begin(QPoint device, QPoint logical);
   void Move(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, QPoint device, QPoint logical) override;
-  void Release(Qt::KeyboardModifiers mods, QPoint device, QPoint logical) override;
-  void Cancel() override;
+
+ protected:
+  bool End() override;
 
  private:
   void Track(Qt::KeyboardModifiers mods, QPoint logical);
-  // Records the finished resize in the history; true when a step was recorded.
-  bool End();
   int handle_ = -1;
   QRect start_;
   QRect obstacleStart_;  // the rectangle connectors went round when the resize began

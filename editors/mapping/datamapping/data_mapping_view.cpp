@@ -593,65 +593,63 @@ bool VECUDataMappingView::CreateMapping(bool complexMapping) {
   if (rows.size() != 1 || !rows.front().portElementEntry || !project) return false;
   VSelectECUSignalDlg dialog(project, rows.front().portElementEntry, this, complexMapping);
   if (dialog.DoModal() != IDOK || !dialog.GetChosenSignal()) return true;
+  MapInOneChange(project, rows.front().portElementEntry.Get(), dialog.GetChosenSignal().Get(), false);
+  return true;
+}
+
+void VECUDataMappingView::MapInOneChange(const ComPtr<IElement>& project, IPortElementEntry* entry, IElement* signal,
+                                         bool fromSignal) {
   const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project.Get());
   if (!edit) mr::com::ThrowIfFailed(E_POINTER);
   ComPtr<IElement> protection;
   const bool written = RunInChangeSet([&] {
-    if (AskAndAssignProtection(rows.front().portElementEntry.Get(), dialog.GetChosenSignal().Get(), false,
-                               &protection) == IDCANCEL)
-      return false;
-    mr::com::ThrowIfFailed(edit->MapEntry(rows.front().portElementEntry.Get(), dialog.GetChosenSignal().Get()));
+    if (AskAndAssignProtection(entry, signal, fromSignal, &protection) == IDCANCEL) return false;
+    mr::com::ThrowIfFailed(edit->MapEntry(entry, signal));
     return true;
   });
   if (written) AnnounceProtection(protection.Get());
   if (written) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
-  return true;
 }
 
-bool VECUDataMappingView::UnmapSelection() {
+bool VECUDataMappingView::UnmapInOneChange(const std::function<void(const EntryVisitor&)>& entries) {
   const ComPtr<IElement> project = GetProject();
   if (!project) return false;
   const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project.Get());
   if (!edit) mr::com::ThrowIfFailed(E_POINTER);
-  const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
   // All or nothing: one change set for the whole selection.
   bool changed = false;
   const bool written = RunInChangeSet([&] {
-    for (const auto& r : rows)
-      if (r.portElementEntry) {
-        const HRESULT hr = edit->UnmapEntry(r.portElementEntry.Get());
-        mr::com::ThrowIfFailed(hr);
-        changed = changed || hr == S_OK;
-      }
+    entries([&](IPortElementEntry* entry) {
+      const HRESULT hr = edit->UnmapEntry(entry);
+      mr::com::ThrowIfFailed(hr);
+      changed = changed || hr == S_OK;
+    });
     return true;
   });
   if (written && changed) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
   return true;
 }
 
-bool VECUDataMappingView::UnmapSignals() {
-  const ComPtr<IElement> project = GetProject();
-  if (!project) return false;
-  const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project.Get());
-  if (!edit) mr::com::ThrowIfFailed(E_POINTER);
+bool VECUDataMappingView::UnmapSelection() {
   const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
-  bool changed = false;
-  const bool written = RunInChangeSet([&] {
+  return UnmapInOneChange([&](const EntryVisitor& unmap) {
+    for (const auto& r : rows)
+      if (r.portElementEntry) unmap(r.portElementEntry.Get());
+  });
+}
+
+bool VECUDataMappingView::UnmapSignals() {
+  const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
+  return UnmapInOneChange([&](const EntryVisitor& unmap) {
     std::set<IUnknown*> done;  // a signal mapped twice shows in two rows
     for (const auto& r : rows) {
       const ComPtr<IObjectList> mapped = dme::MappedOf(r.signalEntry.Get());
       for (int i = 1; i <= dme::CountOf(mapped.Get()); ++i) {
         const ComPtr<IUnknown> item = dme::ItemOf(mapped.Get(), i);
-        if (!done.insert(item.Get()).second) continue;
-        const HRESULT hr = edit->UnmapEntry(dme::As<IPortElementEntry>(item.Get()).Get());
-        mr::com::ThrowIfFailed(hr);
-        changed = changed || hr == S_OK;
+        if (done.insert(item.Get()).second) unmap(dme::As<IPortElementEntry>(item.Get()).Get());
       }
     }
-    return true;
   });
-  if (written && changed) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
-  return true;
 }
 
 bool VECUDataMappingView::SelectPortElement() {
@@ -662,17 +660,8 @@ bool VECUDataMappingView::SelectPortElement() {
   VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries);
   VSelectECUDataElementDlg dialog(project, ports, dme::SignalOf(rows.front().signalEntry.Get()), this);
   if (dialog.DoModal() != IDOK || !dialog.GetChosenEntry()) return true;
-  const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project.Get());
-  if (!edit) mr::com::ThrowIfFailed(E_POINTER);
-  ComPtr<IElement> protection;
   const ComPtr<IElement> signal = dme::SignalOf(rows.front().signalEntry.Get());
-  const bool written = RunInChangeSet([&] {
-    if (AskAndAssignProtection(dialog.GetChosenEntry().Get(), signal.Get(), true, &protection) == IDCANCEL) return false;
-    mr::com::ThrowIfFailed(edit->MapEntry(dialog.GetChosenEntry().Get(), signal.Get()));
-    return true;
-  });
-  if (written) AnnounceProtection(protection.Get());
-  if (written) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
+  MapInOneChange(project, dialog.GetChosenEntry().Get(), signal.Get(), true);
   return true;
 }
 
