@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/bo/model_access.h"
 #include "core/constants/auto_mapping_texts.h"
 #include "core/object/change_set.h"
 #include "core/object/model_service_access.h"
@@ -48,7 +49,7 @@ const VAutoDataMappingDlgData::Named* VAutoDataMappingDlgData::Lookup(const Name
 }
 
 bool VAutoDataMappingDlgData::IsTaken(IElement* signal) const {
-  const QString key = dme::KeyOf(signal);
+  const QString key = vmodel::Key(signal);
   for (const auto& [k, row] : taken_)
     if (k == key) return true;
   return false;
@@ -88,7 +89,7 @@ bool VAutoDataMappingDlgData::Load() {
       e->GetMappedSignalEntry(&mapped);
       ComPtr<IElement> s;
       if (mapped) mapped->GetSignal(&s);
-      if (s) taken_.push_back({dme::KeyOf(s.Get()), nullptr});
+      if (s) taken_.push_back({vmodel::Key(s.Get()), nullptr});
       continue;
     }
     auto row = std::make_unique<VAutoMappingRow>();
@@ -227,7 +228,7 @@ void VAutoDataMappingDlgData::Rate(VAutoMappingRow* row) {
 
 void VAutoDataMappingDlgData::MapSignal(VAutoMappingRow* row, const ComPtr<IElement>& signal) {
   if (!row || !signal || IsTaken(signal.Get())) return;
-  taken_.push_back({dme::KeyOf(signal.Get()), row});
+  taken_.push_back({vmodel::Key(signal.Get()), row});
   if (row->signal) UnmapSignal(row->signal);
   row->signal = signal;
   row->signalText = dme::NameOrDash(signal.Get());
@@ -274,7 +275,7 @@ void VAutoDataMappingDlgData::RateWhole(VAutoMappingRow* row) {
 }
 
 void VAutoDataMappingDlgData::UnmapSignal(const ComPtr<IElement>& signal) {
-  const QString key = dme::KeyOf(signal.Get());
+  const QString key = vmodel::Key(signal.Get());
   for (auto it = taken_.begin(); it != taken_.end(); ++it) {
     if (it->first != key) continue;
     VAutoMappingRow* row = it->second;
@@ -328,8 +329,8 @@ bool VAutoDataMappingDlgData::Store() {
         int ia = -1, ib = -1;
         if (auto d = ComPtr<IPortElementEntry>(a).As<IDataElementEntry>()) d->GetArrayIndex(&ia);
         if (auto d = ComPtr<IPortElementEntry>(b).As<IDataElementEntry>()) d->GetArrayIndex(&ib);
-        return dme::KeyOf(ea.Get()) == dme::KeyOf(eb.Get()) && dme::KeyOf(pa.Get()) == dme::KeyOf(pb.Get()) &&
-               dme::KeyOf(ca.Get()) == dme::KeyOf(cb.Get()) && ia == ib;
+        return vmodel::Key(ea.Get()) == vmodel::Key(eb.Get()) && vmodel::Key(pa.Get()) == vmodel::Key(pb.Get()) &&
+               vmodel::Key(ca.Get()) == vmodel::Key(cb.Get()) && ia == ib;
       };
       int n = 0;
       if (ports) ports->GetCount(&n);

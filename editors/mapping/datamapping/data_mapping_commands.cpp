@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/workspace.h"
+#include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_message.h"
@@ -178,15 +179,15 @@ bool VECUDataMappingView::ShowMoreInfo() {
       ComPtr<ICollection> messages;
       int bits = 0;
       mr::com::ThrowIfFailed(s->GetConnection(i, &networkSignal, &messages, &network, &bits));
-      if (group == VARIANT_TRUE) title = dme::NameOf(dme::SignalOf(s.Get()).Get());
-      else if (networkSignal) title = dme::NameOf(networkSignal.Get());
+      if (group == VARIANT_TRUE) title = vmodel::ShortName(dme::SignalOf(s.Get()).Get());
+      else if (networkSignal) title = vmodel::ShortName(networkSignal.Get());
       const QString networkText = DmcServiceText(network.Get());
       int count = 0;
       if (messages) messages->GetCount(&count);
       for (int m = 1; m <= count; ++m) {
         ComPtr<IElement> message;
         if (SUCCEEDED(messages->GetItem(m, &message)) && message)
-          transports.push_back({dme::NameOf(message.Get()), DmcDirectionText(bits), networkText});
+          transports.push_back({vmodel::ShortName(message.Get()), DmcDirectionText(bits), networkText});
       }
     }
   } catch (const mr::com::ComError& error) {
@@ -222,9 +223,9 @@ bool VECUDataMappingView::EditPortElementProperties() {
       int facet = 0;
       const ComPtr<IElement> whole = DmcModelElementOf(p.Get(), &facet);
       if (!whole) return true;
-      select = dme::NameOf(whole.Get());
+      select = vmodel::ShortName(whole.Get());
     } else if (dme::As<IOperationEntry>(p.Get()) || dme::As<ITriggerEntry>(p.Get())) {
-      select = dme::NameOf(element.Get());
+      select = vmodel::ShortName(element.Get());
     } else {
       return true;
     }

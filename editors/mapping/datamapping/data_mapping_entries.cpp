@@ -1,5 +1,6 @@
 #include "editors/mapping/datamapping/data_mapping_entries.h"
 
+#include "core/bo/model_access.h"
 #include "core/object/model_service_access.h"
 
 using mr::com::ComPtr;
@@ -14,21 +15,9 @@ QString NameOrDash(IElement* e) {
   return n;
 }
 
-QString NameOf(IElement* e) {
-  QString n;
-  if (e) e->GetShortName(&n);
-  return n;
-}
-
 int KindOf(IElement* e) {
   int k = -1;
   if (e) e->GetModelTypeId(&k);
-  return k;
-}
-
-QString KeyOf(IElement* e) {
-  QString k;
-  if (e) e->GetKey(&k);
   return k;
 }
 
@@ -40,24 +29,13 @@ bool SameKey(IElement* a, IElement* b) {
   return x == y;
 }
 
-std::vector<ComPtr<IElement>> ElementsIn(ICollection* c) {
-  std::vector<ComPtr<IElement>> out;
-  int n = 0;
-  if (!c || FAILED(c->GetCount(&n))) return out;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
-  }
-  return out;
-}
-
 std::vector<ComPtr<IElement>> ElementsOf(IElement* anchor, int kind) {
   ComPtr<IModelService> service;
   if (!anchor || FAILED(anchor->GetOwnerModel(&service)) || !service) return {};
   ComPtr<IModel> model = service.As<IModel>();
   ComPtr<ICollection> c;
   if (!model || FAILED(model->GetElementsOfKind(kind, &c))) return {};
-  return ElementsIn(c.Get());
+  return vmodel::Items(c.Get());
 }
 
 int CountOf(IObjectList* list) {

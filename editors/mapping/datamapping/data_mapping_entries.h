@@ -11,16 +11,12 @@
 
 namespace data_mapping_entry {
 
-// The short name, "-" when there is none.
+// The short name, "-" when there is none (vmodel::ShortName and vmodel::Key of core/bo/model_access.h
+// answer the name and the key, empty when there is none).
 QString NameOrDash(mr::objsrv::IElement* e);
-// The short name, empty when there is none.
-QString NameOf(mr::objsrv::IElement* e);
 int KindOf(mr::objsrv::IElement* e);
-QString KeyOf(mr::objsrv::IElement* e);
 // Whether the two are one element (by key); two nulls are.
 bool SameKey(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
-// The elements of a collection, in its order; none without it.
-std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ElementsIn(mr::objsrv::ICollection* c);
 // The elements of the kind in the model the anchor belongs to.
 std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ElementsOf(mr::objsrv::IElement* anchor, int kind);
 

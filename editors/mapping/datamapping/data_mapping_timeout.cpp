@@ -5,6 +5,7 @@
 // the whole hierarchy). Every port is visited once.
 #include <set>
 
+#include "core/bo/model_access.h"
 #include "core/object/change_set.h"
 #include "core/object/workspace_access.h"
 #include "editors/mapping/datamapping/data_mapping_entries.h"
@@ -36,7 +37,7 @@ ComPtr<IElement> DmtRef(IElement* e, Prop p) {
 std::vector<ComPtr<IElement>> DmtChildren(IElement* e, int kind) {
   ComPtr<ICollection> c;
   if (!e || FAILED(e->GetChildrenOfKind(kind, &c))) return {};
-  return dme::ElementsIn(c.Get());
+  return vmodel::Items(c.Get());
 }
 
 // The smallest positive Rx timeout (ms) of the I-signal ports that transport the signal; 0 none.
@@ -59,9 +60,9 @@ void DmtLowerTimeout(IElement* signal, int* timeout) {
 // The receiver com spec of the data element at the port, made when the port has none; null when
 // the one it has is queued (a queued receiver has no alive timeout).
 ComPtr<IElement> DmtReceiverComSpec(IElement* port, IElement* dataElement) {
-  const QString key = dme::KeyOf(dataElement);
+  const QString key = vmodel::Key(dataElement);
   for (const ComPtr<IElement>& spec : DmtChildren(port, kind::kSenderReceiverComSpec))
-    if (dme::KeyOf(DmtRef(spec.Get(), Prop::AccessedElement).Get()) == key) {
+    if (vmodel::Key(DmtRef(spec.Get(), Prop::AccessedElement).Get()) == key) {
       QVariant queued;
       spec->GetProperty(Prop::Queued, &queued);
       return queued.toBool() ? ComPtr<IElement>() : spec;
@@ -76,7 +77,7 @@ ComPtr<IElement> DmtReceiverComSpec(IElement* port, IElement* dataElement) {
 // The data element of the port's interface with the name (the element across a connector).
 ComPtr<IElement> DmtDataElementNamed(IElement* port, const QString& name) {
   for (const ComPtr<IElement>& e : DmtChildren(DmtRef(port, Prop::PortInterface).Get(), kind::kDataElement))
-    if (dme::NameOf(e.Get()) == name) return e;
+    if (vmodel::ShortName(e.Get()) == name) return e;
   return {};
 }
 
@@ -88,7 +89,7 @@ struct DmtWalk {
 
   void Set(IElement* component, IElement* port, IElement* dataElement, int depth) {
     if (!port || !dataElement) return;
-    if (!visited.insert(dme::KeyOf(component) + u'|' + dme::KeyOf(port)).second) return;
+    if (!visited.insert(vmodel::Key(component) + u'|' + vmodel::Key(port)).second) return;
     if (const ComPtr<IElement> spec = DmtReceiverComSpec(port, dataElement)) {
       mr::com::ThrowIfFailed(spec->SetProperty(Prop::AliveTimeout, text));
       ++written;
@@ -97,11 +98,11 @@ struct DmtWalk {
     // The delegation connectors of the component's composition type that join the port inside.
     const ComPtr<IElement> type = DmtRef(component, Prop::ComponentType);
     for (const ComPtr<IElement>& c : DmtChildren(type.Get(), kind::kConnector)) {
-      if (DmtRef(c.Get(), Prop::SecondComponent) || dme::KeyOf(DmtRef(c.Get(), Prop::SecondPort).Get()) != dme::KeyOf(port))
+      if (DmtRef(c.Get(), Prop::SecondComponent) || vmodel::Key(DmtRef(c.Get(), Prop::SecondPort).Get()) != vmodel::Key(port))
         continue;
       const ComPtr<IElement> inner = DmtRef(c.Get(), Prop::FirstComponent), innerPort = DmtRef(c.Get(), Prop::FirstPort);
       if (!inner || !innerPort) continue;
-      Set(inner.Get(), innerPort.Get(), DmtDataElementNamed(innerPort.Get(), dme::NameOf(dataElement)).Get(), depth + 1);
+      Set(inner.Get(), innerPort.Get(), DmtDataElementNamed(innerPort.Get(), vmodel::ShortName(dataElement)).Get(), depth + 1);
     }
   }
 };
@@ -178,7 +179,7 @@ bool VECUDataMappingView::PropagateAliveTimeout() {
       // At most ten rows are named; parts count but are not named.
       if (examined < 10 && !part) {
         names += names.isEmpty() ? QStringLiteral("\n\n<") : QStringLiteral(">,\n<");
-        names += dme::NameOf(row.port.Get()) + u'.' + dme::NameOf(row.element.Get());
+        names += vmodel::ShortName(row.port.Get()) + u'.' + vmodel::ShortName(row.element.Get());
       }
       ++examined;
       const int k = dme::KindOf(row.signal.Get());
@@ -214,7 +215,7 @@ bool VECUDataMappingView::PropagateAliveTimeout() {
       if (!walk.written) continue;
       lines << FormatText(LoadResourceString(dme::KindOf(row.signal.Get()) == kind::kSignal ? dm::kAliveTimeoutSignalLine
                                                                                           : dm::kAliveTimeoutGroupLine),
-                          {walk.text, dme::NameOf(row.signal.Get()), dme::NameOf(row.port.Get()), dme::NameOf(row.element.Get())});
+                          {walk.text, vmodel::ShortName(row.signal.Get()), vmodel::ShortName(row.port.Get()), vmodel::ShortName(row.element.Get())});
     }
   });
   for (const QString& line : lines) WriteOutputMessage(1, line);

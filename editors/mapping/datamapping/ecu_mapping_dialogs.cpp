@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "app/project_assistant.h"
+#include "core/bo/model_access.h"
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
@@ -77,7 +78,7 @@ QString EmdEvaluatedVariantsText(IElement* anchor) {
 std::vector<ComPtr<IElement>> EmdMembersOf(IElement* group) {
   ComPtr<ICollection> c;
   if (!group || FAILED(group->GetReferencedElements(kind::kSignal, &c))) return {};
-  return dme::ElementsIn(c.Get());
+  return vmodel::Items(c.Get());
 }
 bool EmdIsTransformed(IElement* signal) {
   ComPtr<ICollection> carriers;
