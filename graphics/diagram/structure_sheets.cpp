@@ -308,20 +308,8 @@ int VComponentTypeSheet::RemoveObject(VObject* object) {
   return data_->GetFunction()->RemoveDesignChild(object);
 }
 
-namespace {
-
-mr::objsrv::IModel* ModelOfContainer(IElement* container) {
-  mr::com::ComPtr<mr::objsrv::IModelService> service;
-  mr::com::ComPtr<mr::objsrv::IModel> model;
-  if (!container || FAILED(container->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model)))
-    return nullptr;
-  return model.Get();  // the model outlives its elements
-}
-
-}  // namespace
-
 bool VComponentTypeSheet::WriteInOneChange(const std::function<bool()>& steps) {
-  mr::objsrv::ChangeSetScope set(ModelOfContainer(GetContainer()));
+  mr::objsrv::ChangeSetScope set(mr::design::ModelOf(GetContainer()));
   if (!set.IsOpen() || !steps()) return false;
   return SUCCEEDED(set.Commit());
 }
@@ -374,7 +362,7 @@ VSmartPtr<VSoftwareDesignConnection> VComponentTypeSheet::ConnectToNewPort(
 }
 
 mr::com::ComPtr<IElement> VComponentTypeSheet::FindElement(int kind, const QString& key) const {
-  mr::objsrv::IModel* model = ModelOfContainer(GetContainer());
+  mr::objsrv::IModel* model = mr::design::ModelOf(GetContainer());
   mr::com::ComPtr<IElement> element;
   if (!model || FAILED(model->FindByKey(kind, key, &element))) return nullptr;
   return element;

@@ -30,8 +30,8 @@ bool SameKey(IElement* a, IElement* b) {
 }
 
 std::vector<ComPtr<IElement>> ElementsOf(IElement* anchor, int kind) {
-  ComPtr<IModelService> service;
-  if (!anchor || FAILED(anchor->GetOwnerModel(&service)) || !service) return {};
+  const ComPtr<IModelService> service = vmodel::ServiceOf(anchor);
+  if (!service) return {};
   ComPtr<IModel> model = service.As<IModel>();
   ComPtr<ICollection> c;
   if (!model || FAILED(model->GetElementsOfKind(kind, &c))) return {};

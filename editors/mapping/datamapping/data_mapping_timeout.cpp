@@ -34,16 +34,11 @@ ComPtr<IElement> DmtRef(IElement* e, Prop p) {
   if (e && e->GetReference(p, &t) != S_OK) t = nullptr;
   return t;
 }
-std::vector<ComPtr<IElement>> DmtChildren(IElement* e, int kind) {
-  ComPtr<ICollection> c;
-  if (!e || FAILED(e->GetChildrenOfKind(kind, &c))) return {};
-  return vmodel::Items(c.Get());
-}
 
 // The smallest positive Rx timeout (ms) of the I-signal ports that transport the signal; 0 none.
 void DmtLowerTimeout(IElement* signal, int* timeout) {
-  ComPtr<IModelService> service;
-  if (!signal || FAILED(signal->GetOwnerModel(&service)) || !service) return;
+  const ComPtr<IModelService> service = vmodel::ServiceOf(signal);
+  if (!service) return;
   QList<SignalTransmission> transmissions;
   mr::com::ThrowIfFailed(service->GetSignalTransmissions(signal, nullptr, &transmissions));
   for (const SignalTransmission& t : transmissions)
@@ -61,7 +56,7 @@ void DmtLowerTimeout(IElement* signal, int* timeout) {
 // the one it has is queued (a queued receiver has no alive timeout).
 ComPtr<IElement> DmtReceiverComSpec(IElement* port, IElement* dataElement) {
   const QString key = vmodel::Key(dataElement);
-  for (const ComPtr<IElement>& spec : DmtChildren(port, kind::kSenderReceiverComSpec))
+  for (const ComPtr<IElement>& spec : vmodel::Children(port, kind::kSenderReceiverComSpec))
     if (vmodel::Key(DmtRef(spec.Get(), Prop::AccessedElement).Get()) == key) {
       QVariant queued;
       spec->GetProperty(Prop::Queued, &queued);
@@ -76,7 +71,7 @@ ComPtr<IElement> DmtReceiverComSpec(IElement* port, IElement* dataElement) {
 
 // The data element of the port's interface with the name (the element across a connector).
 ComPtr<IElement> DmtDataElementNamed(IElement* port, const QString& name) {
-  for (const ComPtr<IElement>& e : DmtChildren(DmtRef(port, Prop::PortInterface).Get(), kind::kDataElement))
+  for (const ComPtr<IElement>& e : vmodel::Children(DmtRef(port, Prop::PortInterface).Get(), kind::kDataElement))
     if (vmodel::ShortName(e.Get()) == name) return e;
   return {};
 }
@@ -97,7 +92,7 @@ struct DmtWalk {
     if (depth > 0 && !hierarchy) return;
     // The delegation connectors of the component's composition type that join the port inside.
     const ComPtr<IElement> type = DmtRef(component, Prop::ComponentType);
-    for (const ComPtr<IElement>& c : DmtChildren(type.Get(), kind::kConnector)) {
+    for (const ComPtr<IElement>& c : vmodel::Children(type.Get(), kind::kConnector)) {
       if (DmtRef(c.Get(), Prop::SecondComponent) || vmodel::Key(DmtRef(c.Get(), Prop::SecondPort).Get()) != vmodel::Key(port))
         continue;
       const ComPtr<IElement> inner = DmtRef(c.Get(), Prop::FirstComponent), innerPort = DmtRef(c.Get(), Prop::FirstPort);
