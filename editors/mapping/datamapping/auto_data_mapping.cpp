@@ -14,6 +14,7 @@
 #include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
@@ -262,7 +263,7 @@ const VAutoDataMappingDlgData::Named* VAutoDataMappingDlgData::OnlyEndingWith(co
 }
 
 bool VAutoDataMappingDlgData::MissesPartSignals(const VAutoMappingRow* row) {
-  if (!row || !row->composite || !row->signal || dme::KindOf(row->signal.Get()) != kind::kSignalGroup) return false;
+  if (!row || !row->composite || !row->signal || mr::design::KindOf(row->signal.Get()) != kind::kSignalGroup) return false;
   return std::any_of(row->children.begin(), row->children.end(), [](const VAutoMappingRow* c) { return !c->signal; });
 }
 

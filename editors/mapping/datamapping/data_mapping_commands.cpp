@@ -22,6 +22,7 @@
 #include "dialogs/variants/variation_point_data.h"
 #include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
@@ -75,7 +76,7 @@ ComPtr<IElement> DmcModelElementOf(IPortElementEntry* p, int* facet) {
     d->GetOwningEntry(&owner);
     ComPtr<IPortElementEntry> whole = owner ? owner.As<IPortElementEntry>() : ComPtr<IPortElementEntry>(p);
     if (whole) whole->GetElement(&element);
-    return dme::KindOf(element.Get()) == kind::kDataElement ? element : ComPtr<IElement>();
+    return mr::design::KindOf(element.Get()) == kind::kDataElement ? element : ComPtr<IElement>();
   }
   if (ComPtr<IOperationEntry> o = dme::As<IOperationEntry>(p)) {
     *facet = 2;
@@ -202,7 +203,7 @@ bool VECUDataMappingView::ShowMoreInfo() {
 bool VECUDataMappingView::EditSignalProperties() {
   const ComPtr<ISignalEntry> s = FirstSignalEntry();
   const ComPtr<IElement> signal = dme::SignalOf(s.Get());
-  const int k = dme::KindOf(signal.Get());
+  const int k = mr::design::KindOf(signal.Get());
   if (k != kind::kSignal && k != kind::kSignalGroup) return true;
   // Both sheets show the signal side read-only: the mapping editor does not edit signals.
   RunPropertySheet(signal.Get(), k, this, nullptr, -1, false);
@@ -264,7 +265,7 @@ bool VECUDataMappingView::EditProperties() {
     ReportComError(error);
     return true;
   }
-  if (element) RunPropertySheet(element.Get(), dme::KindOf(element.Get()), this);
+  if (element) RunPropertySheet(element.Get(), mr::design::KindOf(element.Get()), this);
   return true;
 }
 
@@ -322,7 +323,7 @@ bool VECUDataMappingView::OpenInEditor() {
   p->GetPort(&port);
   p->GetComponentPrototype(&component);
   project->GetReference(Prop::RootComposition, &composition);
-  if (!composition || dme::KindOf(composition.Get()) != kind::kEcuSwComposition) return false;
+  if (!composition || mr::design::KindOf(composition.Get()) != kind::kEcuSwComposition) return false;
   // The ECU project's software design editor, on its composition, with the port highlighted.
   OpenObjectInEditor(project.Get(), nullptr, 1);
   VSmartPtr<VSelectItemNotifyMessage> select(

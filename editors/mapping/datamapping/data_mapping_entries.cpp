@@ -15,12 +15,6 @@ QString NameOrDash(IElement* e) {
   return n;
 }
 
-int KindOf(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-
 bool SameKey(IElement* a, IElement* b) {
   if (!a || !b) return a == b;
   QString x, y;

@@ -12,9 +12,8 @@
 namespace data_mapping_entry {
 
 // The short name, "-" when there is none (vmodel::ShortName and vmodel::Key of core/bo/model_access.h
-// answer the name and the key, empty when there is none).
+// answer the name and the key, empty when there is none; mr::design::KindOf the kind).
 QString NameOrDash(mr::objsrv::IElement* e);
-int KindOf(mr::objsrv::IElement* e);
 // Whether the two are one element (by key); two nulls are.
 bool SameKey(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
 // The elements of the kind in the model the anchor belongs to.

@@ -7,6 +7,7 @@
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "editors/mapping/datamapping/data_mapping_strings.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
@@ -69,7 +70,7 @@ QString DmvElementInstanceText(IPortElementEntry* p) {
   if (ComPtr<IDataElementEntry> v = dme::As<IDataElementEntry>(p)) {
     int index = -1;
     v->GetArrayIndex(&index);
-    const int k = dme::KindOf(element.Get());
+    const int k = mr::design::KindOf(element.Get());
     const bool record = k == kind::kApplicationRecordElement || k == kind::kImplementationRecordElement ||
                         k == kind::kSubRecordElement;
     if (!record && index < 0) return dme::NameOrDash(element.Get());

@@ -11,6 +11,7 @@
 #include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "editors/mapping/datamapping/data_mapping_strings.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
@@ -133,8 +134,8 @@ bool VECUDataMappingView::CanPropagateAliveTimeout() const {
     p->GetMappedSignalEntry(&s);
     if (s) s->GetSignal(&signal);
     p->GetDirectionKind(&direction);
-    const int k = dme::KindOf(signal.Get());
-    if (dme::KindOf(element.Get()) != kind::kDataElement || !port || (k != kind::kSignal && k != kind::kSignalGroup) ||
+    const int k = mr::design::KindOf(signal.Get());
+    if (mr::design::KindOf(element.Get()) != kind::kDataElement || !port || (k != kind::kSignal && k != kind::kSignalGroup) ||
         (direction != kEntryReceive && direction != kEntryBoth))
       return false;
   }
@@ -177,8 +178,8 @@ bool VECUDataMappingView::PropagateAliveTimeout() {
         names += vmodel::ShortName(row.port.Get()) + u'.' + vmodel::ShortName(row.element.Get());
       }
       ++examined;
-      const int k = dme::KindOf(row.signal.Get());
-      if (!part && (k == kind::kSignal || k == kind::kSignalGroup) && dme::KindOf(row.element.Get()) == kind::kDataElement &&
+      const int k = mr::design::KindOf(row.signal.Get());
+      if (!part && (k == kind::kSignal || k == kind::kSignalGroup) && mr::design::KindOf(row.element.Get()) == kind::kDataElement &&
           row.port)
         rows.push_back(row);
     }
@@ -208,7 +209,7 @@ bool VECUDataMappingView::PropagateAliveTimeout() {
       walk.hierarchy = answer == IDYES;
       walk.Set(row.component.Get(), row.port.Get(), row.element.Get(), 0);
       if (!walk.written) continue;
-      lines << FormatText(LoadResourceString(dme::KindOf(row.signal.Get()) == kind::kSignal ? dm::kAliveTimeoutSignalLine
+      lines << FormatText(LoadResourceString(mr::design::KindOf(row.signal.Get()) == kind::kSignal ? dm::kAliveTimeoutSignalLine
                                                                                           : dm::kAliveTimeoutGroupLine),
                           {walk.text, vmodel::ShortName(row.signal.Get()), vmodel::ShortName(row.port.Get()), vmodel::ShortName(row.element.Get())});
     }

@@ -27,6 +27,7 @@
 #include "editors/mapping/datamapping/auto_data_mapping.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "editors/mapping/datamapping/data_mapping_strings.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
@@ -398,7 +399,7 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
       if (!writable || mode_ != kPortElementMode || rows.size() != 1 || !rows.front().portElementEntry) return false;
       ComPtr<ISignalEntry> s;
       rows.front().portElementEntry->GetMappedSignalEntry(&s);
-      return dme::KindOf(dme::SignalOf(s.Get()).Get()) == kind::kSignalGroup;
+      return mr::design::KindOf(dme::SignalOf(s.Get()).Get()) == kind::kSignalGroup;
     }
     case dm::kSelectRecordElement:
       return false;
@@ -435,7 +436,7 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
       ComPtr<ISignalEntry> parentSignal;
       if (!d || FAILED(d->GetParentEntry(&parent)) || !parent) return false;
       parent->GetMappedSignalEntry(&parentSignal);
-      return dme::KindOf(dme::SignalOf(parentSignal.Get()).Get()) == kind::kSignalGroup;
+      return mr::design::KindOf(dme::SignalOf(parentSignal.Get()).Get()) == kind::kSignalGroup;
     }
     case dm::kResetArrayIndex:
       // Offered for a member of a group whose element is an array position; it removes that
@@ -545,7 +546,7 @@ int VECUDataMappingView::AskAndAssignProtection(IPortElementEntry* entry, IEleme
   *assigned = nullptr;
   ComPtr<IDataElementEntry> d = dme::As<IDataElementEntry>(entry);
   ComPtr<IPortElementEntry> parent;
-  if (!d || dme::KindOf(group) != kind::kSignalGroup || (d->GetParentEntry(&parent), parent)) return IDNO;
+  if (!d || mr::design::KindOf(group) != kind::kSignalGroup || (d->GetParentEntry(&parent), parent)) return IDNO;
   ComPtr<ICollection> protections;
   int n = 0;
   if (FAILED(group->GetReferrersOfKind(kind::kEndToEndConnection, &protections)) || !protections ||

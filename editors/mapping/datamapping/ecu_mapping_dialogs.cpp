@@ -13,6 +13,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/list_columns.h"
 #include "editors/mapping/datamapping/data_mapping_entries.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
@@ -72,7 +73,7 @@ QString EmdEvaluatedVariantsText(IElement* anchor) {
   if (!set || refused) return QStringLiteral("-");
   QStringList names;
   for (const ReferenceEntry& r : refs)
-    if (dme::KindOf(r.target.Get()) == kind::kPredefinedVariant) names << dme::NameOrDash(r.target.Get());
+    if (mr::design::KindOf(r.target.Get()) == kind::kPredefinedVariant) names << dme::NameOrDash(r.target.Get());
   return names.join(u',');
 }
 std::vector<ComPtr<IElement>> EmdMembersOf(IElement* group) {
@@ -142,7 +143,7 @@ ComPtr<IElement> ProjectEvaluatedVariantSet(IElement* anchor) {
   ComPtr<IModel> model = service.As<IModel>();
   ComPtr<IElement> set;
   if (!model || FAILED(model->FindByPath(project.variantSetPackage + u'/' + project.variantSetName, &set)) ||
-      dme::KindOf(set.Get()) != kind::kEvaluatedVariantSet)
+      mr::design::KindOf(set.Get()) != kind::kEvaluatedVariantSet)
     return {};
   return set;
 }
@@ -408,7 +409,7 @@ std::vector<ComPtr<IPortElementEntry>> VSelectECUDataElementDlg::Candidates() co
       if (dme::SameKey(m.Get(), signal_.Get()) && IsSignalMappedInProject(ports_.Get(), g.Get())) group = g;
   std::vector<ComPtr<IPortElementEntry>> all;
   EmdCollectEntries(ports_.Get(), &all);
-  const bool isGroup = dme::KindOf(signal_.Get()) == kind::kSignalGroup;
+  const bool isGroup = mr::design::KindOf(signal_.Get()) == kind::kSignalGroup;
   for (const auto& e : all) {
     ComPtr<IPortElementEntry> parent;
     if (ComPtr<IDataElementEntry> d = e.As<IDataElementEntry>()) d->GetParentEntry(&parent);
