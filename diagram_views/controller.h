@@ -3,8 +3,10 @@
 // mouse and key events into selection, moving, resizing, nudging, zooming, panning and
 // connector drawing, runs the diagram commands (zoom steps, grid, routing style, port layout,
 // undo), builds the canvas menu and sends the mode prompt and the zoom shown to the main
-// window. Diagram-only edits (moves, resizes, layout) are undoable through the controller's
-// history; model changes go through the design objects, one change set each.
+// window. The mouse goes to the interaction mode of the controller's state (one class each in
+// diagram_views/modes/), the keys and commands stay here. Diagram-only edits (moves, resizes,
+// layout) are undoable through the controller's history; model changes go through the design
+// objects, one change set each.
 #include <array>
 #include <functional>
 #include <memory>
