@@ -20,6 +20,14 @@ QWidget* LayOutTableView(VMerovanDataNestedPropSheetView* view, VAdvancedListCtr
   return LayOutTablePane(view, list, spacing, onNew, onDelete, onCopy);
 }
 
+bool SelectOnlyRowNamed(VAdvancedListCtrl* list, const QString& name) {
+  const int row = FindListItemByText(list, name);
+  if (row < 0) return false;
+  DeselectAllListItems(list);
+  SelectAndShowListItem(list, row);
+  return true;
+}
+
 QWidget* LayOutTablePane(VMerovanDataNestedPropSheetView* view, QWidget* pane, int spacing,
                          const std::function<void()>& onNew, const std::function<void()>& onDelete,
                          const std::function<void()>& onCopy) {
@@ -562,10 +570,7 @@ void VCTETableView::SelectedItemClicked() {}
 bool VCTETableView::SelectRow(const QString& name) {
   if (!CanChangeSelection(0, 0)) return false;
   if (tree_) return SelectEntries({}, {name});
-  const int row = FindListItemByText(list_, name);
-  if (row < 0) return false;
-  DeselectAllListItems(list_);
-  SelectAndShowListItem(list_, row);
+  if (!SelectOnlyRowNamed(list_, name)) return false;
   SelectionChanged();
   return true;
 }
