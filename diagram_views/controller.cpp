@@ -375,8 +375,8 @@ bool VGraphicController::ExecuteCommand(int id) {
 
 void VGraphicController::EnterMode(int state, int cursor) {
   state_ = state;
-  refusal_.clear();
-  refusedPort_ = nullptr;
+  feedback_.refusal.clear();
+  feedback_.refusedPort = nullptr;
   modes_->band.Clear();
   SetCursorId(cursor);
   ShowModePrompt();
@@ -411,14 +411,14 @@ QString VGraphicController::GetModePrompt() const {
 
 void VGraphicController::ShowModePrompt() const {
   SendGraphicMainMessage(kGraphicMessageString, 0,
-                         (state_ == kStateConnectorEnd || state_ == kStateReconnect) && !refusal_.isEmpty()
-                             ? refusal_
+                         (state_ == kStateConnectorEnd || state_ == kStateReconnect) && !feedback_.refusal.isEmpty()
+                             ? feedback_.refusal
                              : GetModePrompt());
 }
 
 void VGraphicController::ShowConnectorRefusal(const QString& why) {
-  if (why == refusal_) return;
-  refusal_ = why;
+  if (why == feedback_.refusal) return;
+  feedback_.refusal = why;
   ShowModePrompt();
 }
 

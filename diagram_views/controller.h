@@ -114,6 +114,18 @@ struct VPortPlace {
   QPoint attach;
 };
 
+// What the controller tells of the port under the mouse while a connector is drawn or an end of
+// one is dragged: whether a port is under it and takes the connector (the rubber line green, else
+// red), the refusal the status bar shows in place of the mode's prompt, and the refused port last
+// under the mouse with its reason (asked once per port).
+struct VConnectorFeedback {
+  bool targetOk = false;
+  bool hasTarget = false;
+  QString refusal;
+  const VInterfaceComponent* refusedPort = nullptr;
+  QString refusalOfPort;
+};
+
 class VGraphicController {
  public:
   explicit VGraphicController(VGraphicViewport* viewport);
@@ -204,7 +216,7 @@ class VGraphicController {
   // The rubber line of connector drawing: from the start port to the mouse, and whether the
   // port under the mouse is acceptable (drawn green, else red). Empty outside state 1005.
   QLine ConnectorRubberLine() const;
-  bool ConnectorTargetAcceptable() const { return targetOk_; }
+  bool ConnectorTargetAcceptable() const { return feedback_.targetOk; }
   // The rubber band of a selection by area (logical), empty outside state 2.
   QRect RubberBand() const;
 
@@ -350,12 +362,7 @@ class VGraphicController {
   int cursor_ = vcursor::kArrow;
   std::unique_ptr<Modes> modes_;
   QPoint pressDevice_, pressLogical_, lastLogical_;
-  bool targetOk_ = false;  // connector feedback
-  bool hasTarget_ = false;
-  QString refusal_;        // why the port under the mouse takes no connector
-  // The refused port last under the mouse and its reason.
-  const VInterfaceComponent* refusedPort_ = nullptr;
-  QString refusalOfPort_;
+  VConnectorFeedback feedback_;
   // Shows the refusal in the status bar in place of the mode's prompt (empty: the prompt again).
   void ShowConnectorRefusal(const QString& why);
   bool offerDrag_ = false;

@@ -11,8 +11,8 @@ void VConnectorDrawingMode::Begin() {
   start_ = end_ = nullptr;
   source_ = target_ = targetBlock_ = nullptr;
   c.state_ = kStateConnectorStart;
-  c.hasTarget_ = false;
-  c.targetOk_ = false;
+  c.feedback_.hasTarget = false;
+  c.feedback_.targetOk = false;
   c.SetCursorId(vcursor::kConnectNone);
   c.ShowModePrompt();
   c.Redraw();
@@ -22,8 +22,8 @@ void VConnectorDrawingMode::AwaitTarget() {
   VGraphicController& c = *controller_;
   end_ = nullptr;
   target_ = nullptr;
-  c.targetOk_ = false;
-  c.hasTarget_ = false;
+  c.feedback_.targetOk = false;
+  c.feedback_.hasTarget = false;
   c.state_ = kStateConnectorEnd;
   c.ShowModePrompt();
 }
@@ -38,13 +38,13 @@ void VConnectorDrawingMode::CancelStep() {
       c.interrupted_ = 0;
       c.state_ = kStateIdle;
       start_ = end_ = nullptr;
-      c.hasTarget_ = false;
+      c.feedback_.hasTarget = false;
       c.SetCursorId(vcursor::kArrow);
       break;
     case kStateConnectorEnd:
       end_ = nullptr;
       c.state_ = kStateConnectorStart;
-      c.hasTarget_ = false;
+      c.feedback_.hasTarget = false;
       c.SetCursorId(c.GetConnectorCursor(false));
       break;
     default: break;
@@ -71,7 +71,7 @@ void VConnectorDrawingMode::Cancel() {
 }
 
 QLine VConnectorDrawingMode::RubberLine() const {
-  if (controller_->state_ != kStateConnectorEnd || !start_ || !controller_->hasTarget_) return {};
+  if (controller_->state_ != kStateConnectorEnd || !start_ || !controller_->feedback_.hasTarget) return {};
   return QLine(start_->AttachPoint(), controller_->lastLogical_);
 }
 
@@ -132,7 +132,7 @@ void VConnectorDrawingMode::Track(Qt::KeyboardModifiers mods, QPoint logical) {
   VGraphicController& c = *controller_;
   const int state = c.state_;
   int answer = 0;
-  c.hasTarget_ = true;
+  c.feedback_.hasTarget = true;
   VInterfaceComponent* refused = nullptr;
   if (VInterfaceComponent* port = c.NearestPort(logical)) {
     auto g = CreateGraphicComponentForSymbol(port);
@@ -141,22 +141,22 @@ void VConnectorDrawingMode::Track(Qt::KeyboardModifiers mods, QPoint logical) {
     else if (state == kStateConnectorEnd) answer = port == start_ ? 0 : c.CanEndConnector(g.Get());
     if (state == kStateConnectorEnd && answer != 1 && port != start_) {
       // Asked once per port the mouse comes to, not on every move over it.
-      if (port != c.refusedPort_) c.refusalOfPort_ = c.ConnectorRefusal(g.Get());
+      if (port != c.feedback_.refusedPort) c.feedback_.refusalOfPort = c.ConnectorRefusal(g.Get());
       refused = port;
     }
   } else if (state == kStateConnectorEnd && (mods & Qt::ControlModifier) &&
              dynamic_cast<VBlockComponent*>(c.SymbolAt(logical))) {
     c.ShowConnectorRefusal({});
-    c.refusedPort_ = nullptr;
-    c.targetOk_ = false;
+    c.feedback_.refusedPort = nullptr;
+    c.feedback_.targetOk = false;
     c.SetCursorId(vcursor::kBlockWithCtrl);
     c.Redraw();
     return;
   }
-  c.refusedPort_ = refused;
-  if (state == kStateConnectorEnd) c.ShowConnectorRefusal(refused ? c.refusalOfPort_ : QString());
-  c.targetOk_ = answer == 1;
-  c.SetCursorId(state == kStateConnectorStart || state == kStateConnectorEnd ? c.GetConnectorCursor(c.targetOk_)
+  c.feedback_.refusedPort = refused;
+  if (state == kStateConnectorEnd) c.ShowConnectorRefusal(refused ? c.feedback_.refusalOfPort : QString());
+  c.feedback_.targetOk = answer == 1;
+  c.SetCursorId(state == kStateConnectorStart || state == kStateConnectorEnd ? c.GetConnectorCursor(c.feedback_.targetOk)
                                                                             : vcursor::kHover);
   c.Redraw();
 }

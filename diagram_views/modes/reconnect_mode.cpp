@@ -35,14 +35,14 @@ void VReconnectMode::Move(Qt::KeyboardModifiers, Qt::MouseButtons, QPoint, QPoin
   if (c.state_ != kStateReconnect) return;
   VInterfaceComponent* port = c.NearestPort(logical);
   VInterfaceComponent* const own = VGraphicController::EndPortSymbol(link_, end_);
-  c.hasTarget_ = true;
-  c.targetOk_ = port && port != own && c.CanReconnectTo(link_, end_, port);
+  c.feedback_.hasTarget = true;
+  c.feedback_.targetOk = port && port != own && c.CanReconnectTo(link_, end_, port);
   // A port that refuses the end says why, asked once per port the mouse comes to.
-  const VInterfaceComponent* refused = port && !c.targetOk_ && port != own ? port : nullptr;
-  if (refused && refused != c.refusedPort_) c.refusalOfPort_ = c.ReconnectRefusal(link_, end_, port);
-  c.refusedPort_ = refused;
-  c.ShowConnectorRefusal(refused ? c.refusalOfPort_ : QString());
-  c.SetCursorId(c.GetConnectorCursor(c.targetOk_));
+  const VInterfaceComponent* refused = port && !c.feedback_.targetOk && port != own ? port : nullptr;
+  if (refused && refused != c.feedback_.refusedPort) c.feedback_.refusalOfPort = c.ReconnectRefusal(link_, end_, port);
+  c.feedback_.refusedPort = refused;
+  c.ShowConnectorRefusal(refused ? c.feedback_.refusalOfPort : QString());
+  c.SetCursorId(c.GetConnectorCursor(c.feedback_.targetOk));
   c.Redraw();
 }
 
@@ -62,8 +62,8 @@ void VReconnectMode::End(QPoint logical) {
   link_ = nullptr;
   end_ = -1;
   c.state_ = kStateIdle;
-  c.hasTarget_ = c.targetOk_ = false;
-  c.refusedPort_ = nullptr;
+  c.feedback_.hasTarget = c.feedback_.targetOk = false;
+  c.feedback_.refusedPort = nullptr;
   c.ShowConnectorRefusal({});
   VInterfaceComponent* port = c.NearestPort(logical);
   if (!link || !port || port == VGraphicController::EndPortSymbol(link, end) || c.AcceptReconnectTarget(link, end, port) != 1)
@@ -76,8 +76,8 @@ void VReconnectMode::Cancel() {
   VGraphicController& c = *controller_;
   link_ = nullptr;
   c.state_ = kStateIdle;
-  c.hasTarget_ = c.targetOk_ = false;
-  c.refusedPort_ = nullptr;
+  c.feedback_.hasTarget = c.feedback_.targetOk = false;
+  c.feedback_.refusedPort = nullptr;
   c.ShowConnectorRefusal({});
   c.OnReconnectCancelled();
 }
