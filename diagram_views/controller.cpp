@@ -1,5 +1,6 @@
 // The diagram controller: its state, the selection, the commands and their menu, the layout
-// commands, zoom and the keys. The select mode, connector drawing and dragging are files of their
+// commands, zoom and the keys. The mouse goes to the mode of the state (diagram_views/modes/);
+// hit tests and the mouse's way to the modes, connector drawing and dragging are files of their
 // own (controller_select.cpp, controller_connect.cpp, controller_drag.cpp).
 #include "diagram_views/controller.h"
 
@@ -30,6 +31,7 @@
 #include "diagram_views/viewport.h"
 #include "util/string_resources.h"
 #include "diagram_views/controller_edits.h"
+#include "diagram_views/modes/controller_modes.h"
 
 using mr::canvas::Component;
 using namespace view_edit;
@@ -66,7 +68,7 @@ int ZoomPresetPercent(int command) {
 }
 
 VGraphicController::VGraphicController(VGraphicViewport* viewport)
-    : viewport_(viewport), history_(std::make_unique<QUndoStack>()) {}
+    : viewport_(viewport), history_(std::make_unique<QUndoStack>()), modes_(std::make_unique<Modes>(this)) {}
 
 VGraphicController::~VGraphicController() = default;
 
@@ -128,13 +130,9 @@ void VGraphicController::PruneSelection() {
   const auto gone = [m](const Component* c) { return !m || m->IndexOf(c) < 0; };
   if (std::none_of(selection_.begin(), selection_.end(), gone)) return;
   std::erase_if(selection_, gone);
-  if (reLink_ && gone(reLink_)) reLink_ = nullptr;
-  if (vertexLink_ && gone(vertexLink_)) {
-    vertexLink_ = nullptr;
-    if (state_ == kStateVertexMove) state_ = kStateIdle;
-  }
-  if (start_ && gone(start_)) start_ = nullptr;
-  if (end_ && gone(end_)) end_ = nullptr;
+  modes_->reconnect.Forget(gone);
+  modes_->vertex.Forget(gone);
+  modes_->connector.Forget(gone);
 }
 
 void VGraphicController::ForgetHistory() { history_->clear(); }
@@ -377,9 +375,9 @@ bool VGraphicController::ExecuteCommand(int id) {
 
 void VGraphicController::EnterMode(int state, int cursor) {
   state_ = state;
-  refusal_.clear();
-  refusedPort_ = nullptr;
-  band_ = {};
+  feedback_.refusal.clear();
+  feedback_.refusedPort = nullptr;
+  modes_->band.Clear();
   SetCursorId(cursor);
   ShowModePrompt();
   Redraw();
@@ -413,14 +411,14 @@ QString VGraphicController::GetModePrompt() const {
 
 void VGraphicController::ShowModePrompt() const {
   SendGraphicMainMessage(kGraphicMessageString, 0,
-                         (state_ == kStateConnectorEnd || state_ == kStateReconnect) && !refusal_.isEmpty()
-                             ? refusal_
+                         (state_ == kStateConnectorEnd || state_ == kStateReconnect) && !feedback_.refusal.isEmpty()
+                             ? feedback_.refusal
                              : GetModePrompt());
 }
 
 void VGraphicController::ShowConnectorRefusal(const QString& why) {
-  if (why == refusal_) return;
-  refusal_ = why;
+  if (why == feedback_.refusal) return;
+  feedback_.refusal = why;
   ShowModePrompt();
 }
 
@@ -589,7 +587,7 @@ bool VGraphicController::OnKeyDown(int key, Qt::KeyboardModifiers mods) {
     case Qt::Key_Backtab: return CycleTab(key == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
     case Qt::Key_Control:
       if (state_ == kStateConnectorEnd && viewport_) {
-        TrackConnectorTarget(mods, viewport_->ToLogical(viewport_->viewport()->mapFromGlobal(QCursor::pos())));
+        modes_->connector.Track(mods, viewport_->ToLogical(viewport_->viewport()->mapFromGlobal(QCursor::pos())));
         return true;
       }
       return false;
@@ -620,32 +618,13 @@ bool VGraphicController::OnKeyDown(int key, Qt::KeyboardModifiers mods) {
 
 bool VGraphicController::OnKeyUp(int key, Qt::KeyboardModifiers mods) {
   if (key == Qt::Key_Control && state_ == kStateConnectorEnd && viewport_) {
-    TrackConnectorTarget(mods, viewport_->ToLogical(viewport_->viewport()->mapFromGlobal(QCursor::pos())));
+    modes_->connector.Track(mods, viewport_->ToLogical(viewport_->viewport()->mapFromGlobal(QCursor::pos())));
     return true;
   }
   if (key != Qt::Key_Escape) return false;
-  if (interrupted_ != 0) {
-    ResumeInterruptedMode(QPoint());
-  } else if (state_ == kStateConnectorStart || state_ == kStateConnectorEnd) {
-    if (handler_) handler_->End();
-    else CancelConnectorStep();
-  } else if (state_ == kStateReconnect || state_ == kStateReconnectArmed) {
-    reLink_ = nullptr;
-    state_ = kStateIdle;
-    hasTarget_ = targetOk_ = false;
-    refusedPort_ = nullptr;
-    ShowConnectorRefusal({});
-    OnReconnectCancelled();
-  } else if (state_ == kStateVertexMove) {
-    EndVertexMove(false);
-  } else if (state_ == kStateMove || state_ == kStateResize) {
-    // Escape during a drag puts everything back where it stood.
-    const bool pushed = EndMoveOrResize();
-    state_ = kStateIdle;
-    if (pushed) history_->undo();
-  } else {
-    ResumeInterruptedMode(QPoint());
-  }
+  // Escape takes back the interrupting mode first, else the gesture of the mode.
+  if (interrupted_ != 0) ResumeInterruptedMode(QPoint());
+  else CurrentMode()->Cancel();
   Redraw();
   return true;
 }

@@ -3,8 +3,10 @@
 // mouse and key events into selection, moving, resizing, nudging, zooming, panning and
 // connector drawing, runs the diagram commands (zoom steps, grid, routing style, port layout,
 // undo), builds the canvas menu and sends the mode prompt and the zoom shown to the main
-// window. Diagram-only edits (moves, resizes, layout) are undoable through the controller's
-// history; model changes go through the design objects, one change set each.
+// window. The mouse goes to the interaction mode of the controller's state (one class each in
+// diagram_views/modes/), the keys and commands stay here. Diagram-only edits (moves, resizes,
+// layout) are undoable through the controller's history; model changes go through the design
+// objects, one change set each.
 #include <array>
 #include <functional>
 #include <memory>
@@ -31,6 +33,7 @@ class VGraphicViewport;
 class VIGraphicComponent;
 class VBlock;
 class VObject;
+class VControllerMode;
 
 // The selection handles of a symbol's outline, on its pixels: 0 top-left, clockwise to 7
 // left-middle. Drawn and hit where they stand.
@@ -109,6 +112,18 @@ struct VPortPlace {
   int id;
   int side;
   QPoint attach;
+};
+
+// What the controller tells of the port under the mouse while a connector is drawn or an end of
+// one is dragged: whether a port is under it and takes the connector (the rubber line green, else
+// red), the refusal the status bar shows in place of the mode's prompt, and the refused port last
+// under the mouse with its reason (asked once per port).
+struct VConnectorFeedback {
+  bool targetOk = false;
+  bool hasTarget = false;
+  QString refusal;
+  const VInterfaceComponent* refusedPort = nullptr;
+  QString refusalOfPort;
 };
 
 class VGraphicController {
@@ -197,11 +212,11 @@ class VGraphicController {
   int ResumeInterruptedMode(QPoint device);
   virtual void CancelConnectorStep();
   // The start port chosen so far (state 1005), or null.
-  VInterfaceComponent* ConnectorStart() const { return start_; }
+  VInterfaceComponent* ConnectorStart() const;
   // The rubber line of connector drawing: from the start port to the mouse, and whether the
   // port under the mouse is acceptable (drawn green, else red). Empty outside state 1005.
   QLine ConnectorRubberLine() const;
-  bool ConnectorTargetAcceptable() const { return targetOk_; }
+  bool ConnectorTargetAcceptable() const { return feedback_.targetOk; }
   // The rubber band of a selection by area (logical), empty outside state 2.
   QRect RubberBand() const;
 
@@ -272,6 +287,9 @@ class VGraphicController {
   // The port symbol at an end of the connector (0 its source, 1 its target), or null.
   static VInterfaceComponent* EndPortSymbol(VConnectionComponent* link, int end);
 
+  // The interaction mode of the state, which the mouse goes to: one of the controller's own.
+  VControllerMode* CurrentMode() const;
+
   // Input, in device coordinates of the view's viewport (called by the viewport).
   void OnLeftButtonDown(Qt::KeyboardModifiers mods, QPoint device);
   void OnLeftButtonUp(Qt::KeyboardModifiers mods, QPoint device);
@@ -309,35 +327,26 @@ class VGraphicController {
   virtual void OnSelectionChange(const std::vector<mr::canvas::Component*>& changed);
   virtual void BeginLayoutCommand() {}
   virtual void EndLayoutCommand() {}
-  void PickConnectorStart(QPoint logical);
-  void PickConnectorEnd(Qt::KeyboardModifiers mods, QPoint logical);
-  void TrackConnectorTarget(Qt::KeyboardModifiers mods, QPoint logical);
   void SetCursorId(int id);
   void Redraw() const;
   bool TakesInput() const;
   bool IsReadOnly() const;
-  mr::canvas::Component* start_symbol() const;
-  VInterfaceComponent* start_ = nullptr;
-  VInterfaceComponent* end_ = nullptr;
-  VSmartPtr<VObject> source_, target_, targetBlock_;
   VIDrawConnectorHandler* handler_ = nullptr;
 
  private:
-  void PressInSelectMode(Qt::KeyboardModifiers mods, QPoint logical);
-  bool PressOnHandle(QPoint device, QPoint logical);
-  bool PressOnConnectionEnd(QPoint device);
-  // An inner vertex of the selected connector: the mouse moves it (state 38); Ctrl on a straight
-  // connector adds a vertex there first. The finished move is one step of the history; Escape
-  // puts the route back.
-  bool PressOnVertex(Qt::KeyboardModifiers mods, QPoint device);
-  void TrackVertex(QPoint logical);
-  void EndVertexMove(bool keep);
-  void EndReconnect(QPoint logical);
-  void TrackResize(Qt::KeyboardModifiers mods, QPoint logical);
-  // Records a finished move or resize in the history; true when a step was recorded.
-  bool EndMoveOrResize();
-  // Ports of one block dragged across its middle turn to that side.
-  void TurnPortsToMouseSide(QPoint logical);
+  // The modes (diagram_views/modes/) drive the controller's state and selection.
+  friend class VSelectMode;
+  friend class VRubberBandMode;
+  friend class VHistoryStepMode;
+  friend class VMoveMode;
+  friend class VResizeMode;
+  friend class VVertexMoveMode;
+  friend class VReconnectMode;
+  friend class VConnectorDrawingMode;
+  friend class VPanMode;
+  friend class VZoomClickMode;
+  friend class VDragPendingMode;
+  struct Modes;
   void EnterMode(int state, int cursor);
   bool RunLayoutCommand(int id);
   void SwitchRoutingStyle();
@@ -351,37 +360,13 @@ class VGraphicController {
   int state_ = kStateIdle;
   int interrupted_ = 0;
   int cursor_ = vcursor::kArrow;
-  QPoint pressDevice_, pressLogical_, lastLogical_, dragStart_;
-  QPoint moved_;           // the offset a mouse move has applied so far
-  std::vector<std::pair<int, QPoint>> moveStart_;  // where the moved symbols stood
-  // Ports of one block being dragged: where and on which side each stood, and whether they all
-  // stood on one side.
-  std::vector<VPortPlace> portsStart_;
-  bool portsOneSide_ = false;
-  QRect band_;             // rubber band
-  bool targetOk_ = false;  // connector feedback
-  bool hasTarget_ = false;
-  QString refusal_;        // why the port under the mouse takes no connector
-  // The refused port last under the mouse and its reason.
-  const VInterfaceComponent* refusedPort_ = nullptr;
-  QString refusalOfPort_;
+  std::unique_ptr<Modes> modes_;
+  QPoint pressDevice_, pressLogical_, lastLogical_;
+  VConnectorFeedback feedback_;
   // Shows the refusal in the status bar in place of the mode's prompt (empty: the prompt again).
   void ShowConnectorRefusal(const QString& why);
   bool offerDrag_ = false;
   bool droppedOnSelf_ = false;
   QByteArray droppedSymbols_;
   Qt::KeyboardModifiers dropModifiers_;
-  // The connector whose end is dragged (states 49, 50) and which end.
-  VConnectionComponent* reLink_ = nullptr;
-  int reEnd_ = -1;
-  // The connector whose vertex is moved (state 38), which vertex and the route before.
-  VConnectionComponent* vertexLink_ = nullptr;
-  int vertexIndex_ = -1;
-  QPolygon vertexStart_;
-  // Resize by a handle of the primary block.
-  int handle_ = -1;
-  QRect resizeStart_;
-  QRect resizeObstacleStart_;  // the rectangle connectors went round when the resize began
-  double lastFx_ = 1, lastFy_ = 1;
-  QPointF anchor_;
 };

@@ -9,6 +9,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_message.h"
 #include "editors/component_type/cte_explorer_nodes.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/gui/wnd_base.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
@@ -178,12 +179,10 @@ ComPtr<IElement> VCTEStructureListEditorController::TypeOfView(QWidget* view) {
 }
 
 void VCTEStructureListEditorController::Follow(IElement* element) {
-  ComPtr<os::IModelService> service;
-  ComPtr<os::IModel> model;
-  if (!element || FAILED(element->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model)) || !model)
-    return;
+  os::IModel* model = mr::design::ModelOf(element);
+  if (!model) return;
   if (!follower_) follower_ = std::make_unique<Follower>(this);
-  if (follower_->Model() != model.Get()) follower_->Attach(model.Get());
+  if (follower_->Model() != model) follower_->Attach(model);
 }
 
 void VCTEStructureListEditorController::RegisterView(QWidget* view) {

@@ -384,25 +384,12 @@ bool VCTERunnablesView::OnSetRunnablesAccess(bool variables) {
     else
       for (const auto& a : type->GetExclusiveAreas()) add(a.Get());
   }
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg select(this, &candidates, config);
-  select.SetTitle(QStringLiteral("Select Objects"));
-  if (select.DoModal() != IDOK || select.GetResult().empty()) return false;
+  VDataItemSet chosen;
   int use = 0;
-  if (variables) {
-    VSelectIRVAccessModeDlg mode(this);
-    if (mode.DoModal() != IDOK) return false;
-    use = mode.mode;
-  } else {
-    VSelectEAAccessModeDlg mode(this);
-    if (mode.DoModal() != IDOK) return false;
-    use = VSelectEAAccessModeDlg::UsageOfMode(mode.mode);
-  }
+  if (!ChooseAccessedObjects(this, candidates, variables, &chosen, &use)) return false;
   for (VRunnableDlgData* r : runnables)
-    for (const VSmartPtr<VDataItem>& chosen : select.GetResult())
-      if (VDialogData* target = chosen ? targetOf.value(chosen->GetKey()) : nullptr) r->SetUsage(target, use);
+    for (const VSmartPtr<VDataItem>& item : chosen)
+      if (VDialogData* target = item ? targetOf.value(item->GetKey()) : nullptr) r->SetUsage(target, use);
   if (!InOneChangeSet([&] { return type->Store(true); })) return false;
   ShowSelectedAnew();
   return true;

@@ -101,6 +101,30 @@ inline QString FailureOf(HRESULT hr) {
 constexpr int kCategoryNode = 19, kElementNode = 20;
 constexpr int kImageFilled = 77, kImageEmpty = 78;
 
+// "Select Objects" over the candidates (several, no "none"), then the access mode of the chosen
+// inter-runnable variables (else exclusive areas) as the runnables' use of them; false when
+// cancelled or nothing is chosen.
+inline bool ChooseAccessedObjects(QWidget* parent, const VDataItemSet& candidates, bool variables, VDataItemSet* chosen,
+                                  int* use) {
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetOffersNone(false);
+  VDataItemSelectDlg select(parent, &candidates, config);
+  select.SetTitle(QStringLiteral("Select Objects"));
+  if (select.DoModal() != IDOK || select.GetResult().empty()) return false;
+  if (variables) {
+    VSelectIRVAccessModeDlg mode(parent);
+    if (mode.DoModal() != IDOK) return false;
+    *use = mode.mode;
+  } else {
+    VSelectEAAccessModeDlg mode(parent);
+    if (mode.DoModal() != IDOK) return false;
+    *use = VSelectEAAccessModeDlg::UsageOfMode(mode.mode);
+  }
+  *chosen = select.GetResult();
+  return true;
+}
+
 inline QAction* AddCommand(QMenu* menu, int id, const QString& text) {
   QAction* a = menu->addAction(text);
   a->setData(id);

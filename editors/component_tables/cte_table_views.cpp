@@ -20,6 +20,14 @@ QWidget* LayOutTableView(VMerovanDataNestedPropSheetView* view, VAdvancedListCtr
   return LayOutTablePane(view, list, spacing, onNew, onDelete, onCopy);
 }
 
+bool SelectOnlyRowNamed(VAdvancedListCtrl* list, const QString& name) {
+  const int row = FindListItemByText(list, name);
+  if (row < 0) return false;
+  DeselectAllListItems(list);
+  SelectAndShowListItem(list, row);
+  return true;
+}
+
 QWidget* LayOutTablePane(VMerovanDataNestedPropSheetView* view, QWidget* pane, int spacing,
                          const std::function<void()>& onNew, const std::function<void()>& onDelete,
                          const std::function<void()>& onCopy) {
@@ -230,25 +238,12 @@ bool VCTETableView::OnEditAccess() {
         runnableOf.insert(item->GetKey(), r.Get());
       }
   }
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg select(this, &candidates, config);
-  select.SetTitle(QStringLiteral("Select Objects"));
-  if (select.DoModal() != IDOK || select.GetResult().empty()) return false;
+  VDataItemSet chosen;
   int use = 0;
-  if (command == ct::kExclusiveAreaAccess) {
-    VSelectEAAccessModeDlg mode(this);
-    if (mode.DoModal() != IDOK) return false;
-    use = VSelectEAAccessModeDlg::UsageOfMode(mode.mode);
-  } else {
-    VSelectIRVAccessModeDlg mode(this);
-    if (mode.DoModal() != IDOK) return false;
-    use = mode.mode;
-  }
+  if (!ChooseAccessedObjects(this, candidates, command != ct::kExclusiveAreaAccess, &chosen, &use)) return false;
   // Every chosen runnable with every selected element, written with the type in one change set.
-  for (const VSmartPtr<VDataItem>& chosen : select.GetResult())
-    if (VRunnableDlgData* r = chosen ? runnableOf.value(chosen->GetKey()) : nullptr)
+  for (const VSmartPtr<VDataItem>& item : chosen)
+    if (VRunnableDlgData* r = item ? runnableOf.value(item->GetKey()) : nullptr)
       for (VDialogData* target : targets) r->SetUsage(target, use);
   if (!InOneChangeSet([&] { return type->Store(true); })) return false;
   // The sheet beside the list shows the uses anew.
@@ -575,10 +570,7 @@ void VCTETableView::SelectedItemClicked() {}
 bool VCTETableView::SelectRow(const QString& name) {
   if (!CanChangeSelection(0, 0)) return false;
   if (tree_) return SelectEntries({}, {name});
-  const int row = FindListItemByText(list_, name);
-  if (row < 0) return false;
-  DeselectAllListItems(list_);
-  SelectAndShowListItem(list_, row);
+  if (!SelectOnlyRowNamed(list_, name)) return false;
   SelectionChanged();
   return true;
 }

@@ -55,6 +55,9 @@ QWidget* LayOutTableView(VMerovanDataNestedPropSheetView* view, VAdvancedListCtr
 QWidget* LayOutTablePane(VMerovanDataNestedPropSheetView* view, QWidget* pane, int spacing,
                          const std::function<void()>& onNew, const std::function<void()>& onDelete,
                          const std::function<void()>& onCopy);
+// Selects and shows the list's row of the name alone; false (the selection as it was) when no
+// row shows it.
+bool SelectOnlyRowNamed(VAdvancedListCtrl* list, const QString& name);
 
 // A table comes in one of two forms: the sorted list, or a tree whose fixed categories (one per
 // element kind, in a given order) hold the elements of their kind by name. Everything below

@@ -289,10 +289,7 @@ void VECUPortGroupListView::SelectionChanged() {
 
 bool VECUPortGroupListView::SelectRow(const QString& name) {
   if (!CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return false;
-  const int row = FindListItemByText(list_, name);
-  if (row < 0) return false;
-  DeselectAllListItems(list_);
-  SelectAndShowListItem(list_, row);
+  if (!SelectOnlyRowNamed(list_, name)) return false;
   SelectionChanged();
   return true;
 }

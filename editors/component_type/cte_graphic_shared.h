@@ -44,13 +44,6 @@ namespace cte_graphic {
 
 inline const QString kGraphicModelClassName = QStringLiteral("VGraphicModel");
 
-inline ComPtr<os::IModel> ModelOfElement(IElement* element) {
-  ComPtr<os::IModelService> service;
-  ComPtr<os::IModel> model;
-  if (!element || FAILED(element->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model))) return nullptr;
-  return model;
-}
-
 inline ComPtr<IElement> ElementOfEntry(os::IModel* model, const VDndEntry& e) {
   ComPtr<IElement> element;
   if (!model || !e.object || FAILED(model->FindByKey(e.object->typeId, QString::fromLatin1(e.object->key), &element)))

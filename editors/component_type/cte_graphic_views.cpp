@@ -24,7 +24,7 @@ VSmartPtr<VConfigurator> CreateStructureConfigurator(IElement* type, VEditorDoc*
 
 std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target,
                                                  blueprint_follow_up::Place place, bool ctrlDown) {
-  ComPtr<os::IModel> model = ModelOfElement(target);
+  ComPtr<os::IModel> model = mr::design::ModelOf(target);
   std::vector<ComPtr<IElement>> sources;
   for (const VDndEntry& e : entries)
     if (ComPtr<IElement> source = ElementOfEntry(model.Get(), e)) sources.push_back(source);

@@ -22,7 +22,7 @@ bool VCTEInterfaceController::CanDrop(const std::vector<VDndEntry>& entries, QPo
   const VSmartPtr<VDataItem> typeItem = GetDataManager()->CreateTypedDataItem(type);
   if (!typeItem) return false;
   const VSmartPtr<VCommandItem> block(new VCommandItemMasterComponentType_SWDInterfGraphic(VSelection{VSelectionEntry(typeItem)}));
-  const ComPtr<os::IModel> model = ModelOfElement(type);
+  const ComPtr<os::IModel> model = mr::design::ModelOf(type);
   for (const VDndEntry& e : entries) {
     const ComPtr<IElement> element = ElementOfEntry(model.Get(), e);
     const VSmartPtr<VDataItem> item = element ? GetDataManager()->CreateTypedDataItem(element.Get()) : nullptr;
@@ -74,7 +74,7 @@ bool VCTEInterfaceController::CreateDragPlaceholders(const std::vector<VDndEntry
   if (!out || !out->empty() || !typeKind) return false;
   VSmartPtr<VConfigurator> conf = context->GetConfigurator();
   const bool calibration = conf && conf->GetElementFilter();
-  ComPtr<os::IModel> model = ModelOfElement(type);
+  ComPtr<os::IModel> model = mr::design::ModelOf(type);
   // A parameter component takes calibration ports only.
   return placeholders_.Build(entries, model.Get(), [typeKind, calibration](int kind) {
     return (typeKind != 200 || kind == 3) && (kind != 3 || calibration);

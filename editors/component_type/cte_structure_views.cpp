@@ -78,7 +78,7 @@ bool VCTEStructureController::CreateDragPlaceholders(const std::vector<VDndEntry
   IElement* type = data && data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
   VSmartPtr<VConfigurator> conf = data ? data->GetContextComponent()->GetConfigurator() : nullptr;
   if (!out || !out->empty() || !type || !conf) return false;
-  ComPtr<os::IModel> model = ModelOfElement(type);
+  ComPtr<os::IModel> model = mr::design::ModelOf(type);
   const bool calibration = conf->GetElementFilter();
   if (AllEntries(entries, IsPortSource))
     return placeholders_.Build(entries, model.Get(), [calibration](int kind) { return kind != 3 || calibration; }, out);
@@ -470,7 +470,7 @@ void VCTEStructureSheet::Attach() {
   if (!Followers().count(data)) {
     Followers().insert(data);
     followed_ = VSmartPtr<VSWDStructureViewAppDataInterface>(data);
-    if (ComPtr<os::IModel> model = ModelOfElement(type.Get())) data->Follow(model.Get());
+    if (ComPtr<os::IModel> model = mr::design::ModelOf(type.Get())) data->Follow(model.Get());
     data->SetChangeListener([this] {
       if (!IsBusy()) StartRefreshTimer();
     });

@@ -482,7 +482,7 @@ int VCTEInterfaceView::GetEffectivePage(int page) {
 
 // ---- the port prototype list ----
 
-VCTEInterfaceListView::VCTEInterfaceListView(QWidget* parent) : VDlgPropertyView(parent) {
+VCTEInterfaceListView::VCTEInterfaceListView(QWidget* parent) : VPortListView(parent) {
   setObjectName(QStringLiteral("VCTEInterfaceListView"));
 }
 
@@ -498,7 +498,7 @@ VMerovanDataPropSheet* VCTEInterfaceListView::CreateItemSheet(const VSmartPtr<VD
   return new VComponentTypePropSheet(VSmartPtr<VDialogConfig>(config.Get()));
 }
 
-int VCTEInterfaceListView::HandleShortcut(int key) {
+int VPortListView::HandleShortcut(int key) {
   if (key != 0) return 0;
   VMerovanDataPropSheet* sheet = GetCurrentSheet();
   if (auto* page = sheet ? dynamic_cast<VPortPrototypeListPropPage_AR4*>(sheet->GetActivePage()) : nullptr)

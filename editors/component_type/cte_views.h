@@ -117,13 +117,20 @@ class VCTEInterfaceView : public VCTEPageStrip {
   int GetEffectivePage(int page) override;
 };
 
+// A list view of port prototypes, an element's sheet in port-list form: Ctrl+Alt+N (key 0) makes a
+// new port prototype from a port interface on the port list page.
+class VPortListView : public VDlgPropertyView, public VIShortcutHandler {
+  Q_OBJECT
+ public:
+  using VDlgPropertyView::VDlgPropertyView;
+  int HandleShortcut(int key) override;
+};
+
 // The port prototype list page: the port lists of the component type sheet, embedded.
-class VCTEInterfaceListView : public VDlgPropertyView, public VIShortcutHandler {
+class VCTEInterfaceListView : public VPortListView {
   Q_OBJECT
  public:
   explicit VCTEInterfaceListView(QWidget* parent = nullptr);
-  // Ctrl+Alt+N (key 0): a new port prototype from a port interface on the port list page.
-  int HandleShortcut(int key) override;
   // Shows the ports of the type the strip beside it shows now (the sheet is reloaded, or made
   // for another type).
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;

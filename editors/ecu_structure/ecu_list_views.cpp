@@ -23,7 +23,7 @@ VECUStructureDesignListView::VECUStructureDesignListView(QWidget* parent) : VCTE
   setObjectName(QStringLiteral("VECUStructureDesignListView"));
 }
 
-VECUInterfaceListView::VECUInterfaceListView(QWidget* parent) : VDlgPropertyView(parent) {
+VECUInterfaceListView::VECUInterfaceListView(QWidget* parent) : VPortListView(parent) {
   setObjectName(QStringLiteral("VECUInterfaceListView"));
 }
 
@@ -45,14 +45,6 @@ VMerovanDataPropSheet* VECUInterfaceListView::CreateItemSheet(const VSmartPtr<VD
   VEditorDoc* doc = GetDocument();
   config->SetEditable(!vmodel::IsReadOnly(composition.Get()) && !(doc && doc->IsObjectReadOnly()));
   return new VECUCompositionPropSheet(VSmartPtr<VDialogConfig>(config.Get()));
-}
-
-int VECUInterfaceListView::HandleShortcut(int key) {
-  if (key != 0) return 0;
-  VMerovanDataPropSheet* sheet = GetCurrentSheet();
-  if (auto* page = sheet ? dynamic_cast<VPortPrototypeListPropPage_AR4*>(sheet->GetActivePage()) : nullptr)
-    page->OnNewFromPortInterface();
-  return 1;
 }
 
 void VECUInterfaceListView::DoInitialUpdate() {

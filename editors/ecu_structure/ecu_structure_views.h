@@ -102,12 +102,10 @@ class VECUStructureDesignListView : public VCTEStructureListView {
 };
 
 // The port prototype list of the ECU composition: its sheet in port-list form, embedded.
-class VECUInterfaceListView : public VDlgPropertyView, public VIShortcutHandler {
+class VECUInterfaceListView : public VPortListView {
   Q_OBJECT
  public:
   explicit VECUInterfaceListView(QWidget* parent = nullptr);
-  // Ctrl+Alt+N (key 0): a new port prototype from a port interface on the port list page.
-  int HandleShortcut(int key) override;
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
 
  protected:

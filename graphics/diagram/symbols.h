@@ -452,3 +452,5 @@ void UpdateSymbolAnnotation(mr::canvas::Component* owner, mr::canvas::TextShape*
 
 // Registers the symbol classes (and the canvas classes) with the archive factory.
 void InitDiagramClasses();
+// Registers the two connector shape classes (InitDiagramClasses does).
+void InitLinkShapeClasses();

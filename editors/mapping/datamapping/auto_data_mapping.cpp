@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/bo/model_access.h"
 #include "core/constants/auto_mapping_texts.h"
 #include "core/object/change_set.h"
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/list_columns.h"
+#include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
@@ -22,39 +25,10 @@
 using mr::com::ComPtr;
 using mr::com::IUnknown;
 using namespace mr::objsrv;
+namespace dme = data_mapping_entry;
 
 namespace {
 
-QString AutoName(IElement* e) {
-  QString n;
-  if (!e || FAILED(e->GetShortName(&n)) || n.isEmpty()) return QStringLiteral("-");
-  return n;
-}
-int AutoKindOf(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-QString AutoKey(IElement* e) {
-  QString k;
-  if (e) e->GetKey(&k);
-  return k;
-}
-std::vector<ComPtr<IElement>> AutoElementsOf(IElement* anchor, int kind) {
-  std::vector<ComPtr<IElement>> out;
-  ComPtr<IModelService> service;
-  if (!anchor || FAILED(anchor->GetOwnerModel(&service)) || !service) return out;
-  ComPtr<IModel> model = service.As<IModel>();
-  ComPtr<ICollection> c;
-  if (!model || FAILED(model->GetElementsOfKind(kind, &c)) || !c) return out;
-  int n = 0;
-  c->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
-  }
-  return out;
-}
 
 constexpr int kAutoColumnsText = 3155;  // the dialog's columns
 
@@ -76,7 +50,7 @@ const VAutoDataMappingDlgData::Named* VAutoDataMappingDlgData::Lookup(const Name
 }
 
 bool VAutoDataMappingDlgData::IsTaken(IElement* signal) const {
-  const QString key = AutoKey(signal);
+  const QString key = vmodel::Key(signal);
   for (const auto& [k, row] : taken_)
     if (k == key) return true;
   return false;
@@ -116,7 +90,7 @@ bool VAutoDataMappingDlgData::Load() {
       e->GetMappedSignalEntry(&mapped);
       ComPtr<IElement> s;
       if (mapped) mapped->GetSignal(&s);
-      if (s) taken_.push_back({AutoKey(s.Get()), nullptr});
+      if (s) taken_.push_back({vmodel::Key(s.Get()), nullptr});
       continue;
     }
     auto row = std::make_unique<VAutoMappingRow>();
@@ -125,8 +99,8 @@ bool VAutoDataMappingDlgData::Load() {
     e->GetElement(&element);
     row->entry = e;
     row->componentText = QStringLiteral("ECU_Composition");
-    row->portText = AutoName(port.Get());
-    row->elementText = AutoName(element.Get());
+    row->portText = dme::NameOrDash(port.Get());
+    row->elementText = dme::NameOrDash(element.Get());
     int direction = 0;
     e->GetDirectionKind(&direction);
     row->isTx = direction != kEntryReceive;
@@ -151,7 +125,7 @@ bool VAutoDataMappingDlgData::Load() {
       if (ComPtr<IDataElementEntry> pd = p.As<IDataElementEntry>()) pd->GetArrayIndex(&index);
       child->componentText = top->componentText;
       child->portText = top->portText;
-      child->elementText = index >= 0 ? QStringLiteral("%1[%2]").arg(top->elementText).arg(index) : AutoName(pe.Get());
+      child->elementText = index >= 0 ? QStringLiteral("%1[%2]").arg(top->elementText).arg(index) : dme::NameOrDash(pe.Get());
       child->isTx = top->isTx;
       child->parent = top;
       top->children.push_back(child.get());
@@ -160,8 +134,8 @@ bool VAutoDataMappingDlgData::Load() {
   }
   // The signals and groups of the workspace by name (a signal's direction on the ECU decides
   // nothing here: it is offered to both directions).
-  for (const auto& s : AutoElementsOf(project_.Get(), kind::kSignal)) Insert(&signals_, AutoName(s.Get()), s);
-  for (const auto& g : AutoElementsOf(project_.Get(), kind::kSignalGroup)) Insert(&groups_, AutoName(g.Get()), g);
+  for (const auto& s : dme::ElementsOf(project_.Get(), kind::kSignal)) Insert(&signals_, dme::NameOrDash(s.Get()), s);
+  for (const auto& g : dme::ElementsOf(project_.Get(), kind::kSignalGroup)) Insert(&groups_, dme::NameOrDash(g.Get()), g);
   // Proposals: group-capable rows (records and arrays) first, then the others, each in the order
   // of the editor's list: the exact name, then for the rows left the best partial one.
   for (bool composites : {true, false}) {
@@ -182,7 +156,7 @@ VAutoDataMappingDlgData::NameMap VAutoDataMappingDlgData::MemberMap(VAutoMapping
   members->GetCount(&n);
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> m;
-    if (SUCCEEDED(members->GetItem(i, &m)) && m && !IsTaken(m.Get())) Insert(&map, AutoName(m.Get()), m);
+    if (SUCCEEDED(members->GetItem(i, &m)) && m && !IsTaken(m.Get())) Insert(&map, dme::NameOrDash(m.Get()), m);
   }
   return map;
 }
@@ -249,16 +223,16 @@ bool VAutoDataMappingDlgData::AutomapRow(VAutoMappingRow* row) {
 void VAutoDataMappingDlgData::Rate(VAutoMappingRow* row) {
   row->verdict = kAutoMapNone;
   if (!row->entry || !row->signal) return;
-  row->verdict = JudgeAutoMapNames(AutoName(row->signal.Get()), row->elementText, row->portText,
+  row->verdict = JudgeAutoMapNames(dme::NameOrDash(row->signal.Get()), row->elementText, row->portText,
                                    [&] { return EntryFitsSignal(row->entry.Get(), row->signal.Get()); });
 }
 
 void VAutoDataMappingDlgData::MapSignal(VAutoMappingRow* row, const ComPtr<IElement>& signal) {
   if (!row || !signal || IsTaken(signal.Get())) return;
-  taken_.push_back({AutoKey(signal.Get()), row});
+  taken_.push_back({vmodel::Key(signal.Get()), row});
   if (row->signal) UnmapSignal(row->signal);
   row->signal = signal;
-  row->signalText = AutoName(signal.Get());
+  row->signalText = dme::NameOrDash(signal.Get());
   row->autoMapped = false;
   Rate(row);
   // The parts of a record or array onto a group take the group's signals of their names, else
@@ -289,7 +263,7 @@ const VAutoDataMappingDlgData::Named* VAutoDataMappingDlgData::OnlyEndingWith(co
 }
 
 bool VAutoDataMappingDlgData::MissesPartSignals(const VAutoMappingRow* row) {
-  if (!row || !row->composite || !row->signal || AutoKindOf(row->signal.Get()) != kind::kSignalGroup) return false;
+  if (!row || !row->composite || !row->signal || mr::design::KindOf(row->signal.Get()) != kind::kSignalGroup) return false;
   return std::any_of(row->children.begin(), row->children.end(), [](const VAutoMappingRow* c) { return !c->signal; });
 }
 
@@ -302,7 +276,7 @@ void VAutoDataMappingDlgData::RateWhole(VAutoMappingRow* row) {
 }
 
 void VAutoDataMappingDlgData::UnmapSignal(const ComPtr<IElement>& signal) {
-  const QString key = AutoKey(signal.Get());
+  const QString key = vmodel::Key(signal.Get());
   for (auto it = taken_.begin(); it != taken_.end(); ++it) {
     if (it->first != key) continue;
     VAutoMappingRow* row = it->second;
@@ -320,9 +294,7 @@ void VAutoDataMappingDlgData::UnmapSignal(const ComPtr<IElement>& signal) {
 
 bool VAutoDataMappingDlgData::Store() {
   if (!project_) return false;
-  ComPtr<IElementAccess> elements;
-  GetElementAccessOfModel(project_.Get(), &elements);
-  ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
+  const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project_.Get());
   if (!edit) return false;
   bool written = false;
   try {
@@ -358,8 +330,8 @@ bool VAutoDataMappingDlgData::Store() {
         int ia = -1, ib = -1;
         if (auto d = ComPtr<IPortElementEntry>(a).As<IDataElementEntry>()) d->GetArrayIndex(&ia);
         if (auto d = ComPtr<IPortElementEntry>(b).As<IDataElementEntry>()) d->GetArrayIndex(&ib);
-        return AutoKey(ea.Get()) == AutoKey(eb.Get()) && AutoKey(pa.Get()) == AutoKey(pb.Get()) &&
-               AutoKey(ca.Get()) == AutoKey(cb.Get()) && ia == ib;
+        return vmodel::Key(ea.Get()) == vmodel::Key(eb.Get()) && vmodel::Key(pa.Get()) == vmodel::Key(pb.Get()) &&
+               vmodel::Key(ca.Get()) == vmodel::Key(cb.Get()) && ia == ib;
       };
       int n = 0;
       if (ports) ports->GetCount(&n);

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/workspace.h"
+#include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_message.h"
@@ -19,44 +20,29 @@
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/signals/data_mapping_more_info_sheet.h"
 #include "dialogs/variants/variation_point_data.h"
+#include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
+#include "util/output_messages.h"
 
 using mr::com::ComPtr;
 using mr::com::IUnknown;
 using namespace mr::objsrv;
+namespace dme = data_mapping_entry;
 
 namespace {
 
-template <class T>
-ComPtr<T> DmcAs(IUnknown* p) {
-  return ComPtr<IUnknown>(p).As<T>();
-}
-int DmcKindOf(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-QString DmcNameOf(IElement* e) {
-  QString n;
-  if (e) e->GetShortName(&n);
-  return n;
-}
 ComPtr<IPortElementEntry> DmcFirstMapped(ISignalEntry* s) {
   ComPtr<IObjectList> mapped;
   int n = 0;
   if (!s || FAILED(s->GetMappedPortEntries(&mapped)) || !mapped || FAILED(mapped->GetCount(&n)) || n < 1) return {};
   ComPtr<IUnknown> first;
   mapped->GetItem(1, &first);
-  return DmcAs<IPortElementEntry>(first.Get());
-}
-ComPtr<IElement> DmcSignalOf(ISignalEntry* s) {
-  ComPtr<IElement> e;
-  if (s) s->GetSignal(&e);
-  return e;
+  return dme::As<IPortElementEntry>(first.Get());
 }
 // The text the model service gives for an object (a network's display text); empty without one.
 QString DmcServiceText(IElement* object) {
@@ -84,20 +70,20 @@ ComPtr<IElement> DmcModelElementOf(IPortElementEntry* p, int* facet) {
   *facet = 0;
   ComPtr<IElement> element;
   if (!p) return element;
-  if (ComPtr<IDataElementEntry> d = DmcAs<IDataElementEntry>(p)) {
+  if (ComPtr<IDataElementEntry> d = dme::As<IDataElementEntry>(p)) {
     *facet = 1;
     ComPtr<IRowEntry> owner;
     d->GetOwningEntry(&owner);
     ComPtr<IPortElementEntry> whole = owner ? owner.As<IPortElementEntry>() : ComPtr<IPortElementEntry>(p);
     if (whole) whole->GetElement(&element);
-    return DmcKindOf(element.Get()) == kind::kDataElement ? element : ComPtr<IElement>();
+    return mr::design::KindOf(element.Get()) == kind::kDataElement ? element : ComPtr<IElement>();
   }
-  if (ComPtr<IOperationEntry> o = DmcAs<IOperationEntry>(p)) {
+  if (ComPtr<IOperationEntry> o = dme::As<IOperationEntry>(p)) {
     *facet = 2;
     o->GetOperation(&element);
     return element;
   }
-  if (DmcAs<ITriggerEntry>(p)) {
+  if (dme::As<ITriggerEntry>(p)) {
     *facet = 3;
     p->GetMapping(&element);
   }
@@ -108,9 +94,9 @@ ComPtr<IElement> DmcModelElementOf(IPortElementEntry* p, int* facet) {
 
 QString DataMappingPredefinedVariantsText(IPortElementEntry* p) {
   ComPtr<IElement> holder;
-  if (ComPtr<IDataElementEntry> d = DmcAs<IDataElementEntry>(p)) d->GetVariantHolder(&holder);
-  else if (ComPtr<IOperationEntry> o = DmcAs<IOperationEntry>(p)) o->GetVariantHolder(&holder);
-  else if (ComPtr<ITriggerEntry> t = DmcAs<ITriggerEntry>(p)) t->GetVariantHolder(&holder);
+  if (ComPtr<IDataElementEntry> d = dme::As<IDataElementEntry>(p)) d->GetVariantHolder(&holder);
+  else if (ComPtr<IOperationEntry> o = dme::As<IOperationEntry>(p)) o->GetVariantHolder(&holder);
+  else if (ComPtr<ITriggerEntry> t = dme::As<ITriggerEntry>(p)) t->GetVariantHolder(&holder);
   const ComPtr<IElement> point = GetVariationPoint(holder.Get(), false);
   ComPtr<ICollection> conditions;
   int n = 0;
@@ -173,7 +159,7 @@ bool VECUDataMappingView::FirstRowIsIndexedMember() const {
   ComPtr<ISignalEntry> group;
   if (!r.signalEntry || FAILED(r.signalEntry->GetParentEntry(&group)) || !group) return false;
   int index = -1;
-  if (ComPtr<IDataElementEntry> d = DmcAs<IDataElementEntry>(DmcFirstMapped(r.signalEntry.Get()).Get()))
+  if (ComPtr<IDataElementEntry> d = dme::As<IDataElementEntry>(DmcFirstMapped(r.signalEntry.Get()).Get()))
     d->GetArrayIndex(&index);
   return index >= 0;
 }
@@ -194,15 +180,15 @@ bool VECUDataMappingView::ShowMoreInfo() {
       ComPtr<ICollection> messages;
       int bits = 0;
       mr::com::ThrowIfFailed(s->GetConnection(i, &networkSignal, &messages, &network, &bits));
-      if (group == VARIANT_TRUE) title = DmcNameOf(DmcSignalOf(s.Get()).Get());
-      else if (networkSignal) title = DmcNameOf(networkSignal.Get());
+      if (group == VARIANT_TRUE) title = vmodel::ShortName(dme::SignalOf(s.Get()).Get());
+      else if (networkSignal) title = vmodel::ShortName(networkSignal.Get());
       const QString networkText = DmcServiceText(network.Get());
       int count = 0;
       if (messages) messages->GetCount(&count);
       for (int m = 1; m <= count; ++m) {
         ComPtr<IElement> message;
         if (SUCCEEDED(messages->GetItem(m, &message)) && message)
-          transports.push_back({DmcNameOf(message.Get()), DmcDirectionText(bits), networkText});
+          transports.push_back({vmodel::ShortName(message.Get()), DmcDirectionText(bits), networkText});
       }
     }
   } catch (const mr::com::ComError& error) {
@@ -216,8 +202,8 @@ bool VECUDataMappingView::ShowMoreInfo() {
 
 bool VECUDataMappingView::EditSignalProperties() {
   const ComPtr<ISignalEntry> s = FirstSignalEntry();
-  const ComPtr<IElement> signal = DmcSignalOf(s.Get());
-  const int k = DmcKindOf(signal.Get());
+  const ComPtr<IElement> signal = dme::SignalOf(s.Get());
+  const int k = mr::design::KindOf(signal.Get());
   if (k != kind::kSignal && k != kind::kSignalGroup) return true;
   // Both sheets show the signal side read-only: the mapping editor does not edit signals.
   RunPropertySheet(signal.Get(), k, this, nullptr, -1, false);
@@ -234,13 +220,13 @@ bool VECUDataMappingView::EditPortElementProperties() {
     ComPtr<IElement> element;
     p->GetElement(&element);
     if (!element) return true;
-    if (DmcAs<IDataElementEntry>(p.Get())) {
+    if (dme::As<IDataElementEntry>(p.Get())) {
       int facet = 0;
       const ComPtr<IElement> whole = DmcModelElementOf(p.Get(), &facet);
       if (!whole) return true;
-      select = DmcNameOf(whole.Get());
-    } else if (DmcAs<IOperationEntry>(p.Get()) || DmcAs<ITriggerEntry>(p.Get())) {
-      select = DmcNameOf(element.Get());
+      select = vmodel::ShortName(whole.Get());
+    } else if (dme::As<IOperationEntry>(p.Get()) || dme::As<ITriggerEntry>(p.Get())) {
+      select = vmodel::ShortName(element.Get());
     } else {
       return true;
     }
@@ -252,11 +238,11 @@ bool VECUDataMappingView::EditPortElementProperties() {
   VSmartPtr<VDialogConfig> config = MakePortInterfaceConfig(interfaceKind);
   if (!config) return true;
   config->SetObject(VDataManager::WrapObject(iface.Get()));
-  if (DmcAs<IOperationEntry>(p.Get())) {
+  if (dme::As<IOperationEntry>(p.Get())) {
     VCSPortInterfacePropSheet sheet(config, this);
     sheet.SetOperationToSelect(select);
     sheet.DoModal();
-  } else if (DmcAs<ITriggerEntry>(p.Get())) {
+  } else if (dme::As<ITriggerEntry>(p.Get())) {
     VTriggerPortInterfacePropSheet sheet(config, this);
     sheet.SetTriggerToSelect(select);
     sheet.DoModal();
@@ -279,7 +265,7 @@ bool VECUDataMappingView::EditProperties() {
     ReportComError(error);
     return true;
   }
-  if (element) RunPropertySheet(element.Get(), DmcKindOf(element.Get()), this);
+  if (element) RunPropertySheet(element.Get(), mr::design::KindOf(element.Get()), this);
   return true;
 }
 
@@ -303,7 +289,7 @@ bool VECUDataMappingView::CanEditProperties() const {
       for (int i = n; i >= 1; --i) {
         ComPtr<IUnknown> item;
         mapped->GetItem(i, &item);
-        note(DmcAs<IPortElementEntry>(item.Get()).Get());
+        note(dme::As<IPortElementEntry>(item.Get()).Get());
       }
     }
     if (int(seen[1]) + int(seen[2]) + int(seen[3]) > 1) return false;
@@ -337,7 +323,7 @@ bool VECUDataMappingView::OpenInEditor() {
   p->GetPort(&port);
   p->GetComponentPrototype(&component);
   project->GetReference(Prop::RootComposition, &composition);
-  if (!composition || DmcKindOf(composition.Get()) != kind::kEcuSwComposition) return false;
+  if (!composition || mr::design::KindOf(composition.Get()) != kind::kEcuSwComposition) return false;
   // The ECU project's software design editor, on its composition, with the port highlighted.
   OpenObjectInEditor(project.Get(), nullptr, 1);
   VSmartPtr<VSelectItemNotifyMessage> select(

@@ -5,10 +5,13 @@
 // the whole hierarchy). Every port is visited once.
 #include <set>
 
+#include "core/bo/model_access.h"
 #include "core/object/change_set.h"
 #include "core/object/workspace_access.h"
+#include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "editors/mapping/datamapping/data_mapping_strings.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
@@ -22,46 +25,21 @@
 using mr::com::ComPtr;
 using mr::com::IUnknown;
 using namespace mr::objsrv;
+namespace dme = data_mapping_entry;
 namespace dm = data_mapping_text;
 
 namespace {
 
-QString DmtNameOf(IElement* e) {
-  QString n;
-  if (e) e->GetShortName(&n);
-  return n;
-}
-int DmtKindOf(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-QString DmtKeyOf(IElement* e) {
-  QString k;
-  if (e) e->GetKey(&k);
-  return k;
-}
 ComPtr<IElement> DmtRef(IElement* e, Prop p) {
   ComPtr<IElement> t;
   if (e && e->GetReference(p, &t) != S_OK) t = nullptr;
   return t;
 }
-std::vector<ComPtr<IElement>> DmtChildren(IElement* e, int kind) {
-  std::vector<ComPtr<IElement>> out;
-  ComPtr<ICollection> c;
-  int n = 0;
-  if (!e || FAILED(e->GetChildrenOfKind(kind, &c)) || !c || FAILED(c->GetCount(&n))) return out;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> x;
-    if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(x);
-  }
-  return out;
-}
 
 // The smallest positive Rx timeout (ms) of the I-signal ports that transport the signal; 0 none.
 void DmtLowerTimeout(IElement* signal, int* timeout) {
-  ComPtr<IModelService> service;
-  if (!signal || FAILED(signal->GetOwnerModel(&service)) || !service) return;
+  const ComPtr<IModelService> service = vmodel::ServiceOf(signal);
+  if (!service) return;
   QList<SignalTransmission> transmissions;
   mr::com::ThrowIfFailed(service->GetSignalTransmissions(signal, nullptr, &transmissions));
   for (const SignalTransmission& t : transmissions)
@@ -78,9 +56,9 @@ void DmtLowerTimeout(IElement* signal, int* timeout) {
 // The receiver com spec of the data element at the port, made when the port has none; null when
 // the one it has is queued (a queued receiver has no alive timeout).
 ComPtr<IElement> DmtReceiverComSpec(IElement* port, IElement* dataElement) {
-  const QString key = DmtKeyOf(dataElement);
-  for (const ComPtr<IElement>& spec : DmtChildren(port, kind::kSenderReceiverComSpec))
-    if (DmtKeyOf(DmtRef(spec.Get(), Prop::AccessedElement).Get()) == key) {
+  const QString key = vmodel::Key(dataElement);
+  for (const ComPtr<IElement>& spec : vmodel::Children(port, kind::kSenderReceiverComSpec))
+    if (vmodel::Key(DmtRef(spec.Get(), Prop::AccessedElement).Get()) == key) {
       QVariant queued;
       spec->GetProperty(Prop::Queued, &queued);
       return queued.toBool() ? ComPtr<IElement>() : spec;
@@ -94,8 +72,8 @@ ComPtr<IElement> DmtReceiverComSpec(IElement* port, IElement* dataElement) {
 
 // The data element of the port's interface with the name (the element across a connector).
 ComPtr<IElement> DmtDataElementNamed(IElement* port, const QString& name) {
-  for (const ComPtr<IElement>& e : DmtChildren(DmtRef(port, Prop::PortInterface).Get(), kind::kDataElement))
-    if (DmtNameOf(e.Get()) == name) return e;
+  for (const ComPtr<IElement>& e : vmodel::Children(DmtRef(port, Prop::PortInterface).Get(), kind::kDataElement))
+    if (vmodel::ShortName(e.Get()) == name) return e;
   return {};
 }
 
@@ -107,7 +85,7 @@ struct DmtWalk {
 
   void Set(IElement* component, IElement* port, IElement* dataElement, int depth) {
     if (!port || !dataElement) return;
-    if (!visited.insert(DmtKeyOf(component) + u'|' + DmtKeyOf(port)).second) return;
+    if (!visited.insert(vmodel::Key(component) + u'|' + vmodel::Key(port)).second) return;
     if (const ComPtr<IElement> spec = DmtReceiverComSpec(port, dataElement)) {
       mr::com::ThrowIfFailed(spec->SetProperty(Prop::AliveTimeout, text));
       ++written;
@@ -115,12 +93,12 @@ struct DmtWalk {
     if (depth > 0 && !hierarchy) return;
     // The delegation connectors of the component's composition type that join the port inside.
     const ComPtr<IElement> type = DmtRef(component, Prop::ComponentType);
-    for (const ComPtr<IElement>& c : DmtChildren(type.Get(), kind::kConnector)) {
-      if (DmtRef(c.Get(), Prop::SecondComponent) || DmtKeyOf(DmtRef(c.Get(), Prop::SecondPort).Get()) != DmtKeyOf(port))
+    for (const ComPtr<IElement>& c : vmodel::Children(type.Get(), kind::kConnector)) {
+      if (DmtRef(c.Get(), Prop::SecondComponent) || vmodel::Key(DmtRef(c.Get(), Prop::SecondPort).Get()) != vmodel::Key(port))
         continue;
       const ComPtr<IElement> inner = DmtRef(c.Get(), Prop::FirstComponent), innerPort = DmtRef(c.Get(), Prop::FirstPort);
       if (!inner || !innerPort) continue;
-      Set(inner.Get(), innerPort.Get(), DmtDataElementNamed(innerPort.Get(), DmtNameOf(dataElement)).Get(), depth + 1);
+      Set(inner.Get(), innerPort.Get(), DmtDataElementNamed(innerPort.Get(), vmodel::ShortName(dataElement)).Get(), depth + 1);
     }
   }
 };
@@ -156,8 +134,8 @@ bool VECUDataMappingView::CanPropagateAliveTimeout() const {
     p->GetMappedSignalEntry(&s);
     if (s) s->GetSignal(&signal);
     p->GetDirectionKind(&direction);
-    const int k = DmtKindOf(signal.Get());
-    if (DmtKindOf(element.Get()) != kind::kDataElement || !port || (k != kind::kSignal && k != kind::kSignalGroup) ||
+    const int k = mr::design::KindOf(signal.Get());
+    if (mr::design::KindOf(element.Get()) != kind::kDataElement || !port || (k != kind::kSignal && k != kind::kSignalGroup) ||
         (direction != kEntryReceive && direction != kEntryBoth))
       return false;
   }
@@ -197,11 +175,11 @@ bool VECUDataMappingView::PropagateAliveTimeout() {
       // At most ten rows are named; parts count but are not named.
       if (examined < 10 && !part) {
         names += names.isEmpty() ? QStringLiteral("\n\n<") : QStringLiteral(">,\n<");
-        names += DmtNameOf(row.port.Get()) + u'.' + DmtNameOf(row.element.Get());
+        names += vmodel::ShortName(row.port.Get()) + u'.' + vmodel::ShortName(row.element.Get());
       }
       ++examined;
-      const int k = DmtKindOf(row.signal.Get());
-      if (!part && (k == kind::kSignal || k == kind::kSignalGroup) && DmtKindOf(row.element.Get()) == kind::kDataElement &&
+      const int k = mr::design::KindOf(row.signal.Get());
+      if (!part && (k == kind::kSignal || k == kind::kSignalGroup) && mr::design::KindOf(row.element.Get()) == kind::kDataElement &&
           row.port)
         rows.push_back(row);
     }
@@ -231,9 +209,9 @@ bool VECUDataMappingView::PropagateAliveTimeout() {
       walk.hierarchy = answer == IDYES;
       walk.Set(row.component.Get(), row.port.Get(), row.element.Get(), 0);
       if (!walk.written) continue;
-      lines << FormatText(LoadResourceString(DmtKindOf(row.signal.Get()) == kind::kSignal ? dm::kAliveTimeoutSignalLine
+      lines << FormatText(LoadResourceString(mr::design::KindOf(row.signal.Get()) == kind::kSignal ? dm::kAliveTimeoutSignalLine
                                                                                           : dm::kAliveTimeoutGroupLine),
-                          {walk.text, DmtNameOf(row.signal.Get()), DmtNameOf(row.port.Get()), DmtNameOf(row.element.Get())});
+                          {walk.text, vmodel::ShortName(row.signal.Get()), vmodel::ShortName(row.port.Get()), vmodel::ShortName(row.element.Get())});
     }
   });
   for (const QString& line : lines) WriteOutputMessage(1, line);

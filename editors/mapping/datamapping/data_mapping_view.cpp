@@ -22,10 +22,12 @@
 #include "dialogs/portcreation/create_port_prototypes_dialog.h"
 #include "dialogs/portcreation/port_creation_command.h"
 #include "dialogs/portcreation/port_creation_strings.h"
+#include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
 #include "editors/mapping/datamapping/auto_data_mapping.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "editors/mapping/datamapping/data_mapping_strings.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
@@ -44,133 +46,17 @@
 using mr::com::ComPtr;
 using mr::com::IUnknown;
 using namespace mr::objsrv;
+namespace dme = data_mapping_entry;
 namespace dm = data_mapping_text;
 
 namespace {
 
-// Row icons of the shared image list.
-constexpr int kDmvImageSignal = 14, kDmvImageSignalGroup = 15, kDmvImageMarkedSignal = 134, kDmvImageMarkedGroup = 135;
-constexpr int kDmvImageElement = 35, kDmvImageCompositeElement = 34;
 
-QString DmvNameOrDash(IElement* e) {
-  QString n;
-  if (!e || FAILED(e->GetShortName(&n)) || n.isEmpty()) return QStringLiteral("-");
-  return n;
-}
-bool DmvEntrySameKey(IElement* a, IElement* b) {
-  if (!a || !b) return a == b;
-  QString x, y;
-  a->GetKey(&x);
-  b->GetKey(&y);
-  return x == y;
-}
-int DmvKindOf(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-int DmvCountOf(IObjectList* list) {
-  int n = 0;
-  if (list) list->GetCount(&n);
-  return n;
-}
-ComPtr<IUnknown> DmvItemOf(IObjectList* list, int position) {
-  ComPtr<IUnknown> item;
-  if (list) list->GetItem(position, &item);
-  return item;
-}
-template <class T>
-ComPtr<T> DmvAs(IUnknown* p) {
-  return ComPtr<IUnknown>(p).As<T>();
-}
 // The rows as "Adapt Data Element to match Signal" takes them.
 std::vector<AdaptDataElementRow> DmvAdaptRows(const std::vector<VECUDataMappingRowRecord>& records) {
   std::vector<AdaptDataElementRow> rows;
   for (const VECUDataMappingRowRecord& r : records) rows.push_back({r.portElementEntry, r.signalEntry});
   return rows;
-}
-
-ComPtr<IObjectList> DmvMappedOf(ISignalEntry* s) {
-  ComPtr<IObjectList> l;
-  if (s) s->GetMappedPortEntries(&l);
-  return l;
-}
-ComPtr<IObjectList> DmvSubEntriesOf(IRowEntry* e) {
-  ComPtr<IObjectList> l;
-  if (ComPtr<IDataElementEntry> d = DmvAs<IDataElementEntry>(e)) d->GetSubEntries(&l);
-  else if (ComPtr<ISignalEntry> s = DmvAs<ISignalEntry>(e)) s->GetSubEntries(&l);
-  return l;
-}
-int DmvConnectionCount(ISignalEntry* s) {
-  int n = 0;
-  if (s) s->GetConnectionCount(&n);
-  return n;
-}
-ComPtr<IElement> DmvSignalOf(ISignalEntry* s) {
-  ComPtr<IElement> e;
-  if (s) s->GetSignal(&e);
-  return e;
-}
-// The name of the one message of a connection, "<multiple>" for more, empty for none.
-QString DmvMessageText(ICollection* messages, const QString& multiple) {
-  int n = 0;
-  if (messages) messages->GetCount(&n);
-  if (n > 1) return multiple;
-  if (n == 1) {
-    ComPtr<IElement> m;
-    messages->GetItem(1, &m);
-    return m ? DmvNameOrDash(m.Get()) : QString();
-  }
-  return {};
-}
-QString DmvNetworkText(IElement* network) {
-  if (!network) return QStringLiteral("-");
-  ComPtr<IServiceModelAccess> access;
-  ComPtr<IModelServiceAPI> service;
-  GetModelServiceOf(network, &service);
-  if (service) service->GetModelAccess(&access);
-  if (!access) mr::com::ThrowIfFailed(E_POINTER);
-  QString text;
-  mr::com::ThrowIfFailed(access->GetDisplayText(network, &text));
-  return text.isEmpty() ? QStringLiteral("-") : text;
-}
-// "Yes" when an I-signal of the signal is transformed, "No" when none is, "-" without I-signals.
-QString DmvTransformedText(IElement* signal) {
-  if (!signal) return QStringLiteral("-");
-  ComPtr<ICollection> carriers;
-  int n = 0;
-  if (FAILED(signal->GetReferrersOfKind(kind::kMappedSignal, &carriers)) || !carriers ||
-      FAILED(carriers->GetCount(&n)) || n == 0)
-    return QStringLiteral("-");
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> c;
-    QVariant on;
-    if (SUCCEEDED(carriers->GetItem(i, &c)) && c && SUCCEEDED(c->GetProperty(Prop::Transformed, &on)) && on.toBool())
-      return QStringLiteral("Yes");
-  }
-  return QStringLiteral("No");
-}
-// The element text of an entry: the data element's name, a part's path below it ("Data.Status",
-// "Speed[3]"), the operation's name; "-" for a trigger (its row names it itself).
-QString DmvElementInstanceText(IPortElementEntry* p) {
-  if (!p) return QStringLiteral("-");
-  ComPtr<IElement> element;
-  p->GetElement(&element);
-  if (ComPtr<IDataElementEntry> v = DmvAs<IDataElementEntry>(p)) {
-    int index = -1;
-    v->GetArrayIndex(&index);
-    const int k = DmvKindOf(element.Get());
-    const bool record = k == kind::kApplicationRecordElement || k == kind::kImplementationRecordElement ||
-                        k == kind::kSubRecordElement;
-    if (!record && index < 0) return DmvNameOrDash(element.Get());
-    ComPtr<IPortElementEntry> parent;
-    v->GetParentEntry(&parent);
-    if (!parent) return QStringLiteral("-");
-    const QString pt = DmvElementInstanceText(parent.Get());
-    return record ? pt + u'.' + DmvNameOrDash(element.Get()) : QStringLiteral("%1[%2]").arg(pt).arg(index);
-  }
-  if (DmvAs<IOperationEntry>(p)) return DmvNameOrDash(element.Get());
-  return QStringLiteral("-");
 }
 
 // Only the "Show In..." submenu: the item builds it and sends the chosen entry.
@@ -206,9 +92,9 @@ VECUDataMappingView::VECUDataMappingView(QWidget* parent) : VMappingListView(par
   const QList<QIcon>& images = GetSharedImageLists().main;
   signalButton_ = button(dm::kSignalViewMode, "");
   portButton_ = button(dm::kPortElementViewMode, "");
-  if (images.size() > kDmvImageElement) {
-    signalButton_->setIcon(images[kDmvImageSignal]);
-    portButton_->setIcon(images[kDmvImageElement]);
+  if (images.size() > kImageElement) {
+    signalButton_->setIcon(images[kImageSignal]);
+    portButton_->setIcon(images[kImageElement]);
   }
   strip->addStretch();
   layout->addLayout(strip);
@@ -272,7 +158,7 @@ bool VECUDataMappingView::CreatePortPrototypes(const QVariantMap& settings, QStr
   std::vector<ComPtr<ISignalEntry>> rows;
   for (const VECUDataMappingRowRecord& r : SelectedRecords()) {
     // A row without a signal stops the creation before anything is made.
-    if (!r.signalEntry || !DmvSignalOf(r.signalEntry.Get())) return false;
+    if (!r.signalEntry || !dme::SignalOf(r.signalEntry.Get())) return false;
     rows.push_back(r.signalEntry);
   }
   if (rows.empty()) return false;
@@ -291,316 +177,6 @@ QStringList VECUDataMappingView::Columns() const {
   if (mode_ == kPortElementMode)
     return {LoadResourceString(transformed ? dm::kPortColumnsTransformed : dm::kPortColumns)};
   return {LoadResourceString(transformed ? dm::kSignalColumnsTransformed : dm::kSignalColumns)};
-}
-
-QString VECUDataMappingView::DirectionText(int kind) const {
-  if (mode_ == kSignalMode)
-    switch (kind) {
-      case kEntryTransmit: return LoadResourceString(dm::kTxSignal);
-      case kEntryReceive: return LoadResourceString(dm::kRxSignal);
-      case kEntryBoth: return LoadResourceString(dm::kTxRxSignal);
-      default: return QStringLiteral("-");
-    }
-  switch (kind) {
-    case kEntryTransmit: return LoadResourceString(dm::kTx);
-    case kEntryReceive: return LoadResourceString(dm::kRx);
-    case kEntryBoth: return LoadResourceString(dm::kTxRx);
-    default: return QStringLiteral("-");
-  }
-}
-
-bool VECUDataMappingView::IsRowRed(int row) const {
-  const VECUDataMappingRowRecord r = GetRowRecordAt(row);
-  if (!r.signalEntry && !r.portElementEntry) return true;
-  return r.state == kGradeIncompatible || r.state == kGradeDeviating;
-}
-
-// cells: in port element view mode element, port, direction, network, message, transformed,
-// network signal, predefined variants; in signal view mode network signal, transformed, message,
-// network, direction, port, element, predefined variants (transformed left out while its column
-// is not shown).
-void VECUDataMappingView::WriteRow(const VECUDataMappingRowRecord& record, const QStringList& cells, int image) {
-  const bool transformed = TransformedColumn();
-  QStringList shown;
-  for (int i = 0; i < cells.size(); ++i) {
-    const bool isTransformed = (mode_ == kPortElementMode && i == 5) || (mode_ == kSignalMode && i == 1);
-    if (!isTransformed || transformed) shown << cells[i];
-  }
-  if (collected_) {
-    collected_->push_back({record, shown, image});
-    return;
-  }
-  const int key = list_->GetItemCount();
-  const int row = list_->InsertOrSetItem(key, 0, shown.value(0), false, image);
-  for (int column = 1; column < shown.size(); ++column) list_->InsertOrSetItem(row, column, shown[column]);
-  list_->SetItemData(row, key);
-  rows_[key] = record;
-}
-
-void VECUDataMappingView::ResolveEntries(IRowEntry* entry, ComPtr<IPortElementEntry>* p, ComPtr<ISignalEntry>* s,
-                                         int* state) {
-  *p = nullptr;
-  *s = nullptr;
-  *state = kGradeCompatible;
-  const ComPtr<IElement> project = GetProject();
-  if (!project) return;
-  VECUDataMappingEditorController& c = VECUDataMappingEditorController::Instance();
-  if (mode_ == kPortElementMode) {
-    *p = DmvAs<IPortElementEntry>(entry);
-    if (!*p) return;
-    (*p)->GetMappedSignalEntry(s);
-    if (DmvAs<ITriggerEntry>(entry)) return;
-    c.GetEntryState(project.Get(), entry, state);
-    if (*state == kGradeCompatible && *s) c.GetEntryState(project.Get(), s->Get(), state);
-    return;
-  }
-  *s = DmvAs<ISignalEntry>(entry);
-  if (!*s) return;
-  if (ComPtr<IObjectList> mapped = DmvMappedOf(s->Get()); DmvCountOf(mapped.Get()) > 0)
-    *p = DmvAs<IPortElementEntry>(DmvItemOf(mapped.Get(), 1).Get());
-  c.GetEntryState(project.Get(), entry, state);
-  if (*state == kGradeCompatible && *p) c.GetEntryState(project.Get(), p->Get(), state);
-}
-
-void VECUDataMappingView::ConnectionTexts(ISignalEntry* s, int index, int mask, QString* networkSignal,
-                                          QString* network, QString* message, QString* transformed) const {
-  const QString multiple = LoadResourceString(dm::kMultiple);
-  *networkSignal = *network = *message = QStringLiteral("-");
-  *transformed = DmvTransformedText(DmvSignalOf(s).Get());
-  // The group's name goes in front of a member's network signal.
-  QString group;
-  ComPtr<ISignalEntry> parent;
-  if (s && SUCCEEDED(s->GetParentEntry(&parent)) && parent) group = DmvNameOrDash(DmvSignalOf(parent.Get()).Get());
-  const auto withGroup = [&](const QString& name) {
-    if (name.isEmpty()) return group.isEmpty() || group == u'-' ? QStringLiteral("-") : group + QStringLiteral(".[?]");
-    return group.isEmpty() ? name : group + u'.' + name;
-  };
-  const int n = DmvConnectionCount(s);
-  if (n < index || n == 0) return;
-  if (n == 1 || index != -1) {
-    ComPtr<IElement> ns, net;
-    ComPtr<ICollection> messages;
-    int bits = 0;
-    s->GetConnection(index == -1 ? 1 : index, &ns, &messages, &net, &bits);
-    // A connection whose direction the ECU's ports do not say serves either direction.
-    if (bits && !(bits & mask)) return;
-    *networkSignal = withGroup(ns ? DmvNameOrDash(ns.Get()) : QString());
-    if (const QString m = DmvMessageText(messages.Get(), multiple); !m.isEmpty()) *message = m;
-    *network = DmvNetworkText(net.Get());
-    return;
-  }
-  // Several connections: combine those in the direction; differing values give "<multiple>".
-  QString names, messagesText;
-  ComPtr<IElement> firstNetwork;
-  bool networksDiffer = false, any = false;
-  const auto combine = [&](QString& into, const QString& value) {
-    if (value.isEmpty()) return;
-    if (into.isEmpty()) into = value;
-    else if (QString::compare(into, value, Qt::CaseInsensitive) != 0) into = multiple;
-  };
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> ns, net;
-    ComPtr<ICollection> messages;
-    int bits = 0;
-    s->GetConnection(i, &ns, &messages, &net, &bits);
-    if (bits && !(bits & mask)) continue;
-    if (!any) firstNetwork = net;
-    else if (!DmvEntrySameKey(firstNetwork.Get(), net.Get())) networksDiffer = true;
-    any = true;
-    combine(messagesText, DmvMessageText(messages.Get(), multiple));
-    if (ns) combine(names, DmvNameOrDash(ns.Get()));
-  }
-  if (!any) return;
-  *network = networksDiffer ? multiple : DmvNetworkText(firstNetwork.Get());
-  *networkSignal = withGroup(names);
-  if (!messagesText.isEmpty()) *message = messagesText;
-}
-
-void VECUDataMappingView::AddEntryRows(IRowEntry* entry) {
-  ComPtr<IPortElementEntry> p;
-  ComPtr<ISignalEntry> s;
-  int state = kGradeCompatible;
-  ResolveEntries(entry, &p, &s, &state);
-  if (!p && !s) return;
-  const QString multiple = LoadResourceString(dm::kMultiple);
-  ComPtr<IElement> component, port, element;
-  bool composite = false;
-  int direction = 0;
-  if (p) {
-    p->GetComponentPrototype(&component);
-    p->GetPort(&port);
-    p->GetElement(&element);
-  }
-  if (mode_ == kPortElementMode) {
-    VARIANT_BOOL c = VARIANT_FALSE;
-    p->GetComposite(&c);
-    composite = c == VARIANT_TRUE;
-    p->GetDirectionKind(&direction);
-  } else {
-    VARIANT_BOOL g = VARIANT_FALSE;
-    s->GetIsGroup(&g);
-    composite = g == VARIANT_TRUE;
-    s->GetDirectionKind(&direction);
-  }
-  QString directionText = DirectionText(direction);
-  if (ComPtr<IOperationEntry> o = DmvAs<IOperationEntry>(p.Get()); o && mode_ == kPortElementMode) {
-    QVariant d;
-    int side = 1;
-    o->GetSide(&side);
-    const bool client = port && SUCCEEDED(port->GetProperty(Prop::Direction, &d)) && d.toInt() == 1;
-    directionText = QStringLiteral("%1 %2").arg(client ? QStringLiteral("Client") : QStringLiteral("Server"),
-                                                side ? QStringLiteral("Call") : QStringLiteral("Return"));
-  }
-  const ComPtr<IElement> signal = DmvSignalOf(s.Get());
-  const QString groupName = signal ? DmvNameOrDash(signal.Get()) : QStringLiteral("-");
-  const QString transformedText = signal ? DmvTransformedText(signal.Get()) : QStringLiteral("-");
-  QString componentText = DmvNameOrDash(component.Get()), portText = DmvNameOrDash(port.Get()),
-          elementText = DmvNameOrDash(element.Get());
-  const auto portCell = [&] {
-    return componentText != u'-' && portText != multiple ? componentText + u'.' + portText : portText;
-  };
-  VECUDataMappingRowRecord record;
-  record.state = state;
-  if (mode_ == kPortElementMode) {
-    record.portElementEntry = p;
-    if (!s) {
-      if (!element) return;
-      WriteRow(record,
-               {elementText, portCell(), directionText, QStringLiteral("-"), QStringLiteral("-"), QString(),
-                QStringLiteral("-"), QString()},
-               composite ? kDmvImageCompositeElement : kDmvImageElement);
-      AddSubRows(entry, elementText, QStringLiteral("-"), -1, QStringLiteral("-"), QStringLiteral("-"));
-      return;
-    }
-    const int n = DmvConnectionCount(s.Get());
-    record.connection = n == 1 ? 1 : -1;
-    QString ns, net, message, transformed;
-    if (n > 0) ConnectionTexts(s.Get(), record.connection, direction, &ns, &net, &message, &transformed);
-    else ns = net = message = QStringLiteral("-"), transformed = transformedText;
-    // A composite element mapped as a whole shows its signal or group by name.
-    WriteRow(record,
-             {elementText, portCell(), directionText, net, message, transformed, composite ? groupName : (n ? ns : groupName),
-              DataMappingPredefinedVariantsText(p.Get())},
-             composite ? kDmvImageCompositeElement : kDmvImageElement);
-    AddSubRows(entry, elementText, groupName, record.connection, net, message);
-    return;
-  }
-  // Signal view mode: one row per connection of the signal (a signal that travels nowhere yet
-  // has one row of its own).
-  record.signalEntry = s;
-  int marker = 0;
-  s->GetMarker(&marker);
-  const int image = composite ? (marker ? kDmvImageMarkedGroup : kDmvImageSignalGroup) : (marker ? kDmvImageMarkedSignal : kDmvImageSignal);
-  const int mappedCount = DmvCountOf(DmvMappedOf(s.Get()).Get());
-  QString variants = QStringLiteral("-");
-  if (mappedCount > 1) {
-    portText = elementText = variants = multiple;
-    componentText = QStringLiteral("-");
-  } else if (p) {
-    variants = DataMappingPredefinedVariantsText(p.Get());
-    elementText = DmvElementInstanceText(p.Get());
-    if (elementText == u'-') elementText = DmvNameOrDash(element.Get());
-  } else {
-    portText = elementText = QStringLiteral("-");
-  }
-  const int n = DmvConnectionCount(s.Get());
-  if (n == 0 || direction == kEntryBoth) {
-    QString ns = QStringLiteral("-"), net = QStringLiteral("-"), message = QStringLiteral("-"), transformed = transformedText;
-    if (n > 0) ConnectionTexts(s.Get(), n < 2 ? 1 : -1, kEntryBoth, &ns, &net, &message, &transformed);
-    record.connection = n > 0 ? 1 : -1;
-    WriteRow(record,
-             {composite ? groupName : (n ? ns : groupName), transformed, message, net, directionText, portCell(),
-              elementText, variants},
-             image);
-    AddSubRows(entry, elementText, groupName, record.connection, net, message);
-    return;
-  }
-  for (int i = 1; i <= n; ++i) {
-    QString ns, net, message, transformed;
-    ConnectionTexts(s.Get(), i, kEntryBoth, &ns, &net, &message, &transformed);
-    record.connection = i;
-    WriteRow(record,
-             {composite ? groupName : ns, transformedText, message, net, directionText, portCell(), elementText, variants},
-             image);
-    AddSubRows(entry, elementText, groupName, i, net, message);
-  }
-}
-
-void VECUDataMappingView::AddSubRows(IRowEntry* entry, const QString& parentElement, const QString& parentSignal,
-                                     int connection, const QString& parentNetwork, const QString& parentMessage) {
-  const ComPtr<IObjectList> parts = DmvSubEntriesOf(entry);
-  const QString multiple = LoadResourceString(dm::kMultiple);
-  for (int i = 1; i <= DmvCountOf(parts.Get()); ++i) {
-    const ComPtr<IRowEntry> part = DmvAs<IRowEntry>(DmvItemOf(parts.Get(), i).Get());
-    ComPtr<IPortElementEntry> p;
-    ComPtr<ISignalEntry> s;
-    int state = kGradeCompatible;
-    ResolveEntries(part.Get(), &p, &s, &state);
-    if (!p && !s) return;
-    ComPtr<IElement> component, port;
-    int direction = 0, index = -1;
-    QString elementText = QStringLiteral("-");
-    if (p) {
-      p->GetComponentPrototype(&component);
-      p->GetPort(&port);
-      elementText = DmvElementInstanceText(p.Get());
-      if (ComPtr<IDataElementEntry> v = DmvAs<IDataElementEntry>(p.Get())) v->GetArrayIndex(&index);
-    }
-    if (mode_ == kPortElementMode) p->GetDirectionKind(&direction);
-    else if (s) s->GetDirectionKind(&direction);
-    if (elementText == u'-' && parentElement != u'-')
-      elementText = index >= 0 ? QStringLiteral("%1[%2]").arg(parentElement).arg(index) : parentElement + QStringLiteral("[?]");
-    QString componentText = DmvNameOrDash(component.Get()), portText = DmvNameOrDash(port.Get());
-    VECUDataMappingRowRecord record;
-    record.state = state;
-    record.connection = connection;
-    if (mode_ == kPortElementMode) {
-      record.portElementEntry = p;
-      QString ns = QStringLiteral("-"), net = parentNetwork, message = parentMessage, transformed;
-      if (s && DmvConnectionCount(s.Get()) > 0) ConnectionTexts(s.Get(), -1, direction, &ns, &net, &message, &transformed);
-      else if (s) ns = DmvNameOrDash(DmvSignalOf(s.Get()).Get());
-      else if (parentSignal != u'-') ns = index >= 0 ? QStringLiteral("%1[%2]").arg(parentSignal).arg(index)
-                                                        : parentSignal + QStringLiteral(".[?]");
-      const QString portCell = componentText != u'-' ? componentText + u'.' + portText : portText;
-      WriteRow(record, {elementText, portCell, DirectionText(direction), net, message, transformed, ns, QString()},
-               kDmvImageElement);
-      AddSubRows(part.Get(), elementText, ns, connection, net, message);
-      continue;
-    }
-    if (!s) continue;
-    record.signalEntry = s;
-    if (DmvCountOf(DmvMappedOf(s.Get()).Get()) > 1) portText = elementText = multiple, componentText = QStringLiteral("-");
-    QString ns = DmvNameOrDash(DmvSignalOf(s.Get()).Get()), net = parentNetwork, message = parentMessage, transformed;
-    if (DmvConnectionCount(s.Get()) > 0) ConnectionTexts(s.Get(), -1, kEntryBoth, &ns, &net, &message, &transformed);
-    else ns = parentSignal + u'.' + ns;
-    const QString portCell = componentText != u'-' && portText != multiple ? componentText + u'.' + portText : portText;
-    WriteRow(record, {ns, transformed, message, net, DirectionText(direction), portCell, elementText, QString()},
-             kDmvImageSignal);
-  }
-}
-
-bool VECUDataMappingView::AddAllRows(IElement* project) {
-  bool complete = true;
-  try {
-    VWspReadAccess read;
-    ComPtr<IObjectList> ports, signalEntries;
-    VECUDataMappingEditorController& c = VECUDataMappingEditorController::Instance();
-    if (!c.GetMappedElements(project, &ports, &signalEntries)) return false;
-    IObjectList* list = mode_ == kPortElementMode ? ports.Get() : signalEntries.Get();
-    for (int i = 1; i <= DmvCountOf(list); ++i)
-      if (ComPtr<IRowEntry> e = DmvAs<IRowEntry>(DmvItemOf(list, i).Get())) {
-        try {
-          AddEntryRows(e.Get());
-        } catch (const mr::com::ComError& error) {
-          ReportComError(error);
-          complete = false;
-        }
-      }
-  } catch (const mr::com::ComError& error) {
-    ReportComError(error);
-    complete = false;
-  }
-  return complete;
 }
 
 void VECUDataMappingView::Refresh(QWidget*, int, QObject*) {
@@ -658,7 +234,7 @@ QString DmvRowIdentity(const VECUDataMappingRowRecord& r) {
     p = parent;
   }
   for (ComPtr<ISignalEntry> s = r.signalEntry; s;) {
-    id += u'#' + key(DmvSignalOf(s.Get()).Get());
+    id += u'#' + key(dme::SignalOf(s.Get()).Get());
     ComPtr<ISignalEntry> parent;
     s->GetParentEntry(&parent);
     s = parent;
@@ -723,8 +299,8 @@ void VECUDataMappingView::UpdateRowStates() {
     if (r.signalEntry) {
       c.GetEntryState(project.Get(), r.signalEntry.Get(), &r.state);
       if (r.state == kGradeCompatible)
-        if (ComPtr<IObjectList> mapped = DmvMappedOf(r.signalEntry.Get()); DmvCountOf(mapped.Get()) > 0)
-          c.GetEntryState(project.Get(), DmvItemOf(mapped.Get(), 1).Get(), &r.state);
+        if (ComPtr<IObjectList> mapped = dme::MappedOf(r.signalEntry.Get()); dme::CountOf(mapped.Get()) > 0)
+          c.GetEntryState(project.Get(), dme::ItemOf(mapped.Get(), 1).Get(), &r.state);
     } else if (r.portElementEntry) {
       c.GetEntryState(project.Get(), r.portElementEntry.Get(), &r.state);
       ComPtr<ISignalEntry> s;
@@ -757,7 +333,7 @@ void VECUDataMappingView::OnSelectionChanged() {
       if (owner) whole = owner.As<IPortElementEntry>();
     }
     if (whole) whole->GetElement(&element);
-  } else if (mode_ == kSignalMode && r.signalEntry && DmvConnectionCount(r.signalEntry.Get()) > 0) {
+  } else if (mode_ == kSignalMode && r.signalEntry && dme::ConnectionCount(r.signalEntry.Get()) > 0) {
     r.signalEntry->GetConnection(1, &element, nullptr, &network, nullptr);
   }
   if (element) BroadcastSelection({element.Get(), network.Get()}, false);
@@ -767,8 +343,8 @@ ComPtr<IElement> VECUDataMappingView::ShownElement(int row, int type) const {
   const VECUDataMappingRowRecord r = GetRowRecordAt(row);
   ComPtr<IPortElementEntry> p = r.portElementEntry;
   if (!p && r.signalEntry)
-    if (ComPtr<IObjectList> mapped = DmvMappedOf(r.signalEntry.Get()); DmvCountOf(mapped.Get()) > 0)
-      p = DmvAs<IPortElementEntry>(DmvItemOf(mapped.Get(), 1).Get());
+    if (ComPtr<IObjectList> mapped = dme::MappedOf(r.signalEntry.Get()); dme::CountOf(mapped.Get()) > 0)
+      p = dme::As<IPortElementEntry>(dme::ItemOf(mapped.Get(), 1).Get());
   ComPtr<IElement> shown;
   if (!p) return shown;
   if (type == kind::kPortPrototype) p->GetPort(&shown);
@@ -823,7 +399,7 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
       if (!writable || mode_ != kPortElementMode || rows.size() != 1 || !rows.front().portElementEntry) return false;
       ComPtr<ISignalEntry> s;
       rows.front().portElementEntry->GetMappedSignalEntry(&s);
-      return DmvKindOf(DmvSignalOf(s.Get()).Get()) == kind::kSignalGroup;
+      return mr::design::KindOf(dme::SignalOf(s.Get()).Get()) == kind::kSignalGroup;
     }
     case dm::kSelectRecordElement:
       return false;
@@ -837,7 +413,7 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
     case dm::kUnmapDataElement: {
       if (!writable || mode_ != kSignalMode) return false;
       for (const auto& r : rows)
-        if (r.signalEntry && DmvCountOf(DmvMappedOf(r.signalEntry.Get()).Get()) > 0) return true;
+        if (r.signalEntry && dme::CountOf(dme::MappedOf(r.signalEntry.Get()).Get()) > 0) return true;
       return false;
     }
     case dm::kAutomap:
@@ -845,7 +421,7 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
     case dm::kCreateComplexMapping: {
       // A whole record or array onto one signal.
       if (!writable || mode_ != kPortElementMode || rows.size() != 1) return false;
-      ComPtr<IDataElementEntry> d = DmvAs<IDataElementEntry>(rows.front().portElementEntry.Get());
+      ComPtr<IDataElementEntry> d = dme::As<IDataElementEntry>(rows.front().portElementEntry.Get());
       ComPtr<IPortElementEntry> parent;
       VARIANT_BOOL composite = VARIANT_FALSE;
       if (!d || FAILED(d->GetParentEntry(&parent)) || parent) return false;
@@ -855,22 +431,22 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
     case dm::kSelectGroupSignal: {
       // A record part whose whole is mapped onto a group takes one of the group's signals.
       if (!writable || mode_ != kPortElementMode || rows.size() != 1) return false;
-      ComPtr<IDataElementEntry> d = DmvAs<IDataElementEntry>(rows.front().portElementEntry.Get());
+      ComPtr<IDataElementEntry> d = dme::As<IDataElementEntry>(rows.front().portElementEntry.Get());
       ComPtr<IPortElementEntry> parent;
       ComPtr<ISignalEntry> parentSignal;
       if (!d || FAILED(d->GetParentEntry(&parent)) || !parent) return false;
       parent->GetMappedSignalEntry(&parentSignal);
-      return DmvKindOf(DmvSignalOf(parentSignal.Get()).Get()) == kind::kSignalGroup;
+      return mr::design::KindOf(dme::SignalOf(parentSignal.Get()).Get()) == kind::kSignalGroup;
     }
     case dm::kResetArrayIndex:
       // Offered for a member of a group whose element is an array position; it removes that
       // position's mapping as "Unmap Data Element" does.
-      return writable && FirstRowIsIndexedMember() && DmvCountOf(DmvMappedOf(rows.front().signalEntry.Get()).Get()) > 0;
+      return writable && FirstRowIsIndexedMember() && dme::CountOf(dme::MappedOf(rows.front().signalEntry.Get()).Get()) > 0;
     case dm::kMoreInfo:
-      return bool(DmvSignalOf(FirstSignalEntry().Get()));
+      return bool(dme::SignalOf(FirstSignalEntry().Get()));
     case dm::kSignalProperties:
-      if (mode_ == kPortElementMode) return rows.size() == 1 && DmvSignalOf(FirstSignalEntry().Get());
-      return rows.size() <= 1 && DmvSignalOf(FirstSignalEntry().Get());
+      if (mode_ == kPortElementMode) return rows.size() == 1 && dme::SignalOf(FirstSignalEntry().Get());
+      return rows.size() <= 1 && dme::SignalOf(FirstSignalEntry().Get());
     case dm::kPortElementProperties: {
       ComPtr<IElement> port;
       if (ComPtr<IPortElementEntry> p = FirstPortElement()) p->GetPort(&port);
@@ -968,9 +544,9 @@ void VECUDataMappingView::AnnounceChange(const VSmartPtr<VDataItem>& item) {
 int VECUDataMappingView::AskAndAssignProtection(IPortElementEntry* entry, IElement* group, bool fromSignal,
                                                 ComPtr<IElement>* assigned) {
   *assigned = nullptr;
-  ComPtr<IDataElementEntry> d = DmvAs<IDataElementEntry>(entry);
+  ComPtr<IDataElementEntry> d = dme::As<IDataElementEntry>(entry);
   ComPtr<IPortElementEntry> parent;
-  if (!d || DmvKindOf(group) != kind::kSignalGroup || (d->GetParentEntry(&parent), parent)) return IDNO;
+  if (!d || mr::design::KindOf(group) != kind::kSignalGroup || (d->GetParentEntry(&parent), parent)) return IDNO;
   ComPtr<ICollection> protections;
   int n = 0;
   if (FAILED(group->GetReferrersOfKind(kind::kEndToEndConnection, &protections)) || !protections ||
@@ -984,7 +560,7 @@ int VECUDataMappingView::AskAndAssignProtection(IPortElementEntry* entry, IEleme
     ComPtr<IElement> named;
     protection->GetReference(Prop::ProtectedSignalGroup, &named);
     if (!named) mr::com::ThrowIfFailed(E_POINTER);
-    answer = AppMessageBox(FormatText(LoadResourceString(dm::kProtectionFound), {DmvNameOrDash(named.Get())}),
+    answer = AppMessageBox(FormatText(LoadResourceString(dm::kProtectionFound), {dme::NameOrDash(named.Get())}),
                            MB_YESNOCANCEL | MB_ICONQUESTION, LoadResourceString(dm::kProtectionFoundCaption));
   } else {
     answer = AppMessageBox(LoadResourceString(dm::kAssignProtection), MB_YESNOCANCEL | MB_ICONQUESTION,
@@ -1018,71 +594,63 @@ bool VECUDataMappingView::CreateMapping(bool complexMapping) {
   if (rows.size() != 1 || !rows.front().portElementEntry || !project) return false;
   VSelectECUSignalDlg dialog(project, rows.front().portElementEntry, this, complexMapping);
   if (dialog.DoModal() != IDOK || !dialog.GetChosenSignal()) return true;
-  ComPtr<IElementAccess> elements;
-  GetElementAccessOfModel(project.Get(), &elements);
-  ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
+  MapInOneChange(project, rows.front().portElementEntry.Get(), dialog.GetChosenSignal().Get(), false);
+  return true;
+}
+
+void VECUDataMappingView::MapInOneChange(const ComPtr<IElement>& project, IPortElementEntry* entry, IElement* signal,
+                                         bool fromSignal) {
+  const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project.Get());
   if (!edit) mr::com::ThrowIfFailed(E_POINTER);
   ComPtr<IElement> protection;
   const bool written = RunInChangeSet([&] {
-    if (AskAndAssignProtection(rows.front().portElementEntry.Get(), dialog.GetChosenSignal().Get(), false,
-                               &protection) == IDCANCEL)
-      return false;
-    mr::com::ThrowIfFailed(edit->MapEntry(rows.front().portElementEntry.Get(), dialog.GetChosenSignal().Get()));
+    if (AskAndAssignProtection(entry, signal, fromSignal, &protection) == IDCANCEL) return false;
+    mr::com::ThrowIfFailed(edit->MapEntry(entry, signal));
     return true;
   });
   if (written) AnnounceProtection(protection.Get());
   if (written) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
+}
+
+bool VECUDataMappingView::UnmapInOneChange(const std::function<void(const EntryVisitor&)>& entries) {
+  const ComPtr<IElement> project = GetProject();
+  if (!project) return false;
+  const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project.Get());
+  if (!edit) mr::com::ThrowIfFailed(E_POINTER);
+  // All or nothing: one change set for the whole selection.
+  bool changed = false;
+  const bool written = RunInChangeSet([&] {
+    entries([&](IPortElementEntry* entry) {
+      const HRESULT hr = edit->UnmapEntry(entry);
+      mr::com::ThrowIfFailed(hr);
+      changed = changed || hr == S_OK;
+    });
+    return true;
+  });
+  if (written && changed) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
   return true;
 }
 
 bool VECUDataMappingView::UnmapSelection() {
-  const ComPtr<IElement> project = GetProject();
-  if (!project) return false;
-  ComPtr<IElementAccess> elements;
-  GetElementAccessOfModel(project.Get(), &elements);
-  ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
-  if (!edit) mr::com::ThrowIfFailed(E_POINTER);
   const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
-  // All or nothing: one change set for the whole selection.
-  bool changed = false;
-  const bool written = RunInChangeSet([&] {
+  return UnmapInOneChange([&](const EntryVisitor& unmap) {
     for (const auto& r : rows)
-      if (r.portElementEntry) {
-        const HRESULT hr = edit->UnmapEntry(r.portElementEntry.Get());
-        mr::com::ThrowIfFailed(hr);
-        changed = changed || hr == S_OK;
-      }
-    return true;
+      if (r.portElementEntry) unmap(r.portElementEntry.Get());
   });
-  if (written && changed) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
-  return true;
 }
 
 bool VECUDataMappingView::UnmapSignals() {
-  const ComPtr<IElement> project = GetProject();
-  if (!project) return false;
-  ComPtr<IElementAccess> elements;
-  GetElementAccessOfModel(project.Get(), &elements);
-  ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
-  if (!edit) mr::com::ThrowIfFailed(E_POINTER);
   const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
-  bool changed = false;
-  const bool written = RunInChangeSet([&] {
+  return UnmapInOneChange([&](const EntryVisitor& unmap) {
     std::set<IUnknown*> done;  // a signal mapped twice shows in two rows
     for (const auto& r : rows) {
-      const ComPtr<IObjectList> mapped = DmvMappedOf(r.signalEntry.Get());
-      for (int i = 1; i <= DmvCountOf(mapped.Get()); ++i) {
-        const ComPtr<IUnknown> item = DmvItemOf(mapped.Get(), i);
-        if (!done.insert(item.Get()).second) continue;
-        const HRESULT hr = edit->UnmapEntry(DmvAs<IPortElementEntry>(item.Get()).Get());
-        mr::com::ThrowIfFailed(hr);
-        changed = changed || hr == S_OK;
+      const ComPtr<IObjectList> mapped = dme::MappedOf(r.signalEntry.Get());
+      for (int i = 1; i <= dme::CountOf(mapped.Get()); ++i) {
+        const ComPtr<IUnknown> item = dme::ItemOf(mapped.Get(), i);
+        if (done.insert(item.Get()).second) unmap(dme::As<IPortElementEntry>(item.Get()).Get());
       }
     }
-    return true;
   });
-  if (written && changed) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
-  return true;
 }
 
 bool VECUDataMappingView::SelectPortElement() {
@@ -1091,21 +659,10 @@ bool VECUDataMappingView::SelectPortElement() {
   if (rows.size() != 1 || !rows.front().signalEntry || !project) return false;
   ComPtr<IObjectList> ports, signalEntries;
   VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries);
-  VSelectECUDataElementDlg dialog(project, ports, DmvSignalOf(rows.front().signalEntry.Get()), this);
+  VSelectECUDataElementDlg dialog(project, ports, dme::SignalOf(rows.front().signalEntry.Get()), this);
   if (dialog.DoModal() != IDOK || !dialog.GetChosenEntry()) return true;
-  ComPtr<IElementAccess> elements;
-  GetElementAccessOfModel(project.Get(), &elements);
-  ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
-  if (!edit) mr::com::ThrowIfFailed(E_POINTER);
-  ComPtr<IElement> protection;
-  const ComPtr<IElement> signal = DmvSignalOf(rows.front().signalEntry.Get());
-  const bool written = RunInChangeSet([&] {
-    if (AskAndAssignProtection(dialog.GetChosenEntry().Get(), signal.Get(), true, &protection) == IDCANCEL) return false;
-    mr::com::ThrowIfFailed(edit->MapEntry(dialog.GetChosenEntry().Get(), signal.Get()));
-    return true;
-  });
-  if (written) AnnounceProtection(protection.Get());
-  if (written) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
+  const ComPtr<IElement> signal = dme::SignalOf(rows.front().signalEntry.Get());
+  MapInOneChange(project, dialog.GetChosenEntry().Get(), signal.Get(), true);
   return true;
 }
 
@@ -1118,7 +675,7 @@ bool VECUDataMappingView::StartPortCreationAssistant() {
   // Every row's signal; a row without one asks for nothing.
   std::vector<VModelRef> signalEntries;
   for (const VECUDataMappingRowRecord& r : SelectedRecords()) {
-    if (!r.signalEntry || !DmvSignalOf(r.signalEntry.Get())) return false;
+    if (!r.signalEntry || !dme::SignalOf(r.signalEntry.Get())) return false;
     signalEntries.push_back(r.signalEntry);
   }
   if (signalEntries.empty()) return false;
@@ -1152,8 +709,8 @@ VSmartPtr<VDataItem> VECUDataMappingView::ShowInItem(int column) const {
   ComPtr<IPortElementEntry> p = rows.front().portElementEntry;
   if (mode_ == kSignalMode) {
     p = nullptr;
-    if (ComPtr<IObjectList> mapped = DmvMappedOf(rows.front().signalEntry.Get()); DmvCountOf(mapped.Get()) > 0)
-      p = DmvAs<IPortElementEntry>(DmvItemOf(mapped.Get(), 1).Get());
+    if (ComPtr<IObjectList> mapped = dme::MappedOf(rows.front().signalEntry.Get()); dme::CountOf(mapped.Get()) > 0)
+      p = dme::As<IPortElementEntry>(dme::ItemOf(mapped.Get(), 1).Get());
   }
   const int elementColumn = mode_ == kSignalMode ? 6 : 0, portColumn = mode_ == kSignalMode ? 5 : 1;
   if (!p || (column != elementColumn && column != portColumn)) return nullptr;
@@ -1189,7 +746,7 @@ void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
   const VECUDataMappingRowRecord first = GetRowRecordAt(list_->GetFirstSelectedRow());
   if (mode_ == kPortElementMode) {
     ComPtr<IPortElementEntry> parent;
-    if (ComPtr<IDataElementEntry> d = DmvAs<IDataElementEntry>(first.portElementEntry.Get())) d->GetParentEntry(&parent);
+    if (ComPtr<IDataElementEntry> d = dme::As<IDataElementEntry>(first.portElementEntry.Get())) d->GetParentEntry(&parent);
     add(parent ? dm::kSelectGroupSignal : dm::kCreateMapping);
     QAction* complex = menu.addAction(LoadResourceString(dm::kCreateComplexMappingText));
     complex->setData(dm::kCreateComplexMapping);

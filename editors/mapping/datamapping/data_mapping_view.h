@@ -6,6 +6,7 @@
 // signal group, from the network side). Records, arrays and groups get a row per part right after
 // their own. Rows are drawn red while their mapping cannot work or deviates (states 0 and 1).
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -84,6 +85,9 @@ class VECUDataMappingView : public VMappingListView, public IDataMappingViewCont
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // Row icons of the shared image list.
+  static constexpr int kImageSignal = 14, kImageSignalGroup = 15, kImageMarkedSignal = 134, kImageMarkedGroup = 135;
+  static constexpr int kImageElement = 35, kImageCompositeElement = 34;
   struct Texts;
   mr::com::ComPtr<mr::objsrv::IElement> ShownElement(int row, int kind) const override;
   void WriteRow(const VECUDataMappingRowRecord& record, const QStringList& cells, int image);
@@ -116,6 +120,15 @@ class VECUDataMappingView : public VMappingListView, public IDataMappingViewCont
   bool SelectPortElement();
   bool UnmapSelection();
   bool UnmapSignals();
+  // Maps the entry onto the signal in one change set, after the question of the protection
+  // (asked as from the signal's side when fromSignal), and tells the views; nothing when the
+  // question is cancelled.
+  void MapInOneChange(const mr::com::ComPtr<mr::objsrv::IElement>& project, mr::objsrv::IPortElementEntry* entry,
+                      mr::objsrv::IElement* signal, bool fromSignal);
+  // Unmaps every entry that entries hands to its function, all in one change set, and tells the
+  // views when one was mapped; false without project.
+  using EntryVisitor = std::function<void(mr::objsrv::IPortElementEntry*)>;
+  bool UnmapInOneChange(const std::function<void(const EntryVisitor&)>& entries);
   // "Create Port(s) from Signal(s)...": the start-assistant message for the rows' signals; false
   // (nothing sent) for a read-only project, a project without ECU software composition or a row
   // without a signal.

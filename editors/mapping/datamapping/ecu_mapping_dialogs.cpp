@@ -7,10 +7,13 @@
 #include <QRegularExpression>
 
 #include "app/project_assistant.h"
+#include "core/bo/model_access.h"
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/list_columns.h"
+#include "editors/mapping/datamapping/data_mapping_entries.h"
+#include "graphics/diagram/design_blocks.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
@@ -20,6 +23,7 @@
 using mr::com::ComPtr;
 using mr::com::IUnknown;
 using namespace mr::objsrv;
+namespace dme = data_mapping_entry;
 
 namespace {
 
@@ -56,38 +60,6 @@ constexpr VControlSpec kEmdElementControls[] = {
     {VSelectECUDataElementDlg::kNonMappedOnly, VCtl::Check, "Show non-mapped items only", 6, 0, 3, kAnchorMoveY},
 };
 
-QString EmdNameOf(IElement* e) {
-  QString n;
-  if (!e || FAILED(e->GetShortName(&n)) || n.isEmpty()) return QStringLiteral("-");
-  return n;
-}
-int EmdKindOf(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-bool EmdSameElement(IElement* a, IElement* b) {
-  if (!a || !b) return a == b;
-  QString x, y;
-  a->GetKey(&x);
-  b->GetKey(&y);
-  return x == y;
-}
-std::vector<ComPtr<IElement>> EmdElementsOf(IElement* anchor, int kind) {
-  std::vector<ComPtr<IElement>> out;
-  ComPtr<IModelService> service;
-  if (!anchor || FAILED(anchor->GetOwnerModel(&service)) || !service) return out;
-  ComPtr<IModel> model = service.As<IModel>();
-  ComPtr<ICollection> c;
-  if (!model || FAILED(model->GetElementsOfKind(kind, &c)) || !c) return out;
-  int n = 0;
-  c->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
-  }
-  return out;
-}
 // The predefined variants the project's evaluated variant set lists, in its order and joined by
 // ","; "-" without such a set in the model. The model knows no signal that differs between
 // variants, so every candidate holds for this whole set.
@@ -101,20 +73,13 @@ QString EmdEvaluatedVariantsText(IElement* anchor) {
   if (!set || refused) return QStringLiteral("-");
   QStringList names;
   for (const ReferenceEntry& r : refs)
-    if (EmdKindOf(r.target.Get()) == kind::kPredefinedVariant) names << EmdNameOf(r.target.Get());
+    if (mr::design::KindOf(r.target.Get()) == kind::kPredefinedVariant) names << dme::NameOrDash(r.target.Get());
   return names.join(u',');
 }
 std::vector<ComPtr<IElement>> EmdMembersOf(IElement* group) {
-  std::vector<ComPtr<IElement>> out;
   ComPtr<ICollection> c;
-  if (!group || FAILED(group->GetReferencedElements(kind::kSignal, &c)) || !c) return out;
-  int n = 0;
-  c->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
-  }
-  return out;
+  if (!group || FAILED(group->GetReferencedElements(kind::kSignal, &c))) return {};
+  return vmodel::Items(c.Get());
 }
 bool EmdIsTransformed(IElement* signal) {
   ComPtr<ICollection> carriers;
@@ -137,10 +102,6 @@ bool EmdNameMatches(const QString& filter, const QString& name) {
   const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern));
   return re.match(name.toUpper()).hasMatch();
 }
-template <class T>
-ComPtr<T> EmdAs(IUnknown* p) {
-  return ComPtr<IUnknown>(p).As<T>();
-}
 void EmdSetUpChoiceList(VAdvancedListCtrl* list) {
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -162,7 +123,7 @@ void EmdCollectEntries(IObjectList* list, std::vector<ComPtr<IPortElementEntry>>
   for (int i = 1; i <= n; ++i) {
     ComPtr<IUnknown> item;
     list->GetItem(i, &item);
-    ComPtr<IPortElementEntry> e = EmdAs<IPortElementEntry>(item.Get());
+    ComPtr<IPortElementEntry> e = dme::As<IPortElementEntry>(item.Get());
     if (!e) continue;
     out->push_back(e);
     if (ComPtr<IDataElementEntry> d = e.As<IDataElementEntry>()) {
@@ -182,7 +143,7 @@ ComPtr<IElement> ProjectEvaluatedVariantSet(IElement* anchor) {
   ComPtr<IModel> model = service.As<IModel>();
   ComPtr<IElement> set;
   if (!model || FAILED(model->FindByPath(project.variantSetPackage + u'/' + project.variantSetName, &set)) ||
-      EmdKindOf(set.Get()) != kind::kEvaluatedVariantSet)
+      mr::design::KindOf(set.Get()) != kind::kEvaluatedVariantSet)
     return {};
   return set;
 }
@@ -201,9 +162,9 @@ bool EntryFitsSignal(IPortElementEntry* entry, IElement* signal) {
   ComPtr<ISignalFit> fit = access ? access.As<ISignalFit>() : ComPtr<ISignalFit>();
   if (!fit) return false;
   int code = -1;
-  if (EmdAs<IOperationEntry>(entry)) mr::com::ThrowIfFailed(fit->CheckOperation(element.Get(), signal, &code));
-  else if (EmdAs<ITriggerEntry>(entry)) mr::com::ThrowIfFailed(fit->CheckTrigger(element.Get(), signal, &code));
-  else if (ComPtr<IDataElementEntry> d = EmdAs<IDataElementEntry>(entry)) {
+  if (dme::As<IOperationEntry>(entry)) mr::com::ThrowIfFailed(fit->CheckOperation(element.Get(), signal, &code));
+  else if (dme::As<ITriggerEntry>(entry)) mr::com::ThrowIfFailed(fit->CheckTrigger(element.Get(), signal, &code));
+  else if (ComPtr<IDataElementEntry> d = dme::As<IDataElementEntry>(entry)) {
     // A part is judged as the record element or array position of its whole's data element.
     ComPtr<IPortElementEntry> whole(entry);
     ComPtr<IPortElementEntry> parent;
@@ -234,7 +195,7 @@ bool IsSignalMappedInProject(IObjectList* ports, IElement* signal) {
   std::vector<ComPtr<IPortElementEntry>> all;
   EmdCollectEntries(ports, &all);
   for (const auto& e : all)
-    if (EmdSameElement(EmdMappedSignalOf(e.Get()).Get(), signal)) return true;
+    if (dme::SameKey(EmdMappedSignalOf(e.Get()).Get(), signal)) return true;
   return false;
 }
 
@@ -349,9 +310,9 @@ void VSelectECUSignalDlg::OnInitDialog() {
     entry_->GetPort(&port);
     entry_->GetElement(&element);
   }
-  ControlAs<QLineEdit>(kPort)->setText(EmdNameOf(port.Get()));
-  ControlAs<QLineEdit>(kElement)->setText(EmdNameOf(element.Get()));
-  const char* label = EmdAs<IOperationEntry>(entry_.Get()) ? "Operation:" : EmdAs<ITriggerEntry>(entry_.Get()) ? "Trigger:" : "Data Element:";
+  ControlAs<QLineEdit>(kPort)->setText(dme::NameOrDash(port.Get()));
+  ControlAs<QLineEdit>(kElement)->setText(dme::NameOrDash(element.Get()));
+  const char* label = dme::As<IOperationEntry>(entry_.Get()) ? "Operation:" : dme::As<ITriggerEntry>(entry_.Get()) ? "Trigger:" : "Data Element:";
   if (auto* l = qobject_cast<QLabel*>(FindControl(this, kElementLabel))) l->setText(QString::fromLatin1(label));
   SetListColumnsFromResource(List(), mode_ == kSignals ? kEmdSignalColumns : mode_ == kGroups ? kEmdGroupColumns : kEmdMemberColumns);
   RestoreChecks();
@@ -366,9 +327,9 @@ std::vector<ComPtr<IElement>> VSelectECUSignalDlg::Candidates() const {
   const bool nonMappedOnly = IsChecked(kNonMappedOnly);
   const bool transformed = mode_ != kSignals || IsChecked(kShowTransformed);
   std::vector<ComPtr<IElement>> all = mode_ == kGroupMembers ? EmdMembersOf(group_.Get())
-                                                             : EmdElementsOf(project_.Get(), mode_ == kGroups ? kind::kSignalGroup : kind::kSignal);
+                                                             : dme::ElementsOf(project_.Get(), mode_ == kGroups ? kind::kSignalGroup : kind::kSignal);
   for (const auto& s : all) {
-    if (mode_ != kGroupMembers && !EmdNameMatches(Filter(), EmdNameOf(s.Get()))) continue;
+    if (mode_ != kGroupMembers && !EmdNameMatches(Filter(), dme::NameOrDash(s.Get()))) continue;
     if (!transformed && EmdIsTransformed(s.Get())) continue;
     if (nonMappedOnly && IsSignalMappedInProject(ports_.Get(), s.Get())) continue;
     if (compatibleOnly && !EntryFitsSignal(entry_.Get(), s.Get())) continue;
@@ -379,7 +340,7 @@ std::vector<ComPtr<IElement>> VSelectECUSignalDlg::Candidates() const {
 
 QStringList VSelectECUSignalDlg::CandidateNames() const {
   QStringList names;
-  for (const auto& s : Candidates()) names << EmdNameOf(s.Get());
+  for (const auto& s : Candidates()) names << dme::NameOrDash(s.Get());
   return names;
 }
 
@@ -391,7 +352,7 @@ void VSelectECUSignalDlg::Fill() {
   const QString variants = mode_ == kGroupMembers ? QString() : EmdEvaluatedVariantsText(project_.Get());
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     IElement* s = shown_[i].Get();
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, EmdNameOf(s), false,
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, dme::NameOrDash(s), false,
                                            mode_ == kGroups ? kEmdImageGroup : kEmdImageSignal);
     if (mode_ == kSignals) {
       list->InsertOrSetItem(row, 1, EmdIsTransformed(s) ? QStringLiteral("yes") : QStringLiteral("no"));
@@ -403,7 +364,7 @@ void VSelectECUSignalDlg::Fill() {
     } else if (mode_ == kGroups) {
       list->InsertOrSetItem(row, 1, variants);
     } else {
-      list->InsertOrSetItem(row, 1, EmdNameOf(group_.Get()));
+      list->InsertOrSetItem(row, 1, dme::NameOrDash(group_.Get()));
     }
     list->SetItemData(row, QVariant::fromValue(qulonglong(i)));
   }
@@ -429,7 +390,7 @@ VSelectECUDataElementDlg::VSelectECUDataElementDlg(ComPtr<IElement> project, Com
 
 void VSelectECUDataElementDlg::OnInitDialog() {
   setWindowTitle(LoadResourceString(kEmdCaptionSelectElement));
-  ControlAs<QLineEdit>(kSignal)->setText(EmdNameOf(signal_.Get()));
+  ControlAs<QLineEdit>(kSignal)->setText(dme::NameOrDash(signal_.Get()));
   SetListColumnsFromResource(List(), kEmdElementColumns);
   RestoreChecks();
   Fill();
@@ -443,26 +404,26 @@ std::vector<ComPtr<IPortElementEntry>> VSelectECUDataElementDlg::Candidates() co
   // A member of a group takes the parts of the element mapped onto its group; a group a record
   // or array; a signal a single value, an operation or a trigger.
   ComPtr<IElement> group;
-  for (const auto& g : EmdElementsOf(signal_.Get(), kind::kSignalGroup))
+  for (const auto& g : dme::ElementsOf(signal_.Get(), kind::kSignalGroup))
     for (const auto& m : EmdMembersOf(g.Get()))
-      if (EmdSameElement(m.Get(), signal_.Get()) && IsSignalMappedInProject(ports_.Get(), g.Get())) group = g;
+      if (dme::SameKey(m.Get(), signal_.Get()) && IsSignalMappedInProject(ports_.Get(), g.Get())) group = g;
   std::vector<ComPtr<IPortElementEntry>> all;
   EmdCollectEntries(ports_.Get(), &all);
-  const bool isGroup = EmdKindOf(signal_.Get()) == kind::kSignalGroup;
+  const bool isGroup = mr::design::KindOf(signal_.Get()) == kind::kSignalGroup;
   for (const auto& e : all) {
     ComPtr<IPortElementEntry> parent;
     if (ComPtr<IDataElementEntry> d = e.As<IDataElementEntry>()) d->GetParentEntry(&parent);
     VARIANT_BOOL composite = VARIANT_FALSE;
     e->GetComposite(&composite);
     if (group) {
-      if (!parent || !EmdSameElement(EmdMappedSignalOf(parent.Get()).Get(), group.Get())) continue;
+      if (!parent || !dme::SameKey(EmdMappedSignalOf(parent.Get()).Get(), group.Get())) continue;
     } else if (parent || (isGroup != (composite == VARIANT_TRUE))) {
       continue;
     }
     ComPtr<IElement> element, port;
     e->GetElement(&element);
     e->GetPort(&port);
-    if (!group && !EmdNameMatches(Filter(), EmdNameOf(element.Get()))) continue;
+    if (!group && !EmdNameMatches(Filter(), dme::NameOrDash(element.Get()))) continue;
     if (nonMappedOnly && EmdMappedSignalOf(e.Get())) continue;
     if (compatibleOnly && !EntryFitsSignal(e.Get(), signal_.Get())) continue;
     out.push_back(e);
@@ -477,7 +438,7 @@ QStringList VSelectECUDataElementDlg::CandidateTexts() const {
     e->GetElement(&element);
     e->GetPort(&port);
     e->GetComponentPrototype(&proto);
-    out << EmdNameOf(element.Get()) + u' ' + EmdNameOf(proto.Get()) + u'.' + EmdNameOf(port.Get());
+    out << dme::NameOrDash(element.Get()) + u' ' + dme::NameOrDash(proto.Get()) + u'.' + dme::NameOrDash(port.Get());
   }
   return out;
 }
@@ -493,9 +454,9 @@ void VSelectECUDataElementDlg::Fill() {
     shown_[i]->GetComponentPrototype(&proto);
     VARIANT_BOOL composite = VARIANT_FALSE;
     shown_[i]->GetComposite(&composite);
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, EmdNameOf(element.Get()), false,
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, dme::NameOrDash(element.Get()), false,
                                            composite == VARIANT_TRUE ? kEmdImageComposite : kEmdImageElement);
-    list->InsertOrSetItem(row, 1, EmdNameOf(proto.Get()) + u'.' + EmdNameOf(port.Get()));
+    list->InsertOrSetItem(row, 1, dme::NameOrDash(proto.Get()) + u'.' + dme::NameOrDash(port.Get()));
     list->SetItemData(row, QVariant::fromValue(qulonglong(i)));
   }
   SortAndSelect();

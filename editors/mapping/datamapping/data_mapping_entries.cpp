@@ -1,0 +1,78 @@
+#include "editors/mapping/datamapping/data_mapping_entries.h"
+
+#include "core/bo/model_access.h"
+#include "core/object/model_service_access.h"
+
+using mr::com::ComPtr;
+using mr::com::IUnknown;
+using namespace mr::objsrv;
+
+namespace data_mapping_entry {
+
+QString NameOrDash(IElement* e) {
+  QString n;
+  if (!e || FAILED(e->GetShortName(&n)) || n.isEmpty()) return QStringLiteral("-");
+  return n;
+}
+
+bool SameKey(IElement* a, IElement* b) {
+  if (!a || !b) return a == b;
+  QString x, y;
+  a->GetKey(&x);
+  b->GetKey(&y);
+  return x == y;
+}
+
+std::vector<ComPtr<IElement>> ElementsOf(IElement* anchor, int kind) {
+  const ComPtr<IModelService> service = vmodel::ServiceOf(anchor);
+  if (!service) return {};
+  ComPtr<IModel> model = service.As<IModel>();
+  ComPtr<ICollection> c;
+  if (!model || FAILED(model->GetElementsOfKind(kind, &c))) return {};
+  return vmodel::Items(c.Get());
+}
+
+int CountOf(IObjectList* list) {
+  int n = 0;
+  if (list) list->GetCount(&n);
+  return n;
+}
+
+ComPtr<IUnknown> ItemOf(IObjectList* list, int position) {
+  ComPtr<IUnknown> item;
+  if (list) list->GetItem(position, &item);
+  return item;
+}
+
+ComPtr<IElement> SignalOf(ISignalEntry* s) {
+  ComPtr<IElement> e;
+  if (s) s->GetSignal(&e);
+  return e;
+}
+
+ComPtr<IObjectList> MappedOf(ISignalEntry* s) {
+  ComPtr<IObjectList> l;
+  if (s) s->GetMappedPortEntries(&l);
+  return l;
+}
+
+int ConnectionCount(ISignalEntry* s) {
+  int n = 0;
+  if (s) s->GetConnectionCount(&n);
+  return n;
+}
+
+ComPtr<IDataMappingEdit> MappingEditOf(IElement* project) {
+  ComPtr<IElementAccess> elements;
+  GetElementAccessOfModel(project, &elements);
+  return elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
+}
+
+ComPtr<IObjectList> SubEntriesOf(IRowEntry* e) {
+  ComPtr<IObjectList> l;
+  if (ComPtr<IDataElementEntry> d = As<IDataElementEntry>(e)) d->GetSubEntries(&l);
+  else if (ComPtr<ISignalEntry> s = As<ISignalEntry>(e)) s->GetSubEntries(&l);
+  return l;
+}
+
+}  // namespace data_mapping_entry

@@ -1,0 +1,36 @@
+#pragma once
+// The small questions the data mapping editor and its dialogs ask of model elements and of the
+// model service's mapping entries; each answers a neutral value for a null pointer.
+#include <vector>
+
+#include <QString>
+
+#include "platform/com/unknown.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model_service.h"
+
+namespace data_mapping_entry {
+
+// The short name, "-" when there is none (vmodel::ShortName and vmodel::Key of core/bo/model_access.h
+// answer the name and the key, empty when there is none; mr::design::KindOf the kind).
+QString NameOrDash(mr::objsrv::IElement* e);
+// Whether the two are one element (by key); two nulls are.
+bool SameKey(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
+// The elements of the kind in the model the anchor belongs to.
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ElementsOf(mr::objsrv::IElement* anchor, int kind);
+
+template <class T>
+mr::com::ComPtr<T> As(mr::com::IUnknown* p) {
+  return mr::com::ComPtr<mr::com::IUnknown>(p).As<T>();
+}
+int CountOf(mr::objsrv::IObjectList* list);
+mr::com::ComPtr<mr::com::IUnknown> ItemOf(mr::objsrv::IObjectList* list, int position);
+mr::com::ComPtr<mr::objsrv::IElement> SignalOf(mr::objsrv::ISignalEntry* s);
+mr::com::ComPtr<mr::objsrv::IObjectList> MappedOf(mr::objsrv::ISignalEntry* s);
+int ConnectionCount(mr::objsrv::ISignalEntry* s);
+// The model service's mapping edits of the project's model, or null.
+mr::com::ComPtr<mr::objsrv::IDataMappingEdit> MappingEditOf(mr::objsrv::IElement* project);
+// The parts of a data element's or a signal's entry.
+mr::com::ComPtr<mr::objsrv::IObjectList> SubEntriesOf(mr::objsrv::IRowEntry* e);
+
+}  // namespace data_mapping_entry
