@@ -1,0 +1,261 @@
+#include "platform/imex/arxml_count.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/com/for_pieces.h"
+#include "platform/com/usable_cpus.h"
+#include "platform/xml/doctree.h"
+
+namespace mr::imex {
+
+void TreeSizeCount::Add(const char* p, std::size_t n) {
+  const char* end = p + n;
+  while (p < end) {
+    if (inTag_) {
+      if (justOpened_) {  // the character after "<"
+        justOpened_ = false;
+        closing_ = *p == '/';
+        markup_ = *p == '!' || *p == '?';  // comments, CDATA, declarations
+        // Text right after an open tag and right before a close tag is its element's only child.
+        if (textPending_ && !(closing_ && afterOpen_)) ++nodes_;
+        textPending_ = false;
+      }
+      const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+      const char* stop = gt ? gt : end;
+      const auto len = static_cast<std::size_t>(stop - p);
+      tagBytes_ += len;
+      if (len > 0) lastTagByte_ = stop[-1];
+      if (!tagHasValue_ && std::memchr(p, '=', len)) tagHasValue_ = true;
+      if (!gt) return;
+      if (!closing_) {
+        ++nodes_;
+        if (tagHasValue_) text_ += tagBytes_;
+      }
+      afterOpen_ = !closing_ && !markup_ && lastTagByte_ != '/';
+      inTag_ = false;
+      p = gt + 1;
+      continue;
+    }
+    const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+    const char* stop = lt ? lt : end;
+    if (!textNonBlank_) {
+      for (const char* q = p; q < stop; ++q)
+        if (!IsXmlSpace(*q)) {
+          textNonBlank_ = true;
+          break;
+        }
+    }
+    textBytes_ += static_cast<std::size_t>(stop - p);
+    if (!lt) return;
+    if (textNonBlank_) {
+      textPending_ = true;  // a node unless it is its element's only child (seen at the next tag)
+      text_ += textBytes_;
+    }
+    textNonBlank_ = false;
+    textBytes_ = 0;
+    inTag_ = justOpened_ = true;
+    tagHasValue_ = false;
+    tagBytes_ = 0;
+    p = lt + 1;
+  }
+}
+
+void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
+  const char* const begin = p;
+  const char* const end = p + n;
+  while (p < end && !bad_) {
+    switch (state_) {
+      case State::Text: {
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!lt) return;
+        tagBegin_ = at + static_cast<std::uint64_t>(lt - begin);
+        state_ = State::AfterLt;
+        p = lt + 1;
+        break;
+      }
+      case State::AfterLt:
+        name_.clear();
+        if (*p == '/') {
+          state_ = State::EndName;
+        } else if (*p == '?') {
+          state_ = State::Pi;
+          mark_ = 0;
+        } else if (*p == '!') {
+          state_ = State::Bang;
+          bang_.clear();
+        } else {
+          state_ = State::Name;
+          name_ += *p;
+        }
+        ++p;
+        break;
+      case State::Name:
+      case State::EndName: {
+        const char* q = p;
+        while (q < end && !IsXmlSpace(*q) && *q != '>' && *q != '/') ++q;
+        name_.append(p, static_cast<std::size_t>(q - p));
+        p = q;
+        if (p == end) return;
+        const char c = *p;
+        const bool closing = state_ == State::EndName;
+        state_ = closing ? State::EndTag : State::Tag;
+        last_ = 0;
+        if (!closing && c == '/') last_ = '/';
+        if (c != '>') ++p;  // a ">" is the tag's state's to handle
+        break;
+      }
+      case State::Tag:
+      case State::EndTag: {
+        const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+        const char* stop = gt ? gt : end;
+        for (const char* q = stop; q > p; --q)
+          if (!IsXmlSpace(q[-1])) {
+            last_ = q[-1];
+            break;
+          }
+        if (!gt) return;
+        p = gt + 1;
+        if (state_ == State::EndTag) {
+          if (depth_ > 0) {
+            if (open_[depth_ - 1] != name_) bad_ = true;
+            --depth_;
+          } else {
+            closed_.push_back(name_);
+          }
+        } else {
+          if (!sawStart_) {
+            sawStart_ = true;
+            firstStart_ = {tagBegin_, at + static_cast<std::uint64_t>(gt - begin) + 1};
+            firstName_ = name_;
+          }
+          if (last_ != '/') {
+            // The strings of the stack are kept and written over: no allocation a tag.
+            if (depth_ == open_.size()) open_.emplace_back();
+            open_[depth_++].assign(name_);
+          }
+        }
+        if (depth_ > static_cast<std::size_t>(mr::xml::kMaxElementDepth) ||
+            closed_.size() > static_cast<std::size_t>(mr::xml::kMaxElementDepth))
+          bad_ = true;
+        state_ = State::Text;
+        break;
+      }
+      case State::Bang:
+        bang_ += *p++;
+        if (bang_ == "--") {
+          state_ = State::Comment;
+          mark_ = 0;
+        } else if (bang_ == "[CDATA[") {
+          state_ = State::CData;
+          mark_ = 0;
+        } else if (std::string_view("[CDATA[").substr(0, bang_.size()) != bang_ && bang_ != "-") {
+          bad_ = true;  // a declaration
+        }
+        break;
+      case State::Comment:
+      case State::CData: {
+        // Ends at "-->" or "]]>": mark_ counts the dashes or brackets just before.
+        const char dash = state_ == State::Comment ? '-' : ']';
+        const char c = *p++;
+        if (c == '>' && mark_ >= 2) state_ = State::Text;
+        else mark_ = c == dash ? mark_ + 1 : 0;
+        break;
+      }
+      case State::Pi: {
+        const char c = *p++;
+        if (c == '>' && mark_ == 1) state_ = State::Text;
+        else mark_ = c == '?' ? 1 : 0;
+        break;
+      }
+    }
+  }
+}
+
+namespace {
+
+// Files of this many bytes a slice and more are counted in slices on several threads.
+constexpr qint64 kCountSlice = qint64{4} << 20;
+// At most this many slices a file, or two for each usable CPU where that is more: a workspace of
+// one large file is then parsed on every core, and a slowed thread holds up only a small slice.
+constexpr std::size_t kMostCountSlices = 8;
+std::size_t MostCountSlices() { return std::max<std::size_t>(kMostCountSlices, 2 * std::size_t{mr::com::UsableCpuCount()}); }
+
+// Whether the start tag at `lt` follows an element that ended there (its end tag or "/>", then
+// blanks at most), as far as the bytes from `from` show: a slice begins at such a tag, which
+// stands between two children of one element, not in text.
+bool AfterAnElement(const char* from, const char* lt) {
+  const char* q = lt;
+  while (q > from && IsXmlSpace(q[-1])) --q;
+  if (q - from < 2 || q[-1] != '>') return false;
+  if (q[-2] == '/') return true;
+  for (const char* t = q - 2; t > from; --t)
+    if (t[-1] == '<') return *t == '/';
+  return false;
+}
+
+}  // namespace
+
+TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf, FileSlices* sliced) {
+  TreeSizeCount count;
+  const auto slices = static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(MostCountSlices()), size / kCountSlice));
+  const int fd = f.handle();
+  if (slices < 2 || fd < 0) {
+    for (qint64 at = 0; at < size;) {
+      const qint64 got = f.read(buf.data(), std::min<qint64>(static_cast<qint64>(buf.size()), size - at));
+      if (got <= 0) break;
+      count.Add(buf.data(), static_cast<std::size_t>(got));
+      at += got;
+    }
+    return count;
+  }
+  // Where each slice begins: the first start tag at or after its share (the end when there is none).
+  std::vector<qint64> begin(slices + 1, size);
+  begin[0] = 0;
+  for (std::size_t i = 1; i < slices; ++i) {
+    for (qint64 at = std::max(begin[i - 1], size * static_cast<qint64>(i) / static_cast<qint64>(slices)); at < size;) {
+      const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), size - at)), at);
+      if (got <= 1) break;
+      const char* p = buf.data();
+      const char* const end = p + got - 1;  // a "<" needs the byte after it here
+      while (p < end) {
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!lt) break;
+        if (lt[1] != '/' && lt[1] != '!' && lt[1] != '?' && AfterAnElement(buf.data(), lt)) {
+          begin[i] = at + (lt - buf.data());
+          break;
+        }
+        p = lt + 1;
+      }
+      if (begin[i] != size) break;
+      at += got - 1;
+    }
+  }
+  std::vector<TreeSizeCount> counts(slices);
+  std::vector<TagPathScan> tags(slices);
+  mr::com::ForPieces(slices, 1, [&](std::size_t from, std::size_t to) {
+    std::vector<char> own(buf.size());
+    for (std::size_t i = from; i < to; ++i) {
+      // Through the next slice's first "<": the text before it is counted here.
+      const qint64 end = std::min(size, begin[i + 1] + 1);
+      for (qint64 at = begin[i]; at < end;) {
+        const ssize_t got = ::pread(fd, own.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(own.size()), end - at)), at);
+        if (got <= 0) break;
+        counts[i].Add(own.data(), static_cast<std::size_t>(got));
+        const qint64 tagged = std::min<qint64>(got, begin[i + 1] - at);
+        if (tagged > 0) tags[i].Add(own.data(), static_cast<std::size_t>(tagged), static_cast<std::uint64_t>(at));
+        at += got;
+      }
+    }
+  });
+  count = counts[0];
+  for (std::size_t i = 1; i < slices; ++i) count.Join(counts[i]);
+  count.AddSlack(2 * slices);
+  if (sliced) *sliced = FileSlices{std::move(begin), std::move(counts), std::move(tags)};
+  return count;
+}
+
+}  // namespace mr::imex
