@@ -65,7 +65,15 @@ struct Sax {
   // name ids are cached by pointer without touching the process-wide name lock.
   std::unordered_map<const void*, NameId> plainNames;
   std::unordered_map<std::string, NameId> prefixedNames;
+  // The names met last, by their pointer: a file uses a few hundred tags again and again.
+  struct NameSeen {
+    const void* key = nullptr;
+    NameId id = mr::xml::kNoName;
+  };
+  static constexpr unsigned kNamesSeenBits = 9;
+  std::array<NameSeen, std::size_t{1} << kNamesSeenBits> namesSeen{};
   std::string scratch;
+  std::string attrValue;  // an attribute value with an escaped ampersand, unescaped
   // The schema definitions of elements met last, by parent definition and tag.
   struct DefSeen {
     arschema::ElementDef parent = arschema::kNoElement;
@@ -115,10 +123,16 @@ struct Sax {
   bool StartBefore(std::string_view open, std::uint64_t* begin) const {
     const char* base = reinterpret_cast<const char*>(ctxt->input->base);
     const char* cur = reinterpret_cast<const char*>(ctxt->input->cur);
-    const std::string_view before(base, static_cast<std::size_t>(cur - base));
-    const std::size_t at = before.rfind(open);
+    const auto size = static_cast<std::size_t>(cur - base);
+    std::size_t at = std::string_view::npos;
+    if (open.size() == 1) {
+      // A tag's "<", found by the library's backward scan (a string search would compare byte by byte).
+      if (const void* lt = ::memrchr(base, open[0], size)) at = static_cast<std::size_t>(static_cast<const char*>(lt) - base);
+    } else {
+      at = std::string_view(base, size).rfind(open);
+    }
     if (at == std::string_view::npos) return false;
-    *begin = Offset() - (before.size() - at);
+    *begin = Offset() - (size - at);
     return true;
   }
 
@@ -140,10 +154,17 @@ struct Sax {
 
   NameId Name(const xmlChar* prefix, const xmlChar* local) {
     if (!prefix) {
+      NameSeen& seen = namesSeen[(reinterpret_cast<std::uintptr_t>(local) * 0x9E3779B97F4A7C15ull) >> (64 - kNamesSeenBits)];
+      if (seen.key == local) return seen.id;
       auto it = plainNames.find(local);
-      if (it != plainNames.end()) return it->second;
-      const NameId id = Names::Intern(reinterpret_cast<const char*>(local));
-      plainNames.emplace(local, id);
+      NameId id;
+      if (it != plainNames.end()) {
+        id = it->second;
+      } else {
+        id = Names::Intern(reinterpret_cast<const char*>(local));
+        plainNames.emplace(local, id);
+      }
+      seen = {local, id};
       return id;
     }
     scratch.assign(reinterpret_cast<const char*>(prefix));
@@ -233,15 +254,20 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
                         : s->Name(nullptr, reinterpret_cast<const xmlChar*>("xmlns"));
     s->tree->AddAttributeFast(n, an, u ? reinterpret_cast<const char*>(u) : "");
   }
-  std::string value;
   for (int i = 0; i < nbAttributes; ++i) {
     const xmlChar** a = attributes + 5 * i;
     const char* vb = reinterpret_cast<const char*>(a[3]);
-    const char* ve = reinterpret_cast<const char*>(a[4]);
-    value.assign(vb, static_cast<std::size_t>(ve - vb));
-    // Without entity substitution the parser hands an escaped ampersand on as "&#38;".
-    for (std::size_t p = value.find("&#38;"); p != std::string::npos; p = value.find("&#38;", p + 1))
-      value.replace(p, 5, "&");
+    const std::string_view raw(vb, static_cast<std::size_t>(reinterpret_cast<const char*>(a[4]) - vb));
+    // Without entity substitution the parser hands an escaped ampersand on as "&#38;". A value
+    // without one (nearly every value) is stored from the parser's bytes as they are.
+    std::size_t amp = raw.find("&#38;");
+    if (amp == std::string_view::npos) {
+      s->tree->AddAttributeFast(n, s->Name(a[1], a[0]), raw);
+      continue;
+    }
+    std::string& value = s->attrValue;
+    value.assign(raw);
+    for (; amp != std::string::npos; amp = value.find("&#38;", amp + 1)) value.replace(amp, 5, "&");
     s->tree->AddAttributeFast(n, s->Name(a[1], a[0]), value);
   }
 
