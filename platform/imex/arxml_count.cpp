@@ -29,7 +29,8 @@ void TreeSizeCount::Add(const char* p, std::size_t n) {
       const auto len = static_cast<std::size_t>(stop - p);
       tagBytes_ += len;
       if (len > 0) lastTagByte_ = stop[-1];
-      if (!tagHasValue_ && std::memchr(p, '=', len)) tagHasValue_ = true;
+      // Only a start tag's attributes count as text (an end tag's bytes are not looked through).
+      if (!closing_ && !tagHasValue_ && std::memchr(p, '=', len)) tagHasValue_ = true;
       if (!gt) return;
       if (!closing_) {
         ++nodes_;
