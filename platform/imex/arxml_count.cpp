@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -65,6 +69,68 @@ void TreeSizeCount::Add(const char* p, std::size_t n) {
   }
 }
 
+namespace {
+
+// Where a tag's name that goes on at `p` ends (a blank, ">" or "/"), at most at `stop`.
+const char* TagNameEnd(const char* p, const char* stop) {
+#if defined(__SSE2__)
+  const __m128i gt = _mm_set1_epi8('>'), slash = _mm_set1_epi8('/'), blank = _mm_set1_epi8(' ');
+  for (; stop - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Blanks are the bytes up to " " (no other such byte may stand in a name).
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, gt), _mm_cmpeq_epi8(x, slash)),
+                                      _mm_cmpeq_epi8(_mm_min_epu8(x, blank), x));
+    if (const int m = _mm_movemask_epi8(ends)) return p + __builtin_ctz(static_cast<unsigned>(m));
+  }
+#endif
+  while (p < stop && static_cast<unsigned char>(*p) > ' ' && *p != '>' && *p != '/') ++p;
+  return p;
+}
+
+}  // namespace
+
+const char* TagPathScan::WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at) {
+  if (end - lt < 3 || lt[1] == '!' || lt[1] == '?') return nullptr;
+  const bool closing = lt[1] == '/';
+  const char* name = closing ? lt + 2 : lt + 1;
+  const char* gt = static_cast<const char*>(std::memchr(name, '>', static_cast<std::size_t>(end - name)));
+  // A tag the bytes do not hold to its end, or one without a name, goes through the states.
+  if (!gt || gt == name) return nullptr;
+  // A start tag's first byte is taken whatever it is, as the states take it.
+  const char* nameEnd = TagNameEnd(closing ? name : name + 1, gt);
+  const std::string_view tagName(name, static_cast<std::size_t>(nameEnd - name));
+  if (closing) {
+    if (depth_ > 0) {
+      if (open_[depth_ - 1] != tagName) bad_ = true;
+      --depth_;
+    } else {
+      closed_.emplace_back(tagName);
+    }
+  } else {
+    // The last byte before ">" that is not blank, after the name's end ("/" of "<a/>").
+    char last = *nameEnd == '/' ? '/' : 0;
+    const char* from = *nameEnd == '>' ? nameEnd : nameEnd + 1;
+    for (const char* q = gt; q > from; --q)
+      if (!IsXmlSpace(q[-1])) {
+        last = q[-1];
+        break;
+      }
+    if (!sawStart_) {
+      sawStart_ = true;
+      firstStart_ = {tagBegin_, at + static_cast<std::uint64_t>(gt - begin) + 1};
+      firstName_.assign(tagName);
+    }
+    if (last != '/') {
+      if (depth_ == open_.size()) open_.emplace_back();
+      open_[depth_++].assign(tagName);
+    }
+  }
+  if (depth_ > static_cast<std::size_t>(mr::xml::kMaxElementDepth) ||
+      closed_.size() > static_cast<std::size_t>(mr::xml::kMaxElementDepth))
+    bad_ = true;
+  return gt + 1;
+}
+
 void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
   const char* const begin = p;
   const char* const end = p + n;
@@ -74,6 +140,10 @@ void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
         const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
         if (!lt) return;
         tagBegin_ = at + static_cast<std::uint64_t>(lt - begin);
+        if (const char* after = WholeTag(lt, begin, end, at)) {
+          p = after;
+          break;
+        }
         state_ = State::AfterLt;
         p = lt + 1;
         break;

@@ -64,6 +64,10 @@ class TagPathScan {
   }
 
  private:
+  // A start or end tag that the bytes hold whole, at `lt` ("<"), taken at once: where its ">"
+  // ends, or null where it is left to the states below (markup, a tag cut by the bytes' end).
+  const char* WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at);
+
   enum class State { Text, AfterLt, Name, Tag, EndName, EndTag, Bang, Comment, CData, Pi };
   State state_ = State::Text;
   bool bad_ = false, sawStart_ = false;
