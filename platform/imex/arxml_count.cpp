@@ -98,37 +98,44 @@ const char* TagPathScan::WholeTag(const char* lt, const char* begin, const char*
   if (!gt || gt == name) return nullptr;
   // A start tag's first byte is taken whatever it is, as the states take it.
   const char* nameEnd = TagNameEnd(closing ? name : name + 1, gt);
-  const std::string_view tagName(name, static_cast<std::size_t>(nameEnd - name));
-  if (closing) {
-    if (depth_ > 0) {
-      if (open_[depth_ - 1] != tagName) bad_ = true;
-      --depth_;
-    } else {
-      closed_.emplace_back(tagName);
-    }
-  } else {
-    // The last byte before ">" that is not blank, after the name's end ("/" of "<a/>").
-    char last = *nameEnd == '/' ? '/' : 0;
+  // The last byte before ">" that is not blank, after the name's end ("/" of "<a/>").
+  char last = !closing && *nameEnd == '/' ? '/' : 0;
+  if (!closing) {
     const char* from = *nameEnd == '>' ? nameEnd : nameEnd + 1;
     for (const char* q = gt; q > from; --q)
       if (!IsXmlSpace(q[-1])) {
         last = q[-1];
         break;
       }
+  }
+  Took(closing, std::string_view(name, static_cast<std::size_t>(nameEnd - name)), last,
+       at + static_cast<std::uint64_t>(gt - begin) + 1);
+  return gt + 1;
+}
+
+void TagPathScan::Took(bool closing, std::string_view name, char last, std::uint64_t tagEnd) {
+  if (closing) {
+    if (depth_ > 0) {
+      if (open_[depth_ - 1] != name) bad_ = true;
+      --depth_;
+    } else {
+      closed_.emplace_back(name);
+    }
+  } else {
     if (!sawStart_) {
       sawStart_ = true;
-      firstStart_ = {tagBegin_, at + static_cast<std::uint64_t>(gt - begin) + 1};
-      firstName_.assign(tagName);
+      firstStart_ = {tagBegin_, tagEnd};
+      firstName_.assign(name);
     }
     if (last != '/') {
+      // The strings of the stack are kept and written over: no allocation a tag.
       if (depth_ == open_.size()) open_.emplace_back();
-      open_[depth_++].assign(tagName);
+      open_[depth_++].assign(name);
     }
   }
   if (depth_ > static_cast<std::size_t>(mr::xml::kMaxElementDepth) ||
       closed_.size() > static_cast<std::size_t>(mr::xml::kMaxElementDepth))
     bad_ = true;
-  return gt + 1;
 }
 
 void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
@@ -190,28 +197,7 @@ void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
           }
         if (!gt) return;
         p = gt + 1;
-        if (state_ == State::EndTag) {
-          if (depth_ > 0) {
-            if (open_[depth_ - 1] != name_) bad_ = true;
-            --depth_;
-          } else {
-            closed_.push_back(name_);
-          }
-        } else {
-          if (!sawStart_) {
-            sawStart_ = true;
-            firstStart_ = {tagBegin_, at + static_cast<std::uint64_t>(gt - begin) + 1};
-            firstName_ = name_;
-          }
-          if (last_ != '/') {
-            // The strings of the stack are kept and written over: no allocation a tag.
-            if (depth_ == open_.size()) open_.emplace_back();
-            open_[depth_++].assign(name_);
-          }
-        }
-        if (depth_ > static_cast<std::size_t>(mr::xml::kMaxElementDepth) ||
-            closed_.size() > static_cast<std::size_t>(mr::xml::kMaxElementDepth))
-          bad_ = true;
+        Took(state_ == State::EndTag, name_, last_, at + static_cast<std::uint64_t>(gt - begin) + 1);
         state_ = State::Text;
         break;
       }

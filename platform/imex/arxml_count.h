@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mr::imex {
@@ -67,6 +68,9 @@ class TagPathScan {
   // A start or end tag that the bytes hold whole, at `lt` ("<"), taken at once: where its ">"
   // ends, or null where it is left to the states below (markup, a tag cut by the bytes' end).
   const char* WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at);
+  // A tag read to its ">" (`tagEnd` in the file, past it), its last byte before that not blank:
+  // the elements open and closed, the first start tag.
+  void Took(bool closing, std::string_view name, char last, std::uint64_t tagEnd);
 
   enum class State { Text, AfterLt, Name, Tag, EndName, EndTag, Bang, Comment, CData, Pi };
   State state_ = State::Text;
