@@ -89,31 +89,8 @@ const char* TagNameEnd(const char* p, const char* stop) {
 
 }  // namespace
 
-const char* TagPathScan::WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at) {
-  if (end - lt < 3 || lt[1] == '!' || lt[1] == '?') return nullptr;
-  const bool closing = lt[1] == '/';
-  const char* name = closing ? lt + 2 : lt + 1;
-  const char* gt = static_cast<const char*>(std::memchr(name, '>', static_cast<std::size_t>(end - name)));
-  // A tag the bytes do not hold to its end, or one without a name, goes through the states.
-  if (!gt || gt == name) return nullptr;
-  // A start tag's first byte is taken whatever it is, as the states take it.
-  const char* nameEnd = TagNameEnd(closing ? name : name + 1, gt);
-  // The last byte before ">" that is not blank, after the name's end ("/" of "<a/>").
-  char last = !closing && *nameEnd == '/' ? '/' : 0;
-  if (!closing) {
-    const char* from = *nameEnd == '>' ? nameEnd : nameEnd + 1;
-    for (const char* q = gt; q > from; --q)
-      if (!IsXmlSpace(q[-1])) {
-        last = q[-1];
-        break;
-      }
-  }
-  Took(closing, std::string_view(name, static_cast<std::size_t>(nameEnd - name)), last,
-       at + static_cast<std::uint64_t>(gt - begin) + 1);
-  return gt + 1;
-}
-
-void TagPathScan::Took(bool closing, std::string_view name, char last, std::uint64_t tagEnd) {
+// Inline in both callers: a call a tag costs as much as the step itself.
+[[gnu::always_inline]] inline void TagPathScan::Took(bool closing, std::string_view name, char last, std::uint64_t tagEnd) {
   if (closing) {
     if (depth_ > 0) {
       if (open_[depth_ - 1] != name) bad_ = true;
@@ -136,6 +113,30 @@ void TagPathScan::Took(bool closing, std::string_view name, char last, std::uint
   if (depth_ > static_cast<std::size_t>(mr::xml::kMaxElementDepth) ||
       closed_.size() > static_cast<std::size_t>(mr::xml::kMaxElementDepth))
     bad_ = true;
+}
+
+const char* TagPathScan::WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at) {
+  if (end - lt < 3 || lt[1] == '!' || lt[1] == '?') return nullptr;
+  const bool closing = lt[1] == '/';
+  const char* name = closing ? lt + 2 : lt + 1;
+  const char* gt = static_cast<const char*>(std::memchr(name, '>', static_cast<std::size_t>(end - name)));
+  // A tag the bytes do not hold to its end, or one without a name, goes through the states.
+  if (!gt || gt == name) return nullptr;
+  // A start tag's first byte is taken whatever it is, as the states take it.
+  const char* nameEnd = TagNameEnd(closing ? name : name + 1, gt);
+  // The last byte before ">" that is not blank, after the name's end ("/" of "<a/>").
+  char last = !closing && *nameEnd == '/' ? '/' : 0;
+  if (!closing) {
+    const char* from = *nameEnd == '>' ? nameEnd : nameEnd + 1;
+    for (const char* q = gt; q > from; --q)
+      if (!IsXmlSpace(q[-1])) {
+        last = q[-1];
+        break;
+      }
+  }
+  Took(closing, std::string_view(name, static_cast<std::size_t>(nameEnd - name)), last,
+       at + static_cast<std::uint64_t>(gt - begin) + 1);
+  return gt + 1;
 }
 
 void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
