@@ -17,56 +17,75 @@
 namespace mr::imex {
 
 void TreeSizeCount::Add(const char* p, std::size_t n) {
+  // The state in locals for the pass: the calls to memchr would otherwise have it written back
+  // and read again around each of them.
+  std::size_t nodes = nodes_, text = text_, textBytes = textBytes_, tagBytes = tagBytes_;
+  bool inTag = inTag_, justOpened = justOpened_, closing = closing_, textNonBlank = textNonBlank_;
+  bool tagHasValue = tagHasValue_, textPending = textPending_, afterOpen = afterOpen_, markup = markup_;
+  char lastTagByte = lastTagByte_;
   const char* end = p + n;
   while (p < end) {
-    if (inTag_) {
-      if (justOpened_) {  // the character after "<"
-        justOpened_ = false;
-        closing_ = *p == '/';
-        markup_ = *p == '!' || *p == '?';  // comments, CDATA, declarations
+    if (inTag) {
+      if (justOpened) {  // the character after "<"
+        justOpened = false;
+        closing = *p == '/';
+        markup = *p == '!' || *p == '?';  // comments, CDATA, declarations
         // Text right after an open tag and right before a close tag is its element's only child.
-        if (textPending_ && !(closing_ && afterOpen_)) ++nodes_;
-        textPending_ = false;
+        if (textPending && !(closing && afterOpen)) ++nodes;
+        textPending = false;
       }
       const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
       const char* stop = gt ? gt : end;
       const auto len = static_cast<std::size_t>(stop - p);
-      tagBytes_ += len;
-      if (len > 0) lastTagByte_ = stop[-1];
+      tagBytes += len;
+      if (len > 0) lastTagByte = stop[-1];
       // Only a start tag's attributes count as text (an end tag's bytes are not looked through).
-      if (!closing_ && !tagHasValue_ && std::memchr(p, '=', len)) tagHasValue_ = true;
-      if (!gt) return;
-      if (!closing_) {
-        ++nodes_;
-        if (tagHasValue_) text_ += tagBytes_;
+      if (!closing && !tagHasValue && std::memchr(p, '=', len)) tagHasValue = true;
+      if (!gt) break;
+      if (!closing) {
+        ++nodes;
+        if (tagHasValue) text += tagBytes;
       }
-      afterOpen_ = !closing_ && !markup_ && lastTagByte_ != '/';
-      inTag_ = false;
+      afterOpen = !closing && !markup && lastTagByte != '/';
+      inTag = false;
       p = gt + 1;
       continue;
     }
     const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
     const char* stop = lt ? lt : end;
-    if (!textNonBlank_) {
+    if (!textNonBlank) {
       for (const char* q = p; q < stop; ++q)
         if (!IsXmlSpace(*q)) {
-          textNonBlank_ = true;
+          textNonBlank = true;
           break;
         }
     }
-    textBytes_ += static_cast<std::size_t>(stop - p);
-    if (!lt) return;
-    if (textNonBlank_) {
-      textPending_ = true;  // a node unless it is its element's only child (seen at the next tag)
-      text_ += textBytes_;
+    textBytes += static_cast<std::size_t>(stop - p);
+    if (!lt) break;
+    if (textNonBlank) {
+      textPending = true;  // a node unless it is its element's only child (seen at the next tag)
+      text += textBytes;
     }
-    textNonBlank_ = false;
-    textBytes_ = 0;
-    inTag_ = justOpened_ = true;
-    tagHasValue_ = false;
-    tagBytes_ = 0;
+    textNonBlank = false;
+    textBytes = 0;
+    inTag = justOpened = true;
+    tagHasValue = false;
+    tagBytes = 0;
     p = lt + 1;
   }
+  nodes_ = nodes;
+  text_ = text;
+  textBytes_ = textBytes;
+  tagBytes_ = tagBytes;
+  inTag_ = inTag;
+  justOpened_ = justOpened;
+  closing_ = closing;
+  textNonBlank_ = textNonBlank;
+  tagHasValue_ = tagHasValue;
+  textPending_ = textPending;
+  afterOpen_ = afterOpen;
+  markup_ = markup;
+  lastTagByte_ = lastTagByte;
 }
 
 namespace {
