@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/com/for_pieces.h"
+#include "platform/imex/arxml_count.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/big_array.h"
 #include "platform/xml/doctree.h"
@@ -46,8 +47,6 @@ struct Frame {
   bool mixed = false;    // the schema says mixed content: keep all text
 };
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 struct Sax {
   DocTree* tree = nullptr;
   xmlParserCtxtPtr ctxt = nullptr;
@@ -66,7 +65,15 @@ struct Sax {
   // name ids are cached by pointer without touching the process-wide name lock.
   std::unordered_map<const void*, NameId> plainNames;
   std::unordered_map<std::string, NameId> prefixedNames;
+  // The names met last, by their pointer: a file uses a few hundred tags again and again.
+  struct NameSeen {
+    const void* key = nullptr;
+    NameId id = mr::xml::kNoName;
+  };
+  static constexpr unsigned kNamesSeenBits = 9;
+  std::array<NameSeen, std::size_t{1} << kNamesSeenBits> namesSeen{};
   std::string scratch;
+  std::string attrValue;  // an attribute value with an escaped ampersand, unescaped
   // The schema definitions of elements met last, by parent definition and tag.
   struct DefSeen {
     arschema::ElementDef parent = arschema::kNoElement;
@@ -116,10 +123,16 @@ struct Sax {
   bool StartBefore(std::string_view open, std::uint64_t* begin) const {
     const char* base = reinterpret_cast<const char*>(ctxt->input->base);
     const char* cur = reinterpret_cast<const char*>(ctxt->input->cur);
-    const std::string_view before(base, static_cast<std::size_t>(cur - base));
-    const std::size_t at = before.rfind(open);
+    const auto size = static_cast<std::size_t>(cur - base);
+    std::size_t at = std::string_view::npos;
+    if (open.size() == 1) {
+      // A tag's "<", found by the library's backward scan (a string search would compare byte by byte).
+      if (const void* lt = ::memrchr(base, open[0], size)) at = static_cast<std::size_t>(static_cast<const char*>(lt) - base);
+    } else {
+      at = std::string_view(base, size).rfind(open);
+    }
     if (at == std::string_view::npos) return false;
-    *begin = Offset() - (before.size() - at);
+    *begin = Offset() - (size - at);
     return true;
   }
 
@@ -141,10 +154,17 @@ struct Sax {
 
   NameId Name(const xmlChar* prefix, const xmlChar* local) {
     if (!prefix) {
+      NameSeen& seen = namesSeen[(reinterpret_cast<std::uintptr_t>(local) * 0x9E3779B97F4A7C15ull) >> (64 - kNamesSeenBits)];
+      if (seen.key == local) return seen.id;
       auto it = plainNames.find(local);
-      if (it != plainNames.end()) return it->second;
-      const NameId id = Names::Intern(reinterpret_cast<const char*>(local));
-      plainNames.emplace(local, id);
+      NameId id;
+      if (it != plainNames.end()) {
+        id = it->second;
+      } else {
+        id = Names::Intern(reinterpret_cast<const char*>(local));
+        plainNames.emplace(local, id);
+      }
+      seen = {local, id};
       return id;
     }
     scratch.assign(reinterpret_cast<const char*>(prefix));
@@ -234,15 +254,20 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
                         : s->Name(nullptr, reinterpret_cast<const xmlChar*>("xmlns"));
     s->tree->AddAttributeFast(n, an, u ? reinterpret_cast<const char*>(u) : "");
   }
-  std::string value;
   for (int i = 0; i < nbAttributes; ++i) {
     const xmlChar** a = attributes + 5 * i;
     const char* vb = reinterpret_cast<const char*>(a[3]);
-    const char* ve = reinterpret_cast<const char*>(a[4]);
-    value.assign(vb, static_cast<std::size_t>(ve - vb));
-    // Without entity substitution the parser hands an escaped ampersand on as "&#38;".
-    for (std::size_t p = value.find("&#38;"); p != std::string::npos; p = value.find("&#38;", p + 1))
-      value.replace(p, 5, "&");
+    const std::string_view raw(vb, static_cast<std::size_t>(reinterpret_cast<const char*>(a[4]) - vb));
+    // Without entity substitution the parser hands an escaped ampersand on as "&#38;". A value
+    // without one (nearly every value) is stored from the parser's bytes as they are.
+    std::size_t amp = raw.find("&#38;");
+    if (amp == std::string_view::npos) {
+      s->tree->AddAttributeFast(n, s->Name(a[1], a[0]), raw);
+      continue;
+    }
+    std::string& value = s->attrValue;
+    value.assign(raw);
+    for (; amp != std::string::npos; amp = value.find("&#38;", amp + 1)) value.replace(amp, 5, "&");
     s->tree->AddAttributeFast(n, s->Name(a[1], a[0]), value);
   }
 
@@ -415,229 +440,6 @@ QString MessageOf(const xmlError* e) {
   return m;
 }
 
-// How much a tree read from some bytes will hold, counted in a quick pass over them before the
-// parse, so that the tree's arrays are made once at about their final size: grown by doubling
-// they would be copied again and again while parsing (most of a parse's time on compact files)
-// and end up to twice as large as they need to be. Text nodes are counted where non-blank text
-// stands before a tag (blank text between elements is not kept), elements (with comments and
-// processing instructions) at every tag that does not close; the text bytes are those texts and
-// the tags that carry attributes. A text that is the only content of its element is held in the
-// element (no node of its own) and is not counted. Only a hint: a tree outgrowing it still grows as before.
-class TreeSizeCount {
- public:
-  void Add(const char* p, std::size_t n) {
-    const char* end = p + n;
-    while (p < end) {
-      if (inTag_) {
-        if (justOpened_) {  // the character after "<"
-          justOpened_ = false;
-          closing_ = *p == '/';
-          markup_ = *p == '!' || *p == '?';  // comments, CDATA, declarations
-          // Text right after an open tag and right before a close tag is its element's only child.
-          if (textPending_ && !(closing_ && afterOpen_)) ++nodes_;
-          textPending_ = false;
-        }
-        const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
-        const char* stop = gt ? gt : end;
-        const auto len = static_cast<std::size_t>(stop - p);
-        tagBytes_ += len;
-        if (len > 0) lastTagByte_ = stop[-1];
-        if (!tagHasValue_ && std::memchr(p, '=', len)) tagHasValue_ = true;
-        if (!gt) return;
-        if (!closing_) {
-          ++nodes_;
-          if (tagHasValue_) text_ += tagBytes_;
-        }
-        afterOpen_ = !closing_ && !markup_ && lastTagByte_ != '/';
-        inTag_ = false;
-        p = gt + 1;
-        continue;
-      }
-      const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-      const char* stop = lt ? lt : end;
-      if (!textNonBlank_) {
-        for (const char* q = p; q < stop; ++q)
-          if (!IsXmlSpace(*q)) {
-            textNonBlank_ = true;
-            break;
-          }
-      }
-      textBytes_ += static_cast<std::size_t>(stop - p);
-      if (!lt) return;
-      if (textNonBlank_) {
-        textPending_ = true;  // a node unless it is its element's only child (seen at the next tag)
-        text_ += textBytes_;
-      }
-      textNonBlank_ = false;
-      textBytes_ = 0;
-      inTag_ = justOpened_ = true;
-      tagHasValue_ = false;
-      tagBytes_ = 0;
-      p = lt + 1;
-    }
-  }
-  std::size_t Nodes() const { return nodes_ + 1; }  // and the document node
-  std::size_t TextBytes() const { return text_; }
-  // Adds what another count of a later part of the same bytes found.
-  void Join(const TreeSizeCount& later) {
-    nodes_ += later.nodes_;
-    text_ += later.text_;
-  }
-  // A few nodes more than counted (see CountFile).
-  void AddSlack(std::size_t n) { nodes_ += n; }
-
- private:
-  std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0;
-  bool inTag_ = false, justOpened_ = false, closing_ = false, textNonBlank_ = false, tagHasValue_ = false;
-  bool textPending_ = false, afterOpen_ = false, markup_ = false;
-  char lastTagByte_ = 0;
-};
-
-// The tags of a stretch of a file, looked at quickly: the elements it closes that it did not
-// open (in the order closed) and those it leaves open (outermost first), so that the elements
-// open where each stretch begins follow from the stretches before it. Comments, CDATA and
-// processing instructions are passed over; anything else it cannot follow (a document type
-// declaration, too deep a nesting, a stretch ending inside markup) makes it unusable. Only a
-// guess where a stretch begins inside markup or a tag holds a ">" in a value: the parse of the
-// stretches checks it (see ReadInPieces).
-class TagPathScan {
- public:
-  void Add(const char* p, std::size_t n, std::uint64_t at) {
-    const char* const begin = p;
-    const char* const end = p + n;
-    while (p < end && !bad_) {
-      switch (state_) {
-        case State::Text: {
-          const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-          if (!lt) return;
-          tagBegin_ = at + static_cast<std::uint64_t>(lt - begin);
-          state_ = State::AfterLt;
-          p = lt + 1;
-          break;
-        }
-        case State::AfterLt:
-          name_.clear();
-          if (*p == '/') {
-            state_ = State::EndName;
-          } else if (*p == '?') {
-            state_ = State::Pi;
-            mark_ = 0;
-          } else if (*p == '!') {
-            state_ = State::Bang;
-            bang_.clear();
-          } else {
-            state_ = State::Name;
-            name_ += *p;
-          }
-          ++p;
-          break;
-        case State::Name:
-        case State::EndName: {
-          const char* q = p;
-          while (q < end && !IsXmlSpace(*q) && *q != '>' && *q != '/') ++q;
-          name_.append(p, static_cast<std::size_t>(q - p));
-          p = q;
-          if (p == end) return;
-          const char c = *p;
-          const bool closing = state_ == State::EndName;
-          state_ = closing ? State::EndTag : State::Tag;
-          last_ = 0;
-          if (!closing && c == '/') last_ = '/';
-          if (c != '>') ++p;  // a ">" is the tag's state's to handle
-          break;
-        }
-        case State::Tag:
-        case State::EndTag: {
-          const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
-          const char* stop = gt ? gt : end;
-          for (const char* q = stop; q > p; --q)
-            if (!IsXmlSpace(q[-1])) {
-              last_ = q[-1];
-              break;
-            }
-          if (!gt) return;
-          p = gt + 1;
-          if (state_ == State::EndTag) {
-            if (depth_ > 0) {
-              if (open_[depth_ - 1] != name_) bad_ = true;
-              --depth_;
-            } else {
-              closed_.push_back(name_);
-            }
-          } else {
-            if (!sawStart_) {
-              sawStart_ = true;
-              firstStart_ = {tagBegin_, at + static_cast<std::uint64_t>(gt - begin) + 1};
-              firstName_ = name_;
-            }
-            if (last_ != '/') {
-              // The strings of the stack are kept and written over: no allocation a tag.
-              if (depth_ == open_.size()) open_.emplace_back();
-              open_[depth_++].assign(name_);
-            }
-          }
-          if (depth_ > static_cast<std::size_t>(mr::xml::kMaxElementDepth) ||
-              closed_.size() > static_cast<std::size_t>(mr::xml::kMaxElementDepth))
-            bad_ = true;
-          state_ = State::Text;
-          break;
-        }
-        case State::Bang:
-          bang_ += *p++;
-          if (bang_ == "--") {
-            state_ = State::Comment;
-            mark_ = 0;
-          } else if (bang_ == "[CDATA[") {
-            state_ = State::CData;
-            mark_ = 0;
-          } else if (std::string_view("[CDATA[").substr(0, bang_.size()) != bang_ && bang_ != "-") {
-            bad_ = true;  // a declaration
-          }
-          break;
-        case State::Comment:
-        case State::CData: {
-          // Ends at "-->" or "]]>": mark_ counts the dashes or brackets just before.
-          const char dash = state_ == State::Comment ? '-' : ']';
-          const char c = *p++;
-          if (c == '>' && mark_ >= 2) state_ = State::Text;
-          else mark_ = c == dash ? mark_ + 1 : 0;
-          break;
-        }
-        case State::Pi: {
-          const char c = *p++;
-          if (c == '>' && mark_ == 1) state_ = State::Text;
-          else mark_ = c == '?' ? 1 : 0;
-          break;
-        }
-      }
-    }
-  }
-  // Between two pieces of markup, where a stretch must end.
-  bool Usable() const { return !bad_ && state_ == State::Text; }
-  const std::vector<std::string>& Closed() const { return closed_; }
-  std::vector<std::string> Open() const { return {open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(depth_)}; }
-  // The first start tag (of a file's first stretch: its document element), [begin, end) in the file.
-  bool FirstStart(std::uint64_t* begin, std::uint64_t* end, std::string* name) const {
-    if (!sawStart_) return false;
-    *begin = firstStart_.first;
-    *end = firstStart_.second;
-    *name = firstName_;
-    return true;
-  }
-
- private:
-  enum class State { Text, AfterLt, Name, Tag, EndName, EndTag, Bang, Comment, CData, Pi };
-  State state_ = State::Text;
-  bool bad_ = false, sawStart_ = false;
-  char last_ = 0;
-  int mark_ = 0;
-  std::string name_, bang_, firstName_;
-  std::uint64_t tagBegin_ = 0;
-  std::pair<std::uint64_t, std::uint64_t> firstStart_;
-  std::vector<std::string> closed_, open_;
-  std::size_t depth_ = 0;  // of open_
-};
-
 // The marks a tree as read keeps (see SourceImage): its document element and every child of an
 // element of kMarkedElementBytes or more, each with the number of ids its subtree took.
 // `spanOf` gives the span of each node (by id) below `known`.
@@ -710,100 +512,6 @@ void SizeBuffer(std::vector<char>& buf, std::size_t wanted) {
     return;
   }
   buf.resize(wanted);
-}
-
-// Files of this many bytes a slice and more are counted in slices on several threads.
-constexpr qint64 kCountSlice = qint64{4} << 20;
-// At most this many slices a file, or two for each usable CPU where that is more: a workspace of
-// one large file is then parsed on every core, and a slowed thread holds up only a small slice.
-constexpr std::size_t kMostCountSlices = 8;
-std::size_t MostCountSlices() { return std::max<std::size_t>(kMostCountSlices, 2 * std::size_t{mr::com::UsableCpuCount()}); }
-
-// Whether the start tag at `lt` follows an element that ended there (its end tag or "/>", then
-// blanks at most), as far as the bytes from `from` show: a slice begins at such a tag, which
-// stands between two children of one element, not in text.
-bool AfterAnElement(const char* from, const char* lt) {
-  const char* q = lt;
-  while (q > from && IsXmlSpace(q[-1])) --q;
-  if (q - from < 2 || q[-1] != '>') return false;
-  if (q[-2] == '/') return true;
-  for (const char* t = q - 2; t > from; --t)
-    if (t[-1] == '<') return *t == '/';
-  return false;
-}
-
-// A large file's slices as counted: where each begins (and the end), each one's count and
-// the look at its tags.
-struct FileSlices {
-  std::vector<qint64> begin;
-  std::vector<TreeSizeCount> counts;
-  std::vector<TagPathScan> tags;
-};
-
-// Counts the first `size` bytes of f (read with `buf`). A large file is counted in slices, each
-// on a thread of its own from the first start tag ("<" and a name) at or after its share of the
-// bytes, and up to the next slice's; the count of each slice begins as between two elements
-// there, so that it counts as the whole pass does, but for the text that ends a slice and for a
-// "<" inside a comment: the counts together are those of the whole pass within a node or two a
-// slice, and that many nodes are added, so that the room made for the tree is rather a few
-// nodes too large than one too small. The slices are kept in `sliced`.
-TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf, FileSlices* sliced) {
-  TreeSizeCount count;
-  const auto slices = static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(MostCountSlices()), size / kCountSlice));
-  const int fd = f.handle();
-  if (slices < 2 || fd < 0) {
-    for (qint64 at = 0; at < size;) {
-      const qint64 got = f.read(buf.data(), std::min<qint64>(static_cast<qint64>(buf.size()), size - at));
-      if (got <= 0) break;
-      count.Add(buf.data(), static_cast<std::size_t>(got));
-      at += got;
-    }
-    return count;
-  }
-  // Where each slice begins: the first start tag at or after its share (the end when there is none).
-  std::vector<qint64> begin(slices + 1, size);
-  begin[0] = 0;
-  for (std::size_t i = 1; i < slices; ++i) {
-    for (qint64 at = std::max(begin[i - 1], size * static_cast<qint64>(i) / static_cast<qint64>(slices)); at < size;) {
-      const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), size - at)), at);
-      if (got <= 1) break;
-      const char* p = buf.data();
-      const char* const end = p + got - 1;  // a "<" needs the byte after it here
-      while (p < end) {
-        const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-        if (!lt) break;
-        if (lt[1] != '/' && lt[1] != '!' && lt[1] != '?' && AfterAnElement(buf.data(), lt)) {
-          begin[i] = at + (lt - buf.data());
-          break;
-        }
-        p = lt + 1;
-      }
-      if (begin[i] != size) break;
-      at += got - 1;
-    }
-  }
-  std::vector<TreeSizeCount> counts(slices);
-  std::vector<TagPathScan> tags(slices);
-  mr::com::ForPieces(slices, 1, [&](std::size_t from, std::size_t to) {
-    std::vector<char> own(kChunk);
-    for (std::size_t i = from; i < to; ++i) {
-      // Through the next slice's first "<": the text before it is counted here.
-      const qint64 end = std::min(size, begin[i + 1] + 1);
-      for (qint64 at = begin[i]; at < end;) {
-        const ssize_t got = ::pread(fd, own.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(own.size()), end - at)), at);
-        if (got <= 0) break;
-        counts[i].Add(own.data(), static_cast<std::size_t>(got));
-        const qint64 tagged = std::min<qint64>(got, begin[i + 1] - at);
-        if (tagged > 0) tags[i].Add(own.data(), static_cast<std::size_t>(tagged), static_cast<std::uint64_t>(at));
-        at += got;
-      }
-    }
-  });
-  count = counts[0];
-  for (std::size_t i = 1; i < slices; ++i) count.Join(counts[i]);
-  count.AddSlack(2 * slices);
-  if (sliced) *sliced = FileSlices{std::move(begin), std::move(counts), std::move(tags)};
-  return count;
 }
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE;
@@ -956,118 +664,115 @@ bool ReadsAsUtf8(std::string_view head) {
 // wrong fails there. Nothing when a stretch fails, holds text where it ends, or the file's head
 // is not plain UTF-8: the caller then reads the file on one thread, so that every error reads as
 // it always has.
-std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size, const FileSlices& sliced, DocTree& out,
-                                       const ReadOptions& options) {
+// The elements open where each stretch of a sliced file begins (none for the first), and the
+// document element's start tag as written; false where the looks at the stretches' tags do not
+// fit together.
+bool OpenWhereStretchesBegin(int fd, const FileSlices& sliced, std::vector<std::vector<std::string>>* open,
+                             std::string* rootTag) {
   const std::size_t k = sliced.counts.size();
-  if (k < 2 || fd < 0 || !options.fragmentPath.empty()) return std::nullopt;
-  {
-    char head[512];
-    const ssize_t got = ::pread(fd, head, std::min<std::size_t>(sizeof head, static_cast<std::size_t>(size)), 0);
-    if (got <= 0 || !ReadsAsUtf8(std::string_view(head, static_cast<std::size_t>(got)))) return std::nullopt;
-  }
-  // The elements open where each stretch begins.
-  std::vector<std::vector<std::string>> open(k);
+  open->assign(k, {});
   std::vector<std::string> stack;
   for (std::size_t i = 0; i + 1 < k; ++i) {
     const TagPathScan& t = sliced.tags[i];
-    if (!t.Usable()) return std::nullopt;
+    if (!t.Usable()) return false;
     for (const std::string& name : t.Closed()) {
-      if (stack.empty() || stack.back() != name) return std::nullopt;
+      if (stack.empty() || stack.back() != name) return false;
       stack.pop_back();
     }
     const std::vector<std::string> opened = t.Open();
     stack.insert(stack.end(), opened.begin(), opened.end());
-    if (stack.empty()) return std::nullopt;
-    open[i + 1] = stack;
+    if (stack.empty()) return false;
+    (*open)[i + 1] = stack;
   }
   std::uint64_t rootBegin = 0, rootEnd = 0;
   std::string rootName;
   if (!sliced.tags[0].FirstStart(&rootBegin, &rootEnd, &rootName) || rootEnd > static_cast<std::uint64_t>(sliced.begin[1]))
-    return std::nullopt;
-  std::string rootTag(rootEnd - rootBegin, '\0');
-  if (::pread(fd, rootTag.data(), rootTag.size(), static_cast<off_t>(rootBegin)) != static_cast<ssize_t>(rootTag.size()))
-    return std::nullopt;
+    return false;
+  rootTag->assign(rootEnd - rootBegin, '\0');
+  if (::pread(fd, rootTag->data(), rootTag->size(), static_cast<off_t>(rootBegin)) != static_cast<ssize_t>(rootTag->size()))
+    return false;
   for (std::size_t i = 1; i < k; ++i)
-    if (open[i].front() != rootName) return std::nullopt;
+    if ((*open)[i].front() != rootName) return false;
+  return true;
+}
 
-  struct Piece {
-    DocTree own;
-    DocTree* tree = nullptr;
-    mr::xml::SpanArray spans;
-    Sax sax;
-    LineEndSeen lines;
-    bool ok = false;
-  };
-  std::vector<Piece> pieces(k);
-  mr::xml::RefuseExternalEntities();
-  const QByteArray fname = path.toUtf8();
-  mr::xml::ContentHash hash;
-  // One more task than stretches: the hash of all the bytes.
-  mr::com::ForPieces(k + 1, 1, [&](std::size_t from, std::size_t to) {
-    std::vector<char> buf(kChunk);
-    for (std::size_t i = from; i < to; ++i) {
-      if (i == k) {
-        for (qint64 at = 0; at < size;) {
-          const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), size - at)), at);
-          if (got <= 0) break;
-          hash.Add(buf.data(), static_cast<std::size_t>(got));
-          at += got;
-        }
-        continue;
-      }
-      Piece& p = pieces[i];
-      Sax& s = p.sax;
-      p.tree = i == 0 ? &out : &p.own;
-      // Each thread backs the memory it fills (backing it at once would have the threads wait
-      // on each other in the kernel).
-      const std::size_t room = sliced.counts[i].Nodes() + open[i].size() + 2;
-      p.tree->Reserve(room, sliced.counts[i].TextBytes() + rootTag.size(), false);
-      p.tree->ShareTexts(true);
-      p.spans.reserve(room);
-      p.spans.resize(room);
-      s.tree = p.tree;
-      s.spans = &p.spans;
-      s.options = options;
-      s.file = path;
-      s.stack.reserve(64);
-      std::string given, after;
-      if (i > 0) {
-        given = rootTag;
-        for (std::size_t d = 1; d < open[i].size(); ++d) given += "<" + open[i][d] + ">";
-        s.givenOpens = open[i].size();
-      }
-      if (i + 1 < k) {
-        for (auto it = open[i + 1].rbegin(); it != open[i + 1].rend(); ++it) after += "</" + *it + ">";
-        s.ownEnd = static_cast<std::uint64_t>(sliced.begin[i + 1]);
-      }
-      s.shift = static_cast<std::int64_t>(sliced.begin[i]) - static_cast<std::int64_t>(given.size());
-      xmlSAXHandler h;
-      xmlParserCtxtPtr ctxt = NewParser(h, s, fname);
-      if (!ctxt) continue;
-      bool fine = given.empty() || xmlParseChunk(ctxt, given.data(), static_cast<int>(given.size()), 0) == 0;
-      const qint64 end = sliced.begin[i + 1];
-      for (qint64 at = sliced.begin[i]; fine && at < end && !s.failed;) {
-        SizeBuffer(buf, NextChunkSize(ctxt));
-        const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), end - at)), at);
-        if (got <= 0) {
-          fine = false;
-          break;
-        }
-        p.lines.Add(buf.data(), static_cast<std::size_t>(got));
-        fine = xmlParseChunk(ctxt, buf.data(), static_cast<int>(got), 0) == 0 && !ctxt->disableSAX;
-        at += got;
-      }
-      if (fine && !s.failed) fine = xmlParseChunk(ctxt, after.data(), static_cast<int>(after.size()), 1) == 0;
-      p.ok = fine && !s.failed && ctxt->wellFormed && ctxt->errNo == 0 && s.sawRoot && s.spansOk &&
-             !(ctxt->input && ctxt->input->buf && ctxt->input->buf->encoder) &&
-             (i + 1 == k || (s.reachedEnd && s.endPlain && s.openAtEnd.size() == open[i + 1].size()));
-      xmlFreeParserCtxt(ctxt);
-      p.tree->ShareTexts(false);
+// One stretch of a sliced file as parsed on its own thread.
+struct StretchRead {
+  DocTree own;
+  DocTree* tree = nullptr;
+  mr::xml::SpanArray spans;
+  Sax sax;
+  LineEndSeen lines;
+  bool ok = false;
+};
+
+// What every stretch's parse is given: the file, its stretches and what is open where each begins.
+struct StretchPlan {
+  const QString& path;
+  const QByteArray& fname;
+  int fd;
+  const FileSlices& sliced;
+  const std::vector<std::vector<std::string>>& open;
+  const std::string& rootTag;
+  const ReadOptions& options;
+};
+
+// Parses stretch i of k behind the start tags of the elements open where it begins and before
+// the end tags of those open where it ends (see ReadInPieces).
+void ParseStretch(const StretchPlan& plan, std::size_t i, StretchRead& p, std::vector<char>& buf) {
+  const std::size_t k = plan.sliced.counts.size();
+  Sax& s = p.sax;
+  // Each thread backs the memory it fills (backing it at once would have the threads wait
+  // on each other in the kernel).
+  const std::size_t room = plan.sliced.counts[i].Nodes() + plan.open[i].size() + 2;
+  p.tree->Reserve(room, plan.sliced.counts[i].TextBytes() + plan.rootTag.size(), false);
+  p.tree->ShareTexts(true);
+  p.spans.reserve(room);
+  p.spans.resize(room);
+  s.tree = p.tree;
+  s.spans = &p.spans;
+  s.options = plan.options;
+  s.file = plan.path;
+  s.stack.reserve(64);
+  std::string given, after;
+  if (i > 0) {
+    given = plan.rootTag;
+    for (std::size_t d = 1; d < plan.open[i].size(); ++d) given += "<" + plan.open[i][d] + ">";
+    s.givenOpens = plan.open[i].size();
+  }
+  if (i + 1 < k) {
+    for (auto it = plan.open[i + 1].rbegin(); it != plan.open[i + 1].rend(); ++it) after += "</" + *it + ">";
+    s.ownEnd = static_cast<std::uint64_t>(plan.sliced.begin[i + 1]);
+  }
+  s.shift = static_cast<std::int64_t>(plan.sliced.begin[i]) - static_cast<std::int64_t>(given.size());
+  xmlSAXHandler h;
+  xmlParserCtxtPtr ctxt = NewParser(h, s, plan.fname);
+  if (!ctxt) return;
+  bool fine = given.empty() || xmlParseChunk(ctxt, given.data(), static_cast<int>(given.size()), 0) == 0;
+  const qint64 end = plan.sliced.begin[i + 1];
+  for (qint64 at = plan.sliced.begin[i]; fine && at < end && !s.failed;) {
+    SizeBuffer(buf, NextChunkSize(ctxt));
+    const ssize_t got = ::pread(plan.fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), end - at)), at);
+    if (got <= 0) {
+      fine = false;
+      break;
     }
-  });
-  for (const Piece& p : pieces)
-    if (!p.ok) return std::nullopt;
+    p.lines.Add(buf.data(), static_cast<std::size_t>(got));
+    fine = xmlParseChunk(ctxt, buf.data(), static_cast<int>(got), 0) == 0 && !ctxt->disableSAX;
+    at += got;
+  }
+  if (fine && !s.failed) fine = xmlParseChunk(ctxt, after.data(), static_cast<int>(after.size()), 1) == 0;
+  p.ok = fine && !s.failed && ctxt->wellFormed && ctxt->errNo == 0 && s.sawRoot && s.spansOk &&
+         !(ctxt->input && ctxt->input->buf && ctxt->input->buf->encoder) &&
+         (i + 1 == k || (s.reachedEnd && s.endPlain && s.openAtEnd.size() == plan.open[i + 1].size()));
+  xmlFreeParserCtxt(ctxt);
+  p.tree->ShareTexts(false);
+}
 
+// Joins the later stretches' trees into the first's (`out`) and makes the source image of the
+// whole file from their spans.
+mr::xml::SourceImage JoinStretches(std::vector<StretchRead>& pieces, DocTree& out, bool keepSpans) {
+  const std::size_t k = pieces.size();
   // The nodes of each later piece that stand for elements open where it begins.
   std::vector<DocTree::LaterPiece> later(k - 1);
   NodeId base = static_cast<NodeId>(out.NodeCount());
@@ -1103,11 +808,29 @@ std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size,
     const auto [h, at] = home(n);
     return pieces[h].spans[at];
   };
+  mr::xml::SourceImage image;
+  image.marks = MarksOf(out, out.NodeCount(), spanOf);
+  if (keepSpans) {
+    mr::xml::SpanArray& spans = pieces[0].spans;
+    spans.resize(out.NodeCount());
+    mr::com::ForPieces(k - 1, 1, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        const mr::xml::SpanArray& own = pieces[i + 1].spans;
+        const std::size_t d = later[i].open.size(), n = pieceNodes[i + 1];
+        if (n > d + 1) std::copy(own.begin() + static_cast<std::ptrdiff_t>(d + 1), own.begin() + static_cast<std::ptrdiff_t>(n), spans.begin() + bases[i]);
+      }
+    });
+    image.spans = std::move(spans);
+  }
+  return image;
+}
 
-  // The form as one read learns it: what the first piece to learn it learned; counts summed.
+// The form as one read of the whole file learns it, into the first stretch's reader: what the
+// first stretch to learn it learned, the counts summed. Returns how the lines end.
+int LearnFormOfAll(std::vector<StretchRead>& pieces) {
   Sax& whole = pieces[0].sax;
   int lineEnd = pieces[0].lines.lineEnd;
-  for (std::size_t i = 1; i < k; ++i) {
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
     const Sax& s = pieces[i].sax;
     if (!whole.indentLearned && s.indentLearned) {
       whole.form.indent = s.form.indent;
@@ -1126,27 +849,65 @@ std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size,
     whole.flatGaps += s.flatGaps;
     if (lineEnd == 0) lineEnd = pieces[i].lines.lineEnd;
   }
-  mr::xml::SourceImage image;
-  image.marks = MarksOf(out, out.NodeCount(), spanOf);
-  if (options.keepSpans) {
-    mr::xml::SpanArray& spans = pieces[0].spans;
-    spans.resize(out.NodeCount());
-    mr::com::ForPieces(k - 1, 1, [&](std::size_t from, std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) {
-        const mr::xml::SpanArray& own = pieces[i + 1].spans;
-        const std::size_t d = later[i].open.size(), n = pieceNodes[i + 1];
-        if (n > d + 1) std::copy(own.begin() + static_cast<std::ptrdiff_t>(d + 1), own.begin() + static_cast<std::ptrdiff_t>(n), spans.begin() + bases[i]);
-      }
-    });
-    image.spans = std::move(spans);
+  return lineEnd;
+}
+
+// A large file read in the stretches it was counted in, each on a thread of its own, and the
+// trees joined into the tree one read of the whole file makes (the same nodes, numbered and
+// linked alike, the same texts, marks and form). Each stretch after the first is parsed behind
+// the start tags of the elements open where it begins (the document element's as written, so
+// that its schema is found as in the file) and each but the last before the end tags of those
+// open where it ends; the parser checks those against the stretch, so an element path guessed
+// wrong fails there. Nothing when a stretch fails, holds text where it ends, or the file's head
+// is not plain UTF-8: the caller then reads the file on one thread, so that every error reads as
+// it always has.
+std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size, const FileSlices& sliced, DocTree& out,
+                                       const ReadOptions& options) {
+  const std::size_t k = sliced.counts.size();
+  if (k < 2 || fd < 0 || !options.fragmentPath.empty()) return std::nullopt;
+  {
+    char head[512];
+    const ssize_t got = ::pread(fd, head, std::min<std::size_t>(sizeof head, static_cast<std::size_t>(size)), 0);
+    if (got <= 0 || !ReadsAsUtf8(std::string_view(head, static_cast<std::size_t>(got)))) return std::nullopt;
   }
+  std::vector<std::vector<std::string>> open;
+  std::string rootTag;
+  if (!OpenWhereStretchesBegin(fd, sliced, &open, &rootTag)) return std::nullopt;
+
+  std::vector<StretchRead> pieces(k);
+  mr::xml::RefuseExternalEntities();
+  const QByteArray fname = path.toUtf8();
+  const StretchPlan plan{path, fname, fd, sliced, open, rootTag, options};
+  mr::xml::ContentHash hash;
+  // One more task than stretches: the hash of all the bytes.
+  mr::com::ForPieces(k + 1, 1, [&](std::size_t from, std::size_t to) {
+    std::vector<char> buf(kChunk);
+    for (std::size_t i = from; i < to; ++i) {
+      if (i == k) {
+        for (qint64 at = 0; at < size;) {
+          const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), size - at)), at);
+          if (got <= 0) break;
+          hash.Add(buf.data(), static_cast<std::size_t>(got));
+          at += got;
+        }
+        continue;
+      }
+      pieces[i].tree = i == 0 ? &out : &pieces[i].own;
+      ParseStretch(plan, i, pieces[i], buf);
+    }
+  });
+  for (const StretchRead& p : pieces)
+    if (!p.ok) return std::nullopt;
+
+  mr::xml::SourceImage image = JoinStretches(pieces, out, options.keepSpans);
+  const int lineEnd = LearnFormOfAll(pieces);
   image.size = static_cast<std::uint64_t>(size);
   image.hash = hash.Value();
   out.MutableSource() = std::move(image);
-  SetFormOf(whole, lineEnd, out);
+  SetFormOf(pieces[0].sax, lineEnd, out);
   ReadResult r;
   r.ok = true;
-  r.version = whole.version;
+  r.version = pieces[0].sax.version;
   r.stretches = k;
   return r;
 }

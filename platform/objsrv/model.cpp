@@ -59,6 +59,98 @@ int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tr
   return AddDocuments(*this, std::move(one)).front();
 }
 
+namespace {
+
+// Makes room for what the plans made so far count per node, over all the load's nodes; returns
+// the load's elements (without facets) as foretold from them.
+std::size_t ReserveForPlannedLoad(Model::Impl& m, const std::vector<IndexPlan>& plans, const std::vector<char>& ready,
+                                  const std::vector<std::exception_ptr>& failures, const std::vector<std::size_t>& nodes,
+                                  std::size_t allNodes) {
+  std::size_t planNodes = 0, named = 0, elements = 0, refs = 0;
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    if (!ready[i] || failures[i]) continue;
+    planNodes += nodes[i];
+    named += plans[i].elements;
+    elements += plans[i].elements + plans[i].facets;
+    refs += plans[i].refs;
+  }
+  const auto scaled = [&](std::size_t count) {
+    if (planNodes == 0 || planNodes == allNodes) return count;
+    // The counts planned stand as they are; what the other documents are foretold to hold
+    // gets a sixteenth more.
+    const double rest = static_cast<double>(count) * static_cast<double>(allNodes - planNodes) / static_cast<double>(planNodes);
+    return count + static_cast<std::size_t>(rest + rest / 16);
+  };
+  const std::size_t foretold = scaled(named);
+  elements = scaled(elements);
+  refs = scaled(refs);
+  m.s.elems.reserve(m.s.elems.size() + elements);
+  m.s.refs.reserve(m.s.refs.size() + refs);
+  m.s.byKey.reserve(m.s.byKey.size() + elements);
+  m.s.byName.reserve(m.s.byName.size() + elements);
+  m.s.refByNode.reserve(m.s.refByNode.size() + refs);
+  return foretold;
+}
+
+// The end of a load into an empty model: the references resolved and the tables left to the end filled.
+void FinishDeferredLoad(Model::Impl& m) {
+  // The targets are found first, on every core; the tables left to the load's end then fill
+  // beside the linking of the referrer lists (neither reads what the other writes), once the
+  // deferred paths are freed, so that the tables' room is not taken while those are held.
+  const std::size_t named = m.deferred.named;
+  m.ResolveLoadedTargets();
+  std::exception_ptr fillFailure;
+  std::thread filler;
+  if (m.s.elems.size() >= kFillBesideFrom || m.fillParts != 0) {
+    try {
+      filler = std::thread([&m, named, &fillFailure] {
+        try {
+          m.FillLoadedTables(named);
+        } catch (...) {
+          fillFailure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {  // no thread to be had: filled after the linking
+    }
+  }
+  struct JoinFiller {
+    std::thread& t;
+    ~JoinFiller() {
+      if (t.joinable()) t.join();
+    }
+  } joinFiller{filler};
+  m.LinkLoadedReferrers();
+  if (filler.joinable()) filler.join();
+  else m.FillLoadedTables(named);
+  if (fillFailure) std::rethrow_exception(fillFailure);
+}
+
+// What a load worked out per document, dropped when it ends (also when it throws).
+struct DropLoadScratch {
+  Model::Impl& m;
+  ~DropLoadScratch() {
+    m.deferred = {};
+    m.load.paths = {};
+    m.load.foreign = {};
+    m.loadOccurrences = {};
+    m.loadMerged = {};
+  }
+};
+
+// Makes the records of one document of a load from its plan; returns its index.
+int AddLoadedDocument(Model::Impl& m, DocumentInput& d, IndexPlan& plan) {
+  auto doc = static_cast<std::uint32_t>(m.s.docs.size());
+  d.tree->SetModified(false);  // as read
+  m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(d.tree)), d.path, d.readOnly});
+  if (m.s.defaultDoc < 0 && !d.readOnly) m.s.defaultDoc = static_cast<int>(doc);
+  // A loaded document reports itself as a whole (the batch around the load or import), not
+  // element by element.
+  m.IndexLoadedDocument(doc, plan);
+  return static_cast<int>(doc);
+}
+
+}  // namespace
+
 std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   Model::Impl& m = model.impl();
   std::vector<int> added;
@@ -151,29 +243,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     // while they grow. A load whose later files hold more per node grows them as an edit does.
     std::unique_lock g(lock);
     changed.wait(g, [&] { return std::all_of(ready.begin(), ready.begin() + static_cast<std::ptrdiff_t>(first), [](char r) { return r != 0; }); });
-    std::size_t planNodes = 0, named = 0, elements = 0, refs = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!ready[i] || failures[i]) continue;
-      planNodes += nodes[i];
-      named += plans[i].elements;
-      elements += plans[i].elements + plans[i].facets;
-      refs += plans[i].refs;
-    }
-    const auto scaled = [&](std::size_t count) {
-      if (planNodes == 0 || planNodes == allNodes) return count;
-      // The counts planned stand as they are; what the other documents are foretold to hold
-      // gets a sixteenth more.
-      const double rest = static_cast<double>(count) * static_cast<double>(allNodes - planNodes) / static_cast<double>(planNodes);
-      return count + static_cast<std::size_t>(rest + rest / 16);
-    };
-    foretold = scaled(named);
-    elements = scaled(elements);
-    refs = scaled(refs);
-    m.s.elems.reserve(m.s.elems.size() + elements);
-    m.s.refs.reserve(m.s.refs.size() + refs);
-    m.s.byKey.reserve(m.s.byKey.size() + elements);
-    m.s.byName.reserve(m.s.byName.size() + elements);
-    m.s.refByNode.reserve(m.s.refByNode.size() + refs);
+    foretold = ReserveForPlannedLoad(m, plans, ready, failures, nodes, allNodes);
   }
   // A lone document is planned before the choice below, which asks its size.
   const bool lone = workers == 0 && n == 1;
@@ -190,16 +260,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   m.deferred.on = batch && m.s.elems.size() == 1 && m.s.refs.empty() && !m.InChangeSet();
   // What the load worked out per document is not kept past it (its room served each document
   // in turn).
-  struct DeferredOff {
-    Model::Impl& m;
-    ~DeferredOff() {
-      m.deferred = {};
-      m.load.paths = {};
-      m.load.foreign = {};
-      m.loadOccurrences = {};
-      m.loadMerged = {};
-    }
-  } deferredOff{m};
+  const DropLoadScratch deferredOff{m};
   if (m.deferred.on) m.deferred.paths.reserve(workers > 0 ? foretold : plans[0].elements);
   for (std::size_t i = 0; i < n; ++i) {
     IndexPlan plan;
@@ -215,15 +276,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       plan = std::move(plans[i]);
       plans[i] = IndexPlan();
     }
-    DocumentInput& d = docs[i];
-    auto doc = static_cast<std::uint32_t>(m.s.docs.size());
-    d.tree->SetModified(false);  // as read
-    m.s.docs.push_back({std::shared_ptr<xml::DocTree>(std::move(d.tree)), d.path, d.readOnly});
-    if (m.s.defaultDoc < 0 && !d.readOnly) m.s.defaultDoc = static_cast<int>(doc);
-    // A loaded document reports itself as a whole (the batch around the load or import), not
-    // element by element.
-    m.IndexLoadedDocument(doc, plan);
-    added.push_back(static_cast<int>(doc));
+    added.push_back(AddLoadedDocument(m, docs[i], plan));
     plan = IndexPlan();
     if (workers > 0) {
       {
@@ -233,37 +286,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       changed.notify_all();
     }
   }
-  if (m.deferred.on) {
-    // The targets are found first, on every core; the tables left to the load's end then fill
-    // beside the linking of the referrer lists (neither reads what the other writes), once the
-    // deferred paths are freed, so that the tables' room is not taken while those are held.
-    const std::size_t named = m.deferred.named;
-    m.ResolveLoadedTargets();
-    std::exception_ptr fillFailure;
-    std::thread filler;
-    if (m.s.elems.size() >= kFillBesideFrom || m.fillParts != 0) {
-      try {
-        filler = std::thread([&m, named, &fillFailure] {
-          try {
-            m.FillLoadedTables(named);
-          } catch (...) {
-            fillFailure = std::current_exception();
-          }
-        });
-      } catch (const std::system_error&) {  // no thread to be had: filled after the linking
-      }
-    }
-    struct JoinFiller {
-      std::thread& t;
-      ~JoinFiller() {
-        if (t.joinable()) t.join();
-      }
-    } joinFiller{filler};
-    m.LinkLoadedReferrers();
-    if (filler.joinable()) filler.join();
-    else m.FillLoadedTables(named);
-    if (fillFailure) std::rethrow_exception(fillFailure);
-  }
+  if (m.deferred.on) FinishDeferredLoad(m);
   return added;
 }
 

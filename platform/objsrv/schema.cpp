@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/objsrv/roles.h"
@@ -1736,6 +1737,26 @@ bool IsPackageableKind(int id) {
 
 std::span<const TagRule> TagRules() { return kTagRules; }
 
+namespace {
+// The rows of a rule table by their tag's name id, in table order: the element walk of a load
+// asks for every element, and a scan of the table comparing each row's tag text would measure
+// every tag's length on every call.
+class RowsByTag {
+ public:
+  template <class TagOf>
+  RowsByTag(std::size_t rows, const TagOf& tagOf) {
+    for (std::size_t i = 0; i < rows; ++i) rows_[xml::Names::Intern(tagOf(i))].push_back(static_cast<std::uint16_t>(i));
+  }
+  std::span<const std::uint16_t> Of(xml::NameId tag) const {
+    const auto it = rows_.find(tag);
+    return it == rows_.end() ? std::span<const std::uint16_t>() : std::span<const std::uint16_t>(it->second);
+  }
+
+ private:
+  std::unordered_map<xml::NameId, std::vector<std::uint16_t>> rows_;
+};
+}  // namespace
+
 Classification Classify(const xml::DocTree& doc, xml::NodeId node) {
   Classification c;
   std::string_view tag = doc.TagName(node);
@@ -1746,8 +1767,9 @@ Classification Classify(const xml::DocTree& doc, xml::NodeId node) {
   std::string_view container;
   xml::NodeId p = doc.Parent(node);
   if (p != xml::kNoNode && p != doc.DocumentNode()) container = doc.TagName(p);
-  for (const auto& r : kTagRules) {
-    if (tag != r.tag) continue;
+  static const RowsByTag rulesByTag(std::size(kTagRules), [](std::size_t i) { return kTagRules[i].tag; });
+  for (const std::uint16_t i : rulesByTag.Of(doc.Tag(node))) {
+    const TagRule& r = kTagRules[i];
     if (r.container && container != r.container) continue;
     c.kind = r.kind;
     c.subKind = r.subKind;
@@ -1843,14 +1865,16 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
     c.subKind = tag == "V" ? 1 : 0;
     return c;
   }
-  for (const auto& r : kUnnamedRules) {
-    if (tag != r.tag || (r.parent && parent != r.parent) || (r.grandParent && grand != r.grandParent)) continue;
+  static const RowsByTag unnamedByTag(std::size(kUnnamedRules), [](std::size_t i) { return kUnnamedRules[i].tag; });
+  for (const std::uint16_t i : unnamedByTag.Of(doc.Tag(node))) {
+    const UnnamedRule& r = kUnnamedRules[i];
+    if ((r.parent && parent != r.parent) || (r.grandParent && grand != r.grandParent)) continue;
     c.kind = r.kind;
     c.subKind = r.subKind;
     return c;
   }
-  for (int i = 0; i < static_cast<int>(std::size(kValueSpecTags)); ++i) {
-    if (tag != kValueSpecTags[i]) continue;
+  static const RowsByTag valueSpecsByTag(std::size(kValueSpecTags), [](std::size_t i) { return kValueSpecTags[i]; });
+  for (const int i : valueSpecsByTag.Of(doc.Tag(node))) {
     if (parent == "FIELDS" && grand == "RECORD-VALUE-SPECIFICATION") c.kind = kind::kRecordElementValue;
     else if (parent == "ELEMENTS" && grand == "ARRAY-VALUE-SPECIFICATION") c.kind = kind::kArrayElementValue;
     else if ((parent == "ARGUMENTS" || parent == "COMPOUND-PRIMITIVE-ARGUMENTS") && grand == kCompositeRuleTag) {

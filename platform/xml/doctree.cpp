@@ -172,9 +172,7 @@ void DocTree::SetRoot(NodeId element) {
   Append(0, element);
 }
 
-NodeId DocTree::Settled(NodeId n) const {
-  const NodeId e = n & ~kInlineTextBit;
-  if (e < nodes_.size() && (nodes_[e].nameKind & Node::kInlineText)) return n;
+NodeId DocTree::Materialized(NodeId n) const {
   const auto it = materialized_.find(n);
   return it == materialized_.end() ? kNoNode : it->second;
 }

@@ -312,8 +312,15 @@ class DocTree {
   static constexpr NodeId kInlineTextBit = 0x80000000u;
   static bool IsInlineId(NodeId n) { return (n & kInlineTextBit) != 0 && n != kNoNode; }
   // For the id of an inline text: itself while its element still holds it, else the node it
-  // became (kNoNode for an id that never named a text).
-  NodeId Settled(NodeId n) const;
+  // became (kNoNode for an id that never named a text). The first case (every text of a tree
+  // as read) is answered here, without a call: walks over a loaded tree ask it for each leaf.
+  NodeId Settled(NodeId n) const {
+    const NodeId e = n & ~kInlineTextBit;
+    if (e < nodes_.size() && (nodes_[e].nameKind & Node::kInlineText)) [[likely]]
+      return n;
+    return Materialized(n);
+  }
+  NodeId Materialized(NodeId n) const;  // Settled for a text that became a node, or none
   // Gives an element's inline text a node of its own (the element's only child); returns it,
   // or kNoNode when the element holds no inline text.
   NodeId Materialize(NodeId element);

@@ -1,0 +1,338 @@
+#include "platform/imex/arxml_count.h"
+
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/com/for_pieces.h"
+#include "platform/com/usable_cpus.h"
+#include "platform/xml/doctree.h"
+
+namespace mr::imex {
+
+void TreeSizeCount::Add(const char* p, std::size_t n) {
+  // The state in locals for the pass: the calls to memchr would otherwise have it written back
+  // and read again around each of them.
+  std::size_t nodes = nodes_, text = text_, textBytes = textBytes_, tagBytes = tagBytes_;
+  bool inTag = inTag_, justOpened = justOpened_, closing = closing_, textNonBlank = textNonBlank_;
+  bool tagHasValue = tagHasValue_, textPending = textPending_, afterOpen = afterOpen_, markup = markup_;
+  char lastTagByte = lastTagByte_;
+  const char* end = p + n;
+  while (p < end) {
+    if (inTag) {
+      if (justOpened) {  // the character after "<"
+        justOpened = false;
+        closing = *p == '/';
+        markup = *p == '!' || *p == '?';  // comments, CDATA, declarations
+        // Text right after an open tag and right before a close tag is its element's only child.
+        if (textPending && !(closing && afterOpen)) ++nodes;
+        textPending = false;
+      }
+      const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+      const char* stop = gt ? gt : end;
+      const auto len = static_cast<std::size_t>(stop - p);
+      tagBytes += len;
+      if (len > 0) lastTagByte = stop[-1];
+      // Only a start tag's attributes count as text (an end tag's bytes are not looked through).
+      if (!closing && !tagHasValue && std::memchr(p, '=', len)) tagHasValue = true;
+      if (!gt) break;
+      if (!closing) {
+        ++nodes;
+        if (tagHasValue) text += tagBytes;
+      }
+      afterOpen = !closing && !markup && lastTagByte != '/';
+      inTag = false;
+      p = gt + 1;
+      continue;
+    }
+    const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+    const char* stop = lt ? lt : end;
+    if (!textNonBlank) {
+      for (const char* q = p; q < stop; ++q)
+        if (!IsXmlSpace(*q)) {
+          textNonBlank = true;
+          break;
+        }
+    }
+    textBytes += static_cast<std::size_t>(stop - p);
+    if (!lt) break;
+    if (textNonBlank) {
+      textPending = true;  // a node unless it is its element's only child (seen at the next tag)
+      text += textBytes;
+    }
+    textNonBlank = false;
+    textBytes = 0;
+    inTag = justOpened = true;
+    tagHasValue = false;
+    tagBytes = 0;
+    p = lt + 1;
+  }
+  nodes_ = nodes;
+  text_ = text;
+  textBytes_ = textBytes;
+  tagBytes_ = tagBytes;
+  inTag_ = inTag;
+  justOpened_ = justOpened;
+  closing_ = closing;
+  textNonBlank_ = textNonBlank;
+  tagHasValue_ = tagHasValue;
+  textPending_ = textPending;
+  afterOpen_ = afterOpen;
+  markup_ = markup;
+  lastTagByte_ = lastTagByte;
+}
+
+namespace {
+
+// Where a tag's name that goes on at `p` ends (a blank, ">" or "/"), at most at `stop`.
+const char* TagNameEnd(const char* p, const char* stop) {
+#if defined(__SSE2__)
+  const __m128i gt = _mm_set1_epi8('>'), slash = _mm_set1_epi8('/'), blank = _mm_set1_epi8(' ');
+  for (; stop - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Blanks are the bytes up to " " (no other such byte may stand in a name).
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, gt), _mm_cmpeq_epi8(x, slash)),
+                                      _mm_cmpeq_epi8(_mm_min_epu8(x, blank), x));
+    if (const int m = _mm_movemask_epi8(ends)) return p + __builtin_ctz(static_cast<unsigned>(m));
+  }
+#endif
+  while (p < stop && static_cast<unsigned char>(*p) > ' ' && *p != '>' && *p != '/') ++p;
+  return p;
+}
+
+}  // namespace
+
+// Inline in both callers: a call a tag costs as much as the step itself.
+[[gnu::always_inline]] inline void TagPathScan::Took(bool closing, std::string_view name, char last, std::uint64_t tagEnd) {
+  if (closing) {
+    if (depth_ > 0) {
+      if (open_[depth_ - 1] != name) bad_ = true;
+      --depth_;
+    } else {
+      closed_.emplace_back(name);
+    }
+  } else {
+    if (!sawStart_) {
+      sawStart_ = true;
+      firstStart_ = {tagBegin_, tagEnd};
+      firstName_.assign(name);
+    }
+    if (last != '/') {
+      // The strings of the stack are kept and written over: no allocation a tag.
+      if (depth_ == open_.size()) open_.emplace_back();
+      open_[depth_++].assign(name);
+    }
+  }
+  if (depth_ > static_cast<std::size_t>(mr::xml::kMaxElementDepth) ||
+      closed_.size() > static_cast<std::size_t>(mr::xml::kMaxElementDepth))
+    bad_ = true;
+}
+
+const char* TagPathScan::WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at) {
+  if (end - lt < 3 || lt[1] == '!' || lt[1] == '?') return nullptr;
+  const bool closing = lt[1] == '/';
+  const char* name = closing ? lt + 2 : lt + 1;
+  const char* gt = static_cast<const char*>(std::memchr(name, '>', static_cast<std::size_t>(end - name)));
+  // A tag the bytes do not hold to its end, or one without a name, goes through the states.
+  if (!gt || gt == name) return nullptr;
+  // A start tag's first byte is taken whatever it is, as the states take it.
+  const char* nameEnd = TagNameEnd(closing ? name : name + 1, gt);
+  // The last byte before ">" that is not blank, after the name's end ("/" of "<a/>").
+  char last = !closing && *nameEnd == '/' ? '/' : 0;
+  if (!closing) {
+    const char* from = *nameEnd == '>' ? nameEnd : nameEnd + 1;
+    for (const char* q = gt; q > from; --q)
+      if (!IsXmlSpace(q[-1])) {
+        last = q[-1];
+        break;
+      }
+  }
+  Took(closing, std::string_view(name, static_cast<std::size_t>(nameEnd - name)), last,
+       at + static_cast<std::uint64_t>(gt - begin) + 1);
+  return gt + 1;
+}
+
+void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
+  const char* const begin = p;
+  const char* const end = p + n;
+  while (p < end && !bad_) {
+    switch (state_) {
+      case State::Text: {
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!lt) return;
+        tagBegin_ = at + static_cast<std::uint64_t>(lt - begin);
+        if (const char* after = WholeTag(lt, begin, end, at)) {
+          p = after;
+          break;
+        }
+        state_ = State::AfterLt;
+        p = lt + 1;
+        break;
+      }
+      case State::AfterLt:
+        name_.clear();
+        if (*p == '/') {
+          state_ = State::EndName;
+        } else if (*p == '?') {
+          state_ = State::Pi;
+          mark_ = 0;
+        } else if (*p == '!') {
+          state_ = State::Bang;
+          bang_.clear();
+        } else {
+          state_ = State::Name;
+          name_ += *p;
+        }
+        ++p;
+        break;
+      case State::Name:
+      case State::EndName: {
+        const char* q = p;
+        while (q < end && !IsXmlSpace(*q) && *q != '>' && *q != '/') ++q;
+        name_.append(p, static_cast<std::size_t>(q - p));
+        p = q;
+        if (p == end) return;
+        const char c = *p;
+        const bool closing = state_ == State::EndName;
+        state_ = closing ? State::EndTag : State::Tag;
+        last_ = 0;
+        if (!closing && c == '/') last_ = '/';
+        if (c != '>') ++p;  // a ">" is the tag's state's to handle
+        break;
+      }
+      case State::Tag:
+      case State::EndTag: {
+        const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+        const char* stop = gt ? gt : end;
+        for (const char* q = stop; q > p; --q)
+          if (!IsXmlSpace(q[-1])) {
+            last_ = q[-1];
+            break;
+          }
+        if (!gt) return;
+        p = gt + 1;
+        Took(state_ == State::EndTag, name_, last_, at + static_cast<std::uint64_t>(gt - begin) + 1);
+        state_ = State::Text;
+        break;
+      }
+      case State::Bang:
+        bang_ += *p++;
+        if (bang_ == "--") {
+          state_ = State::Comment;
+          mark_ = 0;
+        } else if (bang_ == "[CDATA[") {
+          state_ = State::CData;
+          mark_ = 0;
+        } else if (std::string_view("[CDATA[").substr(0, bang_.size()) != bang_ && bang_ != "-") {
+          bad_ = true;  // a declaration
+        }
+        break;
+      case State::Comment:
+      case State::CData: {
+        // Ends at "-->" or "]]>": mark_ counts the dashes or brackets just before.
+        const char dash = state_ == State::Comment ? '-' : ']';
+        const char c = *p++;
+        if (c == '>' && mark_ >= 2) state_ = State::Text;
+        else mark_ = c == dash ? mark_ + 1 : 0;
+        break;
+      }
+      case State::Pi: {
+        const char c = *p++;
+        if (c == '>' && mark_ == 1) state_ = State::Text;
+        else mark_ = c == '?' ? 1 : 0;
+        break;
+      }
+    }
+  }
+}
+
+namespace {
+
+// Files of this many bytes a slice and more are counted in slices on several threads.
+constexpr qint64 kCountSlice = qint64{4} << 20;
+// At most this many slices a file, or two for each usable CPU where that is more: a workspace of
+// one large file is then parsed on every core, and a slowed thread holds up only a small slice.
+constexpr std::size_t kMostCountSlices = 8;
+std::size_t MostCountSlices() { return std::max<std::size_t>(kMostCountSlices, 2 * std::size_t{mr::com::UsableCpuCount()}); }
+
+// Whether the start tag at `lt` follows an element that ended there (its end tag or "/>", then
+// blanks at most), as far as the bytes from `from` show: a slice begins at such a tag, which
+// stands between two children of one element, not in text.
+bool AfterAnElement(const char* from, const char* lt) {
+  const char* q = lt;
+  while (q > from && IsXmlSpace(q[-1])) --q;
+  if (q - from < 2 || q[-1] != '>') return false;
+  if (q[-2] == '/') return true;
+  for (const char* t = q - 2; t > from; --t)
+    if (t[-1] == '<') return *t == '/';
+  return false;
+}
+
+}  // namespace
+
+TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf, FileSlices* sliced) {
+  TreeSizeCount count;
+  const auto slices = static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(MostCountSlices()), size / kCountSlice));
+  const int fd = f.handle();
+  if (slices < 2 || fd < 0) {
+    for (qint64 at = 0; at < size;) {
+      const qint64 got = f.read(buf.data(), std::min<qint64>(static_cast<qint64>(buf.size()), size - at));
+      if (got <= 0) break;
+      count.Add(buf.data(), static_cast<std::size_t>(got));
+      at += got;
+    }
+    return count;
+  }
+  // Where each slice begins: the first start tag at or after its share (the end when there is none).
+  std::vector<qint64> begin(slices + 1, size);
+  begin[0] = 0;
+  for (std::size_t i = 1; i < slices; ++i) {
+    for (qint64 at = std::max(begin[i - 1], size * static_cast<qint64>(i) / static_cast<qint64>(slices)); at < size;) {
+      const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), size - at)), at);
+      if (got <= 1) break;
+      const char* p = buf.data();
+      const char* const end = p + got - 1;  // a "<" needs the byte after it here
+      while (p < end) {
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!lt) break;
+        if (lt[1] != '/' && lt[1] != '!' && lt[1] != '?' && AfterAnElement(buf.data(), lt)) {
+          begin[i] = at + (lt - buf.data());
+          break;
+        }
+        p = lt + 1;
+      }
+      if (begin[i] != size) break;
+      at += got - 1;
+    }
+  }
+  std::vector<TreeSizeCount> counts(slices);
+  std::vector<TagPathScan> tags(slices);
+  mr::com::ForPieces(slices, 1, [&](std::size_t from, std::size_t to) {
+    std::vector<char> own(buf.size());
+    for (std::size_t i = from; i < to; ++i) {
+      // Through the next slice's first "<": the text before it is counted here.
+      const qint64 end = std::min(size, begin[i + 1] + 1);
+      for (qint64 at = begin[i]; at < end;) {
+        const ssize_t got = ::pread(fd, own.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(own.size()), end - at)), at);
+        if (got <= 0) break;
+        counts[i].Add(own.data(), static_cast<std::size_t>(got));
+        const qint64 tagged = std::min<qint64>(got, begin[i + 1] - at);
+        if (tagged > 0) tags[i].Add(own.data(), static_cast<std::size_t>(tagged), static_cast<std::uint64_t>(at));
+        at += got;
+      }
+    }
+  });
+  count = counts[0];
+  for (std::size_t i = 1; i < slices; ++i) count.Join(counts[i]);
+  count.AddSlack(2 * slices);
+  if (sliced) *sliced = FileSlices{std::move(begin), std::move(counts), std::move(tags)};
+  return count;
+}
+
+}  // namespace mr::imex

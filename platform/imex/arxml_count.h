@@ -1,0 +1,104 @@
+#pragma once
+// The quick pass over a file's bytes before its parse: how large its tree will be, and for a
+// large file the stretches it is parsed in apart, with the elements open where each begins.
+#include <QFile>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mr::imex {
+
+inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// How much a tree read from some bytes will hold, counted in a quick pass over them before the
+// parse, so that the tree's arrays are made once at about their final size: grown by doubling
+// they would be copied again and again while parsing (most of a parse's time on compact files)
+// and end up to twice as large as they need to be. Text nodes are counted where non-blank text
+// stands before a tag (blank text between elements is not kept), elements (with comments and
+// processing instructions) at every tag that does not close; the text bytes are those texts and
+// the tags that carry attributes. A text that is the only content of its element is held in the
+// element (no node of its own) and is not counted. Only a hint: a tree outgrowing it still grows as before.
+class TreeSizeCount {
+ public:
+  void Add(const char* p, std::size_t n);
+  std::size_t Nodes() const { return nodes_ + 1; }  // and the document node
+  std::size_t TextBytes() const { return text_; }
+  // Adds what another count of a later part of the same bytes found.
+  void Join(const TreeSizeCount& later) {
+    nodes_ += later.nodes_;
+    text_ += later.text_;
+  }
+  // A few nodes more than counted (see CountFile).
+  void AddSlack(std::size_t n) { nodes_ += n; }
+
+ private:
+  std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0;
+  bool inTag_ = false, justOpened_ = false, closing_ = false, textNonBlank_ = false, tagHasValue_ = false;
+  bool textPending_ = false, afterOpen_ = false, markup_ = false;
+  char lastTagByte_ = 0;
+};
+
+// The tags of a stretch of a file, looked at quickly: the elements it closes that it did not
+// open (in the order closed) and those it leaves open (outermost first), so that the elements
+// open where each stretch begins follow from the stretches before it. Comments, CDATA and
+// processing instructions are passed over; anything else it cannot follow (a document type
+// declaration, too deep a nesting, a stretch ending inside markup) makes it unusable. Only a
+// guess where a stretch begins inside markup or a tag holds a ">" in a value: the parse of the
+// stretches checks it (see ReadInPieces).
+class TagPathScan {
+ public:
+  void Add(const char* p, std::size_t n, std::uint64_t at);
+  // Between two pieces of markup, where a stretch must end.
+  bool Usable() const { return !bad_ && state_ == State::Text; }
+  const std::vector<std::string>& Closed() const { return closed_; }
+  std::vector<std::string> Open() const { return {open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(depth_)}; }
+  // The first start tag (of a file's first stretch: its document element), [begin, end) in the file.
+  bool FirstStart(std::uint64_t* begin, std::uint64_t* end, std::string* name) const {
+    if (!sawStart_) return false;
+    *begin = firstStart_.first;
+    *end = firstStart_.second;
+    *name = firstName_;
+    return true;
+  }
+
+ private:
+  // A start or end tag that the bytes hold whole, at `lt` ("<"), taken at once: where its ">"
+  // ends, or null where it is left to the states below (markup, a tag cut by the bytes' end).
+  const char* WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at);
+  // A tag read to its ">" (`tagEnd` in the file, past it), its last byte before that not blank:
+  // the elements open and closed, the first start tag.
+  void Took(bool closing, std::string_view name, char last, std::uint64_t tagEnd);
+
+  enum class State { Text, AfterLt, Name, Tag, EndName, EndTag, Bang, Comment, CData, Pi };
+  State state_ = State::Text;
+  bool bad_ = false, sawStart_ = false;
+  char last_ = 0;
+  int mark_ = 0;
+  std::string name_, bang_, firstName_;
+  std::uint64_t tagBegin_ = 0;
+  std::pair<std::uint64_t, std::uint64_t> firstStart_;
+  std::vector<std::string> closed_, open_;
+  std::size_t depth_ = 0;  // of open_
+};
+
+// A large file's slices as counted: where each begins (and the end), each one's count and
+// the look at its tags.
+struct FileSlices {
+  std::vector<qint64> begin;
+  std::vector<TreeSizeCount> counts;
+  std::vector<TagPathScan> tags;
+};
+
+// Counts the first `size` bytes of f (read with `buf`). A large file is counted in slices, each
+// on a thread of its own from the first start tag ("<" and a name) at or after its share of the
+// bytes, and up to the next slice's; the count of each slice begins as between two elements
+// there, so that it counts as the whole pass does, but for the text that ends a slice and for a
+// "<" inside a comment: the counts together are those of the whole pass within a node or two a
+// slice, and that many nodes are added, so that the room made for the tree is rather a few
+// nodes too large than one too small. The slices are kept in `sliced`.
+TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf, FileSlices* sliced);
+
+}  // namespace mr::imex
