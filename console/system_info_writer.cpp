@@ -8,8 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,6 +17,7 @@
 
 #include "console/console_workspace.h"
 #include "platform/com/for_slices.h"
+#include "platform/com/work_pool.h"
 #include "console/system_info_format.h"
 #include "core/bo/data_type_categories.h"
 #include "platform/objsrv/roles.h"
@@ -982,7 +981,7 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
     }
   };
   struct Joined {
-    std::thread thread;
+    mr::com::PoolThread thread;
     ~Joined() {
       if (thread.joinable()) thread.join();
     }
@@ -1019,11 +1018,7 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
     });
     handedOn();
     handing.swap(made);
-    try {
-      hander.thread = std::thread(handOn);
-    } catch (const std::system_error&) {  // no thread to be had: handed on here
-      handOn();
-    }
+    hander.thread = mr::com::PoolThread(handOn);
     if (!batch.empty()) first = false;
     batch.clear();
     made.clear();
