@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/com/comerror.h"
 #include "platform/com/usable_cpus.h"
 
 namespace mr::com {
@@ -82,6 +83,7 @@ struct PoolTask final : QRunnable {
   }
   void run() override {
     Execute();
+    ClearErrorInfo();  // a pool thread hands no error info on to its next work
     done->Done();  // the last touch: the caller may end the task once it is counted
   }
   void (*task)(void*, std::size_t);
@@ -114,7 +116,11 @@ std::exception_ptr RunTasks(std::size_t count, void (*task)(void*, std::size_t),
   PoolTask(task, context, 0, &failures[0], nullptr).Execute();
   for (const std::unique_ptr<PoolTask>& t : tasks) {
     if (pool.tryTake(t.get())) {
+      // Run here as on a thread of its own: from no error info, leaving this thread's as it was.
+      const ErrorInfo own = TakeErrorInfo();
       t->Execute();
+      if (own.present) SetErrorInfo(own.description, own.source);
+      else ClearErrorInfo();
       handedOut.Done();
     }
   }
@@ -134,6 +140,7 @@ struct PoolThread::State final : QRunnable {
     } catch (...) {
       std::terminate();  // as a std::thread whose work throws
     }
+    ClearErrorInfo();
     {
       std::lock_guard g(pool->handing);
       pool->pool.setMaxThreadCount(pool->pool.maxThreadCount() - 1);  // the lent thread back

@@ -2,6 +2,7 @@
 // pool, or beside work that waits on it, never waits for good; a forked child gets a pool of its
 // own.
 #include "platform/com/work_pool.h"
+#include "platform/com/comerror.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -91,6 +92,25 @@ TEST(WorkPool, APoolThreadStartsWhileEveryThreadOfThePoolWaitsOnIt) {
   releaser.join();
   EXPECT_FALSE(releaser.joinable());
   EXPECT_EQ(sawRelease.load(), wide + 1);
+}
+
+TEST(WorkPool, APoolThreadHandsNoErrorInfoOnToItsNextWork) {
+  // Each piece of work fails with a text of its own; what runs on a pool thread after it, on the
+  // same thread, starts as on a thread of its own: with no error info.
+  const std::size_t wide = std::size_t(mr::com::WorkPool().maxThreadCount());
+  std::atomic<int> stale{0};
+  const auto failing = [&] {
+    if (mr::com::TakeErrorInfo().present) stale.fetch_add(1);
+    mr::com::SetErrorInfo(QStringLiteral("failed"));
+  };
+  for (int round = 0; round < 3; ++round) {
+    mr::com::RunEach(wide + 1, [&](std::size_t i) {
+      if (i > 0) failing();
+    });
+    mr::com::PoolThread beside(failing);
+    beside.join();
+  }
+  EXPECT_EQ(stale.load(), 0);
 }
 
 TEST(WorkPool, AForkedChildRunsWorkOnAPoolOfItsOwn) {
