@@ -248,15 +248,32 @@ void ConsoleWorkspace::AppendNamed(const DocTree& t, const NamedBelow& below, co
   }
 }
 
+const std::vector<std::size_t>* ConsoleWorkspace::TreesWithTopName(const QString& name) const {
+  std::call_once(topNamesMade_, [this] {
+    for (std::size_t i = 0; i < trees_.size(); ++i) {
+      const DocTree& t = *trees_[i];
+      // Named as AppendNamed compares: the short name's text, trimmed.
+      for (NodeId n : Below(i, kNoNode).nodes) {
+        std::vector<std::size_t>& trees = treesByTopName_[t.ElementQText(t.FirstChildElement(n, CwShortName())).trimmed()];
+        if (trees.empty() || trees.back() != i) trees.push_back(i);
+      }
+    }
+  });
+  const auto it = treesByTopName_.constFind(name);
+  return it == treesByTopName_.constEnd() ? nullptr : &*it;
+}
+
 QList<ModelNode> ConsoleWorkspace::Matches(const QString& arPath, bool firstOnly) const {
   QList<ModelNode> out;
   if (!arPath.startsWith(u'/')) return out;
   const QStringList names = arPath.mid(1).split(u'/');
+  const std::vector<std::size_t>* trees = TreesWithTopName(names.first());
+  if (!trees) return out;
   std::vector<QByteArray> utf8;
   utf8.reserve(std::size_t(names.size()));
   for (const QString& name : names) utf8.push_back(name.toUtf8());
   std::vector<NodeId> at, next;
-  for (std::size_t i = 0; i < trees_.size(); ++i) {
+  for (const std::size_t i : *trees) {
     at.assign(1, kNoNode);
     for (qsizetype k = 0; k < names.size(); ++k) {
       next.clear();

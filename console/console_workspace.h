@@ -99,6 +99,9 @@ class ConsoleWorkspace {
   mr::xml::NodeId ShortNameOf(std::size_t tree, mr::xml::NodeId node) const;
   // Every element at the path, in file and document order (the first only with firstOnly).
   QList<ModelNode> Matches(const QString& arPath, bool firstOnly) const;
+  // The trees, in file order, whose top holds an element of the name: a path is followed only
+  // in those (a workspace of hundreds of files holds each top package in a few).
+  const std::vector<std::size_t>* TreesWithTopName(const QString& name) const;
   // The named elements whose tag `keep` accepts, in file and document order.
   QList<ModelNode> Named(const std::function<bool(const mr::xml::DocTree&, mr::xml::NodeId)>& keep) const;
 
@@ -110,6 +113,9 @@ class ConsoleWorkspace {
   // Trees are added before any look-up runs.
   std::mutex addLock_;
   mutable std::unique_ptr<CacheShard[]> shards_{new CacheShard[kCacheShards]};
+  // Made at the first look-up, when the trees are all added.
+  mutable std::once_flag topNamesMade_;
+  mutable QHash<QString, std::vector<std::size_t>> treesByTopName_;
 };
 
 // The AUTOSAR schema code of a workspace configuration file ("431"); the file type's default

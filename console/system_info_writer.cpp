@@ -8,8 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,7 +17,9 @@
 
 #include "console/console_workspace.h"
 #include "platform/com/for_slices.h"
+#include "platform/com/work_pool.h"
 #include "console/system_info_format.h"
+#include "console/system_info_json.h"
 #include "core/bo/data_type_categories.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/split_parts.h"
@@ -69,148 +69,14 @@ struct CType {
   QList<int> arraySizes;
 };
 
-// The file's JSON text, written as it is made: four spaces of indentation a level, an object's
-// members in the order of their keys, strings in UTF-8 with the escapes JSON needs, an empty list
-// or object on two lines. Readers have always had the file in this form (Qt's indented JSON).
-void AppendIndent(QByteArray* out, int depth) { out->append(4 * depth, ' '); }
-
-char HexDigit(unsigned v) { return char(v < 10 ? '0' + v : 'a' + v - 10); }
-
-void AppendEscapedUnit(QByteArray* out, char16_t u) {
-  *out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) *out += HexDigit((u >> shift) & 0xf);
-}
-
-void AppendString(QByteArray* out, QStringView s) {
-  *out += '"';
-  const char16_t* p = s.utf16();
-  const char16_t* const end = p + s.size();
-  while (p != end) {
-    const char16_t u = *p++;
-    if (u < 0x80) {
-      if (u >= 0x20 && u != '"' && u != '\\') {
-        *out += char(u);
-        continue;
-      }
-      *out += '\\';
-      switch (u) {
-        case '"': *out += '"'; break;
-        case '\\': *out += '\\'; break;
-        case '\b': *out += 'b'; break;
-        case '\f': *out += 'f'; break;
-        case '\n': *out += 'n'; break;
-        case '\r': *out += 'r'; break;
-        case '\t': *out += 't'; break;
-        default:
-          *out += "u00";
-          *out += HexDigit(u >> 4);
-          *out += HexDigit(u & 0xf);
-      }
-    } else if (u < 0x800) {
-      *out += char(0xc0 | (u >> 6));
-      *out += char(0x80 | (u & 0x3f));
-    } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
-      const char32_t c = QChar::surrogateToUcs4(u, *p++);
-      *out += char(0xf0 | (c >> 18));
-      *out += char(0x80 | ((c >> 12) & 0x3f));
-      *out += char(0x80 | ((c >> 6) & 0x3f));
-      *out += char(0x80 | (c & 0x3f));
-    } else if (QChar::isSurrogate(u)) {
-      AppendEscapedUnit(out, u);  // a surrogate without its pair has no UTF-8 form
-    } else {
-      *out += char(0xe0 | (u >> 12));
-      *out += char(0x80 | ((u >> 6) & 0x3f));
-      *out += char(0x80 | (u & 0x3f));
-    }
-  }
-  *out += '"';
-}
-
-QByteArray StringText(QStringView s) {
-  QByteArray out;
-  AppendString(&out, s);
-  return out;
-}
-
-QByteArray BoolText(bool b) { return b ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); }
-
-// A number read from a text: whole numbers within 64 bits without a fraction, others in the
-// shortest form that reads back the same.
-QByteArray DoubleText(double d) {
-  const QByteArray t = QJsonDocument(QJsonArray{d}).toJson(QJsonDocument::Compact);
-  return t.mid(1, t.size() - 2);
-}
-
-// A list whose items are written one after the other; depth: the level of the list itself.
-class Items {
- public:
-  explicit Items(int depth = 0) : depth_(depth) {}
-  // The text to write the next item to, indented.
-  QByteArray& Next() {
-    if (!body_.isEmpty()) body_ += ",\n";
-    AppendIndent(&body_, depth_ + 1);
-    return body_;
-  }
-  bool IsEmpty() const { return body_.isEmpty(); }
-  void Str(QStringView s) { AppendString(&Next(), s); }
-  void Int(qint64 n) { Next() += QByteArray::number(n); }
-  QByteArray Text() const {
-    QByteArray out = "[\n";
-    if (!body_.isEmpty()) {
-      out += body_;
-      out += '\n';
-    }
-    AppendIndent(&out, depth_);
-    out += ']';
-    return out;
-  }
-
- private:
-  int depth_;
-  QByteArray body_;
-};
-
-// An object's members, written in the order of their keys whatever order they are made in.
-// depth: the level of the object itself; keys are plain ASCII.
-class Members {
- public:
-  explicit Members(int depth) : depth_(depth) {}
-  void Raw(const char* key, QByteArray text) { members_.push_back({key, std::move(text)}); }
-  void Str(const char* key, QStringView s) { Raw(key, StringText(s)); }
-  void Bool(const char* key, bool b) { Raw(key, BoolText(b)); }
-  void Int(const char* key, qint64 n) { Raw(key, QByteArray::number(n)); }
-  void AppendTo(QByteArray* out) {
-    std::sort(members_.begin(), members_.end(),
-              [](const Member& a, const Member& b) { return std::strcmp(a.first, b.first) < 0; });
-    *out += "{\n";
-    for (std::size_t i = 0; i < members_.size(); ++i) {
-      AppendIndent(out, depth_ + 1);
-      *out += '"';
-      *out += members_[i].first;
-      *out += "\": ";
-      *out += members_[i].second;
-      *out += i + 1 < members_.size() ? ",\n" : "\n";
-    }
-    AppendIndent(out, depth_);
-    *out += '}';
-  }
-  QByteArray Text() {
-    QByteArray out;
-    AppendTo(&out);
-    return out;
-  }
-
- private:
-  using Member = std::pair<const char*, QByteArray>;
-  int depth_;
-  std::vector<Member> members_;
-};
-
-QByteArray SizesText(const QList<int>& sizes, int depth) {
-  Items a(depth);
-  for (int n : sizes) a.Int(n);
-  return a.Text();
-}
+using sysinfo_json::AppendIndent;
+using sysinfo_json::AppendString;
+using sysinfo_json::BoolText;
+using sysinfo_json::DoubleText;
+using sysinfo_json::Items;
+using sysinfo_json::Members;
+using sysinfo_json::SizesText;
+using sysinfo_json::StringText;
 
 // What describing a component type does to the parts of the document that depend on the order
 // of the component types (the error list, the interfaces and types in the order first used, the
@@ -982,7 +848,7 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
     }
   };
   struct Joined {
-    std::thread thread;
+    mr::com::PoolThread thread;
     ~Joined() {
       if (thread.joinable()) thread.join();
     }
@@ -1019,11 +885,7 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
     });
     handedOn();
     handing.swap(made);
-    try {
-      hander.thread = std::thread(handOn);
-    } catch (const std::system_error&) {  // no thread to be had: handed on here
-      handOn();
-    }
+    hander.thread = mr::com::PoolThread(handOn);
     if (!batch.empty()) first = false;
     batch.clear();
     made.clear();

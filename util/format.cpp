@@ -150,6 +150,140 @@ bool IsConversion(QChar ch) {
   return kConversions.contains(ch);
 }
 
+// Reads one directive after its '%' into a Spec: flags, width, precision and length modifier,
+// taking a '*' width or precision from the arguments.
+class DirectiveReader {
+ public:
+  DirectiveReader(const QString& format, qsizetype at, const FormatArg* args, std::size_t count, std::size_t* next)
+      : format_(format), n_(format.size()), i_(at), args_(args), count_(count), next_(next) {}
+
+  void Read() {
+    ReadFlags();
+    ReadWidth();
+    ReadPrecision();
+    ReadLength();
+    spec.conv = At(i_);
+  }
+  qsizetype At() const { return i_; }
+
+  Spec spec;
+  bool missing = false, bad = false;
+
+ private:
+  QChar At(qsizetype k) const { return k < n_ ? format_[k] : QChar(); }
+
+  // Takes the next argument as a '*' value.
+  bool StarArg(int* value) {
+    if (*next_ >= count_) {
+      missing = true;
+      return false;
+    }
+    const FormatArg& a = args_[(*next_)++];
+    if (a.kind() != FormatArg::Kind::Signed && a.kind() != FormatArg::Kind::Unsigned) {
+      bad = true;
+      return false;
+    }
+    *value = static_cast<int>(std::clamp<std::int64_t>(SignExtend(a.bits(), 32), -kMaxField, kMaxField));
+    return true;
+  }
+  void ReadDigits(int* value) {
+    while (At(i_).isDigit() && At(i_).unicode() < 128) {
+      *value = std::min(kMaxField, *value * 10 + (At(i_).unicode() - '0'));
+      ++i_;
+    }
+  }
+  void ReadFlags() {
+    for (;; ++i_) {
+      const QChar f = At(i_);
+      if (f == QLatin1Char('-')) spec.left = true;
+      else if (f == QLatin1Char('0')) spec.zero = true;
+      else if (f == QLatin1Char('+')) spec.plus = true;
+      else if (f == QLatin1Char(' ')) spec.space = true;
+      else if (f == QLatin1Char('#')) spec.alt = true;
+      else break;
+    }
+  }
+  void ReadWidth() {
+    if (At(i_) != QLatin1Char('*')) return ReadDigits(&spec.width);
+    ++i_;
+    int w = 0;
+    if (!StarArg(&w)) return;
+    if (w < 0) {
+      spec.left = true;
+      w = -w;
+    }
+    spec.width = w;
+  }
+  void ReadPrecision() {
+    if (At(i_) != QLatin1Char('.')) return;
+    ++i_;
+    spec.precision = 0;
+    if (At(i_) != QLatin1Char('*')) return ReadDigits(&spec.precision);
+    ++i_;
+    int p = 0;
+    if (StarArg(&p)) spec.precision = p < 0 ? -1 : p;
+  }
+  void ReadLength() {
+    const QStringView rest = QStringView(format_).mid(std::min(i_, n_));
+    if (rest.startsWith(u"I64")) {
+      spec.bits = 64;
+      i_ += 3;
+    } else if (rest.startsWith(u"I32")) {
+      i_ += 3;
+    } else if (rest.startsWith(u"hh")) {
+      spec.bits = 8;
+      i_ += 2;
+    } else if (rest.startsWith(u"ll")) {
+      spec.bits = 64;
+      i_ += 2;
+    } else if (!rest.isEmpty()) {
+      switch (rest[0].unicode()) {
+        case 'h': spec.bits = 16; ++i_; break;
+        case 'l': case 'w': case 'L': ++i_; break;
+        case 'q': case 'j': case 'z': case 't': case 'I': spec.bits = 64; ++i_; break;
+        default: break;
+      }
+    }
+  }
+
+  const QString& format_;
+  const qsizetype n_;
+  qsizetype i_;
+  const FormatArg* args_;
+  std::size_t count_;
+  std::size_t* next_;
+};
+
+// Writes one argument by its directive; false when the argument's kind does not fit it.
+bool FormatArgument(QString* out, const Spec& s, const FormatArg& a) {
+  const FormatArg::Kind k = a.kind();
+  const bool isInt = k == FormatArg::Kind::Signed || k == FormatArg::Kind::Unsigned;
+  switch (s.conv.toLatin1()) {
+    case 's': case 'S':
+      if (k != FormatArg::Kind::Text) return false;
+      Field(out, s, s.precision >= 0 ? a.text().left(s.precision) : a.text());
+      return true;
+    case 'c':
+      if (k == FormatArg::Kind::Text) {
+        Field(out, s, a.text().left(1));
+      } else if (isInt) {
+        const char32_t code = static_cast<char32_t>(Truncate(a.bits(), s.bits == 64 ? 32 : s.bits));
+        Field(out, s, code == 0 ? QString() : QString::fromUcs4(&code, 1));
+      } else {
+        return false;
+      }
+      return true;
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+      if (k == FormatArg::Kind::Text) return false;
+      FormatReal(out, s, a.real());
+      return true;
+    default:  // integers
+      if (!isInt) return false;
+      FormatInteger(out, s, a);
+      return true;
+  }
+}
+
 }  // namespace
 
 QString FormatText(const QString& format, const FormatArg* args, std::size_t count) {
@@ -171,84 +305,10 @@ QString FormatText(const QString& format, const FormatArg* args, std::size_t cou
       ++i;
       continue;
     }
-    Spec s;
-    bool missing = false, bad = false;
-    auto at = [&](qsizetype k) { return k < n ? format[k] : QChar(); };
-    // Takes the next argument as a '*' value.
-    auto starArg = [&](int* value) {
-      if (next >= count) {
-        missing = true;
-        return false;
-      }
-      const FormatArg& a = args[next++];
-      if (a.kind() != FormatArg::Kind::Signed && a.kind() != FormatArg::Kind::Unsigned) {
-        bad = true;
-        return false;
-      }
-      *value = static_cast<int>(std::clamp<std::int64_t>(SignExtend(a.bits(), 32), -kMaxField, kMaxField));
-      return true;
-    };
-    for (;; ++i) {
-      const QChar f = at(i);
-      if (f == QLatin1Char('-')) s.left = true;
-      else if (f == QLatin1Char('0')) s.zero = true;
-      else if (f == QLatin1Char('+')) s.plus = true;
-      else if (f == QLatin1Char(' ')) s.space = true;
-      else if (f == QLatin1Char('#')) s.alt = true;
-      else break;
-    }
-    if (at(i) == QLatin1Char('*')) {
-      ++i;
-      int w = 0;
-      if (starArg(&w)) {
-        if (w < 0) {
-          s.left = true;
-          w = -w;
-        }
-        s.width = w;
-      }
-    } else {
-      while (at(i).isDigit() && at(i).unicode() < 128) {
-        s.width = std::min(kMaxField, s.width * 10 + (at(i).unicode() - '0'));
-        ++i;
-      }
-    }
-    if (at(i) == QLatin1Char('.')) {
-      ++i;
-      s.precision = 0;
-      if (at(i) == QLatin1Char('*')) {
-        ++i;
-        int p = 0;
-        if (starArg(&p)) s.precision = p < 0 ? -1 : p;
-      } else {
-        while (at(i).isDigit() && at(i).unicode() < 128) {
-          s.precision = std::min(kMaxField, s.precision * 10 + (at(i).unicode() - '0'));
-          ++i;
-        }
-      }
-    }
-    // Length modifiers.
-    const QStringView rest = QStringView(format).mid(std::min(i, n));
-    if (rest.startsWith(u"I64")) {
-      s.bits = 64;
-      i += 3;
-    } else if (rest.startsWith(u"I32")) {
-      i += 3;
-    } else if (rest.startsWith(u"hh")) {
-      s.bits = 8;
-      i += 2;
-    } else if (rest.startsWith(u"ll")) {
-      s.bits = 64;
-      i += 2;
-    } else if (!rest.isEmpty()) {
-      switch (rest[0].unicode()) {
-        case 'h': s.bits = 16; ++i; break;
-        case 'l': case 'w': case 'L': ++i; break;
-        case 'q': case 'j': case 'z': case 't': case 'I': s.bits = 64; ++i; break;
-        default: break;
-      }
-    }
-    s.conv = at(i);
+    DirectiveReader directive(format, i, args, count, &next);
+    directive.Read();
+    Spec& s = directive.spec;
+    i = directive.At();
     if (i >= n || !IsConversion(s.conv)) {
       // Not a directive: keep the text as written, up to and including the offending character.
       const qsizetype end = std::min(i + 1, n);
@@ -257,52 +317,14 @@ QString FormatText(const QString& format, const FormatArg* args, std::size_t cou
       continue;
     }
     ++i;
-    const QString directive = format.mid(start, i - start);
     if (s.conv == QLatin1Char('p')) s.bits = 64;
+    bool missing = directive.missing, bad = directive.bad;
     if (!missing && !bad && next >= count) missing = true;
-    const FormatArg* a = (missing || bad) ? nullptr : &args[next++];
-    const char c = s.conv.toLatin1();
-    if (a) {
-      const FormatArg::Kind k = a->kind();
-      const bool isInt = k == FormatArg::Kind::Signed || k == FormatArg::Kind::Unsigned;
-      switch (c) {
-        case 's': case 'S':
-          if (k != FormatArg::Kind::Text) {
-            bad = true;
-            break;
-          }
-          Field(&out, s, s.precision >= 0 ? a->text().left(s.precision) : a->text());
-          break;
-        case 'c':
-          if (k == FormatArg::Kind::Text) {
-            Field(&out, s, a->text().left(1));
-          } else if (isInt) {
-            const char32_t code = static_cast<char32_t>(Truncate(a->bits(), s.bits == 64 ? 32 : s.bits));
-            Field(&out, s, code == 0 ? QString() : QString::fromUcs4(&code, 1));
-          } else {
-            bad = true;
-          }
-          break;
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-          if (k == FormatArg::Kind::Text) {
-            bad = true;
-            break;
-          }
-          FormatReal(&out, s, a->real());
-          break;
-        default:  // integers
-          if (!isInt) {
-            bad = true;
-            break;
-          }
-          FormatInteger(&out, s, *a);
-          break;
-      }
-    }
+    if (!missing && !bad) bad = !FormatArgument(&out, s, args[next++]);
     if (missing) {
-      out.append(QStringLiteral("<missing ") + directive + QLatin1Char('>'));
+      out.append(QStringLiteral("<missing ") + format.mid(start, i - start) + QLatin1Char('>'));
     } else if (bad) {
-      out.append(QStringLiteral("<bad ") + directive + QLatin1Char('>'));
+      out.append(QStringLiteral("<bad ") + format.mid(start, i - start) + QLatin1Char('>'));
     }
   }
   return out;

@@ -7,8 +7,10 @@
 // and varies more from run to run than a thousand component types add, so every size runs once a
 // round, the sizes of a round one after the other: each round's growth is taken against the
 // one-component run of the same round, and the summary gives the median of the rounds with their
-// spread. From 1,000 component types on, the first round also runs again into the folder it
-// filled, as it is and with every header changed.
+// spread. Beyond 1,000 component types a run's growth is also taken against the 1,000-component
+// run of its round: the time per further component type once the load and the fixed costs are
+// behind (goal: at most kFurtherGoalMs). From 1,000 component types on, the first round also runs
+// again into the folder it filled, as it is and with every header changed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +33,10 @@ using bench::Measure;
 using bench::RunMeasured;
 using bench::Spread;
 using bench::SpreadOf;
+
+// The time each further component type may add between 1,000 and 10,000 of them.
+constexpr double kFurtherGoalMs = 0.5;
+constexpr qsizetype kFurtherFrom = 1000;
 
 void Print(const char* what, const Measure& m, int count = 0) {
   std::printf("%-44s %9.3f s  %8ld KiB peak  exit %d", what, m.seconds, m.peakKb, m.exitCode);
@@ -82,6 +88,8 @@ int main(int argc, char** argv) {
   std::vector<double> bareTimes, checkerTimes;
   // By count: each round's time, growth per further component type (ms) and peak ratio.
   std::vector<std::vector<double>> times(std::size_t(counts.size())), growth(times.size()), peaks(times.size());
+  // By count above kFurtherFrom: each round's time per further component type beyond kFurtherFrom (ms).
+  std::vector<std::vector<double>> further(times.size());
   for (int round = 1; round <= rounds; ++round) {
     std::printf("round %d\n", round);
     const Measure bare = RunMeasured(u"/usr/bin/xmllint"_qs, xmllint);
@@ -92,7 +100,7 @@ int main(int argc, char** argv) {
     Print("MRWspChecker -er -m <one component type>", checker);
     if (bare.seconds > 0) std::printf("  %.2fx the bare pass\n", checker.seconds / bare.seconds);
     checkerTimes.push_back(checker.seconds);
-    Measure one;
+    Measure one, from;
     for (qsizetype c = 0; c < counts.size(); ++c) {
       const qsizetype n = counts[c];
       QTemporaryDir out;
@@ -112,6 +120,13 @@ int main(int argc, char** argv) {
           if (f.open(QIODevice::Append)) f.write("\n");
         }
         Print("  again, every header changed", RunMeasured(bin + u"MRSwcGen"_qs, run));
+      }
+      if (n == kFurtherFrom) from = m;
+      if (n > kFurtherFrom && from.seconds > 0) {
+        const double perFurther = 1000.0 * (m.seconds - from.seconds) / double(n - kFurtherFrom);
+        std::printf("  %.3f ms per further component type beyond %lld (goal at most %.1f)\n", perFurther,
+                    qint64(kFurtherFrom), kFurtherGoalMs);
+        further[std::size_t(c)].push_back(perFurther);
       }
       if (n == 1) {
         one = m;
@@ -147,6 +162,10 @@ int main(int argc, char** argv) {
     const Spread base = SpreadOf(times[0]);
     std::printf("  %.3f ms per component type beyond the first from the least times of both\n",
                 1000.0 * (t.least - base.least) / double(counts[c] - 1));
+    if (further[std::size_t(c)].empty()) continue;
+    const Spread f = SpreadOf(further[std::size_t(c)]);
+    std::printf("  %.3f ms per further component type beyond %lld (%.3f - %.3f); goal at most %.1f: %s\n", f.median,
+                qint64(kFurtherFrom), f.least, f.greatest, kFurtherGoalMs, f.median <= kFurtherGoalMs ? "met" : "missed");
   }
   return 0;
 }

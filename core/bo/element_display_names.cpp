@@ -255,9 +255,318 @@ HRESULT NvBlockDescriptorText(IElement* d, std::uint8_t flags, QString* text) {
   return OwnerQualified(owner.Get(), d, flags, text);
 }
 
-HRESULT ApplyRule(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, QString* text) {
+HRESULT ApplyRule(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, QString* text);
+
+HRESULT ComponentTypeNameText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  ComPtr<IElement> type = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  return QualifiedName(type.Get(), flags, true, text);
+}
+
+HRESULT OwnerQualifiedNameText(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  ComPtr<IElement> owner = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (info->id == os::kind::kApplicationError && !Answers<os::IPortInterface>(owner.Get())) {
+    text->clear();
+    return E_POINTER;
+  }
+  return OwnerQualified(owner.Get(), e, flags, text);
+}
+
+HRESULT ArgumentText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> op = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (!op) return E_POINTER;
+  ComPtr<IElement> pi = ParentOrNull(op.Get(), &hr);
+  if (FAILED(hr)) return hr;
+  if (!pi) return E_POINTER;
+  if (flags && FAILED(hr = PackagePrefixOf(pi.Get(), false, text))) return hr;
+  if (FAILED(hr = AppendShortName(pi.Get(), text))) return hr;
+  *text += QLatin1Char('.');
+  if (FAILED(hr = AppendShortName(op.Get(), text))) return hr;
+  *text += QLatin1Char('.');
+  return AppendShortName(e, text);
+}
+
+HRESULT CompuScaleText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> method;
+  if (FAILED(hr = AncestorOfKind(e, os::kind::kCompuMethod, &method))) return hr;
+  if (!method) return E_POINTER;
+  if (flags && FAILED(hr = PackagePrefixOf(method.Get(), false, text))) return hr;
+  if (FAILED(hr = AppendShortName(method.Get(), text))) return hr;
+  QString id;
+  if (FAILED(hr = GetCompuScaleIdentifier(e, &id))) return hr;
+  *text += QLatin1Char('.') + id;
+  return S_OK;
+}
+
+HRESULT RecordDetailText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> type = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (!type) return E_POINTER;
+  if (FAILED(hr = FormatDataTypeText(type.Get(), flags, text))) return hr;
+  ComPtr<IElement> tp = ParentOrNull(type.Get(), &hr);
+  if (FAILED(hr)) return hr;
+  *text += tp ? QStringLiteral(".Record.") : QStringLiteral(".");
+  return S_OK;
+}
+
+HRESULT AxisText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> type;
+  if (FAILED(hr = AncestorOfKind(e, os::kind::kDataType, &type))) return hr;
+  if (type) {
+    if (FAILED(hr = FormatDataTypeText(type.Get(), flags, text))) return hr;
+  } else {
+    *text = kUnknown;
+  }
+  int index = -1;
+  if (FAILED(hr = ReadInt(e, Prop::AxisIndex, &index))) return hr;
+  *text += QStringLiteral(".Axis[%1]").arg(index);
+  return S_OK;
+}
+
+HRESULT ConstantText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  ComPtr<IElement> parent = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (parent) return GetElementDisplayName(parent.Get(), flags, text);
+  return QualifiedName(e, flags, true, text);
+}
+
+HRESULT RunnablePartText(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  if (FAILED(hr = RunnablePart(e, flags, text))) return hr;
+  QString name;
+  if (FAILED(hr = e->GetShortName(&name))) return hr;
+  const R rule = info->rule;
+  if (rule == R::RunnablePartPair) return PairOfAccess(e, text);
+  if (rule == R::RunnablePartDotNameOrPair) *text += QLatin1Char('.');
+  if (!name.isEmpty()) {
+    if (rule != R::RunnablePartDotNameOrPair) *text += QLatin1Char('.');
+    *text += name;
+    return S_OK;
+  }
+  if (rule == R::RunnablePartNameOrKind) return FormatKindText(e, text);
+  return PairOfAccess(e, text);
+}
+
+HRESULT PortAndElementText(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> port = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (!port || (info->id == os::kind::kModeSwitchComSpec && !Answers<os::IPortPrototype>(port.Get())))
+    return E_POINTER;
+  ComPtr<IElement> owner = ParentOrNull(port.Get(), &hr);
+  if (FAILED(hr)) return hr;
+  if (FAILED(hr = OwnerQualified(owner.Get(), port.Get(), flags, text))) return hr;
+  *text += QLatin1Char('.');
+  ComPtr<IElement> ref;
+  if (FAILED(hr = ReadRef(e, Prop::AccessedElement, &ref))) return hr;
+  if (!ref && FAILED(hr = NthReference(e, 1, &ref))) return hr;
+  return FormatSingleMappingText(e, ref.Get(), text);
+}
+
+HRESULT PortDefinedArgumentValueText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> option = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (!Answers<os::IPortOption>(option.Get())) return E_NOINTERFACE;
+  ComPtr<IElement> port = ParentOrNull(option.Get(), &hr);
+  if (FAILED(hr)) return hr;
+  if (!Answers<os::IPortPrototype>(port.Get())) return E_NOINTERFACE;
+  ComPtr<IElement> owner = ParentOrNull(port.Get(), &hr);
+  if (FAILED(hr)) return hr;
+  if (FAILED(hr = OwnerQualified(owner.Get(), port.Get(), flags, text))) return hr;
+  if (FAILED(hr = FormatKindText(e, text))) return hr;
+  int index = -1;
+  if (FAILED(hr = ReadInt(e, Prop::ArrayIndex, &index))) return hr;
+  *text += QStringLiteral("[%1]").arg(index);
+  return S_OK;
+}
+
+HRESULT OwnerNameAndNameText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  // The owner is the element the mapped signal belongs to, which need not be its parent.
+  ComPtr<IElement> owner;
+  if (FAILED(hr = e->GetOwner(&owner))) return hr;
+  if (!owner) return E_POINTER;
+  if (FAILED(hr = AppendShortName(owner.Get(), text))) return hr;
+  *text += QLatin1Char('.');
+  return AppendShortName(e, text);
+}
+
+HRESULT ThreeNamesText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> first, second, third;
+  if (FAILED(hr = NthReference(e, 1, &first))) return hr;
+  if (FAILED(hr = NthReference(e, 2, &second))) return hr;
+  if (second) third = ParentOrNull(second.Get(), &hr);
+  if (FAILED(hr)) return hr;
+  QString a, b, c;
+  if (FAILED(hr = NameOr(third.Get(), kUnknown, &c))) return hr;
+  if (FAILED(hr = NameOr(first.Get(), kUnknown, &a))) return hr;
+  if (FAILED(hr = NameOr(second.Get(), kUnknown, &b))) return hr;
+  *text = c + QLatin1Char('.') + a + QLatin1Char('.') + b;
+  return S_OK;
+}
+
+HRESULT DataPrototypeMappingText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> first, second;
+  if (FAILED(hr = NthReference(e, 1, &first))) return hr;
+  if (FAILED(hr = NthReference(e, 2, &second))) return hr;
+  if (first) {
+    ComPtr<IElement> p = ParentOrNull(first.Get(), &hr);
+    if (FAILED(hr)) return hr;
+    if (!p) return S_FALSE;
+    if (FAILED(hr = AppendShortName(p.Get(), text))) return hr;
+    *text += QLatin1Char('.');
+    if (FAILED(hr = AppendShortName(first.Get(), text))) return hr;
+  }
+  if (second) {
+    ComPtr<IElement> p = ParentOrNull(second.Get(), &hr);
+    if (FAILED(hr)) return hr;
+    if (!p) return S_FALSE;
+    *text += QStringLiteral(" -> ");
+    if (FAILED(hr = AppendShortName(p.Get(), text))) return hr;
+    *text += QLatin1Char('.');
+    if (FAILED(hr = AppendShortName(second.Get(), text))) return hr;
+  }
+  return S_OK;
+}
+
+HRESULT SubElementMappingText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> mapping;
+  if (FAILED(hr = AncestorOfKind(e, os::kind::kDataPrototypeMapping, &mapping))) return hr;
+  if (!mapping) return E_POINTER;
+  hr = ApplyRule(FindDisplayKind(os::kind::kDataPrototypeMapping), mapping.Get(), flags, text);
+  if (FAILED(hr)) return hr;
+  QString parts[2];
+  for (int side = 0; side < 2; ++side) {
+    QList<mr::objsrv::ReferenceEntry> path;
+    if (FAILED(hr = ReadSubElementPath(e, side, &path))) return hr;
+    if (FAILED(hr = FormatReferencePathText(path, &parts[side]))) return hr;
+  }
+  *text += QLatin1Char('[') + parts[0] + QStringLiteral("=>") + parts[1] + QLatin1Char(']');
+  return S_OK;
+}
+
+HRESULT OwnerAndReferenceText(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, QString* text) {
   HRESULT hr = S_OK;
   QString part;
+  text->clear();
+  ComPtr<IElement> owner;
+  if (FAILED(hr = e->GetOwner(&owner))) return hr;
+  if (FAILED(hr = QualifiedName(owner.Get(), flags, true, &part))) return hr;
+  *text = part;
+  if (info->rule == R::OwnerAndPairReference) return PairOfReferences(e, text);
+  ComPtr<IElement> signal;
+  if (FAILED(hr = NthReference(e, 1, &signal))) return hr;
+  if (signal) return FormatSingleMappingText(e, signal.Get(), text);
+  return S_OK;
+}
+
+HRESULT EcuProjectAndPairText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  QString part;
+  text->clear();
+  ComPtr<IElement> owner;
+  if (FAILED(hr = e->GetOwner(&owner))) return hr;
+  if (!Answers<os::IEcuProject>(owner.Get())) return E_POINTER;
+  if (FAILED(hr = QualifiedName(owner.Get(), flags, true, &part))) return hr;
+  *text = part + QLatin1Char('.');
+  return PairOfReferences(e, text);
+}
+
+HRESULT ProtectionSetOwnerText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> composition = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (!Answers<os::IEcuSwComposition>(composition.Get())) return E_POINTER;
+  ComPtr<IElement> container;
+  if (FAILED(hr = composition->GetOwner(&container))) return hr;
+  return AppendOwnerQualifiedName(container.Get(), e, flags, text);
+}
+
+HRESULT OwnerText(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> owner = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (info->id == os::kind::kModeDeclaration && !Answers<os::IModeDeclarationGroup>(owner.Get())) return E_POINTER;
+  return AppendOwnerQualifiedName(owner.Get(), e, flags, text);
+}
+
+HRESULT ParentTextAndPairText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  text->clear();
+  ComPtr<IElement> parent = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (parent && FAILED(hr = GetElementDisplayName(parent.Get(), flags, text))) return hr;
+  return PairOfReferences(e, text);
+}
+
+HRESULT ValueSetAndElementText(IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  QString part;
+  text->clear();
+  ComPtr<IElement> set = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (!Answers<os::IPostBuildVariantCriterionValueSet>(set.Get())) return E_POINTER;
+  if (FAILED(hr = QualifiedName(set.Get(), flags, true, &part))) return hr;
+  *text = part + QLatin1Char('.');
+  ComPtr<IElement> criterion;
+  if (FAILED(hr = NthReference(e, 1, &criterion))) return hr;
+  return FormatSingleMappingText(e, criterion.Get(), text);
+}
+
+HRESULT DescriptorMappingText(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, QString* text) {
+  HRESULT hr = S_OK;
+  QString part;
+  text->clear();
+  ComPtr<IElement> parent = ParentOrNull(e, &hr);
+  if (FAILED(hr)) return hr;
+  if (!parent) return info->rule == R::DescriptorAndElementReference ? S_OK : E_POINTER;
+  if (!Answers<os::INvBlockDescriptor>(parent.Get()))
+    return info->rule == R::DescriptorAndElementReference ? E_NOINTERFACE : E_POINTER;
+  if (FAILED(hr = NvBlockDescriptorText(parent.Get(), flags, &part))) return hr;
+  *text = part + QLatin1Char('.');
+  ComPtr<IElement> ref;
+  if (FAILED(hr = NthReference(e, 1, &ref))) return hr;
+  if (!ref && info->rule == R::NvDataMappingText && FAILED(hr = NthReference(e, 2, &ref))) return hr;
+  if (ref || info->rule == R::DescriptorAndElementReference) return FormatSingleMappingText(e, ref.Get(), text);
+  // A mapping of one element of the descriptor's first block names it by its index.
+  int index = -1;
+  if (FAILED(hr = ReadNvMappingIndex(e, &index))) return hr;
+  if (index < 0) return S_OK;
+  ComPtr<IElement> block, named;
+  if (FAILED(hr = ReadNvFirstBlock(parent.Get(), &block))) return hr;
+  if (block && FAILED(hr = NthReference(block.Get(), 1, &named))) return hr;
+  if (FAILED(hr = FormatSingleMappingText(e, named.Get(), text))) return hr;
+  *text += QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+  return S_OK;
+}
+
+HRESULT ApplyRule(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, QString* text) {
   switch (info ? info->rule : R::Generic) {
     case R::Generic: return FormatGenericElementText(e, flags, text);
     case R::QualifiedName: return QualifiedName(e, flags, true, text);
@@ -269,279 +578,37 @@ HRESULT ApplyRule(const DisplayKindInfo* info, IElement* e, std::uint8_t flags, 
     case R::ComponentPrototypeText: return FormatComponentPrototypeText(e, flags, text);
     case R::ConnectorText: return FormatConnectorText(e, flags, text);
     case R::VariantListText: return FormatVariantListText(e, flags, text);
-    case R::ComponentTypeName: {
-      ComPtr<IElement> type = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      return QualifiedName(type.Get(), flags, true, text);
-    }
-    case R::OwnerQualifiedName: {
-      ComPtr<IElement> owner = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (info->id == os::kind::kApplicationError && !Answers<os::IPortInterface>(owner.Get())) {
-        text->clear();
-        return E_POINTER;
-      }
-      return OwnerQualified(owner.Get(), e, flags, text);
-    }
-    case R::ArgumentText: {
-      text->clear();
-      ComPtr<IElement> op = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (!op) return E_POINTER;
-      ComPtr<IElement> pi = ParentOrNull(op.Get(), &hr);
-      if (FAILED(hr)) return hr;
-      if (!pi) return E_POINTER;
-      if (flags && FAILED(hr = PackagePrefixOf(pi.Get(), false, text))) return hr;
-      if (FAILED(hr = AppendShortName(pi.Get(), text))) return hr;
-      *text += QLatin1Char('.');
-      if (FAILED(hr = AppendShortName(op.Get(), text))) return hr;
-      *text += QLatin1Char('.');
-      return AppendShortName(e, text);
-    }
+    case R::ComponentTypeName: return ComponentTypeNameText(e, flags, text);
+    case R::OwnerQualifiedName: return OwnerQualifiedNameText(info, e, flags, text);
+    case R::ArgumentText: return ArgumentText(e, flags, text);
     case R::NvBlockDescriptorText: return NvBlockDescriptorText(e, flags, text);
-    case R::CompuScaleText: {
-      text->clear();
-      ComPtr<IElement> method;
-      if (FAILED(hr = AncestorOfKind(e, os::kind::kCompuMethod, &method))) return hr;
-      if (!method) return E_POINTER;
-      if (flags && FAILED(hr = PackagePrefixOf(method.Get(), false, text))) return hr;
-      if (FAILED(hr = AppendShortName(method.Get(), text))) return hr;
-      QString id;
-      if (FAILED(hr = GetCompuScaleIdentifier(e, &id))) return hr;
-      *text += QLatin1Char('.') + id;
-      return S_OK;
-    }
+    case R::CompuScaleText: return CompuScaleText(e, flags, text);
     case R::RecordElementText: return MemberText(e, flags, ".Record.", text);
     case R::UnionElementText: return MemberText(e, flags, ".Union.", text);
-    case R::RecordDetailText: {
-      text->clear();
-      ComPtr<IElement> type = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (!type) return E_POINTER;
-      if (FAILED(hr = FormatDataTypeText(type.Get(), flags, text))) return hr;
-      ComPtr<IElement> tp = ParentOrNull(type.Get(), &hr);
-      if (FAILED(hr)) return hr;
-      *text += tp ? QStringLiteral(".Record.") : QStringLiteral(".");
-      return S_OK;
-    }
-    case R::AxisText: {
-      text->clear();
-      ComPtr<IElement> type;
-      if (FAILED(hr = AncestorOfKind(e, os::kind::kDataType, &type))) return hr;
-      if (type) {
-        if (FAILED(hr = FormatDataTypeText(type.Get(), flags, text))) return hr;
-      } else {
-        *text = kUnknown;
-      }
-      int index = -1;
-      if (FAILED(hr = ReadInt(e, Prop::AxisIndex, &index))) return hr;
-      *text += QStringLiteral(".Axis[%1]").arg(index);
-      return S_OK;
-    }
-    case R::ConstantText: {
-      ComPtr<IElement> parent = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (parent) return GetElementDisplayName(parent.Get(), flags, text);
-      return QualifiedName(e, flags, true, text);
-    }
+    case R::RecordDetailText: return RecordDetailText(e, flags, text);
+    case R::AxisText: return AxisText(e, flags, text);
+    case R::ConstantText: return ConstantText(e, flags, text);
     case R::NestedValueIndex: return NestedValueText(e, flags, true, text);
     case R::NestedValueLabel: return NestedValueText(e, flags, false, text);
     case R::RunnablePartNameOrKind:
     case R::RunnablePartNameOrPairFirst:
     case R::RunnablePartDotNameOrPair:
-    case R::RunnablePartPair: {
-      text->clear();
-      if (FAILED(hr = RunnablePart(e, flags, text))) return hr;
-      QString name;
-      if (FAILED(hr = e->GetShortName(&name))) return hr;
-      const R rule = info->rule;
-      if (rule == R::RunnablePartPair) return PairOfAccess(e, text);
-      if (rule == R::RunnablePartDotNameOrPair) *text += QLatin1Char('.');
-      if (!name.isEmpty()) {
-        if (rule != R::RunnablePartDotNameOrPair) *text += QLatin1Char('.');
-        *text += name;
-        return S_OK;
-      }
-      if (rule == R::RunnablePartNameOrKind) return FormatKindText(e, text);
-      return PairOfAccess(e, text);
-    }
-    case R::PortAndElementReference: {
-      text->clear();
-      ComPtr<IElement> port = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (!port || (info->id == os::kind::kModeSwitchComSpec && !Answers<os::IPortPrototype>(port.Get())))
-        return E_POINTER;
-      ComPtr<IElement> owner = ParentOrNull(port.Get(), &hr);
-      if (FAILED(hr)) return hr;
-      if (FAILED(hr = OwnerQualified(owner.Get(), port.Get(), flags, text))) return hr;
-      *text += QLatin1Char('.');
-      ComPtr<IElement> ref;
-      if (FAILED(hr = ReadRef(e, Prop::AccessedElement, &ref))) return hr;
-      if (!ref && FAILED(hr = NthReference(e, 1, &ref))) return hr;
-      return FormatSingleMappingText(e, ref.Get(), text);
-    }
-    case R::PortDefinedArgumentValueText: {
-      text->clear();
-      ComPtr<IElement> option = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (!Answers<os::IPortOption>(option.Get())) return E_NOINTERFACE;
-      ComPtr<IElement> port = ParentOrNull(option.Get(), &hr);
-      if (FAILED(hr)) return hr;
-      if (!Answers<os::IPortPrototype>(port.Get())) return E_NOINTERFACE;
-      ComPtr<IElement> owner = ParentOrNull(port.Get(), &hr);
-      if (FAILED(hr)) return hr;
-      if (FAILED(hr = OwnerQualified(owner.Get(), port.Get(), flags, text))) return hr;
-      if (FAILED(hr = FormatKindText(e, text))) return hr;
-      int index = -1;
-      if (FAILED(hr = ReadInt(e, Prop::ArrayIndex, &index))) return hr;
-      *text += QStringLiteral("[%1]").arg(index);
-      return S_OK;
-    }
-    case R::OwnerNameAndName: {
-      text->clear();
-      // The owner is the element the mapped signal belongs to, which need not be its parent.
-      ComPtr<IElement> owner;
-      if (FAILED(hr = e->GetOwner(&owner))) return hr;
-      if (!owner) return E_POINTER;
-      if (FAILED(hr = AppendShortName(owner.Get(), text))) return hr;
-      *text += QLatin1Char('.');
-      return AppendShortName(e, text);
-    }
-    case R::ThreeNames: {
-      text->clear();
-      ComPtr<IElement> first, second, third;
-      if (FAILED(hr = NthReference(e, 1, &first))) return hr;
-      if (FAILED(hr = NthReference(e, 2, &second))) return hr;
-      if (second) third = ParentOrNull(second.Get(), &hr);
-      if (FAILED(hr)) return hr;
-      QString a, b, c;
-      if (FAILED(hr = NameOr(third.Get(), kUnknown, &c))) return hr;
-      if (FAILED(hr = NameOr(first.Get(), kUnknown, &a))) return hr;
-      if (FAILED(hr = NameOr(second.Get(), kUnknown, &b))) return hr;
-      *text = c + QLatin1Char('.') + a + QLatin1Char('.') + b;
-      return S_OK;
-    }
-    case R::DataPrototypeMappingText: {
-      text->clear();
-      ComPtr<IElement> first, second;
-      if (FAILED(hr = NthReference(e, 1, &first))) return hr;
-      if (FAILED(hr = NthReference(e, 2, &second))) return hr;
-      if (first) {
-        ComPtr<IElement> p = ParentOrNull(first.Get(), &hr);
-        if (FAILED(hr)) return hr;
-        if (!p) return S_FALSE;
-        if (FAILED(hr = AppendShortName(p.Get(), text))) return hr;
-        *text += QLatin1Char('.');
-        if (FAILED(hr = AppendShortName(first.Get(), text))) return hr;
-      }
-      if (second) {
-        ComPtr<IElement> p = ParentOrNull(second.Get(), &hr);
-        if (FAILED(hr)) return hr;
-        if (!p) return S_FALSE;
-        *text += QStringLiteral(" -> ");
-        if (FAILED(hr = AppendShortName(p.Get(), text))) return hr;
-        *text += QLatin1Char('.');
-        if (FAILED(hr = AppendShortName(second.Get(), text))) return hr;
-      }
-      return S_OK;
-    }
-    case R::SubElementMappingText: {
-      text->clear();
-      ComPtr<IElement> mapping;
-      if (FAILED(hr = AncestorOfKind(e, os::kind::kDataPrototypeMapping, &mapping))) return hr;
-      if (!mapping) return E_POINTER;
-      hr = ApplyRule(FindDisplayKind(os::kind::kDataPrototypeMapping), mapping.Get(), flags, text);
-      if (FAILED(hr)) return hr;
-      QString parts[2];
-      for (int side = 0; side < 2; ++side) {
-        QList<mr::objsrv::ReferenceEntry> path;
-        if (FAILED(hr = ReadSubElementPath(e, side, &path))) return hr;
-        if (FAILED(hr = FormatReferencePathText(path, &parts[side]))) return hr;
-      }
-      *text += QLatin1Char('[') + parts[0] + QStringLiteral("=>") + parts[1] + QLatin1Char(']');
-      return S_OK;
-    }
+    case R::RunnablePartPair: return RunnablePartText(info, e, flags, text);
+    case R::PortAndElementReference: return PortAndElementText(info, e, flags, text);
+    case R::PortDefinedArgumentValueText: return PortDefinedArgumentValueText(e, flags, text);
+    case R::OwnerNameAndName: return OwnerNameAndNameText(e, flags, text);
+    case R::ThreeNames: return ThreeNamesText(e, flags, text);
+    case R::DataPrototypeMappingText: return DataPrototypeMappingText(e, flags, text);
+    case R::SubElementMappingText: return SubElementMappingText(e, flags, text);
     case R::OwnerAndPairReference:
-    case R::OwnerAndElementReference: {
-      text->clear();
-      ComPtr<IElement> owner;
-      if (FAILED(hr = e->GetOwner(&owner))) return hr;
-      if (FAILED(hr = QualifiedName(owner.Get(), flags, true, &part))) return hr;
-      *text = part;
-      if (info->rule == R::OwnerAndPairReference) return PairOfReferences(e, text);
-      ComPtr<IElement> signal;
-      if (FAILED(hr = NthReference(e, 1, &signal))) return hr;
-      if (signal) return FormatSingleMappingText(e, signal.Get(), text);
-      return S_OK;
-    }
-    case R::EcuProjectAndPairReference: {
-      text->clear();
-      ComPtr<IElement> owner;
-      if (FAILED(hr = e->GetOwner(&owner))) return hr;
-      if (!Answers<os::IEcuProject>(owner.Get())) return E_POINTER;
-      if (FAILED(hr = QualifiedName(owner.Get(), flags, true, &part))) return hr;
-      *text = part + QLatin1Char('.');
-      return PairOfReferences(e, text);
-    }
-    case R::ProtectionSetOwnerText: {
-      text->clear();
-      ComPtr<IElement> composition = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (!Answers<os::IEcuSwComposition>(composition.Get())) return E_POINTER;
-      ComPtr<IElement> container;
-      if (FAILED(hr = composition->GetOwner(&container))) return hr;
-      return AppendOwnerQualifiedName(container.Get(), e, flags, text);
-    }
-    case R::OwnerText: {
-      text->clear();
-      ComPtr<IElement> owner = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (info->id == os::kind::kModeDeclaration && !Answers<os::IModeDeclarationGroup>(owner.Get())) return E_POINTER;
-      return AppendOwnerQualifiedName(owner.Get(), e, flags, text);
-    }
-    case R::ParentTextAndPairReference: {
-      text->clear();
-      ComPtr<IElement> parent = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (parent && FAILED(hr = GetElementDisplayName(parent.Get(), flags, text))) return hr;
-      return PairOfReferences(e, text);
-    }
-    case R::ValueSetAndElementReference: {
-      text->clear();
-      ComPtr<IElement> set = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (!Answers<os::IPostBuildVariantCriterionValueSet>(set.Get())) return E_POINTER;
-      if (FAILED(hr = QualifiedName(set.Get(), flags, true, &part))) return hr;
-      *text = part + QLatin1Char('.');
-      ComPtr<IElement> criterion;
-      if (FAILED(hr = NthReference(e, 1, &criterion))) return hr;
-      return FormatSingleMappingText(e, criterion.Get(), text);
-    }
+    case R::OwnerAndElementReference: return OwnerAndReferenceText(info, e, flags, text);
+    case R::EcuProjectAndPairReference: return EcuProjectAndPairText(e, flags, text);
+    case R::ProtectionSetOwnerText: return ProtectionSetOwnerText(e, flags, text);
+    case R::OwnerText: return OwnerText(info, e, flags, text);
+    case R::ParentTextAndPairReference: return ParentTextAndPairText(e, flags, text);
+    case R::ValueSetAndElementReference: return ValueSetAndElementText(e, flags, text);
     case R::DescriptorAndElementReference:
-    case R::NvDataMappingText: {
-      text->clear();
-      ComPtr<IElement> parent = ParentOrNull(e, &hr);
-      if (FAILED(hr)) return hr;
-      if (!parent) return info->rule == R::DescriptorAndElementReference ? S_OK : E_POINTER;
-      if (!Answers<os::INvBlockDescriptor>(parent.Get()))
-        return info->rule == R::DescriptorAndElementReference ? E_NOINTERFACE : E_POINTER;
-      if (FAILED(hr = NvBlockDescriptorText(parent.Get(), flags, &part))) return hr;
-      *text = part + QLatin1Char('.');
-      ComPtr<IElement> ref;
-      if (FAILED(hr = NthReference(e, 1, &ref))) return hr;
-      if (!ref && info->rule == R::NvDataMappingText && FAILED(hr = NthReference(e, 2, &ref))) return hr;
-      if (ref || info->rule == R::DescriptorAndElementReference) return FormatSingleMappingText(e, ref.Get(), text);
-      // A mapping of one element of the descriptor's first block names it by its index.
-      int index = -1;
-      if (FAILED(hr = ReadNvMappingIndex(e, &index))) return hr;
-      if (index < 0) return S_OK;
-      ComPtr<IElement> block, named;
-      if (FAILED(hr = ReadNvFirstBlock(parent.Get(), &block))) return hr;
-      if (block && FAILED(hr = NthReference(block.Get(), 1, &named))) return hr;
-      if (FAILED(hr = FormatSingleMappingText(e, named.Get(), text))) return hr;
-      *text += QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
-      return S_OK;
-    }
+    case R::NvDataMappingText: return DescriptorMappingText(info, e, flags, text);
   }
   return FormatGenericElementText(e, flags, text);
 }

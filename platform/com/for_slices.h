@@ -1,13 +1,10 @@
 #pragma once
-// Work over a range split into slices that run on several threads at once.
+// Work over a range split into slices that run on several threads at once (the work pool's).
 #include <algorithm>
 #include <cstddef>
-#include <exception>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "platform/com/usable_cpus.h"
+#include "platform/com/work_pool.h"
 
 namespace mr::com {
 
@@ -18,27 +15,7 @@ void ForSlices(std::size_t n, std::size_t minSlice, Fn&& fn) {
   const std::size_t cores = std::max(1u, UsableCpuCount());
   const std::size_t threads = std::max<std::size_t>(1, std::min(cores, n / std::max<std::size_t>(1, minSlice)));
   if (threads <= 1) return fn(std::size_t{0}, n);
-  std::vector<std::exception_ptr> failures(threads);
-  auto run = [&](std::size_t t) {
-    try {
-      fn(n * t / threads, n * (t + 1) / threads);
-    } catch (...) {
-      failures[t] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> pool;
-  pool.reserve(threads - 1);
-  for (std::size_t t = 1; t < threads; ++t) {
-    try {
-      pool.emplace_back(run, t);
-    } catch (const std::system_error&) {  // no thread to be had: this one does the slice
-      run(t);
-    }
-  }
-  run(0);
-  for (std::thread& t : pool) t.join();
-  for (const std::exception_ptr& f : failures)
-    if (f) std::rethrow_exception(f);
+  RunEach(threads, [&](std::size_t t) { fn(n * t / threads, n * (t + 1) / threads); });
 }
 
 }  // namespace mr::com

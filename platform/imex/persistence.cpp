@@ -12,14 +12,13 @@
 #include <exception>
 #include <map>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/com/comerror.h"
+#include "platform/com/work_pool.h"
 #include "platform/imex/ar3_workspace.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_writer.h"
@@ -525,8 +524,7 @@ HRESULT WorkspaceSave::StageDocuments() {
       }
     }
     std::vector<FormText> texts(n);
-    // Threads of their own rather than a pool's: a save can run in a process forked from one
-    // whose pool threads do not exist in it.
+    // On the work pool, which a save in a process forked from one with pool threads makes anew.
     std::vector<std::exception_ptr> failed(n);
     auto make = [&](std::size_t k) {
       try {
@@ -535,18 +533,7 @@ HRESULT WorkspaceSave::StageDocuments() {
         failed[k] = std::current_exception();
       }
     };
-    {
-      std::vector<std::thread> workers;
-      for (std::size_t k = 1; k < n; ++k) {
-        try {
-          workers.emplace_back(make, k);
-        } catch (const std::system_error&) {  // no thread to be had: this one makes that text
-          make(k);
-        }
-      }
-      make(0);
-      for (std::thread& w : workers) w.join();
-    }
+    com::RunEach(n, make);
     for (const std::exception_ptr& e : failed)
       if (e) {
         for (const StagedFile& done : staged) DiscardStaged(done);

@@ -8,11 +8,11 @@
 #include <exception>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 #include "platform/com/comerror.h"
 #include "platform/com/for_pieces.h"
 #include "platform/com/usable_cpus.h"
+#include "platform/com/work_pool.h"
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/element.h"
@@ -100,10 +100,10 @@ void FinishDeferredLoad(Model::Impl& m) {
   const std::size_t named = m.deferred.named;
   m.ResolveLoadedTargets();
   std::exception_ptr fillFailure;
-  std::thread filler;
+  com::PoolThread filler;
   if (m.s.elems.size() >= kFillBesideFrom || m.fillParts != 0) {
     try {
-      filler = std::thread([&m, named, &fillFailure] {
+      filler = com::PoolThread([&m, named, &fillFailure] {
         try {
           m.FillLoadedTables(named);
         } catch (...) {
@@ -114,7 +114,7 @@ void FinishDeferredLoad(Model::Impl& m) {
     }
   }
   struct JoinFiller {
-    std::thread& t;
+    com::PoolThread& t;
     ~JoinFiller() {
       if (t.joinable()) t.join();
     }
@@ -213,10 +213,10 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       changed.notify_all();
     }
   };
-  std::vector<std::thread> pool;
+  std::vector<com::PoolThread> pool;
   // The workers end before this function does, also when it throws.
   struct Joiner {
-    std::vector<std::thread>& pool;
+    std::vector<com::PoolThread>& pool;
     std::mutex& lock;
     std::condition_variable& changed;
     bool& stop;
@@ -226,7 +226,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
         stop = true;
       }
       changed.notify_all();
-      for (std::thread& t : pool) t.join();
+      for (com::PoolThread& t : pool) t.join();
     }
   } joiner{pool, lock, changed, stop};
   for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);

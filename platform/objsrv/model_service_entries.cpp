@@ -393,29 +393,24 @@ HRESULT ProjectOf(Model* model, IElement* project) {
   return S_OK;
 }
 
-}  // namespace
+// One reckoning of an ECU project's data mapping entries, in its steps: the project's mappings,
+// the port instances that communicate beyond the root composition, each instance's entries (with
+// the parts of records and arrays), then the signals nothing maps yet.
+class DataMappingReckoning {
+ public:
+  using Instance = std::pair<ComPtr<IElement>, ComPtr<IElement>>;  // (port, prototype)
 
-HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>* ports, ComPtr<IObjectList>* signalEntries) {
-  if (!ports || !signalEntries) return E_POINTER;
-  *ports = nullptr;
-  *signalEntries = nullptr;
-  if (HRESULT hr = ProjectOf(model, project); FAILED(hr)) return hr;
-  auto* result = new MappingResult();
-  result->AddRef();  // held until the lists are made
-  result->project = ComPtr<IElement>(project);
+  DataMappingReckoning(Model* model, MappingResult* result) : model_(model), result_(result) {}
 
   // The mappings of the project, by (prototype, port, element).
-  std::map<QString, ComPtr<IElement>> mappingOf;
-  std::vector<ComPtr<IElement>> mappings;
-  for (int k : {kind::kDataElementInstance, kind::kOperationSignalMapping, kind::kTriggerToSignalMapping})
-    for (const auto& m : EntryChildren(project, k)) mappings.push_back(m);
-  auto keyOf = [](IElement* proto, IElement* port, IElement* element) {
-    return EntryKey(proto) + u'|' + EntryKey(port) + u'|' + EntryKey(element);
-  };
-  for (const auto& m : mappings) {
-    const QString key = keyOf(EntryRef(m.Get(), Prop::ContextComponent).Get(), EntryRef(m.Get(), Prop::AccessedPort).Get(),
-                              EntryRef(m.Get(), Prop::AccessedElement).Get());
-    mappingOf.try_emplace(key, m);
+  void ReadMappings(IElement* project) {
+    for (int k : {kind::kDataElementInstance, kind::kOperationSignalMapping, kind::kTriggerToSignalMapping})
+      for (const auto& m : EntryChildren(project, k)) mappings_.push_back(m);
+    for (const auto& m : mappings_) {
+      const QString key = MappingKey(EntryRef(m.Get(), Prop::ContextComponent).Get(), EntryRef(m.Get(), Prop::AccessedPort).Get(),
+                                     EntryRef(m.Get(), Prop::AccessedElement).Get());
+      mappingOf_.try_emplace(key, m);
+    }
   }
 
   // The port instances that communicate beyond the root composition: the ports of its prototypes
@@ -423,85 +418,58 @@ HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>*
   // prototype's port that a delegation connector leads out through an own port is the same path
   // as that port and is listed once: by the side a mapping names, else by the own port (the
   // ECU's boundary).
-  std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> instances;  // (port, prototype)
-  std::set<QString> listed;
-  auto instanceKey = [](IElement* proto, IElement* port) { return EntryKey(proto) + u'|' + EntryKey(port); };
-  auto addInstance = [&](const ComPtr<IElement>& port, const ComPtr<IElement>& proto) {
-    if (port && listed.insert(instanceKey(proto.Get(), port.Get())).second) instances.push_back({port, proto});
-  };
-  std::set<QString> mappedInstances;
-  for (const auto& m : mappings)
-    mappedInstances.insert(instanceKey(EntryRef(m.Get(), Prop::ContextComponent).Get(), EntryRef(m.Get(), Prop::AccessedPort).Get()));
-  const ComPtr<IElement> root = RootOf(project);
-  // Inner instance -> the own port it is delegated to; own ports a mapped inner instance serves.
-  std::map<QString, QString> delegatedTo;
-  std::set<QString> servedOwnPorts;
-  if (root) {
-    std::set<QString> joined;
-    for (const auto& c : EntryChildren(root.Get(), kind::kConnector)) {
-      // Assembly connectors name a context on both ends, delegation connectors on the inner one.
-      ComPtr<IElement> c1 = EntryRef(c.Get(), Prop::FirstComponent), c2 = EntryRef(c.Get(), Prop::SecondComponent);
-      if (c1 && !c2) {
-        const QString inner = instanceKey(c1.Get(), EntryRef(c.Get(), Prop::FirstPort).Get());
-        const QString own = instanceKey(nullptr, EntryRef(c.Get(), Prop::SecondPort).Get());
-        delegatedTo[inner] = own;
-        if (mappedInstances.count(inner)) servedOwnPorts.insert(own);
-      }
-      if (!c1 || !c2) continue;
-      joined.insert(instanceKey(c1.Get(), EntryRef(c.Get(), Prop::FirstPort).Get()));
-      joined.insert(instanceKey(c2.Get(), EntryRef(c.Get(), Prop::SecondPort).Get()));
-    }
-    for (const auto& proto : EntryChildren(root.Get(), kind::kComponentPrototype))
-      for (const auto& port : EntryChildren(EntryRef(proto.Get(), Prop::ComponentType).Get(), kind::kPortPrototype)) {
-        const QString key = instanceKey(proto.Get(), port.Get());
-        if (joined.count(key)) continue;
-        if (auto it = delegatedTo.find(key); it != delegatedTo.end() && !mappedInstances.count(key)) continue;
-        addInstance(port, proto);
-      }
-  }
-  for (const auto& m : mappings)
-    if (ComPtr<IElement> proto = EntryRef(m.Get(), Prop::ContextComponent))
-      addInstance(EntryRef(m.Get(), Prop::AccessedPort), proto);
-  for (const auto& port : EntryChildren(root.Get(), kind::kPortPrototype)) {
-    const QString key = instanceKey(nullptr, port.Get());
-    if (!servedOwnPorts.count(key) || mappedInstances.count(key)) addInstance(port, nullptr);
-  }
-
-  std::map<QString, SignalEntry*> signalOf;
-  auto signalEntry = [&](const ComPtr<IElement>& signal) -> SignalEntry* {
-    if (!signal) return nullptr;
-    const QString key = EntryKey(signal.Get());
-    if (auto it = signalOf.find(key); it != signalOf.end()) return it->second;
-    result->signalEntries.push_back(std::make_unique<SignalEntry>(result, model));
-    SignalEntry* s = result->signalEntries.back().get();
-    s->signal = signal;
-    signalOf[key] = s;
-    if (EntryKind(signal.Get()) == kind::kSignalGroup) {
-      ComPtr<ICollection> members;
-      if (SUCCEEDED(signal->GetReferencedElements(kind::kSignal, &members)) && members) {
-        int n = 0;
-        members->GetCount(&n);
-        for (int i = 1; i <= n; ++i) {
-          ComPtr<IElement> member;
-          if (FAILED(members->GetItem(i, &member)) || !member) continue;
-          auto part = std::make_unique<SignalEntry>(result, model);
-          part->signal = member;
-          part->parent = s;
-          s->parts.push_back(part.get());
-          result->signalEntries.push_back(std::move(part));
+  std::vector<Instance> CommunicatingInstances(IElement* project) const {
+    std::vector<Instance> instances;
+    std::set<QString> listed;
+    auto addInstance = [&](const ComPtr<IElement>& port, const ComPtr<IElement>& proto) {
+      if (port && listed.insert(InstanceKey(proto.Get(), port.Get())).second) instances.push_back({port, proto});
+    };
+    std::set<QString> mappedInstances;
+    for (const auto& m : mappings_)
+      mappedInstances.insert(InstanceKey(EntryRef(m.Get(), Prop::ContextComponent).Get(), EntryRef(m.Get(), Prop::AccessedPort).Get()));
+    const ComPtr<IElement> root = RootOf(project);
+    // Inner instance -> the own port it is delegated to; own ports a mapped inner instance serves.
+    std::map<QString, QString> delegatedTo;
+    std::set<QString> servedOwnPorts;
+    if (root) {
+      std::set<QString> joined;
+      for (const auto& c : EntryChildren(root.Get(), kind::kConnector)) {
+        // Assembly connectors name a context on both ends, delegation connectors on the inner one.
+        ComPtr<IElement> c1 = EntryRef(c.Get(), Prop::FirstComponent), c2 = EntryRef(c.Get(), Prop::SecondComponent);
+        if (c1 && !c2) {
+          const QString inner = InstanceKey(c1.Get(), EntryRef(c.Get(), Prop::FirstPort).Get());
+          const QString own = InstanceKey(nullptr, EntryRef(c.Get(), Prop::SecondPort).Get());
+          delegatedTo[inner] = own;
+          if (mappedInstances.count(inner)) servedOwnPorts.insert(own);
         }
+        if (!c1 || !c2) continue;
+        joined.insert(InstanceKey(c1.Get(), EntryRef(c.Get(), Prop::FirstPort).Get()));
+        joined.insert(InstanceKey(c2.Get(), EntryRef(c.Get(), Prop::SecondPort).Get()));
       }
+      for (const auto& proto : EntryChildren(root.Get(), kind::kComponentPrototype))
+        for (const auto& port : EntryChildren(EntryRef(proto.Get(), Prop::ComponentType).Get(), kind::kPortPrototype)) {
+          const QString key = InstanceKey(proto.Get(), port.Get());
+          if (joined.count(key)) continue;
+          if (auto it = delegatedTo.find(key); it != delegatedTo.end() && !mappedInstances.count(key)) continue;
+          addInstance(port, proto);
+        }
     }
-    return s;
-  };
+    for (const auto& m : mappings_)
+      if (ComPtr<IElement> proto = EntryRef(m.Get(), Prop::ContextComponent)) addInstance(EntryRef(m.Get(), Prop::AccessedPort), proto);
+    for (const auto& port : EntryChildren(root.Get(), kind::kPortPrototype)) {
+      const QString key = InstanceKey(nullptr, port.Get());
+      if (!servedOwnPorts.count(key) || mappedInstances.count(key)) addInstance(port, nullptr);
+    }
+    return instances;
+  }
 
-  std::vector<PortEntry*> top;
-  for (const auto& instance : instances) {
-    // Named, not bound: a lambda below captures them, which clang 14 refuses for bindings.
+  // The entries of one port instance: one per element of its interface (an operation's twice),
+  // with their mappings and signals; a data element's parts below it.
+  void AddInstance(const Instance& instance) {
     const ComPtr<IElement>& port = instance.first;
     const ComPtr<IElement>& proto = instance.second;
     ComPtr<IElement> iface = EntryRef(port.Get(), Prop::PortInterface);
-    if (!iface) continue;
+    if (!iface) return;
     QVariant ik;
     iface->GetProperty(Prop::InterfaceKind, &ik);
     const int interfaceKind = ik.toInt();
@@ -510,105 +478,41 @@ HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>*
     if (interfaceKind == 1 || interfaceKind == 5) kind = PortEntry::kData, childKind = kind::kDataElement;
     else if (interfaceKind == 2) kind = PortEntry::kOperation, childKind = kind::kOperation;
     else if (interfaceKind == 6) kind = PortEntry::kTrigger, childKind = kind::kTrigger;
-    else continue;
+    else return;
     QVariant dir;
     port->GetProperty(Prop::Direction, &dir);
     const int d = dir.toInt();
     const int direction = d == 0 ? kEntryTransmit : d == 1 ? kEntryReceive : kEntryBoth;
     for (const auto& element : EntryChildren(iface.Get(), childKind)) {
-      result->ports.push_back(std::make_unique<PortEntry>(result, kind));
-      PortEntry* e = result->ports.back().get();
-      e->element = element;
-      e->port = port;
-      e->prototype = proto;
-      e->direction = direction;
-      if (auto it = mappingOf.find(keyOf(proto.Get(), port.Get(), element.Get())); it != mappingOf.end()) {
+      PortEntry* e = AddEntry(kind, element, port, proto, direction);
+      if (auto it = mappingOf_.find(MappingKey(proto.Get(), port.Get(), element.Get())); it != mappingOf_.end()) {
         e->mapping = it->second;
-        e->signal = signalEntry(EntryRef(it->second.Get(), Prop::MappedSignal));
+        e->signal = SignalEntryOf(EntryRef(it->second.Get(), Prop::MappedSignal));
         if (e->signal) e->signal->mapped.push_back(e);
       }
       top.push_back(e);
       if (kind == PortEntry::kOperation) {
         // An operation travels twice: the call, then its return, each onto its own signal.
-        result->ports.push_back(std::make_unique<PortEntry>(result, kind));
-        PortEntry* ret = result->ports.back().get();
-        ret->element = element;
-        ret->port = port;
-        ret->prototype = proto;
-        ret->direction = direction;
+        PortEntry* ret = AddEntry(kind, element, port, proto, direction);
         ret->side = 0;
         ret->mapping = e->mapping;
         if (ret->mapping) {
-          ret->signal = signalEntry(EntryRef(ret->mapping.Get(), Prop::ReturnSignal));
+          ret->signal = SignalEntryOf(EntryRef(ret->mapping.Get(), Prop::ReturnSignal));
           if (ret->signal) ret->signal->mapped.push_back(ret);
         }
         top.push_back(ret);
       }
       if (kind != PortEntry::kData) continue;
-      // A record has one part per record element, an array one per element (the array's element
-      // at its index); a part of a record or array type has parts of its own in turn.
-      std::function<void(PortEntry*, IElement*, int)> addParts = [&](PortEntry* owner, IElement* type, int depth) {
-        owner->composite = IsCompositeType(type);
-        if (!owner->composite || depth >= kMaxPartDepth) return;
-        auto addPart = [&](const ComPtr<IElement>& part, int index) {
-          auto sub = std::make_unique<PortEntry>(result, PortEntry::kData);
-          PortEntry* made = sub.get();
-          sub->element = part;
-          sub->port = port;
-          sub->prototype = proto;
-          sub->direction = direction;
-          sub->parent = owner;
-          sub->arrayIndex = index;
-          owner->parts.push_back(made);
-          result->ports.push_back(std::move(sub));
-          addParts(made, PartTypeOf(part.Get()).Get(), depth + 1);
-        };
-        for (const auto& part : RecordParts(type)) addPart(part, -1);
-        int size = 0;
-        if (ComPtr<IElement> element = ArrayElementOf(type, &size))
-          for (int i = 0; i < std::min(size, kMaxArrayParts); ++i) addPart(element, i);
-      };
-      addParts(e, EntryRef(element.Get(), Prop::DataType).Get(), 0);
-      // A record or array mapped onto a group maps its parts onto the group's signals, each
-      // with an element mapping: a record element by the element it names, an array element by
-      // its index.
-      if (e->mapping && e->signal && !e->signal->parts.empty()) {
-        auto memberEntry = [&](const ComPtr<IElement>& signal) -> SignalEntry* {
-          for (SignalEntry* m : e->signal->parts)
-            if (EntrySameElement(m->signal.Get(), signal.Get())) return m;
-          return signalEntry(signal);
-        };
-        auto mapPart = [&](PortEntry* part, const ComPtr<IElement>& elementMapping) {
-          part->elementMapping = elementMapping;
-          part->signal = memberEntry(EntryRef(elementMapping.Get(), Prop::MappedSignal));
-          if (part->signal) part->signal->mapped.push_back(part);
-        };
-        for (const auto& rm : EntryChildren(e->mapping.Get(), kind::kRecordElementSignalMapping)) {
-          ComPtr<IElement> member = EntryRef(rm.Get(), Prop::ApplicationMember);
-          if (!member) member = EntryRef(rm.Get(), Prop::ImplementationMember);
-          for (PortEntry* part : e->parts)
-            if (member && !part->elementMapping && EntrySameElement(part->element.Get(), member.Get())) {
-              mapPart(part, rm);
-              break;
-            }
-        }
-        for (const auto& am : EntryChildren(e->mapping.Get(), kind::kArrayElementSignalMapping)) {
-          const int index = EntryInt(am.Get(), Prop::MappedIndex, -1);
-          for (PortEntry* part : e->parts)
-            if (index >= 0 && part->arrayIndex == index && !part->elementMapping) {
-              mapPart(part, am);
-              break;
-            }
-        }
-      }
+      AddParts(e, EntryRef(element.Get(), Prop::DataType).Get(), 0);
+      MapPartsOntoGroup(e);
     }
   }
 
   // The signals and groups the ECU can map that nothing maps yet, after the mapped ones: every
   // group, and every signal that is no member of a group (members stand below their group).
-  {
+  void AddUnmappedSignals() {
     std::set<QString> members;
-    std::vector<ComPtr<IElement>> groups = ModelElementsOf(model, kind::kSignalGroup);
+    std::vector<ComPtr<IElement>> groups = ModelElementsOf(model_, kind::kSignalGroup);
     for (const auto& g : groups) {
       ComPtr<ICollection> c;
       int n = 0;
@@ -619,13 +523,130 @@ HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>*
         if (SUCCEEDED(c->GetItem(i, &member)) && member) members.insert(EntryKey(member.Get()));
       }
     }
-    for (const auto& signal : ModelElementsOf(model, kind::kSignal))
-      if (!members.count(EntryKey(signal.Get()))) signalEntry(signal);
-    for (const auto& g : groups) signalEntry(g);
+    for (const auto& signal : ModelElementsOf(model_, kind::kSignal))
+      if (!members.count(EntryKey(signal.Get()))) SignalEntryOf(signal);
+    for (const auto& g : groups) SignalEntryOf(g);
   }
 
+  std::vector<PortEntry*> top;  // the entries of the port list, in order
+
+ private:
+  static QString MappingKey(IElement* proto, IElement* port, IElement* element) {
+    return EntryKey(proto) + u'|' + EntryKey(port) + u'|' + EntryKey(element);
+  }
+  static QString InstanceKey(IElement* proto, IElement* port) { return EntryKey(proto) + u'|' + EntryKey(port); }
+
+  PortEntry* AddEntry(PortEntry::Kind kind, const ComPtr<IElement>& element, const ComPtr<IElement>& port,
+                      const ComPtr<IElement>& proto, int direction) {
+    result_->ports.push_back(std::make_unique<PortEntry>(result_, kind));
+    PortEntry* e = result_->ports.back().get();
+    e->element = element;
+    e->port = port;
+    e->prototype = proto;
+    e->direction = direction;
+    return e;
+  }
+
+  // The entry of a signal, made on first use; a group's entry has one part per member signal.
+  SignalEntry* SignalEntryOf(const ComPtr<IElement>& signal) {
+    if (!signal) return nullptr;
+    const QString key = EntryKey(signal.Get());
+    if (auto it = signalOf_.find(key); it != signalOf_.end()) return it->second;
+    result_->signalEntries.push_back(std::make_unique<SignalEntry>(result_, model_));
+    SignalEntry* s = result_->signalEntries.back().get();
+    s->signal = signal;
+    signalOf_[key] = s;
+    if (EntryKind(signal.Get()) != kind::kSignalGroup) return s;
+    ComPtr<ICollection> members;
+    if (FAILED(signal->GetReferencedElements(kind::kSignal, &members)) || !members) return s;
+    int n = 0;
+    members->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> member;
+      if (FAILED(members->GetItem(i, &member)) || !member) continue;
+      auto part = std::make_unique<SignalEntry>(result_, model_);
+      part->signal = member;
+      part->parent = s;
+      s->parts.push_back(part.get());
+      result_->signalEntries.push_back(std::move(part));
+    }
+    return s;
+  }
+
+  // A record has one part per record element, an array one per element (the array's element at
+  // its index); a part of a record or array type has parts of its own in turn.
+  void AddParts(PortEntry* owner, IElement* type, int depth) {
+    owner->composite = IsCompositeType(type);
+    if (!owner->composite || depth >= kMaxPartDepth) return;
+    auto addPart = [&](const ComPtr<IElement>& part, int index) {
+      PortEntry* made = AddEntry(PortEntry::kData, part, owner->port, owner->prototype, owner->direction);
+      made->parent = owner;
+      made->arrayIndex = index;
+      owner->parts.push_back(made);
+      AddParts(made, PartTypeOf(part.Get()).Get(), depth + 1);
+    };
+    for (const auto& part : RecordParts(type)) addPart(part, -1);
+    int size = 0;
+    if (ComPtr<IElement> element = ArrayElementOf(type, &size))
+      for (int i = 0; i < std::min(size, kMaxArrayParts); ++i) addPart(element, i);
+  }
+
+  // A record or array mapped onto a group maps its parts onto the group's signals, each with an
+  // element mapping: a record element by the element it names, an array element by its index.
+  void MapPartsOntoGroup(PortEntry* e) {
+    if (!e->mapping || !e->signal || e->signal->parts.empty()) return;
+    auto memberEntry = [&](const ComPtr<IElement>& signal) -> SignalEntry* {
+      for (SignalEntry* m : e->signal->parts)
+        if (EntrySameElement(m->signal.Get(), signal.Get())) return m;
+      return SignalEntryOf(signal);
+    };
+    auto mapPart = [&](PortEntry* part, const ComPtr<IElement>& elementMapping) {
+      part->elementMapping = elementMapping;
+      part->signal = memberEntry(EntryRef(elementMapping.Get(), Prop::MappedSignal));
+      if (part->signal) part->signal->mapped.push_back(part);
+    };
+    for (const auto& rm : EntryChildren(e->mapping.Get(), kind::kRecordElementSignalMapping)) {
+      ComPtr<IElement> member = EntryRef(rm.Get(), Prop::ApplicationMember);
+      if (!member) member = EntryRef(rm.Get(), Prop::ImplementationMember);
+      for (PortEntry* part : e->parts)
+        if (member && !part->elementMapping && EntrySameElement(part->element.Get(), member.Get())) {
+          mapPart(part, rm);
+          break;
+        }
+    }
+    for (const auto& am : EntryChildren(e->mapping.Get(), kind::kArrayElementSignalMapping)) {
+      const int index = EntryInt(am.Get(), Prop::MappedIndex, -1);
+      for (PortEntry* part : e->parts)
+        if (index >= 0 && part->arrayIndex == index && !part->elementMapping) {
+          mapPart(part, am);
+          break;
+        }
+    }
+  }
+
+  Model* model_;
+  MappingResult* result_;
+  std::vector<ComPtr<IElement>> mappings_;
+  std::map<QString, ComPtr<IElement>> mappingOf_;
+  std::map<QString, SignalEntry*> signalOf_;
+};
+
+}  // namespace
+
+HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>* ports, ComPtr<IObjectList>* signalEntries) {
+  if (!ports || !signalEntries) return E_POINTER;
+  *ports = nullptr;
+  *signalEntries = nullptr;
+  if (HRESULT hr = ProjectOf(model, project); FAILED(hr)) return hr;
+  auto* result = new MappingResult();
+  result->AddRef();  // held until the lists are made
+  result->project = ComPtr<IElement>(project);
+  DataMappingReckoning reckoning(model, result);
+  reckoning.ReadMappings(project);
+  for (const auto& instance : reckoning.CommunicatingInstances(project)) reckoning.AddInstance(instance);
+  reckoning.AddUnmappedSignals();
   std::vector<ComPtr<IUnknown>> portItems, signalItems;
-  for (PortEntry* e : top) portItems.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(e)));
+  for (PortEntry* e : reckoning.top) portItems.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(e)));
   for (const auto& s : result->signalEntries)
     if (!s->parent) signalItems.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(s.get())));
   *ports = MakeObjectList(std::move(portItems));

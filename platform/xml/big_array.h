@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/com/usable_cpus.h"
+#include "platform/com/work_pool.h"
 
 namespace mr::xml {
 
@@ -88,17 +89,7 @@ inline void Populate(const void* p, std::size_t bytes) {
     if (t == threads) return end;
     return std::max(begin, (begin + t * step) & ~(std::uintptr_t{kHugePage} - 1));
   };
-  std::vector<std::thread> pool;
-  pool.reserve(threads - 1);
-  for (std::size_t t = 1; t < threads; ++t) {
-    try {
-      pool.emplace_back(populate, border(t), border(t + 1));
-    } catch (const std::system_error&) {  // no thread to be had: this one does the slice
-      populate(border(t), border(t + 1));
-    }
-  }
-  populate(begin, border(1));
-  for (std::thread& t : pool) t.join();
+  com::RunEach(threads, [&](std::size_t t) { populate(border(t), border(t + 1)); });
 #else
   (void)p;
   (void)bytes;

@@ -13,6 +13,7 @@
 #include "platform/xml/atomic_file.h"
 #include "tools/PelorianSwcGen/rte_writer.h"
 #include "tools/PelorianSwcGen/system_info.h"
+#include "util/option_walk.h"
 
 namespace rtegen {
 
@@ -20,6 +21,24 @@ namespace {
 
 // Files per thread at the least when the output paths are looked at.
 constexpr std::size_t kFilesPerThread = 64;
+
+// "<instance id> -j <file>", each in its place: "-j" exactly is the one option, and takes the
+// token after it whatever it is; any other token is a value.
+constexpr mr::cli::OptionRow kOptions[] = {{"j", mr::cli::Takes::kNext}};
+
+// The system information file the command line names; empty when it is no valid command line
+// (the id is to read as a whole number, the file is not to be empty).
+QString SystemInfoFileOf(const QStringList& args) {
+  mr::cli::Grammar grammar;
+  grammar.options = kOptions;
+  grammar.dashForAnyName = false;
+  grammar.slashForTableNames = false;
+  const std::vector<mr::cli::Token> tokens = mr::cli::WalkOptions(args, grammar);
+  if (tokens.size() != 2 || tokens[0].option || !tokens[1].option || tokens[1].missingValues) return QString();
+  bool idOk = false;
+  tokens[0].text.toLongLong(&idOk);
+  return idOk ? tokens[1].values.front() : QString();
+}
 
 class Output {
  public:
@@ -75,17 +94,15 @@ QString Folder(const QString& specific, const QString& general) {
 
 int RunGenerator(const QStringList& args, QString* sink) {
   Output out(sink);
-  // "<instance id> -j <file>"
-  bool idOk = false;
-  if (args.size() >= 1) args[0].toLongLong(&idOk);
-  if (args.size() != 3 || !idOk || args[1] != u"-j"_qs || args[2].isEmpty()) {
+  const QString systemInfoFile = SystemInfoFileOf(args);
+  if (systemInfoFile.isEmpty()) {
     out.Line(u"Error"_qs, u"Invalid command line. Usage: PelorianSwcGen <instance id> -j <system information file>"_qs);
     return kExitInternalFailure;
   }
   const TablesOfRun run(sink == nullptr);
   SystemInfo& info = run->info;
   QString problem;
-  if (LoadSystemInfo(args[2], &info, &problem) != LoadResult::Ok) {
+  if (LoadSystemInfo(systemInfoFile, &info, &problem) != LoadResult::Ok) {
     out.Line(u"Error"_qs, problem);
     return kExitInternalFailure;
   }
@@ -116,7 +133,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
   // the system information file this run reads.
   mr::imex::OutputGuard guard;
   guard.ProtectWorkspace(info.settings.workspacePath);
-  guard.ProtectFile(args[2]);
+  guard.ProtectFile(systemInfoFile);
   int failures = 0;
   QList<GeneratedFile>& files = run->files;
   files = GenerateFiles(info);

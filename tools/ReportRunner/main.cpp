@@ -9,6 +9,7 @@
 
 #include "tools/ReportRunner/exit_codes.h"
 #include "tools/ReportRunner/report_runner.h"
+#include "util/option_walk.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
@@ -24,13 +25,17 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream err(stderr);
   try {
-    const QStringList args = app.arguments().mid(1);
+    // DESIGN OUTPUT DATA by their places alone: no token is an option, whatever it looks like.
+    mr::cli::Grammar grammar;
+    grammar.dashForAnyName = false;
+    grammar.slashForTableNames = false;
+    const std::vector<mr::cli::Token> args = mr::cli::WalkOptions(app.arguments().mid(1), grammar);
     if (args.size() != 3) {
       err << "rg: expected three arguments\n\n" << report_runner::UsageText();
       return report_runner::kExitUsage;
     }
     QString message;
-    const int code = report_runner::RunReport({args[0], args[1], args[2]}, &message);
+    const int code = report_runner::RunReport({args[0].text, args[1].text, args[2].text}, &message);
     if (code != report_runner::kExitOk) err << "rg: " << message << '\n';
     return code;
   } catch (const std::exception& e) {

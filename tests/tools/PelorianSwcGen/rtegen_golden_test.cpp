@@ -385,6 +385,59 @@ TEST(RteGeneratorProgram, ExitCodes) {
   }
 }
 
+TEST(RteGeneratorProgram, CommandLineIsAnIdThenDashJThenAFile) {
+  // Every token in its place: an id that reads as a whole number, "-j" exactly, a file that is
+  // not empty; whatever the file's name looks like, it is the file.
+  QTemporaryDir dir;
+  const QString none = dir.filePath(u"none.json"_qs);
+  struct Case {
+    QStringList args;
+    bool accepted;  // else refused as an invalid command line
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{u"5"_qs}, false},
+      {{u"5"_qs, u"-j"_qs}, false},
+      {{u"5"_qs, u"-j"_qs, QString()}, false},
+      {{u"5"_qs, u"-j"_qs, none, none}, false},
+      {{u"x"_qs, u"-j"_qs, none}, false},
+      {{QString(), u"-j"_qs, none}, false},
+      {{u"0x10"_qs, u"-j"_qs, none}, false},
+      {{u"99999999999999999999"_qs, u"-j"_qs, none}, false},
+      {{u"-j"_qs, u"5"_qs, none}, false},
+      {{u"-j"_qs, none, u"5"_qs}, false},
+      {{u"5"_qs, none, u"-j"_qs}, false},
+      {{u"5"_qs, u"-J"_qs, none}, false},
+      {{u"5"_qs, u"--j"_qs, none}, false},
+      {{u"5"_qs, u"/j"_qs, none}, false},
+      {{u"5"_qs, u"-j"_qs, none}, true},
+      {{u"-5"_qs, u"-j"_qs, none}, true},
+      {{u"+5"_qs, u"-j"_qs, none}, true},
+      {{u" 5 "_qs, u"-j"_qs, none}, true},
+      {{u"9223372036854775807"_qs, u"-j"_qs, none}, true},
+      {{u"5"_qs, u"-j"_qs, u"-j"_qs}, true},
+      {{u"5"_qs, u"-j"_qs, u"-x"_qs}, true},
+  };
+  const QString program = QStringLiteral(MR_BINARY_DIR "/bin/PelorianSwcGen");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u'|').toStdString());
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(program, c.args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), rtegen::kExitInternalFailure) << out.toStdString();
+    if (c.accepted) {
+      // Past the command line: the file is read (and is not there, or not a file).
+      EXPECT_FALSE(out.contains(u"Invalid command line"_qs)) << out.toStdString();
+    } else {
+      EXPECT_EQ(out.toStdString(),
+                "\n[Error] RTE - Invalid command line. Usage: PelorianSwcGen <instance id> -j <system information file>\n");
+    }
+  }
+}
+
 namespace {
 
 // The fixture's system with `copies` more of each data type, interface and component type (each

@@ -218,4 +218,33 @@ TEST_F(ReportRunnerTest, WrongArgumentCountPrintsTheUsage) {
   EXPECT_TRUE(r.errors.contains(u"Usage: rg DESIGN OUTPUT DATA"));
 }
 
+TEST_F(ReportRunnerTest, ThreeArgumentsOfAnyTextAndNoOthersAreTheDesignOutputAndData) {
+  // The three are taken by their place alone: a text that looks like an option is a path.
+  struct Case {
+    QStringList args;
+    bool usage;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{u"--help"_qs}, true},
+      {{u"-h"_qs, u"-h"_qs}, true},
+      {{kDesign, output_, data_, data_}, true},
+      {{u"-d"_qs, kDesign, output_, data_}, true},
+      {{u"-x"_qs, u"--y"_qs, u"/z"_qs}, false},
+      {{QString(), QString(), QString()}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u'|').toStdString());
+    const RunResult r = RunRunner(c.args);
+    if (c.usage) {
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_TRUE(r.errors.startsWith(u"rg: expected three arguments\n\n"_qs)) << r.errors.toStdString();
+      EXPECT_TRUE(r.errors.contains(u"Usage: rg DESIGN OUTPUT DATA"));
+    } else {
+      EXPECT_NE(r.exitCode, 0);
+      EXPECT_FALSE(r.errors.contains(u"expected three arguments"_qs)) << r.errors.toStdString();
+    }
+  }
+}
+
 }  // namespace

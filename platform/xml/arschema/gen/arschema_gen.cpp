@@ -96,6 +96,155 @@ std::string CString(const std::string& pool) {
   return out;
 }
 
+// The tables of the generated file, each a C++ array text, over one pool of texts.
+struct Tables {
+  Pool pool;
+  std::string body;  // versions, character data, elements, types
+  std::string enums = "const EnumRec kEnums[] = {\n";
+  std::string subs = "const SubRec kSubs[] = {\n";
+  std::string attrs = "const AttrRec kAttrs[] = {\n";
+  std::string dests = "const std::uint32_t kDests[] = {\n";
+  std::uint32_t enumCount = 0, subCount = 0, attrCount = 0, destCount = 0;
+};
+
+void AddVersions(const QJsonArray& versions, Tables& t) {
+  t.body += "const VersionRec kVersions[] = {\n";
+  for (const auto& v : versions) {
+    const QJsonObject o = v.toObject();
+    t.body += "  {" + std::to_string(t.pool.Add(o[QLatin1String("name")].toString().toUtf8())) + "u, " +
+              std::to_string(static_cast<std::uint32_t>(o[QLatin1String("bit")].toDouble())) + "u},\n";
+  }
+  t.body += "};\nconst std::uint32_t kVersionCount = " + std::to_string(versions.size()) + ";\n\n";
+}
+
+std::uint32_t MaxLength(const QJsonObject& o) {
+  return o[QLatin1String("max_length")].isNull() ? 0 : static_cast<std::uint32_t>(o[QLatin1String("max_length")].toDouble());
+}
+
+// The character data kinds, and the values of the enumerations among them.
+void AddCharData(const QJsonArray& chardata, Tables& t) {
+  t.body += "const CharDataRec kCharData[] = {\n";
+  for (const auto& v : chardata) {
+    const QJsonObject o = v.toObject();
+    int kind = 0;
+    std::uint32_t a = 0, b = 0, maxLen = 0;
+    if (o.contains(QLatin1String("enum"))) {
+      kind = 0;
+      a = t.enumCount;
+      for (const auto& e : o[QLatin1String("enum")].toArray()) {
+        const QJsonArray pair = e.toArray();
+        t.enums += "  {" + std::to_string(t.pool.Add(pair[0].toString().toUtf8())) + "u, " +
+                   std::to_string(static_cast<std::uint32_t>(pair[1].toDouble())) + "u},\n";
+        ++t.enumCount;
+      }
+      b = t.enumCount - a;
+    } else if (o.contains(QLatin1String("pattern"))) {
+      kind = 1;
+      a = t.pool.Add(o[QLatin1String("pattern")].toString().toUtf8());
+      maxLen = MaxLength(o);
+    } else if (o.contains(QLatin1String("string"))) {
+      kind = 2;
+      b = o[QLatin1String("preserve_whitespace")].toBool() ? 1 : 0;
+      maxLen = MaxLength(o);
+    } else if (o.contains(QLatin1String("unsigned_integer"))) {
+      kind = 3;
+    } else if (o.contains(QLatin1String("float"))) {
+      kind = 4;
+    }
+    t.body += "  {" + std::to_string(kind) + ", " + std::to_string(a) + "u, " + std::to_string(b) + "u, " +
+              std::to_string(maxLen) + "u},\n";
+  }
+  t.body += "};\nconst std::uint32_t kCharDataCount = " + std::to_string(chardata.size()) + ";\n\n";
+  t.enums += "};\nconst std::uint32_t kEnumCount = " + std::to_string(t.enumCount) + ";\n\n";
+}
+
+bool AddElements(const QJsonArray& elements, Tables& t) {
+  t.body += "const ElementRec kElements[] = {\n";
+  for (const auto& v : elements) {
+    const QJsonObject o = v.toObject();
+    const int mult = MultCode(o[QLatin1String("multiplicity")].toString());
+    if (mult < 0) {
+      std::fprintf(stderr, "arschema_gen: bad multiplicity\n");
+      return false;
+    }
+    const int flags = (o[QLatin1String("ordered")].toBool() ? 1 : 0) |
+                      (RestrictCode(o[QLatin1String("restrict")].toString()) << 1);
+    t.body += "  {" + std::to_string(t.pool.Add(o[QLatin1String("name")].toString().toUtf8())) + "u, " +
+              std::to_string(o[QLatin1String("type")].toInt()) + "u, " + std::to_string(mult) + ", " +
+              std::to_string(flags) + ", " +
+              std::to_string(static_cast<std::uint32_t>(o[QLatin1String("splittable")].toDouble())) + "u},\n";
+  }
+  t.body += "};\nconst std::uint32_t kElementCount = " + std::to_string(elements.size()) + ";\n\n";
+  return true;
+}
+
+// One type's row, after its flattened sub-elements, attributes and DEST values.
+void AddType(const QJsonArray& types, int type, int mode, Tables& t) {
+  const QJsonObject o = types[type].toObject();
+  std::vector<Sub> flat;
+  Flatten(types, type, flat, 0, -1);
+  const std::uint32_t subBegin = t.subCount;
+  for (const Sub& s : flat) {
+    t.subs += "  {" + std::to_string(s.element) + "u, " + std::to_string(s.versions) + "u, " + std::to_string(s.order) + "u},\n";
+    ++t.subCount;
+  }
+  const std::uint32_t attrBegin = t.attrCount;
+  for (const auto& av : o[QLatin1String("attributes")].toArray()) {
+    const QJsonObject a = av.toObject();
+    t.attrs += "  {" + std::to_string(t.pool.Add(a[QLatin1String("name")].toString().toUtf8())) + "u, " +
+               std::to_string(a[QLatin1String("chardata")].toInt()) + "u, " +
+               (a[QLatin1String("required")].toBool() ? "1" : "0") + ", " +
+               std::to_string(static_cast<std::uint32_t>(a[QLatin1String("versions")].toDouble())) + "u},\n";
+    ++t.attrCount;
+  }
+  const std::uint32_t destBegin = t.destCount;
+  for (const auto& dv : o[QLatin1String("dest_values")].toArray()) {
+    t.dests += "  " + std::to_string(t.pool.Add(dv.toString().toUtf8())) + "u,\n";
+    ++t.destCount;
+  }
+  const std::uint32_t cd = o.contains(QLatin1String("chardata")) ? static_cast<std::uint32_t>(o[QLatin1String("chardata")].toInt()) : 0xFFFFFFFFu;
+  t.body += "  {" + std::to_string(mode) + ", " + std::to_string(cd) + "u, " + std::to_string(subBegin) + "u, " +
+            std::to_string(flat.size()) + "u, " + std::to_string(attrBegin) + "u, " +
+            std::to_string(t.attrCount - attrBegin) + "u, " + std::to_string(destBegin) + "u, " +
+            std::to_string(t.destCount - destBegin) + "u},\n";
+}
+
+bool AddTypes(const QJsonArray& types, Tables& t) {
+  t.body += "const TypeRec kTypes[] = {\n";
+  for (int type = 0; type < types.size(); ++type) {
+    const int mode = ModeCode(types[type].toObject()[QLatin1String("mode")].toString());
+    if (mode < 0) {
+      std::fprintf(stderr, "arschema_gen: bad mode in type %d\n", type);
+      return false;
+    }
+    AddType(types, type, mode, t);
+  }
+  t.body += "};\nconst std::uint32_t kTypeCount = " + std::to_string(types.size()) + ";\n\n";
+  return true;
+}
+
+// The generated file's text: the pool, then the tables (an empty one holds one zero row, as C++
+// has no empty arrays).
+std::string FileText(Tables& t) {
+  std::string out;
+  out += "// Generated by arschema_gen from the AUTOSAR content-model data. Do not edit.\n";
+  out += "// The tables are derived from data Copyright (c) 2021 Daniel Thaler, MIT license\n";
+  out += "// (platform/xml/arschema/data/LICENSE-MIT-autosar-data-specification).\n";
+  out += "#include \"platform/xml/arschema_tables.h\"\n\nnamespace mr::xml::arschema::detail {\n\n";
+  if (t.subCount == 0) t.subs += "  {0u, 0u, 0u},\n";
+  if (t.attrCount == 0) t.attrs += "  {0u, 0u, 0, 0u},\n";
+  if (t.destCount == 0) t.dests += "  0u,\n";
+  t.subs += "};\nconst std::uint32_t kSubCount = " + std::to_string(t.subCount) + ";\n\n";
+  t.attrs += "};\nconst std::uint32_t kAttrCount = " + std::to_string(t.attrCount) + ";\n\n";
+  t.dests += "};\nconst std::uint32_t kDestCount = " + std::to_string(t.destCount) + ";\n\n";
+  if (t.enumCount == 0) t.enums.insert(t.enums.size() - std::string("};\nconst std::uint32_t kEnumCount = 0;\n\n").size(), "  {0u, 0u},\n");
+  out += "const char kPool[] = {\n" + CString(t.pool.Data()) + "0};\n";
+  out += "const std::uint32_t kPoolSize = " + std::to_string(t.pool.Data().size()) + ";\n\n";
+  out += t.body + t.subs + t.attrs + t.dests + t.enums;
+  out += "}  // namespace mr::xml::arschema::detail\n";
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,138 +264,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QJsonObject root = doc.object();
-  const QJsonArray versions = root[QLatin1String("versions")].toArray();
-  const QJsonArray chardata = root[QLatin1String("chardata")].toArray();
-  const QJsonArray elements = root[QLatin1String("elements")].toArray();
-  const QJsonArray types = root[QLatin1String("types")].toArray();
-
-  Pool pool;
-  pool.Add(QByteArray());  // offset 0: the empty text
-  std::string out;
-  out += "// Generated by arschema_gen from the AUTOSAR content-model data. Do not edit.\n";
-  out += "// The tables are derived from data Copyright (c) 2021 Daniel Thaler, MIT license\n";
-  out += "// (platform/xml/arschema/data/LICENSE-MIT-autosar-data-specification).\n";
-  out += "#include \"platform/xml/arschema_tables.h\"\n\nnamespace mr::xml::arschema::detail {\n\n";
-
-  std::string body;
-  // Versions.
-  body += "const VersionRec kVersions[] = {\n";
-  for (const auto& v : versions) {
-    const QJsonObject o = v.toObject();
-    body += "  {" + std::to_string(pool.Add(o[QLatin1String("name")].toString().toUtf8())) + "u, " +
-            std::to_string(static_cast<std::uint32_t>(o[QLatin1String("bit")].toDouble())) + "u},\n";
-  }
-  body += "};\nconst std::uint32_t kVersionCount = " + std::to_string(versions.size()) + ";\n\n";
-
-  // Character data.
-  std::string enums = "const EnumRec kEnums[] = {\n";
-  std::uint32_t enumCount = 0;
-  body += "const CharDataRec kCharData[] = {\n";
-  for (const auto& v : chardata) {
-    const QJsonObject o = v.toObject();
-    int kind = 0;
-    std::uint32_t a = 0, b = 0, maxLen = 0;
-    if (o.contains(QLatin1String("enum"))) {
-      kind = 0;
-      a = enumCount;
-      for (const auto& e : o[QLatin1String("enum")].toArray()) {
-        const QJsonArray pair = e.toArray();
-        enums += "  {" + std::to_string(pool.Add(pair[0].toString().toUtf8())) + "u, " +
-                 std::to_string(static_cast<std::uint32_t>(pair[1].toDouble())) + "u},\n";
-        ++enumCount;
-      }
-      b = enumCount - a;
-    } else if (o.contains(QLatin1String("pattern"))) {
-      kind = 1;
-      a = pool.Add(o[QLatin1String("pattern")].toString().toUtf8());
-      maxLen = o[QLatin1String("max_length")].isNull() ? 0 : static_cast<std::uint32_t>(o[QLatin1String("max_length")].toDouble());
-    } else if (o.contains(QLatin1String("string"))) {
-      kind = 2;
-      b = o[QLatin1String("preserve_whitespace")].toBool() ? 1 : 0;
-      maxLen = o[QLatin1String("max_length")].isNull() ? 0 : static_cast<std::uint32_t>(o[QLatin1String("max_length")].toDouble());
-    } else if (o.contains(QLatin1String("unsigned_integer"))) {
-      kind = 3;
-    } else if (o.contains(QLatin1String("float"))) {
-      kind = 4;
-    }
-    body += "  {" + std::to_string(kind) + ", " + std::to_string(a) + "u, " + std::to_string(b) + "u, " +
-            std::to_string(maxLen) + "u},\n";
-  }
-  body += "};\nconst std::uint32_t kCharDataCount = " + std::to_string(chardata.size()) + ";\n\n";
-  enums += "};\nconst std::uint32_t kEnumCount = " + std::to_string(enumCount) + ";\n\n";
-
-  // Elements.
-  body += "const ElementRec kElements[] = {\n";
-  for (const auto& v : elements) {
-    const QJsonObject o = v.toObject();
-    const int mult = MultCode(o[QLatin1String("multiplicity")].toString());
-    if (mult < 0) {
-      std::fprintf(stderr, "arschema_gen: bad multiplicity\n");
-      return 1;
-    }
-    const int flags = (o[QLatin1String("ordered")].toBool() ? 1 : 0) |
-                      (RestrictCode(o[QLatin1String("restrict")].toString()) << 1);
-    body += "  {" + std::to_string(pool.Add(o[QLatin1String("name")].toString().toUtf8())) + "u, " +
-            std::to_string(o[QLatin1String("type")].toInt()) + "u, " + std::to_string(mult) + ", " +
-            std::to_string(flags) + ", " +
-            std::to_string(static_cast<std::uint32_t>(o[QLatin1String("splittable")].toDouble())) + "u},\n";
-  }
-  body += "};\nconst std::uint32_t kElementCount = " + std::to_string(elements.size()) + ";\n\n";
-
-  // Types with flattened sub-elements, attributes and DEST values.
-  std::string subs = "const SubRec kSubs[] = {\n";
-  std::string attrs = "const AttrRec kAttrs[] = {\n";
-  std::string dests = "const std::uint32_t kDests[] = {\n";
-  std::uint32_t subCount = 0, attrCount = 0, destCount = 0;
-  body += "const TypeRec kTypes[] = {\n";
-  for (int t = 0; t < types.size(); ++t) {
-    const QJsonObject o = types[t].toObject();
-    const int mode = ModeCode(o[QLatin1String("mode")].toString());
-    if (mode < 0) {
-      std::fprintf(stderr, "arschema_gen: bad mode in type %d\n", t);
-      return 1;
-    }
-    std::vector<Sub> flat;
-    Flatten(types, t, flat, 0, -1);
-    const std::uint32_t subBegin = subCount;
-    for (const Sub& s : flat) {
-      subs += "  {" + std::to_string(s.element) + "u, " + std::to_string(s.versions) + "u, " + std::to_string(s.order) + "u},\n";
-      ++subCount;
-    }
-    const std::uint32_t attrBegin = attrCount;
-    for (const auto& av : o[QLatin1String("attributes")].toArray()) {
-      const QJsonObject a = av.toObject();
-      attrs += "  {" + std::to_string(pool.Add(a[QLatin1String("name")].toString().toUtf8())) + "u, " +
-               std::to_string(a[QLatin1String("chardata")].toInt()) + "u, " +
-               (a[QLatin1String("required")].toBool() ? "1" : "0") + ", " +
-               std::to_string(static_cast<std::uint32_t>(a[QLatin1String("versions")].toDouble())) + "u},\n";
-      ++attrCount;
-    }
-    const std::uint32_t destBegin = destCount;
-    for (const auto& dv : o[QLatin1String("dest_values")].toArray()) {
-      dests += "  " + std::to_string(pool.Add(dv.toString().toUtf8())) + "u,\n";
-      ++destCount;
-    }
-    const std::uint32_t cd = o.contains(QLatin1String("chardata")) ? static_cast<std::uint32_t>(o[QLatin1String("chardata")].toInt()) : 0xFFFFFFFFu;
-    body += "  {" + std::to_string(mode) + ", " + std::to_string(cd) + "u, " + std::to_string(subBegin) + "u, " +
-            std::to_string(flat.size()) + "u, " + std::to_string(attrBegin) + "u, " +
-            std::to_string(attrCount - attrBegin) + "u, " + std::to_string(destBegin) + "u, " +
-            std::to_string(destCount - destBegin) + "u},\n";
-  }
-  body += "};\nconst std::uint32_t kTypeCount = " + std::to_string(types.size()) + ";\n\n";
-  if (subCount == 0) subs += "  {0u, 0u, 0u},\n";
-  if (attrCount == 0) attrs += "  {0u, 0u, 0, 0u},\n";
-  if (destCount == 0) dests += "  0u,\n";
-  subs += "};\nconst std::uint32_t kSubCount = " + std::to_string(subCount) + ";\n\n";
-  attrs += "};\nconst std::uint32_t kAttrCount = " + std::to_string(attrCount) + ";\n\n";
-  dests += "};\nconst std::uint32_t kDestCount = " + std::to_string(destCount) + ";\n\n";
-  if (enumCount == 0) enums.insert(enums.size() - std::string("};\nconst std::uint32_t kEnumCount = 0;\n\n").size(), "  {0u, 0u},\n");
-
-  out += "const char kPool[] = {\n" + CString(pool.Data()) + "0};\n";
-  out += "const std::uint32_t kPoolSize = " + std::to_string(pool.Data().size()) + ";\n\n";
-  out += body + subs + attrs + dests + enums;
-  out += "}  // namespace mr::xml::arschema::detail\n";
-
+  Tables tables;
+  tables.pool.Add(QByteArray());  // offset 0: the empty text
+  AddVersions(root[QLatin1String("versions")].toArray(), tables);
+  AddCharData(root[QLatin1String("chardata")].toArray(), tables);
+  if (!AddElements(root[QLatin1String("elements")].toArray(), tables)) return 1;
+  if (!AddTypes(root[QLatin1String("types")].toArray(), tables)) return 1;
+  const std::string out = FileText(tables);
   QSaveFile f(QString::fromLocal8Bit(argv[2]));
   if (!f.open(QIODevice::WriteOnly) || f.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size()) ||
       !f.commit()) {
