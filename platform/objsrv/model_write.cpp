@@ -10,6 +10,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/reference_writes.h"
 #include "platform/objsrv/model_impl.h"
+#include "platform/objsrv/model_writes.h"
 #include "platform/objsrv/path_steps.h"
 #include "platform/objsrv/property_classes.h"
 #include "platform/objsrv/roles.h"
@@ -32,9 +33,6 @@ constexpr const char* kCategoryForms195[] = {"SERVICE-SW-COMPONENT-TYPE", kEcuAb
 // The category flag properties (1 to 3) and the tool data keys older files kept them in.
 constexpr const char* kOldCategoryKeys[] = {nullptr, "ComponentCategoryFlag1", "ComponentCategoryFlag2",
                                             "ComponentCategoryFlag3"};
-
-
-
 
 const char* const kLeadingOrder[] = {"SHORT-NAME", "SHORT-NAME-FRAGMENTS", "LONG-NAME", "DESC", "CATEGORY",
                                      "ADMIN-DATA", "INTRODUCTION", "ANNOTATIONS", "VARIATION-POINT"};
@@ -64,11 +62,6 @@ xml::NodeId BuiltInBefore(const xml::DocTree& t, xml::NodeId parent, xml::NameId
   return xml::kNoNode;
 }
 
-// The root composition prototype of a system and a component type's internal behaviour
-// (transparent: in the path namespace only).
-constexpr std::string_view kRootCompositionTag = "ROOT-SW-COMPOSITION-PROTOTYPE";
-constexpr std::string_view kBehaviorTag = "SWC-INTERNAL-BEHAVIOR";
-
 // The short name a holder created on demand gets after its owner's name.
 const char* TransparentNameSuffix(std::string_view tag) {
   if (tag == "SYSTEM-MAPPING") return "_Mapping";
@@ -77,14 +70,8 @@ const char* TransparentNameSuffix(std::string_view tag) {
 }
 }  // namespace
 
-// Refuses a new element that the AUTOSAR release of its file does not have: each step of steps
-// below from must be one the file's release knows, wherever the content model knows the step
-// at all. A file is written in the release of its workspace (workspace), whatever release it
-// named when it was read; without a workspace release, the file's own decides. Files that name
-// no release we know and content the content model does not know are not checked (they are
-// kept as they are).
-static HRESULT CheckFileRelease(const xml::arschema::Version* workspace, const xml::DocTree& t, const QString& file,
-                                xml::NodeId from, std::initializer_list<std::string_view> steps) {
+HRESULT CheckFileRelease(const xml::arschema::Version* workspace, const xml::DocTree& t, const QString& file,
+                         xml::NodeId from, std::initializer_list<std::string_view> steps) {
   namespace ars = xml::arschema;
   bool found = false;
   const std::string_view location = workspace || t.Root() == xml::kNoNode
@@ -172,7 +159,6 @@ void Model::Impl::AddRequiredAttributes(TreeEditor& t, xml::NodeId n) {
     if (!found) t.SetAttribute(n, name, value);
   }
 }
-
 
 std::uint32_t Model::Impl::DocRelease(std::uint32_t doc) const {
   const xml::arschema::VersionMask own = ReleaseOfPart(Tree(doc));
@@ -336,7 +322,6 @@ QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
     if (const xml::NodeId entry = DeliveredToolEntry(holder, key); entry != xml::kNoNode) return s.settings->ElementQText(entry);
   return ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key));
 }
-
 
 HRESULT Model::Impl::SetToolValue(std::uint32_t element, const QString& tag, const QString& value) {
   if (HRESULT hr = RefuseNonXmlText(value, "tool value"); FAILED(hr)) return hr;
@@ -576,21 +561,7 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
 
 // ---- create
 
-// The ECU project whose root composition prototype is typed by the composition; kNoElem: none.
-std::uint32_t Model::Impl::ProjectOfComposition(std::uint32_t composition) const {
-  for (std::uint32_t r = E(composition).firstReferrer; r != kNoElem; r = R(r).nextT) {
-    if (!R(r).alive || Tree(R(r).doc).TagName(R(r).node) != "SOFTWARE-COMPOSITION-TREF") continue;
-    for (std::uint32_t o = R(r).owner; o != 0 && o != kNoElem; o = E(o).nsParent) {
-      if (!Alive(o)) break;
-      if (E(o).kind == kind::kEcuProject) return o;
-      if (!(E(o).flags & kTransparent)) break;
-    }
-  }
-  return kNoElem;
-}
-
-// The root composition prototype of a system (kNoElem when it is none or has none).
-static std::uint32_t RootCompositionPrototype(const Model::Impl& m, std::uint32_t system) {
+std::uint32_t RootCompositionPrototype(const Model::Impl& m, std::uint32_t system) {
   if (system == kNoElem || system == 0 || m.E(system).kind != kind::kEcuProject) return kNoElem;
   return m.TransparentChild(system, kRootCompositionTag);
 }
@@ -614,225 +585,6 @@ std::uint32_t Model::Impl::ReferenceTarget(std::uint32_t n) const {
   if (n == kNoElem || E(n).kind != kind::kServiceNeeds) return n;
   const std::uint32_t need = E(n).nsParent;
   return need != kNoElem && need != 0 && IsServiceNeedKind(E(need).kind) ? need : n;
-}
-
-HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& name, int subKind, std::uint32_t* out) {
-  *out = kNoElem;
-  if (parent != 0 && !Alive(parent)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The parent element was deleted."));
-  if (parent != 0 && (E(parent).flags & kFacet)) parent = E(parent).nsParent;  // kind objects create on their type
-  int parentKind = parent == 0 ? -1 : E(parent).kind;
-  const char* tag = nullptr;
-  std::string container;
-  // An event made for a runnable lives in the runnable's internal behaviour and starts it.
-  std::uint32_t startedRunnable = kNoElem;
-  const ChildRule* eventRule = parentKind == kind::kRunnable ? FindChildRule(kind::kComponentType, kind, subKind) : nullptr;
-  if (eventRule && std::string_view(eventRule->container).ends_with("/EVENTS")) {
-    startedRunnable = parent;
-    parent = ModelParent(parent);
-    if (parent == 0 || parent == kNoElem || E(parent).kind != kind::kComponentType)
-      return Fail(MR_E_WRONG_KIND, QStringLiteral("Runnable %1 belongs to no component type.").arg(Path(startedRunnable)));
-    parentKind = kind::kComponentType;
-  }
-  if (parent == 0) {
-    if (kind != kind::kPackage)
-      return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be created at the top of the model, not a %1.").arg(KindName(kind)));
-    tag = "AR-PACKAGE";
-    container = "AR-PACKAGES";
-  } else if (parentKind == kind::kPackage && IsPackageableKind(kind)) {
-    tag = CreationTag(kind, subKind);
-    container = "ELEMENTS";
-  } else if ((kind == kind::kTriggerToSignalMapping || kind == kind::kDataElementInstance ||
-              kind == kind::kOperationSignalMapping) &&
-             parentKind == kind::kEcuSwComposition) {
-    // The mappings of an ECU composition live in the system mapping of its ECU project.
-    std::uint32_t project = ProjectOfComposition(parent);
-    if (project == kNoElem)
-      return Fail(MR_E_WRONG_KIND, QStringLiteral("Composition %1 is the composition of no ECU project.").arg(Path(parent)));
-    parent = project;
-    parentKind = kind::kEcuProject;
-    if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind)) {
-      tag = rule->tag;
-      container = rule->container;
-    }
-  } else if (kind == kind::kArrayDetail && (parentKind == kind::kDataType || IsDataTypeLike(parentKind)) &&
-             (E(parent).subKind == 13 || E(parent).subKind == 14)) {
-    // An array has one element: the ELEMENT of an application array, the single sub-element of
-    // an implementation array.
-    for (std::uint32_t c = E(parent).firstChild; c != kNoElem; c = E(c).next)
-      if (Alive(c) && E(c).kind == kind::kArrayDetail)
-        return Fail(E_INVALIDARG, QStringLiteral("Array %1 already has its element.").arg(Path(parent)));
-    const bool application = E(parent).subKind == 13;
-    tag = application ? "ELEMENT" : "IMPLEMENTATION-DATA-TYPE-ELEMENT";
-    container = application ? "" : "SUB-ELEMENTS";
-  } else if ((kind == kind::kImplementationRecordElement || kind == kind::kSubRecordElement ||
-              kind == kind::kUnionElement) &&
-             (parentKind == kind::kDataType || IsDataTypeLike(parentKind)) &&
-             Tree(E(parent).doc).TagName(E(parent).node).starts_with("IMPLEMENTATION-DATA-TYPE")) {
-    // A member of a structure or a union, at the top or nested in an element: the kind must be
-    // the one the holder's category gives its members.
-    const bool nested = parentKind != kind::kDataType;
-    if (kind != MemberKind(E(parent).subKind, nested) || E(parent).subKind == 14)
-      return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be a member of %2.").arg(KindName(kind), Path(parent)));
-    tag = "IMPLEMENTATION-DATA-TYPE-ELEMENT";
-    container = "SUB-ELEMENTS";
-  } else if (kind == kind::kArrayElementValue && parentKind == kind::kConstant) {
-    // The values of an array specified by rule are the numbers the rule takes.
-    const xml::DocTree& pt = Tree(E(parent).doc);
-    const xml::NodeId spec = WalkPath(pt, E(parent).node, "VALUE-SPEC");
-    const xml::NodeId form = spec == xml::kNoNode ? xml::kNoNode : pt.FirstChildElement(spec);
-    const std::string_view formTag = form == xml::kNoNode ? std::string_view() : pt.TagName(form);
-    const int parentSub = formTag == kRuleBasedValueTag ? kRuleBasedValueParent
-                          : formTag == kCompositeRuleTag ? kCompositeRuleParent
-                                                         : E(parent).subKind;
-    if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind, parentSub)) {
-      tag = rule->tag;
-      container = rule->container;
-    }
-  } else if (const ChildRule* rule = FindChildRule(parentKind, kind, subKind, E(parent).subKind)) {
-    tag = rule->tag;
-    container = rule->container;
-  }
-  if (!tag)
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be created in a %2.")
-                                     .arg(KindName(kind), parent == 0 ? QStringLiteral("model") : KindName(parentKind)));
-  if ((parentKind == kind::kDataElementInstance || parentKind == kind::kRecordElementSignalMapping ||
-       parentKind == kind::kArrayElementSignalMapping) &&
-      (kind == kind::kRecordElementSignalMapping || kind == kind::kArrayElementSignalMapping)) {
-    // A signal group mapping, and an element mapping of a composite element nested in it, maps
-    // either the elements of a record or the indexes of an array: its type mapping (the first
-    // step of the rule's container) holds one of the two forms.
-    const bool record = kind == kind::kRecordElementSignalMapping;
-    const std::string_view holder = std::string_view(container).substr(0, container.find('/'));
-    const std::string other = std::string(holder) + (record ? "/SENDER-REC-ARRAY-TYPE-MAPPING" : "/SENDER-REC-RECORD-TYPE-MAPPING");
-    if (WalkPath(Tree(E(parent).doc), E(parent).node, other) != xml::kNoNode)
-      return Fail(E_INVALIDARG, QStringLiteral("The %1 maps the %2 already.")
-                                    .arg(parentKind != kind::kDataElementInstance ? QStringLiteral("element mapping")
-                                         : E(parent).subKind == 1                     ? QStringLiteral("signal group mapping")
-                                                                                      : QStringLiteral("signal mapping"),
-                                         record ? QStringLiteral("indexes of an array") : QStringLiteral("elements of a record")));
-  }
-  if (kind == kind::kInitValueSpec || kind == kind::kRamBlockInitValueSpec) {
-    // A holder whose form has no init value (a queued com spec) refuses the element as it
-    // refuses the property; one whose form names it otherwise (the ROM and RAM block init values
-    // of an NV provide com spec) holds it there.
-    const Prop p = kind == kind::kInitValueSpec ? Prop::InitValue : Prop::RamBlockInitValue;
-    const std::string_view parentTag = Tree(E(parent).doc).TagName(E(parent).node);
-    const PropertySpec* spec = FindProperty(parentKind, parentTag, p);
-    if ((!spec && kind == kind::kRamBlockInitValueSpec) || (spec && std::string_view(spec->path) == "#none"))
-      return Fail(MR_E_WRONG_KIND,
-                  QStringLiteral("A %1 of this form (%2) has no place for reference %3.")
-                      .arg(KindName(parentKind), QString::fromUtf8(parentTag.data(), static_cast<qsizetype>(parentTag.size())),
-                           QString::fromLatin1(PropertyName(p))));
-    if (const char* holder = HeldValueContainer(kind, parentTag)) container = holder;
-  }
-  if (kind == kind::kTextTableMapping &&
-      (parentKind == kind::kDataElementInstance || parentKind == kind::kRecordElementSignalMapping) &&
-      Tree(E(parent).doc).FirstChildElement(E(parent).node, N(tag)) != xml::kNoNode)
-    // A signal mapping translates with one text table each way.
-    return Fail(E_INVALIDARG, QStringLiteral("The %1 has a text table mapping of this direction already.").arg(KindName(parentKind)));
-  if (kind == kind::kPortInterface && (subKind < 1 || subKind > 6))
-    return Fail(E_INVALIDARG, QStringLiteral("Port interface kind %1 is not 1 to 6.").arg(subKind));
-  if (kind == kind::kDataType && subKind >= 0 && !CategoryText(subKind))
-    return Fail(E_INVALIDARG, QStringLiteral("Data type category %1 is not 9 to 21.").arg(subKind));
-  // An element of an implementation data type is a type of its own: its category is given.
-  const bool implElement = IsDataTypeLike(kind) && std::string_view(tag) == "IMPLEMENTATION-DATA-TYPE-ELEMENT";
-  if (implElement && subKind >= 0 && !IsImplementationCategory(subKind))
-    return Fail(E_INVALIDARG, QStringLiteral("Category %1 is no category of implementation data types.").arg(subKind));
-  if (HRESULT hr = CheckWritable(parent); FAILED(hr)) return hr;
-  bool unnamed = IsUnnamedKindTag(tag);
-  auto [doc, from] = ContainerNode(parent);
-  if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The file %1 is read-only.").arg(s.docs[doc].path));
-  // Need kinds and the numbers of a rule came with later releases than others.
-  if (const char* needTag = ServiceNeedTag(kind))
-    if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, from, {container, tag, "SERVICE-NEEDS", needTag}); FAILED(hr))
-      return hr;
-  // So did the text tables of signal mappings.
-  if (kind == kind::kArrayElementValue || kind == kind::kTextTableMapping)
-    if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, from, {container, tag}); FAILED(hr)) return hr;
-  std::uint32_t ns = ContainerNamespace(parent, doc, from, container);
-  if (!unnamed)
-    if (HRESULT hr = CheckNewName(ns, name, kNoElem); FAILED(hr)) return hr;
-  if (parent == 0 && Tree(doc).Root() == xml::kNoNode) return Fail(E_FAIL, QStringLiteral("The document has no root."));
-
-  BeforeWrite();
-  std::vector<std::uint32_t> newElems, newRefs;
-  xml::NodeId cont = EnsurePath(doc, from, container, parent, &newElems);
-  if (!newElems.empty()) ns = newElems.back();
-  TreeEditor t = MutableTree(doc);
-  // An array's element whose size was written first has a node already, made by that write
-  // (EnsurePath): the element takes it with its name, so the array keeps one element.
-  xml::NodeId adopted = xml::kNoNode;
-  if (kind == kind::kArrayDetail)
-    for (xml::NodeId c = t.tree().FirstChildElement(cont, N(tag)); c != xml::kNoNode; c = t.tree().NextSiblingElement(c, N(tag)))
-      if (ChildAt(parent, doc, c) == kNoElem) {
-        adopted = c;
-        break;
-      }
-  xml::NodeId node = adopted != xml::kNoNode ? adopted : t.CreateElement(N(tag));
-  if (!unnamed) {
-    xml::NodeId sn = adopted != xml::kNoNode ? t.tree().FirstChildElement(node, N("SHORT-NAME")) : xml::kNoNode;
-    if (sn == xml::kNoNode) {
-      sn = t.CreateElement(N("SHORT-NAME"));
-      if (adopted != xml::kNoNode) t.InsertBefore(node, sn, t.tree().FirstChild(node));
-      else t.Append(node, sn);
-    }
-    t.SetElementText(sn, name);
-  }
-  if (const char* needTag = ServiceNeedTag(kind)) {
-    // A need is a service dependency holding the SERVICE-NEEDS element of its kind, which
-    // takes the need's name as its need name.
-    xml::NodeId needs = t.CreateElement(N("SERVICE-NEEDS"));
-    xml::NodeId need = t.CreateElement(N(needTag));
-    xml::NodeId sn = t.CreateElement(N("SHORT-NAME"));
-    t.SetElementText(sn, name);
-    t.Append(need, sn);
-    t.Append(needs, need);
-    t.Append(node, needs);
-  }
-  if ((kind == kind::kDataType || (implElement && subKind >= 0)) && t.tree().FirstChildElement(node, N("CATEGORY")) == xml::kNoNode) {
-    xml::NodeId cat = t.CreateElement(N("CATEGORY"));
-    t.SetElementText(cat, std::string_view(CategoryText(subKind < 0 ? 12 : subKind)));
-    if (adopted != xml::kNoNode) InsertChildNode(doc, node, cat);
-    else t.Append(node, cat);
-  } else if (kind == kind::kEcuSwComposition) {
-    xml::NodeId cat = t.CreateElement(N("CATEGORY"));
-    t.SetElementText(cat, std::string_view("ECU_SW_COMPOSITION"));
-    t.Append(node, cat);
-  }
-  if (const char* gid = ToolRecordGid(kind)) t.SetAttribute(node, N("GID"), gid);
-  xml::NodeId before = xml::kNoNode;
-  if (kind == kind::kArrayElementValue && subKind >= 0) {
-    std::vector<xml::NodeId> existing = t.ChildElements(cont);
-    if (static_cast<std::size_t>(subKind) < existing.size()) before = existing[static_cast<std::size_t>(subKind)];
-  }
-  if (adopted == xml::kNoNode) {
-    if (before != xml::kNoNode) t.InsertBefore(cont, node, before);
-    else InsertChildNode(doc, cont, node);
-  }
-  std::size_t first = newElems.size();
-  IndexSubtree(doc, node, ns, &newElems, &newRefs);
-  if (before != xml::kNoNode) {
-    // Keep the child list in document order.
-    std::uint32_t e = newElems[first];
-    for (std::uint32_t c = E(ns).firstChild; c != kNoElem; c = E(c).next) {
-      if (E(c).node != before) continue;
-      UnlinkChild(e);
-      LinkChildBefore(ns, e, c);
-      break;
-    }
-  }
-  // Created first: a reference that now resolves names an element the sinks know.
-  for (std::size_t i = 0; i < newElems.size(); ++i)
-    if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
-  ResolveNew(newElems, newRefs);
-  *out = newElems[first];
-  if (startedRunnable != kNoElem) return SetRefTarget(*out, Prop::Runnable, startedRunnable);
-  // A data mapping of a system starts its instance reference at the system's root composition.
-  if ((kind == kind::kDataElementInstance || kind == kind::kOperationSignalMapping ||
-       kind == kind::kTriggerToSignalMapping) &&
-      parentKind == kind::kEcuProject && RootCompositionPrototype(*this, parent) != kNoElem)
-    return SetRefTarget(*out, Prop::ContextComposition, parent);
-  return S_OK;
 }
 
 // ---- move
@@ -1054,342 +806,6 @@ std::uint32_t Model::Impl::OwnerElem(std::uint32_t e) const {
   }
   std::uint32_t p = ModelParent(e);
   return p;
-}
-
-
-
-
-HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target, QString* path) const {
-  *target = kNoElem;
-  path->clear();
-  Located loc = LocateProperty(*this, e, p);
-  if (!loc.spec || PropertyType(p) != PropType::Ref)
-    return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
-  if (p == Prop::Implementation) {
-    const std::uint32_t impl = ImplementationOf(loc.elem);
-    if (impl == kNoElem) return S_FALSE;
-    *target = impl;
-    *path = Path(impl);
-    return S_OK;
-  }
-  if (E(loc.elem).kind == kind::kNvDataMapping && (p == Prop::NvUnionMember || p == Prop::NvBlockElement)) {
-    const NvElementRefs refs = NvElementRefsOf(loc.elem);
-    if (p == Prop::NvUnionMember && !refs.member) return S_FALSE;
-    if (p == Prop::NvBlockElement && refs.member) {
-      if (refs.context == xml::kNoNode) return S_FALSE;
-      *path = Tree(E(loc.elem).doc).ElementQText(refs.context).trimmed();
-      if (const std::uint32_t r = RefAt(E(loc.elem).doc, refs.context); r != kNoElem) *target = ReferenceTarget(R(r).target);
-      return S_OK;
-    }
-  }
-  const xml::DocTree& t = Tree(E(loc.elem).doc);
-  xml::NodeId n = WalkAlternatives(t, E(loc.elem).node, loc.spec->path);
-  if (n == xml::kNoNode) return S_FALSE;
-  std::uint32_t r = RefAt(E(loc.elem).doc, n);
-  *path = t.ElementQText(n).trimmed();
-  if (r != kNoElem) *target = ReferenceTarget(R(r).target);
-  return S_OK;
-}
-
-// The alternative of a reference path "A|B|C" whose reference element the content model lets
-// point at an element of DEST (a delegation's inner port names its side in its tags: a required
-// port goes below R-PORT-IN-COMPOSITION-INSTANCE-REF); empty when none does or the element is
-// not one the content model knows. Of several that do, the one the element has the most of.
-static std::string_view AlternativeForDest(const xml::DocTree& t, xml::NodeId from, std::string_view all,
-                                           std::string_view dest) {
-  std::string_view best;
-  int bestDepth = -1;
-  for (std::string_view one : Alternatives(all)) {
-    // Only a reference element the content model knows, below the element, says yes.
-    if (one.find_first_not_of('/') == std::string_view::npos || ContentModelDest(t, from, one, dest) != DestAnswer::kAllows)
-      continue;
-    if (const int depth = HeldDepth(t, from, one); depth > bestDepth) {
-      best = one;
-      bestDepth = depth;
-    }
-  }
-  return best;
-}
-
-HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target) {
-  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
-  Located loc = LocateProperty(*this, e, p);
-  if (!loc.spec || PropertyType(p) != PropType::Ref)
-    return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
-  if (target != kNoElem && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
-  if (target != kNoElem && std::string_view(loc.spec->path) == "#none") {
-    const std::string_view tag = Tree(E(loc.elem).doc).TagName(E(loc.elem).node);
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 of this form (%2) has no place for reference %3.")
-                                     .arg(KindName(E(e).kind), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())),
-                                          QString::fromLatin1(PropertyName(p))));
-  }
-  if (target != kNoElem && (E(target).flags & kFacet))
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
-  if (loc.spec->path[0] == '#' && std::string_view(loc.spec->path) != "#none")
-    return Fail(E_INVALIDARG, QStringLiteral("Reference %1 of a %2 follows the model and cannot be set.")
-                                  .arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind)));
-  if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
-  QVariant old;
-  {
-    std::uint32_t current;
-    QString currentPath;
-    if (GetRefTarget(e, p, &current, &currentPath) == S_OK) old = currentPath;
-    if (p == Prop::ContextComposition && target != kNoElem) {
-      // The context is a system: the reference names its root composition prototype.
-      const std::uint32_t root = RootCompositionPrototype(*this, target);
-      if (root == kNoElem)
-        return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is no system with a root software composition.").arg(Path(target)));
-      if (current == target && currentPath == Path(root)) return S_OK;
-      target = root;
-    }
-    // Setting the target it names already (or clearing an absent one) changes nothing.
-    if (target == kNoElem ? !old.isValid() : (current == target && currentPath == Path(ReferencedElement(target))))
-      return S_OK;
-  }
-  target = ReferencedElement(target);
-  if (target != kNoElem && E(loc.elem).kind == kind::kSwcImplementation && p == Prop::ComponentType) {
-    // An implementation names the internal behaviour of the atomic type it implements (made
-    // when the type has none yet).
-    if (E(target).kind != kind::kComponentType || E(target).subKind == kind::kCompositionKind ||
-        E(target).subKind == kind::kParameterComponentKind)
-      return Fail(MR_E_WRONG_KIND, QStringLiteral("An implementation implements an atomic component type with a "
-                                                  "behaviour, not %1.")
-                                       .arg(Path(target)));
-    std::uint32_t behavior = BehaviorOf(target);
-    if (behavior == kNoElem)
-      if (HRESULT hr = CheckWritable(target); FAILED(hr)) return hr;
-    if (HRESULT hr = EnsureBehavior(target, &behavior); FAILED(hr)) return hr;
-    target = behavior;
-  }
-  if (E(loc.elem).kind == kind::kNvDataMapping &&
-      (p == Prop::NvUnionMember || (p == Prop::NvBlockElement && NvElementRefsOf(loc.elem).member))) {
-    if (p == Prop::NvUnionMember && target != kNoElem && E(target).kind != kind::kUnionElement)
-      return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is no member of a union.").arg(Path(target)));
-    if (HRESULT hr = SetNvElement(loc.elem, p, target); FAILED(hr)) return hr;
-    Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
-    return S_OK;
-  }
-  if ((p == Prop::InitValue || p == Prop::RamBlockInitValue || p == Prop::InvalidValue) && target != kNoElem)
-    if (HRESULT hr = DropOtherInitValue(loc.elem, loc.spec->path); FAILED(hr)) return hr;
-  const bool initValue = p == Prop::InitValue && ValueHolderPath(E(e).kind, Tree(E(e).doc).TagName(E(e).node));
-  if ((p == Prop::ReferencedConstant || initValue) && target != kNoElem) {
-    // A reference to a constant makes the value a constant reference (the value it replaces goes).
-    QVariant k;
-    GetProp(e, Prop::ConstantKind, &k);
-    if (!k.isValid() || k.toInt() != 4)
-      if (HRESULT hr = SetConstantKind(e, 4); FAILED(hr)) return hr;
-  }
-  // A prototype that takes another type keeps its connectors on the new type's ports of the same
-  // name and direction; a connector whose port the new type lacks refuses the change, so that no
-  // connector is left naming a port of the old type.
-  struct ConnectorPort {
-    std::uint32_t ref, port;
-    Prop end;
-  };
-  std::vector<ConnectorPort> connectorPorts;
-  if (E(loc.elem).kind == kind::kComponentPrototype && p == Prop::ComponentType && target != kNoElem) {
-    QStringList lost;
-    for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT) {
-      const xml::DocTree& rt = Tree(R(r).doc);
-      if (rt.TagName(R(r).node) != "CONTEXT-COMPONENT-REF") continue;
-      const xml::NodeId iref = rt.Parent(R(r).node);
-      for (xml::NodeId c = rt.FirstChildElement(iref); c != xml::kNoNode; c = rt.NextSiblingElement(c)) {
-        const std::string_view tag = rt.TagName(c);
-        if (!tag.starts_with("TARGET-") || !tag.ends_with("PORT-REF")) continue;
-        const std::uint32_t ref = RefAt(R(r).doc, c);
-        if (ref == kNoElem) continue;
-        const std::uint32_t oldPort = R(ref).target;
-        const std::uint32_t newPort = oldPort == kNoElem ? kNoElem : FindChild(target, NameView(oldPort), kind::kPortPrototype);
-        if (newPort != kNoElem && E(newPort).subKind == E(oldPort).subKind) {
-          connectorPorts.push_back({ref, newPort, rt.TagName(iref) == "REQUESTER-IREF" ? Prop::SecondPort : Prop::FirstPort});
-        } else {
-          const QString line = Path(R(ref).owner) + QStringLiteral(" (") +
-                               (oldPort == kNoElem ? QString() : QString::fromUtf8(NameView(oldPort))) + u')';
-          if (!lost.contains(line)) lost << line;
-        }
-      }
-    }
-    if (!lost.isEmpty())
-      return Fail(E_FAIL, QStringLiteral("%1 has no port of the same name and direction for these connectors of %2: %3.")
-                              .arg(Path(target), Path(e), lost.join(QStringLiteral(", "))));
-  }
-  std::uint32_t doc = E(loc.elem).doc;
-  std::string_view all = loc.spec->path;
-  // A reference goes into the form the element holds already (a context beside its port), or
-  // into the one whose reference element accepts the target's meta-class (a delegation's
-  // required inner port goes below R-PORT-IN-COMPOSITION-INSTANCE-REF).
-  const std::string_view dest = target == kNoElem ? std::string_view() : TargetDest(Tree(E(target).doc), E(target).node);
-  std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all, dest);
-  BeforeWrite();
-  // A protection names its data element on the sender's side or on a receiver's, and the port
-  // says which: its instance reference goes to the side of the port it is given.
-  if (E(loc.elem).kind == kind::kEndToEndConnection && p == Prop::AccessedPort && target != kNoElem &&
-      E(target).kind == kind::kPortPrototype && E(target).subKind != 2) {
-    const bool receiver = E(target).subKind == 1;
-    MoveProtectionSide(loc.elem, receiver);
-    first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all, dest);
-    // No instance reference held yet (the two steps above it at most): the side's own.
-    if (HeldDepth(Tree(doc), E(loc.elem).node, first) <= 2)
-      for (std::string_view one : Alternatives(all))
-        if ((one.find("RECEIVER-IREF") != std::string_view::npos) == receiver) {
-          first = one;
-          break;
-        }
-  }
-  if (target != kNoElem && all.find('|') != std::string_view::npos) {
-    if (std::string_view chosen = AlternativeForDest(Tree(doc), E(loc.elem).node, all, dest); !chosen.empty()) {
-      first = chosen;
-      // What another alternative holds already (the context of the inner port, the reference
-      // itself) takes the chosen one's tags, so that both ends stay in one instance reference.
-      const std::vector<std::string_view> want = SplitPath(chosen);
-      for (std::string_view one : Alternatives(all)) {
-        const std::vector<std::string_view> have = SplitPath(one);
-        if (one == chosen || have.size() != want.size()) continue;
-        xml::NodeId cur = E(loc.elem).node;
-        for (std::size_t i = 0; i < have.size() && cur != xml::kNoNode; ++i) {
-          const xml::NodeId next = Tree(doc).FirstChildElement(cur, N(have[i]));
-          if (next == xml::kNoNode) break;
-          const bool plain = have[i].find('[') == std::string_view::npos && want[i].find('[') == std::string_view::npos;
-          cur = have[i] == want[i] || !plain ? next : Retag(doc, next, want[i]);
-        }
-      }
-    }
-  }
-  // The other parts of an element split over files that hold the reference in the same form
-  // name the same target (or lose it with the first part), so the files never give one
-  // element two values; a part that does not hold it says nothing of it and stays as it is.
-  std::vector<std::pair<std::uint32_t, xml::NodeId>> partRefs;
-  if (auto it = s.fragments.find(loc.elem); it != s.fragments.end() && E(loc.elem).kind != kind::kPackage &&
-                                            p != Prop::InitValue && p != Prop::InvalidValue && p != Prop::ReferencedConstant)
-    for (const auto& [partDoc, partNode] : it->second) {
-      if (s.docs[partDoc].readOnly) continue;
-      const xml::NodeId pn = WalkAlternatives(Tree(partDoc), partNode, target == kNoElem ? all : first);
-      if (pn != xml::kNoNode) partRefs.emplace_back(partDoc, pn);
-    }
-  // A cleared reference is found in whichever form holds it.
-  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, target == kNoElem ? all : first);
-  // The owner of the reference record: the element that holds the node.
-  std::uint32_t owner = loc.elem;
-  if (target == kNoElem) {
-    for (const auto& [partDoc, pn] : partRefs) {
-      if (std::uint32_t r = RefAt(partDoc, pn); r != kNoElem) RefRemove(r);
-      MutableTree(partDoc).Unlink(pn);
-    }
-    if (n == xml::kNoNode && partRefs.empty()) return S_OK;
-    if (n != xml::kNoNode) {
-      if (std::uint32_t r = RefAt(doc, n); r != kNoElem) RefRemove(r);
-      xml::NodeId up = Tree(doc).Parent(n);
-      MutableTree(doc).Unlink(n);
-      // A side of an NV data mapping that loses its port and its data element goes whole: an
-      // empty READ-NV-DATA or WRITTEN-NV-DATA would still say the mapping has that side. A
-      // record of the tool's data goes with its reference, and so do the groups it leaves
-      // empty: the element reads as before the reference was set.
-      if (E(loc.elem).kind == kind::kNvDataMapping ||
-          std::string_view(loc.spec->path).find("SDG[@GID=" MR_TOOL_DATA_GID "]") != std::string_view::npos)
-        while (up != xml::kNoNode && up != E(loc.elem).node && !Tree(doc).HasElementChildren(up)) {
-          const xml::NodeId next = Tree(doc).Parent(up);
-          MutableTree(doc).Unlink(up);
-          up = next;
-        }
-    }
-    // Other instance-ref wrappers left empty stay: the file keeps them.
-    Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
-    return S_OK;
-  }
-  for (const auto& [partDoc, pn] : partRefs) {
-    const std::uint32_t r = RefAt(partDoc, pn);
-    PointRef(r != kNoElem ? R(r).owner : loc.elem, partDoc, pn, target);
-  }
-  std::vector<std::uint32_t> dummy;
-  if (n == xml::kNoNode) n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &dummy);
-  for (std::uint32_t made : dummy) {
-    if (!IsHeldValueKind(E(made).kind)) continue;
-    owner = made;  // the init value made for the reference holds it
-    Queue({PendingEvent::Created, made});
-  }
-  PointRef(owner, doc, n, target);
-  for (const ConnectorPort& c : connectorPorts) {
-    const std::uint32_t connector = R(c.ref).owner;
-    PointRef(connector, R(c.ref).doc, R(c.ref).node, c.port);
-    Queue({PendingEvent::Changed, connector, c.end});
-  }
-  Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
-  return S_OK;
-}
-
-// A reference as another element's names it. A resolved one is set to its target (all that a
-// write to the target does follows); one that resolves to nothing is written with the same path
-// and DEST into the form a write of such a target takes, and waits in the index of references
-// to nothing for a file that brings its target.
-HRESULT Model::Impl::SetRefAs(std::uint32_t e, Prop p, std::uint32_t from, Prop sp) {
-  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
-  if (!Alive(from)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The source element was deleted."));
-  std::uint32_t target;
-  QString text;
-  HRESULT hr = GetRefTarget(from, sp, &target, &text);
-  if (FAILED(hr)) return hr;
-  if (hr == S_FALSE || target != kNoElem) return SetRefTarget(e, p, hr == S_FALSE ? kNoElem : target);
-  Located loc = LocateProperty(*this, e, p);
-  if (!loc.spec || PropertyType(p) != PropType::Ref)
-    return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
-  // References whose write does more than name the target need the target itself.
-  const bool needsTarget = loc.spec->path[0] == '#' || p == Prop::ComponentType || p == Prop::ContextComposition ||
-                           p == Prop::InitValue || p == Prop::RamBlockInitValue || p == Prop::InvalidValue ||
-                           p == Prop::ReferencedConstant ||
-                           (E(loc.elem).kind == kind::kNvDataMapping && (p == Prop::NvUnionMember || p == Prop::NvBlockElement));
-  if (needsTarget)
-    return Fail(E_INVALIDARG, QStringLiteral("Reference %1 of a %2 cannot name %3, which is in no file of the workspace.")
-                                  .arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind), text));
-  if (HRESULT w = CheckWritable(e); FAILED(w)) return w;
-  QVariant old;
-  {
-    std::uint32_t current;
-    QString currentPath;
-    if (GetRefTarget(e, p, &current, &currentPath) == S_OK) {
-      if (current == kNoElem && currentPath == text) return S_OK;
-      old = currentPath;
-    }
-  }
-  // The DEST the source writes beside the path.
-  std::string dest;
-  {
-    Located at = LocateProperty(*this, from, sp);
-    const xml::DocTree& st = Tree(E(at.elem).doc);
-    const xml::NodeId sn = at.spec ? WalkAlternatives(st, E(at.elem).node, at.spec->path) : xml::kNoNode;
-    if (sn != xml::kNoNode) dest = std::string(st.Attribute(sn, N("DEST")));
-  }
-  const std::uint32_t doc = E(loc.elem).doc;
-  const std::string_view all = loc.spec->path;
-  std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all, dest);
-  if (all.find('|') != std::string_view::npos && !dest.empty())
-    if (std::string_view chosen = AlternativeForDest(Tree(doc), E(loc.elem).node, all, dest); !chosen.empty()) first = chosen;
-  BeforeWrite();
-  auto write = [&](std::uint32_t owner, std::uint32_t d, xml::NodeId n) {
-    TreeEditor t = MutableTree(d);
-    t.SetElementText(n, text);
-    if (!dest.empty()) t.SetAttribute(n, N("DEST"), dest);
-    std::uint32_t r = RefAt(d, n);
-    if (r == kNoElem) r = NewRef(owner, d, n);
-    RefDetach(r);
-    RefMakeUnresolved(r);
-  };
-  // The other parts of an element split over files that hold the reference name the same path.
-  if (auto it = s.fragments.find(loc.elem); it != s.fragments.end() && E(loc.elem).kind != kind::kPackage)
-    for (const auto& [partDoc, partNode] : it->second) {
-      if (s.docs[partDoc].readOnly) continue;
-      const xml::NodeId pn = WalkAlternatives(Tree(partDoc), partNode, first);
-      if (pn == xml::kNoNode) continue;
-      const std::uint32_t r = RefAt(partDoc, pn);
-      write(r != kNoElem ? R(r).owner : loc.elem, partDoc, pn);
-    }
-  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, all);
-  if (n == xml::kNoNode) {
-    std::vector<std::uint32_t> made;
-    n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &made);
-  }
-  write(loc.elem, doc, n);
-  Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
-  return S_OK;
 }
 
 // ---- changes of tag: port direction, value kind
