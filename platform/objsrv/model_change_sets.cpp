@@ -54,16 +54,7 @@ void Model::Impl::BeforeWrite() {
 // ---- change sets
 
 void Model::Impl::OpenLog() {
-  ChangeLog l;
-  l.elemCount = s.elems.size();
-  l.refCount = s.refs.size();
-  l.live = s.live;
-  l.docCount = s.docs.size();
-  l.pendingMark = pending.size();
-  l.defaultDoc = s.defaultDoc;
-  l.modifiedFlag = s.modifiedFlag;
-  l.settings = s.settings;
-  logs.push_back(std::move(l));
+  logs.push_back(ChangeLog::Opened(s, pending.size()));
   changeSetDepth = static_cast<int>(logs.size());
 }
 
@@ -77,31 +68,7 @@ void Model::Impl::CommitLog() {
       if (logs.back().docModified.try_emplace(d, m).second && d < s.docs.size() && s.docs[d].tree) s.docs[d].tree->PinTexts();
   UnpinTexts(in);
   if (logs.empty()) return ReclaimTexts(in);
-  // What the inner set saved first is what the outer set saw, unless the outer set saved it
-  // already or made it itself.
-  ChangeLog& out = logs.back();
-  for (auto& [i, rec] : in.elems)
-    if (i < out.elemCount) out.elems.try_emplace(i, rec);
-  for (auto& [i, rec] : in.refs)
-    if (i < out.refCount) out.refs.try_emplace(i, rec);
-  for (auto& [k, v] : in.byKey) out.byKey.try_emplace(k, v);
-  for (auto& [k, v] : in.byName) out.byName.try_emplace(k, std::move(v));
-  for (auto& [k, v] : in.byKindName) out.byKindName.try_emplace(k, v);
-  for (auto& [k, v] : in.unresolved) out.unresolved.try_emplace(k, v);
-  for (auto& [k, v] : in.refByNode) out.refByNode.try_emplace(k, v);
-  for (auto& [k, v] : in.fragments) out.fragments.try_emplace(k, std::move(v));
-  for (auto& t : in.swapped) out.swapped.push_back(std::move(t));
-  for (auto& [k, v] : in.kinds) {
-    auto [it, fresh] = out.kinds.try_emplace(k, v);
-    if (!fresh && !it->second.full && v.full) {
-      // Between the two starts the list only grew: the outer list is the head of the inner one.
-      it->second.full = true;
-      it->second.list.assign(v.list.begin(), v.list.begin() + static_cast<std::ptrdiff_t>(it->second.size));
-    }
-  }
-  out.tree.insert(out.tree.end(), std::make_move_iterator(in.tree.begin()), std::make_move_iterator(in.tree.end()));
-  out.settingsDetached = out.settingsDetached || in.settingsDetached;
-  out.wrote = out.wrote || in.wrote;
+  logs.back().Absorb(std::move(in));
 }
 
 void Model::Impl::RevertLog() {
@@ -123,53 +90,8 @@ void Model::Impl::RevertLog() {
       if (doc < l.docCount) s.docs[doc].tree->SetModified(modified);
     UnpinTexts(l);
   }
-  for (auto& [i, rec] : l.elems) s.elems[i] = rec;
-  for (auto& [i, rec] : l.refs) s.refs[i] = rec;
-  // Elements made in the change set stay as dead records, so that their handles never come
-  // to stand for a later element.
-  for (std::size_t i = l.elemCount; i < s.elems.size(); ++i) {
-    Elem& x = s.elems[i];
-    x.flags = 0;
-    x.firstChild = x.lastChild = x.next = x.prev = x.detail = kNoElem;
-  }
-  for (std::size_t i = l.refCount; i < s.refs.size(); ++i) s.refs[i].alive = false;
-  for (auto& [k, v] : l.byKey) {
-    if (v) s.byKey.Put(k, *v, s.elems[*v].kind);
-    else s.byKey.erase(k);
-  }
+  l.PutBack(s);
   ForgetMixedTypes();  // records put back without the index noting them
-  for (auto& [h, list] : l.byName) {
-    s.byName.EraseAll(h);
-    for (std::uint32_t e : list) s.byName.emplace(h, e);
-  }
-  for (auto& [h, v] : l.byKindName) {
-    if (v) s.byKindName[h] = *v;
-    else s.byKindName.erase(h);
-  }
-  for (auto& [h, v] : l.unresolved) {
-    if (v) s.unresolved[h] = *v;
-    else s.unresolved.erase(h);
-  }
-  for (auto& [h, v] : l.refByNode) {
-    if (v) s.refByNode[h] = *v;
-    else s.refByNode.erase(h);
-  }
-  for (auto& [e, v] : l.fragments) {
-    if (v) s.fragments[e] = std::move(*v);
-    else s.fragments.erase(e);
-  }
-  for (auto& [k, v] : l.kinds) {
-    auto& list = s.byKind[static_cast<std::size_t>(k)];
-    if (v.full) list = std::move(v.list);
-    else list.resize(v.size);
-    if (s.kindDead.size() <= static_cast<std::size_t>(k)) s.kindDead.resize(s.byKind.size(), 0);
-    s.kindDead[static_cast<std::size_t>(k)] = v.dead;
-  }
-  s.live = l.live;
-  s.docs.resize(l.docCount);
-  s.defaultDoc = l.defaultDoc;
-  s.modifiedFlag = l.modifiedFlag;
-  s.settings = l.settings;
   ++settingsStamp;
   ReadDeliveredDocuments();  // as the settings put back list them
   pending.resize(std::min(pending.size(), l.pendingMark));

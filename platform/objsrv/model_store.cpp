@@ -85,19 +85,10 @@ std::uint32_t KindNameKey(int kind) { return 0x80000000u | static_cast<std::uint
 // How many items ahead a load asks for the index slots an item will visit: enough to cover
 // the time memory takes to answer, few enough that the slots are still cached when used.
 constexpr std::size_t kPrefetchAhead = 8;
-template <class Map, class K>
-auto SavedValue(const Map& m, const K& k) -> std::optional<typename Map::mapped_type> {
-  auto it = m.find(k);
-  if (it == m.end()) return std::nullopt;
-  return it->second;
-}
 }  // namespace
 
 void Model::Impl::SaveKey(const Uuid128& k) {
-  if (!InChangeSet()) return;
-  std::optional<std::uint32_t> was;
-  if (KeyIndex::Hit h; s.byKey.Find(k, &h)) was = h.value;
-  Log().byKey.try_emplace(k, was);
+  if (InChangeSet()) Log().SaveKey(s, k);
 }
 
 void Model::Impl::KeyPut(const Uuid128& k, std::uint32_t e) {
@@ -112,48 +103,34 @@ void Model::Impl::KeyErase(const Uuid128& k) {
 
 void Model::Impl::RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r) {
   std::uint64_t k = NodeKey(doc, node);
-  if (InChangeSet()) Log().refByNode.try_emplace(k, SavedValue(s.refByNode, k));
+  if (InChangeSet()) Log().SaveRefNode(s, k);
   s.refByNode[k] = r;
 }
 
 void Model::Impl::RefNodeErase(std::uint32_t doc, xml::NodeId node) {
   std::uint64_t k = NodeKey(doc, node);
-  if (InChangeSet()) Log().refByNode.try_emplace(k, SavedValue(s.refByNode, k));
+  if (InChangeSet()) Log().SaveRefNode(s, k);
   s.refByNode.erase(k);
 }
 
 void Model::Impl::SaveNameBucket(std::uint64_t hash) {
-  if (!InChangeSet() || Log().byName.count(hash)) return;
-  std::vector<std::uint32_t> list;
-  s.byName.ForEach(hash, [&](std::uint32_t e) { list.push_back(e); });
-  Log().byName.emplace(hash, std::move(list));
+  if (InChangeSet()) Log().SaveNameBucket(s, hash);
 }
 
 void Model::Impl::SaveKindName(std::uint64_t hash) {
-  if (InChangeSet()) Log().byKindName.try_emplace(hash, SavedValue(s.byKindName, hash));
+  if (InChangeSet()) Log().SaveKindName(s, hash);
 }
 
 void Model::Impl::SaveUnresolved(std::uint64_t hash) {
-  if (InChangeSet()) Log().unresolved.try_emplace(hash, SavedValue(s.unresolved, hash));
+  if (InChangeSet()) Log().SaveUnresolved(s, hash);
 }
 
 void Model::Impl::SaveFragments(std::uint32_t e) {
-  if (InChangeSet() && !Log().fragments.count(e)) Log().fragments.emplace(e, SavedValue(s.fragments, e));
+  if (InChangeSet()) Log().SaveFragments(s, e);
 }
 
 void Model::Impl::SaveKindList(int k, bool whole) {
-  if (!InChangeSet()) return;
-  const auto& list = s.byKind[static_cast<std::size_t>(k)];
-  auto [it, fresh] = Log().kinds.try_emplace(k);
-  KindSave& v = it->second;
-  if (fresh) {
-    v.size = list.size();
-    v.dead = s.kindDead.size() > static_cast<std::size_t>(k) ? s.kindDead[static_cast<std::size_t>(k)] : 0;
-  }
-  if (whole && !v.full) {
-    v.full = true;
-    v.list.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(v.size));
-  }
+  if (InChangeSet()) Log().SaveKindList(s, k, whole);
 }
 
 // ---- identity
