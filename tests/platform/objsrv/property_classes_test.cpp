@@ -179,6 +179,51 @@ TEST(ObjsrvPropertyClasses, EveryRowReadsWritesAndRefuses) {
   EXPECT_EQ(forms.size(), static_cast<std::size_t>(StoredForm::Count_));
 }
 
+// The computed properties' rows: each reads, and writes where its row has a write for the
+// element's kind; a row without one, or of another kind, refuses and leaves the value.
+TEST(ObjsrvPropertyClasses, ComputedRowsWriteOnTheirKindsOnly) {
+  TestingModel t;
+  auto pkg = t.Package("P");
+  auto sr = t.Interface(pkg, "If", 1);
+  auto u8 = t.DataType(pkg, "u8");
+  auto de = t.DataElement(sr, "D", u8);
+  auto swc = t.ComponentType(pkg, "Swc");
+  auto port = t.Port(swc, "Out", 0, sr);
+  auto spec = t.Create(kind::kSenderReceiverComSpec, port, QString(), 0);
+  auto memory = t.Create(kind::kPerInstanceMemory, swc, QStringLiteral("Buffer"), 0);
+  const struct {
+    const char* what;
+    ComPtr<IElement> e;
+    Prop prop;
+    QVariant before, write;
+    HRESULT writeResult;
+    QVariant after;
+  } cases[] = {
+      {"a port's direction", port, Prop::Direction, 0, 1, S_OK, 1},
+      {"a com spec's direction is its sub-kind", spec, Prop::Direction, 1, 0, E_INVALIDARG, 1},
+      {"a flag of the sub-kind", spec, Prop::Queued, false, true, E_INVALIDARG, false},
+      {"the sub-kind", sr, Prop::InterfaceKind, 1, 2, E_INVALIDARG, 1},
+      {"a data element's handling of invalid values", de, Prop::ExtInteger, 2, 0, S_OK, 0},
+      {"out of range", de, Prop::ExtInteger, 0, 3, E_INVALIDARG, 0},
+      {"a memory's typing", memory, Prop::TypedByDataType, false, true, S_OK, true},
+      {"a category flag of a component type", swc, Prop::ComponentCategoryFlag1, false, true, S_OK, true},
+      {"a component type's realization", swc, Prop::ComponentKind, 73, 195, S_OK, 195},
+      {"the implementation, a reference", swc, Prop::Implementation, QString(), QStringLiteral("/P/Impl"),
+       E_INVALIDARG, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.e);
+    const Located loc = LocateProperty(t.model().impl(), HandleElem(&t.model(), c.e.Get()), c.prop);
+    ASSERT_TRUE(loc.spec);
+    EXPECT_EQ(ClassOfProperty(*loc.spec, PropertyType(c.prop)), PropertyClass::kComputed);
+    EXPECT_EQ(ValueOf(c.e.Get(), c.prop), c.before);
+    EXPECT_EQ(c.e->SetProperty(c.prop, c.write), c.writeResult);
+    mr::com::TakeErrorInfo();
+    EXPECT_EQ(ValueOf(c.e.Get(), c.prop), c.after);
+  }
+}
+
 // A property the element's kind lacks is refused both ways; a write of the value the element
 // has leaves it unmodified, also where its class refuses writes.
 TEST(ObjsrvPropertyClasses, UnknownPropertiesAndUnchangedValues) {
