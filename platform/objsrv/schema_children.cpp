@@ -69,13 +69,7 @@ const ChildRule kChildRules[] = {
     // the modes that disable a trigger
 #define MR_DISABLED_MODES(eventKind) \
   {eventKind, kind::kModeDisablingDependency, -1, "DISABLED-MODE-IREFS", "DISABLED-MODE-IREF"},
-    MR_DISABLED_MODES(kind::kTimingEvent) MR_DISABLED_MODES(kind::kDataReceivedEvent)
-    MR_DISABLED_MODES(kind::kDataSendCompletedEvent) MR_DISABLED_MODES(kind::kOperationInvokedEvent)
-    MR_DISABLED_MODES(kind::kAsyncServerCallReturnsEvent) MR_DISABLED_MODES(kind::kModeSwitchEvent)
-    MR_DISABLED_MODES(kind::kModeSwitchAckEvent) MR_DISABLED_MODES(kind::kDataReceiveErrorEvent)
-    MR_DISABLED_MODES(kind::kInitEvent) MR_DISABLED_MODES(kind::kBackgroundEvent)
-    MR_DISABLED_MODES(kind::kExternalTriggerOccurredEvent) MR_DISABLED_MODES(kind::kInternalTriggerOccurredEvent)
-    MR_DISABLED_MODES(kind::kDataWriteCompletedEvent)
+    MR_RUNNABLE_EVENTS(MR_DISABLED_MODES)
 #undef MR_DISABLED_MODES
     {kind::kRunnable, kind::kDataAccessPoint, 0, "DATA-READ-ACCESSS", "VARIABLE-ACCESS"},
     {kind::kRunnable, kind::kDataAccessPoint, 1, "DATA-WRITE-ACCESSS", "VARIABLE-ACCESS"},

@@ -109,13 +109,7 @@ const PropertySpec kDesignRows[] = {
     {kind::kActivationReason, Prop::Symbol, "SYMBOL"},
     {kind::kActivationReason, Prop::BitPosition, "BIT-POSITION"},
 #define MR_ACTIVATION_REASON(eventKind) {eventKind, Prop::ActivationReason, "ACTIVATION-REASON-REPRESENTATION-REF"},
-    MR_ACTIVATION_REASON(kind::kTimingEvent) MR_ACTIVATION_REASON(kind::kDataReceivedEvent)
-    MR_ACTIVATION_REASON(kind::kDataSendCompletedEvent) MR_ACTIVATION_REASON(kind::kOperationInvokedEvent)
-    MR_ACTIVATION_REASON(kind::kAsyncServerCallReturnsEvent) MR_ACTIVATION_REASON(kind::kModeSwitchEvent)
-    MR_ACTIVATION_REASON(kind::kModeSwitchAckEvent) MR_ACTIVATION_REASON(kind::kDataReceiveErrorEvent)
-    MR_ACTIVATION_REASON(kind::kInitEvent) MR_ACTIVATION_REASON(kind::kBackgroundEvent)
-    MR_ACTIVATION_REASON(kind::kExternalTriggerOccurredEvent) MR_ACTIVATION_REASON(kind::kInternalTriggerOccurredEvent)
-    MR_ACTIVATION_REASON(kind::kDataWriteCompletedEvent)
+    MR_RUNNABLE_EVENTS(MR_ACTIVATION_REASON)
 #undef MR_ACTIVATION_REASON
     {kind::kConnector, Prop::FirstPort, "PROVIDER-IREF/TARGET-P-PORT-REF", nullptr, "ASSEMBLY-SW-CONNECTOR"},
     {kind::kConnector, Prop::FirstComponent, "PROVIDER-IREF/CONTEXT-COMPONENT-REF", nullptr, "ASSEMBLY-SW-CONNECTOR"},

@@ -1,7 +1,7 @@
 #pragma once
-// What the files of the schema's tables share: the service needs, the path prefixes their rows
-// are written with and the enum texts of more than one table. Not for callers outside
-// platform/objsrv.
+// What the files of the schema's tables share: the service needs, the events that start runnables,
+// the path prefixes their rows are written with and the enum texts of more than one table. Not for
+// callers outside platform/objsrv.
 #include <span>
 
 #include "platform/objsrv/roles.h"
@@ -42,6 +42,16 @@
   X(kind::kObdControlNeed, "OBD-CONTROL-SERVICE-NEEDS")                                 \
   X(kind::kDiagRoutineNeed, "DIAGNOSTIC-ROUTINE-NEEDS")                                 \
   X(kind::kObdMonitorNeed, "OBD-MONITOR-SERVICE-NEEDS")
+
+// The kinds of events that start runnables.
+#define MR_RUNNABLE_EVENTS(X) \
+  X(kind::kTimingEvent) X(kind::kDataReceivedEvent) \
+  X(kind::kDataSendCompletedEvent) X(kind::kOperationInvokedEvent) \
+  X(kind::kAsyncServerCallReturnsEvent) X(kind::kModeSwitchEvent) \
+  X(kind::kModeSwitchAckEvent) X(kind::kDataReceiveErrorEvent) \
+  X(kind::kInitEvent) X(kind::kBackgroundEvent) \
+  X(kind::kExternalTriggerOccurredEvent) X(kind::kInternalTriggerOccurredEvent) \
+  X(kind::kDataWriteCompletedEvent)
 
 #define SWDDP "SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/"
 // An NV provide com spec holds two init values of any value kind: the ROM block's (its init
