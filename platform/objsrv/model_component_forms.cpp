@@ -259,17 +259,7 @@ HRESULT Model::Impl::SetComponentKind(std::uint32_t e, int realization) {
   const xml::NodeId n = Retag(doc, E(e).node, to);
   E(e).node = n;
   E(e).subKind = static_cast<std::int16_t>(realization);
-  // The kind object follows the realization.
-  if (std::uint32_t d = E(e).detail; d != kNoElem) {
-    Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
-    KeyErase(E(d).key);
-    E(d).flags &= static_cast<std::uint8_t>(~kAlive);
-    KindIndexRemove(d);
-    --s.live;
-    E(e).detail = kNoElem;
-  }
-  AddFacet(e);
-  if (E(e).detail != kNoElem) Queue({PendingEvent::Created, E(e).detail});
+  RenewFacet(e);  // the kind object follows the realization
   RenameReferrersDest(e, from, to);
   return S_OK;
 }

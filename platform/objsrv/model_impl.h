@@ -357,6 +357,8 @@ struct Model::Impl {
   // tests split small tables).
   std::size_t fillParts = 0;
   void AddFacet(std::uint32_t owner);
+  // After owner's sub-kind changed: its detail object goes and the one of the new sub-kind is made.
+  void RenewFacet(std::uint32_t owner);
   void NameIndexAdd(std::uint32_t e);
   void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv);  // nameFnv: Fnv of NameView(e)
   void NameIndexRemove(std::uint32_t e);

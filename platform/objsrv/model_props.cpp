@@ -454,17 +454,7 @@ HRESULT WriteDataTypeCategory(PropertyWrite& w) {
   xml::NodeId n = m.EnsurePath(m.E(e).doc, m.E(e).node, "CATEGORY", e, &dummy);
   m.MutableTree(m.E(e).doc).SetElementText(n, std::string_view(text));
   m.E(e).subKind = static_cast<std::int16_t>(cat);
-  // The detail object follows the category.
-  if (std::uint32_t d = m.E(e).detail; d != kNoElem) {
-    m.Queue({PendingEvent::Deleted, d, Prop::Count_, m.Path(e), Model::Impl::KeyText(m.E(d).key), m.E(d).kind});
-    m.KeyErase(m.E(d).key);
-    m.E(d).flags &= static_cast<std::uint8_t>(~kAlive);
-    m.KindIndexRemove(d);
-    --m.s.live;
-    m.E(e).detail = kNoElem;
-  }
-  m.AddFacet(e);
-  if (m.E(e).detail != kNoElem) m.Queue({PendingEvent::Created, m.E(e).detail});
+  m.RenewFacet(e);  // the detail object follows the category
   return w.Changed();
 }
 

@@ -797,6 +797,21 @@ std::uint32_t Model::Impl::OwnerElem(std::uint32_t e) const {
   return p;
 }
 
+// ---- detail objects
+
+void Model::Impl::RenewFacet(std::uint32_t e) {
+  if (std::uint32_t d = E(e).detail; d != kNoElem) {
+    Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
+    KeyErase(E(d).key);
+    E(d).flags &= static_cast<std::uint8_t>(~kAlive);
+    KindIndexRemove(d);
+    --s.live;
+    E(e).detail = kNoElem;
+  }
+  AddFacet(e);
+  if (E(e).detail != kNoElem) Queue({PendingEvent::Created, E(e).detail});
+}
+
 // ---- events
 
 void Model::Impl::Queue(PendingEvent ev) {
