@@ -26,6 +26,7 @@ struct NewChild {
   std::string container;
   std::uint32_t startedRunnable = kNoElem;  // an event made for a runnable starts it
   bool implElement = false;  // an element of an implementation data type, a type of its own
+  bool unnamed = false;      // of a kind without a short name
   std::uint32_t doc = 0;
   xml::NodeId from = xml::kNoNode;
   std::uint32_t ns = 0;
@@ -177,7 +178,8 @@ HRESULT CheckChildPlace(Model::Impl& m, NewChild& c, const QString& name) {
   if (c.kind == kind::kArrayElementValue || c.kind == kind::kTextTableMapping)
     if (HRESULT hr = CheckFileRelease(m.workspaceRelease, m.Tree(c.doc), d.path, c.from, {c.container, c.tag}); FAILED(hr)) return hr;
   c.ns = m.ContainerNamespace(c.parent, c.doc, c.from, c.container);
-  if (!IsUnnamedKindTag(c.tag))
+  c.unnamed = IsUnnamedKindTag(c.tag);
+  if (!c.unnamed)
     if (HRESULT hr = m.CheckNewName(c.ns, name, kNoElem); FAILED(hr)) return hr;
   if (c.parent == 0 && m.Tree(c.doc).Root() == xml::kNoNode) return Fail(E_FAIL, QStringLiteral("The document has no root."));
   return S_OK;
@@ -187,8 +189,8 @@ HRESULT CheckChildPlace(Model::Impl& m, NewChild& c, const QString& name) {
 // and a tool record's GID. An array's element whose size was written first has a node already,
 // made by that write (EnsurePath): the element takes it with its name, so the array keeps one
 // element (adopted).
-xml::NodeId MakeChildNode(Model::Impl& m, const NewChild& c, const QString& name, xml::NodeId cont, bool* adopted) {
-  TreeEditor t = m.MutableTree(c.doc);
+xml::NodeId MakeChildNode(Model::Impl& m, TreeEditor& t, const NewChild& c, const QString& name, xml::NodeId cont,
+                          bool* adopted) {
   const xml::NameId tag = N(c.tag);
   xml::NodeId node = xml::kNoNode;
   if (c.kind == kind::kArrayDetail)
@@ -199,7 +201,7 @@ xml::NodeId MakeChildNode(Model::Impl& m, const NewChild& c, const QString& name
       }
   *adopted = node != xml::kNoNode;
   if (!*adopted) node = t.CreateElement(tag);
-  if (!IsUnnamedKindTag(c.tag)) {
+  if (!c.unnamed) {
     xml::NodeId sn = *adopted ? t.tree().FirstChildElement(node, N("SHORT-NAME")) : xml::kNoNode;
     if (sn == xml::kNoNode) {
       sn = t.CreateElement(N("SHORT-NAME"));
@@ -236,9 +238,8 @@ xml::NodeId MakeChildNode(Model::Impl& m, const NewChild& c, const QString& name
 
 // Indexes the new node below cont (at the subKind-th value of an array value, else where its
 // tag goes) and reports what it made; answers the new element.
-std::uint32_t IndexNewChild(Model::Impl& m, NewChild& c, xml::NodeId cont, xml::NodeId node, bool adopted,
+std::uint32_t IndexNewChild(Model::Impl& m, TreeEditor& t, NewChild& c, xml::NodeId cont, xml::NodeId node, bool adopted,
                             std::vector<std::uint32_t>& newElems) {
-  TreeEditor t = m.MutableTree(c.doc);
   xml::NodeId before = xml::kNoNode;
   if (c.kind == kind::kArrayElementValue && c.subKind >= 0) {
     std::vector<xml::NodeId> existing = t.ChildElements(cont);
@@ -311,9 +312,10 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   std::vector<std::uint32_t> newElems;
   const xml::NodeId cont = EnsurePath(c.doc, c.from, c.container, c.parent, &newElems);
   if (!newElems.empty()) c.ns = newElems.back();
+  TreeEditor t = MutableTree(c.doc);
   bool adopted = false;
-  const xml::NodeId node = MakeChildNode(*this, c, name, cont, &adopted);
-  *out = IndexNewChild(*this, c, cont, node, adopted, newElems);
+  const xml::NodeId node = MakeChildNode(*this, t, c, name, cont, &adopted);
+  *out = IndexNewChild(*this, t, c, cont, node, adopted, newElems);
   return StartNewChild(*this, c, *out);
 }
 
