@@ -200,7 +200,8 @@ TEST(ObjsrvPropertyClasses, ComputedRowsWriteOnTheirKindsOnly) {
     QVariant after;
   } cases[] = {
       {"a port's direction", port, Prop::Direction, 0, 1, S_OK, 1},
-      {"a com spec's direction is its sub-kind", spec, Prop::Direction, 1, 0, E_INVALIDARG, 1},
+      {"a com spec's direction follows its port (requiring since the row before)", spec, Prop::Direction, 1, 0,
+       E_INVALIDARG, 1},
       {"a flag of the sub-kind", spec, Prop::Queued, false, true, E_INVALIDARG, false},
       {"the sub-kind", sr, Prop::InterfaceKind, 1, 2, E_INVALIDARG, 1},
       {"a data element's handling of invalid values", de, Prop::ExtInteger, 2, 0, S_OK, 0},
