@@ -1,6 +1,7 @@
 #pragma once
-// Internal state of a Model: element records over the documents' trees, reference records and
-// the indexes. Not for callers outside platform/objsrv.
+// Internal state of a Model: its store (model_state.h), the journals of its open change sets
+// (change_log.h), what a load plans, and the writes, reads and events over them. Not for callers
+// outside platform/objsrv.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,65 +16,18 @@
 
 #include "platform/com/sinks.h"
 #include "platform/objsrv/big_array.h"
+#include "platform/objsrv/change_log.h"
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/key_text.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_state.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/tree_editor.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::objsrv {
-
-// The interned name of a tag or attribute, and a string's UTF-8 bytes, for the model's files.
-inline xml::NameId N(std::string_view s) { return xml::Names::Intern(s); }
-inline std::string U8(const QString& s) { return s.toUtf8().toStdString(); }
-
-enum ElemFlags : std::uint8_t {
-  kAlive = 1,
-  kTransparent = 2,  // in the path namespace, skipped as a parent (internal behaviours)
-  kFacet = 4,        // a detail object over its owner's node (category or component kind)
-  kReadOnly = 8,     // from a read-only document
-};
-
-struct Elem {
-  Uuid128 key;
-  std::uint32_t doc = 0;
-  xml::NodeId node = xml::kNoNode;
-  xml::NodeId nameNode = xml::kNoNode;  // its SHORT-NAME element
-  std::int32_t kind = 0;
-  std::int16_t subKind = -1;
-  std::uint8_t flags = 0;
-  std::uint32_t nsParent = kNoElem;
-  std::uint32_t firstChild = kNoElem, lastChild = kNoElem, next = kNoElem, prev = kNoElem;
-  std::uint32_t kindPos = 0;
-  std::uint32_t firstReferrer = kNoElem;  // refs targeting it
-  std::uint32_t firstOutRef = kNoElem;    // refs it owns
-  std::uint32_t detail = kNoElem;         // its facet
-  std::uint32_t knPrev = kNoElem, knNext = kNoElem;  // chain of the same kind and short name
-};
-
-// 40 bytes: a load holds one for every reference of the workspace.
-struct RefRec {
-  std::uint32_t owner = kNoElem;
-  std::uint32_t doc : 31 = 0;
-  std::uint32_t alive : 1 = 0;
-  xml::NodeId node = xml::kNoNode;
-  std::uint32_t target = kNoElem;  // kNoElem while unresolved
-  std::uint32_t prevT = kNoElem, nextT = kNoElem;  // chain: target's referrers or unresolved bucket
-  std::uint32_t prevOut = kNoElem, nextOut = kNoElem;
-  std::uint64_t pathHash = 0;  // while unresolved
-};
-static_assert(sizeof(RefRec) == 40);
-
-struct DocRec {
-  std::shared_ptr<xml::DocTree> tree;
-  QString path;
-  bool readOnly = false;
-  // A supplier's file taken as it stands: no tool data goes into it (as the settings name it).
-  bool delivered = false;
-};
 
 struct PendingEvent {
   enum Type { Created, PreDelete, Deleted, Changed, Renamed, Moved, Resolved, Unresolved } type;
@@ -131,37 +85,6 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
 // (for a lone large document, whose plan no other work can run beside).
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts);
 
-using KeyIndex = KeyTable<Uuid128, Uuid128Hash>;
-
-struct ModelState {
-  // Huge-page backed when large: a load fills them and look-ups visit them at random.
-  std::vector<Elem, BigArrayAllocator<Elem>> elems;  // elems[0] is the model root (never a model element)
-  std::vector<RefRec, BigArrayAllocator<RefRec>> refs;
-  std::vector<DocRec> docs;
-  KeyIndex byKey;  // live elements only, tagged with their kind
-  std::vector<std::vector<std::uint32_t>> byKind;  // in creation order; may hold deleted ones
-  std::vector<std::uint32_t> kindDead;               // deleted entries per kind list
-  FlatMultiMap<std::uint64_t, std::uint32_t> byName;  // (nsParent, name) hash
-  // Whether elements of two kinds (one not a package) share a path in two files, as far as the
-  // name index tells it without a scan: kNo stands for every entry but those of the keys in
-  // mixedKeys, which an entry met when it was added and which the next question reads.
-  enum class Mixed : std::uint8_t { kUnknown, kNo, kYes };
-  Mixed mixed = Mixed::kNo;
-  std::vector<std::uint64_t> mixedKeys;
-  // (kind, name) hash -> first and last element of the chain, in creation order
-  FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> byKindName;
-  FlatMap<std::uint64_t, std::uint32_t> unresolved;  // path hash -> first ref
-  FlatMap<std::uint64_t, std::uint32_t> refByNode;   // (doc, node) -> ref
-  // Further trees of a package split over several documents: (doc, node) pairs.
-  std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, xml::NodeId>>> fragments;
-  // AUTOSAR UUIDs seen on more than one element: none of those elements has it as its key.
-  std::unordered_map<Uuid128, char, Uuid128Hash> sharedUuids;
-  std::size_t live = 0;
-  int defaultDoc = -1;
-  std::shared_ptr<xml::DocTree> settings;
-  bool modifiedFlag = false;  // any write since the last save
-  std::uint32_t epoch = 0;     // changes when the model is emptied: older handles turn stale
-};
 
 // Symbol records are named records inside an element's own content: made with a name (the
 // owner's) and kept as elements, as a load of the file would make them; they carry no UUID.
@@ -189,35 +112,7 @@ struct Model::Impl {
   explicit Impl(Model* owner);
   Model* self;
   ModelState s;
-  // One open change set: what a revert must put back, saved the first time the set changes it
-  // (records, index entries, kind lists), so a revert costs what the set touched. Elements and
-  // references made in the set lie past elemCount / refCount and are not saved.
-  struct KindSave {
-    std::size_t size = 0;   // the list only grows unless it is compacted
-    std::uint32_t dead = 0;
-    bool full = false;      // compacted in the set: the whole list as it was
-    std::vector<std::uint32_t> list;
-  };
-  struct ChangeLog {
-    std::size_t elemCount = 0, refCount = 0, live = 0, docCount = 0, pendingMark = 0;
-    std::unordered_map<std::uint32_t, Elem> elems;
-    std::unordered_map<std::uint32_t, RefRec> refs;
-    std::unordered_map<Uuid128, std::optional<std::uint32_t>, Uuid128Hash> byKey;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byName;  // every entry of the hash
-    std::unordered_map<std::uint64_t, std::optional<std::pair<std::uint32_t, std::uint32_t>>> byKindName;
-    std::unordered_map<std::uint64_t, std::optional<std::uint32_t>> unresolved;
-    std::unordered_map<std::uint64_t, std::optional<std::uint32_t>> refByNode;
-    std::unordered_map<std::uint32_t, std::optional<std::vector<std::pair<std::uint32_t, xml::NodeId>>>> fragments;
-    std::unordered_map<int, KindSave> kinds;
-    int defaultDoc = -1;
-    bool modifiedFlag = false;
-    std::shared_ptr<xml::DocTree> settings;
-    bool settingsDetached = false;  // the settings were copied for this set
-    bool wrote = false;             // anything written in the set
-    std::vector<TreeUndo> tree;                           // edits of the trees, oldest first
-    std::unordered_map<std::uint32_t, bool> docModified;  // modified flags before the first edit
-    std::vector<std::shared_ptr<xml::DocTree>> swapped;   // trees exchanged in the set, oldest first
-  };
+  using KindSave = ChangeLog::KindSave;
   std::vector<ChangeLog> logs;  // open change sets, innermost last
   ChangeLog& Log() { return logs.back(); }
   bool InChangeSet() const { return !logs.empty(); }
@@ -462,6 +357,8 @@ struct Model::Impl {
   // tests split small tables).
   std::size_t fillParts = 0;
   void AddFacet(std::uint32_t owner);
+  // After owner's sub-kind changed: its detail object goes and the one of the new sub-kind is made.
+  void RenewFacet(std::uint32_t owner);
   void NameIndexAdd(std::uint32_t e);
   void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv);  // nameFnv: Fnv of NameView(e)
   void NameIndexRemove(std::uint32_t e);

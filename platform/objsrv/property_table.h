@@ -1,6 +1,7 @@
 // Typed properties of model elements: MR_PROP(Name, Type). Which kinds have a property and
-// where it lives in the element's XML is the schema's business (schema.cpp); an element answers
-// E_INVALIDARG ("kind has no property ...") for a property its kind does not have.
+// where it lives in the element's XML is the schema's business (its property rows,
+// schema_props_design.cpp and schema_props_system.cpp); an element answers E_INVALIDARG ("kind
+// has no property ...") for a property its kind does not have.
 // Types: PT_TEXT (QString), PT_INT (int), PT_BOOL (bool), PT_DOUBLE (double), PT_REF (reference),
 // PT_INT64 (qlonglong: values beyond the 32-bit signed range).
 // Include with MR_PROP defined; the file undefines it.
