@@ -218,10 +218,10 @@ endfunction()
 # directly or through the headers it includes (A's declarations are then B's own), and A comes
 # first, so it is checked on its own. Each header is put after one header of those it includes
 # that no other header follows yet (headers that include fewer first, each after the one of its
-# choices that includes fewest: nearly as few files as the best cover). A header that the first
-# file of a unity batch of its library includes first needs no file (_mr_unity_proofs). A chain's
-# file belongs to the header check of its last header's library, which links every library the
-# chain needs.
+# choices that includes fewest: nearly as few files as the best cover), among the headers of
+# libraries with the same precompiled header. A header that the first file of a unity batch of its
+# library includes first needs no file (_mr_unity_proofs). A chain's file belongs to the header
+# check of its last header's library, which links every library the chain needs.
 function(mr_header_checks)
   get_property(headers GLOBAL PROPERTY MR_CHECKED_HEADERS)
   if(NOT headers)
@@ -262,6 +262,8 @@ function(mr_header_checks)
   foreach(h IN LISTS headers)
     _mr_header_closure(${h})
     get_property(closure_${h} GLOBAL PROPERTY MR_CLOSURE_${h})
+    get_property(lib GLOBAL PROPERTY MR_CHECK_LIBRARY_${h})
+    get_target_property(pch_${h} ${lib} PRECOMPILE_HEADERS_REUSE_FROM)
     list(LENGTH closure_${h} size_${h})
     if(NOT proven_${h})
       list(APPEND by_size_${size_${h}} ${h})
@@ -277,7 +279,9 @@ function(mr_header_checks)
   foreach(h IN LISTS todo)
     set(pick "")
     foreach(inc IN LISTS closure_${h})
-      if(proven_${inc} OR DEFINED next_${inc})
+      # A chain compiles with the precompiled header of its libraries' kind (Qt Core or Widgets),
+      # so that no header is checked with more of Qt than its own library has.
+      if(proven_${inc} OR DEFINED next_${inc} OR NOT pch_${inc} STREQUAL pch_${h})
         continue()
       endif()
       if(pick STREQUAL "" OR size_${inc} LESS size_${pick})
