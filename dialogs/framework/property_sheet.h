@@ -20,6 +20,7 @@
 #include "core/object/menu.h"
 #include "core/object/property_messages.h"
 #include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/reaction_rows.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/gui/wnd_base.h"
 
@@ -185,6 +186,22 @@ bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<Q
 bool IsOwnControl(const QWidget* control, const QWidget* page);
 // The pictures of a reference group's "Create New" and "Properties" buttons (either may be null).
 void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* properties);
+// Whether the data keeps the page's control read-only: the data or the control's field says so,
+// or the control is the edit of a reference group that only shows its reference. No data locks all.
+bool IsControlLocked(VDialogData* data, int pageIndex, int id, const VReferenceGroups& references);
+// The reaction rows of a page over its data: locked and hidden as the data says, a changed
+// control taken into its field, nothing applied while the page fills itself.
+template <class Page>
+void AttachReactionRows(Page* page, VReactionRows& rows, const VReferenceGroups& references, const bool& filling) {
+  rows.Attach(page, {[page, &references](int id) {
+                       return IsControlLocked(page->GetDlgData().Get(), page->PageIndex(), id, references);
+                     },
+                     [page](int id) {
+                       const VDialogData* data = page->GetDlgData().Get();
+                       return data && !data->IsControlVisible(page->PageIndex(), id);
+                     },
+                     [page](int id) { page->ControlToField(id); }, [&filling] { return filling; }});
+}
 
 class VMerovanDataPropPage : public VResizingPropertyPage {
   Q_OBJECT
@@ -276,6 +293,10 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   // The reference group's edit takes a typed name (see VReferenceGroups::LetEditTakeTypedNames).
   void LetReferenceEditTakeTypedNames(int editId) { references_.LetEditTakeTypedNames(editId); }
 
+  // The page's reaction rows (dialogs/framework/reaction_rows.h): applied on load, after
+  // UpdateControlStates and when a control they depend on changes.
+  VReactionRows& Reactions() { return reactions_; }
+
  protected:
   bool event(QEvent* event) override;
   // Connects a control's change signal to OnControlChanged (edits, checks, combos).
@@ -293,6 +314,7 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   bool initialised_ = false;
   bool filling_ = false;
   VReferenceGroups references_;
+  VReactionRows reactions_;
   void UpdateReferenceButtons(int editId);
   bool TakeFieldFromControl(VBoundField* field);
 };
