@@ -86,6 +86,11 @@ void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* proper
   if (properties) properties->setIcon(properties->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 }
 
+void SetReferenceButtonPictures(QWidget* window, int createId, int propertiesId) {
+  SetReferenceButtonPictures(createId ? qobject_cast<QAbstractButton*>(FindControl(window, createId)) : nullptr,
+                             propertiesId ? qobject_cast<QAbstractButton*>(FindControl(window, propertiesId)) : nullptr);
+}
+
 void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec> controls) {
   BuildControlGrid(page, page, controls);
 }

@@ -114,6 +114,7 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
 
   // The page's reaction rows, as on a top-level page; applied again for each data it is given.
   VReactionRows &Reactions() { return reactions_; }
+  const VReactionRows &Reactions() const { return reactions_; }
 
  protected:
   bool event(QEvent *event) override;

@@ -186,6 +186,8 @@ bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<Q
 bool IsOwnControl(const QWidget* control, const QWidget* page);
 // The pictures of a reference group's "Create New" and "Properties" buttons (either may be null).
 void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* properties);
+// The same for the buttons of the window with those ids (0: none).
+void SetReferenceButtonPictures(QWidget* window, int createId, int propertiesId);
 // Whether the data keeps the page's control read-only: the data or the control's field says so,
 // or the control is the edit of a reference group that only shows its reference. No data locks all.
 bool IsControlLocked(VDialogData* data, int pageIndex, int id, const VReferenceGroups& references);
@@ -296,6 +298,7 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   // The page's reaction rows (dialogs/framework/reaction_rows.h): applied on load, after
   // UpdateControlStates and when a control they depend on changes.
   VReactionRows& Reactions() { return reactions_; }
+  const VReactionRows& Reactions() const { return reactions_; }
 
  protected:
   bool event(QEvent* event) override;

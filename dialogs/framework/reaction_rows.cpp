@@ -1,13 +1,16 @@
 #include "dialogs/framework/reaction_rows.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <algorithm>
 
+#include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "platform/gui/resizing_windows.h"
 
@@ -190,22 +193,49 @@ void VReactionRows::OnActivated(int control, std::function<void(int)> action) {
     QObject::connect(c, &QComboBox::activated, page_, std::move(action));
 }
 
+void VReactionRows::Exclusive(std::initializer_list<int> controls) {
+  auto* group = new QButtonGroup(page_);
+  for (int id : controls)
+    if (auto* b = qobject_cast<QAbstractButton*>(ControlOf(id))) group->addButton(b, id);
+}
+
+void VReactionRows::OnClickedMenu(int control, QMenu* menu) {
+  if (auto* b = qobject_cast<QPushButton*>(ControlOf(control))) b->setMenu(menu);
+}
+
+void VReactionRows::OnChanged(int control, std::function<void()> action) {
+  if (QWidget* w = ControlOf(control)) WatchControlChanges(w, page_, action);
+}
+
 void VReactionRows::OnToggled(int control, std::function<void(bool)> action) {
   if (auto* b = qobject_cast<QAbstractButton*>(ControlOf(control)))
     QObject::connect(b, &QAbstractButton::toggled, page_, std::move(action));
 }
 
-void VReactionRows::Items(int control, const QStringList& texts, std::span<const QVariant> data) {
+void VReactionRows::Items(int control, const QStringList& texts, const QVariantList& data) {
   QWidget* w = ControlOf(control);
   if (auto* c = qobject_cast<QComboBox*>(w)) {
-    for (qsizetype i = 0; i < texts.size(); ++i)
-      c->addItem(texts[i], std::size_t(i) < data.size() ? data[std::size_t(i)] : QVariant());
+    for (qsizetype i = 0; i < texts.size(); ++i) c->addItem(texts[i], i < data.size() ? data[i] : QVariant());
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
     l->addItems(texts);
   }
 }
 
+void VReactionRows::EnumItems(int control, std::span<const VEnumEntry> entries, bool withValues) {
+  QStringList texts;
+  QVariantList values;
+  for (const VEnumEntry& e : entries) {
+    texts << QString::fromLatin1(e.text);
+    if (withValues) values << e.value;
+  }
+  Items(control, texts, values);
+}
+
 bool VReactionRows::Checked(int control) const { return vcontrol::Checked(ControlOf(control)); }
 int VReactionRows::Index(int control) const { return vcontrol::Index(ControlOf(control)); }
 QString VReactionRows::Text(int control) const { return vcontrol::Text(ControlOf(control)); }
+QVariant VReactionRows::CurrentData(int control) const { return vcontrol::CurrentData(ControlOf(control)); }
+void VReactionRows::Choose(int control, const QVariant& data) {
+  if (auto* c = qobject_cast<QComboBox*>(ControlOf(control))) c->setCurrentIndex(std::max(0, c->findData(data)));
+}
 void VReactionRows::Show(int control, const QVariant& value) { vcontrol::Show(ControlOf(control), value); }

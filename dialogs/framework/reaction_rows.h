@@ -20,7 +20,9 @@
 #include <span>
 #include <vector>
 
+class QMenu;
 class QWidget;
+struct VEnumEntry;
 
 // Reading and showing the value of one control of any kind the page tables build.
 namespace vcontrol {
@@ -94,14 +96,26 @@ class VReactionRows {
   }
   void OnClicked(std::span<const int> controls, const std::function<void()>& action);
   void OnActivated(int control, std::function<void(int index)> action);
+  // Buttons that exclude each other wherever they sit (radios across a group's frame).
+  void Exclusive(std::initializer_list<int> controls);
+  // The menu a push button opens instead of a click.
+  void OnClickedMenu(int control, QMenu* menu);
+  // Any change of the control's value, also one the page makes (an edit's typing, a check's state,
+  // a combo's current entry).
+  void OnChanged(int control, std::function<void()> action);
   void OnToggled(int control, std::function<void(bool on)> action);
-  // A combo's or list's fixed entries (with their data, when given).
-  void Items(int control, const QStringList& texts, std::span<const QVariant> data = {});
+  // A combo's or list's fixed entries, appended (with their data, when given).
+  void Items(int control, const QStringList& texts, const QVariantList& data = {});
+  // The texts of an enumeration's entries, with their values as data when asked.
+  void EnumItems(int control, std::span<const VEnumEntry> entries, bool withValues = false);
 
   // The values rules read of controls that are no field.
   bool Checked(int control) const;
   int Index(int control) const;
   QString Text(int control) const;
+  QVariant CurrentData(int control) const;
+  // Chooses a combo's entry by its data (the first entry when none has it).
+  void Choose(int control, const QVariant& data);
   // Shows a value in a control outside any row (see vcontrol::Show).
   void Show(int control, const QVariant& value);
 
