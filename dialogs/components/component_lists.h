@@ -1,5 +1,5 @@
 #pragma once
-// What the component type and mapping set pages do alike with their buttons and report lists.
+// What the component type and mapping set pages do alike with their report lists.
 #include <QAbstractButton>
 #include <functional>
 #include <initializer_list>
@@ -7,12 +7,6 @@
 
 #include "dialogs/framework/property_sheet.h"
 #include "platform/gui/report_list.h"
-
-// Runs the handler when the page's button of the id is clicked (nothing when there is none).
-inline void ConnectComponentPageClick(QWidget* page, int id, QObject* context, const std::function<void()>& handler) {
-  if (auto* b = qobject_cast<QAbstractButton*>(FindControl(page, id)))
-    QObject::connect(b, &QAbstractButton::clicked, context, handler);
-}
 
 // Gives the list its columns (title, width), several-row selection and a sort header.
 inline void PrepareComponentPageList(VAdvancedListCtrl* list,

@@ -131,9 +131,9 @@ bool IsImplementationDataType(IElement* dataType) {
 VDataTypeMappingSetPropPage::VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSetControls, kNameEdit) {
   PrepareComponentPageList(List(), {{"Component Type", 250}, {"Package", 230}});
-  ConnectComponentPageClick(this, kAssign, this, [this] { OnAssign(); });
-  ConnectComponentPageClick(this, kUnassign, this, [this] { OnUnassign(); });
-  ConnectComponentPageClick(this, kProperties, this, [this] { OnProperties(); });
+  Reactions().OnClicked(kAssign, [this] { OnAssign(); });
+  Reactions().OnClicked(kUnassign, [this] { OnUnassign(); });
+  Reactions().OnClicked(kProperties, [this] { OnProperties(); });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
@@ -307,8 +307,8 @@ VRowListAccess ModeMapsOf() {
 VModeRequestTypeMapPropPage::VModeRequestTypeMapPropPage(VSmartPtr<VDialogData> data)
     : VRowListPage(std::move(data), kTemplateId, tr("Mode Request Type Maps"), kModeMapControls, kList, kModeMapColumns,
                    ModeMapsOf()) {
-  ConnectComponentPageClick(this, kMap, this, [this] { MapSelected(); });
-  ConnectComponentPageClick(this, kUnmap, this, [this] { UnmapSelected(); });
+  Reactions().OnClicked(kMap, [this] { MapSelected(); });
+  Reactions().OnClicked(kUnmap, [this] { UnmapSelected(); });
 }
 
 void VModeRequestTypeMapPropPage::UpdateControlStates() {
@@ -383,8 +383,8 @@ VDataTypeMapPropPage::VDataTypeMapPropPage(VSmartPtr<VDialogData> data)
     : VTypedDataPage(std::move(data), kTemplateId, tr("Data Type Maps"), kTypeMapControls, kList, kTypeMapColumns,
                    RowListOf(&VDataTypeMappingSetDlgData::dataTypeMaps)) {
   SetRemoveButton(kRemove);
-  ConnectComponentPageClick(this, kAdd, this, [this] { OnAdd(); });
-  ConnectComponentPageClick(this, kEdit, this, [this] { OnEdit(); });
+  Reactions().OnClicked(kAdd, [this] { OnAdd(); });
+  Reactions().OnClicked(kEdit, [this] { OnEdit(); });
 }
 
 void VDataTypeMapPropPage::UpdateControlStates() {

@@ -127,18 +127,17 @@ VCompuScalePropPage::VCompuScalePropPage(VNotifyParent* notifyParent)
   for (int id : {kMinimumEdit, kMaximumEdit}) InitLimitEdit(Edit(id));
   // Factor and offset take every text the number exchange reads: exponents, fractions, "INF".
   for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), 256);
-  for (int id : {kMinusInfCheck, kPlusInfCheck})
-    connect(qobject_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, [this] {
-      UpdateLimitEdits();
-      if (!IsRebuilding()) OnControlChanged();
-    });
+  Reactions().OnClicked({kMinusInfCheck, kPlusInfCheck}, [this] {
+    UpdateLimitEdits();
+    if (!IsRebuilding()) OnControlChanged();
+  });
 }
 
 void VCompuScalePropPage::UpdateLimitEdits() {
   VCompuScaleDlgData* scale = Scale();
   if (!scale) return;
-  const bool lowerInf = qobject_cast<QAbstractButton*>(Control(kMinusInfCheck))->isChecked();
-  const bool upperInf = qobject_cast<QAbstractButton*>(Control(kPlusInfCheck))->isChecked();
+  const bool lowerInf = Reactions().Checked(kMinusInfCheck);
+  const bool upperInf = Reactions().Checked(kPlusInfCheck);
   SetControlEditable(kMinimumEdit, !lowerInf && !scale->IsControlReadOnly(0, kMinimumEdit));
   SetControlEditable(kMaximumEdit, !upperInf && !scale->IsControlReadOnly(0, kMaximumEdit));
 }
@@ -416,8 +415,7 @@ VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templa
       {kNew, [this] { OnNew(); }},           {secondId, [this] { OnSecondButton(); }},
       {kMoveUp, [this] { OnMoveUp(); }},     {kMoveDown, [this] { OnMoveDown(); }},
       {kDefineOrder, [this] { OnDefineOrder(); }}, {kDelete, [this] { OnDelete(); }}};
-  for (const auto& [id, handler] : buttons)
-    connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
+  for (const auto& [id, handler] : buttons) Reactions().OnClicked(id, handler);
   SetChildSheet(scaleSheet_ = new VCompuScaleNestedPropSheet(this));
 }
 

@@ -210,9 +210,8 @@ VSignalsPropPage::VSignalsPropPage(VSmartPtr<VDialogData> data)
   list_->sortingSwitch = 1;
   list_->header()->setStretchLastSection(true);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(gctl::kAdd))) connect(b, &QAbstractButton::clicked, this, [this] { OnAdd(); });
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(gctl::kRemove)))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnRemove(); });
+  Reactions().OnClicked(gctl::kAdd, [this] { OnAdd(); });
+  Reactions().OnClicked(gctl::kRemove, [this] { OnRemove(); });
 }
 
 bool VSignalsPropPage::DataToControls(bool complete) {
