@@ -65,7 +65,7 @@ VAdvancedListCtrl* VRowListPage::List() const { return qobject_cast<VAdvancedLis
 
 void VRowListPage::SetRemoveButton(int id) {
   removeButton_ = id;
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, [this] { RemoveSelectedRows(); });
+  Reactions().OnClicked(id, [this] { RemoveSelectedRows(); });
 }
 
 bool VRowListPage::IsLocked() const { return !GetDlgData() || GetDlgData()->IsReadOnly(); }
