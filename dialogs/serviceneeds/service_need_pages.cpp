@@ -193,36 +193,32 @@ void VServiceNeedPropPage<Page>::Init() {
   // Beside the list of needs the page gets the height the view leaves: it scrolls rather than
   // cut off its port assignments.
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
-  if (auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode))) {
-    mode->addItems({kNeedNameAutomatic, kNeedNameManual});
-    QObject::connect(mode, &QComboBox::activated, this, [this](int) { OnNamingMode(); });
-  }
+  VReactionRows& rows = this->Reactions();
+  rows.Items(need_ctl::kNamingMode, {kNeedNameAutomatic, kNeedNameManual});
+  rows.OnActivated(need_ctl::kNamingMode, [this](int) { OnNamingMode(); });
   if (auto* name = this->Edit(need_ctl::kNameEdit))
     QObject::connect(name, &QLineEdit::textEdited, this, [this](const QString& text) {
-      auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
-      if (mode && mode->currentIndex() == kAutomatic) this->Edit(need_ctl::kNeedNameEdit)->setText(text);
+      if (IsAutomaticNaming()) this->Edit(need_ctl::kNeedNameEdit)->setText(text);
     });
   // The values move on the first display and on OK or Apply; the need name is no field (its
   // naming mode says whether it is the name).
   this->ExchangeOnlyWhenComplete();
   this->WatchesAlso({need_ctl::kNeedNameEdit});
+  DeclareReactions();
   for (const VNeedAttributeSpec& a : NeedAttributesOf(kind_)) {
     if (a.onlyWith != Prop::Count_) continue;
-    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a.checkId)))
-      QObject::connect(box, &QCheckBox::clicked, this, [this, prop = a.prop, separate = a.valueId != 0](bool on) {
-        if (VNeedAttributeField* f = Need() ? Need()->Attribute(prop) : nullptr; f && separate) f->SetSet(on);
-        UpdateControlStates();
-        Changed();
-      });
-    if (auto* combo = qobject_cast<QComboBox*>(this->Control(a.valueId)))
-      QObject::connect(combo, &QComboBox::activated, this, [this, id = a.valueId](int) {
-        this->ControlToField(id);
-        UpdateControlStates();
-      });
+    rows.OnClicked(a.checkId, [this, prop = a.prop, box = a.checkId, separate = a.valueId != 0] {
+      if (VNeedAttributeField* f = Need() ? Need()->Attribute(prop) : nullptr; f && separate)
+        f->SetSet(this->Reactions().Checked(box));
+      UpdateControlStates();
+      Changed();
+    });
+    rows.OnActivated(a.valueId, [this, id = a.valueId](int) {
+      this->ControlToField(id);
+      UpdateControlStates();
+    });
   }
-  auto button = [this](int id, auto handler) {
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id))) QObject::connect(b, &QAbstractButton::clicked, this, handler);
-  };
+  const auto button = [&rows](int id, std::function<void()> handler) { rows.OnClicked(id, std::move(handler)); };
   // The RAM block among the type's per-instance memories, the default value among its
   // calibration parameters; both are written with the need.
   button(np::kSelectRamBlock, [this] {
@@ -258,11 +254,9 @@ void VServiceNeedPropPage<Page>::Init() {
   button(np::kDefaultValueProperties, [this] { OnDefaultValueProperties(); });
   for (const auto& [create, properties] : {std::pair{np::kNewRamBlock, np::kRamBlockProperties},
                                            std::pair{np::kNewDefaultValue, np::kDefaultValueProperties}}) {
-    auto* c = qobject_cast<QAbstractButton*>(this->Control(create));
-    auto* p = qobject_cast<QAbstractButton*>(this->Control(properties));
-    SetReferenceButtonPictures(c, p);
-    if (c) c->setToolTip(QStringLiteral("Create New"));
-    if (p) p->setToolTip(QStringLiteral("Properties"));
+    SetReferenceButtonPictures(this, create, properties);
+    if (QWidget* c = this->Control(create)) c->setToolTip(QStringLiteral("Create New"));
+    if (QWidget* p = this->Control(properties)) p->setToolTip(QStringLiteral("Properties"));
   }
   button(np::kSelectPorts, [this] { OnSelectPorts(port_assign::kExistingPorts); });
   button(np::kNewPorts, [this] { OnSelectPorts(port_assign::kNewPorts); });
@@ -316,15 +310,15 @@ template <class Page>
 bool VServiceNeedPropPage<Page>::ToControls(VServiceNeedsDlgData& need, bool) {
   VServiceNeedsDlgData* d = &need;
   this->Edit(need_ctl::kNeedNameEdit)->setText(d->autoNeedName ? d->GetName() : d->needName.Get());
-  if (auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode))) {
+  if (QWidget* mode = this->Control(need_ctl::kNamingMode)) {
     const QSignalBlocker block(mode);
-    mode->setCurrentIndex(d->autoNeedName && d->needName.Get() == d->GetName() ? kAutomatic : kManual);
+    this->Reactions().Show(need_ctl::kNamingMode, d->autoNeedName && d->needName.Get() == d->GetName() ? kAutomatic : kManual);
   }
   this->FieldsToControls();
   for (const auto& a : d->Attributes())
-    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId) {
+    if (QWidget* box = this->Control(a->Spec().checkId); box && a->Spec().valueId) {
       const QSignalBlocker block(box);
-      box->setChecked(a->IsSet());
+      this->Reactions().Show(a->Spec().checkId, a->IsSet());
     }
   ShowNamedTexts();
   FillPortList();
@@ -337,13 +331,11 @@ bool VServiceNeedPropPage<Page>::ToControls(VServiceNeedsDlgData& need, bool) {
 template <class Page>
 bool VServiceNeedPropPage<Page>::FromControls(VServiceNeedsDlgData& need, bool) {
   VServiceNeedsDlgData* d = &need;
-  auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
-  d->autoNeedName = !mode || mode->currentIndex() == kAutomatic;
+  d->autoNeedName = !this->Control(need_ctl::kNamingMode) || IsAutomaticNaming();
   d->needName.Set(d->autoNeedName ? d->GetName() : this->Edit(need_ctl::kNeedNameEdit)->text());
   // The boxes say which values are written; the values come from their controls.
   for (const auto& a : d->Attributes())
-    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId)
-      a->SetSet(box->isChecked());
+    if (this->Control(a->Spec().checkId) && a->Spec().valueId) a->SetSet(this->Reactions().Checked(a->Spec().checkId));
   return this->ControlsToFields();
 }
 
@@ -370,43 +362,48 @@ void VServiceNeedPropPage<Page>::ShowNamedTexts() {
 template <class Page>
 void VServiceNeedPropPage<Page>::UpdateControlStates() {
   Base::UpdateControlStates();
-  VServiceNeedsDlgData* d = Need();
-  if (!d) return;
-  const bool locked = d->IsReadOnly();
   ApplyOptionalState();
-  auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
-  this->SetControlEditable(need_ctl::kNeedNameEdit, !locked && mode && mode->currentIndex() == kManual);
-  auto selected = [this](int id) {
-    auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(id));
-    return list ? int(list->GetSelectedRows().size()) : 0;
-  };
-  for (int id : {np::kSelectPorts, np::kNewPorts, np::kAddFids, need_ctl::kRepresentedGroupSelect})
-    this->SetControlEditable(id, !locked);
-  if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_)) this->SetControlEditable(sibling->selectId, !locked);
+}
+
+template <class Page>
+bool VServiceNeedPropPage<Page>::IsAutomaticNaming() const {
+  return this->Reactions().Index(need_ctl::kNamingMode) == kAutomatic;
+}
+
+template <class Page>
+int VServiceNeedPropPage<Page>::SelectedCount(int listId) const {
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(listId));
+  return list ? int(list->GetSelectedRows().size()) : 0;
+}
+
+// Rows that change something are locked with a read-only need; the properties buttons open the
+// held element's sheet, read-only for a read-only need.
+template <class Page>
+void VServiceNeedPropPage<Page>::DeclareReactions() {
+  VReactionRows& rows = this->Reactions();
+  const auto always = [] { return true; };
+  rows.Editable(need_ctl::kNeedNameEdit, [this] { return this->Reactions().Index(need_ctl::kNamingMode) == kManual; });
+  rows.Editable({np::kSelectPorts, np::kNewPorts, np::kAddFids, need_ctl::kRepresentedGroupSelect, np::kAddData}, always);
+  if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_)) rows.Editable(sibling->selectId, always);
   // A need of an NV block component takes neither; a RAM block the memory gave stays.
-  const bool blocks = !locked && d->TakesRamBlockAndDefaultValue();
-  this->SetControlEditable(np::kSelectRamBlock, blocks && !d->ramBlockFixed);
-  this->SetControlEditable(np::kNewRamBlock, blocks && !d->ramBlockFixed);
-  this->SetControlEditable(np::kSelectDefaultValue, blocks);
-  this->SetControlEditable(np::kNewDefaultValue, blocks);
-  // The held one's sheet opens read-only for a read-only need.
-  const bool held = d->TakesRamBlockAndDefaultValue();
-  this->SetControlEditable(np::kRamBlockProperties, held && d->ramBlock && !d->ramBlockFixed);
-  this->SetControlEditable(np::kDefaultValueProperties, held && bool(d->defaultValue));
-  this->SetControlEditable(np::kRemovePorts, !locked && selected(need_ctl::kPortList) > 0);
-  this->SetControlEditable(np::kAssignRole, !locked && selected(need_ctl::kPortList) > 0);
+  const auto blocks = [this] { return Need() && Need()->TakesRamBlockAndDefaultValue(); };
+  rows.Editable({np::kSelectRamBlock, np::kNewRamBlock}, [this, blocks] { return blocks() && !Need()->ramBlockFixed; });
+  rows.Editable({np::kSelectDefaultValue, np::kNewDefaultValue}, blocks);
+  rows.Enable(np::kRamBlockProperties,
+              [this, blocks] { return blocks() && Need()->ramBlock && !Need()->ramBlockFixed; });
+  rows.Enable(np::kDefaultValueProperties, [this, blocks] { return blocks() && bool(Need()->defaultValue); });
+  const auto selection = [this](int list) { return [this, list] { return SelectedCount(list) > 0; }; };
+  rows.Editable({np::kRemovePorts, np::kAssignRole}, selection(need_ctl::kPortList));
   // A port opens its own sheet, also one the need has not stored yet.
-  this->SetControlEditable(np::kPortProperties, SelectedPorts().size() == 1);
-  this->SetControlEditable(np::kRemoveFids, !locked && selected(need_ctl::kFidList) > 0);
-  this->SetControlEditable(np::kAddData, !locked);
-  this->SetControlEditable(np::kRemoveData, !locked && selected(np::kDataList) > 0);
-  this->SetControlEditable(np::kAssignDataRole, !locked && selected(np::kDataList) > 0);
-  this->SetControlEditable(np::kDataProperties, selected(np::kDataList) == 1);
-  this->SetControlEditable(np::kFidProperties, selected(need_ctl::kFidList) > 0);
-  if (VNeedAttributeField* algorithm = d->Attribute(Prop::DebounceAlgorithm)) {
-    const bool details = !locked && algorithm->IsSet() && algorithm->IntValue() != 0;
-    this->SetControlEditable(np::kDebounceDetails, details);
-  }
+  rows.Enable(np::kPortProperties, [this] { return SelectedPorts().size() == 1; });
+  rows.Editable(np::kRemoveFids, selection(need_ctl::kFidList));
+  rows.Editable({np::kRemoveData, np::kAssignDataRole}, selection(np::kDataList));
+  rows.Enable(np::kDataProperties, [this] { return SelectedCount(np::kDataList) == 1; });
+  rows.Enable(np::kFidProperties, selection(need_ctl::kFidList));
+  rows.Editable(np::kDebounceDetails, [this] {
+    VNeedAttributeField* algorithm = Need() ? Need()->Attribute(Prop::DebounceAlgorithm) : nullptr;
+    return algorithm && algorithm->IsSet() && algorithm->IntValue() != 0;
+  });
 }
 
 // The label and value of an optional attribute follow its box.
@@ -418,8 +415,8 @@ void VServiceNeedPropPage<Page>::ApplyOptionalState() {
   for (const auto& a : d->Attributes()) {
     const VNeedAttributeSpec& s = a->Spec();
     if (s.onlyWith != Prop::Count_) continue;
-    auto* box = qobject_cast<QCheckBox*>(this->Control(s.checkId));
-    const bool on = !box || !s.valueId ? true : box->isChecked();
+    QWidget* box = this->Control(s.checkId);
+    const bool on = !box || !s.valueId ? true : this->Reactions().Checked(s.checkId);
     if (box) this->SetControlEditable(s.checkId, !locked);
     for (int id : {s.labelId, s.valueId})
       if (id) this->SetControlEditable(id, !locked && on);
@@ -428,9 +425,7 @@ void VServiceNeedPropPage<Page>::ApplyOptionalState() {
 
 template <class Page>
 void VServiceNeedPropPage<Page>::OnNamingMode() {
-  auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
-  if (mode && mode->currentIndex() == kAutomatic)
-    this->Edit(need_ctl::kNeedNameEdit)->setText(this->Edit(need_ctl::kNameEdit)->text());
+  if (IsAutomaticNaming()) this->Edit(need_ctl::kNeedNameEdit)->setText(this->Edit(need_ctl::kNameEdit)->text());
   UpdateControlStates();
   Changed();
 }
