@@ -28,6 +28,7 @@
 #include "dialogs/framework/scroll_window.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
+#include "dialogs/serviceneeds/need_attribute_boxes.h"
 #include "dialogs/serviceneeds/role_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/schema.h"
@@ -315,11 +316,7 @@ bool VServiceNeedPropPage<Page>::ToControls(VServiceNeedsDlgData& need, bool) {
     this->Reactions().Show(need_ctl::kNamingMode, d->autoNeedName && d->needName.Get() == d->GetName() ? kAutomatic : kManual);
   }
   this->FieldsToControls();
-  for (const auto& a : d->Attributes())
-    if (QWidget* box = this->Control(a->Spec().checkId); box && a->Spec().valueId) {
-      const QSignalBlocker block(box);
-      this->Reactions().Show(a->Spec().checkId, a->IsSet());
-    }
+  need_boxes::Show(this, d->Attributes());
   ShowNamedTexts();
   FillPortList();
   FillFidList();
@@ -334,8 +331,7 @@ bool VServiceNeedPropPage<Page>::FromControls(VServiceNeedsDlgData& need, bool) 
   d->autoNeedName = !this->Control(need_ctl::kNamingMode) || IsAutomaticNaming();
   d->needName.Set(d->autoNeedName ? d->GetName() : this->Edit(need_ctl::kNeedNameEdit)->text());
   // The boxes say which values are written; the values come from their controls.
-  for (const auto& a : d->Attributes())
-    if (this->Control(a->Spec().checkId) && a->Spec().valueId) a->SetSet(this->Reactions().Checked(a->Spec().checkId));
+  need_boxes::Take(this, d->Attributes());
   return this->ControlsToFields();
 }
 
@@ -415,9 +411,8 @@ void VServiceNeedPropPage<Page>::ApplyOptionalState() {
   for (const auto& a : d->Attributes()) {
     const VNeedAttributeSpec& s = a->Spec();
     if (s.onlyWith != Prop::Count_) continue;
-    QWidget* box = this->Control(s.checkId);
-    const bool on = !box || !s.valueId ? true : this->Reactions().Checked(s.checkId);
-    if (box) this->SetControlEditable(s.checkId, !locked);
+    const bool on = need_boxes::BoxOn(this, s);
+    if (this->Control(s.checkId)) this->SetControlEditable(s.checkId, !locked);
     for (int id : {s.labelId, s.valueId})
       if (id) this->SetControlEditable(id, !locked && on);
   }
