@@ -404,8 +404,7 @@ VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templa
                                          const DialogColumnTable& columns)
     : VTypedDataPage(std::move(data), templateId, caption, controls, ListForm{kList, 0, "", true, true, 0}, columns),
       direction_(direction) {
-  qobject_cast<QPushButton*>(Control(kMoveUp))->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-  qobject_cast<QPushButton*>(Control(kMoveDown))->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+  SetMoveButtonPictures(this, kMoveUp, kMoveDown);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
     // The list is as wide as its row of buttons; the nested sheet takes the rest of the width.
     grid->setColumnStretch(1, 0);

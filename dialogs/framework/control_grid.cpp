@@ -91,6 +91,11 @@ void SetReferenceButtonPictures(QWidget* window, int createId, int propertiesId)
                              propertiesId ? qobject_cast<QAbstractButton*>(FindControl(window, propertiesId)) : nullptr);
 }
 
+void SetMoveButtonPictures(QWidget* window, int upId, int downId) {
+  for (auto [id, picture] : {std::pair{upId, QStyle::SP_ArrowUp}, std::pair{downId, QStyle::SP_ArrowDown}})
+    if (auto* b = qobject_cast<QAbstractButton*>(FindControl(window, id))) b->setIcon(b->style()->standardIcon(picture));
+}
+
 void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec> controls) {
   BuildControlGrid(page, page, controls);
 }

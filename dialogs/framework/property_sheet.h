@@ -188,6 +188,8 @@ bool IsOwnControl(const QWidget* control, const QWidget* page);
 void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* properties);
 // The same for the buttons of the window with those ids (0: none).
 void SetReferenceButtonPictures(QWidget* window, int createId, int propertiesId);
+// The arrows of a list's "Move Up" and "Move Down" buttons of the window.
+void SetMoveButtonPictures(QWidget* window, int upId, int downId);
 // Whether the data keeps the page's control read-only: the data or the control's field says so,
 // or the control is the edit of a reference group that only shows its reference. No data locks all.
 bool IsControlLocked(VDialogData* data, int pageIndex, int id, const VReferenceGroups& references);
