@@ -126,7 +126,6 @@ VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VCom
   Reactions().OnActivated(ctl::kTypeCombo, [this](int) { OnKindChanged(); });
 }
 
-QComboBox* VComponentTypePropPage::KindList() const { return qobject_cast<QComboBox*>(Control(ctl::kTypeCombo)); }
 
 int VComponentTypePropPage::SelectedKind() const {
   const QVariant code = Reactions().CurrentData(ctl::kTypeCombo);
@@ -178,7 +177,7 @@ void VComponentTypePropPage::OfferKinds(VComponentTypeDlgData* d) {
 
 bool VComponentTypePropPage::ToControls(VComponentTypeDlgData& data, bool complete) {
   VComponentTypeDlgData* d = &data;
-  QComboBox* list = KindList();
+  QWidget* list = Control(ctl::kTypeCombo);
   if (!list) return false;
   const QSignalBlocker block(list);
   // The kinds are chosen once per window, from the kind the type had when the page was built.

@@ -36,7 +36,6 @@ class VComponentTypePropPage : public VTypedPage<VComponentTypeDlgData> {
   bool ToControls(VComponentTypeDlgData& data, bool complete) override;
 
  private:
-  QComboBox* KindList() const;
   // The kind code of the list's selected entry (-1 for none), and whether it is one of these.
   int SelectedKind() const;
   bool IsSelectedKind(std::initializer_list<int> codes) const;
