@@ -158,12 +158,6 @@ int MappedKindOf(IElement* e) {
   return k;
 }
 
-QString MappedNameOf(IElement* e) {
-  QString n;
-  if (e && FAILED(e->GetShortName(&n))) n.clear();
-  return n;
-}
-
 std::pair<ComPtr<IElement>, ComPtr<IElement>> MappedInterfacesOf(IElement* mapping) {
   std::pair<ComPtr<IElement>, ComPtr<IElement>> out;
   if (mapping) ThrowIfFailed(mr::objsrv::GetMappedInterfaces(mapping, &out.first, &out.second));
@@ -432,10 +426,10 @@ bool VPairedItem::operator==(const VPairedItem& other) const {
 QString VPortInterfaceMappingDlgData::ItemText(const VPairedItem& item) {
   ComPtr<IElement> above = item.root;
   if (!above && MappedKindOf(item.element.Get()) == kind::kArgument && FAILED(item.element->GetParent(&above))) above = nullptr;
-  if (!above) return MappedNameOf(item.element.Get());
-  QString text = MappedNameOf(above.Get());
-  for (const ComPtr<IElement>& c : item.context) text += QLatin1Char('.') + MappedNameOf(c.Get());
-  return text + QLatin1Char('.') + MappedNameOf(item.element.Get());
+  if (!above) return vmodel::ShortName(item.element.Get());
+  QString text = vmodel::ShortName(above.Get());
+  for (const ComPtr<IElement>& c : item.context) text += QLatin1Char('.') + vmodel::ShortName(c.Get());
+  return text + QLatin1Char('.') + vmodel::ShortName(item.element.Get());
 }
 
 std::vector<VPairedItem> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide) const {

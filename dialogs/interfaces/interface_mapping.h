@@ -128,9 +128,8 @@ struct VOperationMapRow : VDataPrototypeMapRow {
 // tools name none) the interfaces that own the elements its first pairs map.
 std::pair<mr::com::ComPtr<mr::objsrv::IElement>, mr::com::ComPtr<mr::objsrv::IElement>> MappedInterfacesOf(
     mr::objsrv::IElement* mapping);
-// The model kind of a mapped element (-1 for none) and its short name (empty for none).
+// The model kind of a mapped element (-1 for none).
 int MappedKindOf(mr::objsrv::IElement* e);
-QString MappedNameOf(mr::objsrv::IElement* e);
 
 class VPortInterfaceMappingDlgData : public VDialogData {
  public:

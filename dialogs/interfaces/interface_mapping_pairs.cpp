@@ -62,7 +62,7 @@ constexpr int kItemRole = Qt::UserRole + 1;
 
 // The text an element's entry shows: its own name (an argument, a record element below its
 // element or record).
-QString EntryText(const VPairedItem& item) { return MappedNameOf(item.element.Get()); }
+QString EntryText(const VPairedItem& item) { return vmodel::ShortName(item.element.Get()); }
 
 // A mask as the text-table dialog shows it: its binary digits, "-" for none.
 QString MaskText(const QString& decimal) {
@@ -181,7 +181,7 @@ void VVariableParameterMappinPropPage::FillTree(QTreeWidget* tree, bool leftTree
   items = mapping_->ElementsOf(firstSide);
   const ComPtr<IElement> owner = (firstSide ? mapping_->first : mapping_->second).Element();
   if (!owner) return;
-  auto* root = new QTreeWidgetItem(tree, QStringList{MappedNameOf(owner.Get())});
+  auto* root = new QTreeWidgetItem(tree, QStringList{vmodel::ShortName(owner.Get())});
   root->setData(0, kItemRole, -1);
   root->setIcon(0, ElementRowIcon(GetElementImageIndex(owner.Get()), 0));
   // Each element below the entry of what holds it: an argument below its operation, a record
