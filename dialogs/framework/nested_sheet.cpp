@@ -101,27 +101,15 @@ bool VMerovanDataNestedPropPage::SelectReference(int editId) {
 }
 
 bool VMerovanDataNestedPropPage::CreateReference(int editId) {
-  const VReferenceGroups::Group *group = references_.Find(editId);
-  return CreateReferenceOf(editId, group && group->createCommands.size() == 1 ? group->createCommands[0] : 0);
+  return CreateReferenceOf(editId, references_.SingleCreateCommand(editId));
 }
 
 bool VMerovanDataNestedPropPage::CreateReferenceOf(int editId, unsigned command) {
-  VRefField *field = ReferenceField(editId);
-  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
-  if (!refgroup::Create(field, command, DialogParent())) return false;
-  ShowReferenceField(editId);
-  UpdateControlStates();
-  OnControlChanged();
-  return true;
+  return refgroup::CreateOnPage(this, editId, command, DialogParent());
 }
 
 bool VMerovanDataNestedPropPage::ShowReferenceProperties(int editId) {
-  VRefField *field = ReferenceField(editId);
-  if (!field) return false;
-  if (!refgroup::ShowProperties(field, DialogParent(), !data_->IsReadOnly())) return false;
-  ShowReferenceField(editId);
-  OnControlChanged();
-  return true;
+  return refgroup::ShowPropertiesOnPage(this, editId, DialogParent());
 }
 
 void VMerovanDataNestedPropPage::FieldsToControls() {

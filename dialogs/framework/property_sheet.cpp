@@ -172,28 +172,15 @@ bool VMerovanDataPropPage::SelectReference(int editId) {
 }
 
 bool VMerovanDataPropPage::CreateReference(int editId) {
-  const VReferenceGroups::Group* group = references_.Find(editId);
-  return CreateReferenceOf(editId, group && group->createCommands.size() == 1 ? group->createCommands[0] : 0);
+  return CreateReferenceOf(editId, references_.SingleCreateCommand(editId));
 }
 
 bool VMerovanDataPropPage::CreateReferenceOf(int editId, unsigned command) {
-  VRefField* field = ReferenceField(editId);
-  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
-  if (!refgroup::Create(field, command, sheet_ ? static_cast<QWidget*>(sheet_) : this)) return false;
-  ShowReferenceField(editId);
-  UpdateControlStates();
-  OnControlChanged();
-  return true;
+  return refgroup::CreateOnPage(this, editId, command, sheet_ ? static_cast<QWidget*>(sheet_) : this);
 }
 
 bool VMerovanDataPropPage::ShowReferenceProperties(int editId) {
-  VRefField* field = ReferenceField(editId);
-  if (!field) return false;
-  if (!refgroup::ShowProperties(field, sheet_ ? static_cast<QWidget*>(sheet_) : this, !data_->IsReadOnly()))
-    return false;
-  ShowReferenceField(editId);
-  OnControlChanged();
-  return true;
+  return refgroup::ShowPropertiesOnPage(this, editId, sheet_ ? static_cast<QWidget*>(sheet_) : this);
 }
 
 VMerovanDataPropPage::~VMerovanDataPropPage() = default;

@@ -124,6 +124,11 @@ class VReferenceGroups {
   void Attach(QWidget* page, std::span<const VControlSpec> controls, const Actions& actions);
   const std::vector<Group>& Groups() const { return groups_; }
   const Group* Find(int edit) const;
+  // The creation command "Create New" runs without a menu (0: the field's kind).
+  unsigned SingleCreateCommand(int edit) const {
+    const Group* g = Find(edit);
+    return g && g->createCommands.size() == 1 ? g->createCommands[0] : 0;
+  }
   bool IsEdit(int id) const { return Find(id) != nullptr; }
   // The edit of the group takes a name the user types (the page looks it up), where an edit of
   // a reference otherwise only shows it.
@@ -152,6 +157,27 @@ bool Create(VRefField* field, unsigned command, QWidget* parent);
 // package through the sheet registry; false when cancelled.
 bool CreateElement(int kind, unsigned command, QWidget* parent, mr::com::ComPtr<mr::objsrv::IElement>* created);
 bool ShowProperties(VRefField* field, QWidget* parent, bool editable);
+// The same on a page of either base, over the field of the group's edit: nothing for a read-only
+// data or field (properties still opens, read-only); a change is shown and marks the page.
+template <class Page>
+bool CreateOnPage(Page* page, int editId, unsigned command, QWidget* parent) {
+  auto* field = page->ReferenceField(editId);
+  if (!field || page->GetDlgData()->IsReadOnly() || field->IsReadOnly()) return false;
+  if (!Create(field, command, parent)) return false;
+  page->ShowReferenceField(editId);
+  page->UpdateControlStates();
+  page->OnControlChanged();
+  return true;
+}
+template <class Page>
+bool ShowPropertiesOnPage(Page* page, int editId, QWidget* parent) {
+  auto* field = page->ReferenceField(editId);
+  if (!field) return false;
+  if (!ShowProperties(field, parent, !page->GetDlgData()->IsReadOnly())) return false;
+  page->ShowReferenceField(editId);
+  page->OnControlChanged();
+  return true;
+}
 }  // namespace refgroup
 
 // The selection dialog of a reference over the candidates' elements: single selection with
