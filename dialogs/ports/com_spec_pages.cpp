@@ -297,10 +297,6 @@ void VComSpecNestedPropPage::UpdateControlStates() {
   if (auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec()))
     for (int id : {cc::kQueueLengthEdit, cc::kQueueLengthLabel})
       if (QWidget* w = Control(id)) w->setEnabled(sr->HasQueue());
-  // A value of no kind has no properties.
-  for (const VInitValueGroup& g : kInitValueGroups)
-    if (VInitValueField* init = InitValueSpecField(g.edit); init && init->Kind() == VInitValueField::kNone)
-      SetControlEditable(g.properties, false);
 }
 
 VInitValueField* VComSpecNestedPropPage::InitValueSpecField(int editId) const {
@@ -321,6 +317,11 @@ void VComSpecNestedPropPage::ConnectInitValueButtons() {
     for (const char* name : kInitValueKindNames) kinds << QString::fromLatin1(name);
     Reactions().Items(g.combo, kinds);
     Reactions().OnActivated(g.combo, [this, edit = g.edit](int index) { OnInitValueKindChanged(edit, index); });
+    // A value of no kind has no properties.
+    Reactions().Editable(g.properties, [this, edit = g.edit] {
+      VInitValueField* init = InitValueSpecField(edit);
+      return !init || init->Kind() != VInitValueField::kNone;
+    });
   }
 }
 
