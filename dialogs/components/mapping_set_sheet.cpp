@@ -134,6 +134,12 @@ VDataTypeMappingSetPropPage::VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> 
   Reactions().OnClicked(kAssign, [this] { OnAssign(); });
   Reactions().OnClicked(kUnassign, [this] { OnUnassign(); });
   Reactions().OnClicked(kProperties, [this] { OnProperties(); });
+  // Assign needs a set that may change, Unassign a selection too; Properties opens one type.
+  const auto open = [this] { return Data() && !Data()->IsReadOnly(); };
+  const auto selected = [this] { return List() ? static_cast<int>(List()->GetSelectedRows().size()) : 0; };
+  Reactions().Enable(kAssign, open);
+  Reactions().Enable(kUnassign, [open, selected] { return open() && selected() >= 1; });
+  Reactions().Enable(kProperties, [selected] { return selected() == 1; });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
@@ -160,15 +166,6 @@ bool VDataTypeMappingSetPropPage::ToControls(VDataTypeMappingSetDlgData&, bool) 
   Refill();
   UpdateControlStates();
   return true;
-}
-
-void VDataTypeMappingSetPropPage::UpdateControlStates() {
-  VTypedPage::UpdateControlStates();
-  const int selected = List() ? static_cast<int>(List()->GetSelectedRows().size()) : 0;
-  const bool locked = !Data() || Data()->IsReadOnly();
-  SetControlEditable(kAssign, !locked);
-  SetControlEditable(kUnassign, selected >= 1 && !locked);
-  SetControlEditable(kProperties, selected == 1);
 }
 
 void VDataTypeMappingSetPropPage::OnAssign() {
@@ -309,13 +306,7 @@ VModeRequestTypeMapPropPage::VModeRequestTypeMapPropPage(VSmartPtr<VDialogData> 
                    ModeMapsOf()) {
   Reactions().OnClicked(kMap, [this] { MapSelected(); });
   Reactions().OnClicked(kUnmap, [this] { UnmapSelected(); });
-}
-
-void VModeRequestTypeMapPropPage::UpdateControlStates() {
-  VRowListPage::UpdateControlStates();
-  const bool selected = !SelectedRows().empty();
-  SetControlEditable(kMap, selected && !IsLocked());
-  SetControlEditable(kUnmap, selected && !IsLocked());
+  Reactions().Enable({kMap, kUnmap}, [this] { return !SelectedRows().empty() && !IsLocked(); });
 }
 
 void VModeRequestTypeMapPropPage::MapSelected() {
@@ -385,12 +376,8 @@ VDataTypeMapPropPage::VDataTypeMapPropPage(VSmartPtr<VDialogData> data)
   SetRemoveButton(kRemove);
   Reactions().OnClicked(kAdd, [this] { OnAdd(); });
   Reactions().OnClicked(kEdit, [this] { OnEdit(); });
-}
-
-void VDataTypeMapPropPage::UpdateControlStates() {
-  VRowListPage::UpdateControlStates();
-  SetControlEditable(kAdd, !IsLocked());
-  SetControlEditable(kEdit, !SelectedRows().empty() && !IsLocked());
+  Reactions().Enable(kAdd, [this] { return !IsLocked(); });
+  Reactions().Enable(kEdit, [this] { return !SelectedRows().empty() && !IsLocked(); });
 }
 
 void VDataTypeMapPropPage::OnAdd() {
