@@ -8,6 +8,20 @@
 #include "dialogs/framework/property_sheet.h"
 #include "platform/gui/report_list.h"
 
+// The buttons beside a page's list as reaction rows: adding while the data may change, removing a
+// selection then, and editing (or showing, read-only) a selection always.
+template <class Page, class List>
+void DeclareListButtonRows(Page* page, List list, int add, int remove, int edit) {
+  const auto open = [page] { return page->GetDlgData() && !page->GetDlgData()->IsReadOnly(); };
+  const auto selected = [list] {
+    VAdvancedListCtrl* l = list();
+    return l && !l->GetSelectedRows().isEmpty();
+  };
+  page->Reactions().Enable(add, open);
+  page->Reactions().Enable(remove, [open, selected] { return open() && selected(); });
+  page->Reactions().Enable(edit, selected);
+}
+
 // Gives the list its columns (title, width), several-row selection and a sort header.
 inline void PrepareComponentPageList(VAdvancedListCtrl* list,
                                      std::initializer_list<std::pair<const char*, int>> columns) {

@@ -276,8 +276,9 @@ void VMappingSets4PropPage<Page>::Init() {
   this->Reactions().OnClicked(kAdd, [this] { OnAdd(); });
   this->Reactions().OnClicked(kRemove, [this] { OnRemove(); });
   this->Reactions().OnClicked(kEdit, [this] { OnEdit(); });
+  DeclareListButtonRows(this, [this] { return List(); }, kAdd, kRemove, kEdit);
   if (VAdvancedListCtrl* list = List()) {
-    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { this->UpdateControlStates(); });
     QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
   }
 }
@@ -310,18 +311,8 @@ void VMappingSets4PropPage<Page>::FillRows() {
 template <class Page>
 bool VMappingSets4PropPage<Page>::ToControls(VDialogData&, bool) {
   FillRows();
-  UpdateControlStates();
+  this->UpdateControlStates();
   return true;
-}
-
-template <class Page>
-void VMappingSets4PropPage<Page>::UpdateControlStates() {
-  Base::UpdateControlStates();
-  const bool selected = List() && !List()->GetSelectedRows().isEmpty();
-  const bool locked = !this->GetDlgData() || this->GetDlgData()->IsReadOnly();
-  this->SetControlEditable(kAdd, !locked);
-  this->SetControlEditable(kRemove, selected && !locked);
-  this->SetControlEditable(kEdit, selected);
 }
 
 template <class Page>
@@ -361,7 +352,7 @@ void VMappingSets4PropPage<Page>::OnAdd() {
   }
   FillRows();
   if (added) this->SetModified(true, true);
-  UpdateControlStates();
+  this->UpdateControlStates();
 }
 
 template <class Page>
@@ -374,7 +365,7 @@ void VMappingSets4PropPage<Page>::OnRemove() {
   for (int row : rows) sets->Remove(static_cast<VDataTypeMappingSetDlgData*>(list->GetItemData(row).value<void*>()));
   FillRows();
   this->SetModified(true, true);
-  UpdateControlStates();
+  this->UpdateControlStates();
 }
 
 template <class Page>
@@ -403,6 +394,7 @@ VIncludedDataTypeSetsPropPage::VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogDa
   Reactions().OnClicked(kNew, [this] { OnNew(); });
   Reactions().OnClicked(kDelete, [this] { OnDelete(); });
   Reactions().OnClicked(kEdit, [this] { OnEdit(); });
+  DeclareListButtonRows(this, [this] { return List(); }, kNew, kDelete, kEdit);
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
@@ -432,15 +424,6 @@ bool VIncludedDataTypeSetsPropPage::ToControls(VComponentTypeDlgData& type, bool
   }
   UpdateControlStates();
   return true;
-}
-
-void VIncludedDataTypeSetsPropPage::UpdateControlStates() {
-  VTypedPage::UpdateControlStates();
-  const bool selected = List() && !List()->GetSelectedRows().isEmpty();
-  const bool locked = !GetDlgData() || GetDlgData()->IsReadOnly();
-  SetControlEditable(kNew, !locked);
-  SetControlEditable(kDelete, selected && !locked);
-  SetControlEditable(kEdit, selected);
 }
 
 void VIncludedDataTypeSetsPropPage::OnNew() {
