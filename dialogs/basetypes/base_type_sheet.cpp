@@ -1,10 +1,6 @@
 #include "dialogs/basetypes/base_type_sheet.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 
 #include "dialogs/basetypes/basetype_strings.h"
@@ -54,43 +50,22 @@ VBaseTypePropPage::VBaseTypePropPage(VSmartPtr<VDialogData> data)
   }
   // The size kind's and the platform flag's clicks rearrange the page and mark it.
   MarksChangesItself({D::kFixedLengthRadio, kPlatformSpecificCheck});
-  for (int id : D::kSizeKindRadios)
-    connect(qobject_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, [this] { OnCategory(); });
-  connect(qobject_cast<QAbstractButton*>(Control(kPlatformSpecificCheck)), &QAbstractButton::clicked, this,
-          [this] { OnPlatformSpecific(); });
+  Reactions().OnClicked(D::kSizeKindRadios, [this] { OnCategory(); });
+  Reactions().OnClicked(kPlatformSpecificCheck, [this] { OnControlChanged(); });
+  DeclareReactions();
 }
 
 int VBaseTypePropPage::CurrentCategory() const { return Data() ? Data()->GetCategory() : D::kFixedLength; }
 
-bool VBaseTypePropPage::ToControls(VBaseTypeDlgData&, bool) {
-  // The edit of a size kind not chosen stays empty; its field keeps the size.
-  FieldsToControls();
-  ShowStates();
-  return true;
-}
-
-void VBaseTypePropPage::UpdateControlStates() {
-  VTypedPage::UpdateControlStates();
-  ShowStates();
-}
-
-void VBaseTypePropPage::Enable(int id, bool on) {
-  VBaseTypeDlgData* data = Data();
-  SetControlEditable(id, on && data && !data->IsControlReadOnly(PageIndex(), id));
-}
-
-void VBaseTypePropPage::ShowStates() {
-  const int category = CurrentCategory();
-  Enable(D::kAbsoluteSizeEdit, category == D::kFixedLength);
-  Enable(kAbsoluteSizeLabel, category == D::kFixedLength);
-  Enable(kMaximumSizeLabel, category == D::kVariableLength);
-  Enable(D::kMaximumSizeEdit, category == D::kVariableLength);
+void VBaseTypePropPage::DeclareReactions() {
+  VReactionRows& rows = Reactions();
+  const auto is = [this](int category) { return [this, category] { return CurrentCategory() == category; }; };
+  rows.Editable({D::kAbsoluteSizeEdit, kAbsoluteSizeLabel}, is(D::kFixedLength));
+  rows.Editable({kMaximumSizeLabel, D::kMaximumSizeEdit}, is(D::kVariableLength));
   // Once left, variable length is not offered again.
-  Enable(D::kVariableLengthRadio, category == D::kVariableLength);
-  Enable(D::kVariableLengthNote, category == D::kVariableLength);
-  const bool platform = Data() && Data()->platformSpecific.Get();
-  for (int id : {int(D::kAlignmentEdit), int(kAlignmentLabel), int(kByteOrderCombo), int(kByteOrderLabel)})
-    Enable(id, platform);
+  rows.Editable({D::kVariableLengthRadio, D::kVariableLengthNote}, is(D::kVariableLength));
+  rows.Editable({D::kAlignmentEdit, kAlignmentLabel, kByteOrderCombo, kByteOrderLabel},
+                [this] { return Data() && Data()->platformSpecific.Get(); }, {kPlatformSpecificCheck});
 }
 
 void VBaseTypePropPage::OnCategory() {
@@ -101,13 +76,7 @@ void VBaseTypePropPage::OnCategory() {
   ControlToField(D::kFixedLengthRadio);
   data->UpdateApplying();
   for (int id : {D::kAbsoluteSizeEdit, D::kMaximumSizeEdit}) FieldToControl(id);
-  ShowStates();
-  OnControlChanged();
-}
-
-void VBaseTypePropPage::OnPlatformSpecific() {
-  ControlToField(kPlatformSpecificCheck);
-  ShowStates();
+  Reactions().ApplyStates();
   OnControlChanged();
 }
 

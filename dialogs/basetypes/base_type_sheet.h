@@ -21,19 +21,15 @@ class VBaseTypePropPage : public VTypedPage<VBaseTypeDlgData> {
   static constexpr int kByteOrderCombo = VBaseTypeDlgData::kByteOrderCombo;
 
   explicit VBaseTypePropPage(VSmartPtr<VDialogData> data);
-  void UpdateControlStates() override;
 
   // The size kind chosen on the page.
   int CurrentCategory() const;
 
  private:
-  bool ToControls(VBaseTypeDlgData& data, bool complete) override;
   // The category buttons: the sizes of the other kinds are kept while their edits are empty.
   void OnCategory();
-  void OnPlatformSpecific();
-  // Enables the size and platform-specific controls of the page's choices.
-  void ShowStates();
-  void Enable(int id, bool on);
+  // The size and platform-specific controls follow the page's choices.
+  void DeclareReactions();
 };
 
 class VBaseTypePropSheet : public VMerovanDataPropSheet {

@@ -293,17 +293,16 @@ bool VBlueprintPortPrototypePropPage::ShowReferenceProperties(int editId) {
 
 VBlueprintPortPrototypeComSpecPropPage::VBlueprintPortPrototypeComSpecPropPage(VNotifyParent* owner)
     : VTypedNestedPage(kTemplateId, tr("Communication Spec"), kComSpecControls, owner) {
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ctl::kInitValueKindCombo))) {
-    for (const char* name : kKindNames) combo->addItem(QString::fromLatin1(name));
-    connect(combo, &QComboBox::currentIndexChanged, this, [this] { OnInitValueKindChanged(); });
-  }
-  if (auto* properties = qobject_cast<QAbstractButton*>(Control(ctl::kInitValueProperties)))
-    connect(properties, &QAbstractButton::clicked, this, [this] { OnInitValueProperties(); });
+  QStringList kinds;
+  for (const char* name : kKindNames) kinds << QString::fromLatin1(name);
+  Reactions().Items(ctl::kInitValueKindCombo, kinds);
+  Reactions().OnChanged(ctl::kInitValueKindCombo, [this] { OnInitValueKindChanged(); });
+  Reactions().OnClicked(ctl::kInitValueProperties, [this] { OnInitValueProperties(); });
 }
 
 bool VBlueprintPortPrototypeComSpecPropPage::ToControls(VBlueprintPortPrototypeComSpecDlgData& entry, bool) {
   showing_ = true;
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ctl::kInitValueKindCombo))) combo->setCurrentIndex(entry.Kind());
+  Reactions().Show(ctl::kInitValueKindCombo, int(entry.Kind()));
   if (QLineEdit* edit = Edit(ctl::kInitValueEdit)) edit->setText(entry.Value().DisplayText(200));
   showing_ = false;
   return true;
@@ -318,14 +317,14 @@ void VBlueprintPortPrototypeComSpecPropPage::UpdateControlStates() {
 
 void VBlueprintPortPrototypeComSpecPropPage::OnInitValueKindChanged() {
   VBlueprintPortPrototypeComSpecDlgData* entry = Data();
-  auto* combo = qobject_cast<QComboBox*>(Control(ctl::kInitValueKindCombo));
-  if (showing_ || !entry || !combo || combo->currentIndex() == entry->Kind()) return;
+  const int chosen = Reactions().Index(ctl::kInitValueKindCombo);
+  if (showing_ || !entry || chosen < 0 || chosen == entry->Kind()) return;
   // A value of another kind is not carried over: the user says whether it may go.
   if (entry->Kind() != kNone && AskYesNo(kValueGoes, {entry->GetName()}) != IDYES) {
     DataToControls(true);
     return;
   }
-  entry->SetKind(combo->currentIndex());
+  entry->SetKind(chosen);
   DataToControls(true);
   UpdateControlStates();
   OnControlChanged();

@@ -75,9 +75,7 @@ void VCalibrationParameter4PropPage<Page>::Init() {
   // and the init value's kind apply through their own reactions.
   this->ExchangeOnlyWhenComplete();
   this->MarksChangesItself({cctl::kShared, cctl::kPerInstance, cctl::kAccess, cctl::kInitValueKind});
-  for (int id : {cctl::kShared, cctl::kPerInstance})
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
-      QObject::connect(b, &QAbstractButton::clicked, this, [this] { this->OnChangeApplied(); });
+  this->Reactions().OnClicked({cctl::kShared, cctl::kPerInstance}, [this] { this->OnChangeApplied(); });
 }
 
 template <class Page>

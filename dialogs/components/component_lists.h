@@ -1,5 +1,5 @@
 #pragma once
-// What the component type and mapping set pages do alike with their buttons and report lists.
+// What the component type and mapping set pages do alike with their report lists.
 #include <QAbstractButton>
 #include <functional>
 #include <initializer_list>
@@ -8,10 +8,18 @@
 #include "dialogs/framework/property_sheet.h"
 #include "platform/gui/report_list.h"
 
-// Runs the handler when the page's button of the id is clicked (nothing when there is none).
-inline void ConnectComponentPageClick(QWidget* page, int id, QObject* context, const std::function<void()>& handler) {
-  if (auto* b = qobject_cast<QAbstractButton*>(FindControl(page, id)))
-    QObject::connect(b, &QAbstractButton::clicked, context, handler);
+// The buttons beside a page's list as reaction rows: adding while the data may change, removing a
+// selection then, and editing (or showing, read-only) a selection always.
+template <class Page, class List>
+void DeclareListButtonRows(Page* page, List list, int add, int remove, int edit) {
+  const auto open = [page] { return page->GetDlgData() && !page->GetDlgData()->IsReadOnly(); };
+  const auto selected = [list] {
+    VAdvancedListCtrl* l = list();
+    return l && !l->GetSelectedRows().isEmpty();
+  };
+  page->Reactions().Enable(add, open);
+  page->Reactions().Enable(remove, [open, selected] { return open() && selected(); });
+  page->Reactions().Enable(edit, selected);
 }
 
 // Gives the list its columns (title, width), several-row selection and a sort header.

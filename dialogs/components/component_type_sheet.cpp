@@ -111,30 +111,24 @@ VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VCom
   if (VMaskedControlImpl* e = MaskedEdit(ctl::kShortNameEdit)) e->firstChars = kSymbolLetters;
   if (VMaskedControlImpl* e = MaskedEdit(ctl::kCodeSymbolEdit)) e->firstChars = kSymbolLetters + QLatin1Char('_');
   // Composition and Atomic exclude each other across the group's frame; the code types inside it.
-  auto* realization = new QButtonGroup(this);
-  auto* code = new QButtonGroup(this);
-  for (int id : {ctl::kCompositionRadio, ctl::kAtomicRadio})
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) realization->addButton(b, id);
-  for (int id : {ctl::kSourceCode, ctl::kObjectCode})
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) code->addButton(b, id);
+  Reactions().Exclusive({ctl::kCompositionRadio, ctl::kAtomicRadio});
+  Reactions().Exclusive({ctl::kSourceCode, ctl::kObjectCode});
   // Composition or atomic and the kind rearrange the page and the sheet before they mark it.
   MarksChangesItself({ctl::kCompositionRadio, ctl::kAtomicRadio, ctl::kTypeCombo});
-  ConnectComponentPageClick(this, ctl::kAtomicRadio, this, [this] {
+  Reactions().OnClicked(ctl::kAtomicRadio, [this] {
     SetAtomicState(1);
     OnControlChanged();
   });
-  ConnectComponentPageClick(this, ctl::kCompositionRadio, this, [this] {
+  Reactions().OnClicked(ctl::kCompositionRadio, [this] {
     SetAtomicState(0);
     OnControlChanged();
   });
-  if (QComboBox* list = KindList())
-    connect(list, qOverload<int>(&QComboBox::activated), this, [this](int) { OnKindChanged(); });
+  Reactions().OnActivated(ctl::kTypeCombo, [this](int) { OnKindChanged(); });
 }
 
-QComboBox* VComponentTypePropPage::KindList() const { return qobject_cast<QComboBox*>(Control(ctl::kTypeCombo)); }
 
 int VComponentTypePropPage::SelectedKind() const {
-  const QVariant code = KindList() ? KindList()->currentData() : QVariant();
+  const QVariant code = Reactions().CurrentData(ctl::kTypeCombo);
   return code.isValid() ? code.toInt() : -1;
 }
 
@@ -183,7 +177,7 @@ void VComponentTypePropPage::OfferKinds(VComponentTypeDlgData* d) {
 
 bool VComponentTypePropPage::ToControls(VComponentTypeDlgData& data, bool complete) {
   VComponentTypeDlgData* d = &data;
-  QComboBox* list = KindList();
+  QWidget* list = Control(ctl::kTypeCombo);
   if (!list) return false;
   const QSignalBlocker block(list);
   // The kinds are chosen once per window, from the kind the type had when the page was built.
@@ -242,7 +236,7 @@ void VComponentTypePropPage::SetAtomicState(int atomic) {
   if (!d || !sheet_) return;
   d->atomic = atomic ? 1 : 0;
   if (atomic && IsSelectedKind({ck::kCalibration}))
-    if (auto* c = qobject_cast<QCheckBox*>(Control(ctl::kMultipleInstantiation))) c->setChecked(true);
+    Reactions().Show(ctl::kMultipleInstantiation, true);
   // The kind code decides the symbol controls: it follows the list at once.
   ControlsToData(false);
   UpdateControlStates();
@@ -250,12 +244,10 @@ void VComponentTypePropPage::SetAtomicState(int atomic) {
 }
 
 void VComponentTypePropPage::OnKindChanged() {
-  if (auto* check = qobject_cast<QCheckBox*>(Control(ctl::kMultipleInstantiation))) {
-    if (IsSelectedKind({ck::kService, ck::kIoServiceLayer, ck::kDriverServiceLayer, ck::kDriverApplicationLayer,
-                        ck::kIoApplicationLayer, ck::kNvBlock}))
-      check->setChecked(false);
-    if (IsSelectedKind({ck::kCalibration})) check->setChecked(true);
-  }
+  if (IsSelectedKind({ck::kService, ck::kIoServiceLayer, ck::kDriverServiceLayer, ck::kDriverApplicationLayer,
+                      ck::kIoApplicationLayer, ck::kNvBlock}))
+    Reactions().Show(ctl::kMultipleInstantiation, false);
+  if (IsSelectedKind({ck::kCalibration})) Reactions().Show(ctl::kMultipleInstantiation, true);
   ControlsToData(false);
   UpdateControlStates();
   if (sheet_) sheet_->RefreshPackagePageStates();
@@ -281,11 +273,12 @@ VMappingSets4PropPage<Page>::VMappingSets4PropPage(VNotifyParent* owner) require
 template <class Page>
 void VMappingSets4PropPage<Page>::Init() {
   PrepareComponentPageList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
-  ConnectComponentPageClick(this, kAdd, this, [this] { OnAdd(); });
-  ConnectComponentPageClick(this, kRemove, this, [this] { OnRemove(); });
-  ConnectComponentPageClick(this, kEdit, this, [this] { OnEdit(); });
+  this->Reactions().OnClicked(kAdd, [this] { OnAdd(); });
+  this->Reactions().OnClicked(kRemove, [this] { OnRemove(); });
+  this->Reactions().OnClicked(kEdit, [this] { OnEdit(); });
+  DeclareListButtonRows(this, [this] { return List(); }, kAdd, kRemove, kEdit);
   if (VAdvancedListCtrl* list = List()) {
-    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { this->UpdateControlStates(); });
     QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
   }
 }
@@ -318,18 +311,8 @@ void VMappingSets4PropPage<Page>::FillRows() {
 template <class Page>
 bool VMappingSets4PropPage<Page>::ToControls(VDialogData&, bool) {
   FillRows();
-  UpdateControlStates();
+  this->UpdateControlStates();
   return true;
-}
-
-template <class Page>
-void VMappingSets4PropPage<Page>::UpdateControlStates() {
-  Base::UpdateControlStates();
-  const bool selected = List() && !List()->GetSelectedRows().isEmpty();
-  const bool locked = !this->GetDlgData() || this->GetDlgData()->IsReadOnly();
-  this->SetControlEditable(kAdd, !locked);
-  this->SetControlEditable(kRemove, selected && !locked);
-  this->SetControlEditable(kEdit, selected);
 }
 
 template <class Page>
@@ -369,7 +352,7 @@ void VMappingSets4PropPage<Page>::OnAdd() {
   }
   FillRows();
   if (added) this->SetModified(true, true);
-  UpdateControlStates();
+  this->UpdateControlStates();
 }
 
 template <class Page>
@@ -382,7 +365,7 @@ void VMappingSets4PropPage<Page>::OnRemove() {
   for (int row : rows) sets->Remove(static_cast<VDataTypeMappingSetDlgData*>(list->GetItemData(row).value<void*>()));
   FillRows();
   this->SetModified(true, true);
-  UpdateControlStates();
+  this->UpdateControlStates();
 }
 
 template <class Page>
@@ -408,9 +391,10 @@ template class VMappingSets4PropPage<VMerovanDataNestedPropPage>;
 VIncludedDataTypeSetsPropPage::VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Included Data Type Sets"), kIncludedSetsControls) {
   PrepareComponentPageList(List(), {{"Literal Pre-Fix", 180}, {"Set Index", 100}});
-  ConnectComponentPageClick(this, kNew, this, [this] { OnNew(); });
-  ConnectComponentPageClick(this, kDelete, this, [this] { OnDelete(); });
-  ConnectComponentPageClick(this, kEdit, this, [this] { OnEdit(); });
+  Reactions().OnClicked(kNew, [this] { OnNew(); });
+  Reactions().OnClicked(kDelete, [this] { OnDelete(); });
+  Reactions().OnClicked(kEdit, [this] { OnEdit(); });
+  DeclareListButtonRows(this, [this] { return List(); }, kNew, kDelete, kEdit);
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
@@ -440,15 +424,6 @@ bool VIncludedDataTypeSetsPropPage::ToControls(VComponentTypeDlgData& type, bool
   }
   UpdateControlStates();
   return true;
-}
-
-void VIncludedDataTypeSetsPropPage::UpdateControlStates() {
-  VTypedPage::UpdateControlStates();
-  const bool selected = List() && !List()->GetSelectedRows().isEmpty();
-  const bool locked = !GetDlgData() || GetDlgData()->IsReadOnly();
-  SetControlEditable(kNew, !locked);
-  SetControlEditable(kDelete, selected && !locked);
-  SetControlEditable(kEdit, selected);
 }
 
 void VIncludedDataTypeSetsPropPage::OnNew() {
@@ -493,7 +468,7 @@ void VIncludedDataTypeSetsPropPage::OnDelete() {
 VRunnablesPropPage::VRunnablesPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Runnables"), kRunnablesControls) {
   PrepareComponentPageList(List(), {{"Name", 180}, {"Symbol", 140}, {"Triggers", 260}});
-  ConnectComponentPageClick(this, kCreateServerRunnables, this, [this] { OnCreateServerRunnables(); });
+  Reactions().OnClicked(kCreateServerRunnables, [this] { OnCreateServerRunnables(); });
 }
 
 VAdvancedListCtrl* VRunnablesPropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kList)); }

@@ -36,7 +36,6 @@ class VComponentTypePropPage : public VTypedPage<VComponentTypeDlgData> {
   bool ToControls(VComponentTypeDlgData& data, bool complete) override;
 
  private:
-  QComboBox* KindList() const;
   // The kind code of the list's selected entry (-1 for none), and whether it is one of these.
   int SelectedKind() const;
   bool IsSelectedKind(std::initializer_list<int> codes) const;
@@ -66,7 +65,6 @@ class VMappingSets4PropPage : public VTypedPageOver<Page, VDialogData> {
   static constexpr int kEdit = 16044;
   explicit VMappingSets4PropPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
   explicit VMappingSets4PropPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
-  void UpdateControlStates() override;
 
   void OnAdd();
   void OnRemove();
@@ -98,7 +96,6 @@ class VIncludedDataTypeSetsPropPage : public VTypedPage<VComponentTypeDlgData> {
   static constexpr int kDelete = 16089;
   static constexpr int kEdit = 10569;
   explicit VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data);
-  void UpdateControlStates() override;
 
   void OnNew();
   void OnDelete();

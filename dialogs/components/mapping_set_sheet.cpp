@@ -131,9 +131,15 @@ bool IsImplementationDataType(IElement* dataType) {
 VDataTypeMappingSetPropPage::VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSetControls, kNameEdit) {
   PrepareComponentPageList(List(), {{"Component Type", 250}, {"Package", 230}});
-  ConnectComponentPageClick(this, kAssign, this, [this] { OnAssign(); });
-  ConnectComponentPageClick(this, kUnassign, this, [this] { OnUnassign(); });
-  ConnectComponentPageClick(this, kProperties, this, [this] { OnProperties(); });
+  Reactions().OnClicked(kAssign, [this] { OnAssign(); });
+  Reactions().OnClicked(kUnassign, [this] { OnUnassign(); });
+  Reactions().OnClicked(kProperties, [this] { OnProperties(); });
+  // Assign needs a set that may change, Unassign a selection too; Properties opens one type.
+  const auto open = [this] { return Data() && !Data()->IsReadOnly(); };
+  const auto selected = [this] { return List() ? static_cast<int>(List()->GetSelectedRows().size()) : 0; };
+  Reactions().Enable(kAssign, open);
+  Reactions().Enable(kUnassign, [open, selected] { return open() && selected() >= 1; });
+  Reactions().Enable(kProperties, [selected] { return selected() == 1; });
   if (VAdvancedListCtrl* list = List()) {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
@@ -160,15 +166,6 @@ bool VDataTypeMappingSetPropPage::ToControls(VDataTypeMappingSetDlgData&, bool) 
   Refill();
   UpdateControlStates();
   return true;
-}
-
-void VDataTypeMappingSetPropPage::UpdateControlStates() {
-  VTypedPage::UpdateControlStates();
-  const int selected = List() ? static_cast<int>(List()->GetSelectedRows().size()) : 0;
-  const bool locked = !Data() || Data()->IsReadOnly();
-  SetControlEditable(kAssign, !locked);
-  SetControlEditable(kUnassign, selected >= 1 && !locked);
-  SetControlEditable(kProperties, selected == 1);
 }
 
 void VDataTypeMappingSetPropPage::OnAssign() {
@@ -307,15 +304,9 @@ VRowListAccess ModeMapsOf() {
 VModeRequestTypeMapPropPage::VModeRequestTypeMapPropPage(VSmartPtr<VDialogData> data)
     : VRowListPage(std::move(data), kTemplateId, tr("Mode Request Type Maps"), kModeMapControls, kList, kModeMapColumns,
                    ModeMapsOf()) {
-  ConnectComponentPageClick(this, kMap, this, [this] { MapSelected(); });
-  ConnectComponentPageClick(this, kUnmap, this, [this] { UnmapSelected(); });
-}
-
-void VModeRequestTypeMapPropPage::UpdateControlStates() {
-  VRowListPage::UpdateControlStates();
-  const bool selected = !SelectedRows().empty();
-  SetControlEditable(kMap, selected && !IsLocked());
-  SetControlEditable(kUnmap, selected && !IsLocked());
+  Reactions().OnClicked(kMap, [this] { MapSelected(); });
+  Reactions().OnClicked(kUnmap, [this] { UnmapSelected(); });
+  Reactions().Enable({kMap, kUnmap}, [this] { return !SelectedRows().empty() && !IsLocked(); });
 }
 
 void VModeRequestTypeMapPropPage::MapSelected() {
@@ -383,14 +374,10 @@ VDataTypeMapPropPage::VDataTypeMapPropPage(VSmartPtr<VDialogData> data)
     : VTypedDataPage(std::move(data), kTemplateId, tr("Data Type Maps"), kTypeMapControls, kList, kTypeMapColumns,
                    RowListOf(&VDataTypeMappingSetDlgData::dataTypeMaps)) {
   SetRemoveButton(kRemove);
-  ConnectComponentPageClick(this, kAdd, this, [this] { OnAdd(); });
-  ConnectComponentPageClick(this, kEdit, this, [this] { OnEdit(); });
-}
-
-void VDataTypeMapPropPage::UpdateControlStates() {
-  VRowListPage::UpdateControlStates();
-  SetControlEditable(kAdd, !IsLocked());
-  SetControlEditable(kEdit, !SelectedRows().empty() && !IsLocked());
+  Reactions().OnClicked(kAdd, [this] { OnAdd(); });
+  Reactions().OnClicked(kEdit, [this] { OnEdit(); });
+  Reactions().Enable(kAdd, [this] { return !IsLocked(); });
+  Reactions().Enable(kEdit, [this] { return !SelectedRows().empty() && !IsLocked(); });
 }
 
 void VDataTypeMapPropPage::OnAdd() {

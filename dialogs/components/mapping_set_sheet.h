@@ -23,7 +23,6 @@ class VDataTypeMappingSetPropPage : public VTypedPage<VDataTypeMappingSetDlgData
   // The commands of the page's context menu: "&Add...", "&Remove", "&Properties...", "&Open...".
   static constexpr unsigned kMenuAdd = 42007, kMenuRemove = 42008, kMenuProperties = 42009, kMenuOpen = 42010;
   explicit VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data);
-  void UpdateControlStates() override;
   void OnAssign();
   void OnUnassign();
   // The one component type the list has selected (null: none or several).
@@ -58,7 +57,6 @@ class VModeRequestTypeMapPropPage : public VRowListPage {
   // one) for the selected rows, "Unmap" for the row under the cursor.
   static constexpr unsigned kMenuMap = kMap, kMenuUnmap = kUnmap;
   explicit VModeRequestTypeMapPropPage(VSmartPtr<VDialogData> data);
-  void UpdateControlStates() override;
   // Chooses the implementation data type of the selected rows' groups.
   void MapSelected();
   void UnmapSelected();
@@ -86,7 +84,6 @@ class VDataTypeMapPropPage : public VTypedDataPage<VRowListPage, VDataTypeMappin
   // The commands of the page's context menu: "Add", "Edit", "Remove".
   static constexpr unsigned kMenuAdd = 36364, kMenuEdit = 36365, kMenuRemove = 36366;
   explicit VDataTypeMapPropPage(VSmartPtr<VDialogData> data);
-  void UpdateControlStates() override;
   void OnAdd();
   void OnEdit();
 

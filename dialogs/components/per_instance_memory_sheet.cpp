@@ -71,9 +71,7 @@ void VPerInstanceMemoryPropPageOf<Page>::Init() {
   // and the init value's kind apply through their own reactions.
   this->ExchangeOnlyWhenComplete();
   this->MarksChangesItself({mctl::kByDataType, mctl::kByTypeTexts, tctl::kAccess, tctl::kInitValueKind});
-  for (int id : mctl::kTypedRadios)
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
-      QObject::connect(b, &QAbstractButton::clicked, this, [this] { OnTyping(); });
+  this->Reactions().OnClicked(mctl::kTypedRadios, [this] { OnTyping(); });
 }
 
 template <class Page>

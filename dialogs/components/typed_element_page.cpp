@@ -147,16 +147,13 @@ VTypedElementPropPage<Page>::VTypedElementPropPage(VNotifyParent* owner, int tem
 
 template <class Page>
 void VTypedElementPropPage<Page>::Init() {
-  if (auto* kinds = qobject_cast<QComboBox*>(this->Control(tctl::kInitValueKind)))
-    QObject::connect(kinds, qOverload<int>(&QComboBox::activated), this, [this](int i) { OnInitValueKind(i); });
-  if (auto* access = qobject_cast<QComboBox*>(this->Control(tctl::kAccess)))
-    QObject::connect(access, qOverload<int>(&QComboBox::activated), this, [this](int) { OnChangeApplied(); });
-  if (auto* b = qobject_cast<QAbstractButton*>(this->Control(tctl::kInitValueProperties))) {
-    // The picture of the properties buttons of the reference rows.
-    b->setText(QString());
-    SetReferenceButtonPictures(nullptr, b);
-    QObject::connect(b, &QAbstractButton::clicked, this, [this] { OnInitValueProperties(); });
-  }
+  VReactionRows& rows = this->Reactions();
+  rows.OnActivated(tctl::kInitValueKind, [this](int i) { OnInitValueKind(i); });
+  rows.OnActivated(tctl::kAccess, [this](int) { OnChangeApplied(); });
+  // The picture of the properties buttons of the reference rows.
+  rows.Show(tctl::kInitValueProperties, QString());
+  SetReferenceButtonPictures(this, 0, tctl::kInitValueProperties);
+  rows.OnClicked(tctl::kInitValueProperties, [this] { OnInitValueProperties(); });
 }
 
 template <class Page>

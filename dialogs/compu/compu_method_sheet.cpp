@@ -52,27 +52,21 @@ VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
   for (auto [label, edit] : {std::pair{6782, kNameEdit}, std::pair{6785, kDisplayFormatEdit}})
     if (auto* l = qobject_cast<QLabel*>(Control(label))) l->setBuddy(Control(edit));
   for (int id : {kDefaultIntToPhys, kDefaultPhysToInt}) InitLimitEdit(Edit(id));
-  auto* combo = qobject_cast<QComboBox*>(Control(kCategoryCombo));
   for (int id : {kSelectUnit, kCreateUnit, kUnitProperties})
     Control(id)->setToolTip(Method() ? Method()->GetToolTipText(0, id) : QString());
   // A new category and a direction switched off may ask first and rearrange the pages: their
   // reactions mark the page when the change stands.
   MarksChangesItself({kCategoryCombo, kUseIntToPhys, kUsePhysToInt});
-  connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) { OnCategoryChanged(index); });
-  connect(qobject_cast<QAbstractButton*>(Control(kUseIntToPhys)), &QAbstractButton::clicked, this,
-          [this] { OnUseIntToPhys(); });
-  connect(qobject_cast<QAbstractButton*>(Control(kUsePhysToInt)), &QAbstractButton::clicked, this,
-          [this] { OnUsePhysToInt(); });
+  Reactions().OnChanged(kCategoryCombo, [this] { OnCategoryChanged(Reactions().Index(kCategoryCombo)); });
+  Reactions().OnClicked(kUseIntToPhys, [this] { OnUseIntToPhys(); });
+  Reactions().OnClicked(kUsePhysToInt, [this] { OnUsePhysToInt(); });
 }
 
 VCompuMethodPropSheet* VCompuMethodPropPage::CompuSheet() const {
   return dynamic_cast<VCompuMethodPropSheet*>(GetSheet());
 }
 
-bool VCompuMethodPropPage::IsChecked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(Control(id));
-  return b && b->isChecked();
-}
+bool VCompuMethodPropPage::IsChecked(int id) const { return vcontrol::Checked(Control(id)); }
 
 void VCompuMethodPropPage::ShowUnit() {
   VCompuMethodDlgData* method = Method();
@@ -84,8 +78,8 @@ void VCompuMethodPropPage::EnableForCategory(bool bitfield) {
   const bool ro = Method() && Method()->IsReadOnly();
   for (int id : kNotForBitfields)
     if (QWidget* w = Control(id)) w->setEnabled(!bitfield);
-  auto* intToPhys = qobject_cast<QAbstractButton*>(Control(kUseIntToPhys));
-  auto* physToInt = qobject_cast<QAbstractButton*>(Control(kUsePhysToInt));
+  QWidget* intToPhys = Control(kUseIntToPhys);
+  QWidget* physToInt = Control(kUsePhysToInt);
   // A bitfield text table converts from internal to physical only.
   if (bitfield && Method()) {
     Method()->useIntToPhys.Set(true);
@@ -99,8 +93,8 @@ void VCompuMethodPropPage::EnableForCategory(bool bitfield) {
     SetControlEditable(kUnitProperties, !Method()->IsControlReadOnly(PageIndex(), kUnitProperties));
     SetControlEditable(kSelectUnit, !ro);
     SetControlEditable(kCreateUnit, !ro);
-    SetControlEditable(kDefaultIntToPhys, intToPhys->isChecked() && !Method()->IsControlReadOnly(0, kDefaultIntToPhys));
-    SetControlEditable(kDefaultPhysToInt, physToInt->isChecked() && !Method()->IsControlReadOnly(0, kDefaultPhysToInt));
+    SetControlEditable(kDefaultIntToPhys, IsChecked(kUseIntToPhys) && !Method()->IsControlReadOnly(0, kDefaultIntToPhys));
+    SetControlEditable(kDefaultPhysToInt, IsChecked(kUsePhysToInt) && !Method()->IsControlReadOnly(0, kDefaultPhysToInt));
   }
 }
 
@@ -125,7 +119,7 @@ bool VCompuMethodPropPage::MayDropDirection(int checkId, int direction, const QS
   if (scales == 0) return true;
   if (AskYesNo(compu_text::kDirectionDropsScales, std::initializer_list<FormatArg>{caption, scales}) == IDYES)
     return true;
-  qobject_cast<QAbstractButton*>(Control(checkId))->setChecked(true);
+  Reactions().Show(checkId, true);
   return false;
 }
 
@@ -154,7 +148,7 @@ void VCompuMethodPropPage::OnCategoryChanged(int index) {
   if (index == before) return;
   auto restore = [&] {
     const QSignalBlocker block(Control(kCategoryCombo));
-    qobject_cast<QComboBox*>(Control(kCategoryCombo))->setCurrentIndex(before);
+    Reactions().Show(kCategoryCombo, before);
   };
   // Scales the new category cannot keep are dropped at the next store: the user decides first.
   int dropped = 0, textsDropped = 0;

@@ -127,18 +127,17 @@ VCompuScalePropPage::VCompuScalePropPage(VNotifyParent* notifyParent)
   for (int id : {kMinimumEdit, kMaximumEdit}) InitLimitEdit(Edit(id));
   // Factor and offset take every text the number exchange reads: exponents, fractions, "INF".
   for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), 256);
-  for (int id : {kMinusInfCheck, kPlusInfCheck})
-    connect(qobject_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, [this] {
-      UpdateLimitEdits();
-      if (!IsRebuilding()) OnControlChanged();
-    });
+  Reactions().OnClicked({kMinusInfCheck, kPlusInfCheck}, [this] {
+    UpdateLimitEdits();
+    if (!IsRebuilding()) OnControlChanged();
+  });
 }
 
 void VCompuScalePropPage::UpdateLimitEdits() {
   VCompuScaleDlgData* scale = Scale();
   if (!scale) return;
-  const bool lowerInf = qobject_cast<QAbstractButton*>(Control(kMinusInfCheck))->isChecked();
-  const bool upperInf = qobject_cast<QAbstractButton*>(Control(kPlusInfCheck))->isChecked();
+  const bool lowerInf = Reactions().Checked(kMinusInfCheck);
+  const bool upperInf = Reactions().Checked(kPlusInfCheck);
   SetControlEditable(kMinimumEdit, !lowerInf && !scale->IsControlReadOnly(0, kMinimumEdit));
   SetControlEditable(kMaximumEdit, !upperInf && !scale->IsControlReadOnly(0, kMaximumEdit));
 }
@@ -405,8 +404,7 @@ VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templa
                                          const DialogColumnTable& columns)
     : VTypedDataPage(std::move(data), templateId, caption, controls, ListForm{kList, 0, "", true, true, 0}, columns),
       direction_(direction) {
-  qobject_cast<QPushButton*>(Control(kMoveUp))->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-  qobject_cast<QPushButton*>(Control(kMoveDown))->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+  SetMoveButtonPictures(this, kMoveUp, kMoveDown);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
     // The list is as wide as its row of buttons; the nested sheet takes the rest of the width.
     grid->setColumnStretch(1, 0);
@@ -416,8 +414,7 @@ VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templa
       {kNew, [this] { OnNew(); }},           {secondId, [this] { OnSecondButton(); }},
       {kMoveUp, [this] { OnMoveUp(); }},     {kMoveDown, [this] { OnMoveDown(); }},
       {kDefineOrder, [this] { OnDefineOrder(); }}, {kDelete, [this] { OnDelete(); }}};
-  for (const auto& [id, handler] : buttons)
-    connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
+  for (const auto& [id, handler] : buttons) Reactions().OnClicked(id, handler);
   SetChildSheet(scaleSheet_ = new VCompuScaleNestedPropSheet(this));
 }
 

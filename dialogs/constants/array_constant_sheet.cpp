@@ -48,10 +48,6 @@ const QString kTextCellChars = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyu
 
 bool IsTypedKind(int kind) { return kind == ConstantKind::kTextual || kind == ConstantKind::kNumeric; }
 
-QAbstractButton* ArrayPageButton(const QWidget* page, int id) {
-  return page->findChild<QAbstractButton*>(QString::number(id));
-}
-
 }  // namespace
 
 // --- values grid --------------------------------------------------------------------------------
@@ -193,23 +189,17 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
     count->SetAllowedChars(QStringLiteral("-1234567890"));
     connect(count, &QLineEdit::editingFinished, this, [this] { ApplyCount(); });
   }
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kElementTypeCombo)))
-    connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnElementTypeChanged);
-  if (QAbstractButton* button = ArrayPageButton(this, ArrayConstData::kElementTypeButton)) {
-    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    connect(button, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnEditElementType);
-  }
+  VReactionRows& rows = Reactions();
+  rows.OnActivated(ArrayConstData::kElementTypeCombo, [this](int index) { OnElementTypeChanged(index); });
+  SetReferenceButtonPictures(this, 0, ArrayConstData::kElementTypeButton);
+  rows.OnClicked(ArrayConstData::kElementTypeButton, [this] { OnEditElementType(); });
   grid_ = new VConstantValuesGrid(this, ArrayConstData::kValuesList);
-  if (QAbstractButton* edit = ArrayPageButton(this, ArrayConstData::kEditValue))
-    connect(edit, &QAbstractButton::clicked, this, [this] {
-      if (grid_->EditSelected()) OnControlChanged();
-    });
-  if (QAbstractButton* order = ArrayPageButton(this, ArrayConstData::kDefineOrder))
-    connect(order, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnDefineOrder);
-  if (QAbstractButton* rule = ArrayPageButton(this, ArrayConstData::kRuleCheck))
-    connect(rule, &QAbstractButton::clicked, this, &VArrayConstant4PropPage::OnRuleBasedChanged);
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kRuleCombo)))
-    connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnRuleChanged);
+  rows.OnClicked(ArrayConstData::kEditValue, [this] {
+    if (grid_->EditSelected()) OnControlChanged();
+  });
+  rows.OnClicked(ArrayConstData::kDefineOrder, [this] { OnDefineOrder(); });
+  rows.OnClicked(ArrayConstData::kRuleCheck, [this] { OnRuleBasedChanged(); });
+  rows.OnActivated(ArrayConstData::kRuleCombo, [this](int index) { OnRuleChanged(index); });
   if (VMaskedControlImpl* size = MaskedEdit(ArrayConstData::kMaxSizeEdit)) size->SetAllowedChars(QStringLiteral("1234567890"));
 }
 

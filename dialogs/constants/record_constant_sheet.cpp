@@ -55,10 +55,6 @@ constexpr VControlSpec kElementPageControls[] = {
     {E::kValueButton, VCtl::Button, "", 2, 2, 1, kAnchorMoveX},
 };
 
-QAbstractButton* RecordPageButton(const QWidget* page, int id) {
-  return page->findChild<QAbstractButton*>(QString::number(id));
-}
-
 bool IsComposite(int kind) { return kind == ConstantKind::kArray || kind == ConstantKind::kRecord; }
 
 }  // namespace
@@ -68,15 +64,14 @@ bool IsComposite(int kind) { return kind == ConstantKind::kArray || kind == Cons
 VRecordConstant4PropPage::VRecordConstant4PropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kRecordControls, RecordConstData::kNameEdit) {
   grid_ = new VConstantValuesGrid(this, RecordConstData::kValuesList);
-  if (QAbstractButton* edit = RecordPageButton(this, RecordConstData::kEditValue))
-    connect(edit, &QAbstractButton::clicked, this, [this] {
-      if (grid_->EditSelected()) OnControlChanged();
-    });
-  if (QAbstractButton* adapt = RecordPageButton(this, RecordConstData::kAdaptButton)) {
-    adapt->setIcon(adapt->style()->standardIcon(QStyle::SP_BrowserReload));
+  Reactions().OnClicked(RecordConstData::kEditValue, [this] {
+    if (grid_->EditSelected()) OnControlChanged();
+  });
+  if (QWidget* adapt = Control(RecordConstData::kAdaptButton)) {
     adapt->setToolTip(tr("Adapt structure of record type..."));
-    connect(adapt, &QAbstractButton::clicked, this, &VRecordConstant4PropPage::OnAdaptToRecordType);
+    if (auto* b = qobject_cast<QAbstractButton*>(adapt)) b->setIcon(adapt->style()->standardIcon(QStyle::SP_BrowserReload));
   }
+  Reactions().OnClicked(RecordConstData::kAdaptButton, [this] { OnAdaptToRecordType(); });
 }
 
 void VRecordConstant4PropPage::SetRecordType(mr::objsrv::IElement* type) {
@@ -135,13 +130,10 @@ VRecordElementConstant4PropPage::VRecordElementConstant4PropPage(VNotifyParent* 
     : VTypedNestedPage(kTemplateId, tr("Properties"), kElementPageControls, owner, E::kLabelEdit) {
   ExchangeOnlyWhenComplete();
   MarksChangesItself({E::kKindCombo});
-  if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo)))
-    connect(combo, &QComboBox::activated, this, &VRecordElementConstant4PropPage::OnKindChanged);
-  if (QAbstractButton* button = RecordPageButton(this, E::kValueButton)) {
-    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    button->setToolTip(tr("Properties"));
-    connect(button, &QAbstractButton::clicked, this, &VRecordElementConstant4PropPage::OnEditValue);
-  }
+  Reactions().OnActivated(E::kKindCombo, [this](int kind) { OnKindChanged(kind); });
+  SetReferenceButtonPictures(this, 0, E::kValueButton);
+  if (QWidget* button = Control(E::kValueButton)) button->setToolTip(tr("Properties"));
+  Reactions().OnClicked(E::kValueButton, [this] { OnEditValue(); });
 }
 
 bool VRecordElementConstant4PropPage::ToControls(E&, bool) {
@@ -213,8 +205,7 @@ VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDial
                                                           {kMoveUp, [this] { OnMove(-1); }},
                                                           {kMoveDown, [this] { OnMove(1); }},
                                                           {kDefineOrder, [this] { OnDefineOrder(); }}};
-  for (const auto& [id, slot] : buttons)
-    if (QAbstractButton* b = RecordPageButton(this, id)) connect(b, &QAbstractButton::clicked, this, slot);
+  for (const auto& [id, slot] : buttons) Reactions().OnClicked(id, slot);
 }
 
 int VRecordElementConstantsPropPage::PositionOf(const VDialogData* child) const {
@@ -349,7 +340,7 @@ void VRecordElementConstantsPropPage::OnDefineOrder() {
 void VRecordElementConstantsPropPage::keyPressEvent(QKeyEvent* event) {
   // The Delete key deletes the selected element when Delete may.
   if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier)
-    if (QAbstractButton* b = RecordPageButton(this, kDelete); b && b->isEnabled()) {
+    if (QWidget* b = Control(kDelete); b && b->isEnabled()) {
       event->accept();
       OnDelete();
       return;

@@ -153,9 +153,5 @@ void SelectOnly(QAbstractItemView* list, int row) {
   if (row >= 0) SelectAndShowListItem(list, row);
 }
 
-void FillCalibrationCombo(QComboBox* combo) {
-  if (!combo) return;
-  for (const VEnumEntry& e : kCalibrationAccessValues) combo->addItem(QString::fromLatin1(e.text));
-}
 
 }  // namespace agg

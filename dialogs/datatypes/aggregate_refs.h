@@ -72,9 +72,6 @@ class QAbstractItemView;
 class QComboBox;
 
 namespace agg {
-// The calibration access choices "ReadOnly", "NotAccessible", "ReadWrite", "NotSpecified" (the
-// entry's index is the model's value).
-void FillCalibrationCombo(QComboBox* combo);
 // Selects the row alone (the list's own selection adds to what is selected), focuses and shows
 // it; row -1 selects nothing.
 void SelectOnly(QAbstractItemView* list, int row);

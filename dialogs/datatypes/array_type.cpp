@@ -73,10 +73,6 @@ constexpr VEnumEntry kArraySizeHandlings[] = {
     {3, "INHERITED-FROM-ARRAY-ELEMENT-TYPE-SIZE", "Inherited From Array Type Size"},
 };
 
-void FillArrayCombo(QComboBox* combo, std::span<const VEnumEntry> entries) {
-  for (const VEnumEntry& e : entries) combo->addItem(QString::fromLatin1(e.text));
-}
-
 // The array's one element (null when the model array has none yet).
 ElementPtr ArrayElement(IElement* array) {
   ElementPtr element;
@@ -245,10 +241,10 @@ bool VArrayAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
 
 VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kArrayTypeControls, kNameEdit) {
-  FillArrayCombo(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), kArraySizeSemantics);
-  FillArrayCombo(qobject_cast<QComboBox*>(Control(kSizeProfileCombo)), kArraySizeProfiles);
-  FillArrayCombo(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo)), kArraySizeHandlings);
-  agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
+  Reactions().EnumItems(kSizeSemanticCombo, kArraySizeSemantics);
+  Reactions().EnumItems(kSizeProfileCombo, kArraySizeProfiles);
+  Reactions().EnumItems(kSizeHandlingCombo, kArraySizeHandlings);
+  Reactions().EnumItems(kCalibrationCombo, kCalibrationAccessValues);
   Edit(kElementNameEdit)->setMaxLength(256);
   Edit(kElementNameEdit)->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]*")), Edit(kElementNameEdit)));
@@ -259,10 +255,10 @@ VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
   // The size semantic and handling change what the other size controls take: their reactions
   // mark the page.
   MarksChangesItself({kSizeSemanticCombo, kSizeHandlingCombo});
-  connect(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), &QComboBox::currentIndexChanged, this, [this] {
+  Reactions().OnChanged(kSizeSemanticCombo, [this] {
     if (!filling_) OnSizeSemanticChanged();
   });
-  connect(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo)), &QComboBox::currentIndexChanged, this, [this] {
+  Reactions().OnChanged(kSizeHandlingCombo, [this] {
     if (!filling_) OnSizeHandlingChanged();
   });
 }
@@ -277,7 +273,7 @@ bool VArrayAppPropPage::ToControls(VArrayAppDlgData&, bool) {
 void VArrayAppPropPage::OnSizeSemanticChanged() {
   VArrayAppDlgData* data = Array();
   if (!data) return;
-  const int i = qobject_cast<QComboBox*>(Control(kSizeSemanticCombo))->currentIndex();
+  const int i = Reactions().Index(kSizeSemanticCombo);
   if (i != -1) data->SetSizeSemantic(i);
   for (int id : {kSizeHandlingCombo, kSizeProfileCombo, kSizeEdit}) SetControlEditable(id, !data->IsControlReadOnly(0, id));
   OnControlChanged();
@@ -286,7 +282,7 @@ void VArrayAppPropPage::OnSizeSemanticChanged() {
 void VArrayAppPropPage::OnSizeHandlingChanged() {
   VArrayAppDlgData* data = Array();
   if (!data) return;
-  const int i = qobject_cast<QComboBox*>(Control(kSizeHandlingCombo))->currentIndex();
+  const int i = Reactions().Index(kSizeHandlingCombo);
   if (i != -1) data->SetSizeHandling(i);
   SetControlEditable(kSizeEdit, !data->IsControlReadOnly(0, kSizeEdit));
   OnControlChanged();

@@ -295,20 +295,19 @@ VAxisAppPropPage::VAxisAppPropPage(VSmartPtr<VDialogData> data)
     Edit(id)->setMaxLength(256);
     Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit(id)));
   }
-  connect(qobject_cast<QCheckBox*>(Control(kDynamicResize)), &QCheckBox::clicked, this, &VAxisAppPropPage::OnDynamicResize);
+  Reactions().OnClicked(kDynamicResize, [this] { OnDynamicResize(); });
 }
 
 bool VAxisAppPropPage::ToControls(VAxisAppDlgData& axis, bool) {
   FieldsToControls();
   const bool dynamic = axis.minAxisPoints >= 1 && axis.minAxisPoints != axis.maxAxisPoints;
-  auto* check = qobject_cast<QCheckBox*>(Control(kDynamicResize));
-  if (dynamic) check->setChecked(true);
+  if (dynamic) Reactions().Show(kDynamicResize, true);
   OnDynamicResize();
   return true;
 }
 
 void VAxisAppPropPage::OnDynamicResize() {
-  const bool on = qobject_cast<QCheckBox*>(Control(kDynamicResize))->isChecked();
+  const bool on = Reactions().Checked(kDynamicResize);
   Control(36412)->setEnabled(on);
   SetControlEditable(kMinEdit, on && Data() && !Data()->IsReadOnly());
 }

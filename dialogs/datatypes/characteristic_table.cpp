@@ -448,13 +448,12 @@ VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDial
   individual->setObjectName(QString::number(kNewIndividualAxis));
   connect(grouped, &QAction::triggered, this, &VCharacteristicTableAppPropPage::OnNewGroupedAxis);
   connect(individual, &QAction::triggered, this, &VCharacteristicTableAppPropPage::OnNewIndividualAxis);
-  qobject_cast<QPushButton*>(Control(kNewAxis))->setMenu(menu);
+  Reactions().OnClickedMenu(kNewAxis, menu);
   const std::pair<int, std::function<void()>> buttons[] = {
       {kSelectAxis, [this] { OnSelectAxis(); }},       {kAxisProperties, [this] { OnAxisProperties(); }},
       {kRemoveAxis, [this] { OnRemoveAxis(); }},       {kMoveUp, [this] { OnMoveAxis(true); }},
       {kMoveDown, [this] { OnMoveAxis(false); }}};
-  for (const auto& [id, handler] : buttons)
-    connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
+  for (const auto& [id, handler] : buttons) Reactions().OnClicked(id, handler);
 }
 
 VTableAxisRow* VCharacteristicTableAppPropPage::RowAxis(int row) const {

@@ -219,7 +219,7 @@ constexpr VControlSpec kRecordTypeControls[] = {
 
 VRecordAppPropPage::VRecordAppPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kRecordTypeControls, kNameEdit) {
-  agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
+  Reactions().EnumItems(kCalibrationCombo, kCalibrationAccessValues);
 }
 
 // --- element page ------------------------------------------------------------------------------
@@ -304,8 +304,7 @@ VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> da
   const std::pair<int, void (VRecordElementsAppPropPage::*)()> buttons[] = {
       {kNew, &ListPage::OnNew},       {kDelete, &ListPage::OnDelete},          {kMoveUp, &ListPage::OnMoveUp},
       {kMoveDown, &ListPage::OnMoveDown}, {kDefineOrder, &ListPage::OnDefineOrder}};
-  for (const auto& [id, slot] : buttons)
-    connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, slot);
+  for (const auto& [id, slot] : buttons) Reactions().OnClicked(id, [this, slot = slot] { (this->*slot)(); });
 }
 
 VRecordElementAppDlgData* VRecordElementsAppPropPage::RowElement(int row) const {

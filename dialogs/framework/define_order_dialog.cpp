@@ -55,8 +55,7 @@ VDefineOrderDialog::VDefineOrderDialog(VOrderModel* model, QWidget* parent)
       model_(model),
       list_(ControlAs<VSelectionNotifyListCtrl>(kList)) {
   list_->SetTarget(this);
-  Button(kMoveUp)->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-  Button(kMoveDown)->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+  SetMoveButtonPictures(this, kMoveUp, kMoveDown);
   OnClicked(kMoveUp, [this] { OnMoveUp(); });
   OnClicked(kMoveDown, [this] { OnMoveDown(); });
   // Keys and programmatic changes move the selection too.

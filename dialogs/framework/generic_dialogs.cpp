@@ -128,8 +128,7 @@ VReorderListCtrlDlg::VReorderListCtrlDlg(const QString& title, QStringList* name
   list_ = ControlAs<VAdvancedListCtrl>(kList);
   SetUpNameList(list_, kList);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  Button(kMoveUp)->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-  Button(kMoveDown)->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+  SetMoveButtonPictures(this, kMoveUp, kMoveDown);
   Button(kMoveUp)->setToolTip(QStringLiteral("Move up"));
   Button(kMoveDown)->setToolTip(QStringLiteral("Move down"));
   OnClicked(kMoveUp, [this] { OnMoveUp(); });

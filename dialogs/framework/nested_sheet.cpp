@@ -70,6 +70,7 @@ VMerovanDataNestedPropPage::VMerovanDataNestedPropPage(int templateId, const QSt
                      {[this](int edit) { SelectReference(edit); }, [this](int edit) { CreateReference(edit); },
                       [this](int edit, unsigned command) { CreateReferenceOf(edit, command); },
                       [this](int edit) { ShowReferenceProperties(edit); }});
+  AttachReactionRows(this, reactions_, references_, filling_);
 }
 
 QWidget *VMerovanDataNestedPropPage::DialogParent() {
@@ -100,27 +101,15 @@ bool VMerovanDataNestedPropPage::SelectReference(int editId) {
 }
 
 bool VMerovanDataNestedPropPage::CreateReference(int editId) {
-  const VReferenceGroups::Group *group = references_.Find(editId);
-  return CreateReferenceOf(editId, group && group->createCommands.size() == 1 ? group->createCommands[0] : 0);
+  return CreateReferenceOf(editId, references_.SingleCreateCommand(editId));
 }
 
 bool VMerovanDataNestedPropPage::CreateReferenceOf(int editId, unsigned command) {
-  VRefField *field = ReferenceField(editId);
-  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
-  if (!refgroup::Create(field, command, DialogParent())) return false;
-  ShowReferenceField(editId);
-  UpdateControlStates();
-  OnControlChanged();
-  return true;
+  return refgroup::CreateOnPage(this, editId, command, DialogParent());
 }
 
 bool VMerovanDataNestedPropPage::ShowReferenceProperties(int editId) {
-  VRefField *field = ReferenceField(editId);
-  if (!field) return false;
-  if (!refgroup::ShowProperties(field, DialogParent(), !data_->IsReadOnly())) return false;
-  ShowReferenceField(editId);
-  OnControlChanged();
-  return true;
+  return refgroup::ShowPropertiesOnPage(this, editId, DialogParent());
 }
 
 void VMerovanDataNestedPropPage::FieldsToControls() {
@@ -197,6 +186,7 @@ void VMerovanDataNestedPropPage::WatchControl(int id) {
 void VMerovanDataNestedPropPage::Fill(bool complete) {
   const bool saved = std::exchange(filling_, true);
   DataToControls(complete);
+  if (data_) reactions_.ApplyAll();
   filling_ = saved;
 }
 
@@ -229,14 +219,12 @@ void VMerovanDataNestedPropPage::UpdateControlStates() {
   for (QWidget *w : findChildren<QWidget *>()) {
     const int id = ControlId(w);
     if (id == 0 || !IsOwnControl(w, this)) continue;
-    bool readOnly = data_->IsControlReadOnly(page, id);
-    if (const VBoundField *field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
-    // The edit of a reference group only shows the reference (unless it takes typed names).
-    SetControlReadOnly(w, readOnly || references_.IsShowOnlyEdit(id));
+    SetControlReadOnly(w, IsControlLocked(data_.Get(), page, id, references_));
   }
   for (const VReferenceGroups::Group &g : references_.Groups())
     if (VRefField *field = ReferenceField(g.edit))
       references_.ShowButtons(this, *field, g.edit, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
+  reactions_.ApplyStates();
 }
 
 bool VMerovanDataNestedPropPage::CommitData() {

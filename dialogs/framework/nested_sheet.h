@@ -112,6 +112,10 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   // The reference group's edit takes a typed name (see VReferenceGroups::LetEditTakeTypedNames).
   void LetReferenceEditTakeTypedNames(int editId) { references_.LetEditTakeTypedNames(editId); }
 
+  // The page's reaction rows, as on a top-level page; applied again for each data it is given.
+  VReactionRows &Reactions() { return reactions_; }
+  const VReactionRows &Reactions() const { return reactions_; }
+
  protected:
   bool event(QEvent *event) override;
   // Connects a control's change signal to OnControlChanged (not while the page
@@ -127,6 +131,7 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
 
   VSmartPtr<VDialogData> data_;
   VReferenceGroups references_;
+  VReactionRows reactions_;
   VNotifyParent *outer_;
   VMerovanDataNestedPropSheet *sheet_ = nullptr;
   bool initialised_ = false;

@@ -74,8 +74,6 @@ using mr::com::ComError;
 
 namespace {
 
-constexpr int kToolTipLimit = 1024;
-
 // Reports a model failure of a store with the caption of the dialog data.
 void ReportStoreFailure(VDialogData* data, const QString& why) {
   ShowErrorMessage(dlg_text::kStoreFailed, {data->GetKindCaption(), why});
@@ -124,31 +122,6 @@ bool StoreInChangeSet(VDialogData* data) {
 }
 
 
-// Shows the tool tip of the control under the help event's point (text by control id).
-bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf) {
-  QWidget* w = window->childAt(help->pos());
-  while (w && w != window && ControlId(w) == 0) w = w->parentWidget();
-  const int id = w && w != window ? ControlId(w) : 0;
-  const QString text = id ? CutToolTipText(textOf(id)) : QString();
-  if (text.isEmpty())
-    QToolTip::hideText();
-  else
-    QToolTip::showText(help->globalPos(), text, w);
-  return true;
-}
-
-// A control of the page itself, not of a sheet nested in it or of that sheet's pages.
-bool IsOwnControl(const QWidget* control, const QWidget* page) {
-  for (const QWidget* w = control->parentWidget(); w && w != page; w = w->parentWidget())
-    if (qobject_cast<const VResizingPropertyPage*>(w) || qobject_cast<const VResizePropSheet*>(w)) return false;
-  return true;
-}
-
-QString CutToolTipText(const QString& text) {
-  if (text.size() < kToolTipLimit) return text;
-  return text.left(kToolTipLimit - 4) + QStringLiteral("...");
-}
-
 // --- page ------------------------------------------------------------------------------------
 
 VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
@@ -159,114 +132,16 @@ VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int temp
                      {[this](int edit) { SelectReference(edit); }, [this](int edit) { CreateReference(edit); },
                       [this](int edit, unsigned command) { CreateReferenceOf(edit, command); },
                       [this](int edit) { ShowReferenceProperties(edit); }});
+  AttachReactionRows(this, reactions_, references_, filling_);
 }
 
-void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* properties) {
-  if (create) create->setIcon(create->style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-  if (properties) properties->setIcon(properties->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+bool IsControlLocked(VDialogData* data, int pageIndex, int id, const VReferenceGroups& references) {
+  if (!data) return true;
+  bool readOnly = data->IsControlReadOnly(pageIndex, id);
+  if (const VBoundField* field = data->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
+  // The edit of a reference group only shows the reference (unless it takes typed names).
+  return readOnly || references.IsShowOnlyEdit(id);
 }
-
-// --- reference groups ------------------------------------------------------------------------
-
-void VReferenceGroups::Attach(QWidget* page, std::span<const VControlSpec> controls, const Actions& actions) {
-  for (const VControlSpec& c : controls) {
-    if (c.kind != VCtl::Reference) continue;
-    Group group{c.id, {}, c.createCommands};
-    for (int i = 0; i < 3; ++i) group.buttons[i] = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
-    groups_.push_back(group);
-    auto button = [page](int id) { return qobject_cast<QPushButton*>(FindControl(page, id)); };
-    const int edit = c.id;
-    QObject::connect(button(group.buttons[0]), &QAbstractButton::clicked, page, [a = actions.select, edit] { a(edit); });
-    QObject::connect(button(group.buttons[2]), &QAbstractButton::clicked, page,
-                     [a = actions.properties, edit] { a(edit); });
-    QPushButton* create = button(group.buttons[1]);
-    if (c.createCommands.size() <= 1) {
-      QObject::connect(create, &QAbstractButton::clicked, page, [a = actions.create, edit] { a(edit); });
-      continue;
-    }
-    // Several kinds: the button opens a menu of their creation commands.
-    auto* menu = new QMenu(create);
-    for (unsigned command : c.createCommands) {
-      const VLibraryCreationCommand* entry = FindLibraryCreationCommand(command);
-      if (!entry) continue;
-      QAction* action = menu->addAction(QString::fromLatin1(entry->text));
-      action->setObjectName(QString::number(command));
-      action->setData(command);
-      // A kind without a sheet of its own is offered disabled.
-      action->setEnabled(HasNewElementSheet(entry->kind, entry->category));
-      QObject::connect(action, &QAction::triggered, page, [a = actions.createOf, edit, command] { a(edit, command); });
-    }
-    create->setMenu(menu);
-  }
-}
-
-const VReferenceGroups::Group* VReferenceGroups::Find(int edit) const {
-  for (const Group& g : groups_)
-    if (g.edit == edit) return &g;
-  return nullptr;
-}
-
-void VReferenceGroups::ShowButtons(QWidget* page, const VRefField& field, int edit,
-                                   const std::function<bool(int)>& locked) const {
-  const Group* group = Find(edit);
-  if (!group) return;
-  // Select and create change the reference; properties only needs one (its sheet opens
-  // read-only when the data is).
-  for (int id : {group->buttons[0], group->buttons[1]})
-    if (QWidget* b = FindControl(page, id)) b->setEnabled(!field.IsReadOnly() && !locked(id));
-  if (QWidget* b = FindControl(page, group->buttons[2])) b->setEnabled(bool(field.Get()));
-}
-
-namespace refgroup {
-
-bool Select(VRefField* field, QWidget* parent, bool showPackageColumn) {
-  bool changed = false;
-  bool noneChosen = false;
-  const VSmartPtr<VDataItemDlgData> current = field->Get();
-  VSmartPtr<VDataItemDlgData> chosen = SelectReferenceAmong(parent, current ? current->GetDataItem() : nullptr,
-                                                            field->CollectCandidates(), &changed, showPackageColumn,
-                                                            field->OffersNone(), &noneChosen);
-  // A reference the workspace cannot resolve reads as none: "<None>" chosen on it is still the
-  // user's choice, and the store must write it away. A field that loaded none stays untouched.
-  if (noneChosen && field->LoadedPathToNothing()) {
-    field->Clear();
-    return true;
-  }
-  if (changed) field->Set(chosen);
-  return changed;
-}
-
-bool Create(VRefField* field, unsigned command, QWidget* parent) {
-  mr::com::ComPtr<mr::objsrv::IElement> created;
-  if (!CreateElement(field->TargetKind(), command, parent, &created)) return false;
-  VWspReadAccess access;
-  return field->SetElement(created.Get());
-}
-
-bool CreateElement(int kind, unsigned command, QWidget* parent, mr::com::ComPtr<mr::objsrv::IElement>* created) {
-  int category = -1;
-  const QString* option = nullptr;
-  if (const VLibraryCreationCommand* entry = command ? FindLibraryCreationCommand(command) : nullptr) {
-    kind = entry->kind;
-    category = entry->category;
-    option = entry->defaultPackage;
-  }
-  if (!option) option = DefaultPackageOptionOfKind(kind);
-  mr::com::ComPtr<mr::objsrv::IElement> package;
-  if (option)
-    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
-  return RunNewElementSheet(kind, category, package.Get(), parent, created) == kModalOk && *created;
-}
-
-bool ShowProperties(VRefField* field, QWidget* parent, bool editable) {
-  const mr::com::ComPtr<mr::objsrv::IElement> object = field->Element();
-  if (!object) return false;
-  RunElementSheet(object.Get(), parent, editable);
-  field->Reload();
-  return true;
-}
-
-}  // namespace refgroup
 
 VRefField* VMerovanDataPropPage::ReferenceField(int editId) const {
   return data_ ? dynamic_cast<VRefField*>(data_->FieldOf(editId)) : nullptr;
@@ -297,204 +172,18 @@ bool VMerovanDataPropPage::SelectReference(int editId) {
 }
 
 bool VMerovanDataPropPage::CreateReference(int editId) {
-  const VReferenceGroups::Group* group = references_.Find(editId);
-  return CreateReferenceOf(editId, group && group->createCommands.size() == 1 ? group->createCommands[0] : 0);
+  return CreateReferenceOf(editId, references_.SingleCreateCommand(editId));
 }
 
 bool VMerovanDataPropPage::CreateReferenceOf(int editId, unsigned command) {
-  VRefField* field = ReferenceField(editId);
-  if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
-  if (!refgroup::Create(field, command, sheet_ ? static_cast<QWidget*>(sheet_) : this)) return false;
-  ShowReferenceField(editId);
-  UpdateControlStates();
-  OnControlChanged();
-  return true;
+  return refgroup::CreateOnPage(this, editId, command, sheet_ ? static_cast<QWidget*>(sheet_) : this);
 }
 
 bool VMerovanDataPropPage::ShowReferenceProperties(int editId) {
-  VRefField* field = ReferenceField(editId);
-  if (!field) return false;
-  if (!refgroup::ShowProperties(field, sheet_ ? static_cast<QWidget*>(sheet_) : this, !data_->IsReadOnly()))
-    return false;
-  ShowReferenceField(editId);
-  OnControlChanged();
-  return true;
+  return refgroup::ShowPropertiesOnPage(this, editId, sheet_ ? static_cast<QWidget*>(sheet_) : this);
 }
 
 VMerovanDataPropPage::~VMerovanDataPropPage() = default;
-
-void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec> controls) {
-  BuildControlGrid(page, page, controls);
-}
-
-QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<const VControlSpec> controls) {
-  auto* outer = new QGridLayout(page);
-  outer->setContentsMargins(8, 8, 8, 8);
-  QGridLayout* grid = outer;
-  int lastRow = 0;
-  bool stretchesInHeight = false;
-  // A label with a mnemonic ("&Name:") names the control after it: Alt and the letter go there,
-  // and the label shows the letter underlined, not the ampersand.
-  QLabel* mnemonicLabel = nullptr;
-  for (const VControlSpec& c : controls) {
-    const QString text = QString::fromUtf8(c.text ? c.text : "");
-    QWidget* w = nullptr;
-    switch (c.kind) {
-      case VCtl::Label:
-        w = new QLabel(text, page);
-        mnemonicLabel = text.contains(u'&') ? static_cast<QLabel*>(w) : nullptr;
-        break;
-      case VCtl::Edit:
-      case VCtl::ReadOnlyEdit: {
-        auto* e = new QLineEdit(page);
-        e->setReadOnly(c.kind == VCtl::ReadOnlyEdit);
-        if (c.length > 0) e->setMaxLength(c.length);
-        w = e;
-        break;
-      }
-      case VCtl::NameEdit: {
-        auto* e = new QLineEdit(page);
-        e->setMaxLength(kMaxShortNameLength);
-        // The validator also filters pasted and dropped text.
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]*")), e));
-        // A refused character is not dropped silently: the edit says what a short name takes.
-        QObject::connect(e, &QLineEdit::inputRejected, e, [e] {
-          QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())),
-                             FormatText(LoadResourceString(dlg_text::kShortNameHint), {kMaxShortNameLength}), e);
-        });
-        w = e;
-        break;
-      }
-      case VCtl::NumberEdit: {
-        // What the number exchange reads: signs, decimals, exponents, fractions ("1/3") and the
-        // infinity texts, and room for a full double ("%.17lg"); the store checks the whole text.
-        auto* e = new QLineEdit(page);
-        e->setMaxLength(c.length > 0 ? c.length : kNumberEditLength);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9.eE/INFinf]*")), e));
-        w = e;
-        break;
-      }
-      case VCtl::MaskedEdit: {
-        const int length = c.length > 0 ? c.length : 256;
-        auto* e = new VMaskedControlImpl(length, page);
-        e->setMaxLength(length);
-        w = e;
-        break;
-      }
-      case VCtl::RichEdit:
-        w = new QPlainTextEdit(page);
-        break;
-      case VCtl::Button:
-        w = new QPushButton(text, page);
-        break;
-      case VCtl::Check:
-        w = new QCheckBox(text, page);
-        break;
-      case VCtl::Radio:
-        w = new QRadioButton(text, page);
-        break;
-      case VCtl::Combo:
-        w = new QComboBox(page);
-        break;
-      case VCtl::List:
-        w = new QListView(page);
-        break;
-      case VCtl::ReportList:
-        w = new VAdvancedListCtrl(page);
-        break;
-      case VCtl::GridList:
-        w = new VGridListCtrl(page);
-        break;
-      case VCtl::NotifyList:
-        w = new VSelectionNotifyListCtrl(nullptr, page);
-        break;
-      case VCtl::CheckList:
-        w = new QListWidget(page);
-        break;
-      case VCtl::Tree: {
-        auto* t = new QTreeWidget(page);
-        t->setHeaderHidden(true);
-        w = t;
-        break;
-      }
-      case VCtl::HexEdit:
-        w = new VHexEdit(page);
-        break;
-      case VCtl::ItemView: {
-        auto* v = new QTreeView(page);
-        v->setRootIsDecorated(false);
-        v->setUniformRowHeights(true);
-        v->setAllColumnsShowFocus(true);
-        v->setSelectionBehavior(QAbstractItemView::SelectRows);
-        w = v;
-        break;
-      }
-      case VCtl::Table: {
-        const QStringList headings = text.split(u'|', Qt::SkipEmptyParts);
-        auto* t = new QTableWidget(0, int(headings.size()), page);
-        t->setHorizontalHeaderLabels(headings);
-        t->setSelectionBehavior(QAbstractItemView::SelectRows);
-        t->verticalHeader()->hide();
-        w = t;
-        break;
-      }
-      case VCtl::Frame:
-        w = new QWidget(page);
-        break;
-      case VCtl::Reference: {
-        auto* e = new QLineEdit(page);
-        e->setReadOnly(true);
-        w = e;
-        // The buttons follow the edit in its row, at the next three ids.
-        QWidget* buttons[3] = {new QPushButton(QStringLiteral("..."), page), new QPushButton(page), new QPushButton(page)};
-        SetReferenceButtonPictures(static_cast<QPushButton*>(buttons[1]), static_cast<QPushButton*>(buttons[2]));
-        if (grid != outer && c.row < lastRow) grid = outer;
-        for (int i = 0; i < 3; ++i) {
-          const int id = c.referenceButtons[i] ? c.referenceButtons[i] : c.id + 1 + i;
-          buttons[i]->setObjectName(QString::number(id));
-          grid->addWidget(buttons[i], grid == outer ? c.row : c.row - lastRow, c.column + c.columnSpan + i);
-          anchors->SetControlAnchor(id, kAnchorMoveX);
-        }
-        break;
-      }
-      case VCtl::Group: {
-        auto* g = new QGroupBox(text, page);
-        g->setObjectName(QString::number(c.id));
-        outer->addWidget(g, c.row, c.column, 1, c.columnSpan);
-        grid = new QGridLayout(g);
-        lastRow = c.row;
-        if (c.anchor) anchors->SetControlAnchor(c.id, c.anchor);
-        if (c.anchor & kAnchorStretchY) {
-          outer->setRowStretch(c.row, 1);
-          stretchesInHeight = true;
-        }
-        continue;
-      }
-    }
-    w->setObjectName(QString::number(c.id));
-    if (mnemonicLabel && c.kind != VCtl::Label) {
-      mnemonicLabel->setBuddy(w);
-      mnemonicLabel = nullptr;
-    }
-    // Rows after a group sit inside it; a row in front of the group's row leaves it.
-    if (grid != outer && c.row < lastRow) grid = outer;
-    const int row = grid == outer ? c.row : c.row - lastRow;
-    const int rowSpan = std::max(1, c.rowSpan);
-    grid->addWidget(w, row, c.column, rowSpan, c.columnSpan);
-    // Inside a group, the columns of the controls that stretch in width take the spare width.
-    if (grid != outer && (c.anchor & kAnchorStretchX)) grid->setColumnStretch(c.column, 1);
-    if (c.anchor & kAnchorStretchY) {
-      // The last row it covers takes the height, so what sits beside its first rows stays put.
-      grid->setRowStretch(row + rowSpan - 1, 1);
-      if (grid == outer) stretchesInHeight = true;
-    }
-    if (c.anchor) anchors->SetControlAnchor(c.id, c.anchor);
-  }
-  // Controls keep to the top; the rest of the page stays free.
-  if (!stretchesInHeight) outer->setRowStretch(outer->rowCount(), 1);
-  outer->setColumnStretch(1, 1);
-  return outer;
-}
 
 QLineEdit* VMerovanDataPropPage::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
 QPlainTextEdit* VMerovanDataPropPage::TextEdit(int id) const { return qobject_cast<QPlainTextEdit*>(Control(id)); }
@@ -503,15 +192,6 @@ VMaskedControlImpl* VMerovanDataPropPage::MaskedEdit(int id) const {
 }
 
 int VMerovanDataPropPage::PageIndex() const { return sheet_ ? sheet_->GetPageIndex(this) : 0; }
-
-void WatchControlChanges(QWidget* w, QObject* context, const std::function<void()>& changed) {
-  if (auto* e = qobject_cast<QLineEdit*>(w)) QObject::connect(e, &QLineEdit::textEdited, context, changed);
-  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) QObject::connect(t, &QPlainTextEdit::textChanged, context, changed);
-  // A box of three states changes from partly checked to checked without toggling.
-  if (auto* c = qobject_cast<QCheckBox*>(w)) QObject::connect(c, &QCheckBox::stateChanged, context, changed);
-  if (auto* r = qobject_cast<QRadioButton*>(w)) QObject::connect(r, &QRadioButton::toggled, context, changed);
-  if (auto* c = qobject_cast<QComboBox*>(w)) QObject::connect(c, &QComboBox::currentIndexChanged, context, changed);
-}
 
 void VMerovanDataPropPage::contextMenuEvent(QContextMenuEvent* event) {
   VMenu menu;
@@ -546,6 +226,7 @@ void VMerovanDataPropPage::Refresh() {
   }
   filling_ = true;
   DataToControls(true);
+  reactions_.ApplyAll();
   filling_ = false;
 }
 
@@ -553,46 +234,22 @@ void VMerovanDataPropPage::ShowHideControls() {
   if (sheet_ && data_) ShowHidePageControls(this, *data_, PageIndex());
 }
 
-void ShowHidePageControls(QWidget* pageWidget, const VDialogData& data, int page) {
-  const VDialogData* data_ = &data;
-  for (QWidget* w : pageWidget->findChildren<QWidget*>()) {
-    const int id = ControlId(w);
-    if (id == 0 || !IsOwnControl(w, pageWidget)) continue;
-    switch (ClassifyControl(w)) {
-      case VControlClass::Edit:
-      case VControlClass::Static:
-      case VControlClass::RichEdit:
-      case VControlClass::List:
-        w->setVisible(data_->IsControlVisible(page, id));
-        break;
-      case VControlClass::Button:
-      case VControlClass::ComboBox:
-      case VControlClass::Grid:
-        w->setVisible(data_->IsControlVisible(page, id));
-        w->setEnabled(!data_->IsControlReadOnly(page, id));
-        break;
-      case VControlClass::Other:
-        break;
-    }
-  }
-}
-
 void VMerovanDataPropPage::UpdateControlStates() {
-  if (!sheet_ || !data_) return;
+  if (!sheet_ || !data_) {
+    reactions_.ApplyStates();
+    return;
+  }
   const int page = PageIndex();
   for (QWidget* w : findChildren<QWidget*>()) {
     const int id = ControlId(w);
     if (id == 0 || !IsOwnControl(w, this)) continue;
-    bool readOnly = data_->IsControlReadOnly(page, id);
-    if (const VBoundField* field = data_->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
-    // The edit of a reference group only shows the reference (unless it takes typed names).
-    if (references_.IsShowOnlyEdit(id)) readOnly = true;
-    SetControlReadOnly(w, readOnly);
+    SetControlReadOnly(w, IsControlLocked(data_.Get(), page, id, references_));
   }
   // A reference group without a reference has no properties to show.
   for (const VReferenceGroups::Group& g : references_.Groups()) UpdateReferenceButtons(g.edit);
   // The sheet's title says " (read-only)" once; the tab titles stay as they are, so that the tab
   // strip keeps room for every page.
+  reactions_.ApplyStates();
 }
 
 void VMerovanDataPropPage::FieldsToControls() {
@@ -641,6 +298,7 @@ bool VMerovanDataPropPage::OnSetActive() {
   if (data_ && initialised_) {
     filling_ = true;
     DataToControls(false);
+    reactions_.ApplyAll();
     filling_ = false;
   }
   return VResizingPropertyPage::OnSetActive();
@@ -655,48 +313,6 @@ void VMerovanDataPropPage::SetModified(bool modified, bool applyNow) {
   VResizingPropertyPage::SetModified(modified, applyNow);
   if (notifyParent_) notifyParent_->SetModified(modified, applyNow);
   if (sheet_) sheet_->ApplyChanges(applyNow);
-}
-
-VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPtr<VDataItem>& current,
-                                                 const VDataItemDlgDataList& candidates, bool* changed,
-                                                 bool showPackageColumn, bool offersNone, bool* noneChosen) {
-  bool ignored = false;
-  bool& isChanged = changed ? *changed : ignored;
-  isChanged = false;
-  if (noneChosen) *noneChosen = false;
-  VDataItemSet items;
-  for (const VSmartPtr<VDataItemDlgData>& c : candidates)
-    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(true);
-  config->SetOffersNone(offersNone);
-  config->SetShowsPackageColumn(showPackageColumn);
-  // A reference whose element is gone preselects nothing, but the user may still replace it.
-  mr::com::ComPtr<VModelObject> currentObject;
-  {
-    VWspReadAccess read;
-    if (current) currentObject = current->GetObject();
-    if (currentObject) config->Preselection().insert(current->GetKey());
-  }
-  VSmartPtr<VDataItemDlgData> unchanged(new VDataItemDlgData(current));
-  VDataItemSelectDlg dialog(parent, &items, config);
-  if (dialog.DoModal() != IDOK) return unchanged;
-  VSmartPtr<VDataItemDlgData> chosen;
-  if (!dialog.GetResult().empty()) {
-    VWspReadAccess read;
-    const VSmartPtr<VDataItem>& item = *dialog.GetResult().begin();
-    if (currentObject && ModelObjectEqual(item->GetObject().Get(), currentObject.Get())) return unchanged;
-    chosen = new VDataItemDlgData(item);
-    chosen->Load();
-  } else if (!offersNone) {
-    // Nothing chosen where "<None>" is not offered changes nothing.
-    return unchanged;
-  } else {
-    if (noneChosen) *noneChosen = true;
-    if (!current) return unchanged;
-  }
-  isChanged = true;
-  return chosen;
 }
 
 VSmartPtr<VDataItemDlgData> VMerovanDataPropPage::SelectExistingReference(const VSmartPtr<VDataItem>& current,

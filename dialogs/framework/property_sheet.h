@@ -20,6 +20,7 @@
 #include "core/object/menu.h"
 #include "core/object/property_messages.h"
 #include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/reaction_rows.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/gui/wnd_base.h"
 
@@ -123,6 +124,11 @@ class VReferenceGroups {
   void Attach(QWidget* page, std::span<const VControlSpec> controls, const Actions& actions);
   const std::vector<Group>& Groups() const { return groups_; }
   const Group* Find(int edit) const;
+  // The creation command "Create New" runs without a menu (0: the field's kind).
+  unsigned SingleCreateCommand(int edit) const {
+    const Group* g = Find(edit);
+    return g && g->createCommands.size() == 1 ? g->createCommands[0] : 0;
+  }
   bool IsEdit(int id) const { return Find(id) != nullptr; }
   // The edit of the group takes a name the user types (the page looks it up), where an edit of
   // a reference otherwise only shows it.
@@ -151,6 +157,27 @@ bool Create(VRefField* field, unsigned command, QWidget* parent);
 // package through the sheet registry; false when cancelled.
 bool CreateElement(int kind, unsigned command, QWidget* parent, mr::com::ComPtr<mr::objsrv::IElement>* created);
 bool ShowProperties(VRefField* field, QWidget* parent, bool editable);
+// The same on a page of either base, over the field of the group's edit: nothing for a read-only
+// data or field (properties still opens, read-only); a change is shown and marks the page.
+template <class Page>
+bool CreateOnPage(Page* page, int editId, unsigned command, QWidget* parent) {
+  auto* field = page->ReferenceField(editId);
+  if (!field || page->GetDlgData()->IsReadOnly() || field->IsReadOnly()) return false;
+  if (!Create(field, command, parent)) return false;
+  page->ShowReferenceField(editId);
+  page->UpdateControlStates();
+  page->OnControlChanged();
+  return true;
+}
+template <class Page>
+bool ShowPropertiesOnPage(Page* page, int editId, QWidget* parent) {
+  auto* field = page->ReferenceField(editId);
+  if (!field) return false;
+  if (!ShowProperties(field, parent, !page->GetDlgData()->IsReadOnly())) return false;
+  page->ShowReferenceField(editId);
+  page->OnControlChanged();
+  return true;
+}
 }  // namespace refgroup
 
 // The selection dialog of a reference over the candidates' elements: single selection with
@@ -185,6 +212,26 @@ bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<Q
 bool IsOwnControl(const QWidget* control, const QWidget* page);
 // The pictures of a reference group's "Create New" and "Properties" buttons (either may be null).
 void SetReferenceButtonPictures(QAbstractButton* create, QAbstractButton* properties);
+// The same for the buttons of the window with those ids (0: none).
+void SetReferenceButtonPictures(QWidget* window, int createId, int propertiesId);
+// The arrows of a list's "Move Up" and "Move Down" buttons of the window.
+void SetMoveButtonPictures(QWidget* window, int upId, int downId);
+// Whether the data keeps the page's control read-only: the data or the control's field says so,
+// or the control is the edit of a reference group that only shows its reference. No data locks all.
+bool IsControlLocked(VDialogData* data, int pageIndex, int id, const VReferenceGroups& references);
+// The reaction rows of a page over its data: locked and hidden as the data says, a changed
+// control taken into its field, nothing applied while the page fills itself.
+template <class Page>
+void AttachReactionRows(Page* page, VReactionRows& rows, const VReferenceGroups& references, const bool& filling) {
+  rows.Attach(page, {[page, &references](int id) {
+                       return IsControlLocked(page->GetDlgData().Get(), page->PageIndex(), id, references);
+                     },
+                     [page](int id) {
+                       const VDialogData* data = page->GetDlgData().Get();
+                       return data && !data->IsControlVisible(page->PageIndex(), id);
+                     },
+                     [page](int id) { page->ControlToField(id); }, [&filling] { return filling; }});
+}
 
 class VMerovanDataPropPage : public VResizingPropertyPage {
   Q_OBJECT
@@ -276,6 +323,11 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   // The reference group's edit takes a typed name (see VReferenceGroups::LetEditTakeTypedNames).
   void LetReferenceEditTakeTypedNames(int editId) { references_.LetEditTakeTypedNames(editId); }
 
+  // The page's reaction rows (dialogs/framework/reaction_rows.h): applied on load, after
+  // UpdateControlStates and when a control they depend on changes.
+  VReactionRows& Reactions() { return reactions_; }
+  const VReactionRows& Reactions() const { return reactions_; }
+
  protected:
   bool event(QEvent* event) override;
   // Connects a control's change signal to OnControlChanged (edits, checks, combos).
@@ -293,6 +345,7 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   bool initialised_ = false;
   bool filling_ = false;
   VReferenceGroups references_;
+  VReactionRows reactions_;
   void UpdateReferenceButtons(int editId);
   bool TakeFieldFromControl(VBoundField* field);
 };

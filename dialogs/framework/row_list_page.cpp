@@ -65,7 +65,8 @@ VAdvancedListCtrl* VRowListPage::List() const { return qobject_cast<VAdvancedLis
 
 void VRowListPage::SetRemoveButton(int id) {
   removeButton_ = id;
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, [this] { RemoveSelectedRows(); });
+  Reactions().OnClicked(id, [this] { RemoveSelectedRows(); });
+  Reactions().Enable(id, [this] { return !SelectedRows().empty() && !IsLocked(); });
 }
 
 bool VRowListPage::IsLocked() const { return !GetDlgData() || GetDlgData()->IsReadOnly(); }
@@ -111,11 +112,6 @@ std::vector<VFieldRow*> VRowListPage::SelectedRows() const {
 }
 
 int VRowListPage::ShownRowCount() const { return List() ? List()->GetItemCount() : 0; }
-
-void VRowListPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
-  if (removeButton_ != -1) SetControlEditable(removeButton_, !SelectedRows().empty() && !IsLocked());
-}
 
 void VRowListPage::ShowAddedRow(VFieldRow* row) {
   if (!row || !List()) return;

@@ -59,7 +59,6 @@ class VRowListPage : public VMerovanDataPropPage {
 
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool) override { return true; }
-  void UpdateControlStates() override;
 
   // A row the page's button added to the field: the list shows it, the page is modified.
   void ShowAddedRow(VFieldRow* row);

@@ -111,10 +111,8 @@ int VDataReferenceDlgData::ValidateKind() {
 
 VDataReferencePropPage::VDataReferencePropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kDataRefControls, DR::kNameEdit) {
-  if (auto* r = qobject_cast<QAbstractButton*>(Control(DR::kVoidRadio)))
-    connect(r, &QAbstractButton::clicked, this, [this] { OnVoidReference(); });
-  if (auto* r = qobject_cast<QAbstractButton*>(Control(DR::kTypeRadio)))
-    connect(r, &QAbstractButton::clicked, this, [this] { OnTypeReference(); });
+  Reactions().OnClicked(DR::kVoidRadio, [this] { OnVoidReference(); });
+  Reactions().OnClicked(DR::kTypeRadio, [this] { OnTypeReference(); });
 }
 
 bool VDataReferencePropPage::ToControls(VDataReferenceDlgData& data, bool complete) {

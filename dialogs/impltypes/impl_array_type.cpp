@@ -270,19 +270,15 @@ VArrayImplPropPage::VArrayImplPropPage(VSmartPtr<VDialogData> data)
   if (VMaskedControlImpl* format = MaskedEdit(AR::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   if (VMaskedControlImpl* sizeEdit = MaskedEdit(AR::kSizeEdit)) sizeEdit->SetAllowedChars(QStringLiteral("-1234567890"));
   MarksChangesItself({AR::kElementTypeCombo, AR::kSizeSemanticsCombo, AR::kSizeHandlingCombo});
-  if (auto* combo = qobject_cast<QComboBox*>(Control(AR::kElementTypeCombo)))
-    connect(combo, &QComboBox::activated, this, [this] { OnElementTypeChanged(); });
+  Reactions().OnActivated(AR::kElementTypeCombo, [this](int) { OnElementTypeChanged(); });
   for (int id : {AR::kSizeSemanticsCombo, AR::kSizeHandlingCombo})
-    if (auto* combo = qobject_cast<QComboBox*>(Control(id)))
-      connect(combo, &QComboBox::activated, this, [this] {
-        ControlsToFields();
-        UpdateControlStates();
-        OnControlChanged();
-      });
-  if (auto* button = qobject_cast<QAbstractButton*>(Control(AR::kElementPropertiesButton))) {
-    SetReferenceButtonPictures(nullptr, button);
-    connect(button, &QAbstractButton::clicked, this, [this] { OnElementTypeProperties(); });
-  }
+    Reactions().OnActivated(id, [this](int) {
+      ControlsToFields();
+      UpdateControlStates();
+      OnControlChanged();
+    });
+  SetReferenceButtonPictures(this, 0, AR::kElementPropertiesButton);
+  Reactions().OnClicked(AR::kElementPropertiesButton, [this] { OnElementTypeProperties(); });
 }
 
 bool VArrayImplPropPage::ToControls(VArrayImplDlgData&, bool) {

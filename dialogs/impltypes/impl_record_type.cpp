@@ -104,10 +104,6 @@ constexpr VControlSpec kUnionElementPageControls[] = {MR_ELEMENT_ROWS(VUnionElem
 
 #undef MR_ELEMENT_ROWS
 
-QAbstractButton* ImplRecordButton(const QWidget* page, int id) {
-  return page->findChild<QAbstractButton*>(QString::number(id));
-}
-
 constexpr int kNameTaken = 6002;
 constexpr int kRecordElementTypeMissing = 8903;
 constexpr int kUnionElementTypeMissing = 8904;
@@ -321,12 +317,9 @@ VCompositeElementImplPropPage::VCompositeElementImplPropPage(int templateId, std
     : VTypedNestedPage(templateId, tr("Properties"), controls, owner, E::kNameEdit), kindControl_(kindControl) {
   ExchangeOnlyWhenComplete();
   MarksChangesItself({kindControl_});
-  if (auto* combo = qobject_cast<QComboBox*>(Control(kindControl_)))
-    connect(combo, &QComboBox::activated, this, [this] { OnKindChanged(); });
-  if (QAbstractButton* b = ImplRecordButton(this, E::kProperties)) {
-    SetReferenceButtonPictures(nullptr, b);
-    connect(b, &QAbstractButton::clicked, this, [this] { OnProperties(); });
-  }
+  Reactions().OnActivated(kindControl_, [this](int) { OnKindChanged(); });
+  SetReferenceButtonPictures(this, 0, E::kProperties);
+  Reactions().OnClicked(E::kProperties, [this] { OnProperties(); });
   SetFormatAndResolutionMasks(this, E::kDisplayFormatEdit, 0);
 }
 
@@ -377,10 +370,8 @@ VRecordElementImplPropPage::VRecordElementImplPropPage(VNotifyParent* owner)
     : VCompositeElementImplPropPage(kTemplateId, kRecordElementPageControls, R::kKindCombo, owner) {
   // Their reactions mark the page modified; the annotation's may also put the index mode back.
   MarksChangesItself({R::kAnnotationCombo, R::kIndexModeCombo});
-  if (auto* combo = qobject_cast<QComboBox*>(Control(R::kAnnotationCombo)))
-    connect(combo, &QComboBox::activated, this, [this] { OnAnnotationChanged(); });
-  if (auto* combo = qobject_cast<QComboBox*>(Control(R::kIndexModeCombo)))
-    connect(combo, &QComboBox::activated, this, [this] { OnControlChanged(); });
+  Reactions().OnActivated(R::kAnnotationCombo, [this](int) { OnAnnotationChanged(); });
+  Reactions().OnActivated(R::kIndexModeCombo, [this](int) { OnControlChanged(); });
 }
 
 void VRecordElementImplPropPage::UpdateControlStates() {
@@ -449,8 +440,7 @@ VCompositeElementsPropPage::VCompositeElementsPropPage(VSmartPtr<VDialogData> da
       {kMoveUp, [this] { OnMove(-1); }},
       {kMoveDown, [this] { OnMove(1); }},
   };
-  for (const auto& [id, handler] : buttons)
-    if (QAbstractButton* b = ImplRecordButton(this, id)) connect(b, &QAbstractButton::clicked, this, handler);
+  for (const auto& [id, handler] : buttons) Reactions().OnClicked(id, handler);
 }
 
 VCompositeElementImplDlgData* VCompositeElementsPropPage::RowElement(int row) const {
@@ -551,8 +541,7 @@ constexpr VCompositeElementsPropPage::ListForm kUnionListForm{{UN::kMemberList, 
 VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
     : VCompositeElementsPropPage(std::move(data), kTemplateId, tr("Record Elements"), kRecordElementsControls,
                                  kRecordListForm, &MakeRecordElementSheet) {
-  if (QAbstractButton* b = ImplRecordButton(this, kDefineOrder))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnDefineOrder(); });
+  Reactions().OnClicked(kDefineOrder, [this] { OnDefineOrder(); });
 }
 
 void VRecordElementsPropPage::OnDefineOrder() {

@@ -255,7 +255,7 @@ bool VTriggerPortInterfaceDlgData::Store(bool complete) {
 
 VCalibrationElementPrototype4PropPage::VCalibrationElementPrototype4PropPage(VNotifyParent* owner)
     : VTypedNestedPage(kTemplateId, tr("Properties"), kCalibrationElementControls, owner, interface_ctl::kNameEdit) {
-  SeparateCreationCategories(qobject_cast<QAbstractButton*>(Control(sr_ctl::kDataTypeCreate)));
+  SeparateCreationCategories(this, sr_ctl::kDataTypeCreate);
   NarrowSelectButtons(this, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect, calibration_ctl::kAddressingMethodSelect});
 }
 

@@ -573,8 +573,7 @@ VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> 
     connect(errors, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
       if (!filling_) OnErrorTicked(ErrorList()->row(item), item->checkState() == Qt::Checked);
     });
-  if (auto* check = qobject_cast<QCheckBox*>(Control(cs_ctl::kDiagnosticCheck)))
-    connect(check, &QCheckBox::clicked, this, [this] { OnControlChanged(); });
+  Reactions().OnClicked(cs_ctl::kDiagnosticCheck, [this] { OnControlChanged(); });
 }
 
 QListWidget* VOperationPrototypePropPage::ErrorList() const {

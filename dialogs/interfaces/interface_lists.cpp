@@ -189,8 +189,8 @@ void NarrowSelectButtons(QWidget* page, std::initializer_list<int> ids) {
       button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 4 * button->fontMetrics().averageCharWidth() + 8);
 }
 
-void SeparateCreationCategories(QAbstractButton* createButton) {
-  auto* button = qobject_cast<QPushButton*>(createButton);
+void SeparateCreationCategories(QWidget* page, int createId) {
+  auto* button = qobject_cast<QPushButton*>(FindControl(page, createId));
   QMenu* menu = button ? button->menu() : nullptr;
   if (!menu) return;
   int node = -1;

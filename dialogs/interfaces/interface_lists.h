@@ -89,7 +89,7 @@ void NarrowSelectButtons(QWidget* page, std::initializer_list<int> ids);
 
 // Puts a separator between the library categories of a "Create New" menu's commands (the
 // application and the implementation kinds of data types).
-void SeparateCreationCategories(QAbstractButton* createButton);
+void SeparateCreationCategories(QWidget* page, int createId);
 
 // The sheet of a port interface: its own pages, then the package and the description; a new
 // interface, once stored, is announced to every view.

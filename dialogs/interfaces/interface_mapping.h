@@ -128,6 +128,8 @@ struct VOperationMapRow : VDataPrototypeMapRow {
 // tools name none) the interfaces that own the elements its first pairs map.
 std::pair<mr::com::ComPtr<mr::objsrv::IElement>, mr::com::ComPtr<mr::objsrv::IElement>> MappedInterfacesOf(
     mr::objsrv::IElement* mapping);
+// The model kind of a mapped element (-1 for none).
+int MappedKindOf(mr::objsrv::IElement* e);
 
 class VPortInterfaceMappingDlgData : public VDialogData {
  public:
@@ -232,7 +234,6 @@ class VPortInterfaceMappingPropPage : public VTypedNestedPage<VPortInterfaceMapp
  public:
   static constexpr int kTemplateId = 16766;
   explicit VPortInterfaceMappingPropPage(VNotifyParent* owner);
-  void UpdateControlStates() override;
   // Choosing or creating another interface drops the element pairs, after asking.
   bool SelectReference(int editId) override;
   bool CreateReferenceOf(int editId, unsigned command) override;

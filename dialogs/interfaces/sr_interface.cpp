@@ -457,9 +457,8 @@ VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyPare
     : VTypedNestedPage(kTemplateId, tr("Properties"), kDataElementControls, owner, interface_ctl::kNameEdit) {
   // The queued flag may be put back by its question.
   MarksChangesItself({sr_ctl::kQueuedCheck});
-  if (auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck)))
-    connect(check, &QCheckBox::clicked, this, [this] { OnQueuedToggled(); });
-  SeparateCreationCategories(qobject_cast<QAbstractButton*>(Control(sr_ctl::kDataTypeCreate)));
+  Reactions().OnClicked(sr_ctl::kQueuedCheck, [this] { OnQueuedToggled(); });
+  SeparateCreationCategories(this, sr_ctl::kDataTypeCreate);
   NarrowSelectButtons(this, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect});
 }
 
@@ -473,13 +472,12 @@ bool VDataElementPrototypePropPage_AR4::SelectReference(int editId) {
 void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
   VDataElementPrototypeDlgData* e = Element();
   if (!e) return;
-  auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck));
   // The ports' com specs become queued ones at the interface's OK: what only the non-queued form
   // holds would go.
-  if (check && check->isChecked())
+  if (Reactions().Checked(sr_ctl::kQueuedCheck))
     if (const QString ports = e->PortsLosingValues(); !ports.isEmpty())
       if (AskYesNo(interface_text::kQueuedDropsValues, {e->GetName(), ports, e->GetName()}) != IDYES) {
-        check->setChecked(false);
+        Reactions().Show(sr_ctl::kQueuedCheck, false);
         return;
       }
   ControlToField(sr_ctl::kQueuedCheck);

@@ -20,6 +20,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
+#include "dialogs/serviceneeds/need_attribute_boxes.h"
 #include "dialogs/framework/scroll_window.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/gui/report_list.h"
@@ -148,19 +149,14 @@ void VNVBlockDescriptorPropPageOf<Page>::Init() {
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   // The values move on the first display and on OK or Apply.
   this->ExchangeOnlyWhenComplete();
-  if (auto* box = qobject_cast<QAbstractButton*>(this->Control(nvctl::kRomCheck)))
-    QObject::connect(box, &QAbstractButton::clicked, this, [this] { OnRomBlock(); });
+  VReactionRows& rows = this->Reactions();
+  rows.OnClicked(nvctl::kRomCheck, [this] { OnRomBlock(); });
   for (const VNvInitValueRow& row : kNvInitValueRows) {
-    if (auto* combo = qobject_cast<QComboBox*>(this->Control(row.kind))) {
-      for (const VEnumEntry& e : init_value_kind::kChoices) combo->addItem(QString::fromLatin1(e.text), e.value);
-      QObject::connect(combo, qOverload<int>(&QComboBox::activated), this,
-                       [this, &row](int index) { OnInitValueKind(row, index); });
-    }
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(row.properties))) {
-      SetReferenceButtonPictures(nullptr, b);
-      b->setToolTip(QStringLiteral("Properties"));
-      QObject::connect(b, &QAbstractButton::clicked, this, [this, &row] { OnInitValueProperties(row); });
-    }
+    rows.EnumItems(row.kind, init_value_kind::kChoices, true);
+    rows.OnActivated(row.kind, [this, &row](int index) { OnInitValueKind(row, index); });
+    SetReferenceButtonPictures(this, 0, row.properties);
+    if (QWidget* b = this->Control(row.properties)) b->setToolTip(QStringLiteral("Properties"));
+    rows.OnClicked(row.properties, [this, &row] { OnInitValueProperties(row); });
   }
   if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(nvctl::kReceptionTriggers))) {
     list->InsertColumn(0, QStringLiteral("Trigger"), 200);
@@ -185,6 +181,7 @@ void VNVBlockDescriptorPropPageOf<Page>::ShowInitValues() {
   for (const VNvInitValueRow& row : kNvInitValueRows) {
     const VInitValueField& field = d->*row.field;
     if (QWidget* edit = this->Control(row.edit)) field.ToControl(edit);
+    // An entry of no kind shows nothing chosen.
     if (auto* combo = qobject_cast<QComboBox*>(this->Control(row.kind))) combo->setCurrentIndex(combo->findData(field.Kind()));
   }
 }
@@ -192,10 +189,10 @@ void VNVBlockDescriptorPropPageOf<Page>::ShowInitValues() {
 template <class Page>
 void VNVBlockDescriptorPropPageOf<Page>::OnInitValueKind(const VNvInitValueRow& row, int index) {
   VNVBlockDescriptorDlgData* d = Data();
-  auto* combo = qobject_cast<QComboBox*>(this->Control(row.kind));
-  if (!d || !combo || index < 0 || d->IsReadOnly()) return;
+  if (!d || !this->Control(row.kind) || index < 0 || d->IsReadOnly()) return;
   VInitValueField& field = d->*row.field;
-  const int kind = combo->itemData(index).toInt();
+  // The choice is the combo's current entry.
+  const int kind = this->Reactions().CurrentData(row.kind).toInt();
   if (kind == field.Kind()) return;
   // Another kind starts with a fresh value of it: what the old one held is gone.
   field.SetKind(kind);
@@ -359,17 +356,16 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::Init() {
   InitPortList();
   for (const VNeedAttributeSpec& a : NeedAttributesOf(kind::kNvBlockNeed)) {
     if (a.prop == Prop::CategoryText) continue;
-    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a.checkId)))
-      QObject::connect(box, &QCheckBox::clicked, this, [this, prop = a.prop, separate = a.valueId != 0](bool on) {
-        VNeedAttributeField* f = Data() ? Data()->Attribute(prop) : nullptr;
-        if (!f) return;
-        if (separate)
-          f->SetSet(on);
-        else
-          this->ControlToField(f->ControlId());
-        UpdateControlStates();
-        this->OnControlChanged();
-      });
+    this->Reactions().OnClicked(a.checkId, [this, prop = a.prop, box = a.checkId, separate = a.valueId != 0] {
+      VNeedAttributeField* f = Data() ? Data()->Attribute(prop) : nullptr;
+      if (!f) return;
+      if (separate)
+        f->SetSet(this->Reactions().Checked(box));
+      else
+        this->ControlToField(f->ControlId());
+      UpdateControlStates();
+      this->OnControlChanged();
+    });
   }
 }
 
@@ -381,8 +377,7 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::InitPortList() {
     QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
   }
   const auto button = [this](int id, void (VNVBlockDescriptorNeedPropPageOf::*handler)()) {
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
-      QObject::connect(b, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+    this->Reactions().OnClicked(id, [this, handler] { (this->*handler)(); });
   };
   button(nvctl::kSelectPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignExistingPorts);
   button(nvctl::kNewPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignNewPorts);
@@ -458,11 +453,7 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::OnAssignRole() {
 template <class Page>
 bool VNVBlockDescriptorNeedPropPageOf<Page>::ToControls(VNVBlockDescriptorDlgData& d, bool) {
   this->FieldsToControls();
-  for (const auto& a : d.Attributes())
-    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId) {
-      const QSignalBlocker block(box);
-      box->setChecked(a->IsSet());
-    }
+  need_boxes::Show(this, d.Attributes());
   RefillPortAssignments();
   UpdateControlStates();
   return true;
@@ -471,9 +462,7 @@ bool VNVBlockDescriptorNeedPropPageOf<Page>::ToControls(VNVBlockDescriptorDlgDat
 template <class Page>
 bool VNVBlockDescriptorNeedPropPageOf<Page>::FromControls(VNVBlockDescriptorDlgData& d, bool) {
   // The boxes say which values are written; the values come from their controls.
-  for (const auto& a : d.Attributes())
-    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId)
-      a->SetSet(box->isChecked());
+  need_boxes::Take(this, d.Attributes());
   return this->ControlsToFields();
 }
 
@@ -486,8 +475,7 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::UpdateControlStates() {
   const bool locked = d->IsReadOnly();
   for (const auto& a : d->Attributes()) {
     const VNeedAttributeSpec& s = a->Spec();
-    auto* box = qobject_cast<QCheckBox*>(this->Control(s.checkId));
-    const bool on = !box || !s.valueId ? true : box->isChecked();
+    const bool on = need_boxes::BoxOn(this, s);
     for (int id : {s.labelId, s.valueId})
       if (id) this->SetControlEditable(id, !locked && on);
   }

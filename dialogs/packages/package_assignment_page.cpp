@@ -75,25 +75,20 @@ VPackageAssignmentPropPage::VPackageAssignmentPropPage(VSmartPtr<VDialogData> da
       kind_(IsComponentKind(kind) || IsCompositionKind(kind) ? kind : -1) {
   for (int id : {kBehaviorNameEdit, kImplementationNameEdit, kCompositionNameEdit})
     if (QLineEdit* e = Edit(id)) e->setMaxLength(kSubElementNameLength);
-  auto onClick = [this](int id, auto handler) {
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, handler);
-  };
-  onClick(kChooseButton, [this] { Choose(); });
-  onClick(kImplementationPackageButton, [this] { ChooseImplementationPackage(); });
-  onClick(kBehaviorAuto, [this] { BehaviorHandling(true); });
-  onClick(kBehaviorManual, [this] { BehaviorHandling(false); });
-  onClick(kImplementationAuto, [this] { ImplementationHandling(true); });
-  onClick(kImplementationManual, [this] { ImplementationHandling(false); });
+  VReactionRows& rows = Reactions();
+  rows.OnClicked(kChooseButton, [this] { Choose(); });
+  rows.OnClicked(kImplementationPackageButton, [this] { ChooseImplementationPackage(); });
+  rows.OnClicked(kBehaviorAuto, [this] { BehaviorHandling(true); });
+  rows.OnClicked(kBehaviorManual, [this] { BehaviorHandling(false); });
+  rows.OnClicked(kImplementationAuto, [this] { ImplementationHandling(true); });
+  rows.OnClicked(kImplementationManual, [this] { ImplementationHandling(false); });
 }
 
 VSubElementNaming* VPackageAssignmentPropPage::Naming() const {
   return kind_ != -1 ? DataAs<VSubElementNaming>() : nullptr;
 }
 
-bool VPackageAssignmentPropPage::IsChecked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(Control(id));
-  return b && b->isChecked();
-}
+bool VPackageAssignmentPropPage::IsChecked(int id) const { return Reactions().Checked(id); }
 
 void VPackageAssignmentPropPage::SetText(int id, const QString& text) {
   if (QLineEdit* e = Edit(id)) e->setText(text);

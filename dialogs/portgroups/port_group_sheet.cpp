@@ -201,14 +201,12 @@ VPortGroupPropPage::VPortGroupPropPage(VNotifyParent* owner, int editorKind)
     a->setData(command);
     connect(a, &QAction::triggered, this, [this, command = command] { OnNewPort(command); });
   }
-  if (auto* b = qobject_cast<QPushButton*>(Control(pctl::kCreateNew))) b->setMenu(newMenu_);
-  SetReferenceButtonPictures(qobject_cast<QPushButton*>(Control(pctl::kCreateNew)),
-                             qobject_cast<QPushButton*>(Control(pctl::kProperties)));
+  Reactions().OnClickedMenu(pctl::kCreateNew, newMenu_);
+  SetReferenceButtonPictures(this, pctl::kCreateNew, pctl::kProperties);
   for (const auto& [id, handler] : {std::pair{pctl::kSelectExisting, &VPortGroupPropPage::OnSelectExisting},
                                     std::pair{pctl::kRemove, &VPortGroupPropPage::OnRemove},
                                     std::pair{pctl::kProperties, &VPortGroupPropPage::OnProperties}})
-    if (auto* b = qobject_cast<QPushButton*>(Control(id)))
-      connect(b, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+    Reactions().OnClicked(id, [this, handler = handler] { (this->*handler)(); });
   GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&listener_));
 }
 

@@ -470,11 +470,10 @@ QSize VPortAPIOptionsPage<Page>::minimumSizeHint() const {
 
 template <class Page>
 void VPortAPIOptionsPage<Page>::Init() {
-  for (int id : {ac::kIndirectApi, ac::kByAddress, ac::kErrorHandling})
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
-      QObject::connect(b, &QAbstractButton::clicked, this, &VPortAPIOptionsPage::OnOptionClicked);
-  const auto onClick = [this](int id, void (VPortAPIOptionsPage::*handler)()) {
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id))) QObject::connect(b, &QAbstractButton::clicked, this, handler);
+  VReactionRows& rows = this->Reactions();
+  rows.OnClicked({ac::kIndirectApi, ac::kByAddress, ac::kErrorHandling}, [this] { OnOptionClicked(); });
+  const auto onClick = [this, &rows](int id, void (VPortAPIOptionsPage::*handler)()) {
+    rows.OnClicked(id, [this, handler] { (this->*handler)(); });
   };
   onClick(ac::kEdit, &VPortAPIOptionsPage::OnEditArgumentValues);
   onClick(ac::kGetFrom, &VPortAPIOptionsPage::OnGetArgumentValuesFrom);
@@ -486,8 +485,7 @@ void VPortAPIOptionsPage<Page>::Init() {
 
 template <class Page>
 bool VPortAPIOptionsPage<Page>::Checked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(this->Control(id));
-  return b && b->isChecked();
+  return this->Reactions().Checked(id);
 }
 
 template <class Page>
@@ -503,9 +501,7 @@ template <class Page>
 bool VPortAPIOptionsPage<Page>::ToControls(VPortPrototypeDlgData& port, bool complete) {
   if (!complete) return true;
   FillArgumentValueList();
-  const auto check = [this](int id, bool on) {
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id))) b->setChecked(on);
-  };
+  const auto check = [this](int id, bool on) { this->Reactions().Show(id, on); };
   check(ac::kIndirectApi, port.indirectApi == 1);
   check(ac::kByAddress, port.apiByAddress == 1);
   check(ac::kErrorHandling, port.HasTransformationErrorHandling() && port.transformationErrorHandling == 1);

@@ -249,18 +249,17 @@ VComSpecNestedPropPage::VComSpecNestedPropPage(int templateId, const QString& ca
     : VTypedNestedPage(templateId, caption, controls, owner, nameEdit), templateId_(templateId) {
   // A flag that enables other controls takes effect at once.
   for (int id : {cc::kUsesTxAckCheck, cc::kUsesModeAckCheck})
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
-      connect(b, &QAbstractButton::toggled, this, [this] {
-        if (!GetDlgData() || fillingControls_) return;
-        ControlsToData(false);
-        UpdateControlStates();
-      });
+    Reactions().OnToggled(id, [this](bool) {
+      if (!GetDlgData() || fillingControls_) return;
+      ControlsToData(false);
+      UpdateControlStates();
+    });
   // A receiver that checks the data it gets end to end is told of each update.
-  if (auto* endToEnd = qobject_cast<QAbstractButton*>(Control(cc::kUsesEndToEndCheck)))
-    if (auto* update = qobject_cast<QAbstractButton*>(Control(cc::kEnableUpdateCheck)))
-      connect(endToEnd, &QAbstractButton::clicked, this, [this, update](bool checked) {
-        if (checked && !fillingControls_ && update->isEnabled()) update->setChecked(true);
-      });
+  if (QWidget* update = Control(cc::kEnableUpdateCheck))
+    Reactions().OnClicked(cc::kUsesEndToEndCheck, [this, update] {
+      if (Reactions().Checked(cc::kUsesEndToEndCheck) && !fillingControls_ && update->isEnabled())
+        Reactions().Show(cc::kEnableUpdateCheck, true);
+    });
   ConnectInitValueButtons();
   ConnectTransformationGroup();
 }
@@ -275,11 +274,9 @@ bool VComSpecNestedPropPage::ToControls(VPortElementHolderDlgData&, bool) {
   FieldsToControls();
   for (const VInitValueGroup& g : kInitValueGroups)
     if (VInitValueField* init = InitValueSpecField(g.edit))
-      if (auto* combo = qobject_cast<QComboBox*>(Control(g.combo))) combo->setCurrentIndex(init->Kind());
-  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo))) {
-    VComSpecTransformation* t = ComSpec() ? ComSpec()->Transformation() : nullptr;
-    combo->setCurrentIndex(std::max(0, combo->findData(t ? t->Kind() : -1)));
-  }
+      Reactions().Show(g.combo, int(init->Kind()));
+  VComSpecTransformation* t = ComSpec() ? ComSpec()->Transformation() : nullptr;
+  Reactions().Choose(cc::kTransformationCombo, t ? t->Kind() : -1);
   ExtraToControls();
   fillingControls_ = saved;
   return true;
@@ -300,10 +297,6 @@ void VComSpecNestedPropPage::UpdateControlStates() {
   if (auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec()))
     for (int id : {cc::kQueueLengthEdit, cc::kQueueLengthLabel})
       if (QWidget* w = Control(id)) w->setEnabled(sr->HasQueue());
-  // A value of no kind has no properties.
-  for (const VInitValueGroup& g : kInitValueGroups)
-    if (VInitValueField* init = InitValueSpecField(g.edit); init && init->Kind() == VInitValueField::kNone)
-      SetControlEditable(g.properties, false);
 }
 
 VInitValueField* VComSpecNestedPropPage::InitValueSpecField(int editId) const {
@@ -318,14 +311,17 @@ void VComSpecNestedPropPage::ConnectInitValueButtons() {
                                             {g.create, &VComSpecNestedPropPage::CreateInitValue},
                                             {g.properties, &VComSpecNestedPropPage::ShowInitValueProperties}};
     for (const auto& [id, slot] : buttons)
-      if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
-        connect(b, &QAbstractButton::clicked, this, [this, slot = slot, edit = g.edit] { (this->*slot)(edit); });
-    SetReferenceButtonPictures(qobject_cast<QAbstractButton*>(Control(g.create)),
-                               qobject_cast<QAbstractButton*>(Control(g.properties)));
-    if (auto* combo = qobject_cast<QComboBox*>(Control(g.combo))) {
-      for (const char* name : kInitValueKindNames) combo->addItem(QString::fromLatin1(name));
-      connect(combo, &QComboBox::activated, this, [this, edit = g.edit](int index) { OnInitValueKindChanged(edit, index); });
-    }
+      Reactions().OnClicked(id, [this, slot = slot, edit = g.edit] { (this->*slot)(edit); });
+    SetReferenceButtonPictures(this, g.create, g.properties);
+    QStringList kinds;
+    for (const char* name : kInitValueKindNames) kinds << QString::fromLatin1(name);
+    Reactions().Items(g.combo, kinds);
+    Reactions().OnActivated(g.combo, [this, edit = g.edit](int index) { OnInitValueKindChanged(edit, index); });
+    // A value of no kind has no properties.
+    Reactions().Editable(g.properties, [this, edit = g.edit] {
+      VInitValueField* init = InitValueSpecField(edit);
+      return !init || init->Kind() != VInitValueField::kNone;
+    });
   }
 }
 
@@ -337,24 +333,27 @@ void VComSpecNestedPropPage::InitValueChanged(int editId) {
 }
 
 void VComSpecNestedPropPage::ConnectTransformationGroup() {
-  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo))) {
-    for (const auto& [text, kind] : kTransformationTypes) combo->addItem(QString::fromLatin1(text), kind);
-    connect(combo, &QComboBox::activated, this, [this](int index) { OnTransformationTypeChanged(index); });
+  QStringList texts;
+  QVariantList kinds;
+  for (const auto& [text, kind] : kTransformationTypes) {
+    texts << QString::fromLatin1(text);
+    kinds << kind;
   }
+  Reactions().Items(cc::kTransformationCombo, texts, kinds);
+  Reactions().OnActivated(cc::kTransformationCombo, [this](int index) { OnTransformationTypeChanged(index); });
   // The counters take input only while checking is not disabled.
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(cc::kEndToEndDisabledCheck)))
-    connect(b, &QAbstractButton::clicked, this, [this] {
-      if (!GetDlgData()) return;
-      ControlsToData(false);
-      UpdateControlStates();
-    });
+  Reactions().OnClicked(cc::kEndToEndDisabledCheck, [this] {
+    if (!GetDlgData()) return;
+    ControlsToData(false);
+    UpdateControlStates();
+  });
 }
 
 void VComSpecNestedPropPage::OnTransformationTypeChanged(int index) {
   VComSpecTransformation* t = ComSpec() ? ComSpec()->Transformation() : nullptr;
-  auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo));
-  if (!t || !combo || index < 0 || ComSpec()->IsReadOnly()) return;
-  const int kind = combo->itemData(index).toInt();
+  if (!t || index < 0 || ComSpec()->IsReadOnly()) return;
+  // The choice is the combo's current entry.
+  const int kind = Reactions().CurrentData(cc::kTransformationCombo).toInt();
   if (kind != t->Kind()) {
     t->SetKind(kind);
     OnControlChanged();
@@ -432,11 +431,9 @@ void VComSpecNestedPropPage::ShowInitValueProperties(int editId) {
 
 VPortElementPropPage::VPortElementPropPage(VNotifyParent* owner)
     : VComSpecNestedPropPage(kTemplateId, tr("Interface Properties"), kPortElementControls, owner, cc::kElementNameEdit) {
-  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kElementCalibrationAccessCombo)))
-    for (const VEnumEntry& e : kPrototypeAccessValues) combo->addItem(QString::fromLatin1(e.text), e.value);
-  SetReferenceButtonPictures(nullptr, qobject_cast<QAbstractButton*>(Control(cc::kElementTypeProperties)));
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(cc::kElementTypeProperties)))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnDataTypeProperties(); });
+  Reactions().EnumItems(cc::kElementCalibrationAccessCombo, kPrototypeAccessValues, true);
+  SetReferenceButtonPictures(this, 0, cc::kElementTypeProperties);
+  Reactions().OnClicked(cc::kElementTypeProperties, [this] { OnDataTypeProperties(); });
 }
 
 void VPortElementPropPage::OnDataTypeProperties() {
@@ -459,7 +456,7 @@ void VPortElementPropPage::ShowElementType() {
 void VPortElementPropPage::ExtraToControls() {
   VPortElementHolderDlgData* h = Holder();
   ShowElementType();
-  if (auto* queued = qobject_cast<QAbstractButton*>(Control(cc::kElementQueuedCheck))) queued->setChecked(h->IsQueued());
+  Reactions().Show(cc::kElementQueuedCheck, h->IsQueued());
   const auto* trigger = DataAs<VPortPrototypeTriggerElementDlgData>();
   if (QLineEdit* policy = Edit(cc::kTriggerPolicyEdit)) policy->setText(trigger ? trigger->PolicyText() : QString());
   auto show = [this](int id, bool on) {
@@ -481,17 +478,14 @@ void VPortElementPropPage::ExtraToControls() {
   calibration.Load(element);
   handleInvalid.Load(element);
   if (QLineEdit* edit = Edit(cc::kElementConstraintEdit)) edit->setText(constraint ? constraint.DisplayText() : QStringLiteral("<None>"));
-  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kElementCalibrationAccessCombo)))
-    combo->setCurrentIndex(std::max(0, combo->findData(h->IsQueued() || calibration.Get() == VPrototypeAccessField::kNotSpecified
-                                                          ? 1
-                                                          : calibration.Get())));
+  Reactions().Choose(cc::kElementCalibrationAccessCombo,
+                     h->IsQueued() || calibration.Get() == VPrototypeAccessField::kNotSpecified ? 1 : calibration.Get());
   const ComPtr<IElement> iface = vmodel::Parent(element);
   const bool nv = iface && port_model::IntOf(iface.Get(), mr::objsrv::Prop::InterfaceKind, -1) == 5;
-  for (int i = 0; i < 3; ++i)
-    if (auto* radio = qobject_cast<QAbstractButton*>(Control(kElementHandleRadios[i]))) {
-      radio->setChecked(handleInvalid.Get() == kHandleInvalidValues[i].value);
-      if (nv) radio->setVisible(false);
-    }
+  for (int i = 0; i < 3; ++i) {
+    Reactions().Show(kElementHandleRadios[i], handleInvalid.Get() == kHandleInvalidValues[i].value);
+    if (nv) show(kElementHandleRadios[i], false);
+  }
   show(cc::kElementHandleInvalidGroup, !nv);
 }
 

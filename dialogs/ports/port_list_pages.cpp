@@ -108,9 +108,9 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
   fromBlueprint->setData(plc::kNewFromBlueprint);
   fromBlueprint->setStatusTip(tr("Create new Port Prototype from Blueprint"));
   connect(fromBlueprint, &QAction::triggered, this, [this] { OnNewFromBlueprint(); });
-  if (auto* button = qobject_cast<QPushButton*>(Control(plc::kNew))) button->setMenu(newMenu_);
-  connect(qobject_cast<QPushButton*>(Control(plc::kDelete)), &QPushButton::clicked, this, [this] { OnDelete(); });
-  connect(qobject_cast<QPushButton*>(Control(plc::kCopy)), &QPushButton::clicked, this, [this] { OnCopy(); });
+  Reactions().OnClickedMenu(plc::kNew, newMenu_);
+  Reactions().OnClicked(plc::kDelete, [this] { OnDelete(); });
+  Reactions().OnClicked(plc::kCopy, [this] { OnCopy(); });
 }
 
 VPortList* VPortPrototypeListPropPage_AR4::PortField() const { return dynamic_cast<VPortList*>(Field()); }

@@ -102,9 +102,7 @@ void VPortPrototypeMainPage<Page>::Init() {
   // Beside a port list the page gets the height its host leaves: the page scrolls rather than
   // cut off its lower groups.
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
-  for (int d = 0; d < 3; ++d)
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d])))
-      QObject::connect(b, &QAbstractButton::clicked, this, [this, d] { OnDirectionClicked(d); });
+  for (int d = 0; d < 3; ++d) this->Reactions().OnClicked(kDirectionRadios[d], [this, d] { OnDirectionClicked(d); });
 }
 
 template <class Page>
@@ -134,11 +132,10 @@ void VPortPrototypeMainPage<Page>::ShowDirection() {
     texts[0] = port_text::kSender, texts[1] = port_text::kReceiver, texts[2] = port_text::kSenderReceiver;
   if (!port->portInterface.Get())
     texts[0] = port_text::kProvided, texts[1] = port_text::kRequired, texts[2] = port_text::kProvidedRequired;
-  for (int d = 0; d < 3; ++d)
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d]))) {
-      b->setText(LoadResourceString(texts[d]));
-      b->setChecked(port->GetDirection() == d);
-    }
+  for (int d = 0; d < 3; ++d) {
+    this->Reactions().Show(kDirectionRadios[d], LoadResourceString(texts[d]));
+    this->Reactions().Show(kDirectionRadios[d], port->GetDirection() == d);
+  }
 }
 
 template <class Page>
@@ -191,8 +188,7 @@ template <class Page>
 bool VPortPrototypeMainPage<Page>::FromControls(VPortPrototypeDlgData& port, bool) {
   if (!this->ControlsToFields()) return false;
   for (int d = 0; d < 3; ++d)
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d])); b && b->isChecked())
-      port.SetDirection(d);
+    if (this->Reactions().Checked(kDirectionRadios[d])) port.SetDirection(d);
   return true;
 }
 

@@ -136,12 +136,17 @@ VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VNotifyParent* owner,
 
 template <class Page>
 void VRunnablePointsPropPageOf<Page>::Init() {
-  if (auto* combo = qobject_cast<QComboBox*>(this->Control(kKindCombo)))
-    for (const behaviour::Kind& k : behaviour::kKinds)
-      if (behaviour::ListOf(k) == list_) combo->addItem(QString::fromLatin1(k.text), k.code);
-  auto connectButton = [this](int id, void (VRunnablePointsPropPageOf::*handler)()) {
-    if (auto* b = qobject_cast<QPushButton*>(this->Control(id)))
-      QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+  VReactionRows& rows = this->Reactions();
+  QStringList texts;
+  QVariantList codes;
+  for (const behaviour::Kind& k : behaviour::kKinds)
+    if (behaviour::ListOf(k) == list_) {
+      texts << QString::fromLatin1(k.text);
+      codes << k.code;
+    }
+  rows.Items(kKindCombo, texts, codes);
+  auto connectButton = [&rows, this](int id, void (VRunnablePointsPropPageOf::*handler)()) {
+    rows.OnClicked(id, [this, handler] { (this->*handler)(); });
   };
   connectButton(kAdd, &VRunnablePointsPropPageOf::OnAdd);
   connectButton(kEdit, &VRunnablePointsPropPageOf::OnEdit);
@@ -151,6 +156,13 @@ void VRunnablePointsPropPageOf<Page>::Init() {
     if (QWidget* w = this->Control(kDisabledModes)) w->hide();
   if (auto* table = qobject_cast<QTableWidget*>(this->Control(kList)))
     QObject::connect(table, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+  // The buttons follow the runnable's state and the selected point.
+  const auto open = [this] { return Runnable() && !Runnable()->IsReadOnly(); };
+  rows.Enable({kKindCombo, kAdd}, open);
+  rows.Enable(kEdit, [this, open] { return open() && SelectedPointIsTimed(); });
+  rows.Enable(kRemove, [this, open] { return open() && SelectedPoint() != nullptr; });
+  rows.Enable(kDisabledModes,
+              [this, open] { return open() && SelectedPoint() != nullptr && list_ == behaviour::List::kTriggers; });
 }
 
 template <class Page>
@@ -164,25 +176,23 @@ VBehaviourPointDlgData* VRunnablePointsPropPageOf<Page>::SelectedPoint() const {
 }
 
 template <class Page>
-void VRunnablePointsPropPageOf<Page>::UpdateButtons() {
-  VRunnableDlgData* r = Runnable();
-  const bool locked = !r || r->IsReadOnly();
+bool VRunnablePointsPropPageOf<Page>::SelectedPointIsTimed() const {
   VBehaviourPointDlgData* p = SelectedPoint();
   const int kind = p ? p->GetBehaviourKind().modelKind : -1;
-  const bool timed = p && (p->GetBehaviourKind().code == behaviour::code::kTiming ||
-                           kind == mr::objsrv::kind::kServerCallPoint || kind == mr::objsrv::kind::kWaitPoint ||
-                           kind == mr::objsrv::kind::kActivationReason);
-  for (const auto& [id, on] : {std::pair{kKindCombo, !locked}, std::pair{kAdd, !locked}, std::pair{kEdit, !locked && timed},
-                               std::pair{kRemove, !locked && p != nullptr},
-                               std::pair{kDisabledModes, !locked && p != nullptr && list_ == behaviour::List::kTriggers}})
-    if (QWidget* w = this->Control(id)) w->setEnabled(on);
+  return p && (p->GetBehaviourKind().code == behaviour::code::kTiming || kind == mr::objsrv::kind::kServerCallPoint ||
+               kind == mr::objsrv::kind::kWaitPoint || kind == mr::objsrv::kind::kActivationReason);
+}
+
+template <class Page>
+void VRunnablePointsPropPageOf<Page>::UpdateButtons() {
+  this->Reactions().ApplyStates();
 }
 
 template <class Page>
 void VRunnablePointsPropPageOf<Page>::OnAdd() {
   VRunnableDlgData* r = Runnable();
-  auto* combo = qobject_cast<QComboBox*>(this->Control(kKindCombo));
-  const behaviour::Kind* k = combo ? behaviour::KindOf(combo->currentData().toInt()) : nullptr;
+  const behaviour::Kind* k =
+      this->Control(kKindCombo) ? behaviour::KindOf(this->Reactions().CurrentData(kKindCombo).toInt()) : nullptr;
   if (!r || !k || !AddBehaviourPoints(r, *k, this)) return;
   DataToControls(true);
   this->OnControlChanged();
@@ -340,8 +350,7 @@ VRunnableUsesPropPageOf<Page>::VRunnableUsesPropPageOf(VNotifyParent* owner, boo
 template <class Page>
 void VRunnableUsesPropPageOf<Page>::Init() {
   this->ExchangeOnlyWhenComplete();
-  if (auto* b = qobject_cast<QPushButton*>(this->Control(kChangeMode)))
-    QObject::connect(b, &QPushButton::clicked, this, [this] { OnChangeMode(); });
+  this->Reactions().OnClicked(kChangeMode, [this] { OnChangeMode(); });
   if (auto* table = qobject_cast<QTableWidget*>(this->Control(kUsesList)))
     QObject::connect(table, &QTableWidget::cellDoubleClicked, this, [this] { OnChangeMode(); });
   // A variable's data type is typed by its name or path, or dropped from the library.

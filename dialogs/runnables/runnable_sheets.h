@@ -53,6 +53,9 @@ class VRunnablePointsPropPageOf : public Page {
   void Init();
   VRunnableDlgData* Runnable() const { return this->Data(); }
   VBehaviourPointDlgData* SelectedPoint() const;
+  // A timing event, server call point, wait point or activation reason: "Edit..." changes it.
+  bool SelectedPointIsTimed() const;
+  // The buttons' rows applied again (the selection changed).
   void UpdateButtons();
   behaviour::List list_;
 };

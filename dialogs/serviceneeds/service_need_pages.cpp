@@ -28,6 +28,7 @@
 #include "dialogs/framework/scroll_window.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
+#include "dialogs/serviceneeds/need_attribute_boxes.h"
 #include "dialogs/serviceneeds/role_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/schema.h"
@@ -48,93 +49,6 @@ namespace {
 constexpr int kAutomatic = 0, kManual = 1;
 constexpr int kFidAlreadyInhibiting = 36525, kFidAlreadyUsed = 36544, kConfirmDeletion = 16384;
 constexpr int kSwitchInhibiting = 36538, kSwitchUsed = 36539;
-// The FID roles in the order the menus offer them, with their add and change commands.
-constexpr np::FidRole kEventFidRoles[] = {
-    {Prop::InhibitingFid, nullptr, 36519, 36522, 42009},
-    {Prop::Count_, mr::objsrv::kInhibitingSecondaryFidsRole, 36520, 36523, 42010},
-    {Prop::Count_, mr::objsrv::kDeferringFidsRole, 36521, 36524, 42011}};
-constexpr np::FidRole kRatioFidRoles[] = {{Prop::UsedFid, nullptr, 36534, 36535, 42012},
-                                          {Prop::Count_, mr::objsrv::kUsedSecondaryFidsRole, 36536, 36537, 42013}};
-
-const std::map<int, int>& Templates() {
-  static const std::map<int, int> t = {
-      {230, 8775}, {231, 8770}, {232, 8774}, {233, 8772}, {234, 8773}, {235, 8771}, {236, 8796}, {288, 8750},
-      {289, 8751}, {290, 8759}, {291, 8752}, {292, 8753}, {293, 8754}, {294, 8755}, {295, 8756}, {296, 8757},
-      {297, 8758}, {298, 8760}, {299, 8761}, {300, 8762}, {301, 8763}, {302, 8764}, {303, 8765}, {304, 8766},
-      {305, 8767}, {306, 8768}, {307, 8769}, {328, 8825}, {330, 8826}, {331, 8827}, {332, 8828}, {333, 8829},
-      {334, 8830}};
-  return t;
-}
-
-std::vector<VControlSpec> BuildControls(int kind) {
-  std::vector<VControlSpec> c;
-  int row = 0;
-  c.push_back({3574, VCtl::Label, "Name:", row, 0});
-  c.push_back({need_ctl::kNameEdit, VCtl::NameEdit, "", row++, 1, 4, kAnchorStretchX, {}, np::kNameLength});
-  c.push_back({36350, VCtl::Group, "Service Need Name", row++, 0, 5, kAnchorStretchX});
-  c.push_back({need_ctl::kNamingMode, VCtl::Combo, "", row, 0, 2});
-  c.push_back({need_ctl::kNeedNameEdit, VCtl::NameEdit, "", row++, 2, 3, kAnchorStretchX, {}, np::kNameLength});
-  if (kind == 231 || kind == 288) {
-    c.push_back({9797, VCtl::Group, "Represented Port Group", row++, 0, 5, kAnchorStretchX});
-    c.push_back({need_ctl::kRepresentedGroupEdit, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
-    c.push_back({need_ctl::kRepresentedGroupSelect, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
-  }
-  // The kind's own attributes in a group of their own, below the need name.
-  if (std::any_of(NeedAttributesOf(kind).begin(), NeedAttributesOf(kind).end(),
-                  [](const VNeedAttributeSpec& a) { return a.onlyWith == Prop::Count_; }))
-    c.push_back({np::kAttributesGroup, VCtl::Group, "Attributes", row++, 0, 5, kAnchorStretchX});
-  for (const VNeedAttributeSpec& a : NeedAttributesOf(kind)) {
-    if (a.onlyWith != Prop::Count_) continue;  // in the details dialog
-    if (a.type == VNeedAttributeSpec::kBool && a.valueId) {
-      // A flag that is always there: a check box with its text.
-      c.push_back({a.valueId, VCtl::Check, a.label, row++, 0, 4});
-      continue;
-    }
-    if (a.checkId) c.push_back({a.checkId, VCtl::Check, "", row, 0});
-    if (a.labelId) c.push_back({a.labelId, VCtl::Label, a.label, row, 1});
-    if (a.valueId)
-      c.push_back({a.valueId, a.type == VNeedAttributeSpec::kEnum || a.textOfItems ? VCtl::Combo : VCtl::Edit, "", row, 2,
-                   2, kAnchorStretchX});
-    if (a.prop == Prop::DebounceAlgorithm)
-      c.push_back({np::kDebounceDetails, VCtl::Button, "Details...", row, 4, 1, kAnchorMoveX});
-    ++row;
-  }
-  if (kind == mr::objsrv::kind::kNvBlockNeed) {
-    c.push_back({8588, VCtl::Group, "RAM Block", row++, 0, 5, kAnchorStretchX});
-    c.push_back({np::kRamBlockEdit, VCtl::ReadOnlyEdit, "", row, 0, 2, kAnchorStretchX});
-    c.push_back({np::kSelectRamBlock, VCtl::Button, "...", row, 2, 1, kAnchorMoveX});
-    c.push_back({np::kNewRamBlock, VCtl::Button, "", row, 3, 1, kAnchorMoveX});
-    c.push_back({np::kRamBlockProperties, VCtl::Button, "", row++, 4, 1, kAnchorMoveX});
-    c.push_back({8587, VCtl::Group, "Default Value", row++, 0, 5, kAnchorStretchX});
-    c.push_back({np::kDefaultValueEdit, VCtl::ReadOnlyEdit, "", row, 0, 2, kAnchorStretchX});
-    c.push_back({np::kSelectDefaultValue, VCtl::Button, "...", row, 2, 1, kAnchorMoveX});
-    c.push_back({np::kNewDefaultValue, VCtl::Button, "", row, 3, 1, kAnchorMoveX});
-    c.push_back({np::kDefaultValueProperties, VCtl::Button, "", row++, 4, 1, kAnchorMoveX});
-  }
-  if (const np::SiblingRow* sibling = np::SiblingRowOf(kind)) {
-    c.push_back({sibling->groupId, VCtl::Group, sibling->group, row++, 0, 5, kAnchorStretchX});
-    c.push_back({sibling->editId, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
-    c.push_back({sibling->selectId, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
-  }
-  if (kind == 233 || kind == 298) {
-    c.push_back({8587, VCtl::Group, "Related FIDs", row++, 0, 5, kAnchorStretchX});
-    c.push_back({need_ctl::kFidList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX, {}, 0, 3});
-    c.push_back({np::kAddFids, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
-    c.push_back({np::kFidProperties, VCtl::Button, "Properties", row++, 4, 1, kAnchorMoveX});
-    c.push_back({np::kRemoveFids, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
-  }
-  if (kind == 328 || kind == 292) {
-    c.push_back({np::kDataGroup, VCtl::Group, "Data Assignments ", row++, 0, 5, kAnchorStretchX});
-    c.push_back({np::kDataList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX, {}, 0, 4});
-    c.push_back({np::kAddData, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
-    c.push_back({np::kRemoveData, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
-    c.push_back({np::kDataProperties, VCtl::Button, "Properties", row++, 4, 1, kAnchorMoveX});
-    c.push_back({np::kAssignDataRole, VCtl::Button, "Role...", row++, 4, 1, kAnchorMoveX});
-  }
-  AppendPortAssignmentControls(c, row);
-  return c;
-}
-
 QString NeedTitle(int kind) { return QStringLiteral("Service Need"); }
 
 // The columns of a string such as ",22,Port Prototype,150,...": header and width pairs.
@@ -203,35 +117,6 @@ Data* SelectNeedBlock(QWidget* parent, const std::vector<VSmartPtr<Data>>& list,
 }
 
 }  // namespace
-
-int need_page::TemplateOf(int needKind) {
-  const auto it = Templates().find(needKind);
-  return it == Templates().end() ? 0 : it->second;
-}
-
-std::span<const VControlSpec> need_page::ControlsOf(int needKind) {
-  static std::map<int, std::vector<VControlSpec>> tables;
-  auto it = tables.find(needKind);
-  if (it == tables.end()) it = tables.emplace(needKind, BuildControls(needKind)).first;
-  return it->second;
-}
-
-const np::SiblingRow* need_page::SiblingRowOf(int needKind) {
-  static constexpr np::SiblingRow kRows[] = {
-      {298, Prop::MonitoredEvent, 233, 8714, need_ctl::kMonitoredEventEdit, np::kSelectEvent,
-       "Rate Based Monitored Event:", "Select Rate Based Monitored Event"},
-      {330, Prop::CurrentValue, 328, 8768, 8769, 8770, "Current Value ", "Select Current Value"},
-  };
-  for (const np::SiblingRow& r : kRows)
-    if (r.needKind == needKind) return &r;
-  return nullptr;
-}
-
-std::span<const np::FidRole> need_page::FidRolesOf(int needKind) {
-  if (needKind == 233) return kEventFidRoles;
-  if (needKind == 298) return kRatioFidRoles;
-  return {};
-}
 
 // ---- the page ------------------------------------------------------------------------------
 
@@ -309,36 +194,32 @@ void VServiceNeedPropPage<Page>::Init() {
   // Beside the list of needs the page gets the height the view leaves: it scrolls rather than
   // cut off its port assignments.
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
-  if (auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode))) {
-    mode->addItems({kNeedNameAutomatic, kNeedNameManual});
-    QObject::connect(mode, &QComboBox::activated, this, [this](int) { OnNamingMode(); });
-  }
+  VReactionRows& rows = this->Reactions();
+  rows.Items(need_ctl::kNamingMode, {kNeedNameAutomatic, kNeedNameManual});
+  rows.OnActivated(need_ctl::kNamingMode, [this](int) { OnNamingMode(); });
   if (auto* name = this->Edit(need_ctl::kNameEdit))
     QObject::connect(name, &QLineEdit::textEdited, this, [this](const QString& text) {
-      auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
-      if (mode && mode->currentIndex() == kAutomatic) this->Edit(need_ctl::kNeedNameEdit)->setText(text);
+      if (IsAutomaticNaming()) this->Edit(need_ctl::kNeedNameEdit)->setText(text);
     });
   // The values move on the first display and on OK or Apply; the need name is no field (its
   // naming mode says whether it is the name).
   this->ExchangeOnlyWhenComplete();
   this->WatchesAlso({need_ctl::kNeedNameEdit});
+  DeclareReactions();
   for (const VNeedAttributeSpec& a : NeedAttributesOf(kind_)) {
     if (a.onlyWith != Prop::Count_) continue;
-    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a.checkId)))
-      QObject::connect(box, &QCheckBox::clicked, this, [this, prop = a.prop, separate = a.valueId != 0](bool on) {
-        if (VNeedAttributeField* f = Need() ? Need()->Attribute(prop) : nullptr; f && separate) f->SetSet(on);
-        UpdateControlStates();
-        Changed();
-      });
-    if (auto* combo = qobject_cast<QComboBox*>(this->Control(a.valueId)))
-      QObject::connect(combo, &QComboBox::activated, this, [this, id = a.valueId](int) {
-        this->ControlToField(id);
-        UpdateControlStates();
-      });
+    rows.OnClicked(a.checkId, [this, prop = a.prop, box = a.checkId, separate = a.valueId != 0] {
+      if (VNeedAttributeField* f = Need() ? Need()->Attribute(prop) : nullptr; f && separate)
+        f->SetSet(this->Reactions().Checked(box));
+      UpdateControlStates();
+      Changed();
+    });
+    rows.OnActivated(a.valueId, [this, id = a.valueId](int) {
+      this->ControlToField(id);
+      UpdateControlStates();
+    });
   }
-  auto button = [this](int id, auto handler) {
-    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id))) QObject::connect(b, &QAbstractButton::clicked, this, handler);
-  };
+  const auto button = [&rows](int id, std::function<void()> handler) { rows.OnClicked(id, std::move(handler)); };
   // The RAM block among the type's per-instance memories, the default value among its
   // calibration parameters; both are written with the need.
   button(np::kSelectRamBlock, [this] {
@@ -374,11 +255,9 @@ void VServiceNeedPropPage<Page>::Init() {
   button(np::kDefaultValueProperties, [this] { OnDefaultValueProperties(); });
   for (const auto& [create, properties] : {std::pair{np::kNewRamBlock, np::kRamBlockProperties},
                                            std::pair{np::kNewDefaultValue, np::kDefaultValueProperties}}) {
-    auto* c = qobject_cast<QAbstractButton*>(this->Control(create));
-    auto* p = qobject_cast<QAbstractButton*>(this->Control(properties));
-    SetReferenceButtonPictures(c, p);
-    if (c) c->setToolTip(QStringLiteral("Create New"));
-    if (p) p->setToolTip(QStringLiteral("Properties"));
+    SetReferenceButtonPictures(this, create, properties);
+    if (QWidget* c = this->Control(create)) c->setToolTip(QStringLiteral("Create New"));
+    if (QWidget* p = this->Control(properties)) p->setToolTip(QStringLiteral("Properties"));
   }
   button(np::kSelectPorts, [this] { OnSelectPorts(port_assign::kExistingPorts); });
   button(np::kNewPorts, [this] { OnSelectPorts(port_assign::kNewPorts); });
@@ -432,16 +311,12 @@ template <class Page>
 bool VServiceNeedPropPage<Page>::ToControls(VServiceNeedsDlgData& need, bool) {
   VServiceNeedsDlgData* d = &need;
   this->Edit(need_ctl::kNeedNameEdit)->setText(d->autoNeedName ? d->GetName() : d->needName.Get());
-  if (auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode))) {
+  if (QWidget* mode = this->Control(need_ctl::kNamingMode)) {
     const QSignalBlocker block(mode);
-    mode->setCurrentIndex(d->autoNeedName && d->needName.Get() == d->GetName() ? kAutomatic : kManual);
+    this->Reactions().Show(need_ctl::kNamingMode, d->autoNeedName && d->needName.Get() == d->GetName() ? kAutomatic : kManual);
   }
   this->FieldsToControls();
-  for (const auto& a : d->Attributes())
-    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId) {
-      const QSignalBlocker block(box);
-      box->setChecked(a->IsSet());
-    }
+  need_boxes::Show(this, d->Attributes());
   ShowNamedTexts();
   FillPortList();
   FillFidList();
@@ -453,13 +328,10 @@ bool VServiceNeedPropPage<Page>::ToControls(VServiceNeedsDlgData& need, bool) {
 template <class Page>
 bool VServiceNeedPropPage<Page>::FromControls(VServiceNeedsDlgData& need, bool) {
   VServiceNeedsDlgData* d = &need;
-  auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
-  d->autoNeedName = !mode || mode->currentIndex() == kAutomatic;
+  d->autoNeedName = !this->Control(need_ctl::kNamingMode) || IsAutomaticNaming();
   d->needName.Set(d->autoNeedName ? d->GetName() : this->Edit(need_ctl::kNeedNameEdit)->text());
   // The boxes say which values are written; the values come from their controls.
-  for (const auto& a : d->Attributes())
-    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId)
-      a->SetSet(box->isChecked());
+  need_boxes::Take(this, d->Attributes());
   return this->ControlsToFields();
 }
 
@@ -486,43 +358,48 @@ void VServiceNeedPropPage<Page>::ShowNamedTexts() {
 template <class Page>
 void VServiceNeedPropPage<Page>::UpdateControlStates() {
   Base::UpdateControlStates();
-  VServiceNeedsDlgData* d = Need();
-  if (!d) return;
-  const bool locked = d->IsReadOnly();
   ApplyOptionalState();
-  auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
-  this->SetControlEditable(need_ctl::kNeedNameEdit, !locked && mode && mode->currentIndex() == kManual);
-  auto selected = [this](int id) {
-    auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(id));
-    return list ? int(list->GetSelectedRows().size()) : 0;
-  };
-  for (int id : {np::kSelectPorts, np::kNewPorts, np::kAddFids, need_ctl::kRepresentedGroupSelect})
-    this->SetControlEditable(id, !locked);
-  if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_)) this->SetControlEditable(sibling->selectId, !locked);
+}
+
+template <class Page>
+bool VServiceNeedPropPage<Page>::IsAutomaticNaming() const {
+  return this->Reactions().Index(need_ctl::kNamingMode) == kAutomatic;
+}
+
+template <class Page>
+int VServiceNeedPropPage<Page>::SelectedCount(int listId) const {
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(listId));
+  return list ? int(list->GetSelectedRows().size()) : 0;
+}
+
+// Rows that change something are locked with a read-only need; the properties buttons open the
+// held element's sheet, read-only for a read-only need.
+template <class Page>
+void VServiceNeedPropPage<Page>::DeclareReactions() {
+  VReactionRows& rows = this->Reactions();
+  const auto always = [] { return true; };
+  rows.Editable(need_ctl::kNeedNameEdit, [this] { return this->Reactions().Index(need_ctl::kNamingMode) == kManual; });
+  rows.Editable({np::kSelectPorts, np::kNewPorts, np::kAddFids, need_ctl::kRepresentedGroupSelect, np::kAddData}, always);
+  if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_)) rows.Editable(sibling->selectId, always);
   // A need of an NV block component takes neither; a RAM block the memory gave stays.
-  const bool blocks = !locked && d->TakesRamBlockAndDefaultValue();
-  this->SetControlEditable(np::kSelectRamBlock, blocks && !d->ramBlockFixed);
-  this->SetControlEditable(np::kNewRamBlock, blocks && !d->ramBlockFixed);
-  this->SetControlEditable(np::kSelectDefaultValue, blocks);
-  this->SetControlEditable(np::kNewDefaultValue, blocks);
-  // The held one's sheet opens read-only for a read-only need.
-  const bool held = d->TakesRamBlockAndDefaultValue();
-  this->SetControlEditable(np::kRamBlockProperties, held && d->ramBlock && !d->ramBlockFixed);
-  this->SetControlEditable(np::kDefaultValueProperties, held && bool(d->defaultValue));
-  this->SetControlEditable(np::kRemovePorts, !locked && selected(need_ctl::kPortList) > 0);
-  this->SetControlEditable(np::kAssignRole, !locked && selected(need_ctl::kPortList) > 0);
+  const auto blocks = [this] { return Need() && Need()->TakesRamBlockAndDefaultValue(); };
+  rows.Editable({np::kSelectRamBlock, np::kNewRamBlock}, [this, blocks] { return blocks() && !Need()->ramBlockFixed; });
+  rows.Editable({np::kSelectDefaultValue, np::kNewDefaultValue}, blocks);
+  rows.Enable(np::kRamBlockProperties,
+              [this, blocks] { return blocks() && Need()->ramBlock && !Need()->ramBlockFixed; });
+  rows.Enable(np::kDefaultValueProperties, [this, blocks] { return blocks() && bool(Need()->defaultValue); });
+  const auto selection = [this](int list) { return [this, list] { return SelectedCount(list) > 0; }; };
+  rows.Editable({np::kRemovePorts, np::kAssignRole}, selection(need_ctl::kPortList));
   // A port opens its own sheet, also one the need has not stored yet.
-  this->SetControlEditable(np::kPortProperties, SelectedPorts().size() == 1);
-  this->SetControlEditable(np::kRemoveFids, !locked && selected(need_ctl::kFidList) > 0);
-  this->SetControlEditable(np::kAddData, !locked);
-  this->SetControlEditable(np::kRemoveData, !locked && selected(np::kDataList) > 0);
-  this->SetControlEditable(np::kAssignDataRole, !locked && selected(np::kDataList) > 0);
-  this->SetControlEditable(np::kDataProperties, selected(np::kDataList) == 1);
-  this->SetControlEditable(np::kFidProperties, selected(need_ctl::kFidList) > 0);
-  if (VNeedAttributeField* algorithm = d->Attribute(Prop::DebounceAlgorithm)) {
-    const bool details = !locked && algorithm->IsSet() && algorithm->IntValue() != 0;
-    this->SetControlEditable(np::kDebounceDetails, details);
-  }
+  rows.Enable(np::kPortProperties, [this] { return SelectedPorts().size() == 1; });
+  rows.Editable(np::kRemoveFids, selection(need_ctl::kFidList));
+  rows.Editable({np::kRemoveData, np::kAssignDataRole}, selection(np::kDataList));
+  rows.Enable(np::kDataProperties, [this] { return SelectedCount(np::kDataList) == 1; });
+  rows.Enable(np::kFidProperties, selection(need_ctl::kFidList));
+  rows.Editable(np::kDebounceDetails, [this] {
+    VNeedAttributeField* algorithm = Need() ? Need()->Attribute(Prop::DebounceAlgorithm) : nullptr;
+    return algorithm && algorithm->IsSet() && algorithm->IntValue() != 0;
+  });
 }
 
 // The label and value of an optional attribute follow its box.
@@ -534,9 +411,8 @@ void VServiceNeedPropPage<Page>::ApplyOptionalState() {
   for (const auto& a : d->Attributes()) {
     const VNeedAttributeSpec& s = a->Spec();
     if (s.onlyWith != Prop::Count_) continue;
-    auto* box = qobject_cast<QCheckBox*>(this->Control(s.checkId));
-    const bool on = !box || !s.valueId ? true : box->isChecked();
-    if (box) this->SetControlEditable(s.checkId, !locked);
+    const bool on = need_boxes::BoxOn(this, s);
+    if (this->Control(s.checkId)) this->SetControlEditable(s.checkId, !locked);
     for (int id : {s.labelId, s.valueId})
       if (id) this->SetControlEditable(id, !locked && on);
   }
@@ -544,9 +420,7 @@ void VServiceNeedPropPage<Page>::ApplyOptionalState() {
 
 template <class Page>
 void VServiceNeedPropPage<Page>::OnNamingMode() {
-  auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
-  if (mode && mode->currentIndex() == kAutomatic)
-    this->Edit(need_ctl::kNeedNameEdit)->setText(this->Edit(need_ctl::kNameEdit)->text());
+  if (IsAutomaticNaming()) this->Edit(need_ctl::kNeedNameEdit)->setText(this->Edit(need_ctl::kNameEdit)->text());
   UpdateControlStates();
   Changed();
 }
@@ -1082,134 +956,3 @@ VServiceNeedsPropSheet::VServiceNeedsPropSheet(const VSmartPtr<VDialogData>& nee
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
 }
 
-// ---- the data element selection ------------------------------------------------------------
-
-namespace {
-constexpr VControlSpec kSelectDataControls[] = {
-    {VSelectDataAssignmentDlg::kList, VCtl::ReportList, "", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
-};
-}  // namespace
-
-VSelectDataAssignmentDlg::VSelectDataAssignmentDlg(
-    std::vector<std::pair<ComPtr<mr::objsrv::IElement>, ComPtr<mr::objsrv::IElement>>> candidates, QWidget* parent)
-    : VTableDialog(8824, QStringLiteral("Select S/R Data Element"), kSelectDataControls, VDlgButtons::OkCancel, parent),
-      candidates_(std::move(candidates)) {}
-
-void VSelectDataAssignmentDlg::OnInitDialog() {
-  auto* list = ControlAs<VAdvancedListCtrl>(kList);
-  SetReportColumns(list, 36504);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
-  VWspReadAccess read;
-  for (int i = 0; i < int(candidates_.size()); ++i) {
-    const auto& [port, element] = candidates_[size_t(i)];
-    ComPtr<mr::objsrv::IElement> iface;
-    port->GetReference(Prop::PortInterface, &iface);
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, vmodel::ShortName(port.Get()));
-    list->InsertOrSetItem(row, 1, vmodel::ShortName(iface.Get()));
-    list->InsertOrSetItem(row, 2, vmodel::ShortName(element.Get()));
-    list->SetItemData(row, i);
-  }
-}
-
-void VSelectDataAssignmentDlg::OnOK() {
-  auto* list = ControlAs<VAdvancedListCtrl>(kList);
-  const QList<int> rows = list ? list->GetSelectedRows() : QList<int>();
-  chosen_ = rows.isEmpty() ? -1 : list->GetItemData(rows.front()).toInt();
-  VTableDialog::OnOK();
-}
-
-// ---- the debounce details ------------------------------------------------------------------
-
-namespace {
-
-const std::vector<VControlSpec>& DebounceControls() {
-  static const std::vector<VControlSpec> controls = [] {
-    std::vector<VControlSpec> c;
-    int row = 0;
-    for (const VNeedAttributeSpec& a : NeedAttributesOf(233)) {
-      if (a.onlyWith == Prop::Count_) continue;
-      c.push_back({a.checkId, VCtl::Check, a.labelId ? "" : a.label, row, 0, a.labelId ? 1 : 3});
-      if (a.labelId) c.push_back({a.labelId, VCtl::Label, a.label, row, 1});
-      if (a.valueId) c.push_back({a.valueId, VCtl::Edit, "", row, 2, 1, kAnchorStretchX});
-      ++row;
-    }
-    return c;
-  }();
-  return controls;
-}
-
-}  // namespace
-
-VDebounceAlgorithmDetailsDlg::VDebounceAlgorithmDetailsDlg(VServiceNeedsDlgData* need, QWidget* parent)
-    : VTableDialog(8831, QStringLiteral("Debounce Algorithm Details"), DebounceControls(), VDlgButtons::OkCancel, parent),
-      need_(need) {}
-
-std::vector<VNeedAttributeField*> VDebounceAlgorithmDetailsDlg::Fields() const {
-  std::vector<VNeedAttributeField*> out;
-  VNeedAttributeField* algorithm = need_ ? need_->Attribute(Prop::DebounceAlgorithm) : nullptr;
-  if (!algorithm) return out;
-  for (const auto& a : need_->Attributes())
-    if (a->Spec().onlyWith == Prop::DebounceAlgorithm) out.push_back(a.get());
-  return out;
-}
-
-void VDebounceAlgorithmDetailsDlg::OnInitDialog() {
-  const int algorithm = need_->Attribute(Prop::DebounceAlgorithm)->IntValue();
-  for (VNeedAttributeField* f : Fields()) {
-    const VNeedAttributeSpec& s = f->Spec();
-    const bool mine = s.onlyWithValue == algorithm;
-    for (int id : {s.checkId, s.labelId, s.valueId})
-      if (QWidget* w = id ? FindControl(this, id) : nullptr) w->setVisible(mine);
-    if (auto* box = ControlAs<QCheckBox>(s.checkId)) {
-      box->setChecked(s.labelId ? f->IsSet() : f->IsSet() && f->Value().toBool());
-      connect(box, &QCheckBox::clicked, this, [this] { ApplyStates(); });
-    }
-    if (s.valueId) f->ToControl(FindControl(this, s.valueId));
-  }
-  ApplyStates();
-}
-
-void VDebounceAlgorithmDetailsDlg::ApplyStates() {
-  for (VNeedAttributeField* f : Fields()) {
-    const VNeedAttributeSpec& s = f->Spec();
-    auto* box = ControlAs<QCheckBox>(s.checkId);
-    for (int id : {s.labelId, s.valueId})
-      if (QWidget* w = id ? FindControl(this, id) : nullptr) w->setEnabled(box && box->isChecked());
-  }
-}
-
-void VDebounceAlgorithmDetailsDlg::OnOK() {
-  const int algorithm = need_->Attribute(Prop::DebounceAlgorithm)->IntValue();
-  // Every value is checked before any is taken: a refused one keeps the dialog open.
-  std::vector<std::pair<VNeedAttributeField*, bool>> states;
-  for (VNeedAttributeField* f : Fields()) {
-    const VNeedAttributeSpec& s = f->Spec();
-    if (s.onlyWithValue != algorithm) continue;
-    auto* box = ControlAs<QCheckBox>(s.checkId);
-    const bool on = box && box->isChecked();
-    if (s.valueId && on) {
-      VNeedAttributeField probe(s);
-      probe.SetSet(true);
-      VFieldError error;
-      if (!probe.FromControl(FindControl(this, s.valueId), &error)) {
-        ShowErrorText(error.message);
-        if (QWidget* w = FindControl(this, s.valueId)) w->setFocus();
-        return;
-      }
-    }
-    states.push_back({f, on});
-  }
-  for (auto& [f, on] : states) {
-    const VNeedAttributeSpec& s = f->Spec();
-    f->SetSet(on);
-    if (s.valueId) {
-      VFieldError error;
-      if (on) f->FromControl(FindControl(this, s.valueId), &error);
-    } else if (on) {
-      f->SetValue(true);
-    }
-  }
-  VTableDialog::OnOK();
-}

@@ -134,6 +134,12 @@ class VServiceNeedPropPage : public VTypedPageOver<Page, VServiceNeedsDlgData> {
   void FillFidList();
   void ShowNamedTexts();
   void ApplyOptionalState();
+  // The enable rules of the need name, the buttons of the blocks, ports, FIDs and data.
+  void DeclareReactions();
+  // How many rows of the page's list are selected.
+  int SelectedCount(int listId) const;
+  // The naming mode says the need name follows the need's name.
+  bool IsAutomaticNaming() const;
   void OnNamingMode();
   void Changed();
   std::vector<VPortPrototypeDlgData*> SelectedPorts() const;

@@ -97,7 +97,7 @@ bool VGlobalSettingsDlgData::Store(bool) {
 
 VGlobalSettingsPropPageAR4::VGlobalSettingsPropPageAR4(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("General"), kGlobalControls) {
-  connect(qobject_cast<QPushButton*>(Control(kBrowse)), &QPushButton::clicked, this, [this] { Browse(); });
+  Reactions().OnClicked(kBrowse, [this] { Browse(); });
 }
 
 VGlobalSettingsPropPageAR4::FolderPicker VGlobalSettingsPropPageAR4::SetFolderPicker(FolderPicker picker) {

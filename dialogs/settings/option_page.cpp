@@ -267,23 +267,15 @@ VOptionTablePage::VOptionTablePage(VSmartPtr<VDialogData> data, int templateId, 
   for (const VOptionRow& r : rows_) {
     const VCtl kind = r.control.kind;
     if (kind != VCtl::Check && kind != VCtl::Radio && kind != VCtl::Combo) continue;
-    if (auto* combo = qobject_cast<QComboBox*>(Control(r.control.id)))
-      combo->addItems(QString::fromUtf8(r.control.text).split(QLatin1Char('\n')));
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(r.control.id))) {
-      const int id = r.control.id;
-      connect(b, &QAbstractButton::clicked, this, [this, id] { OnClicked(id); });
-    }
+    const int id = r.control.id;
+    if (kind == VCtl::Combo) Reactions().Items(id, QString::fromUtf8(r.control.text).split(QLatin1Char('\n')));
+    Reactions().OnClicked(id, [this, id] { OnClicked(id); });
   }
 }
 
-bool VOptionTablePage::IsChecked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(Control(id));
-  return b && b->isChecked();
-}
+bool VOptionTablePage::IsChecked(int id) const { return Reactions().Checked(id); }
 
-void VOptionTablePage::SetChecked(int id, bool on) {
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) b->setChecked(on);
-}
+void VOptionTablePage::SetChecked(int id, bool on) { Reactions().Show(id, on); }
 
 bool VOptionTablePage::ToControls(VWorkspaceSettingsDlgData& data, bool) {
   for (const VOptionRow& r : rows_)

@@ -291,8 +291,7 @@ bool VGeneralSettingsPropPage::AcceptServiceComponentLoading() {
 VDefaultPackagesPropPage::VDefaultPackagesPropPage(VSmartPtr<VDialogData> data)
     : VOptionTablePage(std::move(data), kTemplateId, tr("Default Packages"), DefaultPackageRows()) {
   for (const VDefaultPackageRow& p : kDefaultPackages)
-    if (auto* b = qobject_cast<QPushButton*>(Control(p.button)))
-      connect(b, &QPushButton::clicked, this, [this, edit = p.edit] { BrowsePackage(edit); });
+    Reactions().OnClicked(p.button, [this, edit = p.edit] { BrowsePackage(edit); });
 }
 
 void VDefaultPackagesPropPage::BrowsePackage(int editId) {

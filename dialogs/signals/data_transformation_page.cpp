@@ -370,8 +370,7 @@ VDataTransformationPropPage::VDataTransformationPropPage(VSmartPtr<VDialogData> 
   list_->AttachSortHeader();
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
   const auto open = [this](int id, std::function<IElement*()> which) {
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
-      connect(b, &QAbstractButton::clicked, this, [this, which] { OpenTechnology(which()); });
+    Reactions().OnClicked(id, [this, which] { OpenTechnology(which()); });
   };
   open(tctl::kOpenTransformer, [this]() -> IElement* {
     const int row = list_->GetFirstSelectedRow();

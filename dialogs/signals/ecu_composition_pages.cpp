@@ -49,8 +49,7 @@ VECUCompositionPropPage::VECUCompositionPropPage(VSmartPtr<VDialogData> data)
 VSystemPropPage::VSystemPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("System"), kEcuSystemPageControls) {
   ExchangeOnlyWhenComplete();
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(cctl::kChoosePackage)))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnSelectPackage(); });
+  Reactions().OnClicked(cctl::kChoosePackage, [this] { OnSelectPackage(); });
 }
 
 bool VSystemPropPage::ToControls(VECUCompositionDlgData& data, bool) {

@@ -299,8 +299,7 @@ VExternalFilesPropPage::VExternalFilesPropPage(VSmartPtr<VDialogData> data)
             if (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)) return;
             for (int row = from.row(); row <= to.row(); ++row) OnItemChanged(row);
           });
-  if (auto* button = qobject_cast<QAbstractButton*>(Control(pctl::kImport)))
-    connect(button, &QAbstractButton::clicked, this, [this] { OnImport(); });
+  Reactions().OnClicked(pctl::kImport, [this] { OnImport(); });
 }
 
 bool VExternalFilesPropPage::DataToControls(bool) {

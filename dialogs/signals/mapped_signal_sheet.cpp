@@ -163,10 +163,6 @@ QString SignalTypeText(const QVariant& v) {
   return v.toInt() == 1 ? QStringLiteral("Primitive") : QStringLiteral("Array");
 }
 
-void SetComboItems(QComboBox* combo, const char* items) {
-  if (combo && combo->count() == 0) combo->addItems(QString::fromLatin1(items).split(QLatin1Char('|')));
-}
-
 }  // namespace
 
 VMappedSignalDlgData::VMappedSignalDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
@@ -302,8 +298,8 @@ bool VMappedSignalDlgData::IsControlVisible(int, int controlId) const {
 VMappedSignalPropPage::VMappedSignalPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kMappedSignalControls) {
   combo_ = qobject_cast<QComboBox*>(Control(mctl::kPlacements));
-  SetComboItems(qobject_cast<QComboBox*>(Control(mctl::kInvalidKind)), kValueKinds);
-  SetComboItems(qobject_cast<QComboBox*>(Control(mctl::kInitKind)), kValueKinds);
+  for (int id : {mctl::kInvalidKind, mctl::kInitKind})
+    Reactions().Items(id, QString::fromLatin1(kValueKinds).split(QLatin1Char('|')));
   if (combo_)
     connect(combo_, QOverload<int>::of(&QComboBox::activated), this, [this](int) { OnMappedSignalSelected(); });
   const struct {
@@ -313,10 +309,9 @@ VMappedSignalPropPage::VMappedSignalPropPage(VSmartPtr<VDialogData> data)
                  {mctl::kDataConstraintButton, kind::kDataConstraint},
                  {mctl::kCompuMethodButton, kind::kCompuMethod},
                  {mctl::kUnitButton, kind::kUnit}};
-  for (const auto& b : buttons)
-    if (auto* button = qobject_cast<QAbstractButton*>(Control(b.button))) {
-      const int id = b.button, k = b.kind;
-      connect(button, &QAbstractButton::clicked, this, [this, id, k] {
+  for (const auto& b : buttons) {
+    const int id = b.button, k = b.kind;
+    Reactions().OnClicked(id, [this, id, k] {
         VMappedSignalDlgData* data = Data();
         if (!data) return;
         IElement* target = nullptr;
@@ -359,9 +354,9 @@ bool VMappedSignalPropPage::ToControls(VMappedSignalDlgData& dataRef, bool compl
   shown_ = -1;
   const VMappedSignalDlgData::Properties& p = data->GetProperties();
   Edit(mctl::kName)->setText(p.name);
-  qobject_cast<QCheckBox*>(Control(mctl::kDynamicLength))->setChecked(p.dynamicLength);
-  qobject_cast<QCheckBox*>(Control(mctl::kTpTransmitted))->setChecked(p.tpTransmitted);
-  qobject_cast<QCheckBox*>(Control(mctl::kEnableTransformation))->setChecked(p.dataTransformationEnabled);
+  Reactions().Show(mctl::kDynamicLength, p.dynamicLength);
+  Reactions().Show(mctl::kTpTransmitted, p.tpTransmitted);
+  Reactions().Show(mctl::kEnableTransformation, p.dataTransformationEnabled);
   const auto nameOr = [](const VDialogData::ElementPtr& e) { return e ? SignalNameOf(e.Get()) : NoneText(); };
   Edit(mctl::kDataConstraint)->setText(nameOr(p.dataConstraint));
   Edit(mctl::kCompuMethod)->setText(nameOr(p.compuMethod));
@@ -377,8 +372,8 @@ bool VMappedSignalPropPage::ToControls(VMappedSignalDlgData& dataRef, bool compl
     Edit(mctl::kSignalType)->setText(NoneText());
     Edit(mctl::kInitValue)->setText(NoneText());
     Edit(mctl::kInvalidValue)->setText(NoneText());
-    qobject_cast<QComboBox*>(Control(mctl::kInitKind))->setCurrentIndex(6);
-    qobject_cast<QComboBox*>(Control(mctl::kInvalidKind))->setCurrentIndex(6);
+    Reactions().Show(mctl::kInitKind, 6);
+    Reactions().Show(mctl::kInvalidKind, 6);
   }
   UpdateControlStates();
   return true;
@@ -414,8 +409,8 @@ void VMappedSignalPropPage::ShowEntry(int index) {
   Edit(mctl::kSignalType)->setText(e.signalType.isEmpty() ? NoneText() : e.signalType);
   Edit(mctl::kInitValue)->setText(e.initValue.text);
   Edit(mctl::kInvalidValue)->setText(e.invalidValue.text);
-  qobject_cast<QComboBox*>(Control(mctl::kInitKind))->setCurrentIndex(e.initValue.kind);
-  qobject_cast<QComboBox*>(Control(mctl::kInvalidKind))->setCurrentIndex(e.invalidValue.kind);
+  Reactions().Show(mctl::kInitKind, int(e.initValue.kind));
+  Reactions().Show(mctl::kInvalidKind, int(e.invalidValue.kind));
   shown_ = index;
 }
 

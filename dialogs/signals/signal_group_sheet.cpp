@@ -210,9 +210,12 @@ VSignalsPropPage::VSignalsPropPage(VSmartPtr<VDialogData> data)
   list_->sortingSwitch = 1;
   list_->header()->setStretchLastSection(true);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(gctl::kAdd))) connect(b, &QAbstractButton::clicked, this, [this] { OnAdd(); });
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(gctl::kRemove)))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnRemove(); });
+  Reactions().OnClicked(gctl::kAdd, [this] { OnAdd(); });
+  Reactions().OnClicked(gctl::kRemove, [this] { OnRemove(); });
+  // Signals are added to a group that may change and removed once some are selected.
+  const auto writable = [this] { return Data() && !Data()->IsReadOnly(); };
+  Reactions().Enable(gctl::kAdd, writable);
+  Reactions().Enable(gctl::kRemove, [this, writable] { return writable() && !list_->GetSelectedRows().isEmpty(); });
 }
 
 bool VSignalsPropPage::DataToControls(bool complete) {
@@ -233,14 +236,6 @@ void VSignalsPropPage::FillList() {
   if (!list_->Resort()) list_->SortByColumn(0, true);
   if (list_->GetItemCount() > 0) SelectAndShowListItem(list_, 0);
   UpdateControlStates();
-}
-
-void VSignalsPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
-  VSignalGroupDlgData* data = Data();
-  const bool writable = data && !data->IsReadOnly();
-  if (QWidget* add = Control(gctl::kAdd)) add->setEnabled(writable);
-  if (QWidget* remove = Control(gctl::kRemove)) remove->setEnabled(writable && list_ && !list_->GetSelectedRows().isEmpty());
 }
 
 std::vector<VDialogData::ElementPtr> VSignalsPropPage::AddCandidates() const {

@@ -75,7 +75,6 @@ class VSignalsPropPage : public VTypedDataPage<VMerovanDataPropPage, VSignalGrou
   explicit VSignalsPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool) override { return true; }
-  void UpdateControlStates() override;
   // The candidates of "&Add...": the workspace's signals that lie in a package, are not members
   // and that the model service does not hold back.
   std::vector<VDialogData::ElementPtr> AddCandidates() const;

@@ -262,18 +262,15 @@ VDataConstrPropPage::VDataConstrPropPage(VSmartPtr<VDialogData> data)
       AcceptExchangedNumbers(Edit(id), kLimitTextLength);
       Edit(id)->setText(kZero);
     }
-    qobject_cast<QCheckBox*>(Control(c->specified))->setChecked(true);
+    Reactions().Show(c->specified, true);
     // The boxes' clicks update the range's controls and mark the page.
     MarksChangesItself({c->specified, c->lowerInfinite, c->upperInfinite});
-    auto* specified = qobject_cast<QCheckBox*>(Control(c->specified));
-    connect(specified, &QCheckBox::clicked, this, [this, c] {
+    Reactions().OnClicked(c->specified, [this, c] {
       UpdateRangeControls(*c);
       OnControlChanged();
     });
-    connect(qobject_cast<QCheckBox*>(Control(c->lowerInfinite)), &QCheckBox::clicked, this,
-            [this, c] { OnInfiniteClicked(c->lowerInfinite, c->lower, kMinusInfinity); });
-    connect(qobject_cast<QCheckBox*>(Control(c->upperInfinite)), &QCheckBox::clicked, this,
-            [this, c] { OnInfiniteClicked(c->upperInfinite, c->upper, kPlusInfinity); });
+    Reactions().OnClicked(c->lowerInfinite, [this, c] { OnInfiniteClicked(c->lowerInfinite, c->lower, kMinusInfinity); });
+    Reactions().OnClicked(c->upperInfinite, [this, c] { OnInfiniteClicked(c->upperInfinite, c->upper, kPlusInfinity); });
   }
 }
 
@@ -293,9 +290,10 @@ void VDataConstrPropPage::UpdateControlStates() {
 
 void VDataConstrPropPage::UpdateRangeControls(const RangeControls& c) {
   const VDialogData* data = GetDlgData().Get();
-  const bool specified = qobject_cast<QCheckBox*>(Control(c.specified))->isChecked();
-  const bool lowerInfinite = qobject_cast<QCheckBox*>(Control(c.lowerInfinite))->isChecked();
-  const bool upperInfinite = qobject_cast<QCheckBox*>(Control(c.upperInfinite))->isChecked();
+  // The limit edits follow the page's own boxes, not the data's locks (the data learns them on OK).
+  const bool specified = Reactions().Checked(c.specified);
+  const bool lowerInfinite = Reactions().Checked(c.lowerInfinite);
+  const bool upperInfinite = Reactions().Checked(c.upperInfinite);
   for (int id : {c.range, c.lowerInfinite, c.upperInfinite, c.lower, c.upper}) {
     bool editable = specified && !(data && data->IsReadOnly());
     // The limit edits follow the page's own infinite boxes (the data learns them on OK).
@@ -309,7 +307,7 @@ void VDataConstrPropPage::UpdatePhysicalControls() { UpdateRangeControls(kPhysic
 void VDataConstrPropPage::UpdateInternalControls() { UpdateRangeControls(kInternal); }
 
 void VDataConstrPropPage::OnInfiniteClicked(int box, int edit, const QString& infinityText) {
-  const bool infinite = qobject_cast<QCheckBox*>(Control(box))->isChecked();
+  const bool infinite = Reactions().Checked(box);
   SetControlEditable(edit, !infinite);
   Edit(edit)->setText(infinite ? infinityText : kZero);
   OnControlChanged();

@@ -57,7 +57,7 @@ VVariationPointPropPage::VVariationPointPropPage(VSmartPtr<VDialogData> data)
   ExchangeOnlyWhenComplete();
   list_ = qobject_cast<QTreeView*>(Control(kConditionList));
   SetUpList(list_, &model_, QString::fromLatin1(variant_text::kConditionColumns));
-  connect(static_cast<QPushButton*>(Control(kEdit)), &QPushButton::clicked, this, [this] { EditCondition(); });
+  Reactions().OnClicked(kEdit, [this] { EditCondition(); });
   connect(list_, &QTreeView::doubleClicked, this, [this] { EditCondition(); });
 }
 
