@@ -79,7 +79,7 @@ VFieldError VBaseTypeNumberField::Validate() const {
 // --- base type -------------------------------------------------------------------------------
 
 VBaseTypeDlgData::VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config),
+    : VDlgDataOf(config),
       encoding_(kEncodingCombo, Prop::BaseTypeEncoding, kEncodingValues, 12),
       byteOrder_(kByteOrderCombo, Prop::ByteOrder, kByteOrderValues) {
   nativeDeclaration_.LeaveOutWhenEmpty();
@@ -99,9 +99,6 @@ void VBaseTypeDlgData::UpdateApplying() {
   alignment.SetApplies(platformSpecific);
 }
 
-QString VBaseTypeDlgData::GetKindCaption() const {
-  return LoadResourceString(basetype_text::kCaption);
-}
 
 VDialogData::ElementPtr VBaseTypeDlgData::GetBaseTypeObject() const {
   if (!HasElement()) return nullptr;

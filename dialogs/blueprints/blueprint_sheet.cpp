@@ -65,7 +65,7 @@ bool SameBlueprintObject(IElement* a, IElement* b) { return a == b || (a && b &&
 VBlueprintPortPrototypeComSpecDlgData::VBlueprintPortPrototypeComSpecDlgData(VBlueprintPortPrototypeDlgData* parent,
                                                                              const VSmartPtr<VDataItem>& element,
                                                                              bool editable)
-    : VDialogData(element, parent, editable), parent_(parent) {}
+    : VDlgDataOf(element, parent, editable), parent_(parent) {}
 
 bool VBlueprintPortPrototypeComSpecDlgData::LoadValue(IElement* model) {
   VWspReadAccess access;

@@ -27,13 +27,10 @@ inline constexpr int kInitValueKindCombo = 16692;
 
 // The init value the blueprint gives one element of its interface (the element's name and
 // description are shown, never written).
-class VBlueprintPortPrototypeComSpecDlgData : public VDialogData {
+class VBlueprintPortPrototypeComSpecDlgData : public VDlgDataOf<VBlueprintPortPrototypeComSpecDlgData> {
  public:
   VBlueprintPortPrototypeComSpecDlgData(VBlueprintPortPrototypeDlgData* parent, const VSmartPtr<VDataItem>& element,
                                         bool editable);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VBlueprintPortPrototypeComSpecDlgData(*this));
-  }
   // Reads the element's name and the blueprint's init value of the element (`model`, null for none).
   bool LoadValue(mr::objsrv::IElement* model);
   bool Store(bool) override { return true; }

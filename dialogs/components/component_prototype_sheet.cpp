@@ -67,7 +67,7 @@ VDataItemDlgDataList NonServiceComponentTypes() {
 
 }  // namespace
 
-VComponentPrototypeDlgData::VComponentPrototypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VComponentPrototypeDlgData::VComponentPrototypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   componentType.SetCandidates(&NonServiceComponentTypes);
   // The owner of an existing prototype is the element that holds it.
   if (HasElement()) {
@@ -79,9 +79,6 @@ VComponentPrototypeDlgData::VComponentPrototypeDlgData(const VSmartPtr<VDialogCo
   }
 }
 
-QString VComponentPrototypeDlgData::GetKindCaption() const {
-  return LoadResourceString(component_text::kComponentPrototypeCaption);
-}
 
 VDialogData::ElementPtr VComponentPrototypeDlgData::ModelComponentType() const {
   if (!HasElement()) return nullptr;

@@ -2,6 +2,7 @@
 // The component prototype sheet: the name of a prototype inside a composition component type or
 // an ECU composition and the component type it instantiates, with the description page.
 #include "core/object/dialog_config.h"
+#include "dialogs/components/component_strings.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
@@ -16,16 +17,12 @@ inline constexpr int kCreateType = 16089;
 inline constexpr int kTypeProperties = 8691;
 }  // namespace prototype_ctl
 
-class VComponentPrototypeDlgData : public VDialogData {
+class VComponentPrototypeDlgData : public VDlgDataOf<VComponentPrototypeDlgData, VDialogData, component_text::kComponentPrototypeCaption> {
  public:
   explicit VComponentPrototypeDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VComponentPrototypeDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsPageReadOnly(int pageIndex) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;

@@ -228,13 +228,10 @@ VDataItemDlgDataList CollectAddressingMethodReferences() { return LoadedReferenc
 // ---- calibration parameters -------------------------------------------------------------
 
 VCalibrationParameterDlgData::VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VTypedElementDlgData(parent, item), perInstance_(typed_element_ctl::kScopeRadios[0], Prop::ParameterScope, kScopeValues, 0) {
+    : VDlgDataOf(parent, item), perInstance_(typed_element_ctl::kScopeRadios[0], Prop::ParameterScope, kScopeValues, 0) {
   perInstance_.ShowAsRadios(typed_element_ctl::kScopeRadios);
 }
 
-VSmartPtr<VDialogData> VCalibrationParameterDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VCalibrationParameterDlgData(*this));
-}
 
 void VCalibrationParameterDlgData::Assign(const VDialogData& other) {
   auto* p = dynamic_cast<const VCalibrationParameterDlgData*>(&other);
@@ -253,9 +250,6 @@ bool VCalibrationParameterDlgData::IsNew() const {
   return !HasElement();
 }
 
-QString VCalibrationParameterDlgData::GetKindCaption() const {
-  return LoadResourceString(component_text::kCalibrationParameterCaption);
-}
 
 void VCalibrationParameterDlgData::SetInitValueKind(int kind) {
   if (GetParentComponentTypeDlgData()) VTypedElementDlgData::SetInitValueKind(kind);
@@ -350,13 +344,10 @@ bool VCalibrationParameterDlgData::IsControlReadOnly(int pageIndex, int controlI
 // ---- per-instance memories --------------------------------------------------------------
 
 VPerInstanceMemoryDlgData::VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VTypedElementDlgData(parent, item), typedByDataType_(memory_ctl::kTypedRadios[0], kSettingField, kMemoryTypingValues, 1) {
+    : VDlgDataOf(parent, item), typedByDataType_(memory_ctl::kTypedRadios[0], kSettingField, kMemoryTypingValues, 1) {
   typedByDataType_.ShowAsRadios(memory_ctl::kTypedRadios);
 }
 
-VSmartPtr<VDialogData> VPerInstanceMemoryDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VPerInstanceMemoryDlgData(*this));
-}
 
 void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
   auto* m = dynamic_cast<const VPerInstanceMemoryDlgData*>(&other);
@@ -378,9 +369,6 @@ bool VPerInstanceMemoryDlgData::IsNew() const {
   return !HasElement();
 }
 
-QString VPerInstanceMemoryDlgData::GetKindCaption() const {
-  return LoadResourceString(component_text::kPerInstanceMemoryCaption);
-}
 
 bool VPerInstanceMemoryDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;

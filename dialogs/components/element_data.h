@@ -101,16 +101,14 @@ class VTypedElementDlgData : public VDialogData {
   bool dataTypeCleared_ = false, addressingMethodCleared_ = false;
 };
 
-class VCalibrationParameterDlgData : public VTypedElementDlgData {
+class VCalibrationParameterDlgData : public VDlgDataOf<VCalibrationParameterDlgData, VTypedElementDlgData, component_text::kCalibrationParameterCaption> {
  public:
   VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  VSmartPtr<VDialogData> Clone() const override;
   void Assign(const VDialogData& other) override;
   bool IsNew() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
@@ -140,16 +138,14 @@ inline constexpr int kTypeEdit = 16077;
 inline constexpr int kTypeDefinitionEdit = 8555;
 }  // namespace memory_ctl
 
-class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
+class VPerInstanceMemoryDlgData : public VDlgDataOf<VPerInstanceMemoryDlgData, VTypedElementDlgData, component_text::kPerInstanceMemoryCaption> {
  public:
   VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  VSmartPtr<VDialogData> Clone() const override;
   void Assign(const VDialogData& other) override;
   bool IsNew() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override {

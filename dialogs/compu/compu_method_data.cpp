@@ -418,7 +418,7 @@ bool VCompuScaleBitfieldDlgData::IsControlReadOnly(int pageIndex, int controlId)
 
 // ---- compu method
 
-VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   displayFormat.LeaveOutWhenEmpty();
   defaultIntToPhys.LeaveOutWhenEmpty();
   defaultPhysToInt.LeaveOutWhenEmpty();
@@ -428,7 +428,7 @@ VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config)
 }
 
 VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       category(other.category),
       useIntToPhys(other.useIntToPhys),
       usePhysToInt(other.usePhysToInt),

@@ -190,9 +190,6 @@ QString VArrayElementConstant4DlgData::BuildContextText() const {
   return config->GetContextText().isEmpty() ? label : config->GetContextText() + QLatin1Char('.') + label;
 }
 
-QString VArrayElementConstant4DlgData::GetKindCaption() const {
-  return LoadResourceString(const_text::kArrayElementCaption);
-}
 
 bool VArrayElementConstant4DlgData::Load(bool) {
   if (!HasElement()) {
@@ -396,12 +393,12 @@ QString VStructuredConstantDlgData::GetValueText(int limit) const {
 // --- array --------------------------------------------------------------------------------------
 
 VArrayConstant4DlgData::VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config)
-    : VStructuredConstantDlgData(config, ConstantKind::kArray, kNameEdit, kArrayElementValue, kValuesList) {
+    : VDlgDataOf(config, ConstantKind::kArray, kNameEdit, kArrayElementValue, kValuesList) {
   maxSize_.SetRangeMessage(const_text::kArraySizeRange);
 }
 
 VArrayConstant4DlgData::VArrayConstant4DlgData(const VArrayConstant4DlgData& other)
-    : VStructuredConstantDlgData(other),
+    : VDlgDataOf(other),
       count_(other.count_),
       elementKind_(other.elementKind_),
       template_(other.template_ ? other.template_->Clone() : nullptr),
@@ -641,7 +638,6 @@ int VArrayConstant4DlgData::Validate() {
   return kNameEdit;
 }
 
-QString VArrayConstant4DlgData::GetKindCaption() const { return LoadResourceString(const_text::kArrayCaption); }
 
 QString VArrayConstant4DlgData::GetToolTipText(int, int controlId) const {
   return controlId == kElementTypeButton ? LoadResourceString(const_text::kProperties) : QString();

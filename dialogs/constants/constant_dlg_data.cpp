@@ -207,9 +207,8 @@ bool VValueTextConstantDlgData::IsControlReadOnly(int pageIndex, int controlId) 
 // --- numeric -------------------------------------------------------------------------------
 
 VNumericConstantDlgData::VNumericConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kNumeric, kNameEdit, kValueEdit, QStringLiteral("0")) {}
+    : VDlgDataOf(config, ConstantKind::kNumeric, kNameEdit, kValueEdit, QStringLiteral("0")) {}
 
-QString VNumericConstantDlgData::GetKindCaption() const { return LoadResourceString(const_text::kNumericCaption); }
 
 int VNumericConstantDlgData::ValidateValue() {
   if (IsValidNumericConstantValue(valueText_)) return -1;
@@ -231,16 +230,15 @@ bool IsBinaryText(const QString& text) {
 }
 
 VTextualConstantDlgData::VTextualConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kTextual, kNameEdit, kValueEdit, QString()) {
+    : VDlgDataOf(config, ConstantKind::kTextual, kNameEdit, kValueEdit, QString()) {
   notation.ShowAsRadios(kNotationRadios);
 }
 
 VTextualConstantDlgData::VTextualConstantDlgData(const VTextualConstantDlgData& other)
-    : VValueTextConstantDlgData(other), notation(other.notation) {
+    : VDlgDataOf(other), notation(other.notation) {
   notation.LoadValue(IsBinaryText(valueText_.Get()) ? 1 : 0);
 }
 
-QString VTextualConstantDlgData::GetKindCaption() const { return LoadResourceString(const_text::kTextualCaption); }
 
 void VTextualConstantDlgData::ShowNotationOfText() {
   const QString& text = valueText_.Get();
@@ -255,7 +253,7 @@ void VTextualConstantDlgData::LoadValue(IElement* value) {
 // --- application value ---------------------------------------------------------------------
 
 VApplicationConstantDlgData::VApplicationConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kApplicationValue, kNameEdit, kValueEdit, QStringLiteral("0")) {
+    : VDlgDataOf(config, ConstantKind::kApplicationValue, kNameEdit, kValueEdit, QStringLiteral("0")) {
   valueType_.ShowAsRadios(kTypeRadios);
   // A new value is a string.
   valueType_.Set(kString);
@@ -275,9 +273,6 @@ void VApplicationConstantDlgData::Assign(const VDialogData& other) {
   }
 }
 
-QString VApplicationConstantDlgData::GetKindCaption() const {
-  return LoadResourceString(const_text::kApplicationCaption);
-}
 
 QString VApplicationConstantDlgData::CategoryOfType(int type) {
   switch (type) {

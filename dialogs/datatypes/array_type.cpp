@@ -87,7 +87,7 @@ ElementPtr ArrayElement(IElement* array) {
 }  // namespace
 
 VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDataTypeDlgData(config),
+    : VDlgDataOf(config),
       sizeSemantic_(ArrayPage::kSizeSemanticCombo, Prop::SizeSemantics, kArraySizeSemantics),
       sizeProfile_(ArrayPage::kSizeProfileCombo, Prop::SizeProfile, kArraySizeProfiles),
       sizeHandling_(ArrayPage::kSizeHandlingCombo, Prop::SizeHandling, kArraySizeHandlings),
@@ -97,7 +97,7 @@ VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config)
 }
 
 VArrayAppDlgData::VArrayAppDlgData(const VArrayAppDlgData& other)
-    : VDataTypeDlgData(other),
+    : VDlgDataOf(other),
       elementName(other.elementName),
       size(other.size),
       swIntendedResolution(other.swIntendedResolution),
@@ -148,7 +148,6 @@ void VArrayAppDlgData::BindFields() {
   });
 }
 
-QString VArrayAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kArrayCaption); }
 
 bool VArrayAppDlgData::Load(bool complete) {
   VWspReadAccess access;

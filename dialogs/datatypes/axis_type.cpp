@@ -66,7 +66,7 @@ constexpr VEnumEntry kAxisCategoryValues[] = {
 }  // namespace
 
 VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDataTypeDlgData(config),
+    : VDlgDataOf(config),
       axisCategory_(AxisPage::kCategoryCombo, Prop::AxisCategory, kAxisCategoryValues, IsConfiguredEmbedded() ? 0 : 1) {
   axisCategory_.WriteWhenLeftOut();
   // An entry that leaves the access out reads as not specified; a new axis starts read-only.
@@ -83,7 +83,7 @@ void VAxisAppDlgData::OfferNumericInputTypes() {
 }
 
 VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
-    : VDataTypeDlgData(other),
+    : VDlgDataOf(other),
       minAxisPoints(other.minAxisPoints),
       maxAxisPoints(other.maxAxisPoints),
       axisIndex(other.axisIndex),
@@ -92,7 +92,6 @@ VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
   OfferNumericInputTypes();
 }
 
-QString VAxisAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kAxisCaption); }
 
 bool VAxisAppDlgData::IsConfiguredEmbedded() const {
   // An embedded axis is the one whose name is optional: it shows "[local]".

@@ -31,9 +31,6 @@ constexpr VControlSpec kBooleanControls[] = {
 
 }  // namespace
 
-QString VBooleanAppDlgData::GetKindCaption() const {
-  return LoadResourceString(dtype_text::kAppBooleanCaption);
-}
 
 std::span<const VReferenceRow> VBooleanAppDlgData::ReferenceRows() const { return kBooleanReferences; }
 

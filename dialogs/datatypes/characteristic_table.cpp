@@ -117,7 +117,7 @@ VSmartPtr<VAxisAppDlgData> AxisValues(const VSmartPtr<VDataItem>& entry, bool ed
 // --- dialog data -------------------------------------------------------------------------------
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDataTypeDlgData(config) {
+    : VDlgDataOf(config) {
   displayFormat.LeaveOutWhenEmpty();
   // A new table's detail is given its category.
   category_.WriteWhenLeftOut();
@@ -126,7 +126,7 @@ VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<V
 }
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other)
-    : VDataTypeDlgData(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {
+    : VDlgDataOf(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {
   displayFormat.LeaveOutWhenEmpty();
   OfferNumericValueTypes();
 }
@@ -139,7 +139,6 @@ void VCharacteristicTableAppDlgData::OfferNumericValueTypes() {
   });
 }
 
-QString VCharacteristicTableAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kTableCaption); }
 
 static VRefField* ReferenceMember(VCharacteristicTableAppDlgData* table, int edit) {
   switch (edit) {

@@ -44,9 +44,6 @@ constexpr VControlSpec kNumericTypeControls[] = {
 
 }  // namespace
 
-QString VNumericAppDlgData::GetKindCaption() const {
-  return LoadResourceString(dtype_text::kAppValueCaption);
-}
 
 std::span<const VReferenceRow> VNumericAppDlgData::ReferenceRows() const { return kNumericReferences; }
 

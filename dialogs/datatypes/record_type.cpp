@@ -49,13 +49,13 @@ VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record) : 
 
 VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record, const VSmartPtr<VDataItem>& item,
                                                    bool editable)
-    : VDialogData(item, VSmartPtr<VDataItem>(), editable), record_(record) {
+    : VDlgDataOf(item, VSmartPtr<VDataItem>(), editable), record_(record) {
   name_ = LoadResourceString(agg_text::kRecordElementName);
   BindFields();
 }
 
 VRecordElementAppDlgData::VRecordElementAppDlgData(const VRecordElementAppDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       swIntendedResolution(other.swIntendedResolution),
       type(other.type),
       displayFormat(other.displayFormat),
@@ -76,9 +76,6 @@ void VRecordElementAppDlgData::BindFields() {
   });
 }
 
-QString VRecordElementAppDlgData::GetKindCaption() const {
-  return LoadResourceString(agg_text::kRecordElementCaption);
-}
 
 bool VRecordElementAppDlgData::Load(bool complete) {
   VWspReadAccess access;
@@ -138,7 +135,7 @@ bool VRecordElementAppDlgData::IsControlReadOnly(int pageIndex, int controlId) c
 // --- record ------------------------------------------------------------------------------------
 
 VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config),
+    : VDlgDataOf(config),
       elements(VRecordElementsAppPropPage::kList, kind::kApplicationRecordElement,
                LoadResourceString(agg_text::kRecordElementName)),
       calibrationAccess_(VRecordAppPropPage::kCalibrationCombo, Prop::CalibrationAccess, kCalibrationAccessValues, 3) {
@@ -147,11 +144,10 @@ VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config)
 }
 
 VRecordAppDlgData::VRecordAppDlgData(const VRecordAppDlgData& other)
-    : VDialogData(other), elements(other.elements), calibrationAccess_(other.calibrationAccess_) {
+    : VDlgDataOf(other), elements(other.elements), calibrationAccess_(other.calibrationAccess_) {
   elements.Clear();
 }
 
-QString VRecordAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kRecordCaption); }
 
 bool VRecordAppDlgData::Load(bool complete) {
   VWspReadAccess access;

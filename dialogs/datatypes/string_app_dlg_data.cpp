@@ -72,7 +72,7 @@ VFieldError VStringCountField::Validate() const {
                                   std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})};
 }
 
-VStringAppDlgData::VStringAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
+VStringAppDlgData::VStringAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   invalidValue.AcceptAnyValueOf(ConstantKind::kApplicationValue);
   displayFormat.LeaveOutWhenEmpty();
   baseType.SetCandidates(&CollectBaseTypeDlgData);

@@ -385,6 +385,26 @@ class VDialogData : public VIRefCount {
   VSmartPtr<VDialogData> variationPoint_;
 };
 
+// The part of a dialog data that each kind would otherwise write again: the copy Clone makes (by
+// the derived class's copy constructor) and the kind caption from its string id (0: the
+// caption of the base). A data derives from VDlgDataOf<VMyDlgData, VMyBase, my_text::kCaption>
+// and declares only its fields and its Load / Store / Validate; a data whose copy must differ
+// (children left out, copies of its own) still overrides Clone.
+template <class Derived, class Base = VDialogData, int CaptionId = 0>
+class VDlgDataOf : public Base {
+ public:
+  using Base::Base;
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new Derived(static_cast<const Derived&>(*this)));
+  }
+  QString GetKindCaption() const override {
+    if constexpr (CaptionId != 0)
+      return LoadResourceString(CaptionId);
+    else
+      return Base::GetKindCaption();
+  }
+};
+
 // A reference to another element inside a dialog data (a unit, a compu method, a data type),
 // with the names and keys that pages show and compare. It also serves the lists that dialogs
 // fill their choosers from.

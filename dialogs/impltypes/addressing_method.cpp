@@ -21,7 +21,6 @@ constexpr VControlSpec kAddrMethodControls[] = {
 
 }  // namespace
 
-QString VSwAddrMethodDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kAddrMethodCaption); }
 
 bool VSwAddrMethodDlgData::Load(bool complete) {
   VWspReadAccess access;

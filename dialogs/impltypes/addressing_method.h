@@ -4,16 +4,15 @@
 // the package and the description.
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/impltypes/impltype_strings.h"
 
-class VSwAddrMethodDlgData : public VDialogData {
+class VSwAddrMethodDlgData : public VDlgDataOf<VSwAddrMethodDlgData, VDialogData, impl_text::kAddrMethodCaption> {
  public:
   static constexpr int kNameEdit = 16214;
-  explicit VSwAddrMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VSwAddrMethodDlgData(*this)); }
+  explicit VSwAddrMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {}
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   // Creates the model element of a new dialog data; false when nothing usable was created.
   bool CreateModelAddrMethod();
 };

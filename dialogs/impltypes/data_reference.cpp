@@ -61,12 +61,12 @@ bool IsVoidBaseType(IElement* baseType) {
 
 }  // namespace
 
-VDataReferenceDlgData::VDataReferenceDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
+VDataReferenceDlgData::VDataReferenceDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   BindFields();
 }
 
 VDataReferenceDlgData::VDataReferenceDlgData(const VDataReferenceDlgData& other)
-    : VImplTypeDlgData(other), targetKind(other.targetKind), implPolicy(other.implPolicy), targetPolicy(other.targetPolicy) {
+    : VDlgDataOf(other), targetKind(other.targetKind), implPolicy(other.implPolicy), targetPolicy(other.targetPolicy) {
   BindFields();
 }
 
@@ -80,7 +80,6 @@ void VDataReferenceDlgData::BindFields() {
   typeTarget.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
 
-QString VDataReferenceDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kDataRefCaption); }
 
 std::span<const VImplReferenceRow> VDataReferenceDlgData::ReferenceRows() const { return kDataRefReferences; }
 

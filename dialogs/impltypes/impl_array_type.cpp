@@ -132,10 +132,10 @@ bool StoreElementType(VDialogData* elementType, IElement* element, int kindPosit
   return stored;
 }
 
-VArrayImplDlgData::VArrayImplDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) { BindFields(); }
+VArrayImplDlgData::VArrayImplDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) { BindFields(); }
 
 VArrayImplDlgData::VArrayImplDlgData(const VArrayImplDlgData& other)
-    : VImplTypeDlgData(other),
+    : VDlgDataOf(other),
       elementName(other.elementName),
       size(other.size),
       sizeSemantics(other.sizeSemantics),
@@ -163,7 +163,6 @@ bool VArrayImplDlgData::Load(bool complete) {
   return true;
 }
 
-QString VArrayImplDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kArrayCaption); }
 
 std::vector<VBoundField*> VArrayImplDlgData::DetailFields() {
   return {&sizeHandling, &sizeSemantics, &size, &symbolShortName, &codeSymbol, &calibrationAccess,

@@ -270,10 +270,10 @@ bool VCompositeImplDlgData::StoreKind(IElement*) {
   return true;
 }
 
-VRecordImplDlgData::VRecordImplDlgData(const VSmartPtr<VDialogConfig>& config) : VCompositeImplDlgData(config) {}
+VRecordImplDlgData::VRecordImplDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {}
 
 VRecordImplDlgData::VRecordImplDlgData(const VRecordImplDlgData& other)
-    : VCompositeImplDlgData(other), sizeProfile(other.sizeProfile) {}
+    : VDlgDataOf(other), sizeProfile(other.sizeProfile) {}
 
 QString VRecordImplDlgData::GetKindCaption() const { return LoadResourceString(kRecordCaption); }
 QString VRecordImplDlgData::MemberCaption() const { return LoadResourceString(kRecordElementCaption); }
@@ -291,7 +291,7 @@ int VRecordImplDlgData::MemberModelKind() const {
   return ElementType() == kind::kDataType ? kind::kImplementationRecordElement : kind::kSubRecordElement;
 }
 
-VUnionDlgData::VUnionDlgData(const VSmartPtr<VDialogConfig>& config) : VCompositeImplDlgData(config) {}
+VUnionDlgData::VUnionDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {}
 
 QString VUnionDlgData::GetKindCaption() const { return LoadResourceString(kUnionCaption); }
 QString VUnionDlgData::MemberCaption() const { return LoadResourceString(kUnionElementCaption); }

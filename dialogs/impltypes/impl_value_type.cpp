@@ -52,12 +52,12 @@ constexpr VControlSpec kValueTypeControls[] = {
 
 }  // namespace
 
-VNumericImplDlgData::VNumericImplDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
+VNumericImplDlgData::VNumericImplDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   BindFields();
 }
 
 VNumericImplDlgData::VNumericImplDlgData(const VNumericImplDlgData& other)
-    : VImplTypeDlgData(other), calibrationAccess(other.calibrationAccess) {
+    : VDlgDataOf(other), calibrationAccess(other.calibrationAccess) {
   BindFields();
 }
 
@@ -70,7 +70,6 @@ void VNumericImplDlgData::BindFields() {
   displayFormat.LeaveOutWhenEmpty();
 }
 
-QString VNumericImplDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kValueCaption); }
 
 std::span<const VImplReferenceRow> VNumericImplDlgData::ReferenceRows() const { return kValueReferences; }
 

@@ -6,8 +6,9 @@
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/impltypes/impltype_strings.h"
 
-class VNumericImplDlgData : public VImplTypeDlgData {
+class VNumericImplDlgData : public VDlgDataOf<VNumericImplDlgData, VImplTypeDlgData, impl_text::kValueCaption> {
  public:
   static constexpr int kNameEdit = 6821;
   static constexpr int kBaseTypeEdit = 6767;
@@ -22,9 +23,7 @@ class VNumericImplDlgData : public VImplTypeDlgData {
 
   explicit VNumericImplDlgData(const VSmartPtr<VDialogConfig>& config);
   VNumericImplDlgData(const VNumericImplDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VNumericImplDlgData(*this)); }
 
-  QString GetKindCaption() const override;
   int Category() const override { return DataTypeCategory::kImplementationValue; }
   const mr::com::Iid& DetailRole() const override { return mr::objsrv::IImplementationValueDetail::kIid; }
   const char* KindWord() const override { return "Value"; }

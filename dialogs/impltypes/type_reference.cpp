@@ -51,11 +51,11 @@ constexpr VControlSpec kTypeRefControls[] = {
 
 }  // namespace
 
-VTypeReferenceDlgData::VTypeReferenceDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
+VTypeReferenceDlgData::VTypeReferenceDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   BindFields();
 }
 
-VTypeReferenceDlgData::VTypeReferenceDlgData(const VTypeReferenceDlgData& other) : VImplTypeDlgData(other) {
+VTypeReferenceDlgData::VTypeReferenceDlgData(const VTypeReferenceDlgData& other) : VDlgDataOf(other) {
   BindFields();
 }
 
@@ -68,7 +68,6 @@ void VTypeReferenceDlgData::BindFields() {
   dataType.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
 
-QString VTypeReferenceDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kTypeRefCaption); }
 
 std::span<const VImplReferenceRow> VTypeReferenceDlgData::ReferenceRows() const { return kTypeRefReferences; }
 

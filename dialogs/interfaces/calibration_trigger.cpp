@@ -63,7 +63,7 @@ std::span<const VControlSpec> trigger_ctl::PageControls() { return kTriggerContr
 
 VCalibrationElementPrototypeDlgData::VCalibrationElementPrototypeDlgData(VCalibrationPortInterfaceDlgData* parent,
                                                                          const VSmartPtr<VDataItem>& item, bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Element");
   // Implementation data references are no calibration element types.
   dataType.SetCandidates([] { return DataTypesWithout({DataTypeCategory::kDataReference}); });
@@ -182,7 +182,7 @@ bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const
 
 VTriggerElementDlgData::VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Trigger");
   // A new trigger names its policy, the standard one too.
   policy.WriteWhenLeftOut();

@@ -142,7 +142,7 @@ VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* pare
 
 VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                    bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   int code = 1;
   if (parent)
     for (const auto& e : parent->ApplicationErrors())
@@ -201,7 +201,7 @@ VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData*
 
 VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                      bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   // The grid shows a new argument "In": its file says so too, as tools that read it expect.
   direction.WriteWhenLeftOut();
 }
@@ -368,7 +368,7 @@ QString VOperationPrototypeDlgData::SignatureText() const {
 // ---- interface
 
 VCSPortInterfaceDlgData::VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VPortInterfaceDlgData(config) {
+    : VDlgDataOf(config) {
   applicationErrors.SetReader([](VCSPortInterfaceDlgData* owner, IElement* e, bool) {
     VSmartPtr<VApplicationErrorDlgData> error(new VApplicationErrorDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
     return error->Load(false) ? error : VSmartPtr<VApplicationErrorDlgData>();

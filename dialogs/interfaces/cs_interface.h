@@ -40,13 +40,12 @@ inline constexpr VEnumEntry kArgumentPolicyValues[] = {
 inline constexpr VEnumEntry kArgumentAccessValues[] = {
     {0, "READ-ONLY", "ReadOnly"}, {1, "NOT-ACCESSIBLE", "NotAccessible"}, {2, "READ-WRITE", "ReadWrite"}, {3, nullptr, "NotAccessible"}};
 
-class VApplicationErrorDlgData : public VDialogData {
+class VApplicationErrorDlgData : public VDlgDataOf<VApplicationErrorDlgData, VDialogData, interface_text::kApplicationErrorCaption> {
  public:
   // A new error gets the code after the highest of the interface (at least 1).
   VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new error of the interface's list (editable as the interface is).
   VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VApplicationErrorDlgData(*this)); }
   void Assign(const VDialogData& other) override;
   bool IsNew() const override;
   bool Load(bool complete = true) override;
@@ -54,7 +53,6 @@ class VApplicationErrorDlgData : public VDialogData {
   // interface writes its element.
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kApplicationErrorCaption); }
   std::vector<VBoundField*> BoundFields() override { return {&errorCode}; }
   VCSPortInterfaceDlgData* Interface() const { return parent_; }
 
@@ -64,16 +62,14 @@ class VApplicationErrorDlgData : public VDialogData {
   VCSPortInterfaceDlgData* parent_;
 };
 
-class VArgumentPrototypeDlgData : public VDialogData {
+class VArgumentPrototypeDlgData : public VDlgDataOf<VArgumentPrototypeDlgData, VDialogData, interface_text::kArgumentCaption> {
  public:
   VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new argument of the operation's grid (editable as the operation is).
   VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VArgumentPrototypeDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kArgumentCaption); }
   std::vector<VBoundField*> BoundFields() override { return {&dataType, &direction, &calibrationAccess, &policy}; }
   // "<none>" without a data type.
   QString DataTypeText() const;
@@ -129,14 +125,12 @@ class VOperationPrototypeDlgData : public VDialogData {
   VDataRefListField<VApplicationErrorDlgData> possibleErrors_{mr::objsrv::kPossibleErrorsRole};
 };
 
-class VCSPortInterfaceDlgData : public VPortInterfaceDlgData {
+class VCSPortInterfaceDlgData : public VDlgDataOf<VCSPortInterfaceDlgData, VPortInterfaceDlgData, interface_text::kCSInterfaceCaption> {
  public:
   explicit VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCSPortInterfaceDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kCSInterfaceCaption); }
 
   const std::vector<VSmartPtr<VApplicationErrorDlgData>>& ApplicationErrors() const { return applicationErrors.Get(); }
   const std::vector<VSmartPtr<VOperationPrototypeDlgData>>& Operations() const { return operations.Get(); }

@@ -266,7 +266,7 @@ void VTexttableMappingRow::CopyFrom(const VTexttableMappingRow& other) {
 
 VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(VPortInterfaceMappingSetDlgData* set,
                                                            const VSmartPtr<VDataItem>& item, bool editable)
-    : VDialogData(item, set, editable), set_(set) {
+    : VDlgDataOf(item, set, editable), set_(set) {
   if (!item) name_ = QStringLiteral("Mapping");
   first.SetCandidates(&MappedInterfaceCandidates);
   second.SetCandidates(&MappedInterfaceCandidates);
@@ -274,7 +274,7 @@ VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(VPortInterfaceMapping
 
 // A copy pairs the same elements as new pairs: storing it makes a mapping of its own.
 VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(const VPortInterfaceMappingDlgData& other)
-    : VDialogData(other), first(other.first), second(other.second), set_(other.set_) {
+    : VDlgDataOf(other), first(other.first), second(other.second), set_(other.set_) {
   const auto copyRows = [](const auto& from, auto& to) {
     to.BeginLoad();
     for (const auto& row : from.Get())

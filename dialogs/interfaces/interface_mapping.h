@@ -129,13 +129,10 @@ struct VOperationMapRow : VDataPrototypeMapRow {
 std::pair<mr::com::ComPtr<mr::objsrv::IElement>, mr::com::ComPtr<mr::objsrv::IElement>> MappedInterfacesOf(
     mr::objsrv::IElement* mapping);
 
-class VPortInterfaceMappingDlgData : public VDialogData {
+class VPortInterfaceMappingDlgData : public VDlgDataOf<VPortInterfaceMappingDlgData> {
  public:
   VPortInterfaceMappingDlgData(VPortInterfaceMappingSetDlgData* set, const VSmartPtr<VDataItem>& item, bool editable);
   VPortInterfaceMappingDlgData(const VPortInterfaceMappingDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VPortInterfaceMappingDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   // The set writes its mappings (StoreInto).
   bool Store(bool) override { return true; }

@@ -92,7 +92,7 @@ bool VUnsigned32TextField::FromControl(QWidget* control, VFieldError* error) {
 
 VModeDeclarationDlgData::VModeDeclarationDlgData(const VSmartPtr<VDataItem>& item, VModeDeclarationGroupDlgData* group,
                                                  bool editable)
-    : VDialogData(item, group, editable), group_(group) {}
+    : VDlgDataOf(item, group, editable), group_(group) {}
 
 void VModeDeclarationDlgData::Assign(const VDialogData& other) {
   auto* mode = dynamic_cast<const VModeDeclarationDlgData*>(&other);
@@ -133,7 +133,7 @@ int VModeDeclarationDlgData::Validate() {
 // ---- group
 
 VModeDeclarationGroupDlgData::VModeDeclarationGroupDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config) {
+    : VDlgDataOf(config) {
   // The model's newest mode comes first, so that of two modes of one name the later is read.
   modes.ListReversed().DeletesQuietly();
   modes.SetReader([](VModeDeclarationGroupDlgData* group, IElement* e, bool editable) {

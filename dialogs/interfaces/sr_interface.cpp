@@ -153,7 +153,7 @@ bool VPrototypeAccessField::FromControl(QWidget* control, VFieldError* error) {
 
 VDataElementPrototypeDlgData::VDataElementPrototypeDlgData(VSRPortInterfaceDlgData* parent,
                                                            const VSmartPtr<VDataItem>& item, bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Element");
   handleInvalid.ShowAsRadios(kHandleInvalidRadios);
   // Data references, axes and characteristic tables are no data element types.
@@ -161,9 +161,6 @@ VDataElementPrototypeDlgData::VDataElementPrototypeDlgData(VSRPortInterfaceDlgDa
         {DataTypeCategory::kDataReference, DataTypeCategory::kAxis, DataTypeCategory::kCharacteristicTable}); });
 }
 
-VSmartPtr<VDialogData> VDataElementPrototypeDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VDataElementPrototypeDlgData(*this));
-}
 
 bool VDataElementPrototypeDlgData::Load(bool complete) {
   VWspReadAccess access;
@@ -282,11 +279,8 @@ bool VDataElementPrototypeDlgData::IsControlVisible(int, int id) const {
 VModeDeclarationGroupPrototypeDlgData::VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent,
                                                                              const VSmartPtr<VDataItem>& item,
                                                                              bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {}
+    : VDlgDataOf(item, parent, editable), parent_(parent) {}
 
-VSmartPtr<VDialogData> VModeDeclarationGroupPrototypeDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VModeDeclarationGroupPrototypeDlgData(*this));
-}
 
 bool VModeDeclarationGroupPrototypeDlgData::Load(bool complete) {
   VWspReadAccess access;

@@ -163,7 +163,7 @@ VNVDataMappingDlgData::VNVDataMappingDlgData(VNVDescriptorMappingDlgData* node, 
 }
 
 VNVDataMappingDlgData::VNVDataMappingDlgData(const VNVDataMappingDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       kind(other.kind),
       port(other.port),
       dataElement(other.dataElement),
@@ -172,7 +172,6 @@ VNVDataMappingDlgData::VNVDataMappingDlgData(const VNVDataMappingDlgData& other)
       pathsFrom(other.mappingObject ? other.mappingObject : other.pathsFrom),
       pathsOfRead(other.pathsOfRead) {}
 
-VSmartPtr<VDialogData> VNVDataMappingDlgData::Clone() const { return VSmartPtr<VDialogData>(new VNVDataMappingDlgData(*this)); }
 
 QString VNVDataMappingDlgData::GetColumnText(int column) const {
   IElement* e = column == 0 ? port.Get() : column == 1 ? dataElement.Get() : nullptr;
@@ -187,7 +186,7 @@ VNVDescriptorMappingDlgData::VNVDescriptorMappingDlgData(VNVBlockDescriptorDlgDa
     : owner(descriptor), dataPrototype(ramBlock) {}
 
 VNVDescriptorMappingDlgData::VNVDescriptorMappingDlgData(const VNVDescriptorMappingDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       dataType(other.dataType),
       elementIndex(other.elementIndex),
       element(other.element),
@@ -204,9 +203,6 @@ VNVDescriptorMappingDlgData::VNVDescriptorMappingDlgData(const VNVDescriptorMapp
   }
 }
 
-VSmartPtr<VDialogData> VNVDescriptorMappingDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VNVDescriptorMappingDlgData(*this));
-}
 
 void VNVDescriptorMappingDlgData::SetOwner(VNVBlockDescriptorDlgData* descriptor) {
   owner = descriptor;

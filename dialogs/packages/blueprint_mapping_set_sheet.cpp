@@ -19,12 +19,9 @@ constexpr VControlSpec kBlueprintMappingSetControls[] = {
 }  // namespace
 
 VBlueprintMappingSetDlgData::VBlueprintMappingSetDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config) {
+    : VDlgDataOf(config) {
 }
 
-QString VBlueprintMappingSetDlgData::GetKindCaption() const {
-  return LoadResourceString(pkg_text::kBlueprintSetCaption);
-}
 
 bool VBlueprintMappingSetDlgData::Load(bool complete) {
   VWspReadAccess access;

@@ -68,7 +68,7 @@ bool IsPackageHierarchyReadOnly(IElement* packageElement) {
 }
 
 VPackageDlgData::VPackageDlgData(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent, bool editable)
-    : VDialogData(item, VSmartPtr<VDataItem>(), editable), parentPackage_(parent) {}
+    : VDlgDataOf(item, VSmartPtr<VDataItem>(), editable), parentPackage_(parent) {}
 
 bool VPackageDlgData::Load(bool complete) {
   VWspReadAccess access;

@@ -185,13 +185,12 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
 
 VBehaviourPointDlgData::VBehaviourPointDlgData(VRunnableDlgData* runnable, const bk::Kind& k,
                                                const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, runnable, true), kind_(&k) {
+    : VDlgDataOf(item, runnable, true), kind_(&k) {
   // An event is the component type's; a point is the runnable's.
   owner_ = nullptr;
   if (runnable) owner_ = k.trigger ? runnable->GetOwner() : runnable->GetElement();
 }
 
-VSmartPtr<VDialogData> VBehaviourPointDlgData::Clone() const { return VSmartPtr<VDialogData>(new VBehaviourPointDlgData(*this)); }
 
 VRunnableDlgData* VBehaviourPointDlgData::GetRunnableDlgData() const { return dynamic_cast<VRunnableDlgData*>(GetParent()); }
 
@@ -409,13 +408,13 @@ int VBehaviourPointDlgData::Validate() {
 // ---- runnables -----------------------------------------------------------------------------
 
 VRunnableDlgData::VRunnableDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true) {
+    : VDlgDataOf(item, parent, true) {
   SetUpLists();
 }
 
 // The copy has copies of the points, which belong to it, and an order of removal of its own.
 VRunnableDlgData::VRunnableDlgData(const VRunnableDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       symbol(other.symbol),
       concurrent(other.concurrent),
       minimumStartInterval(other.minimumStartInterval),
@@ -446,7 +445,6 @@ void VRunnableDlgData::SetUpLists() {
   points_.RemembersRemovedIn(&removed_).SetReader(read).ReadsKinds(std::move(pointKinds));
 }
 
-VSmartPtr<VDialogData> VRunnableDlgData::Clone() const { return VSmartPtr<VDialogData>(new VRunnableDlgData(*this)); }
 
 VComponentTypeDlgData* VRunnableDlgData::GetParentComponentTypeDlgData() const {
   return dynamic_cast<VComponentTypeDlgData*>(GetParent());
@@ -457,7 +455,6 @@ bool VRunnableDlgData::IsNew() const {
   return !HasElement();
 }
 
-QString VRunnableDlgData::GetKindCaption() const { return LoadResourceString(runnable_text::kRunnableCaption); }
 
 bool VRunnableDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;
@@ -724,9 +721,8 @@ int VRunnableDlgData::Validate() {
 // ---- exclusive areas --------------------------------------------------------------------------
 
 VExclusiveAreaDlgData::VExclusiveAreaDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true) {}
+    : VDlgDataOf(item, parent, true) {}
 
-VSmartPtr<VDialogData> VExclusiveAreaDlgData::Clone() const { return VSmartPtr<VDialogData>(new VExclusiveAreaDlgData(*this)); }
 
 VComponentTypeDlgData* VExclusiveAreaDlgData::GetParentComponentTypeDlgData() const {
   return dynamic_cast<VComponentTypeDlgData*>(GetParent());
@@ -737,7 +733,6 @@ bool VExclusiveAreaDlgData::IsNew() const {
   return !HasElement();
 }
 
-QString VExclusiveAreaDlgData::GetKindCaption() const { return LoadResourceString(runnable_text::kExclusiveAreaCaption); }
 
 bool VExclusiveAreaDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;
@@ -776,22 +771,16 @@ constexpr VEnumEntry kCommunicationValues[] = {{0, nullptr, "Explicit"}, {1, nul
 }
 
 VInterRunnableVarDlgData::VInterRunnableVarDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VTypedElementDlgData(parent, item), communication(runnable_ctl::kCommunicationRadios[0], kSettingField, kCommunicationValues, 0) {
+    : VDlgDataOf(parent, item), communication(runnable_ctl::kCommunicationRadios[0], kSettingField, kCommunicationValues, 0) {
   communication.ShowAsRadios(runnable_ctl::kCommunicationRadios);
 }
 
-VSmartPtr<VDialogData> VInterRunnableVarDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VInterRunnableVarDlgData(*this));
-}
 
 bool VInterRunnableVarDlgData::IsNew() const {
   if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasInterRunnableVariable(this);
   return !HasElement();
 }
 
-QString VInterRunnableVarDlgData::GetKindCaption() const {
-  return LoadResourceString(runnable_text::kInterRunnableVariableCaption);
-}
 
 bool VInterRunnableVarDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;

@@ -169,17 +169,13 @@ void SetComboItems(QComboBox* combo, const char* items) {
 
 }  // namespace
 
-VMappedSignalDlgData::VMappedSignalDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VMappedSignalDlgData::VMappedSignalDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   // A system signal is no variation point in AUTOSAR 4; a kind that is gets its page.
   if (HasVariationPointRole(kind::kSignal))
     SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
 }
 
-VSmartPtr<VDialogData> VMappedSignalDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VMappedSignalDlgData(*this));
-}
 
-QString VMappedSignalDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kNetworkSignalCaption); }
 
 bool VMappedSignalDlgData::Load(bool complete) {
   VWspReadAccess access;

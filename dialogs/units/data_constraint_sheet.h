@@ -30,15 +30,13 @@ struct VConstraintRangeFields {
   bool physical;
 };
 
-class VDataConstrDlgData : public VDialogData {
+class VDataConstrDlgData : public VDlgDataOf<VDataConstrDlgData, VDialogData, unit_text::kDataConstraintCaption> {
  public:
-  explicit VDataConstrDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  explicit VDataConstrDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   }
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VDataConstrDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(unit_text::kDataConstraintCaption); }
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
   // The element in its data constraint role; null without an element or when it is no constraint.

@@ -117,7 +117,7 @@ bool IsUsageEndPointKind(int k) {
 
 // ---- dialog data
 
-VObjectUsageDlgData::VObjectUsageDlgData(const ElementPtr& element) : VDialogData() {
+VObjectUsageDlgData::VObjectUsageDlgData(const ElementPtr& element) : VDlgDataOf() {
   SetElement(element);
 }
 
@@ -126,7 +126,6 @@ bool VObjectUsageDlgData::Load(bool complete) {
   return VDialogData::Load(complete);
 }
 
-QString VObjectUsageDlgData::GetKindCaption() const { return LoadResourceString(usage_text::kObjectUsageCaption); }
 
 // ---- pages
 

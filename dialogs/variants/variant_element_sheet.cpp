@@ -23,7 +23,7 @@ constexpr KindCaption kCaptions[] = {
 
 }  // namespace
 
-VVariantElementDlgData::VVariantElementDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VVariantElementDlgData::VVariantElementDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
 }
 
@@ -55,7 +55,7 @@ constexpr int kDataMappingCaption = 8753, kOperationMappingCaption = 8756;
 }  // namespace
 
 VMappingVariantDlgData::VMappingVariantDlgData(const VSmartPtr<VDialogConfig>& config, int kind, int captionId)
-    : VDialogData(config), kind_(kind), captionId_(captionId) {
+    : VDlgDataOf(config), kind_(kind), captionId_(captionId) {
   SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
 }
 

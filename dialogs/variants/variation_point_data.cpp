@@ -112,7 +112,7 @@ VVariantConditionDlgData::VVariantConditionDlgData(const ElementPtr& condition)
 }
 
 VVariantConditionDlgData::VVariantConditionDlgData(const VVariantConditionDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       value_(other.value_),
       criterion_(other.criterion_),
       loaded_(other.loaded_),
@@ -273,10 +273,10 @@ VVariantConditionRow* AddCriterionRow(VRowListField<VVariantConditionRow>& rows,
 // ---- the variation point
 
 VVariationPointDlgData::VVariationPointDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config), conditions_(kind::kPostBuildVariantCondition) {}
+    : VDlgDataOf(config), conditions_(kind::kPostBuildVariantCondition) {}
 
 VVariationPointDlgData::VVariationPointDlgData(const VVariationPointDlgData& other)
-    : VDialogData(other), conditions_(kind::kPostBuildVariantCondition) {}
+    : VDlgDataOf(other), conditions_(kind::kPostBuildVariantCondition) {}
 
 bool VVariationPointDlgData::Load(bool) {
   VWspReadAccess access;
