@@ -115,10 +115,7 @@ void VBaseTypePropPage::OnPlatformSpecific() {
 
 VBaseTypePropSheet::VBaseTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VBaseTypeDlgData(config)), parent) {
-  AddDataPage(new VBaseTypePropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {&PageOf<VBaseTypePropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VBaseTypePropSheet::NotifyStored() {

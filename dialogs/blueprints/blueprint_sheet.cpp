@@ -362,9 +362,7 @@ VBlueprintPortPrototypePropSheet::VBlueprintPortPrototypePropSheet(const VSmartP
   AddDataPage(new VBlueprintPortPrototypePropPage(GetDlgData()));
   comSpecsPage_ = new VBlueprintPortPrototypeComSpecsPropPage(GetDlgData());
   AddDataPage(comSpecsPage_);
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VBlueprintPortPrototypePropSheet::NotifyStored() {

@@ -313,9 +313,7 @@ bool VComponentPrototypePropPage::ShowReferenceProperties(int editId) {
 
 VComponentPrototypePropSheet::VComponentPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VComponentPrototypeDlgData(config)), parent) {
-  AddDataPage(new VComponentPrototypePropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {&PageOf<VComponentPrototypePropPage>}, sheet_pages::kDescription, config);
 }
 
 void VComponentPrototypePropSheet::NotifyStored() {

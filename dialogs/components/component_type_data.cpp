@@ -138,7 +138,7 @@ void VComponentTypeDlgData::StoreName() {
 }
 
 VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config),
+    : VDlgDataOf(config),
       calibrationParameters_(-1, kind::kCalibrationParameter, QString()),
       perInstanceMemories_(-1, kind::kPerInstanceMemory, QString()),
       runnables_(-1, kind::kRunnable, QString()),
@@ -157,7 +157,7 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& con
 
 // The copy shares the element dialog data of the lists; included sets start empty.
 VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       VSubElementNaming(other),
       atomic(other.atomic),
       kindCode(other.kindCode),
@@ -270,13 +270,7 @@ VPortList& VComponentTypeDlgData::PortList(int category) {
 
 VComponentTypeDlgData::~VComponentTypeDlgData() = default;
 
-VSmartPtr<VDialogData> VComponentTypeDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VComponentTypeDlgData(*this));
-}
 
-QString VComponentTypeDlgData::GetKindCaption() const {
-  return LoadResourceString(component_text::kComponentTypeCaption);
-}
 
 VDialogData::ElementPtr VComponentTypeDlgData::KindObject() const {
   if (!HasElement()) return nullptr;

@@ -306,12 +306,8 @@ bool VArrayAppPropPage::SelectReference(int editId) {
 
 VArrayAppPropSheet::VArrayAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VArrayAppDlgData(config)), parent) {
-  AddDataPage(new VArrayAppPropPage(GetDlgData()));
-  if (!agg::IsEmbeddedConfig(config)) {
-    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-    AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  }
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {&PageOf<VArrayAppPropPage>},
+                agg::IsEmbeddedConfig(config) ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription, config);
 }
 
 void VArrayAppPropSheet::NotifyStored() {

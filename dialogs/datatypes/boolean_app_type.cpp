@@ -47,5 +47,5 @@ VBooleanAppPropPage::VBooleanAppPropPage(VSmartPtr<VDialogData> data)
     : VPrimitiveAppPropPage(std::move(data), kTemplateId, kBooleanControls, VBooleanAppDlgData::kNameEdit) {}
 
 VBooleanAppPropSheet::VBooleanAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VBooleanAppDlgData(config)), &MakePage<VBooleanAppPropPage>,
+    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VBooleanAppDlgData(config)), &PageOf<VBooleanAppPropPage>,
                          config, parent) {}

@@ -644,10 +644,7 @@ void VCharacteristicTableAppPropPage::OnMoveAxis(bool up) {
 VCharacteristicTableAppPropSheet::VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                    QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCharacteristicTableAppDlgData(config)), parent) {
-  AddDataPage(new VCharacteristicTableAppPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {&PageOf<VCharacteristicTableAppPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VCharacteristicTableAppPropSheet::NotifyStored() {

@@ -74,5 +74,5 @@ VNumericAppPropPage::VNumericAppPropPage(VSmartPtr<VDialogData> data)
 }
 
 VNumericAppPropSheet::VNumericAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VNumericAppDlgData(config)), &MakePage<VNumericAppPropPage>,
+    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VNumericAppDlgData(config)), &PageOf<VNumericAppPropPage>,
                          config, parent) {}

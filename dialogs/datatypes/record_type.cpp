@@ -417,11 +417,9 @@ VRecordAppPropSheet::VRecordAppPropSheet(const VSmartPtr<VDialogConfig>& config,
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VRecordAppDlgData(config)), parent) {
   AddDataPage(new VRecordAppPropPage(GetDlgData()));
   AddDataPage(elements_ = new VRecordElementsAppPropPage(GetDlgData()));
-  if (!agg::IsEmbeddedConfig(config)) {
-    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-    AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  }
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {},
+                agg::IsEmbeddedConfig(config) ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription,
+                config);
 }
 
 void VRecordAppPropSheet::NotifyStored() {

@@ -64,10 +64,7 @@ VSwAddrMethodPropPage::VSwAddrMethodPropPage(VSmartPtr<VDialogData> data)
 
 VSwAddrMethodPropSheet::VSwAddrMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VSwAddrMethodDlgData(config)), parent) {
-  AddDataPage(new VSwAddrMethodPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {&PageOf<VSwAddrMethodPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VSwAddrMethodPropSheet::NotifyStored() {

@@ -180,8 +180,8 @@ bool VDataReferencePropPage::CreateReference(int editId) {
 }
 
 VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VDataReferenceDlgData(config)), &MakePage<VDataReferencePropPage>,
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VDataReferenceDlgData(config)), &PageOf<VDataReferencePropPage>,
                          parent) {}
 
 VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &MakePage<VDataReferencePropPage>, parent) {}
+    : VImplTypePropSheet(data, &PageOf<VDataReferencePropPage>, parent) {}

@@ -326,7 +326,7 @@ void VArrayImplPropPage::OnElementTypeProperties() {
 }
 
 VArrayImplPropSheet::VArrayImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VArrayImplDlgData(config)), &MakePage<VArrayImplPropPage>, parent) {}
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VArrayImplDlgData(config)), &PageOf<VArrayImplPropPage>, parent) {}
 
 VArrayImplPropSheet::VArrayImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &MakePage<VArrayImplPropPage>, parent) {}
+    : VImplTypePropSheet(data, &PageOf<VArrayImplPropPage>, parent) {}

@@ -584,11 +584,8 @@ void VCompositeImplPropSheet::AddPages(VMerovanDataPropPage* main, VMerovanDataP
   }
   AddDataPage(main);
   AddDataPage(elements);
-  if (!impl->IsEmbedded()) {
-    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-    AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  }
-  if (GetDlgData()->HasElement() && impl->GetConfig()) PrepareProperty(impl->GetConfig()->GetObject());
+  AddSheetPages(*this, {}, impl->IsEmbedded() ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription,
+                impl->GetConfig());
 }
 
 void VCompositeImplPropSheet::NotifyStored() {

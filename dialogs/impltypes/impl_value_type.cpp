@@ -115,16 +115,12 @@ bool VNumericImplPropPage::ShowReferenceProperties(int editId) {
   return ran;
 }
 
-VImplTypePropSheet::VImplTypePropSheet(VSmartPtr<VDialogData> data, PageFactory page, QWidget* parent)
+VImplTypePropSheet::VImplTypePropSheet(VSmartPtr<VDialogData> data, VPageFactory page, QWidget* parent)
     : VMerovanDataPropSheet(std::move(data), parent) {
   auto* impl = DataAs<VImplTypeDlgData>();
   if (!impl || !impl->TypeConfig()) return;
-  AddDataPage(page(GetDlgData()));
-  if (!impl->IsEmbedded()) {
-    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-    AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  }
-  if (GetDlgData()->HasElement() && impl->GetConfig()) PrepareProperty(impl->GetConfig()->GetObject());
+  AddSheetPages(*this, {page}, impl->IsEmbedded() ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription,
+                impl->GetConfig());
 }
 
 void VImplTypePropSheet::NotifyStored() {
@@ -136,8 +132,8 @@ void VImplTypePropSheet::NotifyStored() {
 }
 
 VNumericImplPropSheet::VNumericImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VNumericImplDlgData(config)), &MakePage<VNumericImplPropPage>,
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VNumericImplDlgData(config)), &PageOf<VNumericImplPropPage>,
                          parent) {}
 
 VNumericImplPropSheet::VNumericImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &MakePage<VNumericImplPropPage>, parent) {}
+    : VImplTypePropSheet(data, &PageOf<VNumericImplPropPage>, parent) {}

@@ -5,6 +5,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "dialogs/impltypes/impltype_strings.h"
 
@@ -75,12 +76,7 @@ class VNumericImplPropPage : public VTypedPage<VNumericImplDlgData> {
 class VImplTypePropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:
-  using PageFactory = VMerovanDataPropPage* (*)(VSmartPtr<VDialogData> data);
-  template <class Page>
-  static VMerovanDataPropPage* MakePage(VSmartPtr<VDialogData> data) {
-    return new Page(std::move(data));
-  }
-  VImplTypePropSheet(VSmartPtr<VDialogData> data, PageFactory page, QWidget* parent);
+  VImplTypePropSheet(VSmartPtr<VDialogData> data, VPageFactory page, QWidget* parent);
   void NotifyStored() override;
 };
 

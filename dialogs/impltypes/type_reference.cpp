@@ -188,8 +188,8 @@ bool VTypeReferencePropPage::CreateReferenceOf(int editId, unsigned command) {
 }
 
 VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VTypeReferenceDlgData(config)), &MakePage<VTypeReferencePropPage>,
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VTypeReferenceDlgData(config)), &PageOf<VTypeReferencePropPage>,
                          parent) {}
 
 VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &MakePage<VTypeReferencePropPage>, parent) {}
+    : VImplTypePropSheet(data, &PageOf<VTypeReferencePropPage>, parent) {}

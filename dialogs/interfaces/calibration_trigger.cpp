@@ -128,7 +128,7 @@ bool VCalibrationElementPrototypeDlgData::IsControlReadOnly(int, int id) const {
 // ---- calibration interface
 
 VCalibrationPortInterfaceDlgData::VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VPortInterfaceDlgData(config) {
+    : VDlgDataOf(config) {
   elements.ListReversed().SetOnNew([](VCalibrationPortInterfaceDlgData* i, VCalibrationElementPrototypeDlgData* c) {
     if (!i->GetDefaultDataType()) return;
     VWspReadAccess access;
@@ -218,7 +218,7 @@ int VTriggerElementDlgData::Validate() {
 }
 
 VTriggerPortInterfaceDlgData::VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VPortInterfaceDlgData(config) {}
+    : VDlgDataOf(config) {}
 
 VSmartPtr<VDialogData> VTriggerPortInterfaceDlgData::Clone() const {
   auto* copy = new VTriggerPortInterfaceDlgData(*this);

@@ -50,14 +50,13 @@ class VCalibrationElementPrototypeDlgData : public VDlgDataOf<VCalibrationElemen
   VCalibrationPortInterfaceDlgData* parent_;
 };
 
-class VCalibrationPortInterfaceDlgData : public VPortInterfaceDlgData {
+class VCalibrationPortInterfaceDlgData : public VDlgDataOf<VCalibrationPortInterfaceDlgData, VPortInterfaceDlgData, interface_text::kCalibrationInterfaceCaption> {
  public:
   explicit VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kCalibrationInterfaceCaption); }
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
   const std::vector<VSmartPtr<VCalibrationElementPrototypeDlgData>>& Elements() const { return elements.Get(); }
@@ -95,14 +94,13 @@ class VTriggerElementDlgData : public VDlgDataOf<VTriggerElementDlgData, VDialog
   VTriggerPortInterfaceDlgData* parent_;
 };
 
-class VTriggerPortInterfaceDlgData : public VPortInterfaceDlgData {
+class VTriggerPortInterfaceDlgData : public VDlgDataOf<VTriggerPortInterfaceDlgData, VPortInterfaceDlgData, interface_text::kTriggerInterfaceCaption> {
  public:
   explicit VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kTriggerInterfaceCaption); }
 
   const std::vector<VSmartPtr<VTriggerElementDlgData>>& Triggers() const { return triggers.Get(); }
 

@@ -253,7 +253,7 @@ VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* 
 
 VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                        bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   arguments.KeepsOrder().SetReader([](VOperationPrototypeDlgData* owner, IElement* e, bool) {
     VSmartPtr<VArgumentPrototypeDlgData> argument(
         new VArgumentPrototypeDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
@@ -613,8 +613,7 @@ void VOperationPrototypePropPage::OnErrorTicked(int row, bool ticked) {
 
 VOperationPrototypePropSheet::VOperationPrototypePropSheet(const VSmartPtr<VDialogData>& operation, QWidget* parent)
     : VMerovanDataPropSheet(operation, parent) {
-  AddDataPage(new VOperationPrototypePropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  AddSheetPages(*this, {&PageOf<VOperationPrototypePropPage>}, sheet_pages::kDescription);
 }
 
 VApplicationErrorPropPage::VApplicationErrorPropPage(VSmartPtr<VDialogData> data)

@@ -83,7 +83,7 @@ class VArgumentPrototypeDlgData : public VDlgDataOf<VArgumentPrototypeDlgData, V
   VOperationPrototypeDlgData* parent_;
 };
 
-class VOperationPrototypeDlgData : public VDialogData {
+class VOperationPrototypeDlgData : public VDlgDataOf<VOperationPrototypeDlgData, VDialogData, interface_text::kOperationCaption> {
  public:
   VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new operation of the interface's list (editable as the interface is).
@@ -97,7 +97,6 @@ class VOperationPrototypeDlgData : public VDialogData {
   bool Store(bool complete = true) override;
   // The operation, then its arguments (each argument's message names it).
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kOperationCaption); }
   VCSPortInterfaceDlgData* Interface() const { return parent_; }
 
   const std::vector<VSmartPtr<VArgumentPrototypeDlgData>>& Arguments() const { return arguments.Get(); }

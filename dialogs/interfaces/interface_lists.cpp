@@ -206,9 +206,7 @@ void VInterfacePropSheet::AddInterfacePages(std::initializer_list<VMerovanDataPr
                                             const VSmartPtr<VDialogConfig>& config) {
   for (VMerovanDataPropPage* page : own)
     if (page) AddDataPage(page);
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VInterfacePropSheet::NotifyStored() {

@@ -1141,9 +1141,7 @@ VPortInterfaceMappingSetPropSheet::VPortInterfaceMappingSetPropSheet(const VSmar
   AddDataPage(new VPortInterfaceMappingSetPropPage(GetDlgData()));
   mappingsPage_ = new VPortInterfaceMappingsPropPage(GetDlgData());
   AddDataPage(mappingsPage_);
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VPortInterfaceMappingSetPropSheet::NotifyStored() {

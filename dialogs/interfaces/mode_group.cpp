@@ -339,10 +339,7 @@ bool VModeDeclarationGroupPropPage::FromControls(VModeDeclarationGroupDlgData& g
 
 VModeDeclarationGroupPropSheet::VModeDeclarationGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VModeDeclarationGroupDlgData(config)), parent) {
-  AddDataPage(new VModeDeclarationGroupPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {&PageOf<VModeDeclarationGroupPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VModeDeclarationGroupPropSheet::NotifyStored() {

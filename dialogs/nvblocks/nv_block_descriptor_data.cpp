@@ -43,7 +43,7 @@ ElementPtr ReferenceOf(IElement* holder, Prop p) {
 }  // namespace
 
 VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true),
+    : VDlgDataOf(item, parent, true),
       ramDataType(nvctl::kRamDataTypeEdit, Prop::DataType, kind::kDataType),
       ramAddressingMethod(nvctl::kRamAddressingEdit, Prop::AddressingMethod, kind::kAddressingMethod),
       romDataType(nvctl::kRomDataTypeEdit, Prop::DataType, kind::kDataType),
@@ -58,7 +58,7 @@ VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(VDialogData* parent, const 
 }
 
 VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(const VNVBlockDescriptorDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       ramBlockName(other.ramBlockName),
       ramDataType(other.ramDataType),
       ramAddressingMethod(other.ramAddressingMethod),
@@ -103,9 +103,6 @@ void VNVBlockDescriptorDlgData::InitFields() {
   });
 }
 
-VSmartPtr<VDialogData> VNVBlockDescriptorDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VNVBlockDescriptorDlgData(*this));
-}
 
 VComponentTypeDlgData* VNVBlockDescriptorDlgData::GetParentComponentTypeDlgData() const {
   return dynamic_cast<VComponentTypeDlgData*>(GetParent());
@@ -122,7 +119,6 @@ bool VNVBlockDescriptorDlgData::IsNew() const {
   return !HasElement();
 }
 
-QString VNVBlockDescriptorDlgData::GetKindCaption() const { return LoadResourceString(nv_text::kDescriptorCaption); }
 
 std::vector<VBoundField*> VNVBlockDescriptorDlgData::NeedFields() {
   std::vector<VBoundField*> fields{&needName};

@@ -588,7 +588,7 @@ void AddPortPrototypeListPages(VComponentTypePropSheet* sheet, int realization, 
 VECUPortPrototypeListPropPage_AR4::VECUPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner)
     : VPortPrototypeListPropPage_AR4(std::move(owner), 0, true) {}
 
-VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   compositionHandling.ShowAsRadios(sub_element::kCompositionRadios);
   namespace cctl = ecu_composition_ctl;
   systemName.Bind(cctl::kSystemName);
@@ -606,7 +606,6 @@ VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& c
       .SetReader(PortListReader(0, &ListsPort));
 }
 
-QString VECUCompositionDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kEcuCompositionCaption); }
 
 VDialogData::ElementPtr VECUCompositionDlgData::GetECUProject() const {
   if (!HasElement()) return nullptr;

@@ -13,6 +13,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/framework/nested_sheet_page.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/signals/signals_strings.h"
 #include "platform/gui/report_list.h"
 
 class QMenu;
@@ -113,15 +114,13 @@ class VECUPortPrototypeListPropPage_AR4 : public VPortPrototypeListPropPage_AR4 
 // The ECU composition: its name and package, the naming of its sub-element composition, and
 // the ECU project it belongs to (the sheet's "System" page: the project's name, package,
 // description, versions and project file), written back with the composition.
-class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
+class VECUCompositionDlgData : public VDlgDataOf<VECUCompositionDlgData, VDialogData, signals_text::kEcuCompositionCaption>, public VSubElementNaming {
  public:
   static constexpr int kSystemPage = 1;
   explicit VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VECUCompositionDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override {

@@ -138,13 +138,12 @@ VProjectFolders ReadProjectFolders(IElement* ecuProject) {
 
 // ---- dialog data -------------------------------------------------------------------------
 
-VECUProjectDlgData::VECUProjectDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VECUProjectDlgData::VECUProjectDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   extractVersion.SetShowOnly();
   systemVersion.SetShowOnly();
   projectAssistantFile.LeaveOutWhenEmpty().TakeTrimmed();
 }
 
-QString VECUProjectDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kEcuProjectCaption); }
 
 VDialogData::ElementPtr VECUProjectDlgData::GetECUProject() const {
   if (!HasElement()) return nullptr;

@@ -8,6 +8,7 @@
 #include "dialogs/packages/external_files.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/signals/signals_strings.h"
 
 class VAdvancedListCtrl;
 
@@ -38,15 +39,13 @@ VProjectFolders ReadProjectFolders(mr::objsrv::IElement* ecuProject);
 // Whether the path lies in the folder or below it, after "." and ".." are resolved.
 bool PathLiesIn(const QString& path, const QString& folder);
 
-class VECUProjectDlgData : public VDialogData, public VExternalFilesFolderSource {
+class VECUProjectDlgData : public VDlgDataOf<VECUProjectDlgData, VDialogData, signals_text::kEcuProjectCaption>, public VExternalFilesFolderSource {
  public:
   explicit VECUProjectDlgData(const VSmartPtr<VDialogConfig>& config);
   VECUProjectDlgData(const VECUProjectDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VECUProjectDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&projectAssistantFile, &extractVersion, &systemVersion}; }
   QString GetExternalFilesFolder() const override { return serviceComponentsFolder; }

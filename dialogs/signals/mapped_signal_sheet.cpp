@@ -11,6 +11,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/description_page.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/signals/data_transformation_page.h"
 #include "dialogs/signals/signals_strings.h"
@@ -427,6 +428,5 @@ VMappedSignalPropSheet::VMappedSignalPropSheet(const VSmartPtr<VDialogConfig>& c
     AddDataPage(new VVariationPointPropPage(variation));
   }
   if (auto* data = DataAs<VMappedSignalDlgData>()) data->SetDescriptionPage(GetPageCount());
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {}, sheet_pages::kDescription, config);
 }

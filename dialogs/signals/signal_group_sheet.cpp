@@ -12,6 +12,7 @@
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/list_columns.h"
 #include "dialogs/framework/select_dialog.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/signals/data_transformation_page.h"
 #include "dialogs/signals/signals_strings.h"
 #include "dialogs/variants/variation_point_data.h"
@@ -50,7 +51,7 @@ QString SignalKeyOf(IElement* e) {
 }  // namespace
 
 VSignalGroupDlgData::VSignalGroupDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config), signals_(mr::objsrv::kSignalGroupSignalsRole) {
+    : VDlgDataOf(config), signals_(mr::objsrv::kSignalGroupSignalsRole) {
   SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
 }
 
@@ -62,7 +63,6 @@ VSmartPtr<VDialogData> VSignalGroupDlgData::Clone() const {
   return VSmartPtr<VDialogData>(copy);
 }
 
-QString VSignalGroupDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kSignalGroupCaption); }
 
 VDialogData::ElementPtr VSignalGroupDlgData::GetSignalGroup() const {
   if (!HasElement()) return nullptr;
@@ -310,8 +310,7 @@ VSignalGroupPropSheet::VSignalGroupPropSheet(const VSmartPtr<VDialogConfig>& con
     AddDataPage(new VDataTransformationPropPage(GetDlgData()));
   if (GetDlgData()->GetVariationPointData())
     AddDataPage(new VVariationPointPropPage(GetDlgData()->GetVariationPointData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {}, sheet_pages::kDescription, config);
 }
 
 void VSignalGroupPropSheet::NotifyStored() {

@@ -7,6 +7,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/signals/signals_strings.h"
 
 class VAdvancedListCtrl;
 
@@ -17,7 +18,7 @@ inline constexpr int kAdd = 16087;
 inline constexpr int kRemove = 16088;
 }  // namespace signal_group_ctl
 
-class VSignalGroupDlgData : public VDialogData {
+class VSignalGroupDlgData : public VDlgDataOf<VSignalGroupDlgData, VDialogData, signals_text::kSignalGroupCaption> {
  public:
   struct Member {
     ElementPtr signal;
@@ -31,7 +32,6 @@ class VSignalGroupDlgData : public VDialogData {
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
 
   // The element as a signal group (null without one).
   ElementPtr GetSignalGroup() const;

@@ -319,10 +319,7 @@ void VDataConstrPropPage::OnInfiniteClicked(int box, int edit, const QString& in
 
 VDataConstrPropSheet::VDataConstrPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VDataConstrDlgData(config)), parent) {
-  AddDataPage(new VDataConstrPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {&PageOf<VDataConstrPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VDataConstrPropSheet::NotifyStored() {

@@ -89,10 +89,7 @@ VUnitPropPage::VUnitPropPage(VSmartPtr<VDialogData> data)
 
 VUnitPropSheet::VUnitPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VUnitDlgData(config)), parent) {
-  AddDataPage(new VUnitPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {&PageOf<VUnitPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VUnitPropSheet::NotifyStored() {
