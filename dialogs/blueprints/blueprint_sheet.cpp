@@ -190,14 +190,7 @@ int VBlueprintPortPrototypeDlgData::Validate() {
 bool VBlueprintPortPrototypeDlgData::Store(bool complete) {
   VWspReadAccess access;
   if (!HasElement()) {
-    if (name_.isEmpty()) return false;
-    VSmartPtr<VDataItem> package = GetPackageItem();
-    if (!package) return false;
-    VSmartPtr<VDataItem> created =
-        GetDataManager()->CreateElement(kind::kPortPrototypeBlueprint, package->GetObject().Get(), name_);
-    if (!created || !created->GetObject()) return false;
-    SetElement(ElementPtr(created->GetObject()));
-    ThrowIfFailed(GetElement()->GetKey(&key_));
+    if (!GetPackageItem() || !CreateInPackage(kind::kPortPrototypeBlueprint)) return false;
     portInterface.ForgetLoad();
   }
   if (!VDialogData::Store(complete)) return false;

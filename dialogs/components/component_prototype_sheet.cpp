@@ -213,13 +213,7 @@ bool VComponentPrototypeDlgData::CreatePrototype() {
   if (name_.isEmpty() || !GetOwner() || !type || !type.As<mr::objsrv::IComponentType>()) return false;
   VCreateArguments arguments;
   arguments.element = type.Get();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kind::kComponentPrototype, GetOwner().Get(), name_, arguments);
-  const ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
-  if (!object) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return true;
+  return CreateElementIn(GetOwner().Get(), kind::kComponentPrototype, name_, nullptr, arguments);
 }
 
 bool VComponentPrototypeDlgData::Store(bool complete) {

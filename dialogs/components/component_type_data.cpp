@@ -538,15 +538,7 @@ int VComponentTypeDlgData::ValidateRealizationChange() {
 // ---- store ---------------------------------------------------------------------------------
 
 bool VComponentTypeDlgData::CreateInModel() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kind::kComponentType, package ? package->GetObject().Get() : nullptr, name_);
-  const ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
-  if (!object || !object.As<mr::objsrv::IComponentType>()) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return true;
+  return CreateInPackage(kind::kComponentType, &bo::Answers<mr::objsrv::IComponentType>);
 }
 
 void VComponentTypeDlgData::StoreKindAndFlags(IElement* type) {

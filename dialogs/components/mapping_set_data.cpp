@@ -138,15 +138,7 @@ void VDataTypeMappingSetDlgData::UnassignComponentType(const VSmartPtr<VDataItem
 }
 
 bool VDataTypeMappingSetDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kind::kDataTypeMappingSet, package ? package->GetObject().Get() : nullptr, name_);
-  const ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
-  if (!object || !object.As<mr::objsrv::IDataTypeMappingSet>()) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return true;
+  return CreateInPackage(kind::kDataTypeMappingSet, &bo::Answers<mr::objsrv::IDataTypeMappingSet>);
 }
 
 bool VDataTypeMappingSetDlgData::Store(bool complete) {

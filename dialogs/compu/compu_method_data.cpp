@@ -116,8 +116,6 @@ bool IsScaleLimitText(const QString& text) {
           MatchesWholeText(kAnchoredNumberPattern, true, text));
 }
 
-ComPtr<IElement> ElementOf(const VSmartPtr<VDataItem>& item) { return item ? item->GetObject() : nullptr; }
-
 // The scales of a list in the order of their positions.
 std::vector<VCompuScaleCommon*> SortedByPosition(const VCompuScaleList& list) {
   std::vector<VCompuScaleCommon*> sorted;
@@ -756,15 +754,7 @@ int VCompuMethodDlgData::Validate() {
 }
 
 bool VCompuMethodDlgData::CreateInPackage() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kind::kCompuMethod, package ? package->GetObject().Get() : nullptr, name_);
-  ElementPtr object = ElementOf(created);
-  if (!object) return false;
-  SetElement(object);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return VDialogData::CreateInPackage(kind::kCompuMethod);
 }
 
 bool VCompuMethodDlgData::Store(bool complete) {

@@ -122,20 +122,11 @@ int VStringAppDlgData::ValidateInvalidValue() const {
 }
 
 bool VStringAppDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
   VCreateArguments arguments;
   arguments.number = kCategory;
-  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-      mr::objsrv::kind::kDataType, package ? package->GetObject().Get() : nullptr, name_, arguments);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  ComPtr<IElement> detail;
-  ThrowIfFailed(bo::GetDetail(object.Get(), &detail));
-  if (!detail || !detail.As<IStringDetail>()) return false;
-  SetElement(object);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateInPackage(
+      mr::objsrv::kind::kDataType, [](IElement* type) { return DetailAnswersRole(type, IStringDetail::kIid); },
+      arguments);
 }
 
 bool VStringAppDlgData::Store(bool complete) {

@@ -289,6 +289,19 @@ class VDialogData : public VIRefCount {
     return QStringLiteral("/") + path;
   }
 
+  // --- the element of a new data (dialog_data.cpp) -------------------------------------------
+  // What an element just made must be for the data to take it (its role, its detail's role).
+  using VElementCheck = std::function<bool(mr::objsrv::IElement*)>;
+  // Makes the element of the kind in the container under the name (with the kind's creation
+  // arguments); the data takes it and its key when `accept` (if given) takes it. False when the
+  // name is empty, nothing was made or the element was refused: the data then holds none.
+  bool CreateElementIn(mr::com::IUnknown* container, int kind, const QString& name, const VElementCheck& accept = nullptr,
+                       const VCreateArguments& arguments = {});
+  // The same in the data's package under the data's name.
+  bool CreateInPackage(int kind, const VElementCheck& accept = nullptr, const VCreateArguments& arguments = {});
+  // Whether the data type's detail (its kind's content) answers the role.
+  static bool DetailAnswersRole(mr::objsrv::IElement* dataType, const mr::com::Iid& role);
+
   // --- name, clash and reference checks (dialog_data.cpp) ----------------------------------
   int CheckShortName(const QString& name, int controlId);
   static int GetShortNameErrorId(const QString& name);

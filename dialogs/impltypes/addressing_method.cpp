@@ -38,16 +38,7 @@ int VSwAddrMethodDlgData::Validate() {
 }
 
 bool VSwAddrMethodDlgData::CreateModelAddrMethod() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kAddressingMethod, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  if (!object.As<mr::objsrv::IAddressingMethod>()) return false;
-  SetElement(object);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateInPackage(kAddressingMethod, &bo::Answers<mr::objsrv::IAddressingMethod>);
 }
 
 bool VSwAddrMethodDlgData::Store(bool complete) {

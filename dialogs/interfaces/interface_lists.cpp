@@ -56,14 +56,7 @@ int VPortInterfaceDlgData::ValidateInterface(bool shortNameRule) {
 }
 
 bool VPortInterfaceDlgData::CreateInterface(int kindCode) {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-      mr::objsrv::kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {kindCode});
-  if (!created || !created->GetObject()) return false;
-  SetElement(ElementPtr(created->GetObject()));
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateInPackage(mr::objsrv::kind::kPortInterface, nullptr, {kindCode});
 }
 
 bool VPortInterfaceDlgData::StoreInterface(bool complete, int kindCode, bool* writable) {

@@ -709,15 +709,7 @@ int VPortInterfaceMappingSetDlgData::Validate() {
 
 bool VPortInterfaceMappingSetDlgData::Store(bool complete) {
   VWspReadAccess access;
-  if (!HasElement()) {
-    if (name_.isEmpty()) return false;
-    VSmartPtr<VDataItem> package = GetPackageItem();
-    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-        kind::kPortInterfaceMappingSet, package ? package->GetObject().Get() : nullptr, name_);
-    if (!created || !created->GetObject()) return false;
-    SetElement(ElementPtr(created->GetObject()));
-    ThrowIfFailed(GetElement()->GetKey(&key_));
-  }
+  if (!HasElement() && !CreateInPackage(kind::kPortInterfaceMappingSet)) return false;
   if (!VDialogData::Store(complete)) return false;
   if (IsReadOnly()) return true;
   if (!GetElement().As<mr::objsrv::IPortInterfaceMappingSet>()) return false;

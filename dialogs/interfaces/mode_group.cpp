@@ -216,14 +216,7 @@ bool VModeDeclarationGroupDlgData::Load(bool complete) {
 }
 
 bool VModeDeclarationGroupDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-      kind::kModeDeclarationGroup, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  SetElement(ElementPtr(created->GetObject()));
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateInPackage(kind::kModeDeclarationGroup);
 }
 
 bool VModeDeclarationGroupDlgData::Store(bool complete) {

@@ -43,16 +43,7 @@ int VBlueprintMappingSetDlgData::Validate() {
 
 bool VBlueprintMappingSetDlgData::Store(bool complete) {
   VWspReadAccess access;
-  if (!HasElement()) {
-    if (name_.isEmpty()) return false;
-    VSmartPtr<VDataItem> package = GetPackageItem();
-    VSmartPtr<VDataItem> created =
-        GetDataManager()->CreateElement(kBlueprintMappingSet, package ? package->GetObject().Get() : nullptr, name_);
-    ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
-    if (!object || !object.As<IBlueprintMappingSet>()) return false;
-    SetElement(object);
-    ThrowIfFailed(object->GetKey(&key_));
-  }
+  if (!HasElement() && !CreateInPackage(kBlueprintMappingSet, &bo::Answers<IBlueprintMappingSet>)) return false;
   if (!VDialogData::Store(complete)) return false;
   return bool(GetElement().As<IBlueprintMappingSet>());
 }

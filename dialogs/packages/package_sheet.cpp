@@ -117,13 +117,8 @@ int VPackageDlgData::Validate() {
 
 bool VPackageDlgData::Store(bool complete) {
   if (IsNew()) {
-    if (name_.isEmpty()) return false;
     ComPtr<IElement> parent = parentPackage_ ? parentPackage_->GetObject() : nullptr;
-    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(mr::objsrv::kind::kPackage, parent.Get(), name_);
-    ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
-    if (!object || !object.As<IPackage>()) return false;
-    SetElement(object);
-    ThrowIfFailed(object->GetKey(&key_));
+    if (!CreateElementIn(parent.Get(), mr::objsrv::kind::kPackage, name_, &bo::Answers<IPackage>)) return false;
   }
   if (!VDialogData::Store(complete)) return false;
   // The workspace options name default packages by path: they are written with every package

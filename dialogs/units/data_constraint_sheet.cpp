@@ -197,16 +197,7 @@ int VDataConstrDlgData::Validate() {
 }
 
 bool VDataConstrDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kDataConstraint, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  if (!object.As<IDataConstraint>()) return false;
-  SetElement(object);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateInPackage(kDataConstraint, &bo::Answers<IDataConstraint>);
 }
 
 bool VDataConstrDlgData::Store(bool complete) {

@@ -58,18 +58,7 @@ int VUnitDlgData::Validate() {
   return CheckSiblingNames(kUnit, name_, kName);
 }
 
-bool VUnitDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kUnit, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  if (!object.As<IUnit>()) return false;
-  SetElement(object);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return HasElement();
-}
+bool VUnitDlgData::CreateElement() { return CreateInPackage(kUnit, &bo::Answers<IUnit>); }
 
 bool VUnitDlgData::Store(bool complete) {
   if (!HasElement() && !CreateElement()) return false;
