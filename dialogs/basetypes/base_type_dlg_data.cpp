@@ -99,7 +99,6 @@ void VBaseTypeDlgData::UpdateApplying() {
   alignment.SetApplies(platformSpecific);
 }
 
-
 VDialogData::ElementPtr VBaseTypeDlgData::GetBaseTypeObject() const {
   if (!HasElement()) return nullptr;
   return GetElement().As<IBaseType>() ? GetElement() : nullptr;

@@ -79,7 +79,6 @@ VComponentPrototypeDlgData::VComponentPrototypeDlgData(const VSmartPtr<VDialogCo
   }
 }
 
-
 VDialogData::ElementPtr VComponentPrototypeDlgData::ModelComponentType() const {
   if (!HasElement()) return nullptr;
   ElementPtr type;

@@ -51,7 +51,6 @@ ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(IElement* e) {
   return rules;
 }
 
-
 namespace {
 
 constexpr const char* kImplementationSuffix = "_Implementation";
@@ -270,8 +269,6 @@ VPortList& VComponentTypeDlgData::PortList(int category) {
 
 VComponentTypeDlgData::~VComponentTypeDlgData() = default;
 
-
-
 VDialogData::ElementPtr VComponentTypeDlgData::KindObject() const {
   if (!HasElement()) return nullptr;
   const int realization = ComponentTypeProperty(GetElement().Get(), Prop::ComponentKind).toInt();
@@ -443,6 +440,11 @@ void VComponentTypeDlgData::StoreBehaviourLists() {
 void VComponentTypeDlgData::AddCalibrationParameter(VCalibrationParameterDlgData* p) {
   if (p) calibrationParameters_.Add(VSmartPtr<VDialogData>(p));
 }
+std::optional<bool> VComponentTypeDlgData::HoldsChild(const VDialogData* child) const {
+  return HasCalibrationParameter(child) || HasPerInstanceMemory(child) || HasRunnable(child) ||
+         HasExclusiveArea(child) || HasInterRunnableVariable(child) || HasNVBlockDescriptor(child);
+}
+
 bool VComponentTypeDlgData::HasCalibrationParameter(const VDialogData* p) const {
   return calibrationParameters_.IndexOf(p) >= 0;
 }

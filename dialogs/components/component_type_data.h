@@ -136,6 +136,9 @@ class VComponentTypeDlgData : public VDlgDataOf<VComponentTypeDlgData, VDialogDa
 
   // Element lists (an entry is listed when the very same dialog data is there).
   void AddCalibrationParameter(VCalibrationParameterDlgData* p);
+  // Whether the child is among its parameters, memories, runnables, exclusive areas,
+  // inter-runnable variables or NV block descriptors (a child is in one list at the most).
+  std::optional<bool> HoldsChild(const VDialogData* child) const override;
   bool HasCalibrationParameter(const VDialogData* p) const;
   void RemoveCalibrationParameter(VDialogData* p);
   const std::vector<VSmartPtr<VCalibrationParameterDlgData>>& GetCalibrationParameters() const {

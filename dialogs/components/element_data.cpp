@@ -66,13 +66,13 @@ constexpr VEnumEntry kMemoryTypingValues[] = {{1, nullptr, "Typed by data type"}
 // ---- what the typed elements share ------------------------------------------------------------
 
 VTypedElementDlgData::VTypedElementDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true),
+    : VComponentChildDlgData(item, parent, true),
       calibrationAccess_(typed_element_ctl::kAccess, Prop::CalibrationAccess, kElementAccessValues, 2) {
   calibrationAccess_.WriteWhenLeftOut();
 }
 
 VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
-    : VDialogData(other),
+    : VComponentChildDlgData(other),
       dataType_(other.dataType_),
       addressingMethod_(other.addressingMethod_),
       calibrationAccess_(other.calibrationAccess_),
@@ -82,7 +82,7 @@ VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
       dataTypeCleared_(other.dataTypeCleared_),
       addressingMethodCleared_(other.addressingMethodCleared_) {}
 
-VComponentTypeDlgData* VTypedElementDlgData::GetParentComponentTypeDlgData() const {
+VComponentTypeDlgData* VComponentChildDlgData::GetParentComponentTypeDlgData() const {
   return dynamic_cast<VComponentTypeDlgData*>(GetParent());
 }
 
@@ -232,7 +232,6 @@ VCalibrationParameterDlgData::VCalibrationParameterDlgData(VDialogData* parent, 
   perInstance_.ShowAsRadios(typed_element_ctl::kScopeRadios);
 }
 
-
 void VCalibrationParameterDlgData::Assign(const VDialogData& other) {
   auto* p = dynamic_cast<const VCalibrationParameterDlgData*>(&other);
   if (!p || p == this) return;
@@ -244,12 +243,6 @@ void VCalibrationParameterDlgData::Assign(const VDialogData& other) {
   dataTypeCleared_ = p->dataTypeCleared_;
   addressingMethodCleared_ = p->addressingMethodCleared_;
 }
-
-bool VCalibrationParameterDlgData::IsNew() const {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasCalibrationParameter(this);
-  return !HasElement();
-}
-
 
 void VCalibrationParameterDlgData::SetInitValueKind(int kind) {
   if (GetParentComponentTypeDlgData()) VTypedElementDlgData::SetInitValueKind(kind);
@@ -348,7 +341,6 @@ VPerInstanceMemoryDlgData::VPerInstanceMemoryDlgData(VDialogData* parent, const 
   typedByDataType_.ShowAsRadios(memory_ctl::kTypedRadios);
 }
 
-
 void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
   auto* m = dynamic_cast<const VPerInstanceMemoryDlgData*>(&other);
   if (!m || m == this) return;
@@ -363,12 +355,6 @@ void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
   addressingMethodCleared_ = m->addressingMethodCleared_;
   initValueKind_.Set(m->initValueKind_.Get());
 }
-
-bool VPerInstanceMemoryDlgData::IsNew() const {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasPerInstanceMemory(this);
-  return !HasElement();
-}
-
 
 bool VPerInstanceMemoryDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;

@@ -53,12 +53,20 @@ int CheckComponentChildName(VDialogData& self, const QString& name, Parent* pare
   return -1;
 }
 
-class VTypedElementDlgData : public VDialogData {
+// A data that a component type's dialog data holds among its children (parameters, memories,
+// runnables, exclusive areas, inter-runnable variables, NV block descriptors).
+class VComponentChildDlgData : public VOwnedDlgData {
+ public:
+  using VOwnedDlgData::VOwnedDlgData;
+  // The component type's data it belongs to (null for one opened on its own).
+  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
+};
+
+class VTypedElementDlgData : public VComponentChildDlgData {
  public:
   VTypedElementDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
   VTypedElementDlgData(const VTypedElementDlgData& other);
 
-  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
   std::vector<VBoundField*> BoundFields() override { return {&initValueKind_, &calibrationAccess_}; }
   int GetInitValueKind() const { return initValueKind_.Get(); }
   // Kinds 0 to 5: a fresh init value of the kind; 6: none. Other kinds change nothing.
@@ -105,7 +113,6 @@ class VCalibrationParameterDlgData : public VDlgDataOf<VCalibrationParameterDlgD
  public:
   VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
   void Assign(const VDialogData& other) override;
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
@@ -142,7 +149,6 @@ class VPerInstanceMemoryDlgData : public VDlgDataOf<VPerInstanceMemoryDlgData, V
  public:
   VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
   void Assign(const VDialogData& other) override;
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;

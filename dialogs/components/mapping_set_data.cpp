@@ -178,7 +178,6 @@ QString MappingSetsRoleOf(IElement* componentType) {
   return QString::fromLatin1(mr::objsrv::kComponentMappingSetsRole);
 }
 
-
 std::vector<VDialogData::ElementPtr> ReferencedMappingSets(IElement* componentType) {
   VRoleRefListField sets(&MappingSetsRoleOf);
   sets.Load(componentType);

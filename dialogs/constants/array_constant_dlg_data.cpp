@@ -190,7 +190,6 @@ QString VArrayElementConstant4DlgData::BuildContextText() const {
   return config->GetContextText().isEmpty() ? label : config->GetContextText() + QLatin1Char('.') + label;
 }
 
-
 bool VArrayElementConstant4DlgData::Load(bool) {
   if (!HasElement()) {
     SetValueKind(ConstantKind::kNumeric);
@@ -637,7 +636,6 @@ int VArrayConstant4DlgData::Validate() {
   ShowErrorMessage(const_text::kMixedRuleCategories);
   return kNameEdit;
 }
-
 
 QString VArrayConstant4DlgData::GetToolTipText(int, int controlId) const {
   return controlId == kElementTypeButton ? LoadResourceString(const_text::kProperties) : QString();

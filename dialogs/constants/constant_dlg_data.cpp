@@ -209,7 +209,6 @@ bool VValueTextConstantDlgData::IsControlReadOnly(int pageIndex, int controlId) 
 VNumericConstantDlgData::VNumericConstantDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDlgDataOf(config, ConstantKind::kNumeric, kNameEdit, kValueEdit, QStringLiteral("0")) {}
 
-
 int VNumericConstantDlgData::ValidateValue() {
   if (IsValidNumericConstantValue(valueText_)) return -1;
   ShowErrorMessage(dlg_text::kConstantValueRule);
@@ -238,7 +237,6 @@ VTextualConstantDlgData::VTextualConstantDlgData(const VTextualConstantDlgData& 
     : VDlgDataOf(other), notation(other.notation) {
   notation.LoadValue(IsBinaryText(valueText_.Get()) ? 1 : 0);
 }
-
 
 void VTextualConstantDlgData::ShowNotationOfText() {
   const QString& text = valueText_.Get();
@@ -272,7 +270,6 @@ void VApplicationConstantDlgData::Assign(const VDialogData& other) {
     unit_ = o->unit_;
   }
 }
-
 
 QString VApplicationConstantDlgData::CategoryOfType(int type) {
   switch (type) {

@@ -201,7 +201,6 @@ void VRecordElementConstant4DlgData::SetName(const QString& name) {
   UpdateValueContext();
 }
 
-
 bool VRecordElementConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == kOrderEdit) return true;
   if (controlId == kValueButton && GetValueKind() != ConstantKind::kArray && GetValueKind() != ConstantKind::kRecord)

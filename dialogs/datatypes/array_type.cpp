@@ -148,7 +148,6 @@ void VArrayAppDlgData::BindFields() {
   });
 }
 
-
 bool VArrayAppDlgData::Load(bool complete) {
   VWspReadAccess access;
   VDialogData::Load(complete);

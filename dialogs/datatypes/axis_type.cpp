@@ -92,7 +92,6 @@ VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
   OfferNumericInputTypes();
 }
 
-
 bool VAxisAppDlgData::IsConfiguredEmbedded() const {
   // An embedded axis is the one whose name is optional: it shows "[local]".
   auto* c = dynamic_cast<VAxisAppDlgConfig*>(GetConfig().Get());
@@ -282,7 +281,6 @@ constexpr VControlSpec kAxisControls[] = {
     {36431, VCtl::Label, "Calibration Access:", 12, 0},
     {AxisPage::kCalibrationCombo, VCtl::Combo, "", 12, 1},
 };
-
 
 }  // namespace
 

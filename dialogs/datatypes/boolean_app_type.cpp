@@ -31,7 +31,6 @@ constexpr VControlSpec kBooleanControls[] = {
 
 }  // namespace
 
-
 std::span<const VReferenceRow> VBooleanAppDlgData::ReferenceRows() const { return kBooleanReferences; }
 
 bool VBooleanAppDlgData::Store(bool complete) {

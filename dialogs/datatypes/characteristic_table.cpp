@@ -139,7 +139,6 @@ void VCharacteristicTableAppDlgData::OfferNumericValueTypes() {
   });
 }
 
-
 static VRefField* ReferenceMember(VCharacteristicTableAppDlgData* table, int edit) {
   switch (edit) {
     case TablePage::kValueTypeEdit: return &table->valueAxisType;
@@ -419,7 +418,6 @@ constexpr VControlSpec kTableControls[] = {
     {7163, VCtl::Label, "Display Format:", 12, 0},
     {TablePage::kDisplayFormatEdit, VCtl::MaskedEdit, "", 12, 1, 1, kAnchorStretchX, {}, 128},
 };
-
 
 }  // namespace
 

@@ -44,7 +44,6 @@ constexpr VControlSpec kNumericTypeControls[] = {
 
 }  // namespace
 
-
 std::span<const VReferenceRow> VNumericAppDlgData::ReferenceRows() const { return kNumericReferences; }
 
 std::vector<VBoundField*> VNumericAppDlgData::BoundFields() {

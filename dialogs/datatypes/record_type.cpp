@@ -29,13 +29,11 @@ using agg::ElementPtr;
 
 namespace {
 
-
 // The record role of a data type: its detail object as a record (null when it is none).
 ElementPtr RecordDetail(IElement* dataType) {
   if (!dataType || !bo::Answers<mr::objsrv::IDataType>(dataType)) return nullptr;
   return agg::DetailOf(dataType, mr::objsrv::IApplicationRecordDetail::kIid);
 }
-
 
 }  // namespace
 
@@ -75,7 +73,6 @@ void VRecordElementAppDlgData::BindFields() {
     return list;
   });
 }
-
 
 bool VRecordElementAppDlgData::Load(bool complete) {
   VWspReadAccess access;
@@ -147,7 +144,6 @@ VRecordAppDlgData::VRecordAppDlgData(const VRecordAppDlgData& other)
     : VDlgDataOf(other), elements(other.elements), calibrationAccess_(other.calibrationAccess_) {
   elements.Clear();
 }
-
 
 bool VRecordAppDlgData::Load(bool complete) {
   VWspReadAccess access;

@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,9 @@ class VDialogData : public VIRefCount {
   }
   virtual bool HasElement() const { return bool(element_); }
   virtual bool IsNew() const { return !HasElement(); }
+  // Whether this data holds the child among the owned children its Store writes; none from a
+  // data that keeps no children of the child's kind.
+  virtual std::optional<bool> HoldsChild(const VDialogData* child) const { return std::nullopt; }
 
   // Reads the element (complete: the first load). False when a required model object is missing.
   virtual bool Load(bool complete = true) {
@@ -415,6 +419,19 @@ class VDlgDataOf : public Base {
       return LoadResourceString(CaptionId);
     else
       return Base::GetKindCaption();
+  }
+};
+
+// An owned child: a data whose element its parent's Store writes (an element of a component type
+// or of an interface). It is new while its parent does not hold it yet; under no parent, or one
+// that keeps no children of its kind, while it has no element.
+class VOwnedDlgData : public VDialogData {
+ public:
+  using VDialogData::VDialogData;
+  bool IsNew() const override {
+    if (parent_)
+      if (const std::optional<bool> holds = parent_->HoldsChild(this)) return !*holds;
+    return !HasElement();
   }
 };
 

@@ -21,7 +21,6 @@ constexpr VControlSpec kAddrMethodControls[] = {
 
 }  // namespace
 
-
 bool VSwAddrMethodDlgData::Load(bool complete) {
   VWspReadAccess access;
   return VDialogData::Load(complete);

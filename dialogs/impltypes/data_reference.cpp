@@ -80,7 +80,6 @@ void VDataReferenceDlgData::BindFields() {
   typeTarget.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
 
-
 std::span<const VImplReferenceRow> VDataReferenceDlgData::ReferenceRows() const { return kDataRefReferences; }
 
 std::vector<VBoundField*> VDataReferenceDlgData::BoundFields() {

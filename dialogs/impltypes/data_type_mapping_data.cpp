@@ -120,7 +120,6 @@ VDataTypeMappingDlgData::VDataTypeMappingDlgData(const VDataTypeMappingDlgData& 
 
 VDataTypeMappingDlgData::~VDataTypeMappingDlgData() = default;
 
-
 bool VDataTypeMappingDlgData::Load(bool) {
   if (!HasElement() || MappingKindOf(GetElement().Get()) != kind::kEcuProject) return false;
   ResetOptions();

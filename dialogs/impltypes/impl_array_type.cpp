@@ -163,7 +163,6 @@ bool VArrayImplDlgData::Load(bool complete) {
   return true;
 }
 
-
 std::vector<VBoundField*> VArrayImplDlgData::DetailFields() {
   return {&sizeHandling, &sizeSemantics, &size, &symbolShortName, &codeSymbol, &calibrationAccess,
           &indexMode,    &nativeTypeQualifier, &typeEmitter, &displayFormat};

@@ -31,7 +31,6 @@ using RC = VRecordImplDlgData;
 using UN = VUnionDlgData;
 using CO = VCompositeImplDlgData;
 
-
 // The rows both "Properties" pages have: the name and the texts under the groups (a row listed
 // after a group sits inside it), then the groups of the symbol and the calibration access.
 #define MR_COMPOSITE_TEXT_ROWS(first)                                                            \

@@ -70,7 +70,6 @@ void VNumericImplDlgData::BindFields() {
   displayFormat.LeaveOutWhenEmpty();
 }
 
-
 std::span<const VImplReferenceRow> VNumericImplDlgData::ReferenceRows() const { return kValueReferences; }
 
 std::vector<VBoundField*> VNumericImplDlgData::BoundFields() {

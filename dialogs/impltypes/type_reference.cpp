@@ -68,7 +68,6 @@ void VTypeReferenceDlgData::BindFields() {
   dataType.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
 
-
 std::span<const VImplReferenceRow> VTypeReferenceDlgData::ReferenceRows() const { return kTypeRefReferences; }
 
 std::vector<VBoundField*> VTypeReferenceDlgData::BoundFields() {

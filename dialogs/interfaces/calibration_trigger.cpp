@@ -177,7 +177,6 @@ bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const
   return VDialogData::IsControlReadOnly(page, id);
 }
 
-
 // ---- trigger
 
 VTriggerElementDlgData::VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
@@ -249,7 +248,6 @@ bool VTriggerPortInterfaceDlgData::Store(bool complete) {
   triggers.Store(element, [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
   return true;
 }
-
 
 // ---- pages
 

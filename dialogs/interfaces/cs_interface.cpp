@@ -155,8 +155,6 @@ void VApplicationErrorDlgData::Assign(const VDialogData& other) {
   if (auto* e = dynamic_cast<const VApplicationErrorDlgData*>(&other)) errorCode.Set(e->errorCode.Get());
 }
 
-bool VApplicationErrorDlgData::IsNew() const { return parent_ ? !parent_->HasApplicationError(this) : !HasElement(); }
-
 bool VApplicationErrorDlgData::Load(bool complete) {
   if (complete && parent_) return true;
   VWspReadAccess access;
@@ -276,8 +274,6 @@ void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
   arguments.CloneChildren();
   possibleErrors_ = o->possibleErrors_;
 }
-
-bool VOperationPrototypeDlgData::IsNew() const { return parent_ ? !parent_->HasOperation(this) : !HasElement(); }
 
 bool VOperationPrototypeDlgData::Load(bool complete) {
   if (complete && parent_) return true;
@@ -440,6 +436,10 @@ void VCSPortInterfaceDlgData::AddApplicationError(const VSmartPtr<VApplicationEr
 
 void VCSPortInterfaceDlgData::AddOperation(const VSmartPtr<VOperationPrototypeDlgData>& operation) {
   if (!HasOperation(operation.Get())) operations.Add(VSmartPtr<VDialogData>(operation.Get()));
+}
+
+std::optional<bool> VCSPortInterfaceDlgData::HoldsChild(const VDialogData* child) const {
+  return HasApplicationError(child) || HasOperation(child);
 }
 
 bool VCSPortInterfaceDlgData::HasApplicationError(const VDialogData* error) const {

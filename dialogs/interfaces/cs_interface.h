@@ -40,14 +40,14 @@ inline constexpr VEnumEntry kArgumentPolicyValues[] = {
 inline constexpr VEnumEntry kArgumentAccessValues[] = {
     {0, "READ-ONLY", "ReadOnly"}, {1, "NOT-ACCESSIBLE", "NotAccessible"}, {2, "READ-WRITE", "ReadWrite"}, {3, nullptr, "NotAccessible"}};
 
-class VApplicationErrorDlgData : public VDlgDataOf<VApplicationErrorDlgData, VDialogData, interface_text::kApplicationErrorCaption> {
+class VApplicationErrorDlgData
+    : public VDlgDataOf<VApplicationErrorDlgData, VOwnedDlgData, interface_text::kApplicationErrorCaption> {
  public:
   // A new error gets the code after the highest of the interface (at least 1).
   VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new error of the interface's list (editable as the interface is).
   VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
   void Assign(const VDialogData& other) override;
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   // Its own sheet registers the error with the interface, whose Store writes it; an error of no
   // interface writes its element.
@@ -83,7 +83,8 @@ class VArgumentPrototypeDlgData : public VDlgDataOf<VArgumentPrototypeDlgData, V
   VOperationPrototypeDlgData* parent_;
 };
 
-class VOperationPrototypeDlgData : public VDlgDataOf<VOperationPrototypeDlgData, VDialogData, interface_text::kOperationCaption> {
+class VOperationPrototypeDlgData
+    : public VDlgDataOf<VOperationPrototypeDlgData, VOwnedDlgData, interface_text::kOperationCaption> {
  public:
   VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new operation of the interface's list (editable as the interface is).
@@ -92,7 +93,6 @@ class VOperationPrototypeDlgData : public VDlgDataOf<VOperationPrototypeDlgData,
   // place, and its Cancel puts back the copy it took.
   VSmartPtr<VDialogData> Clone() const override;
   void Assign(const VDialogData& other) override;
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   // The operation, then its arguments (each argument's message names it).
@@ -135,6 +135,8 @@ class VCSPortInterfaceDlgData : public VDlgDataOf<VCSPortInterfaceDlgData, VPort
   const std::vector<VSmartPtr<VOperationPrototypeDlgData>>& Operations() const { return operations.Get(); }
   void AddApplicationError(const VSmartPtr<VApplicationErrorDlgData>& error);
   void AddOperation(const VSmartPtr<VOperationPrototypeDlgData>& operation);
+  // Whether the child is among its application errors or operations.
+  std::optional<bool> HoldsChild(const VDialogData* child) const override;
   bool HasApplicationError(const VDialogData* error) const;
   bool HasOperation(const VDialogData* operation) const;
   // Also takes the error out of every operation's possible errors.

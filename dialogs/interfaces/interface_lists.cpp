@@ -36,7 +36,6 @@ std::vector<ComPtr<IElement>> WorkspaceDataTypes() {
   return types;
 }
 
-
 }  // namespace
 
 VPortInterfaceDlgData::VPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {

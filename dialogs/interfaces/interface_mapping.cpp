@@ -157,7 +157,6 @@ std::vector<ComPtr<IElement>> RecordElementsOf(IElement* dataElement) {
   return {};
 }
 
-
 VDataItemDlgDataList MappedInterfaceCandidates() {
   VDataItemDlgDataList out;
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();

@@ -161,7 +161,6 @@ VDataElementPrototypeDlgData::VDataElementPrototypeDlgData(VSRPortInterfaceDlgDa
         {DataTypeCategory::kDataReference, DataTypeCategory::kAxis, DataTypeCategory::kCharacteristicTable}); });
 }
 
-
 bool VDataElementPrototypeDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
@@ -280,7 +279,6 @@ VModeDeclarationGroupPrototypeDlgData::VModeDeclarationGroupPrototypeDlgData(VSR
                                                                              const VSmartPtr<VDataItem>& item,
                                                                              bool editable)
     : VDlgDataOf(item, parent, editable), parent_(parent) {}
-
 
 bool VModeDeclarationGroupPrototypeDlgData::Load(bool complete) {
   VWspReadAccess access;

@@ -103,22 +103,11 @@ void VNVBlockDescriptorDlgData::InitFields() {
   });
 }
 
-
-VComponentTypeDlgData* VNVBlockDescriptorDlgData::GetParentComponentTypeDlgData() const {
-  return dynamic_cast<VComponentTypeDlgData*>(GetParent());
-}
-
 void VNVBlockDescriptorDlgData::NameNewBlocks() {
   ramBlockName = QStringLiteral("RAM_") + GetName();
   romBlockName = QStringLiteral("ROM_") + GetName();
   needName = QStringLiteral("NVNeed_") + GetName();
 }
-
-bool VNVBlockDescriptorDlgData::IsNew() const {
-  if (VComponentTypeDlgData* type = GetParentComponentTypeDlgData()) return !type->HasNVBlockDescriptor(this);
-  return !HasElement();
-}
-
 
 std::vector<VBoundField*> VNVBlockDescriptorDlgData::NeedFields() {
   std::vector<VBoundField*> fields{&needName};

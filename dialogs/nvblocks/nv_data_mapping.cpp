@@ -172,7 +172,6 @@ VNVDataMappingDlgData::VNVDataMappingDlgData(const VNVDataMappingDlgData& other)
       pathsFrom(other.mappingObject ? other.mappingObject : other.pathsFrom),
       pathsOfRead(other.pathsOfRead) {}
 
-
 QString VNVDataMappingDlgData::GetColumnText(int column) const {
   IElement* e = column == 0 ? port.Get() : column == 1 ? dataElement.Get() : nullptr;
   if (e) return NvName(e);
@@ -202,7 +201,6 @@ VNVDescriptorMappingDlgData::VNVDescriptorMappingDlgData(const VNVDescriptorMapp
     mappings.push_back(copy);
   }
 }
-
 
 void VNVDescriptorMappingDlgData::SetOwner(VNVBlockDescriptorDlgData* descriptor) {
   owner = descriptor;

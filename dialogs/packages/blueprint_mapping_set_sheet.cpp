@@ -22,7 +22,6 @@ VBlueprintMappingSetDlgData::VBlueprintMappingSetDlgData(const VSmartPtr<VDialog
     : VDlgDataOf(config) {
 }
 
-
 bool VBlueprintMappingSetDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;

@@ -19,7 +19,6 @@ VEcuProjectFilesDlgData::VEcuProjectFilesDlgData(const VSmartPtr<VDataItem>& ecu
 VEcuProjectFilesDlgData::VEcuProjectFilesDlgData(const VEcuProjectFilesDlgData& other)
     : VDlgDataOf(other), VExternalFilesFolderSource(other), folder_(other.folder_) {}
 
-
 VExternalFilesDlgData* VEcuProjectFilesDlgData::GetExternalFiles() {
   if (!files_)
     files_ = new VExternalFilesDlgData(GetElement() ? VDataManager::WrapObject(GetElement().Get()) : nullptr, this);

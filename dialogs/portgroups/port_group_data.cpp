@@ -285,8 +285,6 @@ VPortGroupDlgData::VPortGroupDlgData(const VPortGroupDlgData& other)
 
 VPortGroupDlgData::~VPortGroupDlgData() = default;
 
-
-
 QString VPortGroupDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
     case pctl::kSelectExisting: return LoadResourceString(ptext::kSelectExisting);

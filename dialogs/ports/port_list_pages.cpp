@@ -606,7 +606,6 @@ VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& c
       .SetReader(PortListReader(0, &ListsPort));
 }
 
-
 VDialogData::ElementPtr VECUCompositionDlgData::GetECUProject() const {
   if (!HasElement()) return nullptr;
   mr::com::ComPtr<mr::objsrv::ICollection> projects;

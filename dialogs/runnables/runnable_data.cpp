@@ -67,7 +67,6 @@ ComPtr<mr::objsrv::IModelService> ServiceOf(IElement* e) {
   return service;
 }
 
-
 constexpr int kNameControl = 16214;
 
 // The reference to what a point on a point or event names: a wait point's event, an event's point.
@@ -190,7 +189,6 @@ VBehaviourPointDlgData::VBehaviourPointDlgData(VRunnableDlgData* runnable, const
   owner_ = nullptr;
   if (runnable) owner_ = k.trigger ? runnable->GetOwner() : runnable->GetElement();
 }
-
 
 VRunnableDlgData* VBehaviourPointDlgData::GetRunnableDlgData() const { return dynamic_cast<VRunnableDlgData*>(GetParent()); }
 
@@ -444,17 +442,6 @@ void VRunnableDlgData::SetUpLists() {
   for (const bk::PointKind& pk : bk::PointKinds()) pointKinds.push_back(pk.modelKind);
   points_.RemembersRemovedIn(&removed_).SetReader(read).ReadsKinds(std::move(pointKinds));
 }
-
-
-VComponentTypeDlgData* VRunnableDlgData::GetParentComponentTypeDlgData() const {
-  return dynamic_cast<VComponentTypeDlgData*>(GetParent());
-}
-
-bool VRunnableDlgData::IsNew() const {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasRunnable(this);
-  return !HasElement();
-}
-
 
 bool VRunnableDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;
@@ -723,17 +710,6 @@ int VRunnableDlgData::Validate() {
 VExclusiveAreaDlgData::VExclusiveAreaDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
     : VDlgDataOf(item, parent, true) {}
 
-
-VComponentTypeDlgData* VExclusiveAreaDlgData::GetParentComponentTypeDlgData() const {
-  return dynamic_cast<VComponentTypeDlgData*>(GetParent());
-}
-
-bool VExclusiveAreaDlgData::IsNew() const {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasExclusiveArea(this);
-  return !HasElement();
-}
-
-
 bool VExclusiveAreaDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;
   VWspReadAccess access;
@@ -774,13 +750,6 @@ VInterRunnableVarDlgData::VInterRunnableVarDlgData(VDialogData* parent, const VS
     : VDlgDataOf(parent, item), communication(runnable_ctl::kCommunicationRadios[0], kSettingField, kCommunicationValues, 0) {
   communication.ShowAsRadios(runnable_ctl::kCommunicationRadios);
 }
-
-
-bool VInterRunnableVarDlgData::IsNew() const {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasInterRunnableVariable(this);
-  return !HasElement();
-}
-
 
 bool VInterRunnableVarDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;

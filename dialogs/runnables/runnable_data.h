@@ -143,13 +143,12 @@ struct VRunnableUsage {
   int value = 0;
 };
 
-class VRunnableDlgData : public VDlgDataOf<VRunnableDlgData, VDialogData, runnable_text::kRunnableCaption> {
+class VRunnableDlgData : public VDlgDataOf<VRunnableDlgData, VComponentChildDlgData, runnable_text::kRunnableCaption> {
  public:
   VRunnableDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
   VRunnableDlgData(const VRunnableDlgData& other);
   // Not assigned: the lists hold the address of this data's own order of removal (copy it).
   VRunnableDlgData& operator=(const VRunnableDlgData&) = delete;
-  bool IsNew() const override;
   // Load(false) reads the element (or gives a new runnable its defaults): the fields, the
   // triggers that start it and its access points; the uses are read by LoadUsages.
   bool Load(bool complete = true) override;
@@ -158,8 +157,6 @@ class VRunnableDlgData : public VDlgDataOf<VRunnableDlgData, VDialogData, runnab
   bool Store(bool complete = true) override;
   int Validate() override;
   std::vector<VBoundField*> BoundFields() override { return {&symbol, &concurrent, &minimumStartInterval}; }
-
-  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
 
   // Triggers (the events that start the runnable) and access points, in the order they were
   // read or added.
@@ -223,22 +220,19 @@ class VRunnableDlgData : public VDlgDataOf<VRunnableDlgData, VDialogData, runnab
   std::vector<VRunnableUsage> usages_;
 };
 
-class VExclusiveAreaDlgData : public VDlgDataOf<VExclusiveAreaDlgData, VDialogData, runnable_text::kExclusiveAreaCaption> {
+class VExclusiveAreaDlgData : public VDlgDataOf<VExclusiveAreaDlgData, VComponentChildDlgData, runnable_text::kExclusiveAreaCaption> {
  public:
   VExclusiveAreaDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   // Adds itself to the owner's areas when it is not there, makes or renames the area, then
   // writes the runnables' changed uses of it.
   bool Store(bool complete = true) override;
   int Validate() override;
-  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
 };
 
 class VInterRunnableVarDlgData : public VDlgDataOf<VInterRunnableVarDlgData, VTypedElementDlgData, runnable_text::kInterRunnableVariableCaption> {
  public:
   VInterRunnableVarDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   // Makes or updates the variable in the model and writes the runnables' changed uses of it;
   // it does not enter itself into the owner's list (the caller does).

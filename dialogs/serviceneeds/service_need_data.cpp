@@ -479,7 +479,6 @@ void VServiceNeedsDlgData::InitKind() {
     if (ref.listRole) ref.list.emplace(ref.listRole);
 }
 
-
 void VServiceNeedsDlgData::DetachElement() {
   // What the original names and this data has no value of (a reference the workspace cannot
   // resolve) is written as the original names it.

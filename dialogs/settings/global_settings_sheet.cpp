@@ -52,7 +52,6 @@ QString NormaliseFolderText(const QString& text) {
   return folder;
 }
 
-
 bool VGlobalSettingsDlgData::Load(bool) {
   VConfigurator config;
   config.Load();

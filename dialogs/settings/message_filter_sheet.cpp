@@ -69,7 +69,6 @@ bool VCheckInfoMessageFilterDlgData::Store(bool) {
   return true;
 }
 
-
 VCompactCheckInfoMessagesPropPage::VCompactCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Compact Messages"), kCompactControls) {}
 

@@ -53,7 +53,6 @@ const Field* OptionField(const std::map<QString, Field>& fields, const QString& 
 
 // --- dialog data -----------------------------------------------------------------------------
 
-
 bool VWorkspaceSettingsDlgData::Load(bool) {
   ComPtr<mr::objsrv::IModel> model = Model();
   if (!model) return false;

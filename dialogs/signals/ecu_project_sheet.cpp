@@ -144,7 +144,6 @@ VECUProjectDlgData::VECUProjectDlgData(const VSmartPtr<VDialogConfig>& config) :
   projectAssistantFile.LeaveOutWhenEmpty().TakeTrimmed();
 }
 
-
 VDialogData::ElementPtr VECUProjectDlgData::GetECUProject() const {
   if (!HasElement()) return nullptr;
   return GetElement().As<mr::objsrv::IEcuProject>() ? GetElement() : nullptr;

@@ -176,8 +176,6 @@ VMappedSignalDlgData::VMappedSignalDlgData(const VSmartPtr<VDialogConfig>& confi
     SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
 }
 
-
-
 bool VMappedSignalDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;

@@ -63,7 +63,6 @@ VSmartPtr<VDialogData> VSignalGroupDlgData::Clone() const {
   return VSmartPtr<VDialogData>(copy);
 }
 
-
 VDialogData::ElementPtr VSignalGroupDlgData::GetSignalGroup() const {
   if (!HasElement()) return nullptr;
   return GetElement().As<mr::objsrv::ISignalGroup>() ? GetElement() : nullptr;

@@ -126,7 +126,6 @@ bool VObjectUsageDlgData::Load(bool complete) {
   return VDialogData::Load(complete);
 }
 
-
 // ---- pages
 
 PageObjectUsageDialog::VObjectUsagePropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int treeId,
