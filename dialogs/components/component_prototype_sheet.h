@@ -17,7 +17,8 @@ inline constexpr int kCreateType = 16089;
 inline constexpr int kTypeProperties = 8691;
 }  // namespace prototype_ctl
 
-class VComponentPrototypeDlgData : public VDlgDataOf<VComponentPrototypeDlgData, VDialogData, component_text::kComponentPrototypeCaption> {
+class VComponentPrototypeDlgData
+    : public VDlgDataOf<VComponentPrototypeDlgData, VDialogData, component_text::kComponentPrototypeCaption> {
  public:
   explicit VComponentPrototypeDlgData(const VSmartPtr<VDialogConfig>& config);
   bool Load(bool complete = true) override;

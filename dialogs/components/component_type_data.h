@@ -100,7 +100,10 @@ class VCodeField : public VEnumField {
 // The rule check of the element's own model (null without one).
 mr::com::ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(mr::objsrv::IElement* element);
 
-class VComponentTypeDlgData : public VDlgDataOf<VComponentTypeDlgData, VDialogData, component_text::kComponentTypeCaption>, public VSubElementNaming, public VMappingSetOwner {
+class VComponentTypeDlgData
+    : public VDlgDataOf<VComponentTypeDlgData, VDialogData, component_text::kComponentTypeCaption>,
+      public VSubElementNaming,
+      public VMappingSetOwner {
  public:
   // What Load reads and Store writes besides the type's own settings.
   enum EditScope { kScopeDefault = 0, kScopePorts = 1, kScopeElements = 2, kScopeSheet = 3, kScopeServiceNeeds = 5 };

@@ -228,7 +228,8 @@ VDataItemDlgDataList CollectAddressingMethodReferences() { return LoadedReferenc
 // ---- calibration parameters -------------------------------------------------------------
 
 VCalibrationParameterDlgData::VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDlgDataOf(parent, item), perInstance_(typed_element_ctl::kScopeRadios[0], Prop::ParameterScope, kScopeValues, 0) {
+    : VDlgDataOf(parent, item),
+      perInstance_(typed_element_ctl::kScopeRadios[0], Prop::ParameterScope, kScopeValues, 0) {
   perInstance_.ShowAsRadios(typed_element_ctl::kScopeRadios);
 }
 

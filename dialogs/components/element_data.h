@@ -109,7 +109,8 @@ class VTypedElementDlgData : public VComponentChildDlgData {
   bool dataTypeCleared_ = false, addressingMethodCleared_ = false;
 };
 
-class VCalibrationParameterDlgData : public VDlgDataOf<VCalibrationParameterDlgData, VTypedElementDlgData, component_text::kCalibrationParameterCaption> {
+class VCalibrationParameterDlgData : public VDlgDataOf<VCalibrationParameterDlgData, VTypedElementDlgData,
+                                                       component_text::kCalibrationParameterCaption> {
  public:
   VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
   void Assign(const VDialogData& other) override;

@@ -113,7 +113,8 @@ class VStructuredConstantDlgData : public VCompositeConstantDlgData {
 
 class VArrayConstant4DlgData;
 
-class VArrayElementConstant4DlgData : public VDlgDataOf<VArrayElementConstant4DlgData, VCompositeElementDlgData, const_text::kArrayElementCaption> {
+class VArrayElementConstant4DlgData
+    : public VDlgDataOf<VArrayElementConstant4DlgData, VCompositeElementDlgData, const_text::kArrayElementCaption> {
  public:
   static constexpr int kNameEdit = 16214;
   // An element of no array, holding the value (the reference checks build such lists).

@@ -96,7 +96,8 @@ class VValueTextConstantDlgData : public VDialogData {
   mutable QString derivedName_;
 };
 
-class VNumericConstantDlgData : public VDlgDataOf<VNumericConstantDlgData, VValueTextConstantDlgData, const_text::kNumericCaption> {
+class VNumericConstantDlgData
+    : public VDlgDataOf<VNumericConstantDlgData, VValueTextConstantDlgData, const_text::kNumericCaption> {
  public:
   static constexpr int kNameEdit = 8652;
   static constexpr int kValueEdit = 8649;

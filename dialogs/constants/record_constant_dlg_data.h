@@ -7,7 +7,8 @@
 
 class VRecordConstant4DlgData;
 
-class VRecordElementConstant4DlgData : public VDlgDataOf<VRecordElementConstant4DlgData, VCompositeElementDlgData, const_text::kRecordElementCaption> {
+class VRecordElementConstant4DlgData
+    : public VDlgDataOf<VRecordElementConstant4DlgData, VCompositeElementDlgData, const_text::kRecordElementCaption> {
  public:
   static constexpr int kLabelEdit = 7014;
   static constexpr int kOrderEdit = 7073;

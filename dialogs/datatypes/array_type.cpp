@@ -306,7 +306,8 @@ bool VArrayAppPropPage::SelectReference(int editId) {
 VArrayAppPropSheet::VArrayAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VArrayAppDlgData(config)), parent) {
   AddSheetPages(*this, {&PageOf<VArrayAppPropPage>},
-                agg::IsEmbeddedConfig(config) ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription, config);
+                agg::IsEmbeddedConfig(config) ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription,
+                config);
 }
 
 void VArrayAppPropSheet::NotifyStored() {

@@ -38,7 +38,8 @@ struct VTableAxisRow : VFieldRow {
   bool IsIndividual() const { return bool(own); }
 };
 
-class VCharacteristicTableAppDlgData : public VDlgDataOf<VCharacteristicTableAppDlgData, VDataTypeDlgData, agg_text::kTableCaption> {
+class VCharacteristicTableAppDlgData
+    : public VDlgDataOf<VCharacteristicTableAppDlgData, VDataTypeDlgData, agg_text::kTableCaption> {
  public:
   using AxisPtr = VSmartPtr<VAxisAppDlgData>;
 

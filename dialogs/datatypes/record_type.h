@@ -17,7 +17,8 @@
 
 class VRecordAppDlgData;
 
-class VRecordElementAppDlgData : public VDlgDataOf<VRecordElementAppDlgData, VDialogData, agg_text::kRecordElementCaption> {
+class VRecordElementAppDlgData
+    : public VDlgDataOf<VRecordElementAppDlgData, VDialogData, agg_text::kRecordElementCaption> {
  public:
   // A new element of the record.
   explicit VRecordElementAppDlgData(VRecordAppDlgData* record);

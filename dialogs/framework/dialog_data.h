@@ -299,8 +299,8 @@ class VDialogData : public VIRefCount {
   // Makes the element of the kind in the container under the name (with the kind's creation
   // arguments); the data takes it and its key when `accept` (if given) takes it. False when the
   // name is empty, nothing was made or the element was refused: the data then holds none.
-  bool CreateElementIn(mr::com::IUnknown* container, int kind, const QString& name, const VElementCheck& accept = nullptr,
-                       const VCreateArguments& arguments = {});
+  bool CreateElementIn(mr::com::IUnknown* container, int kind, const QString& name,
+                       const VElementCheck& accept = nullptr, const VCreateArguments& arguments = {});
   // The same in the data's package under the data's name.
   bool CreateInPackage(int kind, const VElementCheck& accept = nullptr, const VCreateArguments& arguments = {});
   // Whether the data type's detail (its kind's content) answers the role.

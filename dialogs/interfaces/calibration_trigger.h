@@ -27,7 +27,8 @@ inline constexpr int kPolicyCombo = 8799;
 std::span<const VControlSpec> PageControls();
 }  // namespace trigger_ctl
 
-class VCalibrationElementPrototypeDlgData : public VDlgDataOf<VCalibrationElementPrototypeDlgData, VDialogData, interface_text::kCalibrationElementCaption> {
+class VCalibrationElementPrototypeDlgData
+    : public VDlgDataOf<VCalibrationElementPrototypeDlgData, VDialogData, interface_text::kCalibrationElementCaption> {
  public:
   VCalibrationElementPrototypeDlgData(VCalibrationPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                       bool editable);

@@ -62,7 +62,8 @@ class VApplicationErrorDlgData
   VCSPortInterfaceDlgData* parent_;
 };
 
-class VArgumentPrototypeDlgData : public VDlgDataOf<VArgumentPrototypeDlgData, VDialogData, interface_text::kArgumentCaption> {
+class VArgumentPrototypeDlgData
+    : public VDlgDataOf<VArgumentPrototypeDlgData, VDialogData, interface_text::kArgumentCaption> {
  public:
   VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new argument of the operation's grid (editable as the operation is).

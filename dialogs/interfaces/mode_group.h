@@ -73,7 +73,8 @@ class VModeDeclarationDlgData : public VDlgDataOf<VModeDeclarationDlgData, VDial
   VModeDeclarationGroupDlgData* group_;
 };
 
-class VModeDeclarationGroupDlgData : public VDlgDataOf<VModeDeclarationGroupDlgData, VDialogData, interface_text::kModeGroupCaption> {
+class VModeDeclarationGroupDlgData
+    : public VDlgDataOf<VModeDeclarationGroupDlgData, VDialogData, interface_text::kModeGroupCaption> {
  public:
   explicit VModeDeclarationGroupDlgData(const VSmartPtr<VDialogConfig>& config);
   bool Load(bool complete = true) override;

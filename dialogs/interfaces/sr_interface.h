@@ -78,7 +78,8 @@ inline constexpr unsigned kCalibrationElementTypeCommands[] = {37934, 37935, 379
                                                                36480, 37939, 37940, 37941, 37947, 42043};
 
 // One data element prototype of a sender/receiver or NV data interface (a working copy).
-class VDataElementPrototypeDlgData : public VDlgDataOf<VDataElementPrototypeDlgData, VDialogData, interface_text::kDataElementCaption> {
+class VDataElementPrototypeDlgData
+    : public VDlgDataOf<VDataElementPrototypeDlgData, VDialogData, interface_text::kDataElementCaption> {
  public:
   VDataElementPrototypeDlgData(VSRPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
   bool Load(bool complete = true) override;

@@ -64,8 +64,9 @@ inline constexpr int kRemovePorts = need_ports_ctl::kRemove;
 inline constexpr int kAssignRole = need_ports_ctl::kRole;
 }  // namespace nv_descriptor_ctl
 
-class VNVBlockDescriptorDlgData : public VDlgDataOf<VNVBlockDescriptorDlgData, VComponentChildDlgData, nv_text::kDescriptorCaption>,
-                                  public VMappingSetOwner {
+class VNVBlockDescriptorDlgData
+    : public VDlgDataOf<VNVBlockDescriptorDlgData, VComponentChildDlgData, nv_text::kDescriptorCaption>,
+      public VMappingSetOwner {
  public:
   // A descriptor of the model (item) or a new one (no item), a child of its type's dialog data.
   VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);

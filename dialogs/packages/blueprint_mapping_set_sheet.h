@@ -5,7 +5,8 @@
 #include "dialogs/framework/typed_page.h"
 #include "dialogs/packages/package_strings.h"
 
-class VBlueprintMappingSetDlgData : public VDlgDataOf<VBlueprintMappingSetDlgData, VDialogData, pkg_text::kBlueprintSetCaption> {
+class VBlueprintMappingSetDlgData
+    : public VDlgDataOf<VBlueprintMappingSetDlgData, VDialogData, pkg_text::kBlueprintSetCaption> {
  public:
   explicit VBlueprintMappingSetDlgData(const VSmartPtr<VDialogConfig>& config);
   bool Load(bool complete = true) override;

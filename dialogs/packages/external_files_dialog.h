@@ -8,7 +8,8 @@
 class QListWidget;
 
 // The ECU project as the external files see it: its folder and its files.
-class VEcuProjectFilesDlgData : public VDlgDataOf<VEcuProjectFilesDlgData, VDialogData, pkg_text::kEcuProjectCaption>, public VExternalFilesFolderSource {
+class VEcuProjectFilesDlgData : public VDlgDataOf<VEcuProjectFilesDlgData, VDialogData, pkg_text::kEcuProjectCaption>,
+                                public VExternalFilesFolderSource {
  public:
   explicit VEcuProjectFilesDlgData(const VSmartPtr<VDataItem>& ecuProject);
   VEcuProjectFilesDlgData(const VEcuProjectFilesDlgData& other);

@@ -407,7 +407,8 @@ class VPortPrototypeCEPDlgData : public VDlgDataOf<VPortPrototypeCEPDlgData, VPo
 };
 
 // A mode declaration group prototype of a mode-switch interface.
-class VPortPrototypeMDGPrototypeDlgData : public VDlgDataOf<VPortPrototypeMDGPrototypeDlgData, VPortElementHolderDlgData> {
+class VPortPrototypeMDGPrototypeDlgData
+    : public VDlgDataOf<VPortPrototypeMDGPrototypeDlgData, VPortElementHolderDlgData> {
  public:
   VPortPrototypeMDGPrototypeDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
   VPortPrototypeMDGPrototypeDlgData(const VPortPrototypeMDGPrototypeDlgData& other) = default;

@@ -114,7 +114,9 @@ class VECUPortPrototypeListPropPage_AR4 : public VPortPrototypeListPropPage_AR4 
 // The ECU composition: its name and package, the naming of its sub-element composition, and
 // the ECU project it belongs to (the sheet's "System" page: the project's name, package,
 // description, versions and project file), written back with the composition.
-class VECUCompositionDlgData : public VDlgDataOf<VECUCompositionDlgData, VDialogData, signals_text::kEcuCompositionCaption>, public VSubElementNaming {
+class VECUCompositionDlgData
+    : public VDlgDataOf<VECUCompositionDlgData, VDialogData, signals_text::kEcuCompositionCaption>,
+      public VSubElementNaming {
  public:
   static constexpr int kSystemPage = 1;
   explicit VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config);

@@ -747,7 +747,8 @@ constexpr VEnumEntry kCommunicationValues[] = {{0, nullptr, "Explicit"}, {1, nul
 }
 
 VInterRunnableVarDlgData::VInterRunnableVarDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDlgDataOf(parent, item), communication(runnable_ctl::kCommunicationRadios[0], kSettingField, kCommunicationValues, 0) {
+    : VDlgDataOf(parent, item),
+      communication(runnable_ctl::kCommunicationRadios[0], kSettingField, kCommunicationValues, 0) {
   communication.ShowAsRadios(runnable_ctl::kCommunicationRadios);
 }
 

@@ -220,7 +220,8 @@ class VRunnableDlgData : public VDlgDataOf<VRunnableDlgData, VComponentChildDlgD
   std::vector<VRunnableUsage> usages_;
 };
 
-class VExclusiveAreaDlgData : public VDlgDataOf<VExclusiveAreaDlgData, VComponentChildDlgData, runnable_text::kExclusiveAreaCaption> {
+class VExclusiveAreaDlgData
+    : public VDlgDataOf<VExclusiveAreaDlgData, VComponentChildDlgData, runnable_text::kExclusiveAreaCaption> {
  public:
   VExclusiveAreaDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
   bool Load(bool complete = true) override;

@@ -18,7 +18,8 @@ inline constexpr int kConnectivity = 16165;
 inline constexpr int kFolderEdit = 6524;
 }  // namespace global_ctl
 
-class VGlobalSettingsDlgData : public VDlgDataOf<VGlobalSettingsDlgData, VDialogData, settings_text::kGlobalSettingsCaption> {
+class VGlobalSettingsDlgData
+    : public VDlgDataOf<VGlobalSettingsDlgData, VDialogData, settings_text::kGlobalSettingsCaption> {
  public:
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;

@@ -16,7 +16,8 @@ inline constexpr int kShowAll = 3637;
 inline constexpr int kShowLatest = 3638;
 }  // namespace filter_ctl
 
-class VCheckInfoMessageFilterDlgData : public VDlgDataOf<VCheckInfoMessageFilterDlgData, VDialogData, settings_text::kMessageFilterCaption> {
+class VCheckInfoMessageFilterDlgData
+    : public VDlgDataOf<VCheckInfoMessageFilterDlgData, VDialogData, settings_text::kMessageFilterCaption> {
  public:
   // A switch is on exactly when its profile value is 1. OK writes a switch the user changed or
   // the profile does not hold yet.

@@ -36,7 +36,8 @@ struct VOptionRow {
   VOptionBind bind = VOptionBind::None;
 };
 
-class VWorkspaceSettingsDlgData : public VDlgDataOf<VWorkspaceSettingsDlgData, VDialogData, settings_text::kWorkspaceSettingsCaption> {
+class VWorkspaceSettingsDlgData
+    : public VDlgDataOf<VWorkspaceSettingsDlgData, VDialogData, settings_text::kWorkspaceSettingsCaption> {
  public:
   VWorkspaceSettingsDlgData() = default;
   // Reads every option of the open workspace (false without one).

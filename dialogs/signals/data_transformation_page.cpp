@@ -238,7 +238,8 @@ int BufferRangeIndex(int lowerType, int upperType) { return (lowerType != 0 ? 1 
 
 class VTechnologyDlgData : public VDlgDataOf<VTechnologyDlgData> {
  public:
-  explicit VTechnologyDlgData(IElement* technology) : VDlgDataOf(VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(), false) {
+  explicit VTechnologyDlgData(IElement* technology)
+      : VDlgDataOf(VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(), false) {
     element_ = technology;
   }
   bool Load(bool) override {

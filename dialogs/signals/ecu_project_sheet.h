@@ -39,7 +39,8 @@ VProjectFolders ReadProjectFolders(mr::objsrv::IElement* ecuProject);
 // Whether the path lies in the folder or below it, after "." and ".." are resolved.
 bool PathLiesIn(const QString& path, const QString& folder);
 
-class VECUProjectDlgData : public VDlgDataOf<VECUProjectDlgData, VDialogData, signals_text::kEcuProjectCaption>, public VExternalFilesFolderSource {
+class VECUProjectDlgData : public VDlgDataOf<VECUProjectDlgData, VDialogData, signals_text::kEcuProjectCaption>,
+                           public VExternalFilesFolderSource {
  public:
   explicit VECUProjectDlgData(const VSmartPtr<VDialogConfig>& config);
   VECUProjectDlgData(const VECUProjectDlgData& other) = default;
