@@ -13,6 +13,7 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
@@ -27,16 +28,6 @@ namespace kind = mr::objsrv::kind;
 namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
-
-bool SameElementObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
-
-ElementPtr TypedElementReference(IElement* holder, Prop p) {
-  ElementPtr target;
-  const HRESULT hr = holder->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
 
 ElementPtr TypedElementInitValue(IElement* element) {
   for (const ComPtr<IElement>& v : vmodel::Children(element, kind::kInitValueSpec)) return v;
@@ -125,7 +116,7 @@ void VTypedElementDlgData::SetAddressingMethod(const ElementPtr& method) {
 bool VTypedElementDlgData::ChooseNone(Prop prop) {
   bool& cleared = prop == Prop::DataType ? dataTypeCleared_ : addressingMethodCleared_;
   QString path;
-  const bool toNothing = HasElement() && !TypedElementReference(GetElement().Get(), prop) &&
+  const bool toNothing = HasElement() && !ReferenceOrNone(GetElement().Get(), prop) &&
                          SUCCEEDED(GetElement()->GetReferencePath(prop, &path)) && !path.isEmpty();
   if (!toNothing || cleared) return false;
   cleared = true;
@@ -139,8 +130,8 @@ void VTypedElementDlgData::SetCalibrationAccess(int access) {
 }
 
 bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool typed) {
-  dataType_ = loadedDataType_ = TypedElementReference(element, Prop::DataType);
-  addressingMethod_ = loadedAddressingMethod_ = TypedElementReference(element, Prop::AddressingMethod);
+  dataType_ = loadedDataType_ = ReferenceOrNone(element, Prop::DataType);
+  addressingMethod_ = loadedAddressingMethod_ = ReferenceOrNone(element, Prop::AddressingMethod);
   dataTypeCleared_ = addressingMethodCleared_ = false;
   // An element that leaves its access out reads as the model's default.
   calibrationAccess_.Load(element);
@@ -158,7 +149,7 @@ bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool typed) {
 void VTypedElementDlgData::StoreTypedValues(IElement* element, bool typed) {
   // A reference to nothing reads as none: written away only where the user chose "<None>".
   const auto differs = [element](Prop prop, const ElementPtr& wanted, bool cleared) {
-    if (!SameElementObject(TypedElementReference(element, prop).Get(), wanted.Get())) return true;
+    if (!SameElementObject(ReferenceOrNone(element, prop).Get(), wanted.Get())) return true;
     QString path;
     return !wanted && cleared && SUCCEEDED(element->GetReferencePath(prop, &path)) && !path.isEmpty();
   };

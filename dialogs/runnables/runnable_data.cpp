@@ -7,6 +7,7 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/runnables/runnable_strings.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/xml/identifier_rule.h"
@@ -24,8 +25,6 @@ namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
 
-bool SameRunnableObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
-
 QString RunnableShortNameOf(IElement* e) {
   QString name;
   if (e) ThrowIfFailed(e->GetShortName(&name));
@@ -33,13 +32,7 @@ QString RunnableShortNameOf(IElement* e) {
 }
 
 // A reference of the element, none when it leaves it out or the workspace cannot resolve it.
-ElementPtr RunnableRefOf(IElement* e, Prop p) {
-  ElementPtr target;
-  const HRESULT hr = e->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND || hr == S_FALSE) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
+ElementPtr RunnableRefOf(IElement* e, Prop p) { return ReferenceOrNone(e, p, {S_FALSE}); }
 
 int RunnableIntOf(IElement* e, Prop p) {
   QVariant v;
@@ -224,8 +217,8 @@ bool NamesMode(const VDisabledModeRow& row, const VBehaviourCandidate& m) {
 }  // namespace
 
 bool SameDisabledMode(const VBehaviourCandidate& a, const VBehaviourCandidate& b) {
-  return SameRunnableObject(a.port.Get(), b.port.Get()) && SameRunnableObject(a.group.Get(), b.group.Get()) &&
-         SameRunnableObject(a.element.Get(), b.element.Get());
+  return SameElementObject(a.port.Get(), b.port.Get()) && SameElementObject(a.group.Get(), b.group.Get()) &&
+         SameElementObject(a.element.Get(), b.element.Get());
 }
 
 std::vector<VBehaviourCandidate> VBehaviourPointDlgData::GetDisabledModes() const {
@@ -526,7 +519,7 @@ QStringList VRunnableDlgData::TakenNames(bool trigger) const {
     for (const auto& t : triggers_.Get()) names << t->GetName();
   } else {
     const auto takenOut = [&](IElement* p) {
-      return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameRunnableObject(gone.Get(), p); });
+      return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameElementObject(gone.Get(), p); });
     };
     if (HasElement())
       for (const bk::PointKind& pk : bk::PointKinds())
@@ -562,9 +555,9 @@ std::vector<VBehaviourPointDlgData*> VRunnableDlgData::GetPoints(bk::List list) 
 bool VRunnableDlgData::HasBehaviourPoint(const bk::Kind& k, const VBehaviourCandidate& c) const {
   for (const auto& p : (k.trigger ? triggers_ : points_).Get()) {
     const VBehaviourCandidate& t = p->GetTarget();
-    if (p->GetBehaviourKind().code == k.code && SameRunnableObject(t.port.Get(), c.port.Get()) &&
-        SameRunnableObject(t.element.Get(), c.element.Get()) && SameRunnableObject(t.source.Get(), c.source.Get()) &&
-        SameRunnableObject(t.toMode.Get(), c.toMode.Get()))
+    if (p->GetBehaviourKind().code == k.code && SameElementObject(t.port.Get(), c.port.Get()) &&
+        SameElementObject(t.element.Get(), c.element.Get()) && SameElementObject(t.source.Get(), c.source.Get()) &&
+        SameElementObject(t.toMode.Get(), c.toMode.Get()))
       return true;
   }
   return false;
@@ -605,7 +598,7 @@ void VRunnableDlgData::RemoveBehaviourPoint(VBehaviourPointDlgData* point) {
 VBehaviourPointDlgData* VRunnableDlgData::PointOf(IElement* e) const {
   for (const PointList* list : {&triggers_, &points_})
     for (const auto& p : list->Get())
-      if (p->HasElement() && SameRunnableObject(p->GetElement().Get(), e)) return p.Get();
+      if (p->HasElement() && SameElementObject(p->GetElement().Get(), e)) return p.Get();
   return nullptr;
 }
 
@@ -617,9 +610,9 @@ bool VRunnableDlgData::TakeOutBehaviourPoint(VBehaviourPointDlgData* point) {
   }
   // What is taken out already, here or by an earlier question, is not named again.
   const auto taken = [&](IElement* r) {
-    return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameRunnableObject(gone.Get(), r); }) ||
+    return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameElementObject(gone.Get(), r); }) ||
            std::any_of(pendingUses_.deleted.begin(), pendingUses_.deleted.end(),
-                       [&](const ElementPtr& gone) { return SameRunnableObject(gone.Get(), r); });
+                       [&](const ElementPtr& gone) { return SameElementObject(gone.Get(), r); });
   };
   VDeleteUses uses = UsesOfDelete(point->GetElement().Get(), taken);
   if (!uses.Empty() && !ConfirmDeleteOfReferenced(point->GetElement().Get(), uses)) return false;

@@ -8,6 +8,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/variants/variant_strings.h"
 #include "platform/objsrv/roles.h"
 
@@ -42,14 +43,6 @@ int IntOf(IElement* e, Prop p, int fallback) {
   QVariant v;
   ThrowIfFailed(e->GetProperty(p, &v));
   return v.isNull() ? fallback : v.toInt();
-}
-
-ComPtr<IElement> VariantRefOf(IElement* e, Prop p) {
-  ComPtr<IElement> target;
-  const HRESULT hr = e->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) return {};
-  ThrowIfFailed(hr);
-  return target;
 }
 
 // All elements of a kind in the model of the element.
@@ -137,14 +130,14 @@ bool VVariantConditionDlgData::Load(bool) {
     ThrowIfFailed(condition->GetModelTypeId(&k));
     if (k != kind::kPostBuildVariantCondition) return false;
     value_.Load(condition.Get());
-    criterionItem_ = VariantDataItemOf(VariantRefOf(condition.Get(), Prop::VariantCriterion).Get());
+    criterionItem_ = VariantDataItemOf(ReferenceOrNone(condition.Get(), Prop::VariantCriterion).Get());
   }
   loaded_ = true;
   criterion_.LoadValue(GetCriterionName());
   ComPtr<IElement> criterion = criterionItem_ ? criterionItem_->GetObject() : nullptr;
   if (!criterion) return false;
   valueNames_.clear();
-  ComPtr<IElement> method = VariantRefOf(criterion.Get(), Prop::CompuMethod);
+  ComPtr<IElement> method = ReferenceOrNone(criterion.Get(), Prop::CompuMethod);
   if (!method) return true;
   ComPtr<IElement> content;
   ThrowIfFailed(bo::GetCompuContent(method.Get(), 0, &content));
@@ -210,7 +203,7 @@ const std::map<QString, VSmartPtr<VDataItem>>& VVariantConditionDlgData::GetActi
       const QList<ComPtr<IElement>> values = VariantChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
       for (auto value = values.crbegin(); value != values.crend() && !active; ++value)
         active = IntOf(value->Get(), Prop::Value, -1) == GetValue() &&
-                 SameVariantObject(VariantRefOf(value->Get(), Prop::VariantCriterion).Get(), criterion.Get());
+                 SameVariantObject(ReferenceOrNone(value->Get(), Prop::VariantCriterion).Get(), criterion.Get());
     }
     if (active) activeVariants_.emplace(VariantNameOf(v->Get()), VariantDataItemOf(v->Get()));
   }
@@ -233,7 +226,7 @@ QString VVariantConditionDlgData::GetCriterionValuesText(const VSmartPtr<VDataIt
     if (!s->target) continue;
     const QList<ComPtr<IElement>> values = VariantChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
     for (auto value = values.crbegin(); value != values.crend(); ++value)
-      parts << VariantNameOf(VariantRefOf(value->Get(), Prop::VariantCriterion).Get()) + u'=' +
+      parts << VariantNameOf(ReferenceOrNone(value->Get(), Prop::VariantCriterion).Get()) + u'=' +
                    QString::number(IntOf(value->Get(), Prop::Value, -1));
   }
   return parts.join(u',');
