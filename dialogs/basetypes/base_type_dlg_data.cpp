@@ -129,12 +129,7 @@ bool VBaseTypeDlgData::Load(bool complete) {
 
 int VBaseTypeDlgData::Validate() {
   using namespace basetype_text;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kNameEdit;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kBaseType, name_, kNameEdit); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kBaseType, kNameEdit); r != -1) return r;
   // The sizes and the alignment, each with its own message.
   UpdateApplying();
   return ValidateFields();

@@ -150,10 +150,7 @@ bool VComponentPrototypeDlgData::IsControlReadOnly(int pageIndex, int controlId)
 }
 
 int VComponentPrototypeDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return pctl::kNameEdit;
-  }
+  if (const int r = CheckNameGiven(pctl::kNameEdit); r != -1) return r;
   bool renamed = true;
   if (HasElement()) {
     QString current;

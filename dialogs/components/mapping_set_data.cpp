@@ -145,10 +145,7 @@ bool VDataTypeMappingSetDlgData::Store(bool complete) {
 
 int VDataTypeMappingSetDlgData::Validate() {
   constexpr int kName = 16214;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
+  if (const int r = CheckNameGiven(kName); r != -1) return r;
   if (const int r = CheckShortName(name_, kName); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   return CheckSiblingNames(kind::kDataTypeMappingSet, name_, kName);

@@ -323,10 +323,7 @@ bool VStructuredConstantDlgData::StoreConstant(bool complete) {
 int VStructuredConstantDlgData::ValidateConstant(int referenceMessage) {
   if (!ConstantConfig()) return -1;
   if (!IsEmbedded()) {
-    if (name_.isEmpty()) {
-      ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-      return nameEdit_;
-    }
+    if (const int r = CheckNameGiven(nameEdit_); r != -1) return r;
     if (const int r = VDialogData::Validate(); r != -1) return r;
     if (const int r = CheckSiblingNames(kConstant, name_, nameEdit_); r != -1) return r;
   }

@@ -172,12 +172,7 @@ int VValueTextConstantDlgData::Validate() {
   if (ChecksValueFirst() || IsEmbedded())
     if (const int r = ValidateValue(); r != -1) return r;
   if (IsEmbedded()) return -1;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return nameEdit_;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kConstant, name_, nameEdit_); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kConstant, nameEdit_); r != -1) return r;
   return ChecksValueFirst() ? -1 : ValidateValue();
 }
 

@@ -164,12 +164,7 @@ bool VArrayAppDlgData::Load(bool complete) {
 }
 
 int VArrayAppDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return ArrayPage::kNameEdit;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kind::kDataType, name_, ArrayPage::kNameEdit); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kind::kDataType, ArrayPage::kNameEdit); r != -1) return r;
   if (!elementType) {
     ShowErrorMessage(agg_text::kArrayTypeMissing, {GetKindCaption()});
     return ArrayPage::kElementTypeEdit;

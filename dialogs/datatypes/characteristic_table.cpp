@@ -193,10 +193,7 @@ std::map<int, VTableAxisRow*> VCharacteristicTableAppDlgData::Axes() const {
 }
 
 int VCharacteristicTableAppDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return TablePage::kNameEdit;
-  }
+  if (const int r = CheckNameGiven(TablePage::kNameEdit); r != -1) return r;
   if (const int category = GetCategory(); category >= 0 && category <= 2 && int(Axes().size()) != category + 1) {
     const int questions[] = {agg_text::kCurveAxes, agg_text::kMapAxes, agg_text::kCuboidAxes};
     if (AskYesNo(questions[category]) != IDYES) return TablePage::kCategoryCombo;

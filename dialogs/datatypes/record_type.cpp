@@ -157,12 +157,7 @@ bool VRecordAppDlgData::Load(bool complete) {
 }
 
 int VRecordAppDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return VRecordAppPropPage::kNameEdit;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  return CheckSiblingNames(kind::kDataType, name_, VRecordAppPropPage::kNameEdit);
+  return ValidateNameAndSiblings(kind::kDataType, VRecordAppPropPage::kNameEdit);
 }
 
 void VRecordAppDlgData::StoreName() {

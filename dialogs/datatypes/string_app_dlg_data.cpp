@@ -98,12 +98,7 @@ bool VStringAppDlgData::Load(bool complete) {
 }
 
 int VStringAppDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kNameEdit;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(mr::objsrv::kind::kDataType, name_, kNameEdit); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(mr::objsrv::kind::kDataType, kNameEdit); r != -1) return r;
   // A size or fill character the model cannot hold is refused instead of being cut.
   for (VStringCountField* count : {&size, &fillCharacter})
     if (const VFieldError e = count->Validate()) {

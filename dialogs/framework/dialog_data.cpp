@@ -84,6 +84,18 @@ bool VDialogData::CreateInPackage(int kind, const VElementCheck& accept, const V
   return CreateElementIn(package ? package->GetObject().Get() : nullptr, kind, GetName(), accept, arguments);
 }
 
+int VDialogData::CheckNameGiven(int controlId) {
+  if (!name_.isEmpty()) return -1;
+  ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+  return controlId;
+}
+
+int VDialogData::ValidateNameAndSiblings(int modelTypeId, int nameControlId) {
+  if (const int r = CheckNameGiven(nameControlId); r != -1) return r;
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  return CheckSiblingNames(modelTypeId, name_, nameControlId);
+}
+
 int VDialogData::CheckShortName(const QString& name, int controlId) {
   if (const int id = GetShortNameErrorId(name)) {
     ShowErrorMessage(id, {GetKindCaption()});

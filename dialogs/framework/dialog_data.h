@@ -307,6 +307,11 @@ class VDialogData : public VIRefCount {
   static bool DetailAnswersRole(mr::objsrv::IElement* dataType, const mr::com::Iid& role);
 
   // --- name, clash and reference checks (dialog_data.cpp) ----------------------------------
+  // The name is given: else the message that names the kind, and the control.
+  int CheckNameGiven(int controlId);
+  // The checks of an element named among its kind's siblings: a name given, the shared checks,
+  // then no sibling of the kind has the name. The control of the first that fails, or -1.
+  int ValidateNameAndSiblings(int modelTypeId, int nameControlId);
   int CheckShortName(const QString& name, int controlId);
   static int GetShortNameErrorId(const QString& name);
   int CheckNameUnique(int modelTypeId, const QString& name, ElementPtr owner, int controlId);

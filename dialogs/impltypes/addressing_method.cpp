@@ -27,10 +27,7 @@ bool VSwAddrMethodDlgData::Load(bool complete) {
 }
 
 int VSwAddrMethodDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kNameEdit;
-  }
+  if (const int r = CheckNameGiven(kNameEdit); r != -1) return r;
   if (const int r = CheckShortName(name_, kNameEdit); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   return CheckSiblingNames(kAddressingMethod, name_, kNameEdit);

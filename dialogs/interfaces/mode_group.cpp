@@ -245,12 +245,7 @@ bool VModeDeclarationGroupDlgData::Store(bool complete) {
 
 int VModeDeclarationGroupDlgData::Validate() {
   constexpr int kName = mode_ctl::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kind::kModeDeclarationGroup, name_, kName); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kind::kModeDeclarationGroup, kName); r != -1) return r;
   if (GetModes().empty()) {
     ShowErrorMessage(interface_text::kNoModes);
     return mode_ctl::kModesGrid;

@@ -30,10 +30,7 @@ bool VBlueprintMappingSetDlgData::Load(bool complete) {
 
 int VBlueprintMappingSetDlgData::Validate() {
   constexpr int kName = VBlueprintMappingSetPropPage::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
+  if (const int r = CheckNameGiven(kName); r != -1) return r;
   if (const int r = CheckShortName(name_, kName); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   // Sets are checked against the names of their own kind.

@@ -78,10 +78,7 @@ bool VPackageDlgData::Load(bool complete) {
 
 int VPackageDlgData::Validate() {
   constexpr int kName = VPackagePropPage::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
+  if (const int r = CheckNameGiven(kName); r != -1) return r;
   if (const int r = CheckShortName(name_, kName); r != -1) return r;
   if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
   QString current;

@@ -690,10 +690,7 @@ bool VECUCompositionDlgData::Load(bool complete) {
 }
 
 int VECUCompositionDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return 16214;
-  }
+  if (const int r = CheckNameGiven(16214); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   // A manual naming the user emptied is incomplete.
   if (compositionHandling.Get() == 0 && compositionName.IsDirty() && compositionName.Get().isEmpty()) {

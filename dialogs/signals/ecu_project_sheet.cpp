@@ -183,10 +183,7 @@ VExternalFilesDlgData* VECUProjectDlgData::GetExternalFilesDlgData() {
 }
 
 int VECUProjectDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return pctl::kNameEdit;
-  }
+  if (const int r = CheckNameGiven(pctl::kNameEdit); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   QString current;
   if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));

@@ -153,10 +153,7 @@ void VSignalGroupDlgData::RemoveSignal(const QString& key) {
 bool VSignalGroupDlgData::ContainsSignal(IElement* signal) const { return signal && members_.count(SignalKeyOf(signal)); }
 
 int VSignalGroupDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return gctl::kNameEdit;
-  }
+  if (const int r = CheckNameGiven(gctl::kNameEdit); r != -1) return r;
   QString current;
   if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
   if (!HasElement() || QString::compare(current, name_, Qt::CaseSensitive) != 0)

@@ -179,12 +179,7 @@ int VDataConstrDlgData::ValidateRange(const VConstraintRangeFields& range, int l
 }
 
 int VDataConstrDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return PDataConstraintSheet::kNameEdit;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kDataConstraint, name_, PDataConstraintSheet::kNameEdit); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kDataConstraint, PDataConstraintSheet::kNameEdit); r != -1) return r;
   if (physical.specified)
     if (const int r = ValidateRange(physical, PDataConstraintSheet::kPhysicalLower, PDataConstraintSheet::kPhysicalUpper); r != -1) return r;
   if (internal.specified)

@@ -50,12 +50,7 @@ bool VUnitDlgData::Load(bool complete) {
 
 int VUnitDlgData::Validate() {
   constexpr int kName = VUnitPropPage::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  return CheckSiblingNames(kUnit, name_, kName);
+  return ValidateNameAndSiblings(kUnit, kName);
 }
 
 bool VUnitDlgData::CreateElement() { return CreateInPackage(kUnit, &bo::Answers<IUnit>); }
