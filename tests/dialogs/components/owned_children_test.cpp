@@ -26,38 +26,35 @@ class OwnedChildrenTest : public DialogTest {
   VSmartPtr<VComponentTypeDlgData> type;
 };
 
+using OwnedChildParent = VComponentTypeDlgData;
+
+// A row of the table: how a child of the kind is made, held by the type and let go.
+struct OwnedChildCase {
+  const char* kind;
+  std::function<VSmartPtr<VDialogData>(VDialogData* parent)> make;
+  std::function<void(OwnedChildParent*, VDialogData*)> add;
+  std::function<void(OwnedChildParent*, VDialogData*)> remove;
+};
+
+template <class Child>
+OwnedChildCase OwnedChildRow(const char* kind, void (OwnedChildParent::*add)(Child*),
+                             void (OwnedChildParent::*remove)(VDialogData*)) {
+  return {kind, [](VDialogData* parent) { return VSmartPtr<VDialogData>(new Child(parent, nullptr)); },
+          [add](OwnedChildParent* type, VDialogData* child) { (type->*add)(static_cast<Child*>(child)); },
+          [remove](OwnedChildParent* type, VDialogData* child) { (type->*remove)(child); }};
+}
+
 TEST_F(OwnedChildrenTest, AChildIsNewUntilItsComponentTypeHoldsIt) {
-  using T = VComponentTypeDlgData;
-  struct Case {
-    const char* kind;
-    std::function<VSmartPtr<VDialogData>(VDialogData* parent)> make;
-    std::function<void(T*, VDialogData*)> add;
-    std::function<void(T*, VDialogData*)> remove;
-  } cases[] = {
-      {"calibration parameter",
-       [](VDialogData* p) { return VSmartPtr<VDialogData>(new VCalibrationParameterDlgData(p, nullptr)); },
-       [](T* t, VDialogData* c) { t->AddCalibrationParameter(static_cast<VCalibrationParameterDlgData*>(c)); },
-       [](T* t, VDialogData* c) { t->RemoveCalibrationParameter(c); }},
-      {"per-instance memory",
-       [](VDialogData* p) { return VSmartPtr<VDialogData>(new VPerInstanceMemoryDlgData(p, nullptr)); },
-       [](T* t, VDialogData* c) { t->AddPerInstanceMemory(static_cast<VPerInstanceMemoryDlgData*>(c)); },
-       [](T* t, VDialogData* c) { t->RemovePerInstanceMemory(c); }},
-      {"runnable", [](VDialogData* p) { return VSmartPtr<VDialogData>(new VRunnableDlgData(p, nullptr)); },
-       [](T* t, VDialogData* c) { t->AddRunnable(static_cast<VRunnableDlgData*>(c)); },
-       [](T* t, VDialogData* c) { t->RemoveRunnable(c); }},
-      {"exclusive area", [](VDialogData* p) { return VSmartPtr<VDialogData>(new VExclusiveAreaDlgData(p, nullptr)); },
-       [](T* t, VDialogData* c) { t->AddExclusiveArea(static_cast<VExclusiveAreaDlgData*>(c)); },
-       [](T* t, VDialogData* c) { t->RemoveExclusiveArea(c); }},
-      {"inter-runnable variable",
-       [](VDialogData* p) { return VSmartPtr<VDialogData>(new VInterRunnableVarDlgData(p, nullptr)); },
-       [](T* t, VDialogData* c) { t->AddInterRunnableVariable(static_cast<VInterRunnableVarDlgData*>(c)); },
-       [](T* t, VDialogData* c) { t->RemoveInterRunnableVariable(c); }},
-      {"NV block descriptor",
-       [](VDialogData* p) { return VSmartPtr<VDialogData>(new VNVBlockDescriptorDlgData(p, nullptr)); },
-       [](T* t, VDialogData* c) { t->AddNVBlockDescriptor(static_cast<VNVBlockDescriptorDlgData*>(c)); },
-       [](T* t, VDialogData* c) { t->RemoveNVBlockDescriptor(c); }},
+  using P = OwnedChildParent;
+  const OwnedChildCase cases[] = {
+      OwnedChildRow("calibration parameter", &P::AddCalibrationParameter, &P::RemoveCalibrationParameter),
+      OwnedChildRow("per-instance memory", &P::AddPerInstanceMemory, &P::RemovePerInstanceMemory),
+      OwnedChildRow("runnable", &P::AddRunnable, &P::RemoveRunnable),
+      OwnedChildRow("exclusive area", &P::AddExclusiveArea, &P::RemoveExclusiveArea),
+      OwnedChildRow("inter-runnable variable", &P::AddInterRunnableVariable, &P::RemoveInterRunnableVariable),
+      OwnedChildRow("NV block descriptor", &P::AddNVBlockDescriptor, &P::RemoveNVBlockDescriptor),
   };
-  for (const Case& c : cases) {
+  for (const OwnedChildCase& c : cases) {
     SCOPED_TRACE(c.kind);
     VSmartPtr<VDialogData> child = c.make(type.Get());
     EXPECT_TRUE(child->IsNew());
