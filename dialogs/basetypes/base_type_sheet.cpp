@@ -114,11 +114,7 @@ void VBaseTypePropPage::OnPlatformSpecific() {
 // --- sheet -----------------------------------------------------------------------------------
 
 VBaseTypePropSheet::VBaseTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VBaseTypeDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VBaseTypeDlgData(config)), parent) {
   AddSheetPages(*this, {&PageOf<VBaseTypePropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
-void VBaseTypePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -351,16 +351,11 @@ VBlueprintPortPrototypeComSpecsPropPage::VBlueprintPortPrototypeComSpecsPropPage
 
 VBlueprintPortPrototypePropSheet::VBlueprintPortPrototypePropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                    QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VBlueprintPortPrototypeDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VBlueprintPortPrototypeDlgData(config)), parent) {
   AddDataPage(new VBlueprintPortPrototypePropPage(GetDlgData()));
   comSpecsPage_ = new VBlueprintPortPrototypeComSpecsPropPage(GetDlgData());
   AddDataPage(comSpecsPage_);
   AddSheetPages(*this, {}, sheet_pages::kPackageAndDescription, config);
-}
-
-void VBlueprintPortPrototypePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
 }
 
 void VBlueprintPortPrototypePropSheet::SetComSpecToSelect(const QString& name) {

@@ -9,6 +9,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 class VBlueprintPortPrototypeDlgData;
@@ -128,11 +129,10 @@ class VBlueprintPortPrototypeComSpecsPropPage : public VPrototypeListPage {
   explicit VBlueprintPortPrototypeComSpecsPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VBlueprintPortPrototypePropSheet : public VMerovanDataPropSheet {
+class VBlueprintPortPrototypePropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VBlueprintPortPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
   // Opens on the entries with that element's selected.
   void SetComSpecToSelect(const QString& name);
 

@@ -302,11 +302,7 @@ bool VComponentPrototypePropPage::ShowReferenceProperties(int editId) {
 }
 
 VComponentPrototypePropSheet::VComponentPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VComponentPrototypeDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VComponentPrototypeDlgData(config)), parent) {
   AddSheetPages(*this, {&PageOf<VComponentPrototypePropPage>}, sheet_pages::kDescription, config);
 }
 
-void VComponentPrototypePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -5,6 +5,7 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 // The controls of the "Component Prototype" page.
@@ -69,9 +70,8 @@ class VComponentPrototypePropPage : public VTypedPage<VComponentPrototypeDlgData
   bool FromControls(VComponentPrototypeDlgData&, bool) override { return true; }
 };
 
-class VComponentPrototypePropSheet : public VMerovanDataPropSheet {
+class VComponentPrototypePropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VComponentPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

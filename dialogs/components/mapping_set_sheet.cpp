@@ -517,14 +517,10 @@ void VDataTypeMapDlg::reject() {
 // ---- the sheet ---------------------------------------------------------------------------
 
 VDataTypeMappingSetPropSheet::VDataTypeMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VDataTypeMappingSetDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VDataTypeMappingSetDlgData(config)), parent) {
   AddSheetPages(
       *this,
       {&PageOf<VDataTypeMappingSetPropPage>, &PageOf<VModeRequestTypeMapPropPage>, &PageOf<VDataTypeMapPropPage>},
       sheet_pages::kPackageAndDescription, config);
 }
 
-void VDataTypeMappingSetPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -213,7 +213,7 @@ bool VCompuMethodPropPage::ShowReferenceProperties(int editId) {
 // ---- sheet
 
 VCompuMethodPropSheet::VCompuMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCompuMethodDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VCompuMethodDlgData(config)), parent) {
   if (!config) return;
   methodPage = new VCompuMethodPropPage(GetDlgData());
   intToPhysPage = new VCompuScalesPropPage(GetDlgData(), compu::kIntToPhys);
@@ -298,7 +298,3 @@ void VCompuMethodPropSheet::RefreshScaleControls() {
   }
 }
 
-void VCompuMethodPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

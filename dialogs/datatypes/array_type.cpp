@@ -299,13 +299,9 @@ bool VArrayAppPropPage::SelectReference(int editId) {
 // --- sheet -------------------------------------------------------------------------------------
 
 VArrayAppPropSheet::VArrayAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VArrayAppDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VArrayAppDlgData(config)), parent) {
   AddSheetPages(*this, {&PageOf<VArrayAppPropPage>},
                 agg::IsEmbeddedConfig(config) ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription,
                 config);
 }
 
-void VArrayAppPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

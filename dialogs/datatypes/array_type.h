@@ -6,6 +6,7 @@
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 // The array's size: the decimal text its edit shows (a size left out reads as 0), stored as its
@@ -109,9 +110,8 @@ class VArrayAppPropPage : public VTypedPage<VArrayAppDlgData> {
   bool filling_ = false;
 };
 
-class VArrayAppPropSheet : public VMerovanDataPropSheet {
+class VArrayAppPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VArrayAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

@@ -329,12 +329,12 @@ bool VAxisAppPropPage::ShowReferenceProperties(int editId) {
 // --- sheet -------------------------------------------------------------------------------------
 
 VAxisAppPropSheet::VAxisAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VAxisAppDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VAxisAppDlgData(config)), parent) {
   AddPages();
 }
 
 VAxisAppPropSheet::VAxisAppPropSheet(const VSmartPtr<VDialogData>& axis, QWidget* parent)
-    : VMerovanDataPropSheet(axis, parent) {
+    : VElementPropSheet(axis, parent) {
   AddPages();
 }
 
@@ -347,7 +347,3 @@ void VAxisAppPropSheet::AddPages() {
   if (GetDlgData()->HasElement() && config && config->GetObject()) PrepareProperty(config->GetObject());
 }
 
-void VAxisAppPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -8,6 +8,7 @@
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 class VAxisAppDlgConfig;
@@ -119,13 +120,12 @@ class VAxisAppPropPage : public VTypedPage<VAxisAppDlgData> {
   bool ToControls(VAxisAppDlgData& axis, bool complete) override;
 };
 
-class VAxisAppPropSheet : public VMerovanDataPropSheet {
+class VAxisAppPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VAxisAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   // On the axis dialog data of a characteristic table.
   explicit VAxisAppPropSheet(const VSmartPtr<VDialogData>& axis, QWidget* parent = nullptr);
-  void NotifyStored() override;
 
  private:
   void AddPages();

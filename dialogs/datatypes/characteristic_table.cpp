@@ -638,11 +638,7 @@ void VCharacteristicTableAppPropPage::OnMoveAxis(bool up) {
 
 VCharacteristicTableAppPropSheet::VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                    QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCharacteristicTableAppDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VCharacteristicTableAppDlgData(config)), parent) {
   AddSheetPages(*this, {&PageOf<VCharacteristicTableAppPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
-void VCharacteristicTableAppPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

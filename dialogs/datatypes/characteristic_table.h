@@ -10,6 +10,7 @@
 #include "dialogs/datatypes/axis_type.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/row_list_field.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
 
@@ -181,9 +182,8 @@ class VCharacteristicTableAppPropPage : public VTypedPage<VCharacteristicTableAp
   VSelectionNotifyListCtrl* list_ = nullptr;
 };
 
-class VCharacteristicTableAppPropSheet : public VMerovanDataPropSheet {
+class VCharacteristicTableAppPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

@@ -405,7 +405,7 @@ bool VRecordElementsAppPropPage::ControlsToData(bool complete) {
 // --- sheet -------------------------------------------------------------------------------------
 
 VRecordAppPropSheet::VRecordAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VRecordAppDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VRecordAppDlgData(config)), parent) {
   AddDataPage(new VRecordAppPropPage(GetDlgData()));
   AddDataPage(elements_ = new VRecordElementsAppPropPage(GetDlgData()));
   AddSheetPages(*this, {},
@@ -413,7 +413,3 @@ VRecordAppPropSheet::VRecordAppPropSheet(const VSmartPtr<VDialogConfig>& config,
                 config);
 }
 
-void VRecordAppPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -12,6 +12,7 @@
 #include "dialogs/framework/nested_sheet_page.h"
 #include "dialogs/framework/ordered_list_page.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
 
@@ -149,11 +150,10 @@ class VRecordElementsAppPropPage : public VTypedDataPage<VOrderedListPage, VReco
   VRecordElementAppNestedPropSheet* elementSheet_ = nullptr;
 };
 
-class VRecordAppPropSheet : public VMerovanDataPropSheet {
+class VRecordAppPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VRecordAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
   VRecordElementsAppPropPage* ElementsPage() const { return elements_; }
 
  private:

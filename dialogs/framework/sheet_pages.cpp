@@ -15,3 +15,8 @@ void AddSheetPages(VMerovanDataPropSheet& sheet, std::initializer_list<VPageFact
   else if (flags & sheet_pages::kAnnounceElement)
     sheet.PrepareProperty(VDataManager::WrapObject(data->GetElement().Get()));
 }
+
+void VElementPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

@@ -31,3 +31,12 @@ inline constexpr unsigned kAnnounceElement = 4;
 // configuration's object when a configuration is given, else (kAnnounceElement) from the element.
 void AddSheetPages(VMerovanDataPropSheet& sheet, std::initializer_list<VPageFactory> pages, unsigned flags,
                    VPageFactory packagePage, const VSmartPtr<VDialogConfig>& config);
+
+// The sheet of an element the sheet may make: after a store it tells everyone of the element when
+// it is new (AnnounceNewElement), so that the caller of a "new" sheet finds what it created.
+class VElementPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  using VMerovanDataPropSheet::VMerovanDataPropSheet;
+  void NotifyStored() override;
+};

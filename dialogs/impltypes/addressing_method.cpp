@@ -50,11 +50,7 @@ VSwAddrMethodPropPage::VSwAddrMethodPropPage(VSmartPtr<VDialogData> data)
 }
 
 VSwAddrMethodPropSheet::VSwAddrMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VSwAddrMethodDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VSwAddrMethodDlgData(config)), parent) {
   AddSheetPages(*this, {&PageOf<VSwAddrMethodPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
-void VSwAddrMethodPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -3,6 +3,7 @@
 // parameters, per-instance memories and NV block descriptors refer to; its sheet edits the name,
 // the package and the description.
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "dialogs/impltypes/impltype_strings.h"
 
@@ -26,9 +27,8 @@ class VSwAddrMethodPropPage : public VTypedPage<VSwAddrMethodDlgData> {
   explicit VSwAddrMethodPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VSwAddrMethodPropSheet : public VMerovanDataPropSheet {
+class VSwAddrMethodPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VSwAddrMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

@@ -1128,16 +1128,11 @@ VVariableParameterMappingPropSheet::VVariableParameterMappingPropSheet(VPortInte
 
 VPortInterfaceMappingSetPropSheet::VPortInterfaceMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                      QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VPortInterfaceMappingSetDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VPortInterfaceMappingSetDlgData(config)), parent) {
   AddDataPage(new VPortInterfaceMappingSetPropPage(GetDlgData()));
   mappingsPage_ = new VPortInterfaceMappingsPropPage(GetDlgData());
   AddDataPage(mappingsPage_);
   AddSheetPages(*this, {}, sheet_pages::kPackageAndDescription, config);
-}
-
-void VPortInterfaceMappingSetPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
 }
 
 void VPortInterfaceMappingSetPropSheet::SetMappingToSelect(const QString& name) {

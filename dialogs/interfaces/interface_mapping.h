@@ -10,6 +10,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/row_list_field.h"
 #include "dialogs/framework/table_dialog.h"
 #include "dialogs/framework/typed_page.h"
@@ -325,11 +326,10 @@ class VVariableParameterMappingPropSheet : public VTableDialog {
   VVariableParameterMappinPropPage* second_ = nullptr;
 };
 
-class VPortInterfaceMappingSetPropSheet : public VMerovanDataPropSheet {
+class VPortInterfaceMappingSetPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VPortInterfaceMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
   bool PrepareAfterLoad() override;
   // Opens on the mappings with the mapping of that name selected.
   void SetMappingToSelect(const QString& name);

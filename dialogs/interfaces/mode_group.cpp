@@ -326,13 +326,8 @@ bool VModeDeclarationGroupPropPage::FromControls(VModeDeclarationGroupDlgData& g
 }
 
 VModeDeclarationGroupPropSheet::VModeDeclarationGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VModeDeclarationGroupDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VModeDeclarationGroupDlgData(config)), parent) {
   AddSheetPages(*this, {&PageOf<VModeDeclarationGroupPropPage>}, sheet_pages::kPackageAndDescription, config);
-}
-
-void VModeDeclarationGroupPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
 }
 
 // ---- mode sheet

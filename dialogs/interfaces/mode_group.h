@@ -7,6 +7,7 @@
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/framework/popup_child_list.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 class VModeDeclarationGroupDlgData;
@@ -133,11 +134,10 @@ class VModeDeclarationGroupPropPage : public VTypedPage<VModeDeclarationGroupDlg
   VPopupChildList* modes_;
 };
 
-class VModeDeclarationGroupPropSheet : public VMerovanDataPropSheet {
+class VModeDeclarationGroupPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VModeDeclarationGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };
 
 // "Properties" (14420) of one mode.

@@ -767,7 +767,7 @@ bool VECUCompositionDlgData::IsControlVisible(int pageIndex, int controlId) cons
 }
 
 VECUCompositionPropSheet::VECUCompositionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VECUCompositionDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VECUCompositionDlgData(config)), parent) {
   auto* ecuConfig = dynamic_cast<VECUCompositionDlgConfig*>(config.Get());
   if (ecuConfig && ecuConfig->IsPortList()) {
     ports_ = new VECUPortPrototypeListPropPage_AR4(GetDlgData());
@@ -779,11 +779,6 @@ VECUCompositionPropSheet::VECUCompositionPropSheet(const VSmartPtr<VDialogConfig
   AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr, kind::kEcuSwComposition));
   AddDataPage(new VDescriptionPropPage(GetDlgData()));
   if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
-}
-
-void VECUCompositionPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
 }
 
 VECUCompositionPropSheet::~VECUCompositionPropSheet() {

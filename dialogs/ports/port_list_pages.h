@@ -13,6 +13,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/framework/nested_sheet_page.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/signals/signals_strings.h"
 #include "platform/gui/report_list.h"
 
@@ -178,12 +179,11 @@ class VECUCompositionDlgData
 // The ECU composition sheet: in its full form the composition, the System page, the package
 // (with the sub-element naming) and the description; in its port-list form (the configuration's
 // flag) the port list alone.
-class VECUCompositionPropSheet : public VMerovanDataPropSheet {
+class VECUCompositionPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VECUCompositionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   ~VECUCompositionPropSheet() override;
-  void NotifyStored() override;
 
  private:
   VECUPortPrototypeListPropPage_AR4* ports_ = nullptr;

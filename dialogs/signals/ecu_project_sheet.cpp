@@ -425,7 +425,7 @@ bool VExternalFilesPropPage::Import(int choice) {
 // ---- sheet -------------------------------------------------------------------------------
 
 VECUProjectPropSheet::VECUProjectPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VECUProjectDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VECUProjectDlgData(config)), parent) {
   auto* data = DataAs<VECUProjectDlgData>();
   AddDataPage(new VECUProjectPropPage(GetDlgData()));
   if (const auto project = data->GetECUProject()) {
@@ -452,7 +452,3 @@ VECUProjectPropSheet::~VECUProjectPropSheet() {
   if (VWorkspace* workspace = VWorkspace::Current()) workspace->ResumeFileWatchAndCheck(savedWatchState_);
 }
 
-void VECUProjectPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -7,6 +7,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/packages/external_files.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "dialogs/signals/signals_strings.h"
 
@@ -105,12 +106,11 @@ class VExternalFilesPropPage : public VTypedDataPage<VMerovanDataPropPage, VECUP
   bool filling_ = false;
 };
 
-class VECUProjectPropSheet : public VMerovanDataPropSheet {
+class VECUProjectPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VECUProjectPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   ~VECUProjectPropSheet() override;
-  void NotifyStored() override;
   // Null when the project has no project-assistant file with readable folders.
   VExternalFilesPropPage* ExternalFilesPage() const { return external_; }
 

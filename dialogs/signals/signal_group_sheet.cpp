@@ -299,7 +299,7 @@ void VSignalsPropPage::OnRemove() {
 }
 
 VSignalGroupPropSheet::VSignalGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VSignalGroupDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VSignalGroupDlgData(config)), parent) {
   AddDataPage(new VSignalGroupPropPage(GetDlgData()));
   AddDataPage(new VSignalsPropPage(GetDlgData()));
   if (DataTransformationOf(GetDlgData()->GetElement().Get()))
@@ -309,7 +309,3 @@ VSignalGroupPropSheet::VSignalGroupPropSheet(const VSmartPtr<VDialogConfig>& con
   AddSheetPages(*this, {}, sheet_pages::kDescription, config);
 }
 
-void VSignalGroupPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -6,6 +6,7 @@
 
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "dialogs/signals/signals_strings.h"
 
@@ -88,9 +89,8 @@ class VSignalsPropPage : public VTypedDataPage<VMerovanDataPropPage, VSignalGrou
   VAdvancedListCtrl* list_ = nullptr;
 };
 
-class VSignalGroupPropSheet : public VMerovanDataPropSheet {
+class VSignalGroupPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VSignalGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

@@ -304,11 +304,7 @@ void VDataConstrPropPage::OnInfiniteClicked(int box, int edit, const QString& in
 // --- sheet -----------------------------------------------------------------------------------
 
 VDataConstrPropSheet::VDataConstrPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VDataConstrDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VDataConstrDlgData(config)), parent) {
   AddSheetPages(*this, {&PageOf<VDataConstrPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
-void VDataConstrPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -4,6 +4,7 @@
 // description pages.
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "dialogs/units/unit_strings.h"
 
@@ -93,9 +94,8 @@ class VDataConstrPropPage : public VTypedPage<VDataConstrDlgData> {
   void OnInfiniteClicked(int box, int edit, const QString& infinityText);
 };
 
-class VDataConstrPropSheet : public VMerovanDataPropSheet {
+class VDataConstrPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VDataConstrPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

@@ -72,11 +72,7 @@ VUnitPropPage::VUnitPropPage(VSmartPtr<VDialogData> data)
 }
 
 VUnitPropSheet::VUnitPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VUnitDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VUnitDlgData(config)), parent) {
   AddSheetPages(*this, {&PageOf<VUnitPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
-void VUnitPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -3,6 +3,7 @@
 // description pages.
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "dialogs/units/unit_strings.h"
 
@@ -45,9 +46,8 @@ class VUnitPropPage : public VTypedPage<VUnitDlgData> {
   explicit VUnitPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VUnitPropSheet : public VMerovanDataPropSheet {
+class VUnitPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VUnitPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };
