@@ -256,14 +256,11 @@ void VApplicationConstantDlgData::SetValueType(int type) {
   if (!valueType_.Set(type)) valueType_.LoadValue(kNoType);
 }
 
-void VApplicationConstantDlgData::Assign(const VDialogData& other) {
-  VValueTextConstantDlgData::Assign(other);
-  if (auto* o = dynamic_cast<const VApplicationConstantDlgData*>(&other)) {
-    valueType_ = o->valueType_;
-    loadedType_ = o->loadedType_;
-    typeLoaded_ = o->typeLoaded_;
-    unit_ = o->unit_;
-  }
+void VApplicationConstantDlgData::AssignOwn(const VApplicationConstantDlgData& other) {
+  valueType_ = other.valueType_;
+  loadedType_ = other.loadedType_;
+  typeLoaded_ = other.typeLoaded_;
+  unit_ = other.unit_;
 }
 
 QString VApplicationConstantDlgData::CategoryOfType(int type) {

@@ -160,7 +160,7 @@ class VApplicationConstantDlgData : public VDlgDataOf<VApplicationConstantDlgDat
   explicit VApplicationConstantDlgData(const VSmartPtr<VDialogConfig>& config);
   // The unit reference is shared.
   VApplicationConstantDlgData(const VApplicationConstantDlgData& other) = default;
-  void Assign(const VDialogData& other) override;
+  void AssignOwn(const VApplicationConstantDlgData& other);
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 

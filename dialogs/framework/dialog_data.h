@@ -408,16 +408,24 @@ class VDialogData : public VIRefCount {
 };
 
 // The part of a dialog data that each kind would otherwise write again: the copy Clone makes (by
-// the derived class's copy constructor) and the kind caption from its string id (0: the
-// caption of the base). A data derives from VDlgDataOf<VMyDlgData, VMyBase, my_text::kCaption>
-// and declares only its fields and its Load / Store / Validate; a data whose copy must differ
-// (children left out, copies of its own) still overrides Clone.
+// the derived class's copy constructor), Assign (the base's state, then from a data of the same
+// kind what the derived class's public AssignOwn takes, when it has one) and the kind caption from its
+// string id (0: the caption of the base). A data derives from
+// VDlgDataOf<VMyDlgData, VMyBase, my_text::kCaption> and declares only its fields and its
+// Load / Store / Validate; a data whose copy must differ (children left out, copies of its own)
+// still overrides Clone.
 template <class Derived, class Base = VDialogData, int CaptionId = 0>
 class VDlgDataOf : public Base {
  public:
   using Base::Base;
   VSmartPtr<VDialogData> Clone() const override {
     return VSmartPtr<VDialogData>(new Derived(static_cast<const Derived&>(*this)));
+  }
+  void Assign(const VDialogData& other) override {
+    Base::Assign(other);
+    if constexpr (requires(Derived& self, const Derived& from) { self.AssignOwn(from); })
+      if (const auto* from = dynamic_cast<const Derived*>(&other); from && from != this)
+        static_cast<Derived*>(this)->AssignOwn(*from);
   }
   QString GetKindCaption() const override {
     if constexpr (CaptionId != 0)

@@ -150,11 +150,6 @@ VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* pare
   errorCode.Set(code);
 }
 
-void VApplicationErrorDlgData::Assign(const VDialogData& other) {
-  VDialogData::Assign(other);
-  if (auto* e = dynamic_cast<const VApplicationErrorDlgData*>(&other)) errorCode.Set(e->errorCode.Get());
-}
-
 bool VApplicationErrorDlgData::Load(bool complete) {
   if (complete && parent_) return true;
   VWspReadAccess access;

@@ -47,7 +47,7 @@ class VApplicationErrorDlgData
   VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new error of the interface's list (editable as the interface is).
   VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
-  void Assign(const VDialogData& other) override;
+  void AssignOwn(const VApplicationErrorDlgData& other) { errorCode.Set(other.errorCode.Get()); }
   bool Load(bool complete = true) override;
   // Its own sheet registers the error with the interface, whose Store writes it; an error of no
   // interface writes its element.

@@ -113,14 +113,11 @@ VVariantConditionDlgData::VVariantConditionDlgData(const VVariantConditionDlgDat
       criterionItem_(other.criterionItem_),
       valueNames_(other.valueNames_) {}
 
-void VVariantConditionDlgData::Assign(const VDialogData& other) {
-  VDialogData::Assign(other);
-  if (const auto* c = dynamic_cast<const VVariantConditionDlgData*>(&other)) {
-    value_ = c->value_;
-    criterion_ = c->criterion_;
-    elementItem_ = c->elementItem_;
-    criterionItem_ = c->criterionItem_;
-  }
+void VVariantConditionDlgData::AssignOwn(const VVariantConditionDlgData& other) {
+  value_ = other.value_;
+  criterion_ = other.criterion_;
+  elementItem_ = other.elementItem_;
+  criterionItem_ = other.criterionItem_;
 }
 
 bool VVariantConditionDlgData::Load(bool) {

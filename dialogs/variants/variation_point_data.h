@@ -30,7 +30,7 @@ class VVariantConditionDlgData : public VDlgDataOf<VVariantConditionDlgData> {
   explicit VVariantConditionDlgData(const ElementPtr& condition);
   VVariantConditionDlgData(const VVariantConditionDlgData& other);
 
-  void Assign(const VDialogData& other) override;
+  void AssignOwn(const VVariantConditionDlgData& other);
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
