@@ -79,7 +79,7 @@ VFieldError VBaseTypeNumberField::Validate() const {
 // --- base type -------------------------------------------------------------------------------
 
 VBaseTypeDlgData::VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config),
+    : VDlgDataOf(config),
       encoding_(kEncodingCombo, Prop::BaseTypeEncoding, kEncodingValues, 12),
       byteOrder_(kByteOrderCombo, Prop::ByteOrder, kByteOrderValues) {
   nativeDeclaration_.LeaveOutWhenEmpty();
@@ -97,10 +97,6 @@ void VBaseTypeDlgData::UpdateApplying() {
   absoluteSize.SetApplies(category.Get() == kFixedLength);
   maximumSize.SetApplies(category.Get() == kVariableLength);
   alignment.SetApplies(platformSpecific);
-}
-
-QString VBaseTypeDlgData::GetKindCaption() const {
-  return LoadResourceString(basetype_text::kCaption);
 }
 
 VDialogData::ElementPtr VBaseTypeDlgData::GetBaseTypeObject() const {
@@ -133,12 +129,7 @@ bool VBaseTypeDlgData::Load(bool complete) {
 
 int VBaseTypeDlgData::Validate() {
   using namespace basetype_text;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kNameEdit;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kBaseType, name_, kNameEdit); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kBaseType, kNameEdit); r != -1) return r;
   // The sizes and the alignment, each with its own message.
   UpdateApplying();
   return ValidateFields();

@@ -68,7 +68,7 @@ class VBaseTypeNumberField : public VTextField {
   bool applies_ = true;
 };
 
-class VBaseTypeDlgData : public VDialogData {
+class VBaseTypeDlgData : public VDlgDataOf<VBaseTypeDlgData, VDialogData, basetype_text::kCaption> {
  public:
   // Size kinds, as the model's CATEGORY holds them.
   static constexpr int kFixedLength = 0;
@@ -95,7 +95,6 @@ class VBaseTypeDlgData : public VDialogData {
   // The encoding starts at the configuration's preset, the native declaration at its text.
   explicit VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config);
   VBaseTypeDlgData(const VBaseTypeDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VBaseTypeDlgData(*this)); }
 
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
@@ -103,7 +102,6 @@ class VBaseTypeDlgData : public VDialogData {
   // Refused while an element that cannot be written refers to the base type (its reference
   // would go stale).
   void StoreName() override;
-  QString GetKindCaption() const override;
   // "Variable length", the maximum size and the note stay disabled unless the type is of
   // variable length: a type is never made variable length anew.
   bool IsControlReadOnly(int pageIndex, int controlId) const override;

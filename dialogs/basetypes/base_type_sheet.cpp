@@ -83,14 +83,7 @@ void VBaseTypePropPage::OnCategory() {
 // --- sheet -----------------------------------------------------------------------------------
 
 VBaseTypePropSheet::VBaseTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VBaseTypeDlgData(config)), parent) {
-  AddDataPage(new VBaseTypePropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VBaseTypeDlgData(config)), parent) {
+  AddSheetPages(*this, {&PageOf<VBaseTypePropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
-void VBaseTypePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -3,6 +3,7 @@
 // declaration, platform-specific alignment and byte order), the package and description pages.
 #include "dialogs/basetypes/base_type_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 // "Properties" (6305).
@@ -32,9 +33,8 @@ class VBaseTypePropPage : public VTypedPage<VBaseTypeDlgData> {
   void DeclareReactions();
 };
 
-class VBaseTypePropSheet : public VMerovanDataPropSheet {
+class VBaseTypePropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VBaseTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

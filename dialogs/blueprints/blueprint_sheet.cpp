@@ -65,7 +65,7 @@ bool SameBlueprintObject(IElement* a, IElement* b) { return a == b || (a && b &&
 VBlueprintPortPrototypeComSpecDlgData::VBlueprintPortPrototypeComSpecDlgData(VBlueprintPortPrototypeDlgData* parent,
                                                                              const VSmartPtr<VDataItem>& element,
                                                                              bool editable)
-    : VDialogData(element, parent, editable), parent_(parent) {}
+    : VDlgDataOf(element, parent, editable), parent_(parent) {}
 
 bool VBlueprintPortPrototypeComSpecDlgData::LoadValue(IElement* model) {
   VWspReadAccess access;
@@ -190,14 +190,7 @@ int VBlueprintPortPrototypeDlgData::Validate() {
 bool VBlueprintPortPrototypeDlgData::Store(bool complete) {
   VWspReadAccess access;
   if (!HasElement()) {
-    if (name_.isEmpty()) return false;
-    VSmartPtr<VDataItem> package = GetPackageItem();
-    if (!package) return false;
-    VSmartPtr<VDataItem> created =
-        GetDataManager()->CreateElement(kind::kPortPrototypeBlueprint, package->GetObject().Get(), name_);
-    if (!created || !created->GetObject()) return false;
-    SetElement(ElementPtr(created->GetObject()));
-    ThrowIfFailed(GetElement()->GetKey(&key_));
+    if (!GetPackageItem() || !CreateInPackage(kind::kPortPrototypeBlueprint)) return false;
     portInterface.ForgetLoad();
   }
   if (!VDialogData::Store(complete)) return false;
@@ -357,18 +350,11 @@ VBlueprintPortPrototypeComSpecsPropPage::VBlueprintPortPrototypeComSpecsPropPage
 
 VBlueprintPortPrototypePropSheet::VBlueprintPortPrototypePropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                    QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VBlueprintPortPrototypeDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VBlueprintPortPrototypeDlgData(config)), parent) {
   AddDataPage(new VBlueprintPortPrototypePropPage(GetDlgData()));
   comSpecsPage_ = new VBlueprintPortPrototypeComSpecsPropPage(GetDlgData());
   AddDataPage(comSpecsPage_);
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
-}
-
-void VBlueprintPortPrototypePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
+  AddSheetPages(*this, {}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VBlueprintPortPrototypePropSheet::SetComSpecToSelect(const QString& name) {

@@ -9,6 +9,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 class VBlueprintPortPrototypeDlgData;
@@ -27,13 +28,10 @@ inline constexpr int kInitValueKindCombo = 16692;
 
 // The init value the blueprint gives one element of its interface (the element's name and
 // description are shown, never written).
-class VBlueprintPortPrototypeComSpecDlgData : public VDialogData {
+class VBlueprintPortPrototypeComSpecDlgData : public VDlgDataOf<VBlueprintPortPrototypeComSpecDlgData> {
  public:
   VBlueprintPortPrototypeComSpecDlgData(VBlueprintPortPrototypeDlgData* parent, const VSmartPtr<VDataItem>& element,
                                         bool editable);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VBlueprintPortPrototypeComSpecDlgData(*this));
-  }
   // Reads the element's name and the blueprint's init value of the element (`model`, null for none).
   bool LoadValue(mr::objsrv::IElement* model);
   bool Store(bool) override { return true; }
@@ -131,11 +129,10 @@ class VBlueprintPortPrototypeComSpecsPropPage : public VPrototypeListPage {
   explicit VBlueprintPortPrototypeComSpecsPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VBlueprintPortPrototypePropSheet : public VMerovanDataPropSheet {
+class VBlueprintPortPrototypePropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VBlueprintPortPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
   // Opens on the entries with that element's selected.
   void SetComSpecToSelect(const QString& name);
 

@@ -67,7 +67,7 @@ VDataItemDlgDataList NonServiceComponentTypes() {
 
 }  // namespace
 
-VComponentPrototypeDlgData::VComponentPrototypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VComponentPrototypeDlgData::VComponentPrototypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   componentType.SetCandidates(&NonServiceComponentTypes);
   // The owner of an existing prototype is the element that holds it.
   if (HasElement()) {
@@ -77,10 +77,6 @@ VComponentPrototypeDlgData::VComponentPrototypeDlgData(const VSmartPtr<VDialogCo
       if (k == kind::kComponentType || k == kind::kEcuSwComposition) owner_ = parent;
     }
   }
-}
-
-QString VComponentPrototypeDlgData::GetKindCaption() const {
-  return LoadResourceString(component_text::kComponentPrototypeCaption);
 }
 
 VDialogData::ElementPtr VComponentPrototypeDlgData::ModelComponentType() const {
@@ -154,10 +150,7 @@ bool VComponentPrototypeDlgData::IsControlReadOnly(int pageIndex, int controlId)
 }
 
 int VComponentPrototypeDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return pctl::kNameEdit;
-  }
+  if (const int r = CheckNameGiven(pctl::kNameEdit); r != -1) return r;
   bool renamed = true;
   if (HasElement()) {
     QString current;
@@ -216,13 +209,7 @@ bool VComponentPrototypeDlgData::CreatePrototype() {
   if (name_.isEmpty() || !GetOwner() || !type || !type.As<mr::objsrv::IComponentType>()) return false;
   VCreateArguments arguments;
   arguments.element = type.Get();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kind::kComponentPrototype, GetOwner().Get(), name_, arguments);
-  const ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
-  if (!object) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return true;
+  return CreateElementIn(GetOwner().Get(), kind::kComponentPrototype, name_, nullptr, arguments);
 }
 
 bool VComponentPrototypeDlgData::Store(bool complete) {
@@ -315,13 +302,7 @@ bool VComponentPrototypePropPage::ShowReferenceProperties(int editId) {
 }
 
 VComponentPrototypePropSheet::VComponentPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VComponentPrototypeDlgData(config)), parent) {
-  AddDataPage(new VComponentPrototypePropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VComponentPrototypeDlgData(config)), parent) {
+  AddSheetPages(*this, {&PageOf<VComponentPrototypePropPage>}, sheet_pages::kDescription, config);
 }
 
-void VComponentPrototypePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

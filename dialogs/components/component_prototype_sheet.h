@@ -2,8 +2,10 @@
 // The component prototype sheet: the name of a prototype inside a composition component type or
 // an ECU composition and the component type it instantiates, with the description page.
 #include "core/object/dialog_config.h"
+#include "dialogs/components/component_strings.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 // The controls of the "Component Prototype" page.
@@ -16,16 +18,13 @@ inline constexpr int kCreateType = 16089;
 inline constexpr int kTypeProperties = 8691;
 }  // namespace prototype_ctl
 
-class VComponentPrototypeDlgData : public VDialogData {
+class VComponentPrototypeDlgData
+    : public VDlgDataOf<VComponentPrototypeDlgData, VDialogData, component_text::kComponentPrototypeCaption> {
  public:
   explicit VComponentPrototypeDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VComponentPrototypeDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsPageReadOnly(int pageIndex) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
@@ -71,9 +70,8 @@ class VComponentPrototypePropPage : public VTypedPage<VComponentPrototypeDlgData
   bool FromControls(VComponentPrototypeDlgData&, bool) override { return true; }
 };
 
-class VComponentPrototypePropSheet : public VMerovanDataPropSheet {
+class VComponentPrototypePropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VComponentPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

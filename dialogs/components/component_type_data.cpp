@@ -51,7 +51,6 @@ ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(IElement* e) {
   return rules;
 }
 
-
 namespace {
 
 constexpr const char* kImplementationSuffix = "_Implementation";
@@ -138,7 +137,7 @@ void VComponentTypeDlgData::StoreName() {
 }
 
 VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config),
+    : VDlgDataOf(config),
       calibrationParameters_(-1, kind::kCalibrationParameter, QString()),
       perInstanceMemories_(-1, kind::kPerInstanceMemory, QString()),
       runnables_(-1, kind::kRunnable, QString()),
@@ -157,7 +156,7 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& con
 
 // The copy shares the element dialog data of the lists; included sets start empty.
 VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       VSubElementNaming(other),
       atomic(other.atomic),
       kindCode(other.kindCode),
@@ -269,14 +268,6 @@ VPortList& VComponentTypeDlgData::PortList(int category) {
 }
 
 VComponentTypeDlgData::~VComponentTypeDlgData() = default;
-
-VSmartPtr<VDialogData> VComponentTypeDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VComponentTypeDlgData(*this));
-}
-
-QString VComponentTypeDlgData::GetKindCaption() const {
-  return LoadResourceString(component_text::kComponentTypeCaption);
-}
 
 VDialogData::ElementPtr VComponentTypeDlgData::KindObject() const {
   if (!HasElement()) return nullptr;
@@ -449,6 +440,11 @@ void VComponentTypeDlgData::StoreBehaviourLists() {
 void VComponentTypeDlgData::AddCalibrationParameter(VCalibrationParameterDlgData* p) {
   if (p) calibrationParameters_.Add(VSmartPtr<VDialogData>(p));
 }
+std::optional<bool> VComponentTypeDlgData::HoldsChild(const VDialogData* child) const {
+  return HasCalibrationParameter(child) || HasPerInstanceMemory(child) || HasRunnable(child) ||
+         HasExclusiveArea(child) || HasInterRunnableVariable(child) || HasNVBlockDescriptor(child);
+}
+
 bool VComponentTypeDlgData::HasCalibrationParameter(const VDialogData* p) const {
   return calibrationParameters_.IndexOf(p) >= 0;
 }
@@ -544,15 +540,7 @@ int VComponentTypeDlgData::ValidateRealizationChange() {
 // ---- store ---------------------------------------------------------------------------------
 
 bool VComponentTypeDlgData::CreateInModel() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kind::kComponentType, package ? package->GetObject().Get() : nullptr, name_);
-  const ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
-  if (!object || !object.As<mr::objsrv::IComponentType>()) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return true;
+  return CreateInPackage(kind::kComponentType, &bo::Answers<mr::objsrv::IComponentType>);
 }
 
 void VComponentTypeDlgData::StoreKindAndFlags(IElement* type) {

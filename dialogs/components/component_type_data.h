@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "dialogs/components/component_strings.h"
 #include "dialogs/components/mapping_set_data.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/packages/package_assignment_page.h"
@@ -99,7 +100,10 @@ class VCodeField : public VEnumField {
 // The rule check of the element's own model (null without one).
 mr::com::ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(mr::objsrv::IElement* element);
 
-class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, public VMappingSetOwner {
+class VComponentTypeDlgData
+    : public VDlgDataOf<VComponentTypeDlgData, VDialogData, component_text::kComponentTypeCaption>,
+      public VSubElementNaming,
+      public VMappingSetOwner {
  public:
   // What Load reads and Store writes besides the type's own settings.
   enum EditScope { kScopeDefault = 0, kScopePorts = 1, kScopeElements = 2, kScopeSheet = 3, kScopeServiceNeeds = 5 };
@@ -107,13 +111,11 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   explicit VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& config);
   VComponentTypeDlgData(const VComponentTypeDlgData& other);
   ~VComponentTypeDlgData() override;
-  VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
   // The elements that refer to the type are unlocked before the new name is written.
   void StoreName() override;
-  QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override {
@@ -137,6 +139,9 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
 
   // Element lists (an entry is listed when the very same dialog data is there).
   void AddCalibrationParameter(VCalibrationParameterDlgData* p);
+  // Whether the child is among its parameters, memories, runnables, exclusive areas,
+  // inter-runnable variables or NV block descriptors (a child is in one list at the most).
+  std::optional<bool> HoldsChild(const VDialogData* child) const override;
   bool HasCalibrationParameter(const VDialogData* p) const;
   void RemoveCalibrationParameter(VDialogData* p);
   const std::vector<VSmartPtr<VCalibrationParameterDlgData>>& GetCalibrationParameters() const {

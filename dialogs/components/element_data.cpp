@@ -13,6 +13,7 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
@@ -27,16 +28,6 @@ namespace kind = mr::objsrv::kind;
 namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
-
-bool SameElementObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
-
-ElementPtr TypedElementReference(IElement* holder, Prop p) {
-  ElementPtr target;
-  const HRESULT hr = holder->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
 
 ElementPtr TypedElementInitValue(IElement* element) {
   for (const ComPtr<IElement>& v : vmodel::Children(element, kind::kInitValueSpec)) return v;
@@ -66,13 +57,13 @@ constexpr VEnumEntry kMemoryTypingValues[] = {{1, nullptr, "Typed by data type"}
 // ---- what the typed elements share ------------------------------------------------------------
 
 VTypedElementDlgData::VTypedElementDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true),
+    : VComponentChildDlgData(item, parent, true),
       calibrationAccess_(typed_element_ctl::kAccess, Prop::CalibrationAccess, kElementAccessValues, 2) {
   calibrationAccess_.WriteWhenLeftOut();
 }
 
 VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
-    : VDialogData(other),
+    : VComponentChildDlgData(other),
       dataType_(other.dataType_),
       addressingMethod_(other.addressingMethod_),
       calibrationAccess_(other.calibrationAccess_),
@@ -82,7 +73,7 @@ VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
       dataTypeCleared_(other.dataTypeCleared_),
       addressingMethodCleared_(other.addressingMethodCleared_) {}
 
-VComponentTypeDlgData* VTypedElementDlgData::GetParentComponentTypeDlgData() const {
+VComponentTypeDlgData* VComponentChildDlgData::GetParentComponentTypeDlgData() const {
   return dynamic_cast<VComponentTypeDlgData*>(GetParent());
 }
 
@@ -125,7 +116,7 @@ void VTypedElementDlgData::SetAddressingMethod(const ElementPtr& method) {
 bool VTypedElementDlgData::ChooseNone(Prop prop) {
   bool& cleared = prop == Prop::DataType ? dataTypeCleared_ : addressingMethodCleared_;
   QString path;
-  const bool toNothing = HasElement() && !TypedElementReference(GetElement().Get(), prop) &&
+  const bool toNothing = HasElement() && !ReferenceOrNone(GetElement().Get(), prop) &&
                          SUCCEEDED(GetElement()->GetReferencePath(prop, &path)) && !path.isEmpty();
   if (!toNothing || cleared) return false;
   cleared = true;
@@ -139,8 +130,8 @@ void VTypedElementDlgData::SetCalibrationAccess(int access) {
 }
 
 bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool typed) {
-  dataType_ = loadedDataType_ = TypedElementReference(element, Prop::DataType);
-  addressingMethod_ = loadedAddressingMethod_ = TypedElementReference(element, Prop::AddressingMethod);
+  dataType_ = loadedDataType_ = ReferenceOrNone(element, Prop::DataType);
+  addressingMethod_ = loadedAddressingMethod_ = ReferenceOrNone(element, Prop::AddressingMethod);
   dataTypeCleared_ = addressingMethodCleared_ = false;
   // An element that leaves its access out reads as the model's default.
   calibrationAccess_.Load(element);
@@ -158,7 +149,7 @@ bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool typed) {
 void VTypedElementDlgData::StoreTypedValues(IElement* element, bool typed) {
   // A reference to nothing reads as none: written away only where the user chose "<None>".
   const auto differs = [element](Prop prop, const ElementPtr& wanted, bool cleared) {
-    if (!SameElementObject(TypedElementReference(element, prop).Get(), wanted.Get())) return true;
+    if (!SameElementObject(ReferenceOrNone(element, prop).Get(), wanted.Get())) return true;
     QString path;
     return !wanted && cleared && SUCCEEDED(element->GetReferencePath(prop, &path)) && !path.isEmpty();
   };
@@ -228,12 +219,9 @@ VDataItemDlgDataList CollectAddressingMethodReferences() { return LoadedReferenc
 // ---- calibration parameters -------------------------------------------------------------
 
 VCalibrationParameterDlgData::VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VTypedElementDlgData(parent, item), perInstance_(typed_element_ctl::kScopeRadios[0], Prop::ParameterScope, kScopeValues, 0) {
+    : VDlgDataOf(parent, item),
+      perInstance_(typed_element_ctl::kScopeRadios[0], Prop::ParameterScope, kScopeValues, 0) {
   perInstance_.ShowAsRadios(typed_element_ctl::kScopeRadios);
-}
-
-VSmartPtr<VDialogData> VCalibrationParameterDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VCalibrationParameterDlgData(*this));
 }
 
 void VCalibrationParameterDlgData::Assign(const VDialogData& other) {
@@ -246,15 +234,6 @@ void VCalibrationParameterDlgData::Assign(const VDialogData& other) {
   addressingMethod_ = p->addressingMethod_;
   dataTypeCleared_ = p->dataTypeCleared_;
   addressingMethodCleared_ = p->addressingMethodCleared_;
-}
-
-bool VCalibrationParameterDlgData::IsNew() const {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasCalibrationParameter(this);
-  return !HasElement();
-}
-
-QString VCalibrationParameterDlgData::GetKindCaption() const {
-  return LoadResourceString(component_text::kCalibrationParameterCaption);
 }
 
 void VCalibrationParameterDlgData::SetInitValueKind(int kind) {
@@ -350,12 +329,8 @@ bool VCalibrationParameterDlgData::IsControlReadOnly(int pageIndex, int controlI
 // ---- per-instance memories --------------------------------------------------------------
 
 VPerInstanceMemoryDlgData::VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VTypedElementDlgData(parent, item), typedByDataType_(memory_ctl::kTypedRadios[0], kSettingField, kMemoryTypingValues, 1) {
+    : VDlgDataOf(parent, item), typedByDataType_(memory_ctl::kTypedRadios[0], kSettingField, kMemoryTypingValues, 1) {
   typedByDataType_.ShowAsRadios(memory_ctl::kTypedRadios);
-}
-
-VSmartPtr<VDialogData> VPerInstanceMemoryDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VPerInstanceMemoryDlgData(*this));
 }
 
 void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
@@ -371,15 +346,6 @@ void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
   dataTypeCleared_ = m->dataTypeCleared_;
   addressingMethodCleared_ = m->addressingMethodCleared_;
   initValueKind_.Set(m->initValueKind_.Get());
-}
-
-bool VPerInstanceMemoryDlgData::IsNew() const {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasPerInstanceMemory(this);
-  return !HasElement();
-}
-
-QString VPerInstanceMemoryDlgData::GetKindCaption() const {
-  return LoadResourceString(component_text::kPerInstanceMemoryCaption);
 }
 
 bool VPerInstanceMemoryDlgData::Load(bool complete) {

@@ -53,12 +53,20 @@ int CheckComponentChildName(VDialogData& self, const QString& name, Parent* pare
   return -1;
 }
 
-class VTypedElementDlgData : public VDialogData {
+// A data that a component type's dialog data holds among its children (parameters, memories,
+// runnables, exclusive areas, inter-runnable variables, NV block descriptors).
+class VComponentChildDlgData : public VOwnedDlgData {
+ public:
+  using VOwnedDlgData::VOwnedDlgData;
+  // The component type's data it belongs to (null for one opened on its own).
+  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
+};
+
+class VTypedElementDlgData : public VComponentChildDlgData {
  public:
   VTypedElementDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
   VTypedElementDlgData(const VTypedElementDlgData& other);
 
-  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
   std::vector<VBoundField*> BoundFields() override { return {&initValueKind_, &calibrationAccess_}; }
   int GetInitValueKind() const { return initValueKind_.Get(); }
   // Kinds 0 to 5: a fresh init value of the kind; 6: none. Other kinds change nothing.
@@ -101,16 +109,14 @@ class VTypedElementDlgData : public VDialogData {
   bool dataTypeCleared_ = false, addressingMethodCleared_ = false;
 };
 
-class VCalibrationParameterDlgData : public VTypedElementDlgData {
+class VCalibrationParameterDlgData : public VDlgDataOf<VCalibrationParameterDlgData, VTypedElementDlgData,
+                                                       component_text::kCalibrationParameterCaption> {
  public:
   VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  VSmartPtr<VDialogData> Clone() const override;
   void Assign(const VDialogData& other) override;
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
@@ -140,16 +146,13 @@ inline constexpr int kTypeEdit = 16077;
 inline constexpr int kTypeDefinitionEdit = 8555;
 }  // namespace memory_ctl
 
-class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
+class VPerInstanceMemoryDlgData : public VDlgDataOf<VPerInstanceMemoryDlgData, VTypedElementDlgData, component_text::kPerInstanceMemoryCaption> {
  public:
   VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  VSmartPtr<VDialogData> Clone() const override;
   void Assign(const VDialogData& other) override;
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override {

@@ -7,6 +7,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
+#include "dialogs/framework/element_reads.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
@@ -16,21 +17,7 @@ using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 
-namespace {
-
 using ElementPtr = VDialogData::ElementPtr;
-
-ElementPtr MapReference(IElement* holder, Prop p) {
-  ElementPtr target;
-  const HRESULT hr = holder->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
-
-bool SameMapObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
-
-}  // namespace
 
 // ---- the set --------------------------------------------------------------------------------
 
@@ -90,7 +77,7 @@ VRowListField<VModeRequestTypeMapRow>* VDataTypeMappingSetDlgData::ModeRequestTy
   const ElementPtr set = GetMappingSetObject();
   if (!set) return &modeMaps_;
   for (const ComPtr<IElement>& map : vmodel::Children(set.Get(), kind::kModeRequestTypeMap)) {
-    const ElementPtr group = MapReference(map.Get(), Prop::ModeGroup);
+    const ElementPtr group = ReferenceOrNone(map.Get(), Prop::ModeGroup);
     if (!group) continue;
     auto it = byGroup.find(vmodel::Key(group.Get()));
     if (it == byGroup.end()) continue;
@@ -126,7 +113,7 @@ VDataItemList VDataTypeMappingSetDlgData::CollectAssignableComponentTypes() {
 void VDataTypeMappingSetDlgData::AssignComponentType(const VSmartPtr<VDataItem>& type) {
   if (!type) return;
   const ElementPtr object(type->GetObject());
-  auto same = [&](const VSmartPtr<VDataItem>& a) { return SameMapObject(ElementPtr(a->GetObject()).Get(), object.Get()); };
+  auto same = [&](const VSmartPtr<VDataItem>& a) { return SameElementObject(ElementPtr(a->GetObject()).Get(), object.Get()); };
   if (std::none_of(assigned_.begin(), assigned_.end(), same)) assigned_.push_back(type);
   unassigned_.erase(std::remove_if(unassigned_.begin(), unassigned_.end(), same), unassigned_.end());
 }
@@ -138,15 +125,7 @@ void VDataTypeMappingSetDlgData::UnassignComponentType(const VSmartPtr<VDataItem
 }
 
 bool VDataTypeMappingSetDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kind::kDataTypeMappingSet, package ? package->GetObject().Get() : nullptr, name_);
-  const ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
-  if (!object || !object.As<mr::objsrv::IDataTypeMappingSet>()) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return true;
+  return CreateInPackage(kind::kDataTypeMappingSet, &bo::Answers<mr::objsrv::IDataTypeMappingSet>);
 }
 
 bool VDataTypeMappingSetDlgData::Store(bool complete) {
@@ -166,10 +145,7 @@ bool VDataTypeMappingSetDlgData::Store(bool complete) {
 
 int VDataTypeMappingSetDlgData::Validate() {
   constexpr int kName = 16214;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
+  if (const int r = CheckNameGiven(kName); r != -1) return r;
   if (const int r = CheckShortName(name_, kName); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   return CheckSiblingNames(kind::kDataTypeMappingSet, name_, kName);
@@ -185,7 +161,6 @@ QString MappingSetsRoleOf(IElement* componentType) {
     return QStringLiteral("DATA-TYPE-MAPPING-REFS/DATA-TYPE-MAPPING-REF");
   return QString::fromLatin1(mr::objsrv::kComponentMappingSetsRole);
 }
-
 
 std::vector<VDialogData::ElementPtr> ReferencedMappingSets(IElement* componentType) {
   VRoleRefListField sets(&MappingSetsRoleOf);
@@ -224,7 +199,7 @@ bool VMappingSetRefsField::Has(const VDataTypeMappingSetDlgData* set) const {
   if (!set) return false;
   const ElementPtr object = set->GetMappingSetObject();
   return std::any_of(sets_.begin(), sets_.end(), [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) {
-    return s.Get() == set || (object && SameMapObject(s->GetMappingSetObject().Get(), object.Get()));
+    return s.Get() == set || (object && SameElementObject(s->GetMappingSetObject().Get(), object.Get()));
   });
 }
 

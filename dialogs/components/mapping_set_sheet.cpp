@@ -504,16 +504,10 @@ void VDataTypeMapDlg::reject() {
 // ---- the sheet ---------------------------------------------------------------------------
 
 VDataTypeMappingSetPropSheet::VDataTypeMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VDataTypeMappingSetDlgData(config)), parent) {
-  AddDataPage(new VDataTypeMappingSetPropPage(GetDlgData()));
-  AddDataPage(new VModeRequestTypeMapPropPage(GetDlgData()));
-  AddDataPage(new VDataTypeMapPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VDataTypeMappingSetDlgData(config)), parent) {
+  AddSheetPages(
+      *this,
+      {&PageOf<VDataTypeMappingSetPropPage>, &PageOf<VModeRequestTypeMapPropPage>, &PageOf<VDataTypeMapPropPage>},
+      sheet_pages::kPackageAndDescription, config);
 }
 
-void VDataTypeMappingSetPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

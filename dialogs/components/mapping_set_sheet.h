@@ -4,6 +4,7 @@
 // the "Data Type Map" dialog that edits one map.
 #include "dialogs/components/mapping_set_data.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/row_list_page.h"
 #include "dialogs/framework/table_dialog.h"
 #include "dialogs/framework/typed_page.h"
@@ -123,11 +124,10 @@ class VDataTypeMapDlg : public VTableDialog {
   VRefField::Ref startApplication_, startImplementation_;
 };
 
-class VDataTypeMappingSetPropSheet : public VMerovanDataPropSheet {
+class VDataTypeMappingSetPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VDataTypeMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };
 
 // Whether the data type is an implementation data type (its category).

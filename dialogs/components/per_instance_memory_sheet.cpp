@@ -137,9 +137,8 @@ template class VPerInstanceMemoryPropPageOf<VTypedNestedPage<VPerInstanceMemoryD
 
 VPerInstanceMemoryPropSheet::VPerInstanceMemoryPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VMerovanDataPropSheet(data, parent) {
-  AddDataPage(new VPerInstanceMemoryPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
-  if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+  AddSheetPages(*this, {&PageOf<VPerInstanceMemoryPropPage>},
+                sheet_pages::kDescription | sheet_pages::kAnnounceElement);
 }
 
 int RunPerInstanceMemorySheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {

@@ -116,8 +116,6 @@ bool IsScaleLimitText(const QString& text) {
           MatchesWholeText(kAnchoredNumberPattern, true, text));
 }
 
-ComPtr<IElement> ElementOf(const VSmartPtr<VDataItem>& item) { return item ? item->GetObject() : nullptr; }
-
 // The scales of a list in the order of their positions.
 std::vector<VCompuScaleCommon*> SortedByPosition(const VCompuScaleList& list) {
   std::vector<VCompuScaleCommon*> sorted;
@@ -418,7 +416,7 @@ bool VCompuScaleBitfieldDlgData::IsControlReadOnly(int pageIndex, int controlId)
 
 // ---- compu method
 
-VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   displayFormat.LeaveOutWhenEmpty();
   defaultIntToPhys.LeaveOutWhenEmpty();
   defaultPhysToInt.LeaveOutWhenEmpty();
@@ -428,7 +426,7 @@ VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config)
 }
 
 VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       category(other.category),
       useIntToPhys(other.useIntToPhys),
       usePhysToInt(other.usePhysToInt),
@@ -756,15 +754,7 @@ int VCompuMethodDlgData::Validate() {
 }
 
 bool VCompuMethodDlgData::CreateInPackage() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kind::kCompuMethod, package ? package->GetObject().Get() : nullptr, name_);
-  ElementPtr object = ElementOf(created);
-  if (!object) return false;
-  SetElement(object);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return VDialogData::CreateInPackage(kind::kCompuMethod);
 }
 
 bool VCompuMethodDlgData::Store(bool complete) {

@@ -97,21 +97,20 @@ class VCompuScaleCommon : public VDialogData {
 using VCompuScaleList = std::vector<VSmartPtr<VCompuScaleCommon>>;
 
 // One scale of a compu method of the categories 0 to 4.
-class VCompuScaleDlgData : public VCompuScaleCommon {
+class VCompuScaleDlgData : public VDlgDataOf<VCompuScaleDlgData, VCompuScaleCommon> {
  public:
   // A scale of the model (Load reads it).
   VCompuScaleDlgData(VCompuMethodDlgData* method, const VSmartPtr<VDataItem>& item, bool editable, int direction)
-      : VCompuScaleCommon(method, item, editable, direction, QStringLiteral("Label")) {
+      : VDlgDataOf(method, item, editable, direction, QStringLiteral("Label")) {
     BindFields();
   }
   // A new scale.
   VCompuScaleDlgData(VCompuMethodDlgData* method, int direction)
-      : VCompuScaleCommon(method, direction, QStringLiteral("CompuScale")) {
+      : VDlgDataOf(method, direction, QStringLiteral("CompuScale")) {
     BindFields();
   }
   VCompuScaleDlgData(const VCompuScaleDlgData& other) = default;
 
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCompuScaleDlgData(*this)); }
   bool Load(bool complete = true) override;
   int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
@@ -158,23 +157,20 @@ class VCompuScaleDlgData : public VCompuScaleCommon {
 // One scale of a compu method of the category "BitfieldTextTable": a mask, a value the masked
 // bits may take, and the texts of that value. Every number is kept in the text forms the page
 // shows (bitfield_texts.h).
-class VCompuScaleBitfieldDlgData : public VCompuScaleCommon {
+class VCompuScaleBitfieldDlgData : public VDlgDataOf<VCompuScaleBitfieldDlgData, VCompuScaleCommon> {
  public:
   VCompuScaleBitfieldDlgData(VCompuMethodDlgData* method, const VSmartPtr<VDataItem>& item, bool editable,
                              int direction)
-      : VCompuScaleCommon(method, item, editable, direction, QStringLiteral("Bitfield")) {
+      : VDlgDataOf(method, item, editable, direction, QStringLiteral("Bitfield")) {
     SetDefaults();
     BindFields();
   }
   VCompuScaleBitfieldDlgData(VCompuMethodDlgData* method, int direction)
-      : VCompuScaleCommon(method, direction, QStringLiteral("Bitfield")) {
+      : VDlgDataOf(method, direction, QStringLiteral("Bitfield")) {
     SetDefaults();
     BindFields();
   }
 
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VCompuScaleBitfieldDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
@@ -211,20 +207,18 @@ class VCompuScaleBitfieldDlgData : public VCompuScaleCommon {
   }
 };
 
-class VCompuMethodDlgData : public VDialogData {
+class VCompuMethodDlgData : public VDlgDataOf<VCompuMethodDlgData, VDialogData, compu_text::kCompuMethodCaption> {
  public:
   explicit VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config);
   // The copy keeps the fields (what was loaded and what was changed) and shares the unit; its
   // scale lists start empty.
   VCompuMethodDlgData(const VCompuMethodDlgData& other);
 
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCompuMethodDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
   // The rename keeps the referring elements' locks; a read-only referrer refuses it (raised).
   void StoreName() override;
-  QString GetKindCaption() const override { return LoadResourceString(compu_text::kCompuMethodCaption); }
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 

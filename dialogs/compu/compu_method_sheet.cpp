@@ -207,7 +207,7 @@ bool VCompuMethodPropPage::ShowReferenceProperties(int editId) {
 // ---- sheet
 
 VCompuMethodPropSheet::VCompuMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCompuMethodDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VCompuMethodDlgData(config)), parent) {
   if (!config) return;
   methodPage = new VCompuMethodPropPage(GetDlgData());
   intToPhysPage = new VCompuScalesPropPage(GetDlgData(), compu::kIntToPhys);
@@ -292,7 +292,3 @@ void VCompuMethodPropSheet::RefreshScaleControls() {
   }
 }
 
-void VCompuMethodPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

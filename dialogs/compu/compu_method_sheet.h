@@ -5,6 +5,7 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/compu/compu_scale_pages.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 class VCompuMethodPropSheet;
@@ -48,12 +49,11 @@ class VCompuMethodPropPage : public VTypedPage<VCompuMethodDlgData> {
   int shownCategory_ = -1;
 };
 
-class VCompuMethodPropSheet : public VMerovanDataPropSheet {
+class VCompuMethodPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VCompuMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   ~VCompuMethodPropSheet() override;
-  void NotifyStored() override;
 
   // Puts the pages that the category and the direction flags ask for into the sheet, in their
   // order, keeping what the pages hold.

@@ -101,14 +101,14 @@ VPortInstanceKey::VPortInstanceKey(ComPtr<IElement> p, ComPtr<IElement> c)
     : port(std::move(p)), component(std::move(c)), id(IdentityOf(port.Get()) + u'\n' + IdentityOf(component.Get())) {}
 
 VAutoCreateConnectorsDlgData::VAutoCreateConnectorsDlgData(const VSmartPtr<VDataItem>& context)
-    : VDialogData(context, VSmartPtr<VDataItem>(), true) {}
+    : VDlgDataOf(context, VSmartPtr<VDataItem>(), true) {}
 
 VAutoCreateConnectorsDlgData::VAutoCreateConnectorsDlgData(const VSmartPtr<VDataItem>& context,
                                                            const VPortKeySet& chosen)
-    : VDialogData(context, VSmartPtr<VDataItem>(), true), restrictToSelection(true), selection(chosen) {}
+    : VDlgDataOf(context, VSmartPtr<VDataItem>(), true), restrictToSelection(true), selection(chosen) {}
 
 VAutoCreateConnectorsDlgData::VAutoCreateConnectorsDlgData(const VAutoCreateConnectorsDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       pPortView(other.pPortView),
       allowSplit(other.allowSplit),
       allowMerge(other.allowMerge),

@@ -83,7 +83,7 @@ namespace auto_connect_text {
 inline constexpr int kCreated = 6072;  // "%d connector(s) created.\n"
 }  // namespace auto_connect_text
 
-class VAutoCreateConnectorsDlgData : public VDialogData {
+class VAutoCreateConnectorsDlgData : public VDlgDataOf<VAutoCreateConnectorsDlgData> {
  public:
   static constexpr int kKinds = 7;  // interface kinds 1..6 (index 0 stays empty)
 
@@ -93,9 +93,6 @@ class VAutoCreateConnectorsDlgData : public VDialogData {
   // The flags, the restriction and the selection are copied; texts, candidates, results and the
   // unmatched ports start empty.
   VAutoCreateConnectorsDlgData(const VAutoCreateConnectorsDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VAutoCreateConnectorsDlgData(*this));
-  }
   // Collects the candidate ports and the connectors that touch them; false without composition.
   bool Load(bool complete = true) override;
   // Creates the proposed connectors and writes the count to the output window.

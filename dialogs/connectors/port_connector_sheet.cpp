@@ -87,12 +87,12 @@ int RunSetSheet(IElement* set, QWidget* parent, const std::function<void(VPortIn
 
 // ---- the dialog data ------------------------------------------------------------------------
 
-VPortConnectorDlgData::VPortConnectorDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VPortConnectorDlgData::VPortConnectorDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
   mapping.SetCandidates([this] { return CollectCandidateMappings(); });
 }
 
-VPortConnectorDlgData::VPortConnectorDlgData(const VPortConnectorDlgData& other) : VDialogData(other) {
+VPortConnectorDlgData::VPortConnectorDlgData(const VPortConnectorDlgData& other) : VDlgDataOf(other) {
   mapping.SetCandidates([this] { return CollectCandidateMappings(); });
 }
 

@@ -17,11 +17,10 @@ inline constexpr int kMappingCreate = 7122;
 inline constexpr int kMappingProperties = 7123;
 }  // namespace connector_ctl
 
-class VPortConnectorDlgData : public VDialogData {
+class VPortConnectorDlgData : public VDlgDataOf<VPortConnectorDlgData> {
  public:
   explicit VPortConnectorDlgData(const VSmartPtr<VDialogConfig>& config);
   VPortConnectorDlgData(const VPortConnectorDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPortConnectorDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;

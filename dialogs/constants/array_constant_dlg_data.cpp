@@ -190,10 +190,6 @@ QString VArrayElementConstant4DlgData::BuildContextText() const {
   return config->GetContextText().isEmpty() ? label : config->GetContextText() + QLatin1Char('.') + label;
 }
 
-QString VArrayElementConstant4DlgData::GetKindCaption() const {
-  return LoadResourceString(const_text::kArrayElementCaption);
-}
-
 bool VArrayElementConstant4DlgData::Load(bool) {
   if (!HasElement()) {
     SetValueKind(ConstantKind::kNumeric);
@@ -327,10 +323,7 @@ bool VStructuredConstantDlgData::StoreConstant(bool complete) {
 int VStructuredConstantDlgData::ValidateConstant(int referenceMessage) {
   if (!ConstantConfig()) return -1;
   if (!IsEmbedded()) {
-    if (name_.isEmpty()) {
-      ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-      return nameEdit_;
-    }
+    if (const int r = CheckNameGiven(nameEdit_); r != -1) return r;
     if (const int r = VDialogData::Validate(); r != -1) return r;
     if (const int r = CheckSiblingNames(kConstant, name_, nameEdit_); r != -1) return r;
   }
@@ -396,12 +389,12 @@ QString VStructuredConstantDlgData::GetValueText(int limit) const {
 // --- array --------------------------------------------------------------------------------------
 
 VArrayConstant4DlgData::VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config)
-    : VStructuredConstantDlgData(config, ConstantKind::kArray, kNameEdit, kArrayElementValue, kValuesList) {
+    : VDlgDataOf(config, ConstantKind::kArray, kNameEdit, kArrayElementValue, kValuesList) {
   maxSize_.SetRangeMessage(const_text::kArraySizeRange);
 }
 
 VArrayConstant4DlgData::VArrayConstant4DlgData(const VArrayConstant4DlgData& other)
-    : VStructuredConstantDlgData(other),
+    : VDlgDataOf(other),
       count_(other.count_),
       elementKind_(other.elementKind_),
       template_(other.template_ ? other.template_->Clone() : nullptr),
@@ -640,8 +633,6 @@ int VArrayConstant4DlgData::Validate() {
   ShowErrorMessage(const_text::kMixedRuleCategories);
   return kNameEdit;
 }
-
-QString VArrayConstant4DlgData::GetKindCaption() const { return LoadResourceString(const_text::kArrayCaption); }
 
 QString VArrayConstant4DlgData::GetToolTipText(int, int controlId) const {
   return controlId == kElementTypeButton ? LoadResourceString(const_text::kProperties) : QString();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/bo/data_type_categories.h"
+#include "dialogs/constants/constant_strings.h"
 #include "dialogs/framework/child_list_field.h"
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/framework/element_dialog_data.h"
@@ -112,15 +113,13 @@ class VStructuredConstantDlgData : public VCompositeConstantDlgData {
 
 class VArrayConstant4DlgData;
 
-class VArrayElementConstant4DlgData : public VCompositeElementDlgData {
+class VArrayElementConstant4DlgData
+    : public VDlgDataOf<VArrayElementConstant4DlgData, VCompositeElementDlgData, const_text::kArrayElementCaption> {
  public:
   static constexpr int kNameEdit = 16214;
   // An element of no array, holding the value (the reference checks build such lists).
   explicit VArrayElementConstant4DlgData(VSmartPtr<VDialogData> value = nullptr);
   VArrayElementConstant4DlgData(VArrayConstant4DlgData* owner, int index);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VArrayElementConstant4DlgData(*this));
-  }
 
   VArrayConstant4DlgData* GetArray() const { return owner_; }
   void SetArray(VArrayConstant4DlgData* owner);
@@ -132,7 +131,6 @@ class VArrayElementConstant4DlgData : public VCompositeElementDlgData {
   // An array or record element takes the value (its own kind's dialog data).
   void SetCompositeValue(const VSmartPtr<VDialogData>& value);
   QString BuildContextText() const override;
-  QString GetKindCaption() const override;
   // The value from the model entry the element is bound to.
   bool Load(bool complete = true) override;
   // The array stores its elements.
@@ -144,6 +142,7 @@ class VArrayElementConstant4DlgData : public VCompositeElementDlgData {
 
  private:
   VArrayElementConstant4DlgData(const VArrayElementConstant4DlgData& other) = default;
+  friend VDlgDataOf;
 
   VArrayConstant4DlgData* owner_ = nullptr;
   int index_ = 0;
@@ -154,7 +153,7 @@ class VArrayElementConstant4DlgData : public VCompositeElementDlgData {
 inline constexpr VEnumEntry kArrayFillRules[] = {{0, "FILL_UNTIL_END", "Fill Until End"},
                                                  {1, "FILL_UNTIL_MAX_SIZE", "Fill Until Max. Size"}};
 
-class VArrayConstant4DlgData : public VStructuredConstantDlgData {
+class VArrayConstant4DlgData : public VDlgDataOf<VArrayConstant4DlgData, VStructuredConstantDlgData, const_text::kArrayCaption> {
  public:
   static constexpr int kNameEdit = 6999;
   static constexpr int kCountEdit = 7001;
@@ -173,14 +172,12 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
 
   explicit VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
   VArrayConstant4DlgData(const VArrayConstant4DlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VArrayConstant4DlgData(*this)); }
   // Takes the elements, the count, the element kind and template of a copy (the element and the
   // configuration stay), so that a run that ends without OK gives its owner back what it had.
   void Assign(const VDialogData& other) override;
   bool Load(bool complete = true) override { return LoadConstant(complete); }
   bool Store(bool complete = true) override { return StoreConstant(complete); }
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;

@@ -172,12 +172,7 @@ int VValueTextConstantDlgData::Validate() {
   if (ChecksValueFirst() || IsEmbedded())
     if (const int r = ValidateValue(); r != -1) return r;
   if (IsEmbedded()) return -1;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return nameEdit_;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kConstant, name_, nameEdit_); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kConstant, nameEdit_); r != -1) return r;
   return ChecksValueFirst() ? -1 : ValidateValue();
 }
 
@@ -207,9 +202,7 @@ bool VValueTextConstantDlgData::IsControlReadOnly(int pageIndex, int controlId) 
 // --- numeric -------------------------------------------------------------------------------
 
 VNumericConstantDlgData::VNumericConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kNumeric, kNameEdit, kValueEdit, QStringLiteral("0")) {}
-
-QString VNumericConstantDlgData::GetKindCaption() const { return LoadResourceString(const_text::kNumericCaption); }
+    : VDlgDataOf(config, ConstantKind::kNumeric, kNameEdit, kValueEdit, QStringLiteral("0")) {}
 
 int VNumericConstantDlgData::ValidateValue() {
   if (IsValidNumericConstantValue(valueText_)) return -1;
@@ -231,16 +224,14 @@ bool IsBinaryText(const QString& text) {
 }
 
 VTextualConstantDlgData::VTextualConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kTextual, kNameEdit, kValueEdit, QString()) {
+    : VDlgDataOf(config, ConstantKind::kTextual, kNameEdit, kValueEdit, QString()) {
   notation.ShowAsRadios(kNotationRadios);
 }
 
 VTextualConstantDlgData::VTextualConstantDlgData(const VTextualConstantDlgData& other)
-    : VValueTextConstantDlgData(other), notation(other.notation) {
+    : VDlgDataOf(other), notation(other.notation) {
   notation.LoadValue(IsBinaryText(valueText_.Get()) ? 1 : 0);
 }
-
-QString VTextualConstantDlgData::GetKindCaption() const { return LoadResourceString(const_text::kTextualCaption); }
 
 void VTextualConstantDlgData::ShowNotationOfText() {
   const QString& text = valueText_.Get();
@@ -255,7 +246,7 @@ void VTextualConstantDlgData::LoadValue(IElement* value) {
 // --- application value ---------------------------------------------------------------------
 
 VApplicationConstantDlgData::VApplicationConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kApplicationValue, kNameEdit, kValueEdit, QStringLiteral("0")) {
+    : VDlgDataOf(config, ConstantKind::kApplicationValue, kNameEdit, kValueEdit, QStringLiteral("0")) {
   valueType_.ShowAsRadios(kTypeRadios);
   // A new value is a string.
   valueType_.Set(kString);
@@ -265,18 +256,11 @@ void VApplicationConstantDlgData::SetValueType(int type) {
   if (!valueType_.Set(type)) valueType_.LoadValue(kNoType);
 }
 
-void VApplicationConstantDlgData::Assign(const VDialogData& other) {
-  VValueTextConstantDlgData::Assign(other);
-  if (auto* o = dynamic_cast<const VApplicationConstantDlgData*>(&other)) {
-    valueType_ = o->valueType_;
-    loadedType_ = o->loadedType_;
-    typeLoaded_ = o->typeLoaded_;
-    unit_ = o->unit_;
-  }
-}
-
-QString VApplicationConstantDlgData::GetKindCaption() const {
-  return LoadResourceString(const_text::kApplicationCaption);
+void VApplicationConstantDlgData::AssignOwn(const VApplicationConstantDlgData& other) {
+  valueType_ = other.valueType_;
+  loadedType_ = other.loadedType_;
+  typeLoaded_ = other.typeLoaded_;
+  unit_ = other.unit_;
 }
 
 QString VApplicationConstantDlgData::CategoryOfType(int type) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/bo/data_type_categories.h"
+#include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/framework/dialog_data.h"
 #include "dialogs/framework/dialog_fields.h"
@@ -95,13 +96,12 @@ class VValueTextConstantDlgData : public VDialogData {
   mutable QString derivedName_;
 };
 
-class VNumericConstantDlgData : public VValueTextConstantDlgData {
+class VNumericConstantDlgData
+    : public VDlgDataOf<VNumericConstantDlgData, VValueTextConstantDlgData, const_text::kNumericCaption> {
  public:
   static constexpr int kNameEdit = 8652;
   static constexpr int kValueEdit = 8649;
   explicit VNumericConstantDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VNumericConstantDlgData(*this)); }
-  QString GetKindCaption() const override;
 
  protected:
   // A number of the numeric literal pattern, "true" or "false", any letter case.
@@ -119,7 +119,7 @@ bool IsBinaryText(const QString& text);
 // How the textual constant's page shows its value: as a string or as colon hex bytes.
 inline constexpr VEnumEntry kTextNotationValues[] = {{0, nullptr, "String"}, {1, nullptr, "Binary"}};
 
-class VTextualConstantDlgData : public VValueTextConstantDlgData {
+class VTextualConstantDlgData : public VDlgDataOf<VTextualConstantDlgData, VValueTextConstantDlgData, const_text::kTextualCaption> {
  public:
   static constexpr int kNameEdit = 8655;
   static constexpr int kValueEdit = 16216;
@@ -128,8 +128,6 @@ class VTextualConstantDlgData : public VValueTextConstantDlgData {
   explicit VTextualConstantDlgData(const VSmartPtr<VDialogConfig>& config);
   // The binary flag follows from the text, it is not copied.
   VTextualConstantDlgData(const VTextualConstantDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VTextualConstantDlgData(*this)); }
-  QString GetKindCaption() const override;
   std::vector<VBoundField*> BoundFields() override { return {&valueText_, &notation}; }
 
   // 1 while the page shows the text as bytes ("Binary"), 0 for "String".
@@ -149,7 +147,7 @@ inline constexpr VEnumEntry kApplicationValueTypes[] = {
     {0, "VALUE", "Value"}, {1, "STRING", "String"}, {2, "ENUM", "Enum"}, {3, "BOOLEAN", "Boolean"}};
 
 // An application value: a text in the physical view, its type and an optional unit.
-class VApplicationConstantDlgData : public VValueTextConstantDlgData {
+class VApplicationConstantDlgData : public VDlgDataOf<VApplicationConstantDlgData, VValueTextConstantDlgData, const_text::kApplicationCaption> {
  public:
   enum ValueType : int { kNoType = -1, kValue = 0, kString = 1, kEnum = 2, kBoolean = 3 };
   static constexpr int kNameEdit = 6999;
@@ -162,11 +160,7 @@ class VApplicationConstantDlgData : public VValueTextConstantDlgData {
   explicit VApplicationConstantDlgData(const VSmartPtr<VDialogConfig>& config);
   // The unit reference is shared.
   VApplicationConstantDlgData(const VApplicationConstantDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VApplicationConstantDlgData(*this));
-  }
-  void Assign(const VDialogData& other) override;
-  QString GetKindCaption() const override;
+  void AssignOwn(const VApplicationConstantDlgData& other);
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 

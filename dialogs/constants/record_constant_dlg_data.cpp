@@ -201,10 +201,6 @@ void VRecordElementConstant4DlgData::SetName(const QString& name) {
   UpdateValueContext();
 }
 
-QString VRecordElementConstant4DlgData::GetKindCaption() const {
-  return LoadResourceString(const_text::kRecordElementCaption);
-}
-
 bool VRecordElementConstant4DlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == kOrderEdit) return true;
   if (controlId == kValueButton && GetValueKind() != ConstantKind::kArray && GetValueKind() != ConstantKind::kRecord)
@@ -225,10 +221,10 @@ bool VRecordElementConstant4DlgData::IsEqual(const VRecordElementConstant4DlgDat
 // --- record -------------------------------------------------------------------------------------
 
 VRecordConstant4DlgData::VRecordConstant4DlgData(const VSmartPtr<VDialogConfig>& config)
-    : VStructuredConstantDlgData(config, ConstantKind::kRecord, kNameEdit, kRecordElementValue, kElementsList) {}
+    : VDlgDataOf(config, ConstantKind::kRecord, kNameEdit, kRecordElementValue, kElementsList) {}
 
 VRecordConstant4DlgData::VRecordConstant4DlgData(const VRecordConstant4DlgData& other)
-    : VStructuredConstantDlgData(other) {
+    : VDlgDataOf(other) {
   AdoptElements(other.elements_);
 }
 

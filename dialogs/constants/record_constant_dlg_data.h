@@ -3,10 +3,12 @@
 // index order; each element has a label (an AUTOSAR SHORT-LABEL, may be empty) and one value of
 // any of the six kinds. The model's fields are written in that order.
 #include "dialogs/constants/array_constant_dlg_data.h"
+#include "dialogs/constants/constant_strings.h"
 
 class VRecordConstant4DlgData;
 
-class VRecordElementConstant4DlgData : public VCompositeElementDlgData {
+class VRecordElementConstant4DlgData
+    : public VDlgDataOf<VRecordElementConstant4DlgData, VCompositeElementDlgData, const_text::kRecordElementCaption> {
  public:
   static constexpr int kLabelEdit = 7014;
   static constexpr int kOrderEdit = 7073;
@@ -18,9 +20,6 @@ class VRecordElementConstant4DlgData : public VCompositeElementDlgData {
   explicit VRecordElementConstant4DlgData(VSmartPtr<VDialogData> value = nullptr);
   // A new element of the record: label "ElementConstant", no value before Load.
   VRecordElementConstant4DlgData(VRecordConstant4DlgData* owner, int orderIndex);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VRecordElementConstant4DlgData(*this));
-  }
 
   VRecordConstant4DlgData* GetRecord() const { return owner_; }
   void SetRecord(VRecordConstant4DlgData* owner);
@@ -39,7 +38,6 @@ class VRecordElementConstant4DlgData : public VCompositeElementDlgData {
   // An empty label passes; another must be a short name.
   int Validate() override;
   void SetName(const QString& name) override;
-  QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsEqual(const VRecordElementConstant4DlgData* other) const;
   // The kind of the value, in the element page's combo (the label is the element's name), and
@@ -48,13 +46,14 @@ class VRecordElementConstant4DlgData : public VCompositeElementDlgData {
 
  private:
   VRecordElementConstant4DlgData(const VRecordElementConstant4DlgData& other) = default;
+  friend VDlgDataOf;
 
   VRecordConstant4DlgData* owner_ = nullptr;
   // The place among the record's elements: the record writes its elements in that order.
   VIntField order_{kOrderEdit, kSettingField, 0};
 };
 
-class VRecordConstant4DlgData : public VStructuredConstantDlgData {
+class VRecordConstant4DlgData : public VDlgDataOf<VRecordConstant4DlgData, VStructuredConstantDlgData> {
  public:
   static constexpr int kNameEdit = 7079;
   static constexpr int kValuesGroup = 7010;
@@ -67,7 +66,6 @@ class VRecordConstant4DlgData : public VStructuredConstantDlgData {
 
   explicit VRecordConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
   VRecordConstant4DlgData(const VRecordConstant4DlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VRecordConstant4DlgData(*this)); }
   void Assign(const VDialogData& other) override;
   bool Load(bool complete = true) override { return LoadConstant(complete); }
   bool Store(bool complete = true) override { return StoreConstant(complete); }

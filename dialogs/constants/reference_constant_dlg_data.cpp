@@ -167,10 +167,7 @@ int VReferenceConstantDlgData::ValidateReference() {
   using namespace const_text;
   if (!ConstantConfig()) return -1;
   if (!IsEmbedded()) {
-    if (name_.isEmpty()) {
-      ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-      return kNameEdit;
-    }
+    if (const int r = CheckNameGiven(kNameEdit); r != -1) return r;
     if (const int r = VDialogData::Validate(); r != -1) return r;
     if (const int r = CheckSiblingNames(kConstant, name_, kNameEdit); r != -1) return r;
     if (!ValidateConstantReferences(this)) {

@@ -11,7 +11,7 @@
 #include "dialogs/framework/dialog_data.h"
 #include "dialogs/framework/dialog_fields.h"
 
-class VReferenceConstantDlgData : public VDialogData {
+class VReferenceConstantDlgData : public VDlgDataOf<VReferenceConstantDlgData> {
  public:
   static constexpr int kNameEdit = 7079;
   static constexpr int kGroup = 7078;
@@ -22,12 +22,12 @@ class VReferenceConstantDlgData : public VDialogData {
   static constexpr int kValueEdit = 7029;
   static constexpr int kValueTextLimit = 200;
 
-  explicit VReferenceConstantDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  explicit VReferenceConstantDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
     BindCandidates();
   }
   // The target is shared with the source; the candidates are not copied.
   VReferenceConstantDlgData(const VReferenceConstantDlgData& other)
-      : VDialogData(other), referenced_(other.referenced_) {
+      : VDlgDataOf(other), referenced_(other.referenced_) {
     BindCandidates();
   }
 
@@ -39,9 +39,6 @@ class VReferenceConstantDlgData : public VDialogData {
   // template) writes, at its next store, what differs from that element.
   void SetElement(const ElementPtr& element) override { SetReferenceElement(element); }
 
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VReferenceConstantDlgData(*this));
-  }
   // Takes the target, name and description of a copy (the element and the configuration stay),
   // so that a sheet run that ends without OK gives its owner back what it had.
   void Assign(const VDialogData& other) override { AssignReference(other); }

@@ -83,7 +83,7 @@ ElementPtr ArrayElement(IElement* array) {
 }  // namespace
 
 VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDataTypeDlgData(config),
+    : VDlgDataOf(config),
       sizeSemantic_(ArrayPage::kSizeSemanticCombo, Prop::SizeSemantics, kArraySizeSemantics),
       sizeProfile_(ArrayPage::kSizeProfileCombo, Prop::SizeProfile, kArraySizeProfiles),
       sizeHandling_(ArrayPage::kSizeHandlingCombo, Prop::SizeHandling, kArraySizeHandlings),
@@ -93,7 +93,7 @@ VArrayAppDlgData::VArrayAppDlgData(const VSmartPtr<VDialogConfig>& config)
 }
 
 VArrayAppDlgData::VArrayAppDlgData(const VArrayAppDlgData& other)
-    : VDataTypeDlgData(other),
+    : VDlgDataOf(other),
       elementName(other.elementName),
       size(other.size),
       swIntendedResolution(other.swIntendedResolution),
@@ -144,8 +144,6 @@ void VArrayAppDlgData::BindFields() {
   });
 }
 
-QString VArrayAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kArrayCaption); }
-
 bool VArrayAppDlgData::Load(bool complete) {
   VWspReadAccess access;
   VDialogData::Load(complete);
@@ -162,12 +160,7 @@ bool VArrayAppDlgData::Load(bool complete) {
 }
 
 int VArrayAppDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return ArrayPage::kNameEdit;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kind::kDataType, name_, ArrayPage::kNameEdit); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kind::kDataType, ArrayPage::kNameEdit); r != -1) return r;
   if (!elementType) {
     ShowErrorMessage(agg_text::kArrayTypeMissing, {GetKindCaption()});
     return ArrayPage::kElementTypeEdit;
@@ -302,16 +295,9 @@ bool VArrayAppPropPage::SelectReference(int editId) {
 // --- sheet -------------------------------------------------------------------------------------
 
 VArrayAppPropSheet::VArrayAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VArrayAppDlgData(config)), parent) {
-  AddDataPage(new VArrayAppPropPage(GetDlgData()));
-  if (!agg::IsEmbeddedConfig(config)) {
-    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-    AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  }
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VArrayAppDlgData(config)), parent) {
+  AddSheetPages(*this, {&PageOf<VArrayAppPropPage>},
+                agg::IsEmbeddedConfig(config) ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription,
+                config);
 }
 
-void VArrayAppPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -2,9 +2,11 @@
 // The application array data type: its element (name and element type), size settings,
 // dynamic array settings, calibration access, display format and software intended resolution.
 #include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 // The array's size: the decimal text its edit shows (a size left out reads as 0), stored as its
@@ -18,7 +20,7 @@ class VArraySizeField : public VTextField {
   VFieldError Validate() const override;
 };
 
-class VArrayAppDlgData : public VDataTypeDlgData {
+class VArrayAppDlgData : public VDlgDataOf<VArrayAppDlgData, VDataTypeDlgData, agg_text::kArrayCaption> {
  public:
   static constexpr int kElementNameEdit = 7205;
 
@@ -26,11 +28,9 @@ class VArrayAppDlgData : public VDataTypeDlgData {
   // The copy shares the element type and starts with an empty display format.
   VArrayAppDlgData(const VArrayAppDlgData& other);
 
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VArrayAppDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
@@ -110,9 +110,8 @@ class VArrayAppPropPage : public VTypedPage<VArrayAppDlgData> {
   bool filling_ = false;
 };
 
-class VArrayAppPropSheet : public VMerovanDataPropSheet {
+class VArrayAppPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VArrayAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

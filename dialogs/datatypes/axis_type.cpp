@@ -66,7 +66,7 @@ constexpr VEnumEntry kAxisCategoryValues[] = {
 }  // namespace
 
 VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDataTypeDlgData(config),
+    : VDlgDataOf(config),
       axisCategory_(AxisPage::kCategoryCombo, Prop::AxisCategory, kAxisCategoryValues, IsConfiguredEmbedded() ? 0 : 1) {
   axisCategory_.WriteWhenLeftOut();
   // An entry that leaves the access out reads as not specified; a new axis starts read-only.
@@ -83,7 +83,7 @@ void VAxisAppDlgData::OfferNumericInputTypes() {
 }
 
 VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
-    : VDataTypeDlgData(other),
+    : VDlgDataOf(other),
       minAxisPoints(other.minAxisPoints),
       maxAxisPoints(other.maxAxisPoints),
       axisIndex(other.axisIndex),
@@ -91,8 +91,6 @@ VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
       calibrationAccess_(other.calibrationAccess_) {
   OfferNumericInputTypes();
 }
-
-QString VAxisAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kAxisCaption); }
 
 bool VAxisAppDlgData::IsConfiguredEmbedded() const {
   // An embedded axis is the one whose name is optional: it shows "[local]".
@@ -284,7 +282,6 @@ constexpr VControlSpec kAxisControls[] = {
     {AxisPage::kCalibrationCombo, VCtl::Combo, "", 12, 1},
 };
 
-
 }  // namespace
 
 VAxisAppPropPage::VAxisAppPropPage(VSmartPtr<VDialogData> data)
@@ -331,12 +328,12 @@ bool VAxisAppPropPage::ShowReferenceProperties(int editId) {
 // --- sheet -------------------------------------------------------------------------------------
 
 VAxisAppPropSheet::VAxisAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VAxisAppDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VAxisAppDlgData(config)), parent) {
   AddPages();
 }
 
 VAxisAppPropSheet::VAxisAppPropSheet(const VSmartPtr<VDialogData>& axis, QWidget* parent)
-    : VMerovanDataPropSheet(axis, parent) {
+    : VElementPropSheet(axis, parent) {
   AddPages();
 }
 
@@ -349,7 +346,3 @@ void VAxisAppPropSheet::AddPages() {
   if (GetDlgData()->HasElement() && config && config->GetObject()) PrepareProperty(config->GetObject());
 }
 
-void VAxisAppPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

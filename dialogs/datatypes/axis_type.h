@@ -3,15 +3,17 @@
 // an axis application data type (its first axis entry holds the fields) and an embedded axis of
 // a characteristic table (an axis entry of the table; the table loads and writes it).
 #include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 class VAxisAppDlgConfig;
 
-class VAxisAppDlgData : public VDataTypeDlgData {
+class VAxisAppDlgData : public VDlgDataOf<VAxisAppDlgData, VDataTypeDlgData, agg_text::kAxisCaption> {
  public:
   // The edits of the reference rows (their buttons follow at the next three ids).
   static constexpr int kInputTypeEdit = 36406;
@@ -27,14 +29,12 @@ class VAxisAppDlgData : public VDataTypeDlgData {
   // The copy takes the fields but not the references.
   VAxisAppDlgData(const VAxisAppDlgData& other);
 
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VAxisAppDlgData(*this)); }
   // complete: the sheet's own load (an embedded axis keeps what its table loaded); clear: the
   // table's load of its axis.
   bool Load(bool complete = true) override;
   // complete: the sheet's store (an embedded axis is written by its table); clear: the table's.
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   // The data type rename; an axis entry has no name of its own, so the sheet of an embedded
@@ -120,13 +120,12 @@ class VAxisAppPropPage : public VTypedPage<VAxisAppDlgData> {
   bool ToControls(VAxisAppDlgData& axis, bool complete) override;
 };
 
-class VAxisAppPropSheet : public VMerovanDataPropSheet {
+class VAxisAppPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VAxisAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   // On the axis dialog data of a characteristic table.
   explicit VAxisAppPropSheet(const VSmartPtr<VDialogData>& axis, QWidget* parent = nullptr);
-  void NotifyStored() override;
 
  private:
   void AddPages();

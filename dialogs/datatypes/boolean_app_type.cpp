@@ -31,10 +31,6 @@ constexpr VControlSpec kBooleanControls[] = {
 
 }  // namespace
 
-QString VBooleanAppDlgData::GetKindCaption() const {
-  return LoadResourceString(dtype_text::kAppBooleanCaption);
-}
-
 std::span<const VReferenceRow> VBooleanAppDlgData::ReferenceRows() const { return kBooleanReferences; }
 
 bool VBooleanAppDlgData::Store(bool complete) {
@@ -50,5 +46,5 @@ VBooleanAppPropPage::VBooleanAppPropPage(VSmartPtr<VDialogData> data)
     : VPrimitiveAppPropPage(std::move(data), kTemplateId, kBooleanControls, VBooleanAppDlgData::kNameEdit) {}
 
 VBooleanAppPropSheet::VBooleanAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VBooleanAppDlgData(config)), &MakePage<VBooleanAppPropPage>,
+    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VBooleanAppDlgData(config)), &PageOf<VBooleanAppPropPage>,
                          config, parent) {}

@@ -2,20 +2,19 @@
 // The boolean application data type (category 9): a logical value with compu method, data
 // constraint, calibration access, display format and an optional invalid value. Its dialog data,
 // its main page "Properties" (6324) and its sheet.
+#include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/primitive_app_page.h"
 
-class VBooleanAppDlgData : public VPrimitiveAppDlgData {
+class VBooleanAppDlgData : public VDlgDataOf<VBooleanAppDlgData, VPrimitiveAppDlgData, dtype_text::kAppBooleanCaption> {
  public:
   static constexpr int kNameEdit = 6924;
   static constexpr int kCompuMethodEdit = 6926;
   static constexpr int kDataConstraintEdit = 6931;
   static constexpr int kCalibrationCombo = 6937;
 
-  explicit VBooleanAppDlgData(const VSmartPtr<VDialogConfig>& config) : VPrimitiveAppDlgData(config) { BindFields(); }
-  VBooleanAppDlgData(const VBooleanAppDlgData& other) : VPrimitiveAppDlgData(other) { BindFields(); }
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VBooleanAppDlgData(*this)); }
+  explicit VBooleanAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) { BindFields(); }
+  VBooleanAppDlgData(const VBooleanAppDlgData& other) : VDlgDataOf(other) { BindFields(); }
 
-  QString GetKindCaption() const override;
   int Category() const override { return DataTypeCategory::kBoolean; }
   const mr::com::Iid& ContentRole() const override { return mr::objsrv::IBooleanDetail::kIid; }
   int NameControlId() const override { return kNameEdit; }

@@ -117,7 +117,7 @@ VSmartPtr<VAxisAppDlgData> AxisValues(const VSmartPtr<VDataItem>& entry, bool ed
 // --- dialog data -------------------------------------------------------------------------------
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDataTypeDlgData(config) {
+    : VDlgDataOf(config) {
   displayFormat.LeaveOutWhenEmpty();
   // A new table's detail is given its category.
   category_.WriteWhenLeftOut();
@@ -126,7 +126,7 @@ VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<V
 }
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other)
-    : VDataTypeDlgData(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {
+    : VDlgDataOf(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {
   displayFormat.LeaveOutWhenEmpty();
   OfferNumericValueTypes();
 }
@@ -138,8 +138,6 @@ void VCharacteristicTableAppDlgData::OfferNumericValueTypes() {
     return list;
   });
 }
-
-QString VCharacteristicTableAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kTableCaption); }
 
 static VRefField* ReferenceMember(VCharacteristicTableAppDlgData* table, int edit) {
   switch (edit) {
@@ -195,10 +193,7 @@ std::map<int, VTableAxisRow*> VCharacteristicTableAppDlgData::Axes() const {
 }
 
 int VCharacteristicTableAppDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return TablePage::kNameEdit;
-  }
+  if (const int r = CheckNameGiven(TablePage::kNameEdit); r != -1) return r;
   if (const int category = GetCategory(); category >= 0 && category <= 2 && int(Axes().size()) != category + 1) {
     const int questions[] = {agg_text::kCurveAxes, agg_text::kMapAxes, agg_text::kCuboidAxes};
     if (AskYesNo(questions[category]) != IDYES) return TablePage::kCategoryCombo;
@@ -421,7 +416,6 @@ constexpr VControlSpec kTableControls[] = {
     {TablePage::kDisplayFormatEdit, VCtl::MaskedEdit, "", 12, 1, 1, kAnchorStretchX, {}, 128},
 };
 
-
 }  // namespace
 
 VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDialogData> data)
@@ -643,14 +637,7 @@ void VCharacteristicTableAppPropPage::OnMoveAxis(bool up) {
 
 VCharacteristicTableAppPropSheet::VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                    QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCharacteristicTableAppDlgData(config)), parent) {
-  AddDataPage(new VCharacteristicTableAppPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VCharacteristicTableAppDlgData(config)), parent) {
+  AddSheetPages(*this, {&PageOf<VCharacteristicTableAppPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
-void VCharacteristicTableAppPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

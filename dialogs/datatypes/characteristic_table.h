@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/axis_type.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/row_list_field.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
 
@@ -37,7 +39,8 @@ struct VTableAxisRow : VFieldRow {
   bool IsIndividual() const { return bool(own); }
 };
 
-class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
+class VCharacteristicTableAppDlgData
+    : public VDlgDataOf<VCharacteristicTableAppDlgData, VDataTypeDlgData, agg_text::kTableCaption> {
  public:
   using AxisPtr = VSmartPtr<VAxisAppDlgData>;
 
@@ -45,13 +48,9 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
   // The copy takes the calibration access only.
   VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other);
 
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VCharacteristicTableAppDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
@@ -183,9 +182,8 @@ class VCharacteristicTableAppPropPage : public VTypedPage<VCharacteristicTableAp
   VSelectionNotifyListCtrl* list_ = nullptr;
 };
 
-class VCharacteristicTableAppPropSheet : public VMerovanDataPropSheet {
+class VCharacteristicTableAppPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

@@ -3,16 +3,12 @@
 #include "core/object/data_item_kinds.h"
 #include "dialogs/packages/common_pages.h"
 
-VDataTypePropSheet::VDataTypePropSheet(VSmartPtr<VDialogData> data, PageFactory page,
+VDataTypePropSheet::VDataTypePropSheet(VSmartPtr<VDialogData> data, VPageFactory page,
                                        const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(std::move(data), parent) {
-  AddDataPage(page(GetDlgData()));
   auto* dataTypeConfig = dynamic_cast<VDataTypeDlgConfig*>(config.Get());
-  if (!dataTypeConfig || !dataTypeConfig->IsEmbedded()) {
-    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-    AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  }
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  const bool embedded = dataTypeConfig && dataTypeConfig->IsEmbedded();
+  AddSheetPages(*this, {page}, embedded ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription, config);
 }
 
 void VDataTypePropSheet::NotifyStored() {

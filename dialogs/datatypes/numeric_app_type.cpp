@@ -44,10 +44,6 @@ constexpr VControlSpec kNumericTypeControls[] = {
 
 }  // namespace
 
-QString VNumericAppDlgData::GetKindCaption() const {
-  return LoadResourceString(dtype_text::kAppValueCaption);
-}
-
 std::span<const VReferenceRow> VNumericAppDlgData::ReferenceRows() const { return kNumericReferences; }
 
 std::vector<VBoundField*> VNumericAppDlgData::BoundFields() {
@@ -77,5 +73,5 @@ VNumericAppPropPage::VNumericAppPropPage(VSmartPtr<VDialogData> data)
 }
 
 VNumericAppPropSheet::VNumericAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VNumericAppDlgData(config)), &MakePage<VNumericAppPropPage>,
+    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VNumericAppDlgData(config)), &PageOf<VNumericAppPropPage>,
                          config, parent) {}

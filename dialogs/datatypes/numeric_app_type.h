@@ -2,9 +2,10 @@
 // The numeric application data type (category 11): a physical value with unit, compu method,
 // data constraint, calibration access, software intended resolution, display format and an
 // optional invalid value. Its dialog data, its main page "Properties" (6326) and its sheet.
+#include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/primitive_app_page.h"
 
-class VNumericAppDlgData : public VPrimitiveAppDlgData {
+class VNumericAppDlgData : public VDlgDataOf<VNumericAppDlgData, VPrimitiveAppDlgData, dtype_text::kAppValueCaption> {
  public:
   static constexpr int kNameEdit = 6941;
   static constexpr int kResolutionEdit = 6960;
@@ -14,14 +15,12 @@ class VNumericAppDlgData : public VPrimitiveAppDlgData {
   static constexpr int kCompuMethodEdit = 6947;
   static constexpr int kDataConstraintEdit = 6952;
 
-  explicit VNumericAppDlgData(const VSmartPtr<VDialogConfig>& config) : VPrimitiveAppDlgData(config) { BindFields(); }
+  explicit VNumericAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) { BindFields(); }
   // The copy keeps the resolution; it has no unit.
-  VNumericAppDlgData(const VNumericAppDlgData& other) : VPrimitiveAppDlgData(other), resolution(other.resolution) {
+  VNumericAppDlgData(const VNumericAppDlgData& other) : VDlgDataOf(other), resolution(other.resolution) {
     BindFields();
   }
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VNumericAppDlgData(*this)); }
 
-  QString GetKindCaption() const override;
   int Category() const override { return DataTypeCategory::kApplicationValue; }
   const mr::com::Iid& ContentRole() const override { return mr::objsrv::IApplicationValueDetail::kIid; }
   int NameControlId() const override { return kNameEdit; }

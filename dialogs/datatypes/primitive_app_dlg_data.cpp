@@ -75,21 +75,14 @@ int VPrimitiveAppDlgData::Validate() {
 }
 
 bool VPrimitiveAppDlgData::CreateElement() {
-  if (GetName().isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
   VCreateArguments args;
   args.number = Category();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kind::kDataType, package ? package->GetObject().Get() : nullptr, GetName(), args);
-  if (!created || !created->GetObject()) return false;
-  ComPtr<IElement> object = created->GetObject();
-  if (!bo::AnswersRole(object.Get(), mr::objsrv::IDataType::kIid)) return false;
-  ComPtr<IElement> content;
-  ThrowIfFailed(bo::GetDetail(object.Get(), &content));
-  if (!content || !bo::AnswersRole(content.Get(), ContentRole())) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return true;
+  return CreateInPackage(
+      kind::kDataType,
+      [this](IElement* type) {
+        return bo::AnswersRole(type, mr::objsrv::IDataType::kIid) && DetailAnswersRole(type, ContentRole());
+      },
+      args);
 }
 
 bool VPrimitiveAppDlgData::Store(bool complete) {

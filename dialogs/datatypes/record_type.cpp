@@ -29,13 +29,11 @@ using agg::ElementPtr;
 
 namespace {
 
-
 // The record role of a data type: its detail object as a record (null when it is none).
 ElementPtr RecordDetail(IElement* dataType) {
   if (!dataType || !bo::Answers<mr::objsrv::IDataType>(dataType)) return nullptr;
   return agg::DetailOf(dataType, mr::objsrv::IApplicationRecordDetail::kIid);
 }
-
 
 }  // namespace
 
@@ -49,13 +47,13 @@ VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record) : 
 
 VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record, const VSmartPtr<VDataItem>& item,
                                                    bool editable)
-    : VDialogData(item, VSmartPtr<VDataItem>(), editable), record_(record) {
+    : VDlgDataOf(item, VSmartPtr<VDataItem>(), editable), record_(record) {
   name_ = LoadResourceString(agg_text::kRecordElementName);
   BindFields();
 }
 
 VRecordElementAppDlgData::VRecordElementAppDlgData(const VRecordElementAppDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       swIntendedResolution(other.swIntendedResolution),
       type(other.type),
       displayFormat(other.displayFormat),
@@ -74,10 +72,6 @@ void VRecordElementAppDlgData::BindFields() {
     if (record) agg::CollectElementTypeCandidates(record->GetElement().Get(), &list);
     return list;
   });
-}
-
-QString VRecordElementAppDlgData::GetKindCaption() const {
-  return LoadResourceString(agg_text::kRecordElementCaption);
 }
 
 bool VRecordElementAppDlgData::Load(bool complete) {
@@ -138,7 +132,7 @@ bool VRecordElementAppDlgData::IsControlReadOnly(int pageIndex, int controlId) c
 // --- record ------------------------------------------------------------------------------------
 
 VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config),
+    : VDlgDataOf(config),
       elements(VRecordElementsAppPropPage::kList, kind::kApplicationRecordElement,
                LoadResourceString(agg_text::kRecordElementName)),
       calibrationAccess_(VRecordAppPropPage::kCalibrationCombo, Prop::CalibrationAccess, kCalibrationAccessValues, 3) {
@@ -147,11 +141,9 @@ VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config)
 }
 
 VRecordAppDlgData::VRecordAppDlgData(const VRecordAppDlgData& other)
-    : VDialogData(other), elements(other.elements), calibrationAccess_(other.calibrationAccess_) {
+    : VDlgDataOf(other), elements(other.elements), calibrationAccess_(other.calibrationAccess_) {
   elements.Clear();
 }
-
-QString VRecordAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kRecordCaption); }
 
 bool VRecordAppDlgData::Load(bool complete) {
   VWspReadAccess access;
@@ -165,12 +157,7 @@ bool VRecordAppDlgData::Load(bool complete) {
 }
 
 int VRecordAppDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return VRecordAppPropPage::kNameEdit;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  return CheckSiblingNames(kind::kDataType, name_, VRecordAppPropPage::kNameEdit);
+  return ValidateNameAndSiblings(kind::kDataType, VRecordAppPropPage::kNameEdit);
 }
 
 void VRecordAppDlgData::StoreName() {
@@ -417,17 +404,11 @@ bool VRecordElementsAppPropPage::ControlsToData(bool complete) {
 // --- sheet -------------------------------------------------------------------------------------
 
 VRecordAppPropSheet::VRecordAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VRecordAppDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VRecordAppDlgData(config)), parent) {
   AddDataPage(new VRecordAppPropPage(GetDlgData()));
   AddDataPage(elements_ = new VRecordElementsAppPropPage(GetDlgData()));
-  if (!agg::IsEmbeddedConfig(config)) {
-    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-    AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  }
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {},
+                agg::IsEmbeddedConfig(config) ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription,
+                config);
 }
 
-void VRecordAppPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

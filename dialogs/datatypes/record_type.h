@@ -5,18 +5,21 @@
 // and edit elements only there, and the record's store reconciles the model with it.
 #include <vector>
 
+#include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/framework/child_list_field.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/nested_sheet_page.h"
 #include "dialogs/framework/ordered_list_page.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
 
 class VRecordAppDlgData;
 
-class VRecordElementAppDlgData : public VDialogData {
+class VRecordElementAppDlgData
+    : public VDlgDataOf<VRecordElementAppDlgData, VDialogData, agg_text::kRecordElementCaption> {
  public:
   // A new element of the record.
   explicit VRecordElementAppDlgData(VRecordAppDlgData* record);
@@ -24,14 +27,10 @@ class VRecordElementAppDlgData : public VDialogData {
   VRecordElementAppDlgData(VRecordAppDlgData* record, const VSmartPtr<VDataItem>& item, bool editable);
   VRecordElementAppDlgData(const VRecordElementAppDlgData& other);
 
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VRecordElementAppDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   // The record stores its elements.
   bool Store(bool = true) override { return true; }
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
@@ -52,17 +51,15 @@ class VRecordElementAppDlgData : public VDialogData {
   VRecordAppDlgData* record_;
 };
 
-class VRecordAppDlgData : public VDialogData {
+class VRecordAppDlgData : public VDlgDataOf<VRecordAppDlgData, VDialogData, agg_text::kRecordCaption> {
  public:
   explicit VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config);
   // The copy starts with an empty element list.
   VRecordAppDlgData(const VRecordAppDlgData& other);
 
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VRecordAppDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   // The rename of a data type: refused while a read-only element refers to the record.
   void StoreName() override;
 
@@ -153,11 +150,10 @@ class VRecordElementsAppPropPage : public VTypedDataPage<VOrderedListPage, VReco
   VRecordElementAppNestedPropSheet* elementSheet_ = nullptr;
 };
 
-class VRecordAppPropSheet : public VMerovanDataPropSheet {
+class VRecordAppPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VRecordAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
   VRecordElementsAppPropPage* ElementsPage() const { return elements_; }
 
  private:

@@ -72,7 +72,7 @@ VFieldError VStringCountField::Validate() const {
                                   std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})};
 }
 
-VStringAppDlgData::VStringAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
+VStringAppDlgData::VStringAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   invalidValue.AcceptAnyValueOf(ConstantKind::kApplicationValue);
   displayFormat.LeaveOutWhenEmpty();
   baseType.SetCandidates(&CollectBaseTypeDlgData);
@@ -98,12 +98,7 @@ bool VStringAppDlgData::Load(bool complete) {
 }
 
 int VStringAppDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kNameEdit;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(mr::objsrv::kind::kDataType, name_, kNameEdit); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(mr::objsrv::kind::kDataType, kNameEdit); r != -1) return r;
   // A size or fill character the model cannot hold is refused instead of being cut.
   for (VStringCountField* count : {&size, &fillCharacter})
     if (const VFieldError e = count->Validate()) {
@@ -122,20 +117,11 @@ int VStringAppDlgData::ValidateInvalidValue() const {
 }
 
 bool VStringAppDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
   VCreateArguments arguments;
   arguments.number = kCategory;
-  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-      mr::objsrv::kind::kDataType, package ? package->GetObject().Get() : nullptr, name_, arguments);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  ComPtr<IElement> detail;
-  ThrowIfFailed(bo::GetDetail(object.Get(), &detail));
-  if (!detail || !detail.As<IStringDetail>()) return false;
-  SetElement(object);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateInPackage(
+      mr::objsrv::kind::kDataType, [](IElement* type) { return DetailAnswersRole(type, IStringDetail::kIid); },
+      arguments);
 }
 
 bool VStringAppDlgData::Store(bool complete) {

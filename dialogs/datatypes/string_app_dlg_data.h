@@ -26,7 +26,7 @@ class VStringCountField : public VTextField {
   VFieldError Validate() const override;
 };
 
-class VStringAppDlgData : public VDataTypeDlgData {
+class VStringAppDlgData : public VDlgDataOf<VStringAppDlgData, VDataTypeDlgData, unit_text::kStringCaption> {
  public:
   static constexpr int kCategory = 10;
   // The controls the dialog data names (the page's ids).
@@ -49,12 +49,10 @@ class VStringAppDlgData : public VDataTypeDlgData {
   explicit VStringAppDlgData(const VSmartPtr<VDialogConfig>& config);
   // The copy takes the indices and the texts and shares the references and the invalid value.
   VStringAppDlgData(const VStringAppDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VStringAppDlgData(*this)); }
 
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(unit_text::kStringCaption); }
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 

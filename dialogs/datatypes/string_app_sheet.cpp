@@ -87,5 +87,5 @@ void VStringAppPropPage::UpdateControlStates() {
 }
 
 VStringAppPropSheet::VStringAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VStringAppDlgData(config)), &MakePage<VStringAppPropPage>, config,
+    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VStringAppDlgData(config)), &PageOf<VStringAppPropPage>, config,
                          parent) {}

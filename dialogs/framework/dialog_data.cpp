@@ -61,6 +61,41 @@ int VDialogData::GetShortNameErrorId(const QString& name) {
   return 0;
 }
 
+bool VDialogData::CreateElementIn(mr::com::IUnknown* container, int kind, const QString& name,
+                                  const VElementCheck& accept, const VCreateArguments& arguments) {
+  if (name.isEmpty()) return false;
+  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(kind, container, name, arguments);
+  const ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
+  if (!object || (accept && !accept(object.Get()))) return false;
+  SetElement(object);
+  mr::com::ThrowIfFailed(object->GetKey(&key_));
+  return true;
+}
+
+bool VDialogData::DetailAnswersRole(mr::objsrv::IElement* dataType, const mr::com::Iid& role) {
+  mr::com::ComPtr<mr::objsrv::IElement> detail;
+  mr::com::ThrowIfFailed(bo::GetDetail(dataType, &detail));
+  return detail && bo::AnswersRole(detail.Get(), role);
+}
+
+bool VDialogData::CreateInPackage(int kind, const VElementCheck& accept, const VCreateArguments& arguments) {
+  if (GetName().isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  return CreateElementIn(package ? package->GetObject().Get() : nullptr, kind, GetName(), accept, arguments);
+}
+
+int VDialogData::CheckNameGiven(int controlId) {
+  if (!name_.isEmpty()) return -1;
+  ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+  return controlId;
+}
+
+int VDialogData::ValidateNameAndSiblings(int modelTypeId, int nameControlId) {
+  if (const int r = CheckNameGiven(nameControlId); r != -1) return r;
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  return CheckSiblingNames(modelTypeId, name_, nameControlId);
+}
+
 int VDialogData::CheckShortName(const QString& name, int controlId) {
   if (const int id = GetShortNameErrorId(name)) {
     ShowErrorMessage(id, {GetKindCaption()});

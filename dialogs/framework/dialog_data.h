@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,9 @@ class VDialogData : public VIRefCount {
   }
   virtual bool HasElement() const { return bool(element_); }
   virtual bool IsNew() const { return !HasElement(); }
+  // Whether this data holds the child among the owned children its Store writes; none from a
+  // data that keeps no children of the child's kind.
+  virtual std::optional<bool> HoldsChild(const VDialogData* child) const { return std::nullopt; }
 
   // Reads the element (complete: the first load). False when a required model object is missing.
   virtual bool Load(bool complete = true) {
@@ -289,7 +293,25 @@ class VDialogData : public VIRefCount {
     return QStringLiteral("/") + path;
   }
 
+  // --- the element of a new data (dialog_data.cpp) -------------------------------------------
+  // What an element just made must be for the data to take it (its role, its detail's role).
+  using VElementCheck = std::function<bool(mr::objsrv::IElement*)>;
+  // Makes the element of the kind in the container under the name (with the kind's creation
+  // arguments); the data takes it and its key when `accept` (if given) takes it. False when the
+  // name is empty, nothing was made or the element was refused: the data then holds none.
+  bool CreateElementIn(mr::com::IUnknown* container, int kind, const QString& name,
+                       const VElementCheck& accept = nullptr, const VCreateArguments& arguments = {});
+  // The same in the data's package under the data's name.
+  bool CreateInPackage(int kind, const VElementCheck& accept = nullptr, const VCreateArguments& arguments = {});
+  // Whether the data type's detail (its kind's content) answers the role.
+  static bool DetailAnswersRole(mr::objsrv::IElement* dataType, const mr::com::Iid& role);
+
   // --- name, clash and reference checks (dialog_data.cpp) ----------------------------------
+  // The name is given: else the message that names the kind, and the control.
+  int CheckNameGiven(int controlId);
+  // The checks of an element named among its kind's siblings: a name given, the shared checks,
+  // then no sibling of the kind has the name. The control of the first that fails, or -1.
+  int ValidateNameAndSiblings(int modelTypeId, int nameControlId);
   int CheckShortName(const QString& name, int controlId);
   static int GetShortNameErrorId(const QString& name);
   int CheckNameUnique(int modelTypeId, const QString& name, ElementPtr owner, int controlId);
@@ -383,6 +405,47 @@ class VDialogData : public VIRefCount {
   ElementPtr owner_;
   VSmartPtr<VDialogConfig> config_;
   VSmartPtr<VDialogData> variationPoint_;
+};
+
+// The part of a dialog data that each kind would otherwise write again: the copy Clone makes (by
+// the derived class's copy constructor), Assign (the base's state, then from a data of the same
+// kind what the derived class's public AssignOwn takes, when it has one) and the kind caption from its
+// string id (0: the caption of the base). A data derives from
+// VDlgDataOf<VMyDlgData, VMyBase, my_text::kCaption> and declares only its fields and its
+// Load / Store / Validate; a data whose copy must differ (children left out, copies of its own)
+// still overrides Clone.
+template <class Derived, class Base = VDialogData, int CaptionId = 0>
+class VDlgDataOf : public Base {
+ public:
+  using Base::Base;
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new Derived(static_cast<const Derived&>(*this)));
+  }
+  void Assign(const VDialogData& other) override {
+    Base::Assign(other);
+    if constexpr (requires(Derived& self, const Derived& from) { self.AssignOwn(from); })
+      if (const auto* from = dynamic_cast<const Derived*>(&other); from && from != this)
+        static_cast<Derived*>(this)->AssignOwn(*from);
+  }
+  QString GetKindCaption() const override {
+    if constexpr (CaptionId != 0)
+      return LoadResourceString(CaptionId);
+    else
+      return Base::GetKindCaption();
+  }
+};
+
+// An owned child: a data whose element its parent's Store writes (an element of a component type
+// or of an interface). It is new while its parent does not hold it yet; under no parent, or one
+// that keeps no children of its kind, while it has no element.
+class VOwnedDlgData : public VDialogData {
+ public:
+  using VDialogData::VDialogData;
+  bool IsNew() const override {
+    if (parent_)
+      if (const std::optional<bool> holds = parent_->HoldsChild(this)) return !*holds;
+    return !HasElement();
+  }
 };
 
 // A reference to another element inside a dialog data (a unit, a compu method, a data type),

@@ -21,34 +21,20 @@ constexpr VControlSpec kAddrMethodControls[] = {
 
 }  // namespace
 
-QString VSwAddrMethodDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kAddrMethodCaption); }
-
 bool VSwAddrMethodDlgData::Load(bool complete) {
   VWspReadAccess access;
   return VDialogData::Load(complete);
 }
 
 int VSwAddrMethodDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kNameEdit;
-  }
+  if (const int r = CheckNameGiven(kNameEdit); r != -1) return r;
   if (const int r = CheckShortName(name_, kNameEdit); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   return CheckSiblingNames(kAddressingMethod, name_, kNameEdit);
 }
 
 bool VSwAddrMethodDlgData::CreateModelAddrMethod() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kAddressingMethod, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  if (!object.As<mr::objsrv::IAddressingMethod>()) return false;
-  SetElement(object);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateInPackage(kAddressingMethod, &bo::Answers<mr::objsrv::IAddressingMethod>);
 }
 
 bool VSwAddrMethodDlgData::Store(bool complete) {
@@ -64,14 +50,7 @@ VSwAddrMethodPropPage::VSwAddrMethodPropPage(VSmartPtr<VDialogData> data)
 }
 
 VSwAddrMethodPropSheet::VSwAddrMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VSwAddrMethodDlgData(config)), parent) {
-  AddDataPage(new VSwAddrMethodPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VSwAddrMethodDlgData(config)), parent) {
+  AddSheetPages(*this, {&PageOf<VSwAddrMethodPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
-void VSwAddrMethodPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

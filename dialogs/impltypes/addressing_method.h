@@ -3,17 +3,17 @@
 // parameters, per-instance memories and NV block descriptors refer to; its sheet edits the name,
 // the package and the description.
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/impltypes/impltype_strings.h"
 
-class VSwAddrMethodDlgData : public VDialogData {
+class VSwAddrMethodDlgData : public VDlgDataOf<VSwAddrMethodDlgData, VDialogData, impl_text::kAddrMethodCaption> {
  public:
   static constexpr int kNameEdit = 16214;
-  explicit VSwAddrMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VSwAddrMethodDlgData(*this)); }
+  explicit VSwAddrMethodDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {}
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   // Creates the model element of a new dialog data; false when nothing usable was created.
   bool CreateModelAddrMethod();
 };
@@ -27,9 +27,8 @@ class VSwAddrMethodPropPage : public VTypedPage<VSwAddrMethodDlgData> {
   explicit VSwAddrMethodPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VSwAddrMethodPropSheet : public VMerovanDataPropSheet {
+class VSwAddrMethodPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VSwAddrMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

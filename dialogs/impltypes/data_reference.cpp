@@ -61,12 +61,12 @@ bool IsVoidBaseType(IElement* baseType) {
 
 }  // namespace
 
-VDataReferenceDlgData::VDataReferenceDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
+VDataReferenceDlgData::VDataReferenceDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   BindFields();
 }
 
 VDataReferenceDlgData::VDataReferenceDlgData(const VDataReferenceDlgData& other)
-    : VImplTypeDlgData(other), targetKind(other.targetKind), implPolicy(other.implPolicy), targetPolicy(other.targetPolicy) {
+    : VDlgDataOf(other), targetKind(other.targetKind), implPolicy(other.implPolicy), targetPolicy(other.targetPolicy) {
   BindFields();
 }
 
@@ -79,8 +79,6 @@ void VDataReferenceDlgData::BindFields() {
   voidTarget.SetCandidates(&CollectBaseTypeTargets);
   typeTarget.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
-
-QString VDataReferenceDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kDataRefCaption); }
 
 std::span<const VImplReferenceRow> VDataReferenceDlgData::ReferenceRows() const { return kDataRefReferences; }
 
@@ -179,8 +177,8 @@ bool VDataReferencePropPage::CreateReference(int editId) {
 }
 
 VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VDataReferenceDlgData(config)), &MakePage<VDataReferencePropPage>,
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VDataReferenceDlgData(config)), &PageOf<VDataReferencePropPage>,
                          parent) {}
 
 VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &MakePage<VDataReferencePropPage>, parent) {}
+    : VImplTypePropSheet(data, &PageOf<VDataReferencePropPage>, parent) {}

@@ -7,6 +7,7 @@
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/impltypes/impltype_strings.h"
 
 // The policy of a pointer and of its target, the combo's index being the code.
 inline constexpr VEnumEntry kPointerPolicyValues[] = {
@@ -14,7 +15,7 @@ inline constexpr VEnumEntry kPointerPolicyValues[] = {
     {1, "CONST", "Const"},
 };
 
-class VDataReferenceDlgData : public VImplTypeDlgData {
+class VDataReferenceDlgData : public VDlgDataOf<VDataReferenceDlgData, VImplTypeDlgData, impl_text::kDataRefCaption> {
  public:
   static constexpr int kNameEdit = 7014;
   static constexpr int kVoidRadio = 7035;
@@ -31,9 +32,7 @@ class VDataReferenceDlgData : public VImplTypeDlgData {
 
   explicit VDataReferenceDlgData(const VSmartPtr<VDialogConfig>& config);
   VDataReferenceDlgData(const VDataReferenceDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VDataReferenceDlgData(*this)); }
 
-  QString GetKindCaption() const override;
   int Category() const override { return DataTypeCategory::kDataReference; }
   const mr::com::Iid& DetailRole() const override { return mr::objsrv::IDataReferenceDetail::kIid; }
   const char* KindWord() const override { return "DataRef"; }

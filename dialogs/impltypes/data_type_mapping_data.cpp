@@ -113,16 +113,12 @@ bool VDataTypeMappingKey::operator<(const VDataTypeMappingKey& other) const {
 }
 
 VDataTypeMappingDlgData::VDataTypeMappingDlgData(const VSmartPtr<VDataItem>& project)
-    : VDialogData(project, VSmartPtr<VDataItem>(), true) {}
+    : VDlgDataOf(project, VSmartPtr<VDataItem>(), true) {}
 
 VDataTypeMappingDlgData::VDataTypeMappingDlgData(const VDataTypeMappingDlgData& other)
-    : VDialogData(other), rows_(other.rows_) {}
+    : VDlgDataOf(other), rows_(other.rows_) {}
 
 VDataTypeMappingDlgData::~VDataTypeMappingDlgData() = default;
-
-VSmartPtr<VDialogData> VDataTypeMappingDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VDataTypeMappingDlgData(*this));
-}
 
 bool VDataTypeMappingDlgData::Load(bool) {
   if (!HasElement() || MappingKindOf(GetElement().Get()) != kind::kEcuProject) return false;

@@ -47,13 +47,12 @@ struct VDataTypeMappingEntry {
 
 class VDataTypeMapStore;
 
-class VDataTypeMappingDlgData : public VDialogData {
+class VDataTypeMappingDlgData : public VDlgDataOf<VDataTypeMappingDlgData> {
  public:
   explicit VDataTypeMappingDlgData(const VSmartPtr<VDataItem>& project);
   VDataTypeMappingDlgData(const VDataTypeMappingDlgData& other);
   ~VDataTypeMappingDlgData() override;
 
-  VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   // Refuses a store that would drop rows: new maps need a mapping set to go into.

@@ -132,10 +132,10 @@ bool StoreElementType(VDialogData* elementType, IElement* element, int kindPosit
   return stored;
 }
 
-VArrayImplDlgData::VArrayImplDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) { BindFields(); }
+VArrayImplDlgData::VArrayImplDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) { BindFields(); }
 
 VArrayImplDlgData::VArrayImplDlgData(const VArrayImplDlgData& other)
-    : VImplTypeDlgData(other),
+    : VDlgDataOf(other),
       elementName(other.elementName),
       size(other.size),
       sizeSemantics(other.sizeSemantics),
@@ -162,8 +162,6 @@ bool VArrayImplDlgData::Load(bool complete) {
   if (!HasElement() && elementType_ < 0 && TypeConfig()) SetElementType(kTypeReferenceKind);
   return true;
 }
-
-QString VArrayImplDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kArrayCaption); }
 
 std::vector<VBoundField*> VArrayImplDlgData::DetailFields() {
   return {&sizeHandling, &sizeSemantics, &size, &symbolShortName, &codeSymbol, &calibrationAccess,
@@ -323,7 +321,7 @@ void VArrayImplPropPage::OnElementTypeProperties() {
 }
 
 VArrayImplPropSheet::VArrayImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VArrayImplDlgData(config)), &MakePage<VArrayImplPropPage>, parent) {}
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VArrayImplDlgData(config)), &PageOf<VArrayImplPropPage>, parent) {}
 
 VArrayImplPropSheet::VArrayImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &MakePage<VArrayImplPropPage>, parent) {}
+    : VImplTypePropSheet(data, &PageOf<VArrayImplPropPage>, parent) {}

@@ -8,6 +8,7 @@
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/impltypes/impltype_strings.h"
 
 // The kinds an element type may have, by position: their category codes.
 inline constexpr int kElementKindCategories[] = {DataTypeCategory::kImplementationValue, DataTypeCategory::kTypeReference, DataTypeCategory::kImplementationArray, DataTypeCategory::kStructure, DataTypeCategory::kUnion, DataTypeCategory::kDataReference};
@@ -45,7 +46,7 @@ inline constexpr VEnumEntry kElementKindValues[] = {
     {3, nullptr, "Record"}, {4, nullptr, "Union"}, {5, nullptr, "Data Reference"},
 };
 
-class VArrayImplDlgData : public VImplTypeDlgData {
+class VArrayImplDlgData : public VDlgDataOf<VArrayImplDlgData, VImplTypeDlgData, impl_text::kArrayCaption> {
  public:
   static constexpr int kNameEdit = 6874;
   static constexpr int kElementTypeCombo = 6876;
@@ -65,11 +66,9 @@ class VArrayImplDlgData : public VImplTypeDlgData {
 
   explicit VArrayImplDlgData(const VSmartPtr<VDialogConfig>& config);
   VArrayImplDlgData(const VArrayImplDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VArrayImplDlgData(*this)); }
 
   // A new array starts with a type reference element.
   bool Load(bool complete = true) override;
-  QString GetKindCaption() const override;
   int Category() const override { return DataTypeCategory::kImplementationArray; }
   const mr::com::Iid& DetailRole() const override { return mr::objsrv::IImplementationArrayDetail::kIid; }
   const char* KindWord() const override { return "Array"; }

@@ -31,7 +31,6 @@ using RC = VRecordImplDlgData;
 using UN = VUnionDlgData;
 using CO = VCompositeImplDlgData;
 
-
 // The rows both "Properties" pages have: the name and the texts under the groups (a row listed
 // after a group sits inside it), then the groups of the symbol and the calibration access.
 #define MR_COMPOSITE_TEXT_ROWS(first)                                                            \
@@ -266,10 +265,10 @@ bool VCompositeImplDlgData::StoreKind(IElement*) {
   return true;
 }
 
-VRecordImplDlgData::VRecordImplDlgData(const VSmartPtr<VDialogConfig>& config) : VCompositeImplDlgData(config) {}
+VRecordImplDlgData::VRecordImplDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {}
 
 VRecordImplDlgData::VRecordImplDlgData(const VRecordImplDlgData& other)
-    : VCompositeImplDlgData(other), sizeProfile(other.sizeProfile) {}
+    : VDlgDataOf(other), sizeProfile(other.sizeProfile) {}
 
 QString VRecordImplDlgData::GetKindCaption() const { return LoadResourceString(kRecordCaption); }
 QString VRecordImplDlgData::MemberCaption() const { return LoadResourceString(kRecordElementCaption); }
@@ -287,7 +286,7 @@ int VRecordImplDlgData::MemberModelKind() const {
   return ElementType() == kind::kDataType ? kind::kImplementationRecordElement : kind::kSubRecordElement;
 }
 
-VUnionDlgData::VUnionDlgData(const VSmartPtr<VDialogConfig>& config) : VCompositeImplDlgData(config) {}
+VUnionDlgData::VUnionDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {}
 
 QString VUnionDlgData::GetKindCaption() const { return LoadResourceString(kUnionCaption); }
 QString VUnionDlgData::MemberCaption() const { return LoadResourceString(kUnionElementCaption); }
@@ -573,11 +572,8 @@ void VCompositeImplPropSheet::AddPages(VMerovanDataPropPage* main, VMerovanDataP
   }
   AddDataPage(main);
   AddDataPage(elements);
-  if (!impl->IsEmbedded()) {
-    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-    AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  }
-  if (GetDlgData()->HasElement() && impl->GetConfig()) PrepareProperty(impl->GetConfig()->GetObject());
+  AddSheetPages(*this, {}, impl->IsEmbedded() ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription,
+                impl->GetConfig());
 }
 
 void VCompositeImplPropSheet::NotifyStored() {

@@ -175,7 +175,7 @@ class VCompositeImplDlgData : public VImplTypeDlgData {
   void BindFields();
 };
 
-class VRecordImplDlgData : public VCompositeImplDlgData {
+class VRecordImplDlgData : public VDlgDataOf<VRecordImplDlgData, VCompositeImplDlgData> {
  public:
   static constexpr int kSizeProfileCombo = 7084;
   static constexpr int kMemberList = 6912;
@@ -183,7 +183,6 @@ class VRecordImplDlgData : public VCompositeImplDlgData {
 
   explicit VRecordImplDlgData(const VSmartPtr<VDialogConfig>& config);
   VRecordImplDlgData(const VRecordImplDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VRecordImplDlgData(*this)); }
 
   QString GetKindCaption() const override;
   QString MemberCaption() const override;
@@ -201,14 +200,13 @@ class VRecordImplDlgData : public VCompositeImplDlgData {
   int MemberModelKind() const override;
 };
 
-class VUnionDlgData : public VCompositeImplDlgData {
+class VUnionDlgData : public VDlgDataOf<VUnionDlgData, VCompositeImplDlgData> {
  public:
   static constexpr int kMemberList = 7125;
   static constexpr int kMemberKindCombo = VUnionElementDlgData::kKindCombo;
 
   explicit VUnionDlgData(const VSmartPtr<VDialogConfig>& config);
   VUnionDlgData(const VUnionDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VUnionDlgData(*this)); }
 
   QString GetKindCaption() const override;
   QString MemberCaption() const override;

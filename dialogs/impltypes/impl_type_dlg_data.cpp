@@ -174,20 +174,10 @@ bool VImplTypeDlgData::LoadUnguarded(bool complete) {
 }
 
 bool VImplTypeDlgData::CreateModelDataType() {
-  if (GetName().isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
   VCreateArguments args;
   args.number = Category();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kind::kDataType, package ? package->GetObject().Get() : nullptr, GetName(), args);
-  if (!created || !created->GetObject()) return false;
-  ComPtr<IElement> object = created->GetObject();
-  ComPtr<IElement> detail;
-  ThrowIfFailed(bo::GetDetail(object.Get(), &detail));
-  if (!detail || !bo::AnswersRole(detail.Get(), DetailRole())) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return true;
+  return CreateInPackage(
+      kind::kDataType, [this](IElement* type) { return DetailAnswersRole(type, DetailRole()); }, args);
 }
 
 bool VImplTypeDlgData::Store(bool complete) {

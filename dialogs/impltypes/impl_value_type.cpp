@@ -52,12 +52,12 @@ constexpr VControlSpec kValueTypeControls[] = {
 
 }  // namespace
 
-VNumericImplDlgData::VNumericImplDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
+VNumericImplDlgData::VNumericImplDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   BindFields();
 }
 
 VNumericImplDlgData::VNumericImplDlgData(const VNumericImplDlgData& other)
-    : VImplTypeDlgData(other), calibrationAccess(other.calibrationAccess) {
+    : VDlgDataOf(other), calibrationAccess(other.calibrationAccess) {
   BindFields();
 }
 
@@ -69,8 +69,6 @@ void VNumericImplDlgData::BindFields() {
   compuMethod.SetCandidates(&CollectTextTableCompuMethods);
   displayFormat.LeaveOutWhenEmpty();
 }
-
-QString VNumericImplDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kValueCaption); }
 
 std::span<const VImplReferenceRow> VNumericImplDlgData::ReferenceRows() const { return kValueReferences; }
 
@@ -116,16 +114,12 @@ bool VNumericImplPropPage::ShowReferenceProperties(int editId) {
   return ran;
 }
 
-VImplTypePropSheet::VImplTypePropSheet(VSmartPtr<VDialogData> data, PageFactory page, QWidget* parent)
+VImplTypePropSheet::VImplTypePropSheet(VSmartPtr<VDialogData> data, VPageFactory page, QWidget* parent)
     : VMerovanDataPropSheet(std::move(data), parent) {
   auto* impl = DataAs<VImplTypeDlgData>();
   if (!impl || !impl->TypeConfig()) return;
-  AddDataPage(page(GetDlgData()));
-  if (!impl->IsEmbedded()) {
-    AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-    AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  }
-  if (GetDlgData()->HasElement() && impl->GetConfig()) PrepareProperty(impl->GetConfig()->GetObject());
+  AddSheetPages(*this, {page}, impl->IsEmbedded() ? sheet_pages::kOwnPagesOnly : sheet_pages::kPackageAndDescription,
+                impl->GetConfig());
 }
 
 void VImplTypePropSheet::NotifyStored() {
@@ -137,8 +131,8 @@ void VImplTypePropSheet::NotifyStored() {
 }
 
 VNumericImplPropSheet::VNumericImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VNumericImplDlgData(config)), &MakePage<VNumericImplPropPage>,
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VNumericImplDlgData(config)), &PageOf<VNumericImplPropPage>,
                          parent) {}
 
 VNumericImplPropSheet::VNumericImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &MakePage<VNumericImplPropPage>, parent) {}
+    : VImplTypePropSheet(data, &PageOf<VNumericImplPropPage>, parent) {}

@@ -5,9 +5,11 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/impltypes/impltype_strings.h"
 
-class VNumericImplDlgData : public VImplTypeDlgData {
+class VNumericImplDlgData : public VDlgDataOf<VNumericImplDlgData, VImplTypeDlgData, impl_text::kValueCaption> {
  public:
   static constexpr int kNameEdit = 6821;
   static constexpr int kBaseTypeEdit = 6767;
@@ -22,9 +24,7 @@ class VNumericImplDlgData : public VImplTypeDlgData {
 
   explicit VNumericImplDlgData(const VSmartPtr<VDialogConfig>& config);
   VNumericImplDlgData(const VNumericImplDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VNumericImplDlgData(*this)); }
 
-  QString GetKindCaption() const override;
   int Category() const override { return DataTypeCategory::kImplementationValue; }
   const mr::com::Iid& DetailRole() const override { return mr::objsrv::IImplementationValueDetail::kIid; }
   const char* KindWord() const override { return "Value"; }
@@ -76,12 +76,7 @@ class VNumericImplPropPage : public VTypedPage<VNumericImplDlgData> {
 class VImplTypePropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:
-  using PageFactory = VMerovanDataPropPage* (*)(VSmartPtr<VDialogData> data);
-  template <class Page>
-  static VMerovanDataPropPage* MakePage(VSmartPtr<VDialogData> data) {
-    return new Page(std::move(data));
-  }
-  VImplTypePropSheet(VSmartPtr<VDialogData> data, PageFactory page, QWidget* parent);
+  VImplTypePropSheet(VSmartPtr<VDialogData> data, VPageFactory page, QWidget* parent);
   void NotifyStored() override;
 };
 

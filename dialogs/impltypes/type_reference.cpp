@@ -51,11 +51,11 @@ constexpr VControlSpec kTypeRefControls[] = {
 
 }  // namespace
 
-VTypeReferenceDlgData::VTypeReferenceDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
+VTypeReferenceDlgData::VTypeReferenceDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   BindFields();
 }
 
-VTypeReferenceDlgData::VTypeReferenceDlgData(const VTypeReferenceDlgData& other) : VImplTypeDlgData(other) {
+VTypeReferenceDlgData::VTypeReferenceDlgData(const VTypeReferenceDlgData& other) : VDlgDataOf(other) {
   BindFields();
 }
 
@@ -67,8 +67,6 @@ void VTypeReferenceDlgData::BindFields() {
   compuMethod.SetCandidates(&CollectTextTableCompuMethods);
   dataType.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
-
-QString VTypeReferenceDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kTypeRefCaption); }
 
 std::span<const VImplReferenceRow> VTypeReferenceDlgData::ReferenceRows() const { return kTypeRefReferences; }
 
@@ -189,8 +187,8 @@ bool VTypeReferencePropPage::CreateReferenceOf(int editId, unsigned command) {
 }
 
 VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VTypeReferenceDlgData(config)), &MakePage<VTypeReferencePropPage>,
+    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VTypeReferenceDlgData(config)), &PageOf<VTypeReferencePropPage>,
                          parent) {}
 
 VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &MakePage<VTypeReferencePropPage>, parent) {}
+    : VImplTypePropSheet(data, &PageOf<VTypeReferencePropPage>, parent) {}

@@ -8,8 +8,9 @@
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/impltypes/impltype_strings.h"
 
-class VTypeReferenceDlgData : public VImplTypeDlgData {
+class VTypeReferenceDlgData : public VDlgDataOf<VTypeReferenceDlgData, VImplTypeDlgData, impl_text::kTypeRefCaption> {
  public:
   static constexpr int kNameEdit = 6853;
   static constexpr int kDataTypeEdit = 6855;
@@ -23,9 +24,7 @@ class VTypeReferenceDlgData : public VImplTypeDlgData {
 
   explicit VTypeReferenceDlgData(const VSmartPtr<VDialogConfig>& config);
   VTypeReferenceDlgData(const VTypeReferenceDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VTypeReferenceDlgData(*this)); }
 
-  QString GetKindCaption() const override;
   int Category() const override { return DataTypeCategory::kTypeReference; }
   const mr::com::Iid& DetailRole() const override { return mr::objsrv::ITypeReferenceDetail::kIid; }
   const char* KindWord() const override { return "TypeRef"; }

@@ -63,7 +63,7 @@ std::span<const VControlSpec> trigger_ctl::PageControls() { return kTriggerContr
 
 VCalibrationElementPrototypeDlgData::VCalibrationElementPrototypeDlgData(VCalibrationPortInterfaceDlgData* parent,
                                                                          const VSmartPtr<VDataItem>& item, bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Element");
   // Implementation data references are no calibration element types.
   dataType.SetCandidates([] { return DataTypesWithout({DataTypeCategory::kDataReference}); });
@@ -128,7 +128,7 @@ bool VCalibrationElementPrototypeDlgData::IsControlReadOnly(int, int id) const {
 // ---- calibration interface
 
 VCalibrationPortInterfaceDlgData::VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VPortInterfaceDlgData(config) {
+    : VDlgDataOf(config) {
   elements.ListReversed().SetOnNew([](VCalibrationPortInterfaceDlgData* i, VCalibrationElementPrototypeDlgData* c) {
     if (!i->GetDefaultDataType()) return;
     VWspReadAccess access;
@@ -177,12 +177,11 @@ bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const
   return VDialogData::IsControlReadOnly(page, id);
 }
 
-
 // ---- trigger
 
 VTriggerElementDlgData::VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Trigger");
   // A new trigger names its policy, the standard one too.
   policy.WriteWhenLeftOut();
@@ -218,7 +217,7 @@ int VTriggerElementDlgData::Validate() {
 }
 
 VTriggerPortInterfaceDlgData::VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VPortInterfaceDlgData(config) {}
+    : VDlgDataOf(config) {}
 
 VSmartPtr<VDialogData> VTriggerPortInterfaceDlgData::Clone() const {
   auto* copy = new VTriggerPortInterfaceDlgData(*this);
@@ -249,7 +248,6 @@ bool VTriggerPortInterfaceDlgData::Store(bool complete) {
   triggers.Store(element, [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
   return true;
 }
-
 
 // ---- pages
 

@@ -27,17 +27,14 @@ inline constexpr int kPolicyCombo = 8799;
 std::span<const VControlSpec> PageControls();
 }  // namespace trigger_ctl
 
-class VCalibrationElementPrototypeDlgData : public VDialogData {
+class VCalibrationElementPrototypeDlgData
+    : public VDlgDataOf<VCalibrationElementPrototypeDlgData, VDialogData, interface_text::kCalibrationElementCaption> {
  public:
   VCalibrationElementPrototypeDlgData(VCalibrationPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                       bool editable);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VCalibrationElementPrototypeDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   bool Store(bool) override { return true; }
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kCalibrationElementCaption); }
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override {
@@ -54,14 +51,13 @@ class VCalibrationElementPrototypeDlgData : public VDialogData {
   VCalibrationPortInterfaceDlgData* parent_;
 };
 
-class VCalibrationPortInterfaceDlgData : public VPortInterfaceDlgData {
+class VCalibrationPortInterfaceDlgData : public VDlgDataOf<VCalibrationPortInterfaceDlgData, VPortInterfaceDlgData, interface_text::kCalibrationInterfaceCaption> {
  public:
   explicit VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kCalibrationInterfaceCaption); }
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
   const std::vector<VSmartPtr<VCalibrationElementPrototypeDlgData>>& Elements() const { return elements.Get(); }
@@ -81,14 +77,12 @@ inline constexpr VEnumEntry kTriggerPolicyValues[] = {
     {2, "FIXED", "Fixed"},       {3, "MEASUREMENT-POINT", "MPoint"}, {0, nullptr, "None"},
 };
 
-class VTriggerElementDlgData : public VDialogData {
+class VTriggerElementDlgData : public VDlgDataOf<VTriggerElementDlgData, VDialogData, interface_text::kTriggerCaption> {
  public:
   VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VTriggerElementDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool) override { return true; }
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kTriggerCaption); }
   std::vector<VBoundField*> BoundFields() override { return {&policy}; }
 
   // Standard and Queued are offered always, another policy only to a trigger that has it.
@@ -101,14 +95,13 @@ class VTriggerElementDlgData : public VDialogData {
   VTriggerPortInterfaceDlgData* parent_;
 };
 
-class VTriggerPortInterfaceDlgData : public VPortInterfaceDlgData {
+class VTriggerPortInterfaceDlgData : public VDlgDataOf<VTriggerPortInterfaceDlgData, VPortInterfaceDlgData, interface_text::kTriggerInterfaceCaption> {
  public:
   explicit VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kTriggerInterfaceCaption); }
 
   const std::vector<VSmartPtr<VTriggerElementDlgData>>& Triggers() const { return triggers.Get(); }
 

@@ -142,20 +142,13 @@ VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* pare
 
 VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                    bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   int code = 1;
   if (parent)
     for (const auto& e : parent->ApplicationErrors())
       if (e->errorCode.Get() >= code) code = e->errorCode.Get() + 1;
   errorCode.Set(code);
 }
-
-void VApplicationErrorDlgData::Assign(const VDialogData& other) {
-  VDialogData::Assign(other);
-  if (auto* e = dynamic_cast<const VApplicationErrorDlgData*>(&other)) errorCode.Set(e->errorCode.Get());
-}
-
-bool VApplicationErrorDlgData::IsNew() const { return parent_ ? !parent_->HasApplicationError(this) : !HasElement(); }
 
 bool VApplicationErrorDlgData::Load(bool complete) {
   if (complete && parent_) return true;
@@ -201,7 +194,7 @@ VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData*
 
 VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                      bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   // The grid shows a new argument "In": its file says so too, as tools that read it expect.
   direction.WriteWhenLeftOut();
 }
@@ -253,7 +246,7 @@ VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* 
 
 VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                        bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   arguments.KeepsOrder().SetReader([](VOperationPrototypeDlgData* owner, IElement* e, bool) {
     VSmartPtr<VArgumentPrototypeDlgData> argument(
         new VArgumentPrototypeDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
@@ -276,8 +269,6 @@ void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
   arguments.CloneChildren();
   possibleErrors_ = o->possibleErrors_;
 }
-
-bool VOperationPrototypeDlgData::IsNew() const { return parent_ ? !parent_->HasOperation(this) : !HasElement(); }
 
 bool VOperationPrototypeDlgData::Load(bool complete) {
   if (complete && parent_) return true;
@@ -368,7 +359,7 @@ QString VOperationPrototypeDlgData::SignatureText() const {
 // ---- interface
 
 VCSPortInterfaceDlgData::VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VPortInterfaceDlgData(config) {
+    : VDlgDataOf(config) {
   applicationErrors.SetReader([](VCSPortInterfaceDlgData* owner, IElement* e, bool) {
     VSmartPtr<VApplicationErrorDlgData> error(new VApplicationErrorDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
     return error->Load(false) ? error : VSmartPtr<VApplicationErrorDlgData>();
@@ -440,6 +431,10 @@ void VCSPortInterfaceDlgData::AddApplicationError(const VSmartPtr<VApplicationEr
 
 void VCSPortInterfaceDlgData::AddOperation(const VSmartPtr<VOperationPrototypeDlgData>& operation) {
   if (!HasOperation(operation.Get())) operations.Add(VSmartPtr<VDialogData>(operation.Get()));
+}
+
+std::optional<bool> VCSPortInterfaceDlgData::HoldsChild(const VDialogData* child) const {
+  return HasApplicationError(child) || HasOperation(child);
 }
 
 bool VCSPortInterfaceDlgData::HasApplicationError(const VDialogData* error) const {
@@ -612,8 +607,7 @@ void VOperationPrototypePropPage::OnErrorTicked(int row, bool ticked) {
 
 VOperationPrototypePropSheet::VOperationPrototypePropSheet(const VSmartPtr<VDialogData>& operation, QWidget* parent)
     : VMerovanDataPropSheet(operation, parent) {
-  AddDataPage(new VOperationPrototypePropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  AddSheetPages(*this, {&PageOf<VOperationPrototypePropPage>}, sheet_pages::kDescription);
 }
 
 VApplicationErrorPropPage::VApplicationErrorPropPage(VSmartPtr<VDialogData> data)

@@ -40,21 +40,19 @@ inline constexpr VEnumEntry kArgumentPolicyValues[] = {
 inline constexpr VEnumEntry kArgumentAccessValues[] = {
     {0, "READ-ONLY", "ReadOnly"}, {1, "NOT-ACCESSIBLE", "NotAccessible"}, {2, "READ-WRITE", "ReadWrite"}, {3, nullptr, "NotAccessible"}};
 
-class VApplicationErrorDlgData : public VDialogData {
+class VApplicationErrorDlgData
+    : public VDlgDataOf<VApplicationErrorDlgData, VOwnedDlgData, interface_text::kApplicationErrorCaption> {
  public:
   // A new error gets the code after the highest of the interface (at least 1).
   VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new error of the interface's list (editable as the interface is).
   VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VApplicationErrorDlgData(*this)); }
-  void Assign(const VDialogData& other) override;
-  bool IsNew() const override;
+  void AssignOwn(const VApplicationErrorDlgData& other) { errorCode.Set(other.errorCode.Get()); }
   bool Load(bool complete = true) override;
   // Its own sheet registers the error with the interface, whose Store writes it; an error of no
   // interface writes its element.
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kApplicationErrorCaption); }
   std::vector<VBoundField*> BoundFields() override { return {&errorCode}; }
   VCSPortInterfaceDlgData* Interface() const { return parent_; }
 
@@ -64,16 +62,15 @@ class VApplicationErrorDlgData : public VDialogData {
   VCSPortInterfaceDlgData* parent_;
 };
 
-class VArgumentPrototypeDlgData : public VDialogData {
+class VArgumentPrototypeDlgData
+    : public VDlgDataOf<VArgumentPrototypeDlgData, VDialogData, interface_text::kArgumentCaption> {
  public:
   VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new argument of the operation's grid (editable as the operation is).
   VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VArgumentPrototypeDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kArgumentCaption); }
   std::vector<VBoundField*> BoundFields() override { return {&dataType, &direction, &calibrationAccess, &policy}; }
   // "<none>" without a data type.
   QString DataTypeText() const;
@@ -87,7 +84,8 @@ class VArgumentPrototypeDlgData : public VDialogData {
   VOperationPrototypeDlgData* parent_;
 };
 
-class VOperationPrototypeDlgData : public VDialogData {
+class VOperationPrototypeDlgData
+    : public VDlgDataOf<VOperationPrototypeDlgData, VOwnedDlgData, interface_text::kOperationCaption> {
  public:
   VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new operation of the interface's list (editable as the interface is).
@@ -96,12 +94,10 @@ class VOperationPrototypeDlgData : public VDialogData {
   // place, and its Cancel puts back the copy it took.
   VSmartPtr<VDialogData> Clone() const override;
   void Assign(const VDialogData& other) override;
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   // The operation, then its arguments (each argument's message names it).
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kOperationCaption); }
   VCSPortInterfaceDlgData* Interface() const { return parent_; }
 
   const std::vector<VSmartPtr<VArgumentPrototypeDlgData>>& Arguments() const { return arguments.Get(); }
@@ -129,19 +125,19 @@ class VOperationPrototypeDlgData : public VDialogData {
   VDataRefListField<VApplicationErrorDlgData> possibleErrors_{mr::objsrv::kPossibleErrorsRole};
 };
 
-class VCSPortInterfaceDlgData : public VPortInterfaceDlgData {
+class VCSPortInterfaceDlgData : public VDlgDataOf<VCSPortInterfaceDlgData, VPortInterfaceDlgData, interface_text::kCSInterfaceCaption> {
  public:
   explicit VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCSPortInterfaceDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kCSInterfaceCaption); }
 
   const std::vector<VSmartPtr<VApplicationErrorDlgData>>& ApplicationErrors() const { return applicationErrors.Get(); }
   const std::vector<VSmartPtr<VOperationPrototypeDlgData>>& Operations() const { return operations.Get(); }
   void AddApplicationError(const VSmartPtr<VApplicationErrorDlgData>& error);
   void AddOperation(const VSmartPtr<VOperationPrototypeDlgData>& operation);
+  // Whether the child is among its application errors or operations.
+  std::optional<bool> HoldsChild(const VDialogData* child) const override;
   bool HasApplicationError(const VDialogData* error) const;
   bool HasOperation(const VDialogData* operation) const;
   // Also takes the error out of every operation's possible errors.

@@ -36,7 +36,6 @@ std::vector<ComPtr<IElement>> WorkspaceDataTypes() {
   return types;
 }
 
-
 }  // namespace
 
 VPortInterfaceDlgData::VPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
@@ -56,14 +55,7 @@ int VPortInterfaceDlgData::ValidateInterface(bool shortNameRule) {
 }
 
 bool VPortInterfaceDlgData::CreateInterface(int kindCode) {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-      mr::objsrv::kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {kindCode});
-  if (!created || !created->GetObject()) return false;
-  SetElement(ElementPtr(created->GetObject()));
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateInPackage(mr::objsrv::kind::kPortInterface, nullptr, {kindCode});
 }
 
 bool VPortInterfaceDlgData::StoreInterface(bool complete, int kindCode, bool* writable) {
@@ -206,9 +198,7 @@ void VInterfacePropSheet::AddInterfacePages(std::initializer_list<VMerovanDataPr
                                             const VSmartPtr<VDialogConfig>& config) {
   for (VMerovanDataPropPage* page : own)
     if (page) AddDataPage(page);
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VInterfacePropSheet::NotifyStored() {

@@ -132,7 +132,6 @@ std::vector<ComPtr<IElement>> RecordElementsOf(IElement* dataElement) {
   return {};
 }
 
-
 VDataItemDlgDataList MappedInterfaceCandidates() {
   VDataItemDlgDataList out;
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
@@ -247,7 +246,7 @@ void VTexttableMappingRow::CopyFrom(const VTexttableMappingRow& other) {
 
 VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(VPortInterfaceMappingSetDlgData* set,
                                                            const VSmartPtr<VDataItem>& item, bool editable)
-    : VDialogData(item, set, editable), set_(set) {
+    : VDlgDataOf(item, set, editable), set_(set) {
   if (!item) name_ = QStringLiteral("Mapping");
   first.SetCandidates(&MappedInterfaceCandidates);
   second.SetCandidates(&MappedInterfaceCandidates);
@@ -255,7 +254,7 @@ VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(VPortInterfaceMapping
 
 // A copy pairs the same elements as new pairs: storing it makes a mapping of its own.
 VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(const VPortInterfaceMappingDlgData& other)
-    : VDialogData(other), first(other.first), second(other.second), set_(other.set_) {
+    : VDlgDataOf(other), first(other.first), second(other.second), set_(other.set_) {
   const auto copyRows = [](const auto& from, auto& to) {
     to.BeginLoad();
     for (const auto& row : from.Get())
@@ -690,15 +689,7 @@ int VPortInterfaceMappingSetDlgData::Validate() {
 
 bool VPortInterfaceMappingSetDlgData::Store(bool complete) {
   VWspReadAccess access;
-  if (!HasElement()) {
-    if (name_.isEmpty()) return false;
-    VSmartPtr<VDataItem> package = GetPackageItem();
-    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-        kind::kPortInterfaceMappingSet, package ? package->GetObject().Get() : nullptr, name_);
-    if (!created || !created->GetObject()) return false;
-    SetElement(ElementPtr(created->GetObject()));
-    ThrowIfFailed(GetElement()->GetKey(&key_));
-  }
+  if (!HasElement() && !CreateInPackage(kind::kPortInterfaceMappingSet)) return false;
   if (!VDialogData::Store(complete)) return false;
   if (IsReadOnly()) return true;
   if (!GetElement().As<mr::objsrv::IPortInterfaceMappingSet>()) return false;
@@ -790,18 +781,11 @@ VPortInterfaceMappingsPropPage::VPortInterfaceMappingsPropPage(VSmartPtr<VDialog
 
 VPortInterfaceMappingSetPropSheet::VPortInterfaceMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                      QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VPortInterfaceMappingSetDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VPortInterfaceMappingSetDlgData(config)), parent) {
   AddDataPage(new VPortInterfaceMappingSetPropPage(GetDlgData()));
   mappingsPage_ = new VPortInterfaceMappingsPropPage(GetDlgData());
   AddDataPage(mappingsPage_);
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
-}
-
-void VPortInterfaceMappingSetPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
+  AddSheetPages(*this, {}, sheet_pages::kPackageAndDescription, config);
 }
 
 void VPortInterfaceMappingSetPropSheet::SetMappingToSelect(const QString& name) {

@@ -10,6 +10,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/row_list_field.h"
 #include "dialogs/framework/table_dialog.h"
 #include "dialogs/framework/typed_page.h"
@@ -131,13 +132,10 @@ std::pair<mr::com::ComPtr<mr::objsrv::IElement>, mr::com::ComPtr<mr::objsrv::IEl
 // The model kind of a mapped element (-1 for none).
 int MappedKindOf(mr::objsrv::IElement* e);
 
-class VPortInterfaceMappingDlgData : public VDialogData {
+class VPortInterfaceMappingDlgData : public VDlgDataOf<VPortInterfaceMappingDlgData> {
  public:
   VPortInterfaceMappingDlgData(VPortInterfaceMappingSetDlgData* set, const VSmartPtr<VDataItem>& item, bool editable);
   VPortInterfaceMappingDlgData(const VPortInterfaceMappingDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VPortInterfaceMappingDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   // The set writes its mappings (StoreInto).
   bool Store(bool) override { return true; }
@@ -329,11 +327,10 @@ class VVariableParameterMappingPropSheet : public VTableDialog {
   VVariableParameterMappinPropPage* second_ = nullptr;
 };
 
-class VPortInterfaceMappingSetPropSheet : public VMerovanDataPropSheet {
+class VPortInterfaceMappingSetPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VPortInterfaceMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
   bool PrepareAfterLoad() override;
   // Opens on the mappings with the mapping of that name selected.
   void SetMappingToSelect(const QString& name);

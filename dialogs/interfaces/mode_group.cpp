@@ -92,7 +92,7 @@ bool VUnsigned32TextField::FromControl(QWidget* control, VFieldError* error) {
 
 VModeDeclarationDlgData::VModeDeclarationDlgData(const VSmartPtr<VDataItem>& item, VModeDeclarationGroupDlgData* group,
                                                  bool editable)
-    : VDialogData(item, group, editable), group_(group) {}
+    : VDlgDataOf(item, group, editable), group_(group) {}
 
 void VModeDeclarationDlgData::Assign(const VDialogData& other) {
   auto* mode = dynamic_cast<const VModeDeclarationDlgData*>(&other);
@@ -133,7 +133,7 @@ int VModeDeclarationDlgData::Validate() {
 // ---- group
 
 VModeDeclarationGroupDlgData::VModeDeclarationGroupDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config) {
+    : VDlgDataOf(config) {
   // The model's newest mode comes first, so that of two modes of one name the later is read.
   modes.ListReversed().DeletesQuietly();
   modes.SetReader([](VModeDeclarationGroupDlgData* group, IElement* e, bool editable) {
@@ -216,14 +216,7 @@ bool VModeDeclarationGroupDlgData::Load(bool complete) {
 }
 
 bool VModeDeclarationGroupDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-      kind::kModeDeclarationGroup, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  SetElement(ElementPtr(created->GetObject()));
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateInPackage(kind::kModeDeclarationGroup);
 }
 
 bool VModeDeclarationGroupDlgData::Store(bool complete) {
@@ -252,12 +245,7 @@ bool VModeDeclarationGroupDlgData::Store(bool complete) {
 
 int VModeDeclarationGroupDlgData::Validate() {
   constexpr int kName = mode_ctl::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kind::kModeDeclarationGroup, name_, kName); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kind::kModeDeclarationGroup, kName); r != -1) return r;
   if (GetModes().empty()) {
     ShowErrorMessage(interface_text::kNoModes);
     return mode_ctl::kModesGrid;
@@ -338,16 +326,8 @@ bool VModeDeclarationGroupPropPage::FromControls(VModeDeclarationGroupDlgData& g
 }
 
 VModeDeclarationGroupPropSheet::VModeDeclarationGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VModeDeclarationGroupDlgData(config)), parent) {
-  AddDataPage(new VModeDeclarationGroupPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
-}
-
-void VModeDeclarationGroupPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VModeDeclarationGroupDlgData(config)), parent) {
+  AddSheetPages(*this, {&PageOf<VModeDeclarationGroupPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
 // ---- mode sheet

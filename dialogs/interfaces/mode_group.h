@@ -7,6 +7,7 @@
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/framework/popup_child_list.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 class VModeDeclarationGroupDlgData;
@@ -49,19 +50,17 @@ class VUnsigned32TextField : public VTextField {
 };
 
 // One mode of a group (a working copy; its group writes it).
-class VModeDeclarationDlgData : public VDialogData {
+class VModeDeclarationDlgData : public VDlgDataOf<VModeDeclarationDlgData, VDialogData, interface_text::kModeCaption> {
  public:
   VModeDeclarationDlgData(const VSmartPtr<VDataItem>& item, VModeDeclarationGroupDlgData* group, bool editable);
   // As the field of owned children makes a new mode (item null).
   VModeDeclarationDlgData(VModeDeclarationGroupDlgData* group, const VSmartPtr<VDataItem>& item, bool editable)
       : VModeDeclarationDlgData(item, group, editable) {}
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VModeDeclarationDlgData(*this)); }
   void Assign(const VDialogData& other) override;
   // complete (the mode's own sheet): nothing is read or written.
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kModeCaption); }
   VModeDeclarationGroupDlgData* Group() const { return group_; }
   std::vector<VBoundField*> BoundFields() override { return {&value}; }
   // Writes the value into the mode's element when it differs from the element's.
@@ -75,16 +74,13 @@ class VModeDeclarationDlgData : public VDialogData {
   VModeDeclarationGroupDlgData* group_;
 };
 
-class VModeDeclarationGroupDlgData : public VDialogData {
+class VModeDeclarationGroupDlgData
+    : public VDlgDataOf<VModeDeclarationGroupDlgData, VDialogData, interface_text::kModeGroupCaption> {
  public:
   explicit VModeDeclarationGroupDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VModeDeclarationGroupDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kModeGroupCaption); }
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&category, &onTransitionValue}; }
 
@@ -138,11 +134,10 @@ class VModeDeclarationGroupPropPage : public VTypedPage<VModeDeclarationGroupDlg
   VPopupChildList* modes_;
 };
 
-class VModeDeclarationGroupPropSheet : public VMerovanDataPropSheet {
+class VModeDeclarationGroupPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VModeDeclarationGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };
 
 // "Properties" (14420) of one mode.

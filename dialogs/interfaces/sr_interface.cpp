@@ -153,16 +153,12 @@ bool VPrototypeAccessField::FromControl(QWidget* control, VFieldError* error) {
 
 VDataElementPrototypeDlgData::VDataElementPrototypeDlgData(VSRPortInterfaceDlgData* parent,
                                                            const VSmartPtr<VDataItem>& item, bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {
+    : VDlgDataOf(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Element");
   handleInvalid.ShowAsRadios(kHandleInvalidRadios);
   // Data references, axes and characteristic tables are no data element types.
   dataType.SetCandidates([] { return DataTypesWithout(
         {DataTypeCategory::kDataReference, DataTypeCategory::kAxis, DataTypeCategory::kCharacteristicTable}); });
-}
-
-VSmartPtr<VDialogData> VDataElementPrototypeDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VDataElementPrototypeDlgData(*this));
 }
 
 bool VDataElementPrototypeDlgData::Load(bool complete) {
@@ -282,11 +278,7 @@ bool VDataElementPrototypeDlgData::IsControlVisible(int, int id) const {
 VModeDeclarationGroupPrototypeDlgData::VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent,
                                                                              const VSmartPtr<VDataItem>& item,
                                                                              bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {}
-
-VSmartPtr<VDialogData> VModeDeclarationGroupPrototypeDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VModeDeclarationGroupPrototypeDlgData(*this));
-}
+    : VDlgDataOf(item, parent, editable), parent_(parent) {}
 
 bool VModeDeclarationGroupPrototypeDlgData::Load(bool complete) {
   VWspReadAccess access;

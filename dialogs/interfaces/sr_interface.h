@@ -78,15 +78,14 @@ inline constexpr unsigned kCalibrationElementTypeCommands[] = {37934, 37935, 379
                                                                36480, 37939, 37940, 37941, 37947, 42043};
 
 // One data element prototype of a sender/receiver or NV data interface (a working copy).
-class VDataElementPrototypeDlgData : public VDialogData {
+class VDataElementPrototypeDlgData
+    : public VDlgDataOf<VDataElementPrototypeDlgData, VDialogData, interface_text::kDataElementCaption> {
  public:
   VDataElementPrototypeDlgData(VSRPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
-  VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   // The parent writes the child.
   bool Store(bool) override { return true; }
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kDataElementCaption); }
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
@@ -117,14 +116,12 @@ class VDataElementPrototypeDlgData : public VDialogData {
 };
 
 // The mode declaration group prototype of a mode-switch interface (a working copy).
-class VModeDeclarationGroupPrototypeDlgData : public VDialogData {
+class VModeDeclarationGroupPrototypeDlgData : public VDlgDataOf<VModeDeclarationGroupPrototypeDlgData, VDialogData, interface_text::kModeGroupPrototypeCaption> {
  public:
   VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
-  VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   bool Store(bool) override { return true; }
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(interface_text::kModeGroupPrototypeCaption); }
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&modeGroup}; }

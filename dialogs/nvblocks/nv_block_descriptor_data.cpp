@@ -8,6 +8,7 @@
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_data.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/nvblocks/nv_strings.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/serviceneeds/service_interface_templates.h"
@@ -27,23 +28,13 @@ namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
 
-bool SameNvObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
-
 // The ROM block's access, in the model's numbering (0 ReadOnly, 1 NotAccessible, 2 ReadWrite).
 constexpr std::span<const VEnumEntry> kRomAccessValues(kCalibrationAccessValues, 3);
-
-ElementPtr ReferenceOf(IElement* holder, Prop p) {
-  ElementPtr target;
-  const HRESULT hr = holder->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
 
 }  // namespace
 
 VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true),
+    : VDlgDataOf(item, parent, true),
       ramDataType(nvctl::kRamDataTypeEdit, Prop::DataType, kind::kDataType),
       ramAddressingMethod(nvctl::kRamAddressingEdit, Prop::AddressingMethod, kind::kAddressingMethod),
       romDataType(nvctl::kRomDataTypeEdit, Prop::DataType, kind::kDataType),
@@ -58,7 +49,7 @@ VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(VDialogData* parent, const 
 }
 
 VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(const VNVBlockDescriptorDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       ramBlockName(other.ramBlockName),
       ramDataType(other.ramDataType),
       ramAddressingMethod(other.ramAddressingMethod),
@@ -103,26 +94,11 @@ void VNVBlockDescriptorDlgData::InitFields() {
   });
 }
 
-VSmartPtr<VDialogData> VNVBlockDescriptorDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VNVBlockDescriptorDlgData(*this));
-}
-
-VComponentTypeDlgData* VNVBlockDescriptorDlgData::GetParentComponentTypeDlgData() const {
-  return dynamic_cast<VComponentTypeDlgData*>(GetParent());
-}
-
 void VNVBlockDescriptorDlgData::NameNewBlocks() {
   ramBlockName = QStringLiteral("RAM_") + GetName();
   romBlockName = QStringLiteral("ROM_") + GetName();
   needName = QStringLiteral("NVNeed_") + GetName();
 }
-
-bool VNVBlockDescriptorDlgData::IsNew() const {
-  if (VComponentTypeDlgData* type = GetParentComponentTypeDlgData()) return !type->HasNVBlockDescriptor(this);
-  return !HasElement();
-}
-
-QString VNVBlockDescriptorDlgData::GetKindCaption() const { return LoadResourceString(nv_text::kDescriptorCaption); }
 
 std::vector<VBoundField*> VNVBlockDescriptorDlgData::NeedFields() {
   std::vector<VBoundField*> fields{&needName};
@@ -339,15 +315,15 @@ std::vector<ElementPtr> VNVBlockDescriptorDlgData::DataReceptionTriggers() const
   // The (port, element) pairs the descriptor's mappings read.
   std::vector<std::pair<ElementPtr, ElementPtr>> read;
   for (const ComPtr<IElement>& m : vmodel::Children(GetElement().Get(), kind::kNvDataMapping)) {
-    ElementPtr port = ReferenceOf(m.Get(), Prop::ReadPort), element = ReferenceOf(m.Get(), Prop::ReadElement);
+    ElementPtr port = ReferenceOrNone(m.Get(), Prop::ReadPort), element = ReferenceOrNone(m.Get(), Prop::ReadElement);
     if (port && element) read.emplace_back(port, element);
   }
   for (const ComPtr<IElement>& e : vmodel::Children(type->GetElement().Get(), kind::kDataReceivedEvent)) {
-    const ElementPtr port = ReferenceOf(e.Get(), Prop::AccessedPort);
-    const ElementPtr element = ReferenceOf(e.Get(), Prop::AccessedElement);
+    const ElementPtr port = ReferenceOrNone(e.Get(), Prop::AccessedPort);
+    const ElementPtr element = ReferenceOrNone(e.Get(), Prop::AccessedElement);
     if (!port || !element) continue;
     if (std::any_of(read.begin(), read.end(), [&](const auto& p) {
-          return SameNvObject(p.first.Get(), port.Get()) && SameNvObject(p.second.Get(), element.Get());
+          return SameElementObject(p.first.Get(), port.Get()) && SameElementObject(p.second.Get(), element.Get());
         }))
       triggers.push_back(e);
   }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "dialogs/components/component_strings.h"
+#include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_data.h"
 #include "dialogs/framework/dialog_data.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/nvblocks/nv_data_mapping.h"
+#include "dialogs/nvblocks/nv_strings.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 #include "dialogs/serviceneeds/port_assignments.h"
 #include "platform/objsrv/schema.h"
@@ -62,26 +64,24 @@ inline constexpr int kRemovePorts = need_ports_ctl::kRemove;
 inline constexpr int kAssignRole = need_ports_ctl::kRole;
 }  // namespace nv_descriptor_ctl
 
-class VNVBlockDescriptorDlgData : public VDialogData, public VMappingSetOwner {
+class VNVBlockDescriptorDlgData
+    : public VDlgDataOf<VNVBlockDescriptorDlgData, VComponentChildDlgData, nv_text::kDescriptorCaption>,
+      public VMappingSetOwner {
  public:
   // A descriptor of the model (item) or a new one (no item), a child of its type's dialog data.
   VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
   VNVBlockDescriptorDlgData(const VNVBlockDescriptorDlgData& other);
   ~VNVBlockDescriptorDlgData() override;
-  VSmartPtr<VDialogData> Clone() const override;
-  bool IsNew() const override;
   // A descriptor its type's data loaded is not read again by a sheet opened on it.
   bool Load(bool complete = true) override;
   // Creates the descriptor (with its RAM block) when it is new, then writes what changed.
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override;
 
-  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
   // A new descriptor's RAM block, ROM block (should one be switched on) and need are named after
   // it: "RAM_", "ROM_" and "NVNeed_" with its name.
   void NameNewBlocks();

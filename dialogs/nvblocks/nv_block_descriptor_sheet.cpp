@@ -16,6 +16,7 @@
 #include "dialogs/nvblocks/nv_port_assignment_dialog.h"
 #include "dialogs/nvblocks/timing_event_selection.h"
 #include "dialogs/components/element_data.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
@@ -517,12 +518,10 @@ void VNVBlockDescriptorNestedPropSheet::AddPages() {
 
 VNVBlockDescriptorPropSheet::VNVBlockDescriptorPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VMerovanDataPropSheet(data, parent) {
-  AddDataPage(new VNVBlockDescriptorPropPage(GetDlgData()));
-  AddDataPage(new VNVBlockDescriptorNeedPropPage(GetDlgData()));
-  AddDataPage(new VNVBlockDescriptorMappingPropPage(GetDlgData()));
-  AddDataPage(new VMappingSetsPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
-  if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+  AddSheetPages(*this,
+                {&PageOf<VNVBlockDescriptorPropPage>, &PageOf<VNVBlockDescriptorNeedPropPage>,
+                 &PageOf<VNVBlockDescriptorMappingPropPage>, &PageOf<VMappingSetsPropPage>},
+                sheet_pages::kDescription | sheet_pages::kAnnounceElement);
 }
 
 int RunNvBlockDescriptorSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {

@@ -8,6 +8,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/framework/row_list_field.h"
@@ -25,15 +26,7 @@ namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
 
-bool NvSame(IElement* a, IElement* b) { return a == b || (a && b && AreSameModelObjects(a, b)); }
-
-ElementPtr NvRef(IElement* holder, Prop p) {
-  ElementPtr target;
-  const HRESULT hr = holder->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND || hr == E_INVALIDARG) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
+ElementPtr NvRef(IElement* holder, Prop p) { return ReferenceOrNone(holder, p, {E_INVALIDARG}); }
 
 // The reference's path text, resolved or not (empty when none is set).
 QString NvPath(IElement* holder, Prop p) {
@@ -163,7 +156,7 @@ VNVDataMappingDlgData::VNVDataMappingDlgData(VNVDescriptorMappingDlgData* node, 
 }
 
 VNVDataMappingDlgData::VNVDataMappingDlgData(const VNVDataMappingDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       kind(other.kind),
       port(other.port),
       dataElement(other.dataElement),
@@ -171,8 +164,6 @@ VNVDataMappingDlgData::VNVDataMappingDlgData(const VNVDataMappingDlgData& other)
       dataElementPath(other.dataElementPath),
       pathsFrom(other.mappingObject ? other.mappingObject : other.pathsFrom),
       pathsOfRead(other.pathsOfRead) {}
-
-VSmartPtr<VDialogData> VNVDataMappingDlgData::Clone() const { return VSmartPtr<VDialogData>(new VNVDataMappingDlgData(*this)); }
 
 QString VNVDataMappingDlgData::GetColumnText(int column) const {
   IElement* e = column == 0 ? port.Get() : column == 1 ? dataElement.Get() : nullptr;
@@ -187,7 +178,7 @@ VNVDescriptorMappingDlgData::VNVDescriptorMappingDlgData(VNVBlockDescriptorDlgDa
     : owner(descriptor), dataPrototype(ramBlock) {}
 
 VNVDescriptorMappingDlgData::VNVDescriptorMappingDlgData(const VNVDescriptorMappingDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       dataType(other.dataType),
       elementIndex(other.elementIndex),
       element(other.element),
@@ -202,10 +193,6 @@ VNVDescriptorMappingDlgData::VNVDescriptorMappingDlgData(const VNVDescriptorMapp
     copy->owner = this;
     mappings.push_back(copy);
   }
-}
-
-VSmartPtr<VDialogData> VNVDescriptorMappingDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VNVDescriptorMappingDlgData(*this));
 }
 
 void VNVDescriptorMappingDlgData::SetOwner(VNVBlockDescriptorDlgData* descriptor) {
@@ -231,9 +218,9 @@ std::vector<ElementPtr> VNVDescriptorMappingDlgData::CollectModelMappings(const 
     ThrowIfFailed(m->GetProperty(Prop::NvMappingIndex, &index));
     const int i = index.isValid() ? index.toInt() : -1;
     if (i != t.index) continue;
-    if (!NvSame(NvRef(m, Prop::NvBlockElement).Get(), t.element)) continue;
-    if (!NvSame(NvRef(m, Prop::NvUnionMember).Get(), t.member)) continue;
-    if (!NvSame(NvRef(m, Prop::NvRootElement).Get(), t.root)) continue;
+    if (!SameElementObject(NvRef(m, Prop::NvBlockElement).Get(), t.element)) continue;
+    if (!SameElementObject(NvRef(m, Prop::NvUnionMember).Get(), t.member)) continue;
+    if (!SameElementObject(NvRef(m, Prop::NvRootElement).Get(), t.root)) continue;
     out.push_back(*it);
   }
   return out;
@@ -250,7 +237,7 @@ void VNVDescriptorMappingDlgData::AddEntries(const Target& t) {
     const bool read = rp || re || !rpPath.isEmpty() || !rePath.isEmpty();
     const bool written = wp || we || !wpPath.isEmpty() || !wePath.isEmpty();
     const bool resolved = rp && re && wp && we;
-    if (read && written && NvSame(rp.Get(), wp.Get()) && NvSame(re.Get(), we.Get()) &&
+    if (read && written && SameElementObject(rp.Get(), wp.Get()) && SameElementObject(re.Get(), we.Get()) &&
         (resolved || (rpPath == wpPath && rePath == wePath))) {
       AddMapping(VSmartPtr<VNVDataMappingDlgData>(new VNVDataMappingDlgData(this, m.Get(), VNVDataMappingDlgData::kReadWritten)));
       continue;
@@ -338,7 +325,7 @@ void VNVDescriptorMappingDlgData::RemoveMapping(const VNVDataMappingDlgData* map
 bool VNVDescriptorMappingDlgData::HasMappingOfKind(IElement* mapping, int k) const {
   if (!mapping) return false;
   return std::any_of(mappings.begin(), mappings.end(), [&](const auto& m) {
-    return m->kind == k && m->mappingObject && NvSame(m->mappingObject.Get(), mapping);
+    return m->kind == k && m->mappingObject && SameElementObject(m->mappingObject.Get(), mapping);
   });
 }
 
@@ -367,7 +354,7 @@ bool VNVDescriptorMappingDlgData::StoreMappings() {
     // Whether an entry of the kind (-1: any) holds the mapping.
     const auto held = [&](int side) {
       return std::any_of(mappings.begin(), mappings.end(), [&](const auto& e) {
-        return (side < 0 || e->kind == side) && e->mappingObject && NvSame(e->mappingObject.Get(), m.Get());
+        return (side < 0 || e->kind == side) && e->mappingObject && SameElementObject(e->mappingObject.Get(), m.Get());
       });
     };
     if (!held(-1)) {
@@ -375,7 +362,7 @@ bool VNVDescriptorMappingDlgData::StoreMappings() {
       continue;
     }
     for (const auto& e : mappings) {
-      if (!e->mappingObject || !NvSame(e->mappingObject.Get(), m.Get())) continue;
+      if (!e->mappingObject || !SameElementObject(e->mappingObject.Get(), m.Get())) continue;
       const bool read = e->kind == VNVDataMappingDlgData::kRead;
       if (!read && e->kind != VNVDataMappingDlgData::kWritten) continue;
       row->SetSide(read, e->port.Get(), e->dataElement.Get());
@@ -478,7 +465,7 @@ bool VSelectNVDataElementDlgData::Load(bool) {
 
 bool VSelectNVDataElementDlgData::IsMapped(const Candidate& c) const {
   return std::any_of(mapped_.begin(), mapped_.end(), [&](const Candidate& m) {
-    return NvSame(m.port.Get(), c.port.Get()) && NvSame(m.element.Get(), c.element.Get());
+    return SameElementObject(m.port.Get(), c.port.Get()) && SameElementObject(m.element.Get(), c.element.Get());
   });
 }
 

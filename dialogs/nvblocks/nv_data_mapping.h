@@ -14,7 +14,7 @@
 class VNVBlockDescriptorDlgData;
 class VNVDescriptorMappingDlgData;
 
-class VNVDataMappingDlgData : public VDialogData {
+class VNVDataMappingDlgData : public VDlgDataOf<VNVDataMappingDlgData> {
  public:
   enum Kind { kRead = 0, kWritten = 1, kReadWritten = 2 };
   // One side (or both) of a mapping of the model.
@@ -23,7 +23,6 @@ class VNVDataMappingDlgData : public VDialogData {
   VNVDataMappingDlgData(VNVDescriptorMappingDlgData* owner, int kind, const ElementPtr& port, const ElementPtr& element);
   // The copy has no mapping of the model: storing it makes one.
   VNVDataMappingDlgData(const VNVDataMappingDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override;
   // Column 0 the port's name, 1 the data element's: the last step of a reference the workspace
   // cannot resolve, "-" for none.
   QString GetColumnText(int column) const;
@@ -43,13 +42,12 @@ class VNVDataMappingDlgData : public VDialogData {
   bool pathsOfRead = false;
 };
 
-class VNVDescriptorMappingDlgData : public VDialogData {
+class VNVDescriptorMappingDlgData : public VDlgDataOf<VNVDescriptorMappingDlgData> {
  public:
   // The root of a descriptor's tree (ramBlock its RAM block, null before it exists).
   VNVDescriptorMappingDlgData(VNVBlockDescriptorDlgData* owner, const ElementPtr& ramBlock);
   // Copies the node, its children and mappings; the copy's mappings have no model mappings.
   VNVDescriptorMappingDlgData(const VNVDescriptorMappingDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override;
   void SetOwner(VNVBlockDescriptorDlgData* descriptor);
 
   // On the root: builds the tree below it for the RAM block's data type, with the model's

@@ -10,6 +10,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/select_dialog.h"
@@ -30,22 +31,13 @@ namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
 
-
-bool AssistSame(IElement* a, IElement* b) { return a == b || (a && b && AreSameModelObjects(a, b)); }
-
 QString AssistName(IElement* e) {
   QString name;
   if (e) ThrowIfFailed(e->GetShortName(&name));
   return name;
 }
 
-ElementPtr AssistRef(IElement* holder, Prop p) {
-  ElementPtr target;
-  const HRESULT hr = holder->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND || hr == E_INVALIDARG) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
+ElementPtr AssistRef(IElement* holder, Prop p) { return ReferenceOrNone(holder, p, {E_INVALIDARG}); }
 
 // The NV data of a port's interface (null without).
 ElementPtr FirstNvData(IElement* port) {
@@ -89,7 +81,7 @@ std::vector<ElementPtr> CollectNvBlockPortCandidates(IElement* componentType) {
     if (data.empty()) continue;
     const bool anyMapped = std::any_of(data.begin(), data.end(), [&](const ElementPtr& e) {
       return std::any_of(mapped.begin(), mapped.end(), [&](const auto& m) {
-        return AssistSame(m.first.Get(), port.Get()) && AssistSame(m.second.Get(), e.Get());
+        return SameElementObject(m.first.Get(), port.Get()) && SameElementObject(m.second.Get(), e.Get());
       });
     });
     if (!anyMapped) out.push_back(port);
@@ -105,7 +97,7 @@ std::vector<NvPortProposal> BuildNvPortProposals(IElement* componentType) {
     const ElementPtr iface = AssistRef(port.Get(), Prop::PortInterface);
     const QString s = StripServicePrefix(n);
     const QString d = MakeNvBlockDescriptorName(n);
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return AssistSame(g.first.Get(), iface.Get()); });
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return SameElementObject(g.first.Get(), iface.Get()); });
     if (group == groups.end()) {
       groups.push_back({iface, {{d, port, nullptr}}});
       continue;

@@ -19,11 +19,7 @@ constexpr VControlSpec kBlueprintMappingSetControls[] = {
 }  // namespace
 
 VBlueprintMappingSetDlgData::VBlueprintMappingSetDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config) {
-}
-
-QString VBlueprintMappingSetDlgData::GetKindCaption() const {
-  return LoadResourceString(pkg_text::kBlueprintSetCaption);
+    : VDlgDataOf(config) {
 }
 
 bool VBlueprintMappingSetDlgData::Load(bool complete) {
@@ -34,10 +30,7 @@ bool VBlueprintMappingSetDlgData::Load(bool complete) {
 
 int VBlueprintMappingSetDlgData::Validate() {
   constexpr int kName = VBlueprintMappingSetPropPage::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
+  if (const int r = CheckNameGiven(kName); r != -1) return r;
   if (const int r = CheckShortName(name_, kName); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   // Sets are checked against the names of their own kind.
@@ -46,16 +39,7 @@ int VBlueprintMappingSetDlgData::Validate() {
 
 bool VBlueprintMappingSetDlgData::Store(bool complete) {
   VWspReadAccess access;
-  if (!HasElement()) {
-    if (name_.isEmpty()) return false;
-    VSmartPtr<VDataItem> package = GetPackageItem();
-    VSmartPtr<VDataItem> created =
-        GetDataManager()->CreateElement(kBlueprintMappingSet, package ? package->GetObject().Get() : nullptr, name_);
-    ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
-    if (!object || !object.As<IBlueprintMappingSet>()) return false;
-    SetElement(object);
-    ThrowIfFailed(object->GetKey(&key_));
-  }
+  if (!HasElement() && !CreateInPackage(kBlueprintMappingSet, &bo::Answers<IBlueprintMappingSet>)) return false;
   if (!VDialogData::Store(complete)) return false;
   return bool(GetElement().As<IBlueprintMappingSet>());
 }

@@ -3,17 +3,15 @@
 // edits its description. The mappings inside a set are edited elsewhere.
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/packages/package_strings.h"
 
-class VBlueprintMappingSetDlgData : public VDialogData {
+class VBlueprintMappingSetDlgData
+    : public VDlgDataOf<VBlueprintMappingSetDlgData, VDialogData, pkg_text::kBlueprintSetCaption> {
  public:
   explicit VBlueprintMappingSetDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VBlueprintMappingSetDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
 };
 
 // "Blueprint Mapping Set" (14459): the set's name (16214).

@@ -29,7 +29,7 @@ bool StaysInFolder(const QString& storedName) { return !RelativeFileName(storedN
 }  // namespace
 
 VExternalFilesDlgData::VExternalFilesDlgData(const VSmartPtr<VDataItem>& ecuProject, VDialogData* ecuProjectData)
-    : VDialogData(ecuProject, ecuProjectData, true), references_(kObservedFile) {
+    : VDlgDataOf(ecuProject, ecuProjectData, true), references_(kObservedFile) {
   if (VMerovanPNTApp* app = VMerovanPNTApp::Instance(); app && app->Workspace().IsOpen())
     openTime_ = app->Workspace().OpenTime();
 }

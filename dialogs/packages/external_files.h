@@ -15,7 +15,7 @@ class VExternalFilesFolderSource {
   virtual QString GetExternalFilesFolder() const = 0;
 };
 
-class VExternalFilesDlgData : public VDialogData {
+class VExternalFilesDlgData : public VDlgDataOf<VExternalFilesDlgData> {
  public:
   struct Entry {
     QString timeStamp;
@@ -31,7 +31,6 @@ class VExternalFilesDlgData : public VDialogData {
 
   // ecuProjectData (may be null) supplies the folder when it answers VExternalFilesFolderSource.
   VExternalFilesDlgData(const VSmartPtr<VDataItem>& ecuProject, VDialogData* ecuProjectData);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VExternalFilesDlgData(*this)); }
   // Both act when called with false (as the ECU project's dialog data calls them). Without a
   // folder nothing can be checked: Load reads nothing and Store leaves the references alone.
   bool Load(bool complete = false) override;

@@ -12,14 +12,12 @@
 #include "util_model/workspace_file_source.h"
 
 VEcuProjectFilesDlgData::VEcuProjectFilesDlgData(const VSmartPtr<VDataItem>& ecuProject)
-    : VDialogData(ecuProject, VSmartPtr<VDataItem>(), true) {
+    : VDlgDataOf(ecuProject, VSmartPtr<VDataItem>(), true) {
 }
 
 // The copy makes its own files on request: they belong to the dialog data above them.
 VEcuProjectFilesDlgData::VEcuProjectFilesDlgData(const VEcuProjectFilesDlgData& other)
-    : VDialogData(other), VExternalFilesFolderSource(other), folder_(other.folder_) {}
-
-QString VEcuProjectFilesDlgData::GetKindCaption() const { return LoadResourceString(pkg_text::kEcuProjectCaption); }
+    : VDlgDataOf(other), VExternalFilesFolderSource(other), folder_(other.folder_) {}
 
 VExternalFilesDlgData* VEcuProjectFilesDlgData::GetExternalFiles() {
   if (!files_)

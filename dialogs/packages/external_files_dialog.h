@@ -3,20 +3,18 @@
 // folder, ticked while the project refers to them. OK writes the references.
 #include "dialogs/packages/external_files.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/packages/package_strings.h"
 
 class QListWidget;
 
 // The ECU project as the external files see it: its folder and its files.
-class VEcuProjectFilesDlgData : public VDialogData, public VExternalFilesFolderSource {
+class VEcuProjectFilesDlgData : public VDlgDataOf<VEcuProjectFilesDlgData, VDialogData, pkg_text::kEcuProjectCaption>,
+                                public VExternalFilesFolderSource {
  public:
   explicit VEcuProjectFilesDlgData(const VSmartPtr<VDataItem>& ecuProject);
   VEcuProjectFilesDlgData(const VEcuProjectFilesDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VEcuProjectFilesDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
-  QString GetKindCaption() const override;
   QString GetExternalFilesFolder() const override { return folder_; }
   // Made on first request.
   VExternalFilesDlgData* GetExternalFiles();

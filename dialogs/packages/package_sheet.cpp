@@ -68,7 +68,7 @@ bool IsPackageHierarchyReadOnly(IElement* packageElement) {
 }
 
 VPackageDlgData::VPackageDlgData(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent, bool editable)
-    : VDialogData(item, VSmartPtr<VDataItem>(), editable), parentPackage_(parent) {}
+    : VDlgDataOf(item, VSmartPtr<VDataItem>(), editable), parentPackage_(parent) {}
 
 bool VPackageDlgData::Load(bool complete) {
   VWspReadAccess access;
@@ -78,10 +78,7 @@ bool VPackageDlgData::Load(bool complete) {
 
 int VPackageDlgData::Validate() {
   constexpr int kName = VPackagePropPage::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
+  if (const int r = CheckNameGiven(kName); r != -1) return r;
   if (const int r = CheckShortName(name_, kName); r != -1) return r;
   if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
   QString current;
@@ -117,13 +114,8 @@ int VPackageDlgData::Validate() {
 
 bool VPackageDlgData::Store(bool complete) {
   if (IsNew()) {
-    if (name_.isEmpty()) return false;
     ComPtr<IElement> parent = parentPackage_ ? parentPackage_->GetObject() : nullptr;
-    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(mr::objsrv::kind::kPackage, parent.Get(), name_);
-    ElementPtr object = created ? ElementPtr(created->GetObject()) : nullptr;
-    if (!object || !object.As<IPackage>()) return false;
-    SetElement(object);
-    ThrowIfFailed(object->GetKey(&key_));
+    if (!CreateElementIn(parent.Get(), mr::objsrv::kind::kPackage, name_, &bo::Answers<IPackage>)) return false;
   }
   if (!VDialogData::Store(complete)) return false;
   // The workspace options name default packages by path: they are written with every package

@@ -3,16 +3,14 @@
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
 
-class VPackageDlgData : public VDialogData {
+class VPackageDlgData : public VDlgDataOf<VPackageDlgData, VDialogData, dlg_text::kPackageCaption> {
  public:
   // item: the package (none for a new one); parent: the package a new package goes into (none:
   // the outermost level).
   VPackageDlgData(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent, bool editable);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPackageDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(dlg_text::kPackageCaption); }
   const VSmartPtr<VDataItem>& GetParentPackageItem() const { return parentPackage_; }
 
  private:

@@ -263,7 +263,7 @@ struct VPortGroupDlgData::PncRows {
 // ---- the dialog data --------------------------------------------------------------------------
 
 VPortGroupDlgData::VPortGroupDlgData(VDialogData* parent, const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config), members_(std::make_unique<MemberRows>()), pnc_(std::make_unique<PncRows>()) {
+    : VDlgDataOf(config), members_(std::make_unique<MemberRows>()), pnc_(std::make_unique<PncRows>()) {
   parent_ = parent;
   // The group's owner is the parent's element; the configuration's owner item is the context of
   // the PNC references, not the owner.
@@ -272,7 +272,7 @@ VPortGroupDlgData::VPortGroupDlgData(VDialogData* parent, const VSmartPtr<VDialo
 }
 
 VPortGroupDlgData::VPortGroupDlgData(const VPortGroupDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       hasPredefinedVariants(other.hasPredefinedVariants),
       members_(std::make_unique<MemberRows>(*other.members_)),
       pnc_(std::make_unique<PncRows>(*other.pnc_)) {
@@ -284,10 +284,6 @@ VPortGroupDlgData::VPortGroupDlgData(const VPortGroupDlgData& other)
 }
 
 VPortGroupDlgData::~VPortGroupDlgData() = default;
-
-VSmartPtr<VDialogData> VPortGroupDlgData::Clone() const { return VSmartPtr<VDialogData>(new VPortGroupDlgData(*this)); }
-
-QString VPortGroupDlgData::GetKindCaption() const { return LoadResourceString(ptext::kCaption); }
 
 QString VPortGroupDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {

@@ -49,7 +49,7 @@ struct VPortGroupMember {
 };
 using VPortGroupMembers = std::vector<VPortGroupMember>;
 
-class VPortGroupDlgData : public VDialogData {
+class VPortGroupDlgData : public VDlgDataOf<VPortGroupDlgData, VDialogData, port_group_text::kCaption> {
  public:
   // The state of one PNC mapping of the ECU project: whether the group shall be mapped, and the
   // mapping's (first) reference to the group as the model holds it (null: none; a copy names none
@@ -69,7 +69,6 @@ class VPortGroupDlgData : public VDialogData {
   // references of its own.
   VPortGroupDlgData(const VPortGroupDlgData& other);
   ~VPortGroupDlgData() override;
-  VSmartPtr<VDialogData> Clone() const override;
 
   // Reads the members and PNC mappings anew (nothing of an earlier load stays).
   bool Load(bool complete = true) override;
@@ -78,7 +77,6 @@ class VPortGroupDlgData : public VDialogData {
   // are) and the PNC references.
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsPageReadOnly(int) const override { return false; }
 

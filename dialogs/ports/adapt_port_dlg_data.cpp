@@ -188,7 +188,7 @@ VAdaptPortPrototypeDlgData::VAdaptPortPrototypeDlgData(std::vector<ComPtr<IEleme
     : direction(direction_), connectors_(std::move(connectors)) {}
 
 VAdaptPortPrototypeDlgData::VAdaptPortPrototypeDlgData(const VAdaptPortPrototypeDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       direction(other.direction),
       adaptName(other.adaptName),
       adaptPortInterface(other.adaptPortInterface),

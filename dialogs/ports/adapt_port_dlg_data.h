@@ -20,13 +20,12 @@ inline constexpr int kAdaptedText = 6864;      // "... was successfully adapted.
 inline constexpr int kNotNeededText = 6581;    // "... was not adapted. No adaptation necessary."
 inline constexpr int kAdaptFailedText = 6582;  // "... was not adapted. The adaptation failed."
 
-class VAdaptPortPrototypeDlgData : public VDialogData {
+class VAdaptPortPrototypeDlgData : public VDlgDataOf<VAdaptPortPrototypeDlgData> {
  public:
   // The connectors (other elements are passed over); direction true adapts each provider end to
   // the requester end, false the requester end to the provider end.
   VAdaptPortPrototypeDlgData(std::vector<mr::com::ComPtr<mr::objsrv::IElement>> connectors, bool direction);
   VAdaptPortPrototypeDlgData(const VAdaptPortPrototypeDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VAdaptPortPrototypeDlgData(*this)); }
 
   bool Load(bool) override { return true; }
   int Validate() override { return -1; }

@@ -126,7 +126,7 @@ void FillArgumentValueRows(VAdvancedListCtrl* list, const std::vector<VPortDefin
 // --- the working copies --------------------------------------------------------------------------
 
 VPortDefinedArgumentValuesDlgData::VPortDefinedArgumentValuesDlgData(VPortPrototypeDlgData* port)
-    : VDialogData(VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(), port && !port->IsReadOnly()), port_(port) {}
+    : VDlgDataOf(VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(), port && !port->IsReadOnly()), port_(port) {}
 
 bool VPortDefinedArgumentValuesDlgData::IsReadOnly() const { return !port_ || port_->IsReadOnly(); }
 

@@ -48,12 +48,9 @@ std::vector<VPortDefinedArgumentValueDlgData*> ArgumentValuesByIndex(const VArgu
 void FillArgumentValueRows(VAdvancedListCtrl* list, const std::vector<VPortDefinedArgumentValueDlgData*>& rows);
 
 // The working copies of a port's argument values, by index.
-class VPortDefinedArgumentValuesDlgData : public VDialogData {
+class VPortDefinedArgumentValuesDlgData : public VDlgDataOf<VPortDefinedArgumentValuesDlgData> {
  public:
   explicit VPortDefinedArgumentValuesDlgData(VPortPrototypeDlgData* port);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VPortDefinedArgumentValuesDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   // The copies replace the port's values (the port stores them with its sheet).
   bool Store(bool complete = true) override;

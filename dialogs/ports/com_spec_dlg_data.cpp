@@ -413,7 +413,7 @@ void VPortComSpecDlgData::StoreInto(IElement* port, IElement* interfaceElement, 
 // --- sender/receiver ---------------------------------------------------------------------------
 
 VSenderReceiverCommSpecDlgData::VSenderReceiverCommSpecDlgData(VPortElementHolderDlgData* owner)
-    : VPortComSpecDlgData(owner, kind::kSenderReceiverComSpec) {
+    : VDlgDataOf(owner, kind::kSenderReceiverComSpec) {
   for (VInitValueField* f : {&nvInitValue, &ramBlockInitValue, &requiredNvInitValue}) f->ShowReferencedName();
 }
 
@@ -556,7 +556,7 @@ bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int contro
 // --- calibration -------------------------------------------------------------------------------
 
 VCalibrationCommSpecDlgData::VCalibrationCommSpecDlgData(VPortElementHolderDlgData* owner)
-    : VPortComSpecDlgData(owner, kind::kCalibrationComSpec) {}
+    : VDlgDataOf(owner, kind::kCalibrationComSpec) {}
 
 std::vector<VBoundField*> VCalibrationCommSpecDlgData::SideFields(int side) {
   return {side == 0 ? &initValue : &requiredInitValue};
@@ -580,7 +580,7 @@ int VCalibrationCommSpecDlgData::Validate() {
 // --- client/server -----------------------------------------------------------------------------
 
 VClientServerCommSpecDlgData::VClientServerCommSpecDlgData(VPortElementHolderDlgData* owner)
-    : VPortComSpecDlgData(owner, kind::kClientServerComSpec) {}
+    : VDlgDataOf(owner, kind::kClientServerComSpec) {}
 
 std::vector<VBoundField*> VClientServerCommSpecDlgData::SideFields(int side) {
   if (side == 0) return {&queueLength};
@@ -622,7 +622,7 @@ bool VClientServerCommSpecDlgData::IsControlReadOnly(int pageIndex, int controlI
 // --- mode switch -------------------------------------------------------------------------------
 
 VModeSwitchComSpecDlgData::VModeSwitchComSpecDlgData(VPortElementHolderDlgData* owner)
-    : VPortComSpecDlgData(owner, kind::kModeSwitchComSpec) {}
+    : VDlgDataOf(owner, kind::kModeSwitchComSpec) {}
 
 std::vector<VBoundField*> VModeSwitchComSpecDlgData::SideFields(int side) {
   if (side == 0) return {&queueLength, &usesAck, &enhancedModeApi};
@@ -742,23 +742,23 @@ bool VPortElementHolderDlgData::IsControlReadOnly(int pageIndex, int controlId) 
 }
 
 VPortPrototypeDEPDlgData::VPortPrototypeDEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable)
-    : VPortElementHolderDlgData(port, element, editable) {
+    : VDlgDataOf(port, element, editable) {
   comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VSenderReceiverCommSpecDlgData(this));
 }
 
 VPortPrototypeCEPDlgData::VPortPrototypeCEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable)
-    : VPortElementHolderDlgData(port, element, editable) {
+    : VDlgDataOf(port, element, editable) {
   comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VCalibrationCommSpecDlgData(this));
 }
 
 VPortPrototypeMDGPrototypeDlgData::VPortPrototypeMDGPrototypeDlgData(VPortPrototypeDlgData* port,
                                                                      const ElementPtr& element, bool editable)
-    : VPortElementHolderDlgData(port, element, editable) {
+    : VDlgDataOf(port, element, editable) {
   comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VModeSwitchComSpecDlgData(this));
 }
 
 VPortPrototypeOPPDlgData::VPortPrototypeOPPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable)
-    : VPortElementHolderDlgData(port, element, editable) {
+    : VDlgDataOf(port, element, editable) {
   comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VClientServerCommSpecDlgData(this));
 }
 
@@ -770,7 +770,7 @@ bool VPortPrototypeOPPDlgData::IsControlVisible(int, int controlId) const {
 
 VPortPrototypeTriggerElementDlgData::VPortPrototypeTriggerElementDlgData(VPortPrototypeDlgData* port,
                                                                          const ElementPtr& element, bool editable)
-    : VPortElementHolderDlgData(port, element, editable) {}
+    : VDlgDataOf(port, element, editable) {}
 
 bool VPortPrototypeTriggerElementDlgData::Load(bool complete) {
   VWspReadAccess access;

@@ -245,12 +245,9 @@ class VPortComSpecDlgData : public VDialogData {
 };
 
 // The com spec of a data element of a sender/receiver or NV data interface.
-class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
+class VSenderReceiverCommSpecDlgData : public VDlgDataOf<VSenderReceiverCommSpecDlgData, VPortComSpecDlgData> {
  public:
   explicit VSenderReceiverCommSpecDlgData(VPortElementHolderDlgData* owner);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VSenderReceiverCommSpecDlgData(*this));
-  }
   // Only the com spec of a queued element has a queue length.
   bool HasQueue() const { return OwnerQueued(); }
   int Validate() override;
@@ -299,10 +296,9 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
 };
 
 // The com spec of a calibration element: its init value on each side.
-class VCalibrationCommSpecDlgData : public VPortComSpecDlgData {
+class VCalibrationCommSpecDlgData : public VDlgDataOf<VCalibrationCommSpecDlgData, VPortComSpecDlgData> {
  public:
   explicit VCalibrationCommSpecDlgData(VPortElementHolderDlgData* owner);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCalibrationCommSpecDlgData(*this)); }
   std::vector<VBoundField*> SideFields(int side) override;
   std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() override;
   int Validate() override;
@@ -315,10 +311,9 @@ class VCalibrationCommSpecDlgData : public VPortComSpecDlgData {
 
 // The com spec of an operation: the server's queue length and the transformation properties
 // (the server's page shows them; a client's com spec keeps what it holds).
-class VClientServerCommSpecDlgData : public VPortComSpecDlgData {
+class VClientServerCommSpecDlgData : public VDlgDataOf<VClientServerCommSpecDlgData, VPortComSpecDlgData> {
  public:
   explicit VClientServerCommSpecDlgData(VPortElementHolderDlgData* owner);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VClientServerCommSpecDlgData(*this)); }
   int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> SideFields(int side) override;
@@ -335,10 +330,9 @@ class VClientServerCommSpecDlgData : public VPortComSpecDlgData {
 };
 
 // The com spec of a mode declaration group prototype.
-class VModeSwitchComSpecDlgData : public VPortComSpecDlgData {
+class VModeSwitchComSpecDlgData : public VDlgDataOf<VModeSwitchComSpecDlgData, VPortComSpecDlgData> {
  public:
   explicit VModeSwitchComSpecDlgData(VPortElementHolderDlgData* owner);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VModeSwitchComSpecDlgData(*this)); }
   int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> SideFields(int side) override;
@@ -395,42 +389,37 @@ class VPortElementHolderDlgData : public VDialogData {
 };
 
 // A data element of a sender/receiver or NV data interface.
-class VPortPrototypeDEPDlgData : public VPortElementHolderDlgData {
+class VPortPrototypeDEPDlgData : public VDlgDataOf<VPortPrototypeDEPDlgData, VPortElementHolderDlgData> {
  public:
   VPortPrototypeDEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
   VPortPrototypeDEPDlgData(const VPortPrototypeDEPDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPortPrototypeDEPDlgData(*this)); }
   VSenderReceiverCommSpecDlgData* SenderReceiver() const {
     return static_cast<VSenderReceiverCommSpecDlgData*>(comSpec_.Get());
   }
 };
 
 // A calibration element of a calibration interface.
-class VPortPrototypeCEPDlgData : public VPortElementHolderDlgData {
+class VPortPrototypeCEPDlgData : public VDlgDataOf<VPortPrototypeCEPDlgData, VPortElementHolderDlgData> {
  public:
   VPortPrototypeCEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
   VPortPrototypeCEPDlgData(const VPortPrototypeCEPDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPortPrototypeCEPDlgData(*this)); }
   VCalibrationCommSpecDlgData* Calibration() const { return static_cast<VCalibrationCommSpecDlgData*>(comSpec_.Get()); }
 };
 
 // A mode declaration group prototype of a mode-switch interface.
-class VPortPrototypeMDGPrototypeDlgData : public VPortElementHolderDlgData {
+class VPortPrototypeMDGPrototypeDlgData
+    : public VDlgDataOf<VPortPrototypeMDGPrototypeDlgData, VPortElementHolderDlgData> {
  public:
   VPortPrototypeMDGPrototypeDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
   VPortPrototypeMDGPrototypeDlgData(const VPortPrototypeMDGPrototypeDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VPortPrototypeMDGPrototypeDlgData(*this));
-  }
   VModeSwitchComSpecDlgData* ModeSwitch() const { return static_cast<VModeSwitchComSpecDlgData*>(comSpec_.Get()); }
 };
 
 // An operation of a client/server interface.
-class VPortPrototypeOPPDlgData : public VPortElementHolderDlgData {
+class VPortPrototypeOPPDlgData : public VDlgDataOf<VPortPrototypeOPPDlgData, VPortElementHolderDlgData> {
  public:
   VPortPrototypeOPPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
   VPortPrototypeOPPDlgData(const VPortPrototypeOPPDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPortPrototypeOPPDlgData(*this)); }
   VClientServerCommSpecDlgData* ClientServer() const {
     return static_cast<VClientServerCommSpecDlgData*>(comSpec_.Get());
   }
@@ -438,13 +427,10 @@ class VPortPrototypeOPPDlgData : public VPortElementHolderDlgData {
 };
 
 // A trigger of a trigger interface: shown, never edited; it has no com spec.
-class VPortPrototypeTriggerElementDlgData : public VPortElementHolderDlgData {
+class VPortPrototypeTriggerElementDlgData : public VDlgDataOf<VPortPrototypeTriggerElementDlgData, VPortElementHolderDlgData> {
  public:
   VPortPrototypeTriggerElementDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
   VPortPrototypeTriggerElementDlgData(const VPortPrototypeTriggerElementDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VPortPrototypeTriggerElementDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   bool IsControlReadOnly(int, int) const override { return true; }
   // 1 "Const", 2 "Fixed", 3 "MPoint", 4 "Queued", 5 "Standard".

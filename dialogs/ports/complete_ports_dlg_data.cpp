@@ -41,10 +41,10 @@ int OppositeDirection(int direction) { return direction == 0 ? 1 : direction == 
 }  // namespace
 
 VCompletePortPrototypeDlgData::VCompletePortPrototypeDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config) {}
+    : VDlgDataOf(config) {}
 
 VCompletePortPrototypeDlgData::VCompletePortPrototypeDlgData(const VCompletePortPrototypeDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       allowSplitAndMerge_(other.allowSplitAndMerge_),
       onlyOwnerPorts_(other.onlyOwnerPorts_),
       completionType_(other.completionType_) {}

@@ -37,7 +37,7 @@ inline constexpr int kReadOnlyTarget = 6866;
 inline constexpr int kNoneCreated = 6867;
 }  // namespace complete_ports_text
 
-class VCompletePortPrototypeDlgData : public VDialogData {
+class VCompletePortPrototypeDlgData : public VDlgDataOf<VCompletePortPrototypeDlgData> {
  public:
   using ElementPtr = mr::com::ComPtr<mr::objsrv::IElement>;
   // (new port, the element that carries it: the owner or a component prototype)
@@ -46,9 +46,6 @@ class VCompletePortPrototypeDlgData : public VDialogData {
   explicit VCompletePortPrototypeDlgData(const VSmartPtr<VDialogConfig>& config);
   // The options are copied; target, created ports and connection index start empty.
   VCompletePortPrototypeDlgData(const VCompletePortPrototypeDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VCompletePortPrototypeDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;

@@ -104,14 +104,14 @@ ComPtr<IElement> ApiOptionOfPort(IElement* port) {
 
 VPortPrototypeDlgData::VPortPrototypeDlgData(VSmartPtr<VDataItem> port, int category, int presetDirection,
                                              VSmartPtr<VDataItem> context, bool editable)
-    : VDialogData(port, VSmartPtr<VDataItem>(), editable),
+    : VDlgDataOf(port, VSmartPtr<VDataItem>(), editable),
       presetDirection_(presetDirection),
       category_(category),
       context_(std::move(context)) {
   BindReferenceFields();
 }
 
-VPortPrototypeDlgData::VPortPrototypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VPortPrototypeDlgData::VPortPrototypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   if (auto* c = dynamic_cast<VPortPrototypeDlgConfig*>(config.Get())) {
     presetDirection_ = c->GetNumber(0);
     category_ = c->GetNumber(1);
@@ -122,7 +122,7 @@ VPortPrototypeDlgData::VPortPrototypeDlgData(const VSmartPtr<VDialogConfig>& con
 }
 
 VPortPrototypeDlgData::VPortPrototypeDlgData(NewPortTag, const VSmartPtr<VDataItem>& owner, int category)
-    : VDialogData(VSmartPtr<VDataItem>(), owner, true), category_(category), context_(owner) {
+    : VDlgDataOf(VSmartPtr<VDataItem>(), owner, true), category_(category), context_(owner) {
   BindReferenceFields();
 }
 
@@ -131,7 +131,7 @@ VSmartPtr<VPortPrototypeDlgData> VPortPrototypeDlgData::NewPortOf(const VSmartPt
 }
 
 VPortPrototypeDlgData::VPortPrototypeDlgData(const VPortPrototypeDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       portInterface(other.portInterface),
       blueprint(other.blueprint),
       nvFlag_(other.nvFlag_),
@@ -787,7 +787,7 @@ int ArgumentValueIndex(IElement* value) {
 
 VPortDefinedArgumentValueDlgData::VPortDefinedArgumentValueDlgData(VPortPrototypeDlgData* owner,
                                                                    const ElementPtr& element)
-    : VDialogData(element ? VDataManager::WrapObject(element.Get()) : VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(),
+    : VDlgDataOf(element ? VDataManager::WrapObject(element.Get()) : VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(),
                   true),
       port(owner) {}
 

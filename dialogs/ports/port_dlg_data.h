@@ -70,14 +70,11 @@ class VPortPrototypeDlgData;
 // One port-defined argument value of a port's API options: its position among the port's
 // values (shown as "Arg_<index>"), its name, its value text and its data type. The port dialog
 // data writes it.
-class VPortDefinedArgumentValueDlgData : public VDialogData {
+class VPortDefinedArgumentValueDlgData : public VDlgDataOf<VPortDefinedArgumentValueDlgData> {
  public:
   // A new value (no model element) or the model's value.
   explicit VPortDefinedArgumentValueDlgData(VPortPrototypeDlgData* port, const ElementPtr& value = nullptr);
   VPortDefinedArgumentValueDlgData(const VPortDefinedArgumentValueDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VPortDefinedArgumentValueDlgData(*this));
-  }
   bool Load(bool complete = true) override;
   bool Store(bool = true) override { return true; }
   int Validate() override { return -1; }
@@ -95,7 +92,7 @@ int ArgumentValueIndex(mr::objsrv::IElement* value);
 // The numbers "Get from..." and "Copy to..." give the values of each index.
 using VArgumentNumbering = std::map<int, int>;
 
-class VPortPrototypeDlgData : public VDialogData {
+class VPortPrototypeDlgData : public VDlgDataOf<VPortPrototypeDlgData> {
  public:
   // A port of the model, shown on its own or in its owner's list (category -1: Load derives it
   // from the interface; presetDirection -1: the user chooses the direction).
@@ -109,7 +106,6 @@ class VPortPrototypeDlgData : public VDialogData {
   // The copy shares the interface reference and carries no holders and no blueprint.
   VPortPrototypeDlgData(const VPortPrototypeDlgData& other);
 
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VPortPrototypeDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;

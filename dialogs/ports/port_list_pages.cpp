@@ -588,7 +588,7 @@ void AddPortPrototypeListPages(VComponentTypePropSheet* sheet, int realization, 
 VECUPortPrototypeListPropPage_AR4::VECUPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner)
     : VPortPrototypeListPropPage_AR4(std::move(owner), 0, true) {}
 
-VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   compositionHandling.ShowAsRadios(sub_element::kCompositionRadios);
   namespace cctl = ecu_composition_ctl;
   systemName.Bind(cctl::kSystemName);
@@ -605,8 +605,6 @@ VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& c
       .SetTakenNames(&OwnerPortNames)
       .SetReader(PortListReader(0, &ListsPort));
 }
-
-QString VECUCompositionDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kEcuCompositionCaption); }
 
 VDialogData::ElementPtr VECUCompositionDlgData::GetECUProject() const {
   if (!HasElement()) return nullptr;
@@ -692,10 +690,7 @@ bool VECUCompositionDlgData::Load(bool complete) {
 }
 
 int VECUCompositionDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return 16214;
-  }
+  if (const int r = CheckNameGiven(16214); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   // A manual naming the user emptied is incomplete.
   if (compositionHandling.Get() == 0 && compositionName.IsDirty() && compositionName.Get().isEmpty()) {
@@ -772,7 +767,7 @@ bool VECUCompositionDlgData::IsControlVisible(int pageIndex, int controlId) cons
 }
 
 VECUCompositionPropSheet::VECUCompositionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VECUCompositionDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VECUCompositionDlgData(config)), parent) {
   auto* ecuConfig = dynamic_cast<VECUCompositionDlgConfig*>(config.Get());
   if (ecuConfig && ecuConfig->IsPortList()) {
     ports_ = new VECUPortPrototypeListPropPage_AR4(GetDlgData());
@@ -784,11 +779,6 @@ VECUCompositionPropSheet::VECUCompositionPropSheet(const VSmartPtr<VDialogConfig
   AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr, kind::kEcuSwComposition));
   AddDataPage(new VDescriptionPropPage(GetDlgData()));
   if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
-}
-
-void VECUCompositionPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
 }
 
 VECUCompositionPropSheet::~VECUCompositionPropSheet() {

@@ -13,6 +13,8 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/framework/nested_sheet_page.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
+#include "dialogs/signals/signals_strings.h"
 #include "platform/gui/report_list.h"
 
 class QMenu;
@@ -113,15 +115,15 @@ class VECUPortPrototypeListPropPage_AR4 : public VPortPrototypeListPropPage_AR4 
 // The ECU composition: its name and package, the naming of its sub-element composition, and
 // the ECU project it belongs to (the sheet's "System" page: the project's name, package,
 // description, versions and project file), written back with the composition.
-class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
+class VECUCompositionDlgData
+    : public VDlgDataOf<VECUCompositionDlgData, VDialogData, signals_text::kEcuCompositionCaption>,
+      public VSubElementNaming {
  public:
   static constexpr int kSystemPage = 1;
   explicit VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VECUCompositionDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override {
@@ -177,12 +179,11 @@ class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
 // The ECU composition sheet: in its full form the composition, the System page, the package
 // (with the sub-element naming) and the description; in its port-list form (the configuration's
 // flag) the port list alone.
-class VECUCompositionPropSheet : public VMerovanDataPropSheet {
+class VECUCompositionPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VECUCompositionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   ~VECUCompositionPropSheet() override;
-  void NotifyStored() override;
 
  private:
   VECUPortPrototypeListPropPage_AR4* ports_ = nullptr;

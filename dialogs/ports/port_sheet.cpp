@@ -408,13 +408,13 @@ void VPortPrototypeNestedPropSheet::PortChanged() {
 // --- sheet -------------------------------------------------------------------------------------
 
 VPortPrototypePropSheet::VPortPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VPortPrototypeDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VPortPrototypeDlgData(config)), parent) {
   if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
   if (dynamic_cast<VPortPrototypeDlgConfig*>(config.Get())) startElement_ = config->GetSecondItem();
 }
 
 VPortPrototypePropSheet::VPortPrototypePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VMerovanDataPropSheet(data, parent) {}
+    : VElementPropSheet(data, parent) {}
 
 VPortPrototypePropSheet::~VPortPrototypePropSheet() {
   // A page taken out of the sheet is no child of it any more.
@@ -462,7 +462,3 @@ void VPortPrototypePropSheet::DirectionChanged() {
   }
 }
 
-void VPortPrototypePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

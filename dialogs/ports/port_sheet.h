@@ -6,6 +6,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/framework/nested_sheet.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include <concepts>
 
@@ -98,7 +99,7 @@ class VPortPrototypeNestedPropSheet : public VMerovanDataNestedPropSheet {
   VPortPageSet shown_;
 };
 
-class VPortPrototypePropSheet : public VMerovanDataPropSheet {
+class VPortPrototypePropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   // The index of the com spec list on the sheet of a port of an atomic component (after the
@@ -110,7 +111,6 @@ class VPortPrototypePropSheet : public VMerovanDataPropSheet {
   ~VPortPrototypePropSheet() override;
   VPortPrototypeDlgData* GetPortDlgData() const;
   bool PrepareAfterLoad() override;
-  void NotifyStored() override;
   // After the user chose another direction on the main page of the modal sheet: the operations
   // page of an application client/server port of an atomic component shows on the server side
   // only (a client sets no values of its own there); it comes back before the description.

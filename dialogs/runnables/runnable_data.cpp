@@ -7,6 +7,7 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/runnables/runnable_strings.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/xml/identifier_rule.h"
@@ -24,8 +25,6 @@ namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
 
-bool SameRunnableObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
-
 QString RunnableShortNameOf(IElement* e) {
   QString name;
   if (e) ThrowIfFailed(e->GetShortName(&name));
@@ -33,13 +32,7 @@ QString RunnableShortNameOf(IElement* e) {
 }
 
 // A reference of the element, none when it leaves it out or the workspace cannot resolve it.
-ElementPtr RunnableRefOf(IElement* e, Prop p) {
-  ElementPtr target;
-  const HRESULT hr = e->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND || hr == S_FALSE) return nullptr;
-  ThrowIfFailed(hr);
-  return target;
-}
+ElementPtr RunnableRefOf(IElement* e, Prop p) { return ReferenceOrNone(e, p, {S_FALSE}); }
 
 int RunnableIntOf(IElement* e, Prop p) {
   QVariant v;
@@ -66,7 +59,6 @@ ComPtr<mr::objsrv::IModelService> ServiceOf(IElement* e) {
   ThrowIfFailed(e->GetOwnerModel(&service));
   return service;
 }
-
 
 constexpr int kNameControl = 16214;
 
@@ -185,13 +177,11 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
 
 VBehaviourPointDlgData::VBehaviourPointDlgData(VRunnableDlgData* runnable, const bk::Kind& k,
                                                const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, runnable, true), kind_(&k) {
+    : VDlgDataOf(item, runnable, true), kind_(&k) {
   // An event is the component type's; a point is the runnable's.
   owner_ = nullptr;
   if (runnable) owner_ = k.trigger ? runnable->GetOwner() : runnable->GetElement();
 }
-
-VSmartPtr<VDialogData> VBehaviourPointDlgData::Clone() const { return VSmartPtr<VDialogData>(new VBehaviourPointDlgData(*this)); }
 
 VRunnableDlgData* VBehaviourPointDlgData::GetRunnableDlgData() const { return dynamic_cast<VRunnableDlgData*>(GetParent()); }
 
@@ -227,8 +217,8 @@ bool NamesMode(const VDisabledModeRow& row, const VBehaviourCandidate& m) {
 }  // namespace
 
 bool SameDisabledMode(const VBehaviourCandidate& a, const VBehaviourCandidate& b) {
-  return SameRunnableObject(a.port.Get(), b.port.Get()) && SameRunnableObject(a.group.Get(), b.group.Get()) &&
-         SameRunnableObject(a.element.Get(), b.element.Get());
+  return SameElementObject(a.port.Get(), b.port.Get()) && SameElementObject(a.group.Get(), b.group.Get()) &&
+         SameElementObject(a.element.Get(), b.element.Get());
 }
 
 std::vector<VBehaviourCandidate> VBehaviourPointDlgData::GetDisabledModes() const {
@@ -409,13 +399,13 @@ int VBehaviourPointDlgData::Validate() {
 // ---- runnables -----------------------------------------------------------------------------
 
 VRunnableDlgData::VRunnableDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true) {
+    : VDlgDataOf(item, parent, true) {
   SetUpLists();
 }
 
 // The copy has copies of the points, which belong to it, and an order of removal of its own.
 VRunnableDlgData::VRunnableDlgData(const VRunnableDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       symbol(other.symbol),
       concurrent(other.concurrent),
       minimumStartInterval(other.minimumStartInterval),
@@ -445,19 +435,6 @@ void VRunnableDlgData::SetUpLists() {
   for (const bk::PointKind& pk : bk::PointKinds()) pointKinds.push_back(pk.modelKind);
   points_.RemembersRemovedIn(&removed_).SetReader(read).ReadsKinds(std::move(pointKinds));
 }
-
-VSmartPtr<VDialogData> VRunnableDlgData::Clone() const { return VSmartPtr<VDialogData>(new VRunnableDlgData(*this)); }
-
-VComponentTypeDlgData* VRunnableDlgData::GetParentComponentTypeDlgData() const {
-  return dynamic_cast<VComponentTypeDlgData*>(GetParent());
-}
-
-bool VRunnableDlgData::IsNew() const {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasRunnable(this);
-  return !HasElement();
-}
-
-QString VRunnableDlgData::GetKindCaption() const { return LoadResourceString(runnable_text::kRunnableCaption); }
 
 bool VRunnableDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;
@@ -542,7 +519,7 @@ QStringList VRunnableDlgData::TakenNames(bool trigger) const {
     for (const auto& t : triggers_.Get()) names << t->GetName();
   } else {
     const auto takenOut = [&](IElement* p) {
-      return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameRunnableObject(gone.Get(), p); });
+      return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameElementObject(gone.Get(), p); });
     };
     if (HasElement())
       for (const bk::PointKind& pk : bk::PointKinds())
@@ -578,9 +555,9 @@ std::vector<VBehaviourPointDlgData*> VRunnableDlgData::GetPoints(bk::List list) 
 bool VRunnableDlgData::HasBehaviourPoint(const bk::Kind& k, const VBehaviourCandidate& c) const {
   for (const auto& p : (k.trigger ? triggers_ : points_).Get()) {
     const VBehaviourCandidate& t = p->GetTarget();
-    if (p->GetBehaviourKind().code == k.code && SameRunnableObject(t.port.Get(), c.port.Get()) &&
-        SameRunnableObject(t.element.Get(), c.element.Get()) && SameRunnableObject(t.source.Get(), c.source.Get()) &&
-        SameRunnableObject(t.toMode.Get(), c.toMode.Get()))
+    if (p->GetBehaviourKind().code == k.code && SameElementObject(t.port.Get(), c.port.Get()) &&
+        SameElementObject(t.element.Get(), c.element.Get()) && SameElementObject(t.source.Get(), c.source.Get()) &&
+        SameElementObject(t.toMode.Get(), c.toMode.Get()))
       return true;
   }
   return false;
@@ -621,7 +598,7 @@ void VRunnableDlgData::RemoveBehaviourPoint(VBehaviourPointDlgData* point) {
 VBehaviourPointDlgData* VRunnableDlgData::PointOf(IElement* e) const {
   for (const PointList* list : {&triggers_, &points_})
     for (const auto& p : list->Get())
-      if (p->HasElement() && SameRunnableObject(p->GetElement().Get(), e)) return p.Get();
+      if (p->HasElement() && SameElementObject(p->GetElement().Get(), e)) return p.Get();
   return nullptr;
 }
 
@@ -633,9 +610,9 @@ bool VRunnableDlgData::TakeOutBehaviourPoint(VBehaviourPointDlgData* point) {
   }
   // What is taken out already, here or by an earlier question, is not named again.
   const auto taken = [&](IElement* r) {
-    return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameRunnableObject(gone.Get(), r); }) ||
+    return std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return SameElementObject(gone.Get(), r); }) ||
            std::any_of(pendingUses_.deleted.begin(), pendingUses_.deleted.end(),
-                       [&](const ElementPtr& gone) { return SameRunnableObject(gone.Get(), r); });
+                       [&](const ElementPtr& gone) { return SameElementObject(gone.Get(), r); });
   };
   VDeleteUses uses = UsesOfDelete(point->GetElement().Get(), taken);
   if (!uses.Empty() && !ConfirmDeleteOfReferenced(point->GetElement().Get(), uses)) return false;
@@ -724,20 +701,7 @@ int VRunnableDlgData::Validate() {
 // ---- exclusive areas --------------------------------------------------------------------------
 
 VExclusiveAreaDlgData::VExclusiveAreaDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true) {}
-
-VSmartPtr<VDialogData> VExclusiveAreaDlgData::Clone() const { return VSmartPtr<VDialogData>(new VExclusiveAreaDlgData(*this)); }
-
-VComponentTypeDlgData* VExclusiveAreaDlgData::GetParentComponentTypeDlgData() const {
-  return dynamic_cast<VComponentTypeDlgData*>(GetParent());
-}
-
-bool VExclusiveAreaDlgData::IsNew() const {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasExclusiveArea(this);
-  return !HasElement();
-}
-
-QString VExclusiveAreaDlgData::GetKindCaption() const { return LoadResourceString(runnable_text::kExclusiveAreaCaption); }
+    : VDlgDataOf(item, parent, true) {}
 
 bool VExclusiveAreaDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;
@@ -776,21 +740,9 @@ constexpr VEnumEntry kCommunicationValues[] = {{0, nullptr, "Explicit"}, {1, nul
 }
 
 VInterRunnableVarDlgData::VInterRunnableVarDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VTypedElementDlgData(parent, item), communication(runnable_ctl::kCommunicationRadios[0], kSettingField, kCommunicationValues, 0) {
+    : VDlgDataOf(parent, item),
+      communication(runnable_ctl::kCommunicationRadios[0], kSettingField, kCommunicationValues, 0) {
   communication.ShowAsRadios(runnable_ctl::kCommunicationRadios);
-}
-
-VSmartPtr<VDialogData> VInterRunnableVarDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VInterRunnableVarDlgData(*this));
-}
-
-bool VInterRunnableVarDlgData::IsNew() const {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasInterRunnableVariable(this);
-  return !HasElement();
-}
-
-QString VInterRunnableVarDlgData::GetKindCaption() const {
-  return LoadResourceString(runnable_text::kInterRunnableVariableCaption);
 }
 
 bool VInterRunnableVarDlgData::Load(bool complete) {

@@ -12,6 +12,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/row_list_field.h"
 #include "dialogs/runnables/behaviour_kinds.h"
+#include "dialogs/runnables/runnable_strings.h"
 #include "platform/objsrv/model_service.h"
 
 class VComponentTypeDlgData;
@@ -86,10 +87,9 @@ struct VDisabledModeRow : VFieldRow {
 
 // One trigger or access point of a runnable: its kind, what it names and, for a timing event,
 // its period (for a server call point, its timeout).
-class VBehaviourPointDlgData : public VDialogData {
+class VBehaviourPointDlgData : public VDlgDataOf<VBehaviourPointDlgData> {
  public:
   VBehaviourPointDlgData(VRunnableDlgData* runnable, const behaviour::Kind& kind, const VSmartPtr<VDataItem>& item);
-  VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   // Makes the element when new (an event of the type naming the runnable, or a point of the
   // runnable), then writes what changed.
@@ -143,14 +143,12 @@ struct VRunnableUsage {
   int value = 0;
 };
 
-class VRunnableDlgData : public VDialogData {
+class VRunnableDlgData : public VDlgDataOf<VRunnableDlgData, VComponentChildDlgData, runnable_text::kRunnableCaption> {
  public:
   VRunnableDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
   VRunnableDlgData(const VRunnableDlgData& other);
   // Not assigned: the lists hold the address of this data's own order of removal (copy it).
   VRunnableDlgData& operator=(const VRunnableDlgData&) = delete;
-  VSmartPtr<VDialogData> Clone() const override;
-  bool IsNew() const override;
   // Load(false) reads the element (or gives a new runnable its defaults): the fields, the
   // triggers that start it and its access points; the uses are read by LoadUsages.
   bool Load(bool complete = true) override;
@@ -158,10 +156,7 @@ class VRunnableDlgData : public VDialogData {
   // runnable (making it when new), its removed, changed and new points and triggers, and its uses.
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   std::vector<VBoundField*> BoundFields() override { return {&symbol, &concurrent, &minimumStartInterval}; }
-
-  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
 
   // Triggers (the events that start the runnable) and access points, in the order they were
   // read or added.
@@ -225,31 +220,25 @@ class VRunnableDlgData : public VDialogData {
   std::vector<VRunnableUsage> usages_;
 };
 
-class VExclusiveAreaDlgData : public VDialogData {
+class VExclusiveAreaDlgData
+    : public VDlgDataOf<VExclusiveAreaDlgData, VComponentChildDlgData, runnable_text::kExclusiveAreaCaption> {
  public:
   VExclusiveAreaDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  VSmartPtr<VDialogData> Clone() const override;
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   // Adds itself to the owner's areas when it is not there, makes or renames the area, then
   // writes the runnables' changed uses of it.
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
-  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
 };
 
-class VInterRunnableVarDlgData : public VTypedElementDlgData {
+class VInterRunnableVarDlgData : public VDlgDataOf<VInterRunnableVarDlgData, VTypedElementDlgData, runnable_text::kInterRunnableVariableCaption> {
  public:
   VInterRunnableVarDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  VSmartPtr<VDialogData> Clone() const override;
-  bool IsNew() const override;
   bool Load(bool complete = true) override;
   // Makes or updates the variable in the model and writes the runnables' changed uses of it;
   // it does not enter itself into the owner's list (the caller does).
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&initValueKind_, &calibrationAccess_, &communication}; }
 

@@ -14,6 +14,7 @@
 #include "dialogs/components/typed_element_page.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/number_edits.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_strings.h"
@@ -526,15 +527,13 @@ bool VRunnableUsesNestedPropSheet::RemoveAllPages() {
 VExclusiveAreaPropSheet::VExclusiveAreaPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VMerovanDataPropSheet(data, parent) {
   AddDataPage(new VRunnableUsesPropPage(GetDlgData(), false));
-  AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
-  if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+  AddSheetPages(*this, {}, sheet_pages::kDescription | sheet_pages::kAnnounceElement);
 }
 
 VInterRunnableVarPropSheet::VInterRunnableVarPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VMerovanDataPropSheet(data, parent) {
   AddDataPage(new VRunnableUsesPropPage(GetDlgData(), true));
-  AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
-  if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+  AddSheetPages(*this, {}, sheet_pages::kDescription | sheet_pages::kAnnounceElement);
 }
 
 VInternalTriggeringPointPropPage::VInternalTriggeringPointPropPage(VSmartPtr<VDialogData> data)

@@ -431,18 +431,18 @@ VFieldError VNeedAttributeField::Validate() const {
 // ---- the need ------------------------------------------------------------------------------
 
 VServiceNeedsDlgData::VServiceNeedsDlgData(VComponentTypeDlgData* owner, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, owner, owner ? !owner->IsReadOnly() : true) {
+    : VDlgDataOf(item, owner, owner ? !owner->IsReadOnly() : true) {
   if (HasElement()) ThrowIfFailed(GetElement()->GetModelTypeId(&needKind_));
   InitKind();
 }
 
 VServiceNeedsDlgData::VServiceNeedsDlgData(int needKind, VComponentTypeDlgData* owner)
-    : VDialogData(nullptr, owner, owner ? !owner->IsReadOnly() : true), needKind_(needKind) {
+    : VDlgDataOf(nullptr, owner, owner ? !owner->IsReadOnly() : true), needKind_(needKind) {
   InitKind();
 }
 
 VServiceNeedsDlgData::VServiceNeedsDlgData(const VServiceNeedsDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       needName(other.needName),
       autoNeedName(other.autoNeedName),
       representedPortGroup(other.representedPortGroup),
@@ -477,10 +477,6 @@ void VServiceNeedsDlgData::InitKind() {
   }
   for (NeedRef& ref : needRefs_)
     if (ref.listRole) ref.list.emplace(ref.listRole);
-}
-
-VSmartPtr<VDialogData> VServiceNeedsDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VServiceNeedsDlgData(*this));
 }
 
 void VServiceNeedsDlgData::DetachElement() {

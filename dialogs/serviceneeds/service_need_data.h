@@ -114,7 +114,7 @@ bool NeedIsDataSetBlock(bool dataSetsSet, int dataSets, bool reliabilitySet, int
 // The attributes of a need kind, in the order they are written.
 std::span<const VNeedAttributeSpec> NeedAttributesOf(int kind);
 
-class VServiceNeedsDlgData : public VDialogData {
+class VServiceNeedsDlgData : public VDlgDataOf<VServiceNeedsDlgData> {
  public:
   using PortAssignment = VRoleBasedPortAssignments::Entry;
   using PortAssignments = std::vector<PortAssignment>;
@@ -128,7 +128,6 @@ class VServiceNeedsDlgData : public VDialogData {
   VServiceNeedsDlgData(const VServiceNeedsDlgData& other);
   ~VServiceNeedsDlgData() override;
 
-  VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   // Creates the need when it has no element, then writes its name, need name, represented
   // port group, port assignments and attributes. The references to sibling needs are written

@@ -52,10 +52,6 @@ QString NormaliseFolderText(const QString& text) {
   return folder;
 }
 
-QString VGlobalSettingsDlgData::GetKindCaption() const {
-  return LoadResourceString(settings_text::kGlobalSettingsCaption);
-}
-
 bool VGlobalSettingsDlgData::Load(bool) {
   VConfigurator config;
   config.Load();

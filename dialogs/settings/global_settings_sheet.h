@@ -8,6 +8,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/settings/settings_strings.h"
 
 // The controls of the "General" page that show the settings.
 namespace global_ctl {
@@ -17,12 +18,11 @@ inline constexpr int kConnectivity = 16165;
 inline constexpr int kFolderEdit = 6524;
 }  // namespace global_ctl
 
-class VGlobalSettingsDlgData : public VDialogData {
+class VGlobalSettingsDlgData
+    : public VDlgDataOf<VGlobalSettingsDlgData, VDialogData, settings_text::kGlobalSettingsCaption> {
  public:
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VGlobalSettingsDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
-  QString GetKindCaption() const override;
 
   std::vector<VBoundField*> BoundFields() override { return {&connectors, &ports, &connectivity, &workingFolder}; }
 

@@ -69,10 +69,6 @@ bool VCheckInfoMessageFilterDlgData::Store(bool) {
   return true;
 }
 
-QString VCheckInfoMessageFilterDlgData::GetKindCaption() const {
-  return LoadResourceString(settings_text::kMessageFilterCaption);
-}
-
 VCompactCheckInfoMessagesPropPage::VCompactCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Compact Messages"), kCompactControls) {}
 

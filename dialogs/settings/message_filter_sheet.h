@@ -6,6 +6,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/settings/settings_strings.h"
 
 // The switches' boxes, on the two pages.
 namespace filter_ctl {
@@ -15,16 +16,13 @@ inline constexpr int kShowAll = 3637;
 inline constexpr int kShowLatest = 3638;
 }  // namespace filter_ctl
 
-class VCheckInfoMessageFilterDlgData : public VDialogData {
+class VCheckInfoMessageFilterDlgData
+    : public VDlgDataOf<VCheckInfoMessageFilterDlgData, VDialogData, settings_text::kMessageFilterCaption> {
  public:
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VCheckInfoMessageFilterDlgData(*this));
-  }
   // A switch is on exactly when its profile value is 1. OK writes a switch the user changed or
   // the profile does not hold yet.
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
-  QString GetKindCaption() const override;
   std::vector<VBoundField*> BoundFields() override {
     return {&compactValidity, &compactStructural, &showAll, &showLatest};
   }

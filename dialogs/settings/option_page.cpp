@@ -53,10 +53,6 @@ const Field* OptionField(const std::map<QString, Field>& fields, const QString& 
 
 // --- dialog data -----------------------------------------------------------------------------
 
-QString VWorkspaceSettingsDlgData::GetKindCaption() const {
-  return LoadResourceString(settings_text::kWorkspaceSettingsCaption);
-}
-
 bool VWorkspaceSettingsDlgData::Load(bool) {
   ComPtr<mr::objsrv::IModel> model = Model();
   if (!model) return false;

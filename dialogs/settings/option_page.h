@@ -17,6 +17,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/settings/settings_strings.h"
 
 // How a row's control shows its option.
 enum class VOptionBind {
@@ -35,17 +36,14 @@ struct VOptionRow {
   VOptionBind bind = VOptionBind::None;
 };
 
-class VWorkspaceSettingsDlgData : public VDialogData {
+class VWorkspaceSettingsDlgData
+    : public VDlgDataOf<VWorkspaceSettingsDlgData, VDialogData, settings_text::kWorkspaceSettingsCaption> {
  public:
   VWorkspaceSettingsDlgData() = default;
-  VSmartPtr<VDialogData> Clone() const override {
-    return VSmartPtr<VDialogData>(new VWorkspaceSettingsDlgData(*this));
-  }
   // Reads every option of the open workspace (false without one).
   bool Load(bool complete = true) override;
   // Writes the changed options; runs the service package migration when it was asked for.
   bool Store(bool complete = true) override;
-  QString GetKindCaption() const override;
 
   // The options a page shows are bound fields over the settings, bound to the controls of the
   // page's rows: a flag (check box or radio button), an index (combo box), a default package's

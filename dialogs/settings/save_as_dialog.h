@@ -20,9 +20,8 @@ namespace mr::objsrv {
 class IModel;
 }
 
-class VSaveAsDlgData : public VDialogData {
+class VSaveAsDlgData : public VDlgDataOf<VSaveAsDlgData> {
  public:
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VSaveAsDlgData(*this)); }
   // The workspace's path, the release its file names (4.2.2 when it names none this program
   // writes) and whether its first ECU project belongs to a project-assistant project.
   void InitFromWorkspace(VWorkspace& workspace);

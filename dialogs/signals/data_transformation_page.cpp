@@ -236,12 +236,12 @@ int ClassIndex(int modelClass) {
 // infinite): 0 "[ Min - Max ]", 1 "] Min - Max]", 2 "[ Min - Max[", 3 "] Min - Max [".
 int BufferRangeIndex(int lowerType, int upperType) { return (lowerType != 0 ? 1 : 0) + (upperType != 0 ? 2 : 0); }
 
-class VTechnologyDlgData : public VDialogData {
+class VTechnologyDlgData : public VDlgDataOf<VTechnologyDlgData> {
  public:
-  explicit VTechnologyDlgData(IElement* technology) : VDialogData(VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(), false) {
+  explicit VTechnologyDlgData(IElement* technology)
+      : VDlgDataOf(VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(), false) {
     element_ = technology;
   }
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VTechnologyDlgData(*this)); }
   bool Load(bool) override {
     if (element_) ThrowIfFailed(element_->GetShortName(&name_));
     return true;

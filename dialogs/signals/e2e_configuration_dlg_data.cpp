@@ -161,12 +161,12 @@ ComPtr<IElement> E2EObjectOf(const VSmartPtr<VDataItem>& item) { return item ? i
 
 }  // namespace
 
-VE2EConfigurationDlgData::VE2EConfigurationDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VE2EConfigurationDlgData::VE2EConfigurationDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   if (VE2EProtectionDlgConfig* c = E2EConfigOf(config)) direction = c->GetDirection();
 }
 
 VE2EConfigurationDlgData::VE2EConfigurationDlgData(const VE2EConfigurationDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       windowSize(other.windowSize), minOkStateInit(other.minOkStateInit), maxErrorStateInit(other.maxErrorStateInit),
       minOkStateValid(other.minOkStateValid), maxErrorStateValid(other.maxErrorStateValid),
       minOkStateInvalid(other.minOkStateInvalid), maxErrorStateInvalid(other.maxErrorStateInvalid),

@@ -32,11 +32,10 @@ mr::com::ComPtr<mr::objsrv::IElement> FindProtection(mr::objsrv::IElement* set, 
                                                      int direction, bool create);
 }  // namespace e2e_config
 
-class VE2EConfigurationDlgData : public VDialogData {
+class VE2EConfigurationDlgData : public VDlgDataOf<VE2EConfigurationDlgData> {
  public:
   explicit VE2EConfigurationDlgData(const VSmartPtr<VDialogConfig>& config);
   VE2EConfigurationDlgData(const VE2EConfigurationDlgData& other);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VE2EConfigurationDlgData(*this)); }
 
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;

@@ -138,13 +138,11 @@ VProjectFolders ReadProjectFolders(IElement* ecuProject) {
 
 // ---- dialog data -------------------------------------------------------------------------
 
-VECUProjectDlgData::VECUProjectDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VECUProjectDlgData::VECUProjectDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   extractVersion.SetShowOnly();
   systemVersion.SetShowOnly();
   projectAssistantFile.LeaveOutWhenEmpty().TakeTrimmed();
 }
-
-QString VECUProjectDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kEcuProjectCaption); }
 
 VDialogData::ElementPtr VECUProjectDlgData::GetECUProject() const {
   if (!HasElement()) return nullptr;
@@ -185,10 +183,7 @@ VExternalFilesDlgData* VECUProjectDlgData::GetExternalFilesDlgData() {
 }
 
 int VECUProjectDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return pctl::kNameEdit;
-  }
+  if (const int r = CheckNameGiven(pctl::kNameEdit); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   QString current;
   if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
@@ -429,7 +424,7 @@ bool VExternalFilesPropPage::Import(int choice) {
 // ---- sheet -------------------------------------------------------------------------------
 
 VECUProjectPropSheet::VECUProjectPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VECUProjectDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VECUProjectDlgData(config)), parent) {
   auto* data = DataAs<VECUProjectDlgData>();
   AddDataPage(new VECUProjectPropPage(GetDlgData()));
   if (const auto project = data->GetECUProject()) {
@@ -456,7 +451,3 @@ VECUProjectPropSheet::~VECUProjectPropSheet() {
   if (VWorkspace* workspace = VWorkspace::Current()) workspace->ResumeFileWatchAndCheck(savedWatchState_);
 }
 
-void VECUProjectPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

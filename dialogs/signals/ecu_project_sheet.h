@@ -7,7 +7,9 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/packages/external_files.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/signals/signals_strings.h"
 
 class VAdvancedListCtrl;
 
@@ -38,15 +40,14 @@ VProjectFolders ReadProjectFolders(mr::objsrv::IElement* ecuProject);
 // Whether the path lies in the folder or below it, after "." and ".." are resolved.
 bool PathLiesIn(const QString& path, const QString& folder);
 
-class VECUProjectDlgData : public VDialogData, public VExternalFilesFolderSource {
+class VECUProjectDlgData : public VDlgDataOf<VECUProjectDlgData, VDialogData, signals_text::kEcuProjectCaption>,
+                           public VExternalFilesFolderSource {
  public:
   explicit VECUProjectDlgData(const VSmartPtr<VDialogConfig>& config);
   VECUProjectDlgData(const VECUProjectDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VECUProjectDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&projectAssistantFile, &extractVersion, &systemVersion}; }
   QString GetExternalFilesFolder() const override { return serviceComponentsFolder; }
@@ -105,12 +106,11 @@ class VExternalFilesPropPage : public VTypedDataPage<VMerovanDataPropPage, VECUP
   bool filling_ = false;
 };
 
-class VECUProjectPropSheet : public VMerovanDataPropSheet {
+class VECUProjectPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VECUProjectPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   ~VECUProjectPropSheet() override;
-  void NotifyStored() override;
   // Null when the project has no project-assistant file with readable folders.
   VExternalFilesPropPage* ExternalFilesPage() const { return external_; }
 

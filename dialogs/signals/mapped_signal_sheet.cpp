@@ -11,6 +11,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/description_page.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/signals/data_transformation_page.h"
 #include "dialogs/signals/signals_strings.h"
@@ -165,17 +166,11 @@ QString SignalTypeText(const QVariant& v) {
 
 }  // namespace
 
-VMappedSignalDlgData::VMappedSignalDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VMappedSignalDlgData::VMappedSignalDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   // A system signal is no variation point in AUTOSAR 4; a kind that is gets its page.
   if (HasVariationPointRole(kind::kSignal))
     SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
 }
-
-VSmartPtr<VDialogData> VMappedSignalDlgData::Clone() const {
-  return VSmartPtr<VDialogData>(new VMappedSignalDlgData(*this));
-}
-
-QString VMappedSignalDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kNetworkSignalCaption); }
 
 bool VMappedSignalDlgData::Load(bool complete) {
   VWspReadAccess access;
@@ -426,6 +421,5 @@ VMappedSignalPropSheet::VMappedSignalPropSheet(const VSmartPtr<VDialogConfig>& c
     AddDataPage(new VVariationPointPropPage(variation));
   }
   if (auto* data = DataAs<VMappedSignalDlgData>()) data->SetDescriptionPage(GetPageCount());
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {}, sheet_pages::kDescription, config);
 }

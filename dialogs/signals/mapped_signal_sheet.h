@@ -10,6 +10,7 @@
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/row_list_field.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/signals/signals_strings.h"
 
 class QComboBox;
 
@@ -41,7 +42,7 @@ inline constexpr int kInitKind = 16692;
 inline constexpr int kInitButton = 16300;
 }  // namespace mapped_signal_ctl
 
-class VMappedSignalDlgData : public VDialogData {
+class VMappedSignalDlgData : public VDlgDataOf<VMappedSignalDlgData, VDialogData, signals_text::kNetworkSignalCaption> {
  public:
   // A value as the page shows it: the kind combo's index (0 "Textual" ... 5 "Application",
   // 6 "None") and its text.
@@ -70,11 +71,9 @@ class VMappedSignalDlgData : public VDialogData {
   };
 
   explicit VMappedSignalDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override;
   bool IsNew() const override { return false; }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
-  QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
 

@@ -12,6 +12,7 @@
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/list_columns.h"
 #include "dialogs/framework/select_dialog.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/signals/data_transformation_page.h"
 #include "dialogs/signals/signals_strings.h"
 #include "dialogs/variants/variation_point_data.h"
@@ -50,7 +51,7 @@ QString SignalKeyOf(IElement* e) {
 }  // namespace
 
 VSignalGroupDlgData::VSignalGroupDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config), signals_(mr::objsrv::kSignalGroupSignalsRole) {
+    : VDlgDataOf(config), signals_(mr::objsrv::kSignalGroupSignalsRole) {
   SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
 }
 
@@ -61,8 +62,6 @@ VSmartPtr<VDialogData> VSignalGroupDlgData::Clone() const {
   copy->signals_.Load(nullptr);
   return VSmartPtr<VDialogData>(copy);
 }
-
-QString VSignalGroupDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kSignalGroupCaption); }
 
 VDialogData::ElementPtr VSignalGroupDlgData::GetSignalGroup() const {
   if (!HasElement()) return nullptr;
@@ -154,10 +153,7 @@ void VSignalGroupDlgData::RemoveSignal(const QString& key) {
 bool VSignalGroupDlgData::ContainsSignal(IElement* signal) const { return signal && members_.count(SignalKeyOf(signal)); }
 
 int VSignalGroupDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return gctl::kNameEdit;
-  }
+  if (const int r = CheckNameGiven(gctl::kNameEdit); r != -1) return r;
   QString current;
   if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
   if (!HasElement() || QString::compare(current, name_, Qt::CaseSensitive) != 0)
@@ -298,18 +294,13 @@ void VSignalsPropPage::OnRemove() {
 }
 
 VSignalGroupPropSheet::VSignalGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VSignalGroupDlgData(config)), parent) {
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VSignalGroupDlgData(config)), parent) {
   AddDataPage(new VSignalGroupPropPage(GetDlgData()));
   AddDataPage(new VSignalsPropPage(GetDlgData()));
   if (DataTransformationOf(GetDlgData()->GetElement().Get()))
     AddDataPage(new VDataTransformationPropPage(GetDlgData()));
   if (GetDlgData()->GetVariationPointData())
     AddDataPage(new VVariationPointPropPage(GetDlgData()->GetVariationPointData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {}, sheet_pages::kDescription, config);
 }
 
-void VSignalGroupPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

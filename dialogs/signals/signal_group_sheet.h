@@ -6,7 +6,9 @@
 
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/signals/signals_strings.h"
 
 class VAdvancedListCtrl;
 
@@ -17,7 +19,7 @@ inline constexpr int kAdd = 16087;
 inline constexpr int kRemove = 16088;
 }  // namespace signal_group_ctl
 
-class VSignalGroupDlgData : public VDialogData {
+class VSignalGroupDlgData : public VDlgDataOf<VSignalGroupDlgData, VDialogData, signals_text::kSignalGroupCaption> {
  public:
   struct Member {
     ElementPtr signal;
@@ -31,7 +33,6 @@ class VSignalGroupDlgData : public VDialogData {
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
 
   // The element as a signal group (null without one).
   ElementPtr GetSignalGroup() const;
@@ -87,9 +88,8 @@ class VSignalsPropPage : public VTypedDataPage<VMerovanDataPropPage, VSignalGrou
   VAdvancedListCtrl* list_ = nullptr;
 };
 
-class VSignalGroupPropSheet : public VMerovanDataPropSheet {
+class VSignalGroupPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VSignalGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

@@ -179,12 +179,7 @@ int VDataConstrDlgData::ValidateRange(const VConstraintRangeFields& range, int l
 }
 
 int VDataConstrDlgData::Validate() {
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return PDataConstraintSheet::kNameEdit;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kDataConstraint, name_, PDataConstraintSheet::kNameEdit); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kDataConstraint, PDataConstraintSheet::kNameEdit); r != -1) return r;
   if (physical.specified)
     if (const int r = ValidateRange(physical, PDataConstraintSheet::kPhysicalLower, PDataConstraintSheet::kPhysicalUpper); r != -1) return r;
   if (internal.specified)
@@ -197,16 +192,7 @@ int VDataConstrDlgData::Validate() {
 }
 
 bool VDataConstrDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kDataConstraint, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  if (!object.As<IDataConstraint>()) return false;
-  SetElement(object);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateInPackage(kDataConstraint, &bo::Answers<IDataConstraint>);
 }
 
 bool VDataConstrDlgData::Store(bool complete) {
@@ -316,14 +302,7 @@ void VDataConstrPropPage::OnInfiniteClicked(int box, int edit, const QString& in
 // --- sheet -----------------------------------------------------------------------------------
 
 VDataConstrPropSheet::VDataConstrPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VDataConstrDlgData(config)), parent) {
-  AddDataPage(new VDataConstrPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VDataConstrDlgData(config)), parent) {
+  AddSheetPages(*this, {&PageOf<VDataConstrPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
-void VDataConstrPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

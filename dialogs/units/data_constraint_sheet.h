@@ -4,6 +4,7 @@
 // description pages.
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "dialogs/units/unit_strings.h"
 
@@ -30,15 +31,13 @@ struct VConstraintRangeFields {
   bool physical;
 };
 
-class VDataConstrDlgData : public VDialogData {
+class VDataConstrDlgData : public VDlgDataOf<VDataConstrDlgData, VDialogData, unit_text::kDataConstraintCaption> {
  public:
-  explicit VDataConstrDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  explicit VDataConstrDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   }
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VDataConstrDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(unit_text::kDataConstraintCaption); }
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
   // The element in its data constraint role; null without an element or when it is no constraint.
@@ -95,9 +94,8 @@ class VDataConstrPropPage : public VTypedPage<VDataConstrDlgData> {
   void OnInfiniteClicked(int box, int edit, const QString& infinityText);
 };
 
-class VDataConstrPropSheet : public VMerovanDataPropSheet {
+class VDataConstrPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VDataConstrPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

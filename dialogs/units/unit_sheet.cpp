@@ -50,26 +50,10 @@ bool VUnitDlgData::Load(bool complete) {
 
 int VUnitDlgData::Validate() {
   constexpr int kName = VUnitPropPage::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  return CheckSiblingNames(kUnit, name_, kName);
+  return ValidateNameAndSiblings(kUnit, kName);
 }
 
-bool VUnitDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kUnit, package ? package->GetObject().Get() : nullptr, name_);
-  if (!created || !created->GetObject()) return false;
-  const ElementPtr object(created->GetObject());
-  if (!object.As<IUnit>()) return false;
-  SetElement(object);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return HasElement();
-}
+bool VUnitDlgData::CreateElement() { return CreateInPackage(kUnit, &bo::Answers<IUnit>); }
 
 bool VUnitDlgData::Store(bool complete) {
   if (!HasElement() && !CreateElement()) return false;
@@ -88,14 +72,7 @@ VUnitPropPage::VUnitPropPage(VSmartPtr<VDialogData> data)
 }
 
 VUnitPropSheet::VUnitPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VUnitDlgData(config)), parent) {
-  AddDataPage(new VUnitPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+    : VElementPropSheet(VSmartPtr<VDialogData>(new VUnitDlgData(config)), parent) {
+  AddSheetPages(*this, {&PageOf<VUnitPropPage>}, sheet_pages::kPackageAndDescription, config);
 }
 
-void VUnitPropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  AnnounceNewElement();
-}

@@ -3,6 +3,7 @@
 // description pages.
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "dialogs/units/unit_strings.h"
 
@@ -14,14 +15,12 @@ inline constexpr int kFactorEdit = 16216;
 inline constexpr int kOffsetEdit = 16217;
 }  // namespace unit_ctl
 
-class VUnitDlgData : public VDialogData {
+class VUnitDlgData : public VDlgDataOf<VUnitDlgData, VDialogData, unit_text::kUnitCaption> {
  public:
-  explicit VUnitDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VUnitDlgData(*this)); }
+  explicit VUnitDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {}
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override { return LoadResourceString(unit_text::kUnitCaption); }
   // The element in its unit role; null without an element or when it is no unit.
   ElementPtr GetUnitObject() const;
   // Creates the model unit of a new dialog data; false when nothing was created.
@@ -47,9 +46,8 @@ class VUnitPropPage : public VTypedPage<VUnitDlgData> {
   explicit VUnitPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VUnitPropSheet : public VMerovanDataPropSheet {
+class VUnitPropSheet : public VElementPropSheet {
   Q_OBJECT
  public:
   explicit VUnitPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };

@@ -10,10 +10,9 @@
 
 class QTreeView;
 
-class VDuplicateUUIDsDlgData : public VDialogData {
+class VDuplicateUUIDsDlgData : public VDlgDataOf<VDuplicateUUIDsDlgData> {
  public:
   VDuplicateUUIDsDlgData() { SetEditable(true); }
-  VSmartPtr<VDialogData> Clone() const override { return new VDuplicateUUIDsDlgData(*this); }
 
   // Replaces the result list by the elements the server reports.
   void Search();

@@ -117,7 +117,7 @@ bool IsUsageEndPointKind(int k) {
 
 // ---- dialog data
 
-VObjectUsageDlgData::VObjectUsageDlgData(const ElementPtr& element) : VDialogData() {
+VObjectUsageDlgData::VObjectUsageDlgData(const ElementPtr& element) : VDlgDataOf() {
   SetElement(element);
 }
 
@@ -125,8 +125,6 @@ bool VObjectUsageDlgData::Load(bool complete) {
   VWspReadAccess access;
   return VDialogData::Load(complete);
 }
-
-QString VObjectUsageDlgData::GetKindCaption() const { return LoadResourceString(usage_text::kObjectUsageCaption); }
 
 // ---- pages
 

@@ -16,17 +16,16 @@
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/table_dialog.h"
 #include "dialogs/usage/object_usage_items.h"
+#include "dialogs/usage/usage_strings.h"
 
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class VObjectUsageDlgData : public VDialogData {
+class VObjectUsageDlgData : public VDlgDataOf<VObjectUsageDlgData, VDialogData, usage_text::kObjectUsageCaption> {
  public:
   explicit VObjectUsageDlgData(const ElementPtr& element);
-  VSmartPtr<VDialogData> Clone() const override { return new VObjectUsageDlgData(*this); }
   bool Load(bool complete = true) override;
-  QString GetKindCaption() const override;
   // The dialog only reads: its trees stay usable for read-only elements.
   bool IsControlReadOnly(int, int) const override { return false; }
 };

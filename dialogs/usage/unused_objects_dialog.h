@@ -16,11 +16,10 @@
 class QCheckBox;
 class QTreeView;
 
-class VUnusedObjectDlgData : public VDialogData {
+class VUnusedObjectDlgData : public VDlgDataOf<VUnusedObjectDlgData> {
  public:
   VUnusedObjectDlgData(std::vector<int> kinds, const VUnusedObjectFilter& filter);
   VUnusedObjectDlgData(int kind, const VUnusedObjectFilter& filter);
-  VSmartPtr<VDialogData> Clone() const override { return new VUnusedObjectDlgData(*this); }
 
   // Replaces the result list by the unused elements of the kinds.
   void Search(bool ignoreMapping, bool showReadOnly);

@@ -1,6 +1,7 @@
 #include "dialogs/variants/variant_element_sheet.h"
 
 #include "dialogs/framework/description_page.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/variants/variation_point_page.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
@@ -23,7 +24,7 @@ constexpr KindCaption kCaptions[] = {
 
 }  // namespace
 
-VVariantElementDlgData::VVariantElementDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VVariantElementDlgData::VVariantElementDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) {
   SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
 }
 
@@ -42,8 +43,7 @@ VVariationPointDlgData* VVariantElementDlgData::GetPointData() const {
 VVariantElementPropSheet::VVariantElementPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VVariantElementDlgData(config)), parent) {
   AddDataPage(new VVariationPointPropPage(GetDlgData()->GetVariationPointData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  AddSheetPages(*this, {}, sheet_pages::kDescription, config);
   // Room for the three columns of the conditions.
   resize(560, 400);
 }
@@ -55,7 +55,7 @@ constexpr int kDataMappingCaption = 8753, kOperationMappingCaption = 8756;
 }  // namespace
 
 VMappingVariantDlgData::VMappingVariantDlgData(const VSmartPtr<VDialogConfig>& config, int kind, int captionId)
-    : VDialogData(config), kind_(kind), captionId_(captionId) {
+    : VDlgDataOf(config), kind_(kind), captionId_(captionId) {
   SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
 }
 

@@ -6,11 +6,10 @@
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/variants/variation_point_data.h"
 
-class VVariantElementDlgData : public VDialogData {
+class VVariantElementDlgData : public VDlgDataOf<VVariantElementDlgData> {
  public:
   explicit VVariantElementDlgData(const VSmartPtr<VDialogConfig>& config);
   VVariantElementDlgData(const VVariantElementDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override { return new VVariantElementDlgData(*this); }
   QString GetKindCaption() const override;
   VVariationPointDlgData* GetPointData() const;
 };
@@ -27,11 +26,10 @@ class VVariantElementPropSheet : public VMerovanDataPropSheet {
 // ("Data Mapping") or a client/server-to-signal mapping ("Operation Mapping"), each with its
 // post-build variant conditions alone. The configuration may list several mappings; the first
 // is the sheet's element, and a mapping of another kind does not open.
-class VMappingVariantDlgData : public VDialogData {
+class VMappingVariantDlgData : public VDlgDataOf<VMappingVariantDlgData> {
  public:
   VMappingVariantDlgData(const VSmartPtr<VDialogConfig>& config, int kind, int captionId);
   VMappingVariantDlgData(const VMappingVariantDlgData& other) = default;
-  VSmartPtr<VDialogData> Clone() const override { return new VMappingVariantDlgData(*this); }
   QString GetKindCaption() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;

@@ -8,6 +8,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/variants/variant_strings.h"
 #include "platform/objsrv/roles.h"
 
@@ -42,14 +43,6 @@ int IntOf(IElement* e, Prop p, int fallback) {
   QVariant v;
   ThrowIfFailed(e->GetProperty(p, &v));
   return v.isNull() ? fallback : v.toInt();
-}
-
-ComPtr<IElement> VariantRefOf(IElement* e, Prop p) {
-  ComPtr<IElement> target;
-  const HRESULT hr = e->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) return {};
-  ThrowIfFailed(hr);
-  return target;
 }
 
 // All elements of a kind in the model of the element.
@@ -112,7 +105,7 @@ VVariantConditionDlgData::VVariantConditionDlgData(const ElementPtr& condition)
 }
 
 VVariantConditionDlgData::VVariantConditionDlgData(const VVariantConditionDlgData& other)
-    : VDialogData(other),
+    : VDlgDataOf(other),
       value_(other.value_),
       criterion_(other.criterion_),
       loaded_(other.loaded_),
@@ -120,14 +113,11 @@ VVariantConditionDlgData::VVariantConditionDlgData(const VVariantConditionDlgDat
       criterionItem_(other.criterionItem_),
       valueNames_(other.valueNames_) {}
 
-void VVariantConditionDlgData::Assign(const VDialogData& other) {
-  VDialogData::Assign(other);
-  if (const auto* c = dynamic_cast<const VVariantConditionDlgData*>(&other)) {
-    value_ = c->value_;
-    criterion_ = c->criterion_;
-    elementItem_ = c->elementItem_;
-    criterionItem_ = c->criterionItem_;
-  }
+void VVariantConditionDlgData::AssignOwn(const VVariantConditionDlgData& other) {
+  value_ = other.value_;
+  criterion_ = other.criterion_;
+  elementItem_ = other.elementItem_;
+  criterionItem_ = other.criterionItem_;
 }
 
 bool VVariantConditionDlgData::Load(bool) {
@@ -137,14 +127,14 @@ bool VVariantConditionDlgData::Load(bool) {
     ThrowIfFailed(condition->GetModelTypeId(&k));
     if (k != kind::kPostBuildVariantCondition) return false;
     value_.Load(condition.Get());
-    criterionItem_ = VariantDataItemOf(VariantRefOf(condition.Get(), Prop::VariantCriterion).Get());
+    criterionItem_ = VariantDataItemOf(ReferenceOrNone(condition.Get(), Prop::VariantCriterion).Get());
   }
   loaded_ = true;
   criterion_.LoadValue(GetCriterionName());
   ComPtr<IElement> criterion = criterionItem_ ? criterionItem_->GetObject() : nullptr;
   if (!criterion) return false;
   valueNames_.clear();
-  ComPtr<IElement> method = VariantRefOf(criterion.Get(), Prop::CompuMethod);
+  ComPtr<IElement> method = ReferenceOrNone(criterion.Get(), Prop::CompuMethod);
   if (!method) return true;
   ComPtr<IElement> content;
   ThrowIfFailed(bo::GetCompuContent(method.Get(), 0, &content));
@@ -210,7 +200,7 @@ const std::map<QString, VSmartPtr<VDataItem>>& VVariantConditionDlgData::GetActi
       const QList<ComPtr<IElement>> values = VariantChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
       for (auto value = values.crbegin(); value != values.crend() && !active; ++value)
         active = IntOf(value->Get(), Prop::Value, -1) == GetValue() &&
-                 SameVariantObject(VariantRefOf(value->Get(), Prop::VariantCriterion).Get(), criterion.Get());
+                 SameVariantObject(ReferenceOrNone(value->Get(), Prop::VariantCriterion).Get(), criterion.Get());
     }
     if (active) activeVariants_.emplace(VariantNameOf(v->Get()), VariantDataItemOf(v->Get()));
   }
@@ -233,7 +223,7 @@ QString VVariantConditionDlgData::GetCriterionValuesText(const VSmartPtr<VDataIt
     if (!s->target) continue;
     const QList<ComPtr<IElement>> values = VariantChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
     for (auto value = values.crbegin(); value != values.crend(); ++value)
-      parts << VariantNameOf(VariantRefOf(value->Get(), Prop::VariantCriterion).Get()) + u'=' +
+      parts << VariantNameOf(ReferenceOrNone(value->Get(), Prop::VariantCriterion).Get()) + u'=' +
                    QString::number(IntOf(value->Get(), Prop::Value, -1));
   }
   return parts.join(u',');
@@ -273,10 +263,10 @@ VVariantConditionRow* AddCriterionRow(VRowListField<VVariantConditionRow>& rows,
 // ---- the variation point
 
 VVariationPointDlgData::VVariationPointDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config), conditions_(kind::kPostBuildVariantCondition) {}
+    : VDlgDataOf(config), conditions_(kind::kPostBuildVariantCondition) {}
 
 VVariationPointDlgData::VVariationPointDlgData(const VVariationPointDlgData& other)
-    : VDialogData(other), conditions_(kind::kPostBuildVariantCondition) {}
+    : VDlgDataOf(other), conditions_(kind::kPostBuildVariantCondition) {}
 
 bool VVariationPointDlgData::Load(bool) {
   VWspReadAccess access;

@@ -22,7 +22,7 @@ bool HasVariationPointRole(int modelTypeId);
 // The element's variation point (created when asked and missing), or null.
 mr::com::ComPtr<mr::objsrv::IElement> GetVariationPoint(mr::objsrv::IElement* element, bool create);
 
-class VVariantConditionDlgData : public VDialogData {
+class VVariantConditionDlgData : public VDlgDataOf<VVariantConditionDlgData> {
  public:
   // A condition still to be created on the element, for the criterion.
   VVariantConditionDlgData(const VSmartPtr<VDataItem>& elementItem, const VSmartPtr<VDataItem>& criterionItem);
@@ -30,8 +30,7 @@ class VVariantConditionDlgData : public VDialogData {
   explicit VVariantConditionDlgData(const ElementPtr& condition);
   VVariantConditionDlgData(const VVariantConditionDlgData& other);
 
-  VSmartPtr<VDialogData> Clone() const override { return new VVariantConditionDlgData(*this); }
-  void Assign(const VDialogData& other) override;
+  void AssignOwn(const VVariantConditionDlgData& other);
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
@@ -84,7 +83,7 @@ struct VVariantConditionRow : VFieldRow {
   bool Shown() const override { return shown && VFieldRow::Shown(); }
 };
 
-class VVariationPointDlgData : public VDialogData {
+class VVariationPointDlgData : public VDlgDataOf<VVariationPointDlgData> {
  public:
   struct Entry {
     VSmartPtr<VDataItem> criterion;
@@ -96,7 +95,6 @@ class VVariationPointDlgData : public VDialogData {
   // A copy starts without conditions (a load reads them).
   VVariationPointDlgData(const VVariationPointDlgData& other);
 
-  VSmartPtr<VDialogData> Clone() const override { return new VVariationPointDlgData(*this); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;

@@ -1,18 +1,22 @@
 // The NV block descriptors of an NV block component type on files as other tools write them (the
 // component in a file of its own with CRLF line ends, tabs and UUIDs, its types in another, the
 // shared package in both): what the descriptor loads, that a store without a change writes
-// nothing, what an edit writes, and the one data-set rule of every NvM block need.
+// nothing, what an edit writes, the one data-set rule of every NvM block need, and when each kind
+// of the type's children is new.
 #include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QTreeView>
 #include <QRegularExpression>
+#include <functional>
 
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/components/element_data.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
 #include "dialogs/nvblocks/timing_event_selection.h"
+#include "dialogs/runnables/runnable_data.h"
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/serviceneeds/service_need_data.h"
@@ -402,6 +406,52 @@ TEST_F(NvDescriptorPageTest, TheRamBlocksInitValueIsGivenAKindAndAValue) {
                                 "                </INIT-VALUE>\n");
     EXPECT_EQ(saved, expected);
   }
+}
+
+using OwnedChildParent = VComponentTypeDlgData;
+
+// A row of the table: how a child of the kind is made, held by the type and let go.
+struct OwnedChildCase {
+  const char* kind;
+  std::function<VSmartPtr<VDialogData>(VDialogData* parent)> make;
+  std::function<void(OwnedChildParent*, VDialogData*)> add;
+  std::function<void(OwnedChildParent*, VDialogData*)> remove;
+};
+
+template <class Child>
+OwnedChildCase OwnedChildRow(const char* kind, void (OwnedChildParent::*add)(Child*),
+                             void (OwnedChildParent::*remove)(VDialogData*)) {
+  return {kind, [](VDialogData* parent) { return VSmartPtr<VDialogData>(new Child(parent, nullptr)); },
+          [add](OwnedChildParent* type, VDialogData* child) { (type->*add)(static_cast<Child*>(child)); },
+          [remove](OwnedChildParent* type, VDialogData* child) { (type->*remove)(child); }};
+}
+
+// Each kind of a component type's children (parameters, memories, runnables, exclusive areas,
+// inter-runnable variables, descriptors) is new while the type's data does not hold it, and only then.
+TEST_F(NvBlockDescriptorTest, AChildIsNewUntilItsComponentTypeHoldsIt) {
+  using P = OwnedChildParent;
+  const OwnedChildCase cases[] = {
+      OwnedChildRow("calibration parameter", &P::AddCalibrationParameter, &P::RemoveCalibrationParameter),
+      OwnedChildRow("per-instance memory", &P::AddPerInstanceMemory, &P::RemovePerInstanceMemory),
+      OwnedChildRow("runnable", &P::AddRunnable, &P::RemoveRunnable),
+      OwnedChildRow("exclusive area", &P::AddExclusiveArea, &P::RemoveExclusiveArea),
+      OwnedChildRow("inter-runnable variable", &P::AddInterRunnableVariable, &P::RemoveInterRunnableVariable),
+      OwnedChildRow("NV block descriptor", &P::AddNVBlockDescriptor, &P::RemoveNVBlockDescriptor),
+  };
+  for (const OwnedChildCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    VSmartPtr<VDialogData> child = c.make(type.Get());
+    EXPECT_TRUE(child->IsNew());
+    c.add(type.Get(), child.Get());
+    EXPECT_FALSE(child->IsNew());
+    c.remove(type.Get(), child.Get());
+    EXPECT_TRUE(child->IsNew());
+    // Opened on its own, without an element.
+    EXPECT_TRUE(c.make(nullptr)->IsNew());
+  }
+  // A descriptor the type read from the file is held by it.
+  ASSERT_FALSE(type->GetNVBlockDescriptors().empty());
+  EXPECT_FALSE(type->GetNVBlockDescriptors().front()->IsNew());
 }
 
 }  // namespace

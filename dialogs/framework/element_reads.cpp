@@ -1,0 +1,19 @@
+#include "dialogs/framework/element_reads.h"
+
+#include <algorithm>
+
+#include "core/bo/identity.h"
+#include "platform/com/comerror.h"
+
+mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* holder, mr::objsrv::Prop p,
+                                                       std::initializer_list<HRESULT> alsoNone) {
+  mr::com::ComPtr<mr::objsrv::IElement> target;
+  const HRESULT hr = holder->GetReference(p, &target);
+  if (hr == MR_E_NOT_FOUND || std::find(alsoNone.begin(), alsoNone.end(), hr) != alsoNone.end()) return nullptr;
+  mr::com::ThrowIfFailed(hr);
+  return target;
+}
+
+bool SameElementObject(mr::objsrv::IElement* a, mr::objsrv::IElement* b) {
+  return a == b || (a && b && ModelObjectEqual(a, b));
+}

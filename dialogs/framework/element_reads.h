@@ -1,0 +1,14 @@
+#pragma once
+// Reads of model elements that the dialog data of many kinds make alike.
+#include <initializer_list>
+
+#include "platform/com/comptr.h"
+#include "platform/objsrv/interfaces.h"
+
+// The element a reference of the holder names: none when the holder leaves the reference out,
+// and for the results of `alsoNone` (a property the holder's kind lacks, a reference the
+// workspace cannot resolve); any other failure raises.
+mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* holder, mr::objsrv::Prop p,
+                                                       std::initializer_list<HRESULT> alsoNone = {});
+// Whether both name the same model object (both none too).
+bool SameElementObject(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
