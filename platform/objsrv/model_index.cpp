@@ -1,0 +1,918 @@
+// The index of a model: its elements by key, by name and by kind, filled as documents load and
+// kept as elements change.
+#include <QRandomGenerator>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
+#include "platform/com/for_pieces.h"
+#include "platform/objsrv/key_text.h"
+#include "platform/objsrv/model_store_shared.h"
+#include "platform/objsrv/roles.h"
+
+namespace mr::objsrv {
+
+using namespace store_detail;
+
+// ---- indexing
+
+void Model::Impl::LinkChild(std::uint32_t parent, std::uint32_t e) {
+  Elem& x = E(e);
+  Elem& p = E(parent);
+  x.nsParent = parent;
+  x.prev = p.lastChild;
+  x.next = kNoElem;
+  if (p.lastChild != kNoElem) E(p.lastChild).next = e;
+  else p.firstChild = e;
+  p.lastChild = e;
+}
+
+void Model::Impl::UnlinkChild(std::uint32_t e) {
+  Elem& x = E(e);
+  if (x.nsParent == kNoElem) return;
+  Elem& p = E(x.nsParent);
+  if (x.prev != kNoElem) E(x.prev).next = x.next;
+  else p.firstChild = x.next;
+  if (x.next != kNoElem) E(x.next).prev = x.prev;
+  else p.lastChild = x.prev;
+  x.prev = x.next = kNoElem;
+}
+
+void Model::Impl::NameIndexAdd(std::uint32_t e) {
+  if (E(e).nameNode == xml::kNoNode) return;
+  NameIndexAdd(e, Fnv(NameView(e)));
+}
+
+void Model::Impl::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
+  if (E(e).nameNode == xml::kNoNode) return;
+  const std::uint64_t nameHash = NamedHash(E(e).nsParent, nameFnv);
+  if (deferred.on) {  // the chains of a kind and name follow at the load's end (FillLoadedTables)
+    NameEntryAdd(nameHash, e);
+    ++deferred.named;
+    return;
+  }
+  const std::uint64_t kindHash = NamedHash(KindNameKey(E(e).kind), nameFnv);
+  SaveNameBucket(nameHash);
+  SaveKindName(kindHash);
+  NameEntryAdd(nameHash, e);
+  auto [it, fresh] = s.byKindName.try_emplace(kindHash, std::make_pair(e, e));
+  Elem& x = E(e);
+  x.knNext = kNoElem;
+  if (fresh) {
+    x.knPrev = kNoElem;
+  } else {
+    x.knPrev = it->second.second;
+    E(it->second.second).knNext = e;
+    it->second.second = e;
+  }
+}
+
+void Model::Impl::NameEntryAdd(std::uint64_t nameHash, std::uint32_t e) {
+  // A key met before is read at the next question; one held once alone mixes nothing.
+  if (s.byName.EmplaceMeeting(nameHash, e) && s.mixed == ModelState::Mixed::kNo) s.mixedKeys.push_back(nameHash);
+}
+
+void Model::Impl::NameIndexRemove(std::uint32_t e) {
+  if (E(e).nameNode == xml::kNoNode) return;
+  // A removal mixes nothing, but may end the mix found.
+  if (s.mixed == ModelState::Mixed::kYes) ForgetMixedTypes();
+  std::string_view name = NameView(e);
+  const std::uint64_t nameHash = NameHash(E(e).nsParent, name);
+  const std::uint64_t kindHash = NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name);
+  SaveNameBucket(nameHash);
+  SaveKindName(kindHash);
+  s.byName.EraseOne(nameHash, e);
+  auto it = s.byKindName.find(kindHash);
+  if (it == s.byKindName.end()) return;
+  Elem& x = E(e);
+  if (x.knPrev != kNoElem) E(x.knPrev).knNext = x.knNext;
+  else it->second.first = x.knNext;
+  if (x.knNext != kNoElem) E(x.knNext).knPrev = x.knPrev;
+  else it->second.second = x.knPrev;
+  if (it->second.first == kNoElem) s.byKindName.erase(it);
+  x.knPrev = x.knNext = kNoElem;
+}
+
+void Model::Impl::KindIndexAdd(std::uint32_t e) {
+  int k = E(e).kind;
+  if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  SaveKindList(k, false);
+  auto& v = s.byKind[static_cast<std::size_t>(k)];
+  E(e).kindPos = static_cast<std::uint32_t>(v.size());
+  v.push_back(e);
+}
+
+void Model::Impl::KindIndexRemove(std::uint32_t e) {
+  int k = E(e).kind;
+  if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  // Lists keep creation order (callers walk them in the server's order); deleted entries are
+  // dropped in one pass once they are many.
+  SaveKindList(k, false);
+  if (s.kindDead.size() < s.byKind.size()) s.kindDead.resize(s.byKind.size(), 0);
+  ++s.kindDead[static_cast<std::size_t>(k)];
+}
+
+const std::vector<std::uint32_t>& Model::Impl::KindList(int k) {
+  auto& v = s.byKind[static_cast<std::size_t>(k)];
+  if (s.kindDead.size() > static_cast<std::size_t>(k) && s.kindDead[static_cast<std::size_t>(k)] > 0) {
+    SaveKindList(k, true);
+    std::erase_if(v, [&](std::uint32_t e) { return !(E(e).flags & kAlive); });
+    for (std::size_t i = 0; i < v.size(); ++i) E(v[i]).kindPos = static_cast<std::uint32_t>(i);
+    s.kindDead[static_cast<std::size_t>(k)] = 0;
+  }
+  return v;
+}
+
+std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
+  const Uuid128 key = LoadedKey(doc, node, nsParent);
+  const xml::NodeId nameNode = node != xml::kNoNode ? Tree(doc).FirstChildElement(node, TagShortName()) : xml::kNoNode;
+  std::uint64_t nameFnv = 0;
+  if (nameNode != xml::kNoNode) {
+    const xml::NodeId c0 = Tree(doc).FirstChild(nameNode);
+    nameFnv = Fnv(c0 == xml::kNoNode ? std::string_view() : Trim(Tree(doc).NodeText(c0)));
+  }
+  return NewElemAt(doc, node, nameNode, c, nsParent, key, nameFnv);
+}
+
+std::uint32_t Model::Impl::NewElemAt(std::uint32_t doc, xml::NodeId node, xml::NodeId nameNode, const Classification& c,
+                                     std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv) {
+  auto e = static_cast<std::uint32_t>(s.elems.size());
+  s.elems.emplace_back();
+  Elem& x = s.elems.back();
+  x.key = key;
+  x.doc = doc;
+  x.node = node;
+  x.kind = c.kind;
+  x.subKind = static_cast<std::int16_t>(c.subKind);
+  x.flags = kAlive | (c.transparent ? kTransparent : 0) | (s.docs[doc].readOnly ? kReadOnly : 0);
+  x.nameNode = nameNode;
+  // A new identifiable carries its key as its AUTOSAR UUID, so it keeps the key when the file
+  // is read again.
+  if (!loading && x.nameNode != xml::kNoNode && !TakesNoUuid(Tree(doc).TagName(node))) {
+    bool has = false;
+    Tree(doc).Attribute(node, AttrUuid(), &has);
+    if (!has) MutableTree(doc).SetAttribute(node, AttrUuid(), KeyText(key).mid(1, 36).toLower().toStdString());
+  }
+  KeyPut(s.elems[e].key, e);
+  LinkChild(nsParent, e);
+  KindIndexAdd(e);
+  NameIndexAdd(e, nameFnv);
+  ++s.live;
+  return e;
+}
+
+void Model::Impl::AddFacet(std::uint32_t owner) {
+  int dk = DetailKind(E(owner).kind, E(owner).subKind);
+  if (dk == 0) return;
+  auto e = static_cast<std::uint32_t>(s.elems.size());
+  // Derived from the owner's key, so it is as stable as that one.
+  Uuid128 key = FacetKey(E(owner).key, dk);
+  if (s.byKey.contains(key)) key = NewKey();
+  s.elems.emplace_back();
+  Elem& x = s.elems.back();
+  x.key = key;
+  x.doc = E(owner).doc;
+  x.node = E(owner).node;
+  x.kind = dk;
+  x.flags = kAlive | kFacet | (E(owner).flags & kReadOnly);
+  x.nsParent = owner;  // not in the owner's child list
+  KeyPut(x.key, e);
+  KindIndexAdd(e);
+  E(owner).detail = e;
+  ++s.live;
+}
+
+namespace {
+// The keys of a load's plan (see PlannedKey), its elements taken in item order as the index step
+// takes them. The index step counts occurrences by parent element, tag and name: here the parent
+// is the item that stands for the parent's element in this file, the packages of one name under
+// one parent being one element however often the file repeats them. Every element counts,
+// including those the index step merges into an earlier one; it takes those back out. The path
+// states follow the names as the index step reads them, so a short name that is more than one
+// text (a comment in it) leaves the keys to the index step.
+class KeyPlanner {
+ public:
+  KeyPlanner(const xml::DocTree& t, IndexPlan* plan, const QString& file)
+      : t_(t), plan_(plan), head_(Model::Impl::FileStateOf(file)) {
+    plan_->keys.reserve(plan_->items.capacity());  // mapped as used
+    groupOf_.reserve(plan_->items.capacity());
+  }
+  // After the item at `i` was added (an element or a reference), while the file's nodes are at hand.
+  void Add(std::uint32_t i) {
+    keyOf_.push_back(kNoElem);
+    self_.push_back(kNoElem);
+    const IndexItem& it = plan_->items[i];
+    if (failed_ || (it.flags & IndexItem::kRef)) return;
+    std::string_view name;
+    if (it.nameNode != xml::kNoNode) {
+      const xml::NodeId c = t_.FirstChild(it.nameNode);
+      if (c != xml::kNoNode) {
+        const xml::NodeKind k = t_.Kind(c);
+        if (t_.NextSibling(c) != xml::kNoNode || (k != xml::NodeKind::Text && k != xml::NodeKind::CData)) {
+          failed_ = true;
+          return;
+        }
+        name = Trim(t_.NodeText(c));
+      }
+    }
+    const std::uint32_t parent = it.owner == kNoElem ? kNoElem : self_[it.owner];
+    self_[i] = i;
+    const std::uint64_t parentHash = Mix(static_cast<std::uint64_t>(parent) + 0x9E3779B97F4A7C15ull);
+    if (it.kind == kind::kPackage && it.nameNode != xml::kNoNode) {
+      const std::uint64_t h = Fnv(name, parentHash);
+      bool found = false;
+      for (auto [at, end] = packages_.equal_range(h); at != end && !found; ++at) {
+        const IndexItem& first = plan_->items[at->second];
+        const xml::NodeId c = t_.FirstChild(first.nameNode);
+        if ((first.owner == kNoElem ? kNoElem : self_[first.owner]) == parent &&
+            (c == xml::kNoNode ? std::string_view() : Trim(t_.NodeText(c))) == name) {
+          self_[i] = at->second;
+          found = true;
+        }
+      }
+      if (!found) packages_.emplace(h, i);
+    }
+    const xml::NameId tag = t_.Tag(it.node);
+    groupOf_.push_back(Fnv(name, Mix(parentHash ^ (static_cast<std::uint64_t>(tag) * 0x6a09e667f3bcc909ull))));
+    PlannedKey pk;
+    pk.group = i;
+    Model::Impl::PathState st = head_;
+    if (it.owner != kNoElem) {
+      const PlannedKey& o = plan_->keys[keyOf_[it.owner]];
+      st = {o.path, o.key1, o.key2};
+    }
+    if (UuidKey(t_, it.node, &pk.key)) {
+      pk.derived = 0;
+    } else {
+      // The derived key up to its occurrence, which Finish adds.
+      pk.derived = 1;
+      std::uint64_t a = st.key1, b = st.key2;
+      for (std::string_view part : {std::string_view("/"), name, std::string_view("\n"), t_.TagName(it.node), std::string_view("#")}) {
+        a = Fnv(part, a);
+        b = Fnv(part, b);
+      }
+      pk.key = {a, b};
+    }
+    for (std::string_view part : {std::string_view("/"), name}) {
+      st.path = Fnv(part, st.path);
+      st.key1 = Fnv(part, st.key1);
+      st.key2 = Fnv(part, st.key2);
+    }
+    pk.path = st.path;
+    pk.key1 = st.key1;
+    pk.key2 = st.key2;
+    keyOf_[i] = static_cast<std::uint32_t>(plan_->keys.size());
+    plan_->keys.push_back(pk);
+  }
+  // The occurrences, counted once every element is known (the count of groups sizes the table).
+  void Finish() {
+    if (failed_) {
+      plan_->keys = {};
+      return;
+    }
+    FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> groups;  // -> first item, count
+    groups.reserve(plan_->keys.size());
+    for (std::size_t j = 0; j < plan_->keys.size(); ++j) {
+      PlannedKey& pk = plan_->keys[j];
+      auto [g, fresh] = groups.try_emplace(groupOf_[j], std::make_pair(pk.group, 0u));
+      pk.occurrence = g->second.second++ & 0x7FFFFFFFu;
+      pk.group = g->second.first;
+      if (pk.derived) {
+        char buf[16];
+        const std::string_view occurrence = Decimal(pk.occurrence, buf);
+        pk.key = {Mix(Fnv(occurrence, pk.key.hi)), Mix(Fnv(occurrence, pk.key.lo) ^ 0x9E3779B97F4A7C15ull)};
+      }
+    }
+  }
+
+ private:
+  const xml::DocTree& t_;
+  IndexPlan* plan_;
+  const Model::Impl::PathState head_;
+  bool failed_ = false;
+  // Element item -> its planned key, and the item of its element.
+  std::vector<std::uint32_t, xml::ScratchArrayAllocator<std::uint32_t>> keyOf_, self_;
+  // Of each element (by planned key): its occurrence group (same parent element, tag and name).
+  std::vector<std::uint64_t, xml::ScratchArrayAllocator<std::uint64_t>> groupOf_;
+  std::unordered_multimap<std::uint64_t, std::uint32_t> packages_;       // (parent, name) -> item
+};
+}  // namespace
+
+namespace {
+// The items of a subtree in the order the index step takes them (depth first, in document order),
+// without their keys. A subtree that `cut` picks is left out: its place among the items is noted
+// in `cuts`, to be walked on its own.
+struct PlanCut {
+  std::size_t at;  // the number of items before it
+  xml::NodeId node;
+  std::uint32_t owner;  // the item of its enclosing element (of the walk that cut it)
+};
+class ItemWalk {
+ public:
+  explicit ItemWalk(const xml::DocTree& t) : t_(t) {}
+  // The subtree's own items take `topOwner` as their owner; kNoElem for a walk of a cut, whose
+  // owner the join gives.
+  template <class Cut>
+  void Walk(xml::NodeId top, std::uint32_t topOwner, IndexPlan& plan, const Cut& cut, std::vector<PlanCut>* cuts) {
+    struct Frame {
+      xml::NodeId node;
+      std::uint32_t owner;
+      bool cut;
+    };
+    std::vector<Frame> stack{{top, topOwner, false}};
+    while (!stack.empty()) {
+      Frame f = stack.back();
+      stack.pop_back();
+      if (f.cut) {
+        cuts->push_back({plan.items.size(), f.node, f.owner});
+        continue;
+      }
+      if (t_.Kind(f.node) != xml::NodeKind::Element) continue;
+      std::uint32_t owner = f.owner;
+      bool found = false;
+      t_.Attribute(f.node, AttrDest(), &found);
+      if (found) {
+        IndexItem it;
+        it.node = f.node;
+        it.owner = owner;
+        it.flags = IndexItem::kRef;
+        it.hash = Model::Impl::PathHash(TrimmedText(t_, f.node, &scratch_));
+        plan.items.push_back(it);
+        ++plan.refs;
+        continue;  // references hold no elements
+      }
+      xml::NodeId sn = t_.FirstChildElement(f.node, TagShortName());
+      Classification unnamed;
+      unnamed.kind = -1;
+      if (sn == xml::kNoNode && IsUnnamedTag(t_.Tag(f.node))) unnamed = ClassifyUnnamed(t_, f.node);
+      if (sn != xml::kNoNode || unnamed.kind >= 0) {
+        const Classification c = sn != xml::kNoNode ? Classify(t_, f.node) : unnamed;
+        IndexItem it;
+        it.node = f.node;
+        it.nameNode = sn;
+        it.owner = owner;
+        it.kind = static_cast<std::int16_t>(c.kind);
+        it.subKind = static_cast<std::int16_t>(c.subKind);
+        it.flags = c.transparent ? IndexItem::kTransparent : 0;
+        if (sn != xml::kNoNode) {
+          const xml::NodeId c0 = t_.FirstChild(sn);  // as NameView reads the name
+          it.hash = Fnv(c0 == xml::kNoNode ? std::string_view() : Trim(t_.NodeText(c0)));
+        }
+        owner = static_cast<std::uint32_t>(plan.items.size());
+        plan.items.push_back(it);
+        ++plan.elements;
+        if (DetailKind(c.kind, c.subKind) != 0) ++plan.facets;
+      }
+      std::size_t mark = stack.size();
+      for (xml::NodeId c = t_.FirstChild(f.node); c != xml::kNoNode; c = t_.NextSibling(c))
+        if (t_.Kind(c) == xml::NodeKind::Element && c != sn) stack.push_back({c, owner, cut(c)});
+      std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+    }
+  }
+
+ private:
+  // Whether a tag is one of an unnamed kind, asked of the schema once per tag of the tree (by
+  // name id: 0 not asked yet, 1 yes, 2 no): most elements of a file have no short name.
+  bool IsUnnamedTag(xml::NameId tag) {
+    if (tag == xml::kNoName) return false;
+    if (tag >= unnamedTags_.size()) unnamedTags_.resize(tag + 1, 0);
+    std::uint8_t& known = unnamedTags_[tag];
+    if (known == 0) known = IsUnnamedKindTag(xml::Names::Text(tag)) ? 1 : 2;
+    return known == 1;
+  }
+
+  const xml::DocTree& t_;
+  std::vector<std::uint8_t> unnamedTags_;
+  std::string scratch_;
+};
+
+}  // namespace
+
+IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile) {
+  return PlanIndex(t, top, loadedFile, false);
+}
+
+IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts) {
+  IndexPlan plan;
+  // A whole document makes at most one item of every two nodes (an element has its short name
+  // and its text besides, a reference its text): room for them at once, so the items are not
+  // copied while they grow. Room not used is never touched.
+  if (top == t.Root()) plan.items.reserve(t.NodeCount() / 2);
+  const auto never = [](xml::NodeId) { return false; };
+  if (!inParts) {
+    ItemWalk(t).Walk(top, kNoElem, plan, never, nullptr);
+  } else {
+    // The walk from the top leaves out the subtrees of fewer than `small` nodes (node ids follow
+    // the document, so a subtree's are those up to the next node after it); they are walked on
+    // several threads, each into items of its own, and put in at their places.
+    const std::size_t small = std::max<std::size_t>(1024, t.NodeCount() / (std::max(1u, com::UsableCpuCount()) * com::kPiecesPerThread));
+    const auto count = static_cast<xml::NodeId>(t.NodeCount());
+    const auto subtreeNodes = [&](xml::NodeId n) -> std::size_t {
+      xml::NodeId x = n;
+      while (x != t.DocumentNode() && t.NextSibling(x) == xml::kNoNode) x = t.Parent(x);
+      const xml::NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
+      return after - n;
+    };
+    const auto cut = [&](xml::NodeId n) { return subtreeNodes(n) < small; };
+    IndexPlan head;
+    std::vector<PlanCut> cuts;
+    ItemWalk(t).Walk(top, kNoElem, head, cut, &cuts);
+    std::vector<IndexPlan> parts(cuts.size());
+    com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
+      ItemWalk walk(t);
+      for (std::size_t i = from; i < to; ++i) {
+        // Room for them at once as for a whole document: mapped on its own, it goes back to the
+        // system when the part is freed, not to the heap of the thread that walked it.
+        parts[i].items.reserve(subtreeNodes(cuts[i].node) / 2 + 1);
+        walk.Walk(cuts[i].node, kNoElem, parts[i], never, nullptr);
+      }
+    });
+    // The items of the head and of the parts in the walk's order; owners moved with them.
+    std::vector<std::uint32_t> placed(head.items.size());
+    std::size_t c = 0;
+    // Each part is freed once put in: the items are held about once, as by one walk.
+    auto putPart = [&](const PlanCut& at, IndexPlan& part) {
+      const auto base = static_cast<std::uint32_t>(plan.items.size());
+      const std::uint32_t owner = at.owner == kNoElem ? kNoElem : placed[at.owner];
+      for (IndexItem it : part.items) {
+        it.owner = it.owner == kNoElem ? owner : base + it.owner;
+        plan.items.push_back(it);
+      }
+      plan.elements += part.elements;
+      plan.facets += part.facets;
+      plan.refs += part.refs;
+      part = IndexPlan();
+    };
+    for (std::size_t i = 0; i < head.items.size(); ++i) {
+      for (; c < cuts.size() && cuts[c].at == i; ++c) putPart(cuts[c], parts[c]);
+      IndexItem it = head.items[i];
+      if (it.owner != kNoElem) it.owner = placed[it.owner];
+      placed[i] = static_cast<std::uint32_t>(plan.items.size());
+      plan.items.push_back(it);
+    }
+    for (; c < cuts.size(); ++c) putPart(cuts[c], parts[c]);
+    plan.elements += head.elements;
+    plan.facets += head.facets;
+    plan.refs += head.refs;
+  }
+  if (loadedFile) {
+    // The keys follow the items in their order.
+    KeyPlanner keys(t, &plan, *loadedFile);
+    for (std::size_t i = 0; i < plan.items.size(); ++i) keys.Add(static_cast<std::uint32_t>(i));
+    keys.Finish();
+  }
+  return plan;
+}
+
+void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
+                               std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs) {
+  IndexPlanned(doc, PlanIndex(Tree(doc), node), nsParent, newElems, newRefs);
+}
+
+void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent,
+                               std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs,
+                               IndexPlan* readOnce) {
+  const xml::DocTree& t = Tree(doc);
+  // How far the plan's items and keys are given back (with readOnce).
+  std::size_t itemsBack = 0, keysBack = 0;
+  std::vector<std::uint32_t> elemOf(plan.items.size(), kNoElem);  // item -> its record
+  std::string scratch, guessScratch;
+  const bool tracking = load.doc == doc;
+  // The keys and path states worked out with the plan (one for each element item, in order).
+  const bool keyed = tracking && !plan.keys.empty();
+  std::size_t keyAt = 0, aheadKeyAt = 0;  // the planned keys of the item indexed and of the one prefetched
+  if (keyed)
+    for (std::size_t j = 0; j < std::min(kPrefetchAhead, plan.items.size()); ++j)
+      if (!(plan.items[j].flags & IndexItem::kRef)) ++aheadKeyAt;
+  // The keys of the items ahead, as far as they can be told before their turn (a ring over the
+  // items, each guess with the item it is for).
+  constexpr std::size_t kGuesses = 16;
+  static_assert(kGuesses > kPrefetchAhead);
+  std::pair<std::size_t, KeyGuess> guesses[kGuesses];
+  // The index slots an item will visit whose place is known before its turn (the table probes
+  // of a large load mostly wait for memory).
+  auto prefetch = [&](std::size_t j) {
+    const IndexItem& it = plan.items[j];
+    if (it.flags & IndexItem::kRef) {
+      if (deferred.on) return;
+      s.refByNode.Prefetch(NodeKey(doc, it.node));
+      s.unresolved.Prefetch(it.hash);
+      return;
+    }
+    const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
+    if (it.nameNode != xml::kNoNode) {
+      if (!deferred.on) s.byKindName.Prefetch(NamedHash(KindNameKey(it.kind), it.hash));
+      if (owner != kNoElem) s.byName.Prefetch(NamedHash(owner, it.hash));
+    }
+    if (keyed) {
+      const Uuid128& key = plan.keys[aheadKeyAt++].key;
+      s.byKey.Prefetch(key);
+      if (const int dk = DetailKind(it.kind, it.subKind); dk != 0) s.byKey.Prefetch(FacetKey(key, dk));
+      return;
+    }
+    if (!tracking || owner == kNoElem) return;
+    const std::string_view name =
+        it.nameNode != xml::kNoNode ? TrimmedText(t, it.nameNode, &guessScratch) : std::string_view();
+    auto& [item, g] = guesses[j % kGuesses];
+    item = j;
+    g = GuessKey(doc, it.node, owner, name);
+    if (!g.made) return;
+    s.byKey.Prefetch(g.key);
+    if (const int dk = DetailKind(it.kind, it.subKind); dk != 0) s.byKey.Prefetch(FacetKey(g.key, dk));
+  };
+  for (auto& [item, g] : guesses) item = plan.items.size();
+  for (std::size_t i = 0; i < plan.items.size(); ++i) {
+    if (i + kPrefetchAhead < plan.items.size()) prefetch(i + kPrefetchAhead);
+    if (i % kReleaseReadEvery == 0) {
+      if (readOnce) {
+        xml::ReleaseRead(readOnce->items, i, &itemsBack);
+        xml::ReleaseRead(readOnce->keys, keyAt, &keysBack);
+      }
+      // The records of the next items (an element item makes at most two: the element and its
+      // facet) in memory backed ahead, as far as the room made for them reaches.
+      if (tracking) {
+        BackAhead(s.elems, std::min(s.elems.capacity(), s.elems.size() + 2 * kReleaseReadEvery), &elemsBacked);
+        BackAhead(s.refs, std::min(s.refs.capacity(), s.refs.size() + kReleaseReadEvery), &refsBacked);
+      }
+    }
+    const IndexItem& it = plan.items[i];
+    const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
+    if (it.flags & IndexItem::kRef) {
+      newRefs->push_back(NewRef(owner, doc, it.node, it.hash));
+      continue;
+    }
+    const PlannedKey* planned = keyed ? &plan.keys[keyAt++] : nullptr;
+    // The short name as the key reads it (trimmed character content), read when needed.
+    std::string_view name;
+    bool named = false;
+    auto nameNow = [&] {
+      if (!named && it.nameNode != xml::kNoNode) name = TrimmedText(t, it.nameNode, &scratch);
+      named = true;
+      return name;
+    };
+    if (!planned) nameNow();
+    std::uint32_t merged = kNoElem;
+    if (it.kind == kind::kPackage && it.nameNode != xml::kNoNode) {
+      merged = FindChild(owner, nameNow(), kind::kPackage);
+    } else if (it.nameNode != xml::kNoNode && owner != kNoElem && owner != 0 &&
+               (E(owner).doc != doc || s.fragments.count(owner))) {
+      // An element another file defined already at this path is one element: this file holds
+      // a part of it (see split_parts.h), and its children join the element's.
+      merged = FindChild(owner, nameNow(), it.kind);
+      if (merged != kNoElem && !IsLaterPart(merged, doc, it.node, owner, name)) merged = kNoElem;
+    }
+    if (merged != kNoElem) {
+      SaveFragments(merged);
+      s.fragments[merged].push_back({doc, it.node});
+      elemOf[i] = merged;
+      if (planned) ++loadMerged[planned->group];  // it does not count in its group
+      continue;
+    }
+    const Classification c{it.kind, it.subKind, (it.flags & IndexItem::kTransparent) != 0};
+    Uuid128 key;
+    if (planned) {
+      std::uint32_t occurrence = planned->occurrence;
+      if (occurrence > 0 && !loadMerged.empty())
+        if (auto m = loadMerged.find(planned->group); m != loadMerged.end()) occurrence -= m->second;
+      if (!planned->derived && s.sharedUuids.empty() && !s.byKey.contains(planned->key)) {
+        key = planned->key;
+      } else if (planned->derived && occurrence == planned->occurrence && !s.byKey.contains(planned->key)) {
+        key = planned->key;
+      } else {
+        KnownKey known;
+        known.uuid = !planned->derived;
+        known.uuidKey = planned->key;
+        known.derived = planned->derived && occurrence == planned->occurrence;
+        known.derivedKey = planned->key;
+        key = LoadKey(doc, it.node, owner, nameNow(), occurrence, known);
+      }
+    } else {
+      const auto& [guessed, guess] = guesses[i % kGuesses];
+      key = KeyFor(doc, it.node, owner, name, guessed == i ? &guess : nullptr);
+    }
+    const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, key, it.hash);
+    if (tracking) {
+      PathState st;
+      if (planned) {
+        st = {planned->path, planned->key1, planned->key2};
+      } else {
+        // The path state of e continues its parent's with "/" and its name as NameView reads it.
+        st = PathStateOf(doc, owner);
+        const std::string_view view = NameView(e);
+        for (std::string_view part : {std::string_view("/"), view}) {
+          st.path = Fnv(part, st.path);
+          st.key1 = Fnv(part, st.key1);
+          st.key2 = Fnv(part, st.key2);
+        }
+      }
+      if (load.paths.size() <= e - load.base) load.paths.resize(e - load.base + 1);
+      load.paths[e - load.base] = st;
+      if (deferred.on) deferred.paths.emplace_back(Mix(st.path), e);
+    }
+    newElems->push_back(e);
+    AddFacet(e);
+    elemOf[i] = e;
+  }
+}
+
+// Whether the element at `node` of `doc` is a further part of `first` (found at its path): an
+// element of another file of the same tag, neither part naming another UUID than the other, and
+// the path naming one element only (repeated names within one file stay apart, as clashes).
+bool Model::Impl::IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner,
+                              std::string_view name) const {
+  const Elem& f = E(first);
+  if (f.doc == doc || (f.flags & kFacet) || f.node == xml::kNoNode) return false;
+  const xml::DocTree& ft = Tree(f.doc);
+  const xml::DocTree& t = Tree(doc);
+  if (ft.Tag(f.node) != t.Tag(node)) return false;
+  const xml::NameId uuid = xml::Names::Intern("UUID");
+  const std::string_view a = ft.Attribute(f.node, uuid), b = t.Attribute(node, uuid);
+  auto sameUuid = [](std::string_view x, std::string_view y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const char cx = x[i] >= 'a' && x[i] <= 'z' ? char(x[i] - 32) : x[i], cy = y[i] >= 'a' && y[i] <= 'z' ? char(y[i] - 32) : y[i];
+      if (cx != cy) return false;
+    }
+    return true;
+  };
+  if (!a.empty() && !b.empty() && !sameUuid(a, b)) return false;
+  if (auto it = s.fragments.find(first); it != s.fragments.end())
+    for (const auto& part : it->second)
+      if (part.first == doc) return false;
+  int same = 0;
+  s.byName.ForEach(NameHash(owner, name), [&](std::uint32_t e) {
+    const Elem& x = E(e);
+    if ((x.flags & kAlive) && x.nsParent == owner && x.kind == f.kind && x.doc == f.doc && NameView(e) == name) ++same;
+  });
+  return same == 1;
+}
+
+void Model::Impl::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
+  ++contentStamp;
+  const bool wasLoading = loading;
+  loading = true;
+  // The scratch of the load keeps its room from document to document, so that indexing a
+  // workspace does not map and fault in fresh memory for each file.
+  loadOccurrences.ClearKeepingRoom();
+  if (plan.keys.empty()) loadOccurrences.reserve(plan.elements);
+  loadMerged.ClearKeepingRoom();
+  load.doc = doc;
+  load.base = static_cast<std::uint32_t>(s.elems.size());
+  load.file = FileState(doc);
+  load.paths.clear();
+  load.paths.reserve(plan.elements + plan.facets);
+  load.foreign.ClearKeepingRoom();
+  // Room for the document's records (with the detail objects), growing geometrically; its
+  // memory is backed a stretch ahead while they are made (IndexPlanned).
+  auto roomFor = [](auto& v, std::size_t more) {
+    if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, v.capacity() * 2));
+  };
+  roomFor(s.elems, plan.elements + plan.facets);
+  roomFor(s.refs, plan.refs);
+  s.byKey.reserve(s.byKey.size() + plan.elements + plan.facets);
+  s.byName.reserve(s.byName.size() + plan.elements);
+  if (!deferred.on) {
+    s.byKindName.reserve(s.byKindName.size() + plan.elements);
+    s.refByNode.reserve(s.refByNode.size() + plan.refs);
+  }
+  std::vector<std::uint32_t> elems, refs;
+  elems.reserve(plan.elements);
+  refs.reserve(plan.refs);
+  IndexPlanned(doc, plan, 0, &elems, &refs, &plan);
+  if (deferred.on) {
+    deferred.elemBegin.resize(doc + 1, 0);
+    deferred.elemEnd.resize(doc + 1, 0);
+    deferred.elemBegin[doc] = load.base;
+    deferred.elemEnd[doc] = static_cast<std::uint32_t>(s.elems.size());
+  } else {
+    ResolveNew(elems, refs);
+  }
+  load.doc = kNoElem;
+  load.base = 0;
+  loading = wasLoading;
+}
+
+namespace {
+// While e's document is indexed by a load: the running hash of e's path (PathHash without its
+// mix); else nullptr.
+const std::uint64_t* LoadedPathHash(const Model::Impl& m, std::uint32_t e) {
+  const std::uint32_t named = m.E(e).flags & kFacet ? m.E(e).nsParent : e;
+  const auto& load = m.load;
+  const bool known = load.doc == m.E(named).doc && named >= load.base && named - load.base < load.paths.size();
+  return known ? &load.paths[named - load.base].path : nullptr;
+}
+// Walks reference paths from the root segment by segment as FindPath does (an empty segment
+// fails, a "/" at the end ends the walk). Paths walked one after the other share heads
+// ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head it shares with
+// the one before; no element may change between walks.
+class PrefixPathWalk {
+ public:
+  // The element the path names, or kNoElem.
+  template <class FindChildFn>
+  std::uint32_t Walk(std::string_view path, const FindChildFn& findChild) {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(path.begin(), path.end(), last_.begin(), last_.end()).first - path.begin());
+    std::size_t keep = 0;
+    while (keep < steps_.size() && steps_[keep].first <= common &&
+           (steps_[keep].first == path.size() || path[steps_[keep].first] == '/'))
+      ++keep;
+    steps_.resize(keep);
+    std::uint32_t cur = keep ? steps_.back().second : 0;
+    std::size_t pos = keep ? steps_.back().first + 1 : 0;
+    bool ok = !path.empty();
+    while (ok && pos < path.size()) {
+      const std::size_t slash = path.find('/', pos);
+      const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+      cur = end > pos ? findChild(cur, path.substr(pos, end - pos)) : kNoElem;
+      if (cur == kNoElem) {
+        ok = false;
+        break;
+      }
+      steps_.emplace_back(end, cur);
+      pos = end + 1;
+    }
+    last_.assign(path.data(), path.size());
+    return ok ? cur : kNoElem;
+  }
+
+ private:
+  std::string last_;
+  std::vector<std::pair<std::size_t, std::uint32_t>> steps_;  // end of a segment in last_, element reached
+};
+
+}  // namespace
+
+void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
+  for (std::size_t i = 0; i < newElems.size(); ++i) {
+    // The bucket a later element's path falls in, when a load already knows its hash.
+    if (i + kPrefetchAhead < newElems.size() && !s.unresolved.empty())
+      if (const std::uint64_t* h = LoadedPathHash(*this, newElems[i + kPrefetchAhead])) s.unresolved.Prefetch(Mix(*h));
+    ResolvePending(newElems[i]);
+  }
+  // References that name elements already there, found as FindPath finds them. Their paths
+  // share heads ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head
+  // it shares with the one before (no element changes meanwhile).
+  std::string scratch;
+  PrefixPathWalk walk;
+  const auto findChild = [this](std::uint32_t parent, std::string_view name) { return FindChild(parent, name); };
+  for (std::uint32_t r : newRefs) {
+    if (R(r).target != kNoElem) continue;
+    // it may have been resolved by ResolvePending (then it is out of the bucket)
+    const std::uint32_t cur = walk.Walk(TrimmedText(Tree(R(r).doc), R(r).node, &scratch), findChild);
+    if (cur != kNoElem) {
+      RefDetach(r);
+      RefSetTarget(r, cur);
+    }
+  }
+}
+
+// What resolving after each document of the load (ResolveNew) gives, worked out for all the
+// references at once. After document d, an element e of it resolves the references still
+// unresolved whose text is e's path (in the order the elements were made), then d's own
+// references still unresolved are looked up by path among the elements made so far. So a
+// reference of d goes to
+//   the first element of d or a later document whose path is its text, when that one is of d;
+//   else to what the look-up finds among the elements up to d's last;
+//   else to that first element of a later document (or stays unresolved).
+// The referrer list of an element (newest first) then holds the references the look-up gave it,
+// newest first, and after them those its path gave it, in the order they were made; a bucket of
+// unresolved references holds them newest first.
+void Model::Impl::ResolveLoadedTargets() {
+  auto& paths = deferred.paths;
+  if (paths.size() < (std::size_t{1} << 16)) {
+    std::sort(paths.begin(), paths.end());  // by hash and element
+  } else {
+    // Sorted by hash and element: moved in place into runs by the hash's top bits (each entry
+    // swapped straight into its run, so no second array of them is made), each run then sorted
+    // on its own thread.
+    constexpr int kBits = 8;
+    const auto runOf = [](const std::pair<std::uint64_t, std::uint32_t>& p) { return static_cast<std::size_t>(p.first >> (64 - kBits)); };
+    std::vector<std::size_t> start((1u << kBits) + 1, 0);
+    for (const auto& p : paths) ++start[runOf(p) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<std::size_t> at(start.begin(), start.end() - 1);
+    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+      while (at[b] < start[b + 1]) {
+        auto p = paths[at[b]];
+        for (std::size_t d = runOf(p); d != b; d = runOf(p)) std::swap(p, paths[at[d]++]);
+        paths[at[b]++] = p;
+      }
+    }
+    com::ForPieces(std::size_t{1} << kBits, 2, [&](std::size_t from, std::size_t to) {
+      for (std::size_t b = from; b < to; ++b)
+        std::sort(paths.begin() + static_cast<std::ptrdiff_t>(start[b]), paths.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+    });
+  }
+  // Where the paths of each value of a hash's top bits begin, so that a search looks among
+  // those few only (a few hundred at most in a small load, a few dozen in a large one).
+  const int headBits = paths.size() < (std::size_t{1} << 16) ? 8 : 16;
+  std::vector<std::uint32_t> headFrom((std::size_t{1} << headBits) + 1, 0);
+  for (const auto& p : paths) ++headFrom[(p.first >> (64 - headBits)) + 1];
+  for (std::size_t b = 1; b < headFrom.size(); ++b) headFrom[b] += headFrom[b - 1];
+  // Each reference's target goes into its record, and whether its target's path gave it (else
+  // the look-up) into its next link, which LinkLoadedReferrers reads before it links them.
+  const std::size_t n = s.refs.size();
+  const auto findChild = [this](std::uint32_t parent, std::string_view name) { return FindChild(parent, name); };
+  com::ForPieces(n, 4096, [&](std::size_t from, std::size_t to) {
+    std::string scratch;
+    PrefixPathWalk walk;
+    for (std::size_t r = from; r < to; ++r) {
+      RefRec& x = s.refs[r];
+      if (!x.alive) continue;
+      const std::uint32_t begin = deferred.elemBegin[x.doc], end = deferred.elemEnd[x.doc];
+      const std::string_view text = TrimmedText(Tree(x.doc), x.node, &scratch);
+      std::uint32_t named = kNoElem;  // the first element from x's document on whose path is text
+      const std::size_t head = x.pathHash >> (64 - headBits);
+      const auto headEnd = paths.begin() + headFrom[head + 1];
+      auto it = std::lower_bound(paths.begin() + headFrom[head], headEnd, std::make_pair(x.pathHash, begin));
+      for (; it != headEnd && it->first == x.pathHash; ++it) {
+        if (PathIs(it->second, text)) {
+          named = it->second;
+          break;
+        }
+      }
+      x.target = kNoElem;
+      x.nextT = kNoElem;
+      if (named != kNoElem && named < end) {
+        x.target = named;
+        x.nextT = kByPath;
+        continue;
+      }
+      const std::uint32_t cur = walk.Walk(text, findChild);
+      // The look-up then saw only the elements up to the document's last: an element's parents
+      // were made before it, and of names repeated the first made is found.
+      if (cur != kNoElem && cur < end) {
+        x.target = cur;
+      } else if (named != kNoElem) {
+        x.target = named;
+        x.nextT = kByPath;
+      }
+    }
+  });
+  deferred = DeferredResolution();
+}
+
+void Model::Impl::LinkLoadedReferrers() {
+  // Linked in the order the references were made: those of the look-up go to the head of their
+  // target's list, those of a path to its tail. While they are linked, the head's previous
+  // link names the list's tail (no array of tails beside the records); then it is cleared.
+  const std::size_t n = s.refs.size();
+  for (std::uint32_t r = 0; r < n; ++r) {
+    RefRec& x = s.refs[r];
+    if (!x.alive) continue;
+    const std::uint32_t t = x.target;
+    const bool byPath = x.nextT == kByPath;
+    if (t == kNoElem) {
+      RefMakeUnresolved(r, x.pathHash);
+      continue;
+    }
+    Elem& e = s.elems[t];
+    const std::uint32_t head = e.firstReferrer;
+    if (head == kNoElem) {
+      x.prevT = r;
+      x.nextT = kNoElem;
+      e.firstReferrer = r;
+    } else if (!byPath) {
+      x.prevT = s.refs[head].prevT;
+      x.nextT = head;
+      s.refs[head].prevT = r;
+      e.firstReferrer = r;
+    } else {
+      const std::uint32_t tail = s.refs[head].prevT;
+      s.refs[tail].nextT = r;
+      x.prevT = tail;
+      x.nextT = kNoElem;
+      s.refs[head].prevT = r;
+    }
+  }
+  for (std::uint32_t r = 0; r < n; ++r) {
+    RefRec& x = s.refs[r];
+    if (x.alive && x.target != kNoElem && s.elems[x.target].firstReferrer == r) x.prevT = kNoElem;
+  }
+}
+
+// Unresolved references whose path names e now resolve to it (e only, not its subtree: the
+// callers pass every new or renamed element).
+void Model::Impl::ResolvePending(std::uint32_t e) {
+  if (s.unresolved.empty()) return;
+  // While a load indexes e's document, the hash of e's path is known.
+  const std::uint64_t* known = LoadedPathHash(*this, e);
+  auto it = s.unresolved.find(known ? Mix(*known) : PathHash(PathUtf8(e)));
+  if (it == s.unresolved.end()) return;
+  const std::string path = PathUtf8(e);
+  std::vector<std::uint32_t> hits;
+  std::string scratch;
+  for (std::uint32_t r = it->second; r != kNoElem; r = R(r).nextT)
+    if (TrimmedText(Tree(R(r).doc), R(r).node, &scratch) == path) hits.push_back(r);
+  for (std::uint32_t r : hits) {
+    RefDetach(r);
+    RefSetTarget(r, e);
+    PendingEvent ev{PendingEvent::Resolved, R(r).owner, Prop::Count_, QString::fromUtf8(path)};
+    ev.to = e;
+    Queue(std::move(ev));
+  }
+}
+
+}  // namespace mr::objsrv
