@@ -329,8 +329,12 @@ function(mr_header_checks)
     list(APPEND libraries ${lib})
   endforeach()
   list(REMOVE_DUPLICATES libraries)
+  # Built by name (the target "header_checks", which scripts/check builds), not by the test build's
+  # default: a file each, compiled alone, they cost a third of a clean build's CPU.
+  add_custom_target(header_checks)
   foreach(name IN LISTS libraries)
-    add_library(${name}_header_check OBJECT ${sources_${name}})
+    add_library(${name}_header_check OBJECT EXCLUDE_FROM_ALL ${sources_${name}})
+    add_dependencies(header_checks ${name}_header_check)
     set_target_properties(${name}_header_check PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
     target_link_libraries(${name}_header_check PRIVATE ${name})
     # The generated headers (moc and ui output) of every library a chain reaches come with their
