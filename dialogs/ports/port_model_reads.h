@@ -4,6 +4,10 @@
 // element leaves out answer the fallback.
 #include <QVariant>
 
+#include <vector>
+
+#include "core/bo/model_access.h"
+
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
@@ -35,6 +39,12 @@ inline mr::com::ComPtr<mr::objsrv::IElement> ReferenceOf(mr::objsrv::IElement* e
   if (hr == MR_E_NOT_FOUND) return nullptr;
   mr::com::ThrowIfFailed(hr);
   return target;
+}
+
+// The argument values of a port API option, in their order; none without an option.
+inline std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ArgumentValuesOf(mr::objsrv::IElement* option) {
+  return option ? vmodel::Children(option, mr::objsrv::kind::kPortDefinedArgumentValue)
+                : std::vector<mr::com::ComPtr<mr::objsrv::IElement>>{};
 }
 
 }  // namespace port_model
