@@ -93,81 +93,68 @@ class VFieldPage : public VFieldPageOf<VMerovanDataPropPage> {
       : VFieldPageOf(nameEdit, std::move(data), templateId, caption, controls, notifyParent) {}
 };
 
-template <class DataT>
-class VTypedPage : public VFieldPage {
+// The data's exchange of a typed page over its field page (a sheet's or a nested sheet's).
+// noData: what the exchange answers when the page has no data of its type (a nested sheet's page
+// may be shown without data: it then shows nothing and takes nothing).
+template <class FieldPage, class DataT, bool noData>
+class VTypedPageBase : public FieldPage {
  public:
-  // notifyParent: where a page outside a sheet reports its changes (none: its sheet).
-  VTypedPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, std::span<const VControlSpec> controls,
-             int nameEdit = -1, VNotifyParent* notifyParent = nullptr)
-      : VFieldPage(std::move(data), templateId, caption, controls, nameEdit, notifyParent) {}
+  using FieldPage::FieldPage;
 
   // The page's data as its own type (null for a data of another type).
   DataT* Data() const { return this->template DataAs<DataT>(); }
-  // The same of a sheet's data before the page is made, for what its constructor takes from the
-  // data (the control table of a service need's kind).
-  static DataT* DataOf(const VSmartPtr<VDialogData>& data) { return dynamic_cast<DataT*>(data.Get()); }
 
   // The name, then the fields and what ToControls shows.
   bool DataToControls(bool complete) override {
     DataT* data = Data();
-    if (!data) return false;
-    WatchFields();
-    if (ExchangesOnlyWhenComplete() && !complete) return true;
-    if (QLineEdit* name = NameEditControl()) name->setText(NameShown(data->GetName()));
+    if (!data) return noData;
+    this->WatchFields();
+    if (this->ExchangesOnlyWhenComplete() && !complete) return true;
+    if (QLineEdit* name = this->NameEditControl()) name->setText(this->NameShown(data->GetName()));
     return ToControls(*data, complete);
   }
   // The name, then the fields and what FromControls takes; false keeps the user on the page.
   bool ControlsToData(bool complete) override {
     DataT* data = Data();
-    if (!data) return false;
-    if (ExchangesOnlyWhenComplete() && !complete) return true;
-    TakeName();
+    if (!data) return noData;
+    if (this->ExchangesOnlyWhenComplete() && !complete) return true;
+    this->TakeName();
     return FromControls(*data, complete);
   }
 
  protected:
   // The fields into their controls, and what is no field (the default: the fields).
   virtual bool ToControls(DataT&, bool /*complete*/) {
-    FieldsToControls();
+    this->FieldsToControls();
     return true;
   }
   // The controls into their fields, and what is no field (the default: the fields).
-  virtual bool FromControls(DataT&, bool /*complete*/) { return ControlsToFields(); }
+  virtual bool FromControls(DataT&, bool /*complete*/) { return this->ControlsToFields(); }
 };
 
-// A typed page of a nested sheet: the same over the data the nested sheet gives it (a page may be
-// shown without data: it then shows nothing and takes nothing).
+// A typed page of a sheet.
 template <class DataT>
-class VTypedNestedPage : public VFieldPageOf<VMerovanDataNestedPropPage> {
+class VTypedPage : public VTypedPageBase<VFieldPage, DataT, false> {
+ public:
+  // notifyParent: where a page outside a sheet reports its changes (none: its sheet).
+  VTypedPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, std::span<const VControlSpec> controls,
+             int nameEdit = -1, VNotifyParent* notifyParent = nullptr)
+      : VTypedPageBase<VFieldPage, DataT, false>(std::move(data), templateId, caption, controls, nameEdit,
+                                                 notifyParent) {}
+
+  // The same of a sheet's data before the page is made, for what its constructor takes from the
+  // data (the control table of a service need's kind).
+  static DataT* DataOf(const VSmartPtr<VDialogData>& data) { return dynamic_cast<DataT*>(data.Get()); }
+};
+
+// A typed page of a nested sheet: the same over the data the nested sheet gives it.
+template <class DataT>
+class VTypedNestedPage : public VTypedPageBase<VFieldPageOf<VMerovanDataNestedPropPage>, DataT, true> {
  public:
   VTypedNestedPage(int templateId, const QString& caption, std::span<const VControlSpec> controls,
                    VNotifyParent* owner, int nameEdit = -1)
-      : VFieldPageOf(nameEdit, templateId, caption, controls, owner) {}
-
-  DataT* Data() const { return this->template DataAs<DataT>(); }
-
-  bool DataToControls(bool complete) override {
-    DataT* data = Data();
-    if (!data) return true;
-    WatchFields();
-    if (ExchangesOnlyWhenComplete() && !complete) return true;
-    if (QLineEdit* name = NameEditControl()) name->setText(NameShown(data->GetName()));
-    return ToControls(*data, complete);
-  }
-  bool ControlsToData(bool complete) override {
-    DataT* data = Data();
-    if (!data) return true;
-    if (ExchangesOnlyWhenComplete() && !complete) return true;
-    TakeName();
-    return FromControls(*data, complete);
-  }
-
- protected:
-  virtual bool ToControls(DataT&, bool /*complete*/) {
-    FieldsToControls();
-    return true;
-  }
-  virtual bool FromControls(DataT&, bool /*complete*/) { return ControlsToFields(); }
+      : VTypedPageBase<VFieldPageOf<VMerovanDataNestedPropPage>, DataT, true>(nameEdit, templateId, caption, controls,
+                                                                              owner) {}
 };
 
 // The typed page over a page base: a page class written once for a sheet and for a nested sheet
