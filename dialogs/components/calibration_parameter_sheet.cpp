@@ -54,18 +54,9 @@ constexpr VTypedElementPageIds kCalibrationParameterIds{cctl::kNameEdit, cctl::k
 // ---- the page ---------------------------------------------------------------------------------
 
 template <class Page>
-VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : VTypedElementPropPage<Page>(std::move(data), kTemplateId, QStringLiteral("Properties"),
+VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VPageHost<Page> host)
+    : VTypedElementPropPage<Page>(std::move(host), kTemplateId, QStringLiteral("Properties"),
                                   kCalibrationParameterControls, kCalibrationParameterIds) {
-  Init();
-}
-
-template <class Page>
-VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VNotifyParent* owner) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : VTypedElementPropPage<Page>(owner, kTemplateId, QStringLiteral("Properties"), kCalibrationParameterControls,
-                                  kCalibrationParameterIds) {
   Init();
 }
 

@@ -35,10 +35,9 @@ template <class Page>
 class VCalibrationParameter4PropPage : public VTypedElementPropPage<Page> {
  public:
   static constexpr int kTemplateId = 8747;
-  // In a top-level sheet: the sheet's dialog data.
-  explicit VCalibrationParameter4PropPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  // In a nested sheet, which gives the page its dialog data.
-  explicit VCalibrationParameter4PropPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  // In a top-level sheet: the sheet's dialog data; in a nested sheet, which gives the page its
+  // dialog data: the owner.
+  explicit VCalibrationParameter4PropPage(VPageHost<Page> host);
 
   void UpdateControlStates() override;
 

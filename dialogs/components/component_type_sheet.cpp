@@ -257,16 +257,8 @@ void VComponentTypePropPage::OnKindChanged() {
 // ---- "Mapping Sets" --------------------------------------------------------------------------
 
 template <class Page>
-VMappingSets4PropPage<Page>::VMappingSets4PropPage(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Base(std::move(data), kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls) {
-  Init();
-}
-
-template <class Page>
-VMappingSets4PropPage<Page>::VMappingSets4PropPage(VNotifyParent* owner) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Base(kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls, owner) {
+VMappingSets4PropPage<Page>::VMappingSets4PropPage(VPageHost<Page> host)
+    : Base(std::move(host), kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls) {
   Init();
 }
 

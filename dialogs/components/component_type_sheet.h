@@ -54,8 +54,8 @@ class VComponentTypePropPage : public VTypedPage<VComponentTypeDlgData> {
 // descriptor, a VMappingSetOwner) refers to; over the page base of a top-level sheet or of a
 // nested one.
 template <class Page>
-class VMappingSets4PropPage : public VTypedPageOver<Page, VDialogData> {
-  using Base = VTypedPageOver<Page, VDialogData>;
+class VMappingSets4PropPage : public VHostedPage<VTypedPageOver<Page, VDialogData>> {
+  using Base = VHostedPage<VTypedPageOver<Page, VDialogData>>;
 
  public:
   static constexpr int kTemplateId = 6346;
@@ -63,8 +63,7 @@ class VMappingSets4PropPage : public VTypedPageOver<Page, VDialogData> {
   static constexpr int kAdd = 16087;
   static constexpr int kRemove = 16089;
   static constexpr int kEdit = 16044;
-  explicit VMappingSets4PropPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  explicit VMappingSets4PropPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  explicit VMappingSets4PropPage(VPageHost<Page> host);
 
   void OnAdd();
   void OnRemove();

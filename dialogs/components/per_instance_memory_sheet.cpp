@@ -50,18 +50,9 @@ constexpr VTypedElementPageIds kPerInstanceMemoryIds{mctl::kNameEdit, mctl::kDat
 // ---- the page ---------------------------------------------------------------------------------
 
 template <class Page>
-VPerInstanceMemoryPropPageOf<Page>::VPerInstanceMemoryPropPageOf(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : VTypedElementPropPage<Page>(std::move(data), kTemplateId, QStringLiteral("Properties"),
+VPerInstanceMemoryPropPageOf<Page>::VPerInstanceMemoryPropPageOf(VPageHost<Page> host)
+    : VTypedElementPropPage<Page>(std::move(host), kTemplateId, QStringLiteral("Properties"),
                                   kPerInstanceMemoryControls, kPerInstanceMemoryIds) {
-  Init();
-}
-
-template <class Page>
-VPerInstanceMemoryPropPageOf<Page>::VPerInstanceMemoryPropPageOf(VNotifyParent* owner) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : VTypedElementPropPage<Page>(owner, kTemplateId, QStringLiteral("Properties"), kPerInstanceMemoryControls,
-                                  kPerInstanceMemoryIds) {
   Init();
 }
 

@@ -29,8 +29,7 @@ template <class Page>
 class VPerInstanceMemoryPropPageOf : public VTypedElementPropPage<Page> {
  public:
   static constexpr int kTemplateId = 8370;
-  explicit VPerInstanceMemoryPropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  explicit VPerInstanceMemoryPropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  explicit VPerInstanceMemoryPropPageOf(VPageHost<Page> host);
 
   // The NvM block need's "...": one of the type's NvM block needs takes the memory as its RAM
   // block (the need that had it lets it go); "<None>" takes it from its need.

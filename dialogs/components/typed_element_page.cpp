@@ -130,18 +130,9 @@ void AcceptDataTypeDrops(QLineEdit* edit, std::function<void(const VDialogData::
 }
 
 template <class Page>
-VTypedElementPropPage<Page>::VTypedElementPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+VTypedElementPropPage<Page>::VTypedElementPropPage(VPageHost<Page> host, int templateId, const QString& caption,
                                                    std::span<const VControlSpec> controls, VTypedElementPageIds ids)
-  requires std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), templateId, caption, controls, ids.nameEdit), ids_(ids) {
-  Init();
-}
-
-template <class Page>
-VTypedElementPropPage<Page>::VTypedElementPropPage(VNotifyParent* owner, int templateId, const QString& caption,
-                                                   std::span<const VControlSpec> controls, VTypedElementPageIds ids)
-  requires std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(templateId, caption, controls, owner, ids.nameEdit), ids_(ids) {
+    : VHostedPage<Page>(std::move(host), templateId, caption, controls, ids.nameEdit), ids_(ids) {
   Init();
 }
 

@@ -56,14 +56,10 @@ VDialogData::ElementPtr DroppedDataType(const QMimeData* data);
 void AcceptDataTypeDrops(QLineEdit* edit, std::function<void(const VDialogData::ElementPtr&)> take);
 
 template <class Page>
-class VTypedElementPropPage : public Page {
+class VTypedElementPropPage : public VHostedPage<Page> {
  public:
-  VTypedElementPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
-                        std::span<const VControlSpec> controls, VTypedElementPageIds ids)
-    requires std::derived_from<Page, VMerovanDataPropPage>;
-  VTypedElementPropPage(VNotifyParent* owner, int templateId, const QString& caption,
-                        std::span<const VControlSpec> controls, VTypedElementPageIds ids)
-    requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  VTypedElementPropPage(VPageHost<Page> host, int templateId, const QString& caption,
+                        std::span<const VControlSpec> controls, VTypedElementPageIds ids);
 
   bool SelectReference(int editId) override;
   bool CreateReference(int editId) override;

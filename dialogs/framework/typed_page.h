@@ -11,6 +11,7 @@
 //       : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kUnitControls, kNameEdit) {}
 #include <QLineEdit>
 #include <algorithm>
+#include <concepts>
 #include <initializer_list>
 #include <span>
 #include <type_traits>
@@ -163,6 +164,31 @@ class VTypedNestedPage : public VTypedPageBase<VFieldPageOf<VMerovanDataNestedPr
 template <class Page, class DataT>
 using VTypedPageOver = std::conditional_t<std::is_base_of_v<VMerovanDataNestedPropPage, Page>, VTypedNestedPage<DataT>,
                                           VTypedPage<DataT>>;
+
+// What a page class written over both page bases is made from: the sheet's dialog data for a
+// page of a sheet, the owner for a page of a nested sheet (which gives the page its data).
+template <class Page>
+using VPageHost = std::conditional_t<std::is_base_of_v<VMerovanDataNestedPropPage, Page>, VNotifyParent*,
+                                     VSmartPtr<VDialogData>>;
+
+// A page base made from its host, so that a page class over both bases has one constructor:
+// VHostedPage<Page>(host, templateId, caption, controls, rest...) makes the sheet's page base
+// from (data, templateId, caption, controls, rest...) and the nested sheet's from (templateId,
+// caption, controls, owner, rest...).
+template <class Page>
+class VHostedPage : public Page {
+ public:
+  template <class... Rest>
+  VHostedPage(VPageHost<Page> host, int templateId, const QString& caption, std::span<const VControlSpec> controls,
+              Rest&&... rest)
+    requires std::derived_from<Page, VMerovanDataPropPage>
+      : Page(std::move(host), templateId, caption, controls, std::forward<Rest>(rest)...) {}
+  template <class... Rest>
+  VHostedPage(VPageHost<Page> host, int templateId, const QString& caption, std::span<const VControlSpec> controls,
+              Rest&&... rest)
+    requires std::derived_from<Page, VMerovanDataNestedPropPage>
+      : Page(templateId, caption, controls, host, std::forward<Rest>(rest)...) {}
+};
 
 // A page over a page base of its own (a list page's, a row list's) whose data is of one type: it
 // gives the data as that type (null for a data of another type), the rest is the page base's.

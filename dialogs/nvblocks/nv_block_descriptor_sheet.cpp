@@ -132,16 +132,8 @@ QString ShortNameOf(IElement* e) {
 // ---- "Properties" -----------------------------------------------------------------------------
 
 template <class Page>
-VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Base(std::move(data), kTemplateId, QStringLiteral("Properties"), kDescriptorControls, nvctl::kNameEdit) {
-  Init();
-}
-
-template <class Page>
-VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VNotifyParent* owner) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Base(kTemplateId, QStringLiteral("Properties"), kDescriptorControls, owner, nvctl::kNameEdit) {
+VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VPageHost<Page> host)
+    : Base(std::move(host), kTemplateId, QStringLiteral("Properties"), kDescriptorControls, nvctl::kNameEdit) {
   Init();
 }
 
@@ -337,16 +329,8 @@ template class VNVBlockDescriptorPropPageOf<VMerovanDataNestedPropPage>;
 // ---- "NV Block Need" --------------------------------------------------------------------------
 
 template <class Page>
-VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Base(std::move(data), kTemplateId, QStringLiteral("NV Block Need"), NeedControls()) {
-  Init();
-}
-
-template <class Page>
-VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VNotifyParent* owner) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Base(kTemplateId, QStringLiteral("NV Block Need"), NeedControls(), owner) {
+VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VPageHost<Page> host)
+    : Base(std::move(host), kTemplateId, QStringLiteral("NV Block Need"), NeedControls()) {
   Init();
 }
 

@@ -16,13 +16,12 @@ struct VNvInitValueRow;
 
 // "Properties" (8749).
 template <class Page>
-class VNVBlockDescriptorPropPageOf : public VTypedPageOver<Page, VNVBlockDescriptorDlgData> {
-  using Base = VTypedPageOver<Page, VNVBlockDescriptorDlgData>;
+class VNVBlockDescriptorPropPageOf : public VHostedPage<VTypedPageOver<Page, VNVBlockDescriptorDlgData>> {
+  using Base = VHostedPage<VTypedPageOver<Page, VNVBlockDescriptorDlgData>>;
 
  public:
   static constexpr int kTemplateId = 8749;
-  explicit VNVBlockDescriptorPropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  explicit VNVBlockDescriptorPropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  explicit VNVBlockDescriptorPropPageOf(VPageHost<Page> host);
 
   void UpdateControlStates() override;
   // The periodic trigger's "...": "Select Periodic Trigger" among the type's timing events.
@@ -54,13 +53,12 @@ using VNVBlockDescriptorNestedPropPage = VNVBlockDescriptorPropPageOf<VMerovanDa
 // "NV Block Need" (14462): the need's name and its attributes, each set or left out, and the ports
 // of the type assigned to it in their roles.
 template <class Page>
-class VNVBlockDescriptorNeedPropPageOf : public VTypedPageOver<Page, VNVBlockDescriptorDlgData> {
-  using Base = VTypedPageOver<Page, VNVBlockDescriptorDlgData>;
+class VNVBlockDescriptorNeedPropPageOf : public VHostedPage<VTypedPageOver<Page, VNVBlockDescriptorDlgData>> {
+  using Base = VHostedPage<VTypedPageOver<Page, VNVBlockDescriptorDlgData>>;
 
  public:
   static constexpr int kTemplateId = 14462;
-  explicit VNVBlockDescriptorNeedPropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  explicit VNVBlockDescriptorNeedPropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  explicit VNVBlockDescriptorNeedPropPageOf(VPageHost<Page> host);
 
   void UpdateControlStates() override;
 

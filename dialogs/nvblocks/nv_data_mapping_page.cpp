@@ -89,16 +89,8 @@ QString NvShortName(IElement* e) {
 // ---- the page ---------------------------------------------------------------------------------
 
 template <class Page>
-VNVBlockDescriptorMappingPropPageOf<Page>::VNVBlockDescriptorMappingPropPageOf(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Base(std::move(data), kTemplateId, QStringLiteral("NV Block Data Mapping"), kNvMappingControls) {
-  Init();
-}
-
-template <class Page>
-VNVBlockDescriptorMappingPropPageOf<Page>::VNVBlockDescriptorMappingPropPageOf(VNotifyParent* owner) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Base(kTemplateId, QStringLiteral("NV Block Data Mapping"), kNvMappingControls, owner) {
+VNVBlockDescriptorMappingPropPageOf<Page>::VNVBlockDescriptorMappingPropPageOf(VPageHost<Page> host)
+    : Base(std::move(host), kTemplateId, QStringLiteral("NV Block Data Mapping"), kNvMappingControls) {
   Init();
 }
 

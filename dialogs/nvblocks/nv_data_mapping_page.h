@@ -29,13 +29,12 @@ inline constexpr int kNonMappedOnly = 3602;
 }  // namespace nv_mapping_ctl
 
 template <class Page>
-class VNVBlockDescriptorMappingPropPageOf : public VTypedPageOver<Page, VNVBlockDescriptorDlgData> {
-  using Base = VTypedPageOver<Page, VNVBlockDescriptorDlgData>;
+class VNVBlockDescriptorMappingPropPageOf : public VHostedPage<VTypedPageOver<Page, VNVBlockDescriptorDlgData>> {
+  using Base = VHostedPage<VTypedPageOver<Page, VNVBlockDescriptorDlgData>>;
 
  public:
   static constexpr int kTemplateId = 6350;
-  explicit VNVBlockDescriptorMappingPropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  explicit VNVBlockDescriptorMappingPropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  explicit VNVBlockDescriptorMappingPropPageOf(VPageHost<Page> host);
 
   // The rows: every element below the RAM block, parents first; the row of the key selected.
   void FillTree(const QString& key);

@@ -440,16 +440,8 @@ void VPortDefinedArgumentValuesDlg::OnDataTypeProperties() {
 // --- the page ------------------------------------------------------------------------------------
 
 template <class Page>
-VPortAPIOptionsPage<Page>::VPortAPIOptionsPage(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls) {
-  Init();
-}
-
-template <class Page>
-VPortAPIOptionsPage<Page>::VPortAPIOptionsPage(VNotifyParent* owner) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls, owner) {
+VPortAPIOptionsPage<Page>::VPortAPIOptionsPage(VPageHost<Page> host)
+    : VHostedPage<Page>(std::move(host), ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls) {
   Init();
 }
 

@@ -124,12 +124,11 @@ QWidget* PortPageDialogParent(Page* page) {
 // The page; one template serves the port's own sheet and the port sheet embedded beside a port
 // list (over the typed page of either, which gives the port's data).
 template <class Page>
-class VPortAPIOptionsPage : public Page {
+class VPortAPIOptionsPage : public VHostedPage<Page> {
  public:
-  // On the port's own sheet.
-  explicit VPortAPIOptionsPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  // In a nested sheet, which supplies the dialog data.
-  explicit VPortAPIOptionsPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  // On the port's own sheet: its dialog data; in a nested sheet, which supplies the dialog data:
+  // the owner.
+  explicit VPortAPIOptionsPage(VPageHost<Page> host);
   // Beside a port list the page scrolls in height (see the main page of the port).
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

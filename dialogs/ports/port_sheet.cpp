@@ -84,16 +84,8 @@ constexpr int kDirectionRadios[] = {pc::kProvideRadio, pc::kRequireRadio, pc::kP
 // --- main page ---------------------------------------------------------------------------------
 
 template <class Page>
-VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), kTemplateId, QObject::tr("Properties"), kPortMainControls, pc::kNameEdit) {
-  Init();
-}
-
-template <class Page>
-VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VNotifyParent* owner) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(kTemplateId, QObject::tr("Properties"), kPortMainControls, owner, pc::kNameEdit) {
+VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VPageHost<Page> host)
+    : VHostedPage<Page>(std::move(host), kTemplateId, QObject::tr("Properties"), kPortMainControls, pc::kNameEdit) {
   Init();
 }
 

@@ -14,13 +14,12 @@
 // the port's own sheet and the sheet embedded beside a port list (over the typed page of either,
 // which gives the port's data, its name and the interface and blueprint fields).
 template <class Page>
-class VPortPrototypeMainPage : public Page {
+class VPortPrototypeMainPage : public VHostedPage<Page> {
  public:
   static constexpr int kTemplateId = 16764;
-  // On the port's own sheet.
-  explicit VPortPrototypeMainPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  // In a nested sheet, which supplies the dialog data.
-  explicit VPortPrototypeMainPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  // On the port's own sheet: its dialog data; in a nested sheet, which supplies the dialog data:
+  // the owner.
+  explicit VPortPrototypeMainPage(VPageHost<Page> host);
   bool SelectReference(int editId) override;
   bool CreateReference(int editId) override;
   // An entry of the "Create New" menu of the interface: a new interface of that kind.

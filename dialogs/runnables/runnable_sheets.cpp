@@ -122,16 +122,8 @@ QString PointsCaption(behaviour::List list) {
 }  // namespace
 
 template <class Page>
-VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VSmartPtr<VDialogData> data, behaviour::List list) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), PointsTemplate(list), PointsCaption(list), kPointsControls), list_(list) {
-  Init();
-}
-
-template <class Page>
-VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VNotifyParent* owner, behaviour::List list) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(PointsTemplate(list), PointsCaption(list), kPointsControls, owner), list_(list) {
+VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VPageHost<Page> host, behaviour::List list)
+    : VHostedPage<Page>(std::move(host), PointsTemplate(list), PointsCaption(list), kPointsControls), list_(list) {
   Init();
 }
 
@@ -263,16 +255,8 @@ template class VRunnablePointsPropPageOf<VTypedPage<VRunnableDlgData>>;
 template class VRunnablePointsPropPageOf<VTypedNestedPage<VRunnableDlgData>>;
 
 template <class Page>
-VRunnablePropPageOf<Page>::VRunnablePropPageOf(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), kTemplateId, QObject::tr("Properties"), kRunnableControls, rctl::kNameEdit) {
-  Init();
-}
-
-template <class Page>
-VRunnablePropPageOf<Page>::VRunnablePropPageOf(VNotifyParent* owner) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(kTemplateId, QObject::tr("Properties"), kRunnableControls, owner, rctl::kNameEdit) {
+VRunnablePropPageOf<Page>::VRunnablePropPageOf(VPageHost<Page> host)
+    : VHostedPage<Page>(std::move(host), kTemplateId, QObject::tr("Properties"), kRunnableControls, rctl::kNameEdit) {
   Init();
 }
 
@@ -329,21 +313,11 @@ bool VRunnableNestedPropSheet::RemoveAllPages() {
 // ---- areas and variables ---------------------------------------------------------------------
 
 template <class Page>
-VRunnableUsesPropPageOf<Page>::VRunnableUsesPropPageOf(VSmartPtr<VDialogData> data, bool variable) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), variable ? kVariableTemplate : kAreaTemplate, QObject::tr("Properties"),
-           variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls),
-           rctl::kNameEdit),
-      variable_(variable) {
-  Init();
-}
-
-template <class Page>
-VRunnableUsesPropPageOf<Page>::VRunnableUsesPropPageOf(VNotifyParent* owner, bool variable) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(variable ? kVariableTemplate : kAreaTemplate, QObject::tr("Properties"),
-           variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls),
-           owner, rctl::kNameEdit),
+VRunnableUsesPropPageOf<Page>::VRunnableUsesPropPageOf(VPageHost<Page> host, bool variable)
+    : VHostedPage<Page>(
+          std::move(host), variable ? kVariableTemplate : kAreaTemplate, QObject::tr("Properties"),
+          variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls),
+          rctl::kNameEdit),
       variable_(variable) {
   Init();
 }

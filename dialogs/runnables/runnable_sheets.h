@@ -28,7 +28,7 @@ inline constexpr int kChangeMode = 8279;
 // (14435): the runnable's events or points of the page, a row each with the kind, the name and
 // what it names.
 template <class Page>
-class VRunnablePointsPropPageOf : public Page {
+class VRunnablePointsPropPageOf : public VHostedPage<Page> {
  public:
   static constexpr int kTriggersTemplate = runnable_page::kTriggersTemplate;
   static constexpr int kAccessPointsTemplate = runnable_page::kAccessPointsTemplate;
@@ -36,8 +36,7 @@ class VRunnablePointsPropPageOf : public Page {
   static constexpr int kKindCombo = runnable_page::kKindCombo, kAdd = runnable_page::kAdd,
                        kEdit = runnable_page::kEdit, kRemove = runnable_page::kRemove,
                        kDisabledModes = runnable_page::kDisabledModes;
-  VRunnablePointsPropPageOf(VSmartPtr<VDialogData> data, behaviour::List list) requires std::derived_from<Page, VMerovanDataPropPage>;
-  VRunnablePointsPropPageOf(VNotifyParent* owner, behaviour::List list) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  VRunnablePointsPropPageOf(VPageHost<Page> host, behaviour::List list);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool) override { return true; }
   // "Add...": the kind chosen in the combo, made as the user chooses (candidates, period).
@@ -64,11 +63,10 @@ using VRunnablePointsNestedPropPage = VRunnablePointsPropPageOf<VTypedNestedPage
 
 // "Properties" (10070): name, symbol, concurrency, least start interval.
 template <class Page>
-class VRunnablePropPageOf : public Page {
+class VRunnablePropPageOf : public VHostedPage<Page> {
  public:
   static constexpr int kTemplateId = 10070;
-  explicit VRunnablePropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  explicit VRunnablePropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  explicit VRunnablePropPageOf(VPageHost<Page> host);
 
  private:
   void Init();
@@ -86,14 +84,13 @@ class VRunnablePropSheet : public VMerovanDataPropSheet {
 // variable its data type and communication, and the runnables' uses ("Can Enter", "Runs In";
 // "Read", "Write", "Read / Write").
 template <class Page>
-class VRunnableUsesPropPageOf : public Page {
+class VRunnableUsesPropPageOf : public VHostedPage<Page> {
  public:
   static constexpr int kAreaTemplate = runnable_page::kAreaTemplate, kVariableTemplate = runnable_page::kVariableTemplate;
   static constexpr int kUsesList = runnable_page::kUsesList;
   static constexpr int kDataTypeEdit = runnable_page::kDataTypeEdit;
   static constexpr int kChangeMode = runnable_page::kChangeMode;
-  VRunnableUsesPropPageOf(VSmartPtr<VDialogData> data, bool variable) requires std::derived_from<Page, VMerovanDataPropPage>;
-  VRunnableUsesPropPageOf(VNotifyParent* owner, bool variable) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  VRunnableUsesPropPageOf(VPageHost<Page> host, bool variable);
   // "Access Mode...": the selected runnable's use, chosen in "Select Access Mode".
   void OnChangeMode();
   // The variable's data type: chosen among the workspace's types, made new of a kind of the
