@@ -564,21 +564,10 @@ ComSpecListForm ComSpecListFormOf(int elementKind) {
 }  // namespace
 
 template <class Page>
-VPortComSpecListPage<Page>::VPortComSpecListPage(VSmartPtr<VDialogData> data, int elementKind) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : VMerovanDataNestedPropSheetPropPage<Page>(std::move(data), ComSpecListFormOf(elementKind).templateId,
-                                                QObject::tr(ComSpecListFormOf(elementKind).caption),
-                                                std::span<const VControlSpec>(kComSpecListControls)),
-      elementKind_(elementKind) {
-  Init();
-}
-
-template <class Page>
-VPortComSpecListPage<Page>::VPortComSpecListPage(VNotifyParent* owner, int elementKind) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : VMerovanDataNestedPropSheetPropPage<Page>(ComSpecListFormOf(elementKind).templateId,
-                                                QObject::tr(ComSpecListFormOf(elementKind).caption),
-                                                std::span<const VControlSpec>(kComSpecListControls), owner),
+VPortComSpecListPage<Page>::VPortComSpecListPage(VPageHost<Page> host, int elementKind)
+    : VHostedPage<VMerovanDataNestedPropSheetPropPage<Page>>(std::move(host), ComSpecListFormOf(elementKind).templateId,
+                                                             QObject::tr(ComSpecListFormOf(elementKind).caption),
+                                                             std::span<const VControlSpec>(kComSpecListControls)),
       elementKind_(elementKind) {
   Init();
 }

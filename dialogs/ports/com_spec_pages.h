@@ -156,14 +156,13 @@ void GrowFrameToSheet(QWidget* sheet);
 // One template serves the port's own sheet and the port sheet embedded beside a port list (over
 // the typed page of either, which gives the port's data).
 template <class Page>
-class VPortComSpecListPage : public VMerovanDataNestedPropSheetPropPage<Page>,
+class VPortComSpecListPage : public VHostedPage<VMerovanDataNestedPropSheetPropPage<Page>>,
                              public VSelectionNotifyListCtrl::VISelectionNotify {
  public:
   static constexpr int kList = 16190;
-  // On the port's own sheet.
-  VPortComSpecListPage(VSmartPtr<VDialogData> data, int elementKind) requires std::derived_from<Page, VMerovanDataPropPage>;
-  // In a nested sheet, which supplies the dialog data.
-  VPortComSpecListPage(VNotifyParent* owner, int elementKind) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  // On the port's own sheet: its dialog data; in a nested sheet, which supplies the dialog data:
+  // the owner.
+  VPortComSpecListPage(VPageHost<Page> host, int elementKind);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   // Beside a port list the page scrolls in height (see the main page of the port).
