@@ -94,11 +94,13 @@ ComPtr<IElement> SignalRefOf(IElement* e, Prop p) {
   return target;
 }
 
-std::vector<ComPtr<IElement>> ReferrersOf(IElement* e, int ofKind) {
+// The elements of one kind an element's collection getter gives (its referrers, its children).
+template <class Get>
+std::vector<ComPtr<IElement>> MappedElementsOf(IElement* e, int ofKind, Get get) {
   std::vector<ComPtr<IElement>> out;
   ComPtr<mr::objsrv::ICollection> c;
   if (!e) return out;
-  ThrowIfFailed(e->GetReferrersOfKind(ofKind, &c));
+  ThrowIfFailed((e->*get)(ofKind, &c));
   int n = 0;
   if (c) ThrowIfFailed(c->GetCount(&n));
   for (int i = 1; i <= n; ++i) {
@@ -109,19 +111,12 @@ std::vector<ComPtr<IElement>> ReferrersOf(IElement* e, int ofKind) {
   return out;
 }
 
+std::vector<ComPtr<IElement>> ReferrersOf(IElement* e, int ofKind) {
+  return MappedElementsOf(e, ofKind, &IElement::GetReferrersOfKind);
+}
+
 std::vector<ComPtr<IElement>> ChildrenOf(IElement* e, int ofKind) {
-  std::vector<ComPtr<IElement>> out;
-  ComPtr<mr::objsrv::ICollection> c;
-  if (!e) return out;
-  ThrowIfFailed(e->GetChildrenOfKind(ofKind, &c));
-  int n = 0;
-  if (c) ThrowIfFailed(c->GetCount(&n));
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> x;
-    ThrowIfFailed(c->GetItem(i, &x));
-    if (x) out.push_back(x);
-  }
-  return out;
+  return MappedElementsOf(e, ofKind, &IElement::GetChildrenOfKind);
 }
 
 ComPtr<IElement> SignalParentOf(IElement* e, int ofKind) {
