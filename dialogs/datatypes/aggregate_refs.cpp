@@ -10,6 +10,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
+#include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/framework/property_sheet.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
@@ -36,6 +37,15 @@ QString ReferenceToolTip(const QString& caption, const VSmartPtr<VDataItemDlgDat
   QString tip = caption + ReferenceText(reference) + LoadResourceString(packageLabel);
   if (reference) tip += QStringLiteral("/") + reference->GetItemPackagePath();
   return tip;
+}
+
+QString ReferenceGroupToolTip(int controlId, int editId, int captionId, const VSmartPtr<VDataItemDlgData>& reference,
+                              int packageLabel) {
+  if (controlId == editId) return ReferenceToolTip(LoadResourceString(captionId), reference, packageLabel);
+  if (controlId == ReferenceSelectId(editId)) return LoadResourceString(dtype_text::kSelectExisting);
+  if (controlId == ReferenceCreateId(editId)) return LoadResourceString(dtype_text::kCreateNew);
+  if (controlId == ReferencePropertiesId(editId)) return LoadResourceString(dtype_text::kProperties);
+  return {};
 }
 
 bool WriteReference(IElement* e, Prop prop, const VSmartPtr<VDataItemDlgData>& reference, const mr::com::Iid& role,

@@ -30,6 +30,11 @@ QString ReferenceText(const VSmartPtr<VDataItemDlgData>& reference);
 // "caption" + text, then the package line (packageLabel: the label's string id) with "/" and the
 // package path when there is a reference.
 QString ReferenceToolTip(const QString& caption, const VSmartPtr<VDataItemDlgData>& reference, int packageLabel);
+// The tool tip of a control of the reference group of editId: the edit's ReferenceToolTip
+// (captionId: the caption's string id), the select, create and properties buttons' own texts;
+// empty for any other control.
+QString ReferenceGroupToolTip(int controlId, int editId, int captionId, const VSmartPtr<VDataItemDlgData>& reference,
+                              int packageLabel);
 
 // Writes a reference property of e: the reference's element (which must answer the role iid;
 // false when it has no element or lacks the role) unless e refers to that element already;

@@ -210,15 +210,8 @@ bool VArrayAppDlgData::Store(bool complete) {
 }
 
 QString VArrayAppDlgData::GetToolTipText(int, int controlId) const {
-  switch (controlId) {
-    case ArrayPage::kElementTypeEdit:
-      return agg::ReferenceToolTip(LoadResourceString(agg_text::kDataTypeLabel), elementType.Get(),
-                                   dtype_text::kPackageLine);
-    case ArrayPage::kSelectType: return LoadResourceString(dtype_text::kSelectExisting);
-    case ArrayPage::kNewType: return LoadResourceString(dtype_text::kCreateNew);
-    case ArrayPage::kTypeProperties: return LoadResourceString(dtype_text::kProperties);
-    default: return {};
-  }
+  return agg::ReferenceGroupToolTip(controlId, ArrayPage::kElementTypeEdit, agg_text::kDataTypeLabel, elementType.Get(),
+                                    dtype_text::kPackageLine);
 }
 
 bool VArrayAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {

@@ -230,16 +230,9 @@ void VAxisAppDlgData::ForgetFieldLoads() {
 QString VAxisAppDlgData::GetToolTipText(int, int controlId) const {
   const AxisReferenceCaption* row = AxisRowOf(controlId);
   if (!row) return {};
-  switch (controlId - row->edit) {
-    case 0: {
-      const VRefField* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
-      return agg::ReferenceToolTip(LoadResourceString(row->caption), refs[row - kAxisReferenceCaptions]->Get(),
-                                   agg_text::kTipAxisPackage);
-    }
-    case 1: return LoadResourceString(dtype_text::kSelectExisting);
-    case 2: return LoadResourceString(dtype_text::kCreateNew);
-    default: return LoadResourceString(dtype_text::kProperties);
-  }
+  const VRefField* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
+  return agg::ReferenceGroupToolTip(controlId, row->edit, row->caption, refs[row - kAxisReferenceCaptions]->Get(),
+                                    agg_text::kTipAxisPackage);
 }
 
 bool VAxisAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {

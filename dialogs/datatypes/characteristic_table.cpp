@@ -363,15 +363,9 @@ QString VCharacteristicTableAppDlgData::GetToolTipText(int, int controlId) const
   }
   const TableReferenceRow* row = TableRowOf(controlId);
   if (!row) return {};
-  switch (controlId - row->edit) {
-    case 0:
-      return agg::ReferenceToolTip(LoadResourceString(row->caption),
-                                   ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit)->Get(),
-                                   dtype_text::kPackageLine);
-    case 1: return LoadResourceString(dtype_text::kSelectExisting);
-    case 2: return LoadResourceString(dtype_text::kCreateNew);
-    default: return LoadResourceString(dtype_text::kProperties);
-  }
+  return agg::ReferenceGroupToolTip(controlId, row->edit, row->caption,
+                                    ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit)->Get(),
+                                    dtype_text::kPackageLine);
 }
 
 bool VCharacteristicTableAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {

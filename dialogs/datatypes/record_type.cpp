@@ -112,15 +112,8 @@ int VRecordElementAppDlgData::Validate() {
 }
 
 QString VRecordElementAppDlgData::GetToolTipText(int, int controlId) const {
-  using Page = VRecordElementAppPropPage;
-  switch (controlId) {
-    case Page::kTypeEdit:
-      return agg::ReferenceToolTip(LoadResourceString(agg_text::kDataTypeLabel), type.Get(), dtype_text::kPackageLine);
-    case Page::kSelectType: return LoadResourceString(dtype_text::kSelectExisting);
-    case Page::kNewType: return LoadResourceString(dtype_text::kCreateNew);
-    case Page::kTypeProperties: return LoadResourceString(dtype_text::kProperties);
-    default: return {};
-  }
+  return agg::ReferenceGroupToolTip(controlId, VRecordElementAppPropPage::kTypeEdit, agg_text::kDataTypeLabel, type.Get(),
+                                    dtype_text::kPackageLine);
 }
 
 bool VRecordElementAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
