@@ -22,6 +22,7 @@
 #include "platform/objsrv/key_text.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/model_state.h"
+#include "platform/objsrv/reference_resolver.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/tree_editor.h"
@@ -332,7 +333,9 @@ struct Model::Impl {
   void IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan);
   void IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
                     std::vector<std::uint32_t>* newRefs);
-  void ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs);
+  void ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
+    resolver.ResolveNew(newElems, newRefs);
+  }
   // A load of several documents into an empty model leaves the references of each document
   // unresolved and resolves them all at its end, on several threads (ResolveLoadedTargets, then
   // LinkLoadedReferrers): targets, referrer lists and unresolved buckets come out as resolving
@@ -344,12 +347,8 @@ struct Model::Impl {
     std::size_t named = 0;  // elements with a short name, not yet in the chains of a kind and name
   };
   DeferredResolution deferred;
-  // The target of each reference of the load into its record, with whether its target's path
-  // gave it (kByPath in its next link); then the deferred state is freed.
-  void ResolveLoadedTargets();
-  static constexpr std::uint32_t kByPath = 0xFFFFFFFEu;
-  // The referrer lists and unresolved buckets from the targets ResolveLoadedTargets found.
-  void LinkLoadedReferrers();
+  void ResolveLoadedTargets() { resolver.ResolveLoadedTargets(); }
+  void LinkLoadedReferrers() { resolver.LinkLoadedReferrers(); }
   // With the references deferred: the tables the load left to its end (`named`: the elements
   // with a short name it made). Reads nothing LinkLoadedReferrers writes, and the other way round.
   void FillLoadedTables(std::size_t named);
@@ -378,16 +377,19 @@ struct Model::Impl {
   void LinkChild(std::uint32_t parent, std::uint32_t e);
   void UnlinkChild(std::uint32_t e);
 
-  // ---- references
-  std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node);
-  std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node, std::uint64_t pathHash);
-  void RefSetTarget(std::uint32_t r, std::uint32_t target);  // links into the target's list
-  void RefMakeUnresolved(std::uint32_t r);                   // into the bucket of its path text
-  void RefMakeUnresolved(std::uint32_t r, std::uint64_t pathHash);
-  void RefDetach(std::uint32_t r);                           // from target list or bucket
-  void RefRemove(std::uint32_t r);                           // gone with its node
-  std::string RefText(std::uint32_t r) const;
-  std::uint32_t RefAt(std::uint32_t doc, xml::NodeId node) const;
+  // ---- references (reference_resolver.h)
+  ReferenceResolver resolver{*this, s};
+  std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node) { return resolver.NewRef(owner, doc, node); }
+  std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node, std::uint64_t pathHash) {
+    return resolver.NewRef(owner, doc, node, pathHash);
+  }
+  void RefSetTarget(std::uint32_t r, std::uint32_t target) { resolver.RefSetTarget(r, target); }
+  void RefMakeUnresolved(std::uint32_t r) { resolver.RefMakeUnresolved(r); }
+  void RefMakeUnresolved(std::uint32_t r, std::uint64_t pathHash) { resolver.RefMakeUnresolved(r, pathHash); }
+  void RefDetach(std::uint32_t r) { resolver.RefDetach(r); }
+  void RefRemove(std::uint32_t r) { resolver.RefRemove(r); }
+  std::string RefText(std::uint32_t r) const { return resolver.RefText(r); }
+  std::uint32_t RefAt(std::uint32_t doc, xml::NodeId node) const { return resolver.RefAt(doc, node); }
 
   // ---- writes (validated before they change anything)
   HRESULT CheckWritable(std::uint32_t e) const;
@@ -407,7 +409,7 @@ struct Model::Impl {
   void UpdateReferrerTexts(std::uint32_t e);  // after a rename or move of e's subtree
   // After a rename or move from the path before: the path settings follow (PathSettings).
   void FollowPathSettings(const QString& before, std::uint32_t e);
-  void ResolvePending(std::uint32_t e);       // unresolved refs that now name e's subtree
+  void ResolvePending(std::uint32_t e) { resolver.ResolvePending(e); }  // unresolved refs that now name e
   std::uint32_t ProjectOfComposition(std::uint32_t composition) const;
   // References between service needs name a need's SERVICE-NEEDS element: the element a
   // reference to target names, and the element a reference naming n stands for.
