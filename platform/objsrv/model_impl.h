@@ -21,6 +21,7 @@
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/key_text.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_index.h"
 #include "platform/objsrv/model_state.h"
 #include "platform/objsrv/reference_resolver.h"
 #include "platform/objsrv/roles.h"
@@ -358,22 +359,19 @@ struct Model::Impl {
   void AddFacet(std::uint32_t owner);
   // After owner's sub-kind changed: its detail object goes and the one of the new sub-kind is made.
   void RenewFacet(std::uint32_t owner);
-  void NameIndexAdd(std::uint32_t e);
-  void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv);  // nameFnv: Fnv of NameView(e)
-  void NameIndexRemove(std::uint32_t e);
-  void NameEntryAdd(std::uint64_t nameHash, std::uint32_t e);
-  // Two elements of one path in two files, of two kinds, the first not a package.
-  bool MixedPair(std::uint32_t e, std::uint32_t other) const;
-  bool MixedTypesByScan() const;  // over the whole name index
-  bool MixedTypes();              // from what the index noted since the last answer
-  // After a change the index does not note (elements moved to another file, a revert).
-  void ForgetMixedTypes() {
-    s.mixed = ModelState::Mixed::kUnknown;
-    s.mixedKeys.clear();
-  }
-  void KindIndexAdd(std::uint32_t e);
-  void KindIndexRemove(std::uint32_t e);  // call after the element is marked dead
-  const std::vector<std::uint32_t>& KindList(int kind);  // compacted when many are dead
+  // The names and kinds (model_index.h).
+  objsrv::ModelIndex index{*this, s};  // qualified: Model::ModelIndex() is the model's number
+  void NameIndexAdd(std::uint32_t e) { index.NameIndexAdd(e); }
+  void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) { index.NameIndexAdd(e, nameFnv); }
+  void NameIndexRemove(std::uint32_t e) { index.NameIndexRemove(e); }
+  void NameEntryAdd(std::uint64_t nameHash, std::uint32_t e) { index.NameEntryAdd(nameHash, e); }
+  bool MixedPair(std::uint32_t e, std::uint32_t other) const { return index.MixedPair(e, other); }
+  bool MixedTypesByScan() const { return index.MixedTypesByScan(); }
+  bool MixedTypes() { return index.MixedTypes(); }
+  void ForgetMixedTypes() { index.ForgetMixedTypes(); }
+  void KindIndexAdd(std::uint32_t e) { index.KindIndexAdd(e); }
+  void KindIndexRemove(std::uint32_t e) { index.KindIndexRemove(e); }
+  const std::vector<std::uint32_t>& KindList(int kind) { return index.KindList(kind); }
   void LinkChild(std::uint32_t parent, std::uint32_t e);
   void UnlinkChild(std::uint32_t e);
 
