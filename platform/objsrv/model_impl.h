@@ -137,16 +137,17 @@ struct Model::Impl {
     if (r < l.refCount) l.refs.try_emplace(r, s.refs[r]);
   }
   // ---- index writes: each saves the entry it changes first
-  void SaveKey(const Uuid128& k);
-  void KeyPut(const Uuid128& k, std::uint32_t e);
-  void KeyErase(const Uuid128& k);
-  void RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r);
-  void RefNodeErase(std::uint32_t doc, xml::NodeId node);
-  void SaveNameBucket(std::uint64_t hash);
-  void SaveKindName(std::uint64_t hash);
-  void SaveUnresolved(std::uint64_t hash);
+  // (those of the index and of the references are theirs: model_index.h, reference_resolver.h)
+  void SaveKey(const Uuid128& k) { index.SaveKey(k); }
+  void KeyPut(const Uuid128& k, std::uint32_t e) { index.KeyPut(k, e); }
+  void KeyErase(const Uuid128& k) { index.KeyErase(k); }
+  void RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r) { resolver.RefNodePut(doc, node, r); }
+  void RefNodeErase(std::uint32_t doc, xml::NodeId node) { resolver.RefNodeErase(doc, node); }
+  void SaveNameBucket(std::uint64_t hash) { index.SaveNameBucket(hash); }
+  void SaveKindName(std::uint64_t hash) { index.SaveKindName(hash); }
+  void SaveUnresolved(std::uint64_t hash) { resolver.SaveUnresolved(hash); }
   void SaveFragments(std::uint32_t e);
-  void SaveKindList(int kind, bool whole);
+  void SaveKindList(int kind, bool whole) { index.SaveKindList(kind, whole); }
   int changeSetDepth = 0;  // logs.size()
   // The document whose content is being replaced (Model::ReplaceDocument): its elements go
   // whatever their read-only and lock state, and take nothing of other documents with them.

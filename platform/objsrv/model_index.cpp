@@ -17,6 +17,34 @@ namespace mr::objsrv {
 
 using namespace store_detail;
 
+// ---- index writes: each saves the entry it changes first
+
+void ModelIndex::SaveKey(const Uuid128& k) {
+  if (m_.InChangeSet()) m_.Log().SaveKey(s, k);
+}
+
+void ModelIndex::KeyPut(const Uuid128& k, std::uint32_t e) {
+  SaveKey(k);
+  s.byKey.Put(k, e, s.elems[e].kind);
+}
+
+void ModelIndex::KeyErase(const Uuid128& k) {
+  SaveKey(k);
+  s.byKey.erase(k);
+}
+
+void ModelIndex::SaveNameBucket(std::uint64_t hash) {
+  if (m_.InChangeSet()) m_.Log().SaveNameBucket(s, hash);
+}
+
+void ModelIndex::SaveKindName(std::uint64_t hash) {
+  if (m_.InChangeSet()) m_.Log().SaveKindName(s, hash);
+}
+
+void ModelIndex::SaveKindList(int k, bool whole) {
+  if (m_.InChangeSet()) m_.Log().SaveKindList(s, k, whole);
+}
+
 // ---- names and kinds
 
 void ModelIndex::NameIndexAdd(std::uint32_t e) {
@@ -33,8 +61,8 @@ void ModelIndex::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
     return;
   }
   const std::uint64_t kindHash = NamedHash(KindNameKey(m_.E(e).kind), nameFnv);
-  m_.SaveNameBucket(nameHash);
-  m_.SaveKindName(kindHash);
+  SaveNameBucket(nameHash);
+  SaveKindName(kindHash);
   NameEntryAdd(nameHash, e);
   auto [it, fresh] = s.byKindName.try_emplace(kindHash, std::make_pair(e, e));
   Elem& x = m_.E(e);
@@ -60,8 +88,8 @@ void ModelIndex::NameIndexRemove(std::uint32_t e) {
   std::string_view name = m_.NameView(e);
   const std::uint64_t nameHash = m_.NameHash(m_.E(e).nsParent, name);
   const std::uint64_t kindHash = m_.NameHash(0x80000000u | static_cast<std::uint32_t>(m_.E(e).kind), name);
-  m_.SaveNameBucket(nameHash);
-  m_.SaveKindName(kindHash);
+  SaveNameBucket(nameHash);
+  SaveKindName(kindHash);
   s.byName.EraseOne(nameHash, e);
   auto it = s.byKindName.find(kindHash);
   if (it == s.byKindName.end()) return;
@@ -77,7 +105,7 @@ void ModelIndex::NameIndexRemove(std::uint32_t e) {
 void ModelIndex::KindIndexAdd(std::uint32_t e) {
   int k = m_.E(e).kind;
   if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
-  m_.SaveKindList(k, false);
+  SaveKindList(k, false);
   auto& v = s.byKind[static_cast<std::size_t>(k)];
   m_.E(e).kindPos = static_cast<std::uint32_t>(v.size());
   v.push_back(e);
@@ -88,7 +116,7 @@ void ModelIndex::KindIndexRemove(std::uint32_t e) {
   if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
   // Lists keep creation order (callers walk them in the server's order); deleted entries are
   // dropped in one pass once they are many.
-  m_.SaveKindList(k, false);
+  SaveKindList(k, false);
   if (s.kindDead.size() < s.byKind.size()) s.kindDead.resize(s.byKind.size(), 0);
   ++s.kindDead[static_cast<std::size_t>(k)];
 }
@@ -96,7 +124,7 @@ void ModelIndex::KindIndexRemove(std::uint32_t e) {
 const std::vector<std::uint32_t>& ModelIndex::KindList(int k) {
   auto& v = s.byKind[static_cast<std::size_t>(k)];
   if (s.kindDead.size() > static_cast<std::size_t>(k) && s.kindDead[static_cast<std::size_t>(k)] > 0) {
-    m_.SaveKindList(k, true);
+    SaveKindList(k, true);
     std::erase_if(v, [&](std::uint32_t e) { return !(m_.E(e).flags & kAlive); });
     for (std::size_t i = 0; i < v.size(); ++i) m_.E(v[i]).kindPos = static_cast<std::uint32_t>(i);
     s.kindDead[static_cast<std::size_t>(k)] = 0;

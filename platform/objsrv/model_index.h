@@ -18,6 +18,14 @@ class ModelIndex {
   ModelIndex(const ModelIndex&) = delete;
   ModelIndex& operator=(const ModelIndex&) = delete;
 
+  // ---- index writes: each saves the entry it changes first
+  void SaveKey(const Uuid128& k);
+  void KeyPut(const Uuid128& k, std::uint32_t e);
+  void KeyErase(const Uuid128& k);
+  void SaveNameBucket(std::uint64_t hash);
+  void SaveKindName(std::uint64_t hash);
+  void SaveKindList(int kind, bool whole);
+
   void NameIndexAdd(std::uint32_t e);
   void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv);  // nameFnv: Fnv of NameView(e)
   void NameIndexRemove(std::uint32_t e);

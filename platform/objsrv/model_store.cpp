@@ -26,50 +26,8 @@ Model::Impl::Impl(Model* owner) : self(owner) {
   s.settings = std::make_shared<xml::DocTree>();
 }
 
-void Model::Impl::SaveKey(const Uuid128& k) {
-  if (InChangeSet()) Log().SaveKey(s, k);
-}
-
-void Model::Impl::KeyPut(const Uuid128& k, std::uint32_t e) {
-  SaveKey(k);
-  s.byKey.Put(k, e, s.elems[e].kind);
-}
-
-void Model::Impl::KeyErase(const Uuid128& k) {
-  SaveKey(k);
-  s.byKey.erase(k);
-}
-
-void Model::Impl::RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r) {
-  std::uint64_t k = NodeKey(doc, node);
-  if (InChangeSet()) Log().SaveRefNode(s, k);
-  s.refByNode[k] = r;
-}
-
-void Model::Impl::RefNodeErase(std::uint32_t doc, xml::NodeId node) {
-  std::uint64_t k = NodeKey(doc, node);
-  if (InChangeSet()) Log().SaveRefNode(s, k);
-  s.refByNode.erase(k);
-}
-
-void Model::Impl::SaveNameBucket(std::uint64_t hash) {
-  if (InChangeSet()) Log().SaveNameBucket(s, hash);
-}
-
-void Model::Impl::SaveKindName(std::uint64_t hash) {
-  if (InChangeSet()) Log().SaveKindName(s, hash);
-}
-
-void Model::Impl::SaveUnresolved(std::uint64_t hash) {
-  if (InChangeSet()) Log().SaveUnresolved(s, hash);
-}
-
 void Model::Impl::SaveFragments(std::uint32_t e) {
   if (InChangeSet()) Log().SaveFragments(s, e);
-}
-
-void Model::Impl::SaveKindList(int k, bool whole) {
-  if (InChangeSet()) Log().SaveKindList(s, k, whole);
 }
 
 // ---- identity

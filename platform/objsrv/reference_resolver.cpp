@@ -12,6 +12,22 @@ namespace mr::objsrv {
 
 using namespace store_detail;
 
+void ReferenceResolver::RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r) {
+  std::uint64_t k = NodeKey(doc, node);
+  if (m_.InChangeSet()) m_.Log().SaveRefNode(s, k);
+  s.refByNode[k] = r;
+}
+
+void ReferenceResolver::RefNodeErase(std::uint32_t doc, xml::NodeId node) {
+  std::uint64_t k = NodeKey(doc, node);
+  if (m_.InChangeSet()) m_.Log().SaveRefNode(s, k);
+  s.refByNode.erase(k);
+}
+
+void ReferenceResolver::SaveUnresolved(std::uint64_t hash) {
+  if (m_.InChangeSet()) m_.Log().SaveUnresolved(s, hash);
+}
+
 std::uint32_t ReferenceResolver::NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node) {
   std::string scratch;
   return NewRef(owner, doc, node, m_.PathHash(TrimmedText(m_.Tree(doc), node, &scratch)));
@@ -31,7 +47,7 @@ std::uint32_t ReferenceResolver::NewRef(std::uint32_t owner, std::uint32_t doc, 
   if (m_.deferred.on) {
     x.pathHash = pathHash;  // resolved or made unresolved at the load's end (ResolveLoadedTargets), put by node by FillLoadedTables
   } else {
-    m_.RefNodePut(doc, node, r);
+    RefNodePut(doc, node, r);
     RefMakeUnresolved(r, pathHash);
   }
   return r;
@@ -66,7 +82,7 @@ void ReferenceResolver::RefMakeUnresolved(std::uint32_t r, std::uint64_t pathHas
   x.target = kNoElem;
   x.pathHash = pathHash;
   x.prevT = kNoElem;
-  m_.SaveUnresolved(x.pathHash);
+  SaveUnresolved(x.pathHash);
   auto [it, inserted] = s.unresolved.try_emplace(x.pathHash, r);
   if (inserted) {
     x.nextT = kNoElem;
@@ -84,7 +100,7 @@ void ReferenceResolver::RefDetach(std::uint32_t r) {
   } else if (x.target != kNoElem) {
     m_.E(x.target).firstReferrer = x.nextT;
   } else {
-    m_.SaveUnresolved(x.pathHash);
+    SaveUnresolved(x.pathHash);
     auto it = s.unresolved.find(x.pathHash);
     if (it != s.unresolved.end()) {
       if (x.nextT == kNoElem) s.unresolved.erase(it);
@@ -103,7 +119,7 @@ void ReferenceResolver::RefRemove(std::uint32_t r) {
   else m_.E(x.owner).firstOutRef = x.nextOut;
   if (x.nextOut != kNoElem) m_.R(x.nextOut).prevOut = x.prevOut;
   x.prevOut = x.nextOut = kNoElem;
-  m_.RefNodeErase(x.doc, x.node);
+  RefNodeErase(x.doc, x.node);
   x.alive = false;
 }
 

@@ -20,6 +20,11 @@ class ReferenceResolver {
   ReferenceResolver(const ReferenceResolver&) = delete;
   ReferenceResolver& operator=(const ReferenceResolver&) = delete;
 
+  // The entries of the references by node and of the unresolved buckets, each saved first.
+  void RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r);
+  void RefNodeErase(std::uint32_t doc, xml::NodeId node);
+  void SaveUnresolved(std::uint64_t hash);
+
   std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node);
   std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node, std::uint64_t pathHash);
   void RefSetTarget(std::uint32_t r, std::uint32_t target);  // links into the target's list
