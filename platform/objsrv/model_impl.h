@@ -21,7 +21,9 @@
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/key_text.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_index.h"
 #include "platform/objsrv/model_state.h"
+#include "platform/objsrv/reference_resolver.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/tree_editor.h"
@@ -135,16 +137,17 @@ struct Model::Impl {
     if (r < l.refCount) l.refs.try_emplace(r, s.refs[r]);
   }
   // ---- index writes: each saves the entry it changes first
-  void SaveKey(const Uuid128& k);
-  void KeyPut(const Uuid128& k, std::uint32_t e);
-  void KeyErase(const Uuid128& k);
-  void RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r);
-  void RefNodeErase(std::uint32_t doc, xml::NodeId node);
-  void SaveNameBucket(std::uint64_t hash);
-  void SaveKindName(std::uint64_t hash);
-  void SaveUnresolved(std::uint64_t hash);
+  // (those of the index and of the references are theirs: model_index.h, reference_resolver.h)
+  void SaveKey(const Uuid128& k) { index.SaveKey(k); }
+  void KeyPut(const Uuid128& k, std::uint32_t e) { index.KeyPut(k, e); }
+  void KeyErase(const Uuid128& k) { index.KeyErase(k); }
+  void RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r) { resolver.RefNodePut(doc, node, r); }
+  void RefNodeErase(std::uint32_t doc, xml::NodeId node) { resolver.RefNodeErase(doc, node); }
+  void SaveNameBucket(std::uint64_t hash) { index.SaveNameBucket(hash); }
+  void SaveKindName(std::uint64_t hash) { index.SaveKindName(hash); }
+  void SaveUnresolved(std::uint64_t hash) { resolver.SaveUnresolved(hash); }
   void SaveFragments(std::uint32_t e);
-  void SaveKindList(int kind, bool whole);
+  void SaveKindList(int kind, bool whole) { index.SaveKindList(kind, whole); }
   int changeSetDepth = 0;  // logs.size()
   // The document whose content is being replaced (Model::ReplaceDocument): its elements go
   // whatever their read-only and lock state, and take nothing of other documents with them.
@@ -332,7 +335,9 @@ struct Model::Impl {
   void IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan);
   void IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
                     std::vector<std::uint32_t>* newRefs);
-  void ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs);
+  void ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
+    resolver.ResolveNew(newElems, newRefs);
+  }
   // A load of several documents into an empty model leaves the references of each document
   // unresolved and resolves them all at its end, on several threads (ResolveLoadedTargets, then
   // LinkLoadedReferrers): targets, referrer lists and unresolved buckets come out as resolving
@@ -344,12 +349,8 @@ struct Model::Impl {
     std::size_t named = 0;  // elements with a short name, not yet in the chains of a kind and name
   };
   DeferredResolution deferred;
-  // The target of each reference of the load into its record, with whether its target's path
-  // gave it (kByPath in its next link); then the deferred state is freed.
-  void ResolveLoadedTargets();
-  static constexpr std::uint32_t kByPath = 0xFFFFFFFEu;
-  // The referrer lists and unresolved buckets from the targets ResolveLoadedTargets found.
-  void LinkLoadedReferrers();
+  void ResolveLoadedTargets() { resolver.ResolveLoadedTargets(); }
+  void LinkLoadedReferrers() { resolver.LinkLoadedReferrers(); }
   // With the references deferred: the tables the load left to its end (`named`: the elements
   // with a short name it made). Reads nothing LinkLoadedReferrers writes, and the other way round.
   void FillLoadedTables(std::size_t named);
@@ -359,35 +360,35 @@ struct Model::Impl {
   void AddFacet(std::uint32_t owner);
   // After owner's sub-kind changed: its detail object goes and the one of the new sub-kind is made.
   void RenewFacet(std::uint32_t owner);
-  void NameIndexAdd(std::uint32_t e);
-  void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv);  // nameFnv: Fnv of NameView(e)
-  void NameIndexRemove(std::uint32_t e);
-  void NameEntryAdd(std::uint64_t nameHash, std::uint32_t e);
-  // Two elements of one path in two files, of two kinds, the first not a package.
-  bool MixedPair(std::uint32_t e, std::uint32_t other) const;
-  bool MixedTypesByScan() const;  // over the whole name index
-  bool MixedTypes();              // from what the index noted since the last answer
-  // After a change the index does not note (elements moved to another file, a revert).
-  void ForgetMixedTypes() {
-    s.mixed = ModelState::Mixed::kUnknown;
-    s.mixedKeys.clear();
-  }
-  void KindIndexAdd(std::uint32_t e);
-  void KindIndexRemove(std::uint32_t e);  // call after the element is marked dead
-  const std::vector<std::uint32_t>& KindList(int kind);  // compacted when many are dead
+  // The names and kinds (model_index.h).
+  objsrv::ModelIndex index{*this, s};  // qualified: Model::ModelIndex() is the model's number
+  void NameIndexAdd(std::uint32_t e) { index.NameIndexAdd(e); }
+  void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) { index.NameIndexAdd(e, nameFnv); }
+  void NameIndexRemove(std::uint32_t e) { index.NameIndexRemove(e); }
+  void NameEntryAdd(std::uint64_t nameHash, std::uint32_t e) { index.NameEntryAdd(nameHash, e); }
+  bool MixedPair(std::uint32_t e, std::uint32_t other) const { return index.MixedPair(e, other); }
+  bool MixedTypesByScan() const { return index.MixedTypesByScan(); }
+  bool MixedTypes() { return index.MixedTypes(); }
+  void ForgetMixedTypes() { index.ForgetMixedTypes(); }
+  void KindIndexAdd(std::uint32_t e) { index.KindIndexAdd(e); }
+  void KindIndexRemove(std::uint32_t e) { index.KindIndexRemove(e); }
+  const std::vector<std::uint32_t>& KindList(int kind) { return index.KindList(kind); }
   void LinkChild(std::uint32_t parent, std::uint32_t e);
   void UnlinkChild(std::uint32_t e);
 
-  // ---- references
-  std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node);
-  std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node, std::uint64_t pathHash);
-  void RefSetTarget(std::uint32_t r, std::uint32_t target);  // links into the target's list
-  void RefMakeUnresolved(std::uint32_t r);                   // into the bucket of its path text
-  void RefMakeUnresolved(std::uint32_t r, std::uint64_t pathHash);
-  void RefDetach(std::uint32_t r);                           // from target list or bucket
-  void RefRemove(std::uint32_t r);                           // gone with its node
-  std::string RefText(std::uint32_t r) const;
-  std::uint32_t RefAt(std::uint32_t doc, xml::NodeId node) const;
+  // ---- references (reference_resolver.h)
+  ReferenceResolver resolver{*this, s};
+  std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node) { return resolver.NewRef(owner, doc, node); }
+  std::uint32_t NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node, std::uint64_t pathHash) {
+    return resolver.NewRef(owner, doc, node, pathHash);
+  }
+  void RefSetTarget(std::uint32_t r, std::uint32_t target) { resolver.RefSetTarget(r, target); }
+  void RefMakeUnresolved(std::uint32_t r) { resolver.RefMakeUnresolved(r); }
+  void RefMakeUnresolved(std::uint32_t r, std::uint64_t pathHash) { resolver.RefMakeUnresolved(r, pathHash); }
+  void RefDetach(std::uint32_t r) { resolver.RefDetach(r); }
+  void RefRemove(std::uint32_t r) { resolver.RefRemove(r); }
+  std::string RefText(std::uint32_t r) const { return resolver.RefText(r); }
+  std::uint32_t RefAt(std::uint32_t doc, xml::NodeId node) const { return resolver.RefAt(doc, node); }
 
   // ---- writes (validated before they change anything)
   HRESULT CheckWritable(std::uint32_t e) const;
@@ -407,7 +408,7 @@ struct Model::Impl {
   void UpdateReferrerTexts(std::uint32_t e);  // after a rename or move of e's subtree
   // After a rename or move from the path before: the path settings follow (PathSettings).
   void FollowPathSettings(const QString& before, std::uint32_t e);
-  void ResolvePending(std::uint32_t e);       // unresolved refs that now name e's subtree
+  void ResolvePending(std::uint32_t e) { resolver.ResolvePending(e); }  // unresolved refs that now name e
   std::uint32_t ProjectOfComposition(std::uint32_t composition) const;
   // References between service needs name a need's SERVICE-NEEDS element: the element a
   // reference to target names, and the element a reference naming n stands for.

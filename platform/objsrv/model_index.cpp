@@ -2,18 +2,187 @@
 // kept as elements change.
 #include <QRandomGenerator>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include "platform/com/for_pieces.h"
 #include "platform/objsrv/key_text.h"
+#include "platform/objsrv/model_index.h"
 #include "platform/objsrv/model_store_shared.h"
 #include "platform/objsrv/roles.h"
 
 namespace mr::objsrv {
 
 using namespace store_detail;
+
+// ---- index writes: each saves the entry it changes first
+
+void ModelIndex::SaveKey(const Uuid128& k) {
+  if (m_.InChangeSet()) m_.Log().SaveKey(s, k);
+}
+
+void ModelIndex::KeyPut(const Uuid128& k, std::uint32_t e) {
+  SaveKey(k);
+  s.byKey.Put(k, e, s.elems[e].kind);
+}
+
+void ModelIndex::KeyErase(const Uuid128& k) {
+  SaveKey(k);
+  s.byKey.erase(k);
+}
+
+void ModelIndex::SaveNameBucket(std::uint64_t hash) {
+  if (m_.InChangeSet()) m_.Log().SaveNameBucket(s, hash);
+}
+
+void ModelIndex::SaveKindName(std::uint64_t hash) {
+  if (m_.InChangeSet()) m_.Log().SaveKindName(s, hash);
+}
+
+void ModelIndex::SaveKindList(int k, bool whole) {
+  if (m_.InChangeSet()) m_.Log().SaveKindList(s, k, whole);
+}
+
+// ---- names and kinds
+
+void ModelIndex::NameIndexAdd(std::uint32_t e) {
+  if (m_.E(e).nameNode == xml::kNoNode) return;
+  NameIndexAdd(e, Fnv(m_.NameView(e)));
+}
+
+void ModelIndex::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
+  if (m_.E(e).nameNode == xml::kNoNode) return;
+  const std::uint64_t nameHash = NamedHash(m_.E(e).nsParent, nameFnv);
+  if (m_.deferred.on) {  // the chains of a kind and name follow at the load's end (FillLoadedTables)
+    NameEntryAdd(nameHash, e);
+    ++m_.deferred.named;
+    return;
+  }
+  const std::uint64_t kindHash = NamedHash(KindNameKey(m_.E(e).kind), nameFnv);
+  SaveNameBucket(nameHash);
+  SaveKindName(kindHash);
+  NameEntryAdd(nameHash, e);
+  auto [it, fresh] = s.byKindName.try_emplace(kindHash, std::make_pair(e, e));
+  Elem& x = m_.E(e);
+  x.knNext = kNoElem;
+  if (fresh) {
+    x.knPrev = kNoElem;
+  } else {
+    x.knPrev = it->second.second;
+    m_.E(it->second.second).knNext = e;
+    it->second.second = e;
+  }
+}
+
+void ModelIndex::NameEntryAdd(std::uint64_t nameHash, std::uint32_t e) {
+  // A key met before is read at the next question; one held once alone mixes nothing.
+  if (s.byName.EmplaceMeeting(nameHash, e) && s.mixed == ModelState::Mixed::kNo) s.mixedKeys.push_back(nameHash);
+}
+
+void ModelIndex::NameIndexRemove(std::uint32_t e) {
+  if (m_.E(e).nameNode == xml::kNoNode) return;
+  // A removal mixes nothing, but may end the mix found.
+  if (s.mixed == ModelState::Mixed::kYes) ForgetMixedTypes();
+  std::string_view name = m_.NameView(e);
+  const std::uint64_t nameHash = m_.NameHash(m_.E(e).nsParent, name);
+  const std::uint64_t kindHash = m_.NameHash(0x80000000u | static_cast<std::uint32_t>(m_.E(e).kind), name);
+  SaveNameBucket(nameHash);
+  SaveKindName(kindHash);
+  s.byName.EraseOne(nameHash, e);
+  auto it = s.byKindName.find(kindHash);
+  if (it == s.byKindName.end()) return;
+  Elem& x = m_.E(e);
+  if (x.knPrev != kNoElem) m_.E(x.knPrev).knNext = x.knNext;
+  else it->second.first = x.knNext;
+  if (x.knNext != kNoElem) m_.E(x.knNext).knPrev = x.knPrev;
+  else it->second.second = x.knPrev;
+  if (it->second.first == kNoElem) s.byKindName.erase(it);
+  x.knPrev = x.knNext = kNoElem;
+}
+
+void ModelIndex::KindIndexAdd(std::uint32_t e) {
+  int k = m_.E(e).kind;
+  if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  SaveKindList(k, false);
+  auto& v = s.byKind[static_cast<std::size_t>(k)];
+  m_.E(e).kindPos = static_cast<std::uint32_t>(v.size());
+  v.push_back(e);
+}
+
+void ModelIndex::KindIndexRemove(std::uint32_t e) {
+  int k = m_.E(e).kind;
+  if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  // Lists keep creation order (callers walk them in the server's order); deleted entries are
+  // dropped in one pass once they are many.
+  SaveKindList(k, false);
+  if (s.kindDead.size() < s.byKind.size()) s.kindDead.resize(s.byKind.size(), 0);
+  ++s.kindDead[static_cast<std::size_t>(k)];
+}
+
+const std::vector<std::uint32_t>& ModelIndex::KindList(int k) {
+  auto& v = s.byKind[static_cast<std::size_t>(k)];
+  if (s.kindDead.size() > static_cast<std::size_t>(k) && s.kindDead[static_cast<std::size_t>(k)] > 0) {
+    SaveKindList(k, true);
+    std::erase_if(v, [&](std::uint32_t e) { return !(m_.E(e).flags & kAlive); });
+    for (std::size_t i = 0; i < v.size(); ++i) m_.E(v[i]).kindPos = static_cast<std::uint32_t>(i);
+    s.kindDead[static_cast<std::size_t>(k)] = 0;
+  }
+  return v;
+}
+
+bool ModelIndex::MixedPair(std::uint32_t e, std::uint32_t other) const {
+  const Elem& x = std::as_const(m_).E(e);
+  if (!(x.flags & kAlive) || x.nameNode == xml::kNoNode || x.kind == kind::kPackage) return false;
+  const Elem& o = std::as_const(m_).E(other);
+  return other != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
+         m_.NameView(other) == m_.NameView(e);
+}
+
+bool ModelIndex::MixedTypesByScan() const {
+  // Two such elements share their name index entry's key, so only the elements of keys held
+  // more than once are read; in parts on several threads (the open of a large workspace asks).
+  std::atomic<bool> found{false};
+  const std::size_t parts = s.byName.bucket_count() / 262144 + 1;
+  com::ForPieces(parts, 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t p = from; p < to && !found.load(std::memory_order_relaxed); ++p)
+      s.byName.ForEachPairOfOneKey(
+          [&](std::uint64_t, std::uint32_t a, std::uint32_t b) {
+            if (!found.load(std::memory_order_relaxed) && (MixedPair(a, b) || MixedPair(b, a)))
+              found.store(true, std::memory_order_relaxed);
+          },
+          p, parts);
+  });
+  return found.load();
+}
+
+bool ModelIndex::MixedTypes() {
+  using Mixed = ModelState::Mixed;
+  if (s.mixed == Mixed::kNo && !s.mixedKeys.empty()) {
+    // Only the keys met when an entry was added can hold a new pair.
+    std::sort(s.mixedKeys.begin(), s.mixedKeys.end());
+    s.mixedKeys.erase(std::unique(s.mixedKeys.begin(), s.mixedKeys.end()), s.mixedKeys.end());
+    std::vector<std::uint32_t> entries;
+    for (std::uint64_t h : s.mixedKeys) {
+      entries.clear();
+      s.byName.ForEach(h, [&](std::uint32_t e) { entries.push_back(e); });
+      for (std::size_t a = 0; a < entries.size() && s.mixed == Mixed::kNo; ++a)
+        for (std::size_t b = a + 1; b < entries.size(); ++b)
+          if (MixedPair(entries[a], entries[b]) || MixedPair(entries[b], entries[a])) {
+            s.mixed = Mixed::kYes;
+            break;
+          }
+      if (s.mixed == Mixed::kYes) break;
+    }
+    s.mixedKeys.clear();
+  }
+  if (s.mixed == Mixed::kUnknown) {
+    s.mixed = MixedTypesByScan() ? Mixed::kYes : Mixed::kNo;
+    s.mixedKeys.clear();
+  }
+  return s.mixed == Mixed::kYes;
+}
 
 // ---- indexing
 
@@ -37,91 +206,6 @@ void Model::Impl::UnlinkChild(std::uint32_t e) {
   if (x.next != kNoElem) E(x.next).prev = x.prev;
   else p.lastChild = x.prev;
   x.prev = x.next = kNoElem;
-}
-
-void Model::Impl::NameIndexAdd(std::uint32_t e) {
-  if (E(e).nameNode == xml::kNoNode) return;
-  NameIndexAdd(e, Fnv(NameView(e)));
-}
-
-void Model::Impl::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
-  if (E(e).nameNode == xml::kNoNode) return;
-  const std::uint64_t nameHash = NamedHash(E(e).nsParent, nameFnv);
-  if (deferred.on) {  // the chains of a kind and name follow at the load's end (FillLoadedTables)
-    NameEntryAdd(nameHash, e);
-    ++deferred.named;
-    return;
-  }
-  const std::uint64_t kindHash = NamedHash(KindNameKey(E(e).kind), nameFnv);
-  SaveNameBucket(nameHash);
-  SaveKindName(kindHash);
-  NameEntryAdd(nameHash, e);
-  auto [it, fresh] = s.byKindName.try_emplace(kindHash, std::make_pair(e, e));
-  Elem& x = E(e);
-  x.knNext = kNoElem;
-  if (fresh) {
-    x.knPrev = kNoElem;
-  } else {
-    x.knPrev = it->second.second;
-    E(it->second.second).knNext = e;
-    it->second.second = e;
-  }
-}
-
-void Model::Impl::NameEntryAdd(std::uint64_t nameHash, std::uint32_t e) {
-  // A key met before is read at the next question; one held once alone mixes nothing.
-  if (s.byName.EmplaceMeeting(nameHash, e) && s.mixed == ModelState::Mixed::kNo) s.mixedKeys.push_back(nameHash);
-}
-
-void Model::Impl::NameIndexRemove(std::uint32_t e) {
-  if (E(e).nameNode == xml::kNoNode) return;
-  // A removal mixes nothing, but may end the mix found.
-  if (s.mixed == ModelState::Mixed::kYes) ForgetMixedTypes();
-  std::string_view name = NameView(e);
-  const std::uint64_t nameHash = NameHash(E(e).nsParent, name);
-  const std::uint64_t kindHash = NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name);
-  SaveNameBucket(nameHash);
-  SaveKindName(kindHash);
-  s.byName.EraseOne(nameHash, e);
-  auto it = s.byKindName.find(kindHash);
-  if (it == s.byKindName.end()) return;
-  Elem& x = E(e);
-  if (x.knPrev != kNoElem) E(x.knPrev).knNext = x.knNext;
-  else it->second.first = x.knNext;
-  if (x.knNext != kNoElem) E(x.knNext).knPrev = x.knPrev;
-  else it->second.second = x.knPrev;
-  if (it->second.first == kNoElem) s.byKindName.erase(it);
-  x.knPrev = x.knNext = kNoElem;
-}
-
-void Model::Impl::KindIndexAdd(std::uint32_t e) {
-  int k = E(e).kind;
-  if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
-  SaveKindList(k, false);
-  auto& v = s.byKind[static_cast<std::size_t>(k)];
-  E(e).kindPos = static_cast<std::uint32_t>(v.size());
-  v.push_back(e);
-}
-
-void Model::Impl::KindIndexRemove(std::uint32_t e) {
-  int k = E(e).kind;
-  if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
-  // Lists keep creation order (callers walk them in the server's order); deleted entries are
-  // dropped in one pass once they are many.
-  SaveKindList(k, false);
-  if (s.kindDead.size() < s.byKind.size()) s.kindDead.resize(s.byKind.size(), 0);
-  ++s.kindDead[static_cast<std::size_t>(k)];
-}
-
-const std::vector<std::uint32_t>& Model::Impl::KindList(int k) {
-  auto& v = s.byKind[static_cast<std::size_t>(k)];
-  if (s.kindDead.size() > static_cast<std::size_t>(k) && s.kindDead[static_cast<std::size_t>(k)] > 0) {
-    SaveKindList(k, true);
-    std::erase_if(v, [&](std::uint32_t e) { return !(E(e).flags & kAlive); });
-    for (std::size_t i = 0; i < v.size(); ++i) E(v[i]).kindPos = static_cast<std::uint32_t>(i);
-    s.kindDead[static_cast<std::size_t>(k)] = 0;
-  }
-  return v;
 }
 
 std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
@@ -691,228 +775,6 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
   load.doc = kNoElem;
   load.base = 0;
   loading = wasLoading;
-}
-
-namespace {
-// While e's document is indexed by a load: the running hash of e's path (PathHash without its
-// mix); else nullptr.
-const std::uint64_t* LoadedPathHash(const Model::Impl& m, std::uint32_t e) {
-  const std::uint32_t named = m.E(e).flags & kFacet ? m.E(e).nsParent : e;
-  const auto& load = m.load;
-  const bool known = load.doc == m.E(named).doc && named >= load.base && named - load.base < load.paths.size();
-  return known ? &load.paths[named - load.base].path : nullptr;
-}
-// Walks reference paths from the root segment by segment as FindPath does (an empty segment
-// fails, a "/" at the end ends the walk). Paths walked one after the other share heads
-// ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head it shares with
-// the one before; no element may change between walks.
-class PrefixPathWalk {
- public:
-  // The element the path names, or kNoElem.
-  template <class FindChildFn>
-  std::uint32_t Walk(std::string_view path, const FindChildFn& findChild) {
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    const std::size_t common = static_cast<std::size_t>(
-        std::mismatch(path.begin(), path.end(), last_.begin(), last_.end()).first - path.begin());
-    std::size_t keep = 0;
-    while (keep < steps_.size() && steps_[keep].first <= common &&
-           (steps_[keep].first == path.size() || path[steps_[keep].first] == '/'))
-      ++keep;
-    steps_.resize(keep);
-    std::uint32_t cur = keep ? steps_.back().second : 0;
-    std::size_t pos = keep ? steps_.back().first + 1 : 0;
-    bool ok = !path.empty();
-    while (ok && pos < path.size()) {
-      const std::size_t slash = path.find('/', pos);
-      const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
-      cur = end > pos ? findChild(cur, path.substr(pos, end - pos)) : kNoElem;
-      if (cur == kNoElem) {
-        ok = false;
-        break;
-      }
-      steps_.emplace_back(end, cur);
-      pos = end + 1;
-    }
-    last_.assign(path.data(), path.size());
-    return ok ? cur : kNoElem;
-  }
-
- private:
-  std::string last_;
-  std::vector<std::pair<std::size_t, std::uint32_t>> steps_;  // end of a segment in last_, element reached
-};
-
-}  // namespace
-
-void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
-  for (std::size_t i = 0; i < newElems.size(); ++i) {
-    // The bucket a later element's path falls in, when a load already knows its hash.
-    if (i + kPrefetchAhead < newElems.size() && !s.unresolved.empty())
-      if (const std::uint64_t* h = LoadedPathHash(*this, newElems[i + kPrefetchAhead])) s.unresolved.Prefetch(Mix(*h));
-    ResolvePending(newElems[i]);
-  }
-  // References that name elements already there, found as FindPath finds them. Their paths
-  // share heads ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head
-  // it shares with the one before (no element changes meanwhile).
-  std::string scratch;
-  PrefixPathWalk walk;
-  const auto findChild = [this](std::uint32_t parent, std::string_view name) { return FindChild(parent, name); };
-  for (std::uint32_t r : newRefs) {
-    if (R(r).target != kNoElem) continue;
-    // it may have been resolved by ResolvePending (then it is out of the bucket)
-    const std::uint32_t cur = walk.Walk(TrimmedText(Tree(R(r).doc), R(r).node, &scratch), findChild);
-    if (cur != kNoElem) {
-      RefDetach(r);
-      RefSetTarget(r, cur);
-    }
-  }
-}
-
-// What resolving after each document of the load (ResolveNew) gives, worked out for all the
-// references at once. After document d, an element e of it resolves the references still
-// unresolved whose text is e's path (in the order the elements were made), then d's own
-// references still unresolved are looked up by path among the elements made so far. So a
-// reference of d goes to
-//   the first element of d or a later document whose path is its text, when that one is of d;
-//   else to what the look-up finds among the elements up to d's last;
-//   else to that first element of a later document (or stays unresolved).
-// The referrer list of an element (newest first) then holds the references the look-up gave it,
-// newest first, and after them those its path gave it, in the order they were made; a bucket of
-// unresolved references holds them newest first.
-void Model::Impl::ResolveLoadedTargets() {
-  auto& paths = deferred.paths;
-  if (paths.size() < (std::size_t{1} << 16)) {
-    std::sort(paths.begin(), paths.end());  // by hash and element
-  } else {
-    // Sorted by hash and element: moved in place into runs by the hash's top bits (each entry
-    // swapped straight into its run, so no second array of them is made), each run then sorted
-    // on its own thread.
-    constexpr int kBits = 8;
-    const auto runOf = [](const std::pair<std::uint64_t, std::uint32_t>& p) { return static_cast<std::size_t>(p.first >> (64 - kBits)); };
-    std::vector<std::size_t> start((1u << kBits) + 1, 0);
-    for (const auto& p : paths) ++start[runOf(p) + 1];
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    std::vector<std::size_t> at(start.begin(), start.end() - 1);
-    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-      while (at[b] < start[b + 1]) {
-        auto p = paths[at[b]];
-        for (std::size_t d = runOf(p); d != b; d = runOf(p)) std::swap(p, paths[at[d]++]);
-        paths[at[b]++] = p;
-      }
-    }
-    com::ForPieces(std::size_t{1} << kBits, 2, [&](std::size_t from, std::size_t to) {
-      for (std::size_t b = from; b < to; ++b)
-        std::sort(paths.begin() + static_cast<std::ptrdiff_t>(start[b]), paths.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
-    });
-  }
-  // Where the paths of each value of a hash's top bits begin, so that a search looks among
-  // those few only (a few hundred at most in a small load, a few dozen in a large one).
-  const int headBits = paths.size() < (std::size_t{1} << 16) ? 8 : 16;
-  std::vector<std::uint32_t> headFrom((std::size_t{1} << headBits) + 1, 0);
-  for (const auto& p : paths) ++headFrom[(p.first >> (64 - headBits)) + 1];
-  for (std::size_t b = 1; b < headFrom.size(); ++b) headFrom[b] += headFrom[b - 1];
-  // Each reference's target goes into its record, and whether its target's path gave it (else
-  // the look-up) into its next link, which LinkLoadedReferrers reads before it links them.
-  const std::size_t n = s.refs.size();
-  const auto findChild = [this](std::uint32_t parent, std::string_view name) { return FindChild(parent, name); };
-  com::ForPieces(n, 4096, [&](std::size_t from, std::size_t to) {
-    std::string scratch;
-    PrefixPathWalk walk;
-    for (std::size_t r = from; r < to; ++r) {
-      RefRec& x = s.refs[r];
-      if (!x.alive) continue;
-      const std::uint32_t begin = deferred.elemBegin[x.doc], end = deferred.elemEnd[x.doc];
-      const std::string_view text = TrimmedText(Tree(x.doc), x.node, &scratch);
-      std::uint32_t named = kNoElem;  // the first element from x's document on whose path is text
-      const std::size_t head = x.pathHash >> (64 - headBits);
-      const auto headEnd = paths.begin() + headFrom[head + 1];
-      auto it = std::lower_bound(paths.begin() + headFrom[head], headEnd, std::make_pair(x.pathHash, begin));
-      for (; it != headEnd && it->first == x.pathHash; ++it) {
-        if (PathIs(it->second, text)) {
-          named = it->second;
-          break;
-        }
-      }
-      x.target = kNoElem;
-      x.nextT = kNoElem;
-      if (named != kNoElem && named < end) {
-        x.target = named;
-        x.nextT = kByPath;
-        continue;
-      }
-      const std::uint32_t cur = walk.Walk(text, findChild);
-      // The look-up then saw only the elements up to the document's last: an element's parents
-      // were made before it, and of names repeated the first made is found.
-      if (cur != kNoElem && cur < end) {
-        x.target = cur;
-      } else if (named != kNoElem) {
-        x.target = named;
-        x.nextT = kByPath;
-      }
-    }
-  });
-  deferred = DeferredResolution();
-}
-
-void Model::Impl::LinkLoadedReferrers() {
-  // Linked in the order the references were made: those of the look-up go to the head of their
-  // target's list, those of a path to its tail. While they are linked, the head's previous
-  // link names the list's tail (no array of tails beside the records); then it is cleared.
-  const std::size_t n = s.refs.size();
-  for (std::uint32_t r = 0; r < n; ++r) {
-    RefRec& x = s.refs[r];
-    if (!x.alive) continue;
-    const std::uint32_t t = x.target;
-    const bool byPath = x.nextT == kByPath;
-    if (t == kNoElem) {
-      RefMakeUnresolved(r, x.pathHash);
-      continue;
-    }
-    Elem& e = s.elems[t];
-    const std::uint32_t head = e.firstReferrer;
-    if (head == kNoElem) {
-      x.prevT = r;
-      x.nextT = kNoElem;
-      e.firstReferrer = r;
-    } else if (!byPath) {
-      x.prevT = s.refs[head].prevT;
-      x.nextT = head;
-      s.refs[head].prevT = r;
-      e.firstReferrer = r;
-    } else {
-      const std::uint32_t tail = s.refs[head].prevT;
-      s.refs[tail].nextT = r;
-      x.prevT = tail;
-      x.nextT = kNoElem;
-      s.refs[head].prevT = r;
-    }
-  }
-  for (std::uint32_t r = 0; r < n; ++r) {
-    RefRec& x = s.refs[r];
-    if (x.alive && x.target != kNoElem && s.elems[x.target].firstReferrer == r) x.prevT = kNoElem;
-  }
-}
-
-// Unresolved references whose path names e now resolve to it (e only, not its subtree: the
-// callers pass every new or renamed element).
-void Model::Impl::ResolvePending(std::uint32_t e) {
-  if (s.unresolved.empty()) return;
-  // While a load indexes e's document, the hash of e's path is known.
-  const std::uint64_t* known = LoadedPathHash(*this, e);
-  auto it = s.unresolved.find(known ? Mix(*known) : PathHash(PathUtf8(e)));
-  if (it == s.unresolved.end()) return;
-  const std::string path = PathUtf8(e);
-  std::vector<std::uint32_t> hits;
-  std::string scratch;
-  for (std::uint32_t r = it->second; r != kNoElem; r = R(r).nextT)
-    if (TrimmedText(Tree(R(r).doc), R(r).node, &scratch) == path) hits.push_back(r);
-  for (std::uint32_t r : hits) {
-    RefDetach(r);
-    RefSetTarget(r, e);
-    PendingEvent ev{PendingEvent::Resolved, R(r).owner, Prop::Count_, QString::fromUtf8(path)};
-    ev.to = e;
-    Queue(std::move(ev));
-  }
 }
 
 }  // namespace mr::objsrv

@@ -315,58 +315,6 @@ HRESULT Model::CreatePortInstance(IElement* port, IElement* prototype, ComPtr<IP
   return S_OK;
 }
 
-bool Model::Impl::MixedPair(std::uint32_t e, std::uint32_t other) const {
-  const Elem& x = E(e);
-  if (!(x.flags & kAlive) || x.nameNode == xml::kNoNode || x.kind == kind::kPackage) return false;
-  const Elem& o = E(other);
-  return other != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
-         NameView(other) == NameView(e);
-}
-
-bool Model::Impl::MixedTypesByScan() const {
-  // Two such elements share their name index entry's key, so only the elements of keys held
-  // more than once are read; in parts on several threads (the open of a large workspace asks).
-  std::atomic<bool> found{false};
-  const std::size_t parts = s.byName.bucket_count() / 262144 + 1;
-  com::ForPieces(parts, 1, [&](std::size_t from, std::size_t to) {
-    for (std::size_t p = from; p < to && !found.load(std::memory_order_relaxed); ++p)
-      s.byName.ForEachPairOfOneKey(
-          [&](std::uint64_t, std::uint32_t a, std::uint32_t b) {
-            if (!found.load(std::memory_order_relaxed) && (MixedPair(a, b) || MixedPair(b, a)))
-              found.store(true, std::memory_order_relaxed);
-          },
-          p, parts);
-  });
-  return found.load();
-}
-
-bool Model::Impl::MixedTypes() {
-  using Mixed = ModelState::Mixed;
-  if (s.mixed == Mixed::kNo && !s.mixedKeys.empty()) {
-    // Only the keys met when an entry was added can hold a new pair.
-    std::sort(s.mixedKeys.begin(), s.mixedKeys.end());
-    s.mixedKeys.erase(std::unique(s.mixedKeys.begin(), s.mixedKeys.end()), s.mixedKeys.end());
-    std::vector<std::uint32_t> entries;
-    for (std::uint64_t h : s.mixedKeys) {
-      entries.clear();
-      s.byName.ForEach(h, [&](std::uint32_t e) { entries.push_back(e); });
-      for (std::size_t a = 0; a < entries.size() && s.mixed == Mixed::kNo; ++a)
-        for (std::size_t b = a + 1; b < entries.size(); ++b)
-          if (MixedPair(entries[a], entries[b]) || MixedPair(entries[b], entries[a])) {
-            s.mixed = Mixed::kYes;
-            break;
-          }
-      if (s.mixed == Mixed::kYes) break;
-    }
-    s.mixedKeys.clear();
-  }
-  if (s.mixed == Mixed::kUnknown) {
-    s.mixed = MixedTypesByScan() ? Mixed::kYes : Mixed::kNo;
-    s.mixedKeys.clear();
-  }
-  return s.mixed == Mixed::kYes;
-}
-
 HRESULT Model::GetMixedTypeFlag(VARIANT_BOOL* out) {
   if (!out) return E_POINTER;
   // x (no package) and o of another kind in another file, at one path.

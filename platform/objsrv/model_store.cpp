@@ -1,4 +1,5 @@
-// Element records, their identity (keys), names and paths, and references of a model; the index is in model_index.cpp.
+// Element records, their identity (keys), names and paths of a model; the index is in
+// model_index.cpp, the references in reference_resolver.cpp.
 #include <QRandomGenerator>
 
 #include <array>
@@ -25,50 +26,8 @@ Model::Impl::Impl(Model* owner) : self(owner) {
   s.settings = std::make_shared<xml::DocTree>();
 }
 
-void Model::Impl::SaveKey(const Uuid128& k) {
-  if (InChangeSet()) Log().SaveKey(s, k);
-}
-
-void Model::Impl::KeyPut(const Uuid128& k, std::uint32_t e) {
-  SaveKey(k);
-  s.byKey.Put(k, e, s.elems[e].kind);
-}
-
-void Model::Impl::KeyErase(const Uuid128& k) {
-  SaveKey(k);
-  s.byKey.erase(k);
-}
-
-void Model::Impl::RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r) {
-  std::uint64_t k = NodeKey(doc, node);
-  if (InChangeSet()) Log().SaveRefNode(s, k);
-  s.refByNode[k] = r;
-}
-
-void Model::Impl::RefNodeErase(std::uint32_t doc, xml::NodeId node) {
-  std::uint64_t k = NodeKey(doc, node);
-  if (InChangeSet()) Log().SaveRefNode(s, k);
-  s.refByNode.erase(k);
-}
-
-void Model::Impl::SaveNameBucket(std::uint64_t hash) {
-  if (InChangeSet()) Log().SaveNameBucket(s, hash);
-}
-
-void Model::Impl::SaveKindName(std::uint64_t hash) {
-  if (InChangeSet()) Log().SaveKindName(s, hash);
-}
-
-void Model::Impl::SaveUnresolved(std::uint64_t hash) {
-  if (InChangeSet()) Log().SaveUnresolved(s, hash);
-}
-
 void Model::Impl::SaveFragments(std::uint32_t e) {
   if (InChangeSet()) Log().SaveFragments(s, e);
-}
-
-void Model::Impl::SaveKindList(int k, bool whole) {
-  if (InChangeSet()) Log().SaveKindList(s, k, whole);
 }
 
 // ---- identity
@@ -405,33 +364,6 @@ void Model::Impl::ModelChildren(std::uint32_t e, int kind, std::vector<std::uint
   if (kind >= 0 && E(e).detail != kNoElem && E(E(e).detail).kind == kind) out->push_back(E(e).detail);
 }
 
-// ---- references
-
-std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node) {
-  std::string scratch;
-  return NewRef(owner, doc, node, PathHash(TrimmedText(Tree(doc), node, &scratch)));
-}
-
-std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node, std::uint64_t pathHash) {
-  auto r = static_cast<std::uint32_t>(s.refs.size());
-  s.refs.emplace_back();
-  RefRec& x = s.refs.back();
-  x.owner = owner;
-  x.doc = doc;
-  x.node = node;
-  x.alive = true;
-  x.nextOut = E(owner).firstOutRef;
-  if (x.nextOut != kNoElem) R(x.nextOut).prevOut = r;
-  E(owner).firstOutRef = r;
-  if (deferred.on) {
-    x.pathHash = pathHash;  // resolved or made unresolved at the load's end (ResolveLoadedTargets), put by node by FillLoadedTables
-  } else {
-    RefNodePut(doc, node, r);
-    RefMakeUnresolved(r, pathHash);
-  }
-  return r;
-}
-
 // The tables a load into an empty model leaves to its end, filled on several threads: the
 // chains of a kind and name (in the order the elements were made, as NameIndexAdd makes them)
 // and the references by node. Nothing of the load looks them up before.
@@ -471,76 +403,6 @@ void Model::Impl::FillLoadedTables(std::size_t named) {
         return true;
       },
       [](std::size_t r, std::uint32_t& at, bool) { at = static_cast<std::uint32_t>(r); }, run);
-}
-
-std::string Model::Impl::RefText(std::uint32_t r) const {
-  const RefRec& x = R(r);
-  return std::string(Trim(Tree(x.doc).ElementText(x.node)));
-}
-
-std::uint32_t Model::Impl::RefAt(std::uint32_t doc, xml::NodeId node) const {
-  auto it = s.refByNode.find((static_cast<std::uint64_t>(doc) << 32) | node);
-  return it == s.refByNode.end() ? kNoElem : it->second;
-}
-
-void Model::Impl::RefSetTarget(std::uint32_t r, std::uint32_t target) {
-  RefRec& x = R(r);
-  x.target = target;
-  x.prevT = kNoElem;
-  x.nextT = E(target).firstReferrer;
-  if (x.nextT != kNoElem) R(x.nextT).prevT = r;
-  E(target).firstReferrer = r;
-}
-
-void Model::Impl::RefMakeUnresolved(std::uint32_t r) {
-  std::string scratch;
-  RefMakeUnresolved(r, PathHash(TrimmedText(Tree(R(r).doc), R(r).node, &scratch)));
-}
-
-void Model::Impl::RefMakeUnresolved(std::uint32_t r, std::uint64_t pathHash) {
-  RefRec& x = R(r);
-  x.target = kNoElem;
-  x.pathHash = pathHash;
-  x.prevT = kNoElem;
-  SaveUnresolved(x.pathHash);
-  auto [it, inserted] = s.unresolved.try_emplace(x.pathHash, r);
-  if (inserted) {
-    x.nextT = kNoElem;
-  } else {
-    x.nextT = it->second;
-    R(it->second).prevT = r;
-    it->second = r;
-  }
-}
-
-void Model::Impl::RefDetach(std::uint32_t r) {
-  RefRec& x = R(r);
-  if (x.prevT != kNoElem) {
-    R(x.prevT).nextT = x.nextT;
-  } else if (x.target != kNoElem) {
-    E(x.target).firstReferrer = x.nextT;
-  } else {
-    SaveUnresolved(x.pathHash);
-    auto it = s.unresolved.find(x.pathHash);
-    if (it != s.unresolved.end()) {
-      if (x.nextT == kNoElem) s.unresolved.erase(it);
-      else it->second = x.nextT;
-    }
-  }
-  if (x.nextT != kNoElem) R(x.nextT).prevT = x.prevT;
-  x.prevT = x.nextT = kNoElem;
-  x.target = kNoElem;
-}
-
-void Model::Impl::RefRemove(std::uint32_t r) {
-  RefDetach(r);
-  RefRec& x = R(r);
-  if (x.prevOut != kNoElem) R(x.prevOut).nextOut = x.nextOut;
-  else E(x.owner).firstOutRef = x.nextOut;
-  if (x.nextOut != kNoElem) R(x.nextOut).prevOut = x.prevOut;
-  x.prevOut = x.nextOut = kNoElem;
-  RefNodeErase(x.doc, x.node);
-  x.alive = false;
 }
 
 }  // namespace mr::objsrv

@@ -1,0 +1,348 @@
+// References of a model: their records, target lists and unresolved buckets, and what resolves
+// them as elements and references come.
+#include "platform/objsrv/reference_resolver.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/com/for_pieces.h"
+#include "platform/objsrv/model_store_shared.h"
+
+namespace mr::objsrv {
+
+using namespace store_detail;
+
+void ReferenceResolver::RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r) {
+  std::uint64_t k = NodeKey(doc, node);
+  if (m_.InChangeSet()) m_.Log().SaveRefNode(s, k);
+  s.refByNode[k] = r;
+}
+
+void ReferenceResolver::RefNodeErase(std::uint32_t doc, xml::NodeId node) {
+  std::uint64_t k = NodeKey(doc, node);
+  if (m_.InChangeSet()) m_.Log().SaveRefNode(s, k);
+  s.refByNode.erase(k);
+}
+
+void ReferenceResolver::SaveUnresolved(std::uint64_t hash) {
+  if (m_.InChangeSet()) m_.Log().SaveUnresolved(s, hash);
+}
+
+std::uint32_t ReferenceResolver::NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node) {
+  std::string scratch;
+  return NewRef(owner, doc, node, m_.PathHash(TrimmedText(m_.Tree(doc), node, &scratch)));
+}
+
+std::uint32_t ReferenceResolver::NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node, std::uint64_t pathHash) {
+  auto r = static_cast<std::uint32_t>(s.refs.size());
+  s.refs.emplace_back();
+  RefRec& x = s.refs.back();
+  x.owner = owner;
+  x.doc = doc;
+  x.node = node;
+  x.alive = true;
+  x.nextOut = m_.E(owner).firstOutRef;
+  if (x.nextOut != kNoElem) m_.R(x.nextOut).prevOut = r;
+  m_.E(owner).firstOutRef = r;
+  if (m_.deferred.on) {
+    x.pathHash = pathHash;  // resolved or made unresolved at the load's end (ResolveLoadedTargets), put by node by FillLoadedTables
+  } else {
+    RefNodePut(doc, node, r);
+    RefMakeUnresolved(r, pathHash);
+  }
+  return r;
+}
+
+std::string ReferenceResolver::RefText(std::uint32_t r) const {
+  const RefRec& x = s.refs[r];
+  return std::string(Trim(m_.Tree(x.doc).ElementText(x.node)));
+}
+
+std::uint32_t ReferenceResolver::RefAt(std::uint32_t doc, xml::NodeId node) const {
+  auto it = s.refByNode.find((static_cast<std::uint64_t>(doc) << 32) | node);
+  return it == s.refByNode.end() ? kNoElem : it->second;
+}
+
+void ReferenceResolver::RefSetTarget(std::uint32_t r, std::uint32_t target) {
+  RefRec& x = m_.R(r);
+  x.target = target;
+  x.prevT = kNoElem;
+  x.nextT = m_.E(target).firstReferrer;
+  if (x.nextT != kNoElem) m_.R(x.nextT).prevT = r;
+  m_.E(target).firstReferrer = r;
+}
+
+void ReferenceResolver::RefMakeUnresolved(std::uint32_t r) {
+  std::string scratch;
+  RefMakeUnresolved(r, m_.PathHash(TrimmedText(m_.Tree(m_.R(r).doc), m_.R(r).node, &scratch)));
+}
+
+void ReferenceResolver::RefMakeUnresolved(std::uint32_t r, std::uint64_t pathHash) {
+  RefRec& x = m_.R(r);
+  x.target = kNoElem;
+  x.pathHash = pathHash;
+  x.prevT = kNoElem;
+  SaveUnresolved(x.pathHash);
+  auto [it, inserted] = s.unresolved.try_emplace(x.pathHash, r);
+  if (inserted) {
+    x.nextT = kNoElem;
+  } else {
+    x.nextT = it->second;
+    m_.R(it->second).prevT = r;
+    it->second = r;
+  }
+}
+
+void ReferenceResolver::RefDetach(std::uint32_t r) {
+  RefRec& x = m_.R(r);
+  if (x.prevT != kNoElem) {
+    m_.R(x.prevT).nextT = x.nextT;
+  } else if (x.target != kNoElem) {
+    m_.E(x.target).firstReferrer = x.nextT;
+  } else {
+    SaveUnresolved(x.pathHash);
+    auto it = s.unresolved.find(x.pathHash);
+    if (it != s.unresolved.end()) {
+      if (x.nextT == kNoElem) s.unresolved.erase(it);
+      else it->second = x.nextT;
+    }
+  }
+  if (x.nextT != kNoElem) m_.R(x.nextT).prevT = x.prevT;
+  x.prevT = x.nextT = kNoElem;
+  x.target = kNoElem;
+}
+
+void ReferenceResolver::RefRemove(std::uint32_t r) {
+  RefDetach(r);
+  RefRec& x = m_.R(r);
+  if (x.prevOut != kNoElem) m_.R(x.prevOut).nextOut = x.nextOut;
+  else m_.E(x.owner).firstOutRef = x.nextOut;
+  if (x.nextOut != kNoElem) m_.R(x.nextOut).prevOut = x.prevOut;
+  x.prevOut = x.nextOut = kNoElem;
+  RefNodeErase(x.doc, x.node);
+  x.alive = false;
+}
+
+namespace {
+// While e's document is indexed by a load: the running hash of e's path (PathHash without its
+// mix); else nullptr.
+const std::uint64_t* LoadedPathHash(const Model::Impl& m, std::uint32_t e) {
+  const std::uint32_t named = m.E(e).flags & kFacet ? m.E(e).nsParent : e;
+  const auto& load = m.load;
+  const bool known = load.doc == m.E(named).doc && named >= load.base && named - load.base < load.paths.size();
+  return known ? &load.paths[named - load.base].path : nullptr;
+}
+// Walks reference paths from the root segment by segment as FindPath does (an empty segment
+// fails, a "/" at the end ends the walk). Paths walked one after the other share heads
+// ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head it shares with
+// the one before; no element may change between walks.
+class PrefixPathWalk {
+ public:
+  // The element the path names, or kNoElem.
+  template <class FindChildFn>
+  std::uint32_t Walk(std::string_view path, const FindChildFn& findChild) {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(path.begin(), path.end(), last_.begin(), last_.end()).first - path.begin());
+    std::size_t keep = 0;
+    while (keep < steps_.size() && steps_[keep].first <= common &&
+           (steps_[keep].first == path.size() || path[steps_[keep].first] == '/'))
+      ++keep;
+    steps_.resize(keep);
+    std::uint32_t cur = keep ? steps_.back().second : 0;
+    std::size_t pos = keep ? steps_.back().first + 1 : 0;
+    bool ok = !path.empty();
+    while (ok && pos < path.size()) {
+      const std::size_t slash = path.find('/', pos);
+      const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+      cur = end > pos ? findChild(cur, path.substr(pos, end - pos)) : kNoElem;
+      if (cur == kNoElem) {
+        ok = false;
+        break;
+      }
+      steps_.emplace_back(end, cur);
+      pos = end + 1;
+    }
+    last_.assign(path.data(), path.size());
+    return ok ? cur : kNoElem;
+  }
+
+ private:
+  std::string last_;
+  std::vector<std::pair<std::size_t, std::uint32_t>> steps_;  // end of a segment in last_, element reached
+};
+
+}  // namespace
+
+void ReferenceResolver::ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
+  for (std::size_t i = 0; i < newElems.size(); ++i) {
+    // The bucket a later element's path falls in, when a load already knows its hash.
+    if (i + kPrefetchAhead < newElems.size() && !s.unresolved.empty())
+      if (const std::uint64_t* h = LoadedPathHash(m_, newElems[i + kPrefetchAhead])) s.unresolved.Prefetch(Mix(*h));
+    ResolvePending(newElems[i]);
+  }
+  // References that name elements already there, found as FindPath finds them. Their paths
+  // share heads ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head
+  // it shares with the one before (no element changes meanwhile).
+  std::string scratch;
+  PrefixPathWalk walk;
+  const auto findChild = [this](std::uint32_t parent, std::string_view name) { return m_.FindChild(parent, name); };
+  for (std::uint32_t r : newRefs) {
+    if (m_.R(r).target != kNoElem) continue;
+    // it may have been resolved by ResolvePending (then it is out of the bucket)
+    const std::uint32_t cur = walk.Walk(TrimmedText(m_.Tree(m_.R(r).doc), m_.R(r).node, &scratch), findChild);
+    if (cur != kNoElem) {
+      RefDetach(r);
+      RefSetTarget(r, cur);
+    }
+  }
+}
+
+// What resolving after each document of the load (ResolveNew) gives, worked out for all the
+// references at once. After document d, an element e of it resolves the references still
+// unresolved whose text is e's path (in the order the elements were made), then d's own
+// references still unresolved are looked up by path among the elements made so far. So a
+// reference of d goes to
+//   the first element of d or a later document whose path is its text, when that one is of d;
+//   else to what the look-up finds among the elements up to d's last;
+//   else to that first element of a later document (or stays unresolved).
+// The referrer list of an element (newest first) then holds the references the look-up gave it,
+// newest first, and after them those its path gave it, in the order they were made; a bucket of
+// unresolved references holds them newest first.
+void ReferenceResolver::ResolveLoadedTargets() {
+  auto& paths = m_.deferred.paths;
+  if (paths.size() < (std::size_t{1} << 16)) {
+    std::sort(paths.begin(), paths.end());  // by hash and element
+  } else {
+    // Sorted by hash and element: moved in place into runs by the hash's top bits (each entry
+    // swapped straight into its run, so no second array of them is made), each run then sorted
+    // on its own thread.
+    constexpr int kBits = 8;
+    const auto runOf = [](const std::pair<std::uint64_t, std::uint32_t>& p) { return static_cast<std::size_t>(p.first >> (64 - kBits)); };
+    std::vector<std::size_t> start((1u << kBits) + 1, 0);
+    for (const auto& p : paths) ++start[runOf(p) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<std::size_t> at(start.begin(), start.end() - 1);
+    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+      while (at[b] < start[b + 1]) {
+        auto p = paths[at[b]];
+        for (std::size_t d = runOf(p); d != b; d = runOf(p)) std::swap(p, paths[at[d]++]);
+        paths[at[b]++] = p;
+      }
+    }
+    com::ForPieces(std::size_t{1} << kBits, 2, [&](std::size_t from, std::size_t to) {
+      for (std::size_t b = from; b < to; ++b)
+        std::sort(paths.begin() + static_cast<std::ptrdiff_t>(start[b]), paths.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+    });
+  }
+  // Where the paths of each value of a hash's top bits begin, so that a search looks among
+  // those few only (a few hundred at most in a small load, a few dozen in a large one).
+  const int headBits = paths.size() < (std::size_t{1} << 16) ? 8 : 16;
+  std::vector<std::uint32_t> headFrom((std::size_t{1} << headBits) + 1, 0);
+  for (const auto& p : paths) ++headFrom[(p.first >> (64 - headBits)) + 1];
+  for (std::size_t b = 1; b < headFrom.size(); ++b) headFrom[b] += headFrom[b - 1];
+  // Each reference's target goes into its record, and whether its target's path gave it (else
+  // the look-up) into its next link, which LinkLoadedReferrers reads before it links them.
+  const std::size_t n = s.refs.size();
+  const auto findChild = [this](std::uint32_t parent, std::string_view name) { return m_.FindChild(parent, name); };
+  com::ForPieces(n, 4096, [&](std::size_t from, std::size_t to) {
+    std::string scratch;
+    PrefixPathWalk walk;
+    for (std::size_t r = from; r < to; ++r) {
+      RefRec& x = s.refs[r];
+      if (!x.alive) continue;
+      const std::uint32_t begin = m_.deferred.elemBegin[x.doc], end = m_.deferred.elemEnd[x.doc];
+      const std::string_view text = TrimmedText(m_.Tree(x.doc), x.node, &scratch);
+      std::uint32_t named = kNoElem;  // the first element from x's document on whose path is text
+      const std::size_t head = x.pathHash >> (64 - headBits);
+      const auto headEnd = paths.begin() + headFrom[head + 1];
+      auto it = std::lower_bound(paths.begin() + headFrom[head], headEnd, std::make_pair(x.pathHash, begin));
+      for (; it != headEnd && it->first == x.pathHash; ++it) {
+        if (m_.PathIs(it->second, text)) {
+          named = it->second;
+          break;
+        }
+      }
+      x.target = kNoElem;
+      x.nextT = kNoElem;
+      if (named != kNoElem && named < end) {
+        x.target = named;
+        x.nextT = kByPath;
+        continue;
+      }
+      const std::uint32_t cur = walk.Walk(text, findChild);
+      // The look-up then saw only the elements up to the document's last: an element's parents
+      // were made before it, and of names repeated the first made is found.
+      if (cur != kNoElem && cur < end) {
+        x.target = cur;
+      } else if (named != kNoElem) {
+        x.target = named;
+        x.nextT = kByPath;
+      }
+    }
+  });
+  m_.deferred = Model::Impl::DeferredResolution();
+}
+
+void ReferenceResolver::LinkLoadedReferrers() {
+  // Linked in the order the references were made: those of the look-up go to the head of their
+  // target's list, those of a path to its tail. While they are linked, the head's previous
+  // link names the list's tail (no array of tails beside the records); then it is cleared.
+  const std::size_t n = s.refs.size();
+  for (std::uint32_t r = 0; r < n; ++r) {
+    RefRec& x = s.refs[r];
+    if (!x.alive) continue;
+    const std::uint32_t t = x.target;
+    const bool byPath = x.nextT == kByPath;
+    if (t == kNoElem) {
+      RefMakeUnresolved(r, x.pathHash);
+      continue;
+    }
+    Elem& e = s.elems[t];
+    const std::uint32_t head = e.firstReferrer;
+    if (head == kNoElem) {
+      x.prevT = r;
+      x.nextT = kNoElem;
+      e.firstReferrer = r;
+    } else if (!byPath) {
+      x.prevT = s.refs[head].prevT;
+      x.nextT = head;
+      s.refs[head].prevT = r;
+      e.firstReferrer = r;
+    } else {
+      const std::uint32_t tail = s.refs[head].prevT;
+      s.refs[tail].nextT = r;
+      x.prevT = tail;
+      x.nextT = kNoElem;
+      s.refs[head].prevT = r;
+    }
+  }
+  for (std::uint32_t r = 0; r < n; ++r) {
+    RefRec& x = s.refs[r];
+    if (x.alive && x.target != kNoElem && s.elems[x.target].firstReferrer == r) x.prevT = kNoElem;
+  }
+}
+
+// Unresolved references whose path names e now resolve to it (e only, not its subtree: the
+// callers pass every new or renamed element).
+void ReferenceResolver::ResolvePending(std::uint32_t e) {
+  if (s.unresolved.empty()) return;
+  // While a load indexes e's document, the hash of e's path is known.
+  const std::uint64_t* known = LoadedPathHash(m_, e);
+  auto it = s.unresolved.find(known ? Mix(*known) : m_.PathHash(m_.PathUtf8(e)));
+  if (it == s.unresolved.end()) return;
+  const std::string path = m_.PathUtf8(e);
+  std::vector<std::uint32_t> hits;
+  std::string scratch;
+  for (std::uint32_t r = it->second; r != kNoElem; r = m_.R(r).nextT)
+    if (TrimmedText(m_.Tree(m_.R(r).doc), m_.R(r).node, &scratch) == path) hits.push_back(r);
+  for (std::uint32_t r : hits) {
+    RefDetach(r);
+    RefSetTarget(r, e);
+    PendingEvent ev{PendingEvent::Resolved, m_.R(r).owner, Prop::Count_, QString::fromUtf8(path)};
+    ev.to = e;
+    m_.Queue(std::move(ev));
+  }
+}
+
+}  // namespace mr::objsrv
