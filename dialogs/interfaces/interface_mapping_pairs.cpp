@@ -38,6 +38,7 @@
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
 namespace ctl = interface_mapping_ctl;
 
 // ---- the element pairs: two views of two trees ------------------------------------------------

@@ -219,7 +219,7 @@ void VNVBlockDescriptorMappingPropPageOf<Page>::OnAddMapping() {
   VNVDataMappingDlgData* mapping;
   if (!IsCommandEnabled(mctl::kAddMapping) || !Selected(&node, &mapping)) return;
   VSmartPtr<VNVDescriptorMappingDlgData> hold(node);
-  ElementPtr port, element;
+  VDialogData::ElementPtr port, element;
   {
     VSelectNVDataElementDlg dialog(node, this);
     if (dialog.DoModal() != IDOK) return;

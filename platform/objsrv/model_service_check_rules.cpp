@@ -546,7 +546,7 @@ void CheckerRun::UnmappedEntries(std::uint32_t project) {
   int n = 0;
   ports->GetCount(&n);
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IUnknown> item;
+    ComPtr<com::IUnknown> item;
     if (FAILED(ports->GetItem(i, &item)) || !item) continue;
     ComPtr<IPortElementEntry> entry = item.As<IPortElementEntry>();
     if (!entry) continue;
