@@ -122,8 +122,8 @@ HRESULT NoSuchProperty(const Model::Impl& m, std::uint32_t e, Prop p) {
 
 // ---- the stored forms: a value from the text the file holds and the text of a value
 
-// What a stored form's row reads and writes the text with: the spec and, for numbers with a
-// divisor, the element that holds the divisor.
+// What a stored form's row reads and writes the text with: the property's schema row
+// (`PropertySpec`) and, for numbers with a divisor, the element that holds the divisor.
 struct FormContext {
   const PropertySpec& spec;
   Prop p;
