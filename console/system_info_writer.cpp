@@ -847,14 +847,9 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
       handFailure = std::current_exception();
     }
   };
-  struct Joined {
-    mr::com::PoolThread thread;
-    ~Joined() {
-      if (thread.joinable()) thread.join();
-    }
-  } hander;
+  mr::com::PoolThread hander;  // joins as it is destroyed, also when a batch throws
   auto handedOn = [&]() {
-    if (hander.thread.joinable()) hander.thread.join();
+    if (hander.joinable()) hander.join();
     handing.clear();
     if (handFailure) std::rethrow_exception(std::exchange(handFailure, nullptr));
   };
@@ -885,7 +880,7 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
     });
     handedOn();
     handing.swap(made);
-    hander.thread = mr::com::PoolThread(handOn);
+    hander = mr::com::PoolThread(handOn);
     if (!batch.empty()) first = false;
     batch.clear();
     made.clear();

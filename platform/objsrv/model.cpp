@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <system_error>
 
 #include "platform/com/comerror.h"
 #include "platform/com/for_pieces.h"
@@ -100,25 +99,17 @@ void FinishDeferredLoad(Model::Impl& m) {
   const std::size_t named = m.deferred.named;
   m.ResolveLoadedTargets();
   std::exception_ptr fillFailure;
+  // Joined on the way out as well when the linking throws: a PoolThread joins as it is destroyed.
   com::PoolThread filler;
   if (m.s.elems.size() >= kFillBesideFrom || m.fillParts != 0) {
-    try {
-      filler = com::PoolThread([&m, named, &fillFailure] {
-        try {
-          m.FillLoadedTables(named);
-        } catch (...) {
-          fillFailure = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {  // no thread to be had: filled after the linking
-    }
+    filler = com::PoolThread([&m, named, &fillFailure] {
+      try {
+        m.FillLoadedTables(named);
+      } catch (...) {
+        fillFailure = std::current_exception();
+      }
+    });
   }
-  struct JoinFiller {
-    com::PoolThread& t;
-    ~JoinFiller() {
-      if (t.joinable()) t.join();
-    }
-  } joinFiller{filler};
   m.LinkLoadedReferrers();
   if (filler.joinable()) filler.join();
   else m.FillLoadedTables(named);
