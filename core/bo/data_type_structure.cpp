@@ -231,15 +231,16 @@ HRESULT GetImplementationDataType(ComPtr<IElement> t, IElement* holder, ComPtr<I
   return S_OK;
 }
 
-HRESULT GetValueDataTypes(mr::objsrv::IModel* model, int selector, ComPtr<ICollection>* out) {
-  if (!model || !out) return E_INVALIDARG;
-  *out = nullptr;
-  ComPtr<ICollection> types, all, app, impl;
+namespace {
+
+// Walks the model's data types with each one's category; an element of another kind among them
+// ends the walk with S_FALSE, one without the data type role (when `needRole`) with
+// E_NOINTERFACE.
+template <class Visit>
+HRESULT ForEachDataTypeCategory(mr::objsrv::IModel* model, bool needRole, Visit visit) {
+  ComPtr<ICollection> types;
   HRESULT hr = model->GetElementsOfKind(os::kind::kDataType, &types);
   if (FAILED(hr)) return hr;
-  if (FAILED(hr = model->CreateCollection(&all))) return hr;
-  if (FAILED(hr = model->CreateCollection(&app))) return hr;
-  if (FAILED(hr = model->CreateCollection(&impl))) return hr;
   int n = 0;
   if (types && FAILED(hr = types->GetCount(&n))) return hr;
   for (int i = 1; i <= n; ++i) {
@@ -248,14 +249,31 @@ HRESULT GetValueDataTypes(mr::objsrv::IModel* model, int selector, ComPtr<IColle
     int kind = -1;
     if (FAILED(hr = t->GetModelTypeId(&kind))) return hr;
     if (kind != os::kind::kDataType) return S_FALSE;
-    if (!Answers<os::IDataType>(t.Get())) return E_NOINTERFACE;
+    if (needRole && !Answers<os::IDataType>(t.Get())) return E_NOINTERFACE;
     int category = -1;
     if (FAILED(hr = GetCategory(t.Get(), &category))) return hr;
-    if (category == 11 || category == 12) {
-      all->Add(t.Get());
-      (category == 11 ? app : impl)->Add(t.Get());
-    }
+    visit(t.Get(), category);
   }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT GetValueDataTypes(mr::objsrv::IModel* model, int selector, ComPtr<ICollection>* out) {
+  if (!model || !out) return E_INVALIDARG;
+  *out = nullptr;
+  ComPtr<ICollection> all, app, impl;
+  HRESULT hr = S_OK;
+  if (FAILED(hr = model->CreateCollection(&all))) return hr;
+  if (FAILED(hr = model->CreateCollection(&app))) return hr;
+  if (FAILED(hr = model->CreateCollection(&impl))) return hr;
+  hr = ForEachDataTypeCategory(model, true, [&](IElement* t, int category) {
+    if (category == 11 || category == 12) {
+      all->Add(t);
+      (category == 11 ? app : impl)->Add(t);
+    }
+  });
+  if (hr != S_OK) return hr;
   if (selector == 0) *out = all;
   else if (selector == 1) *out = app;
   else if (selector == 2) *out = impl;
@@ -265,22 +283,13 @@ HRESULT GetValueDataTypes(mr::objsrv::IModel* model, int selector, ComPtr<IColle
 HRESULT GetAxisDataTypes(mr::objsrv::IModel* model, ComPtr<ICollection>* out) {
   if (!model || !out) return E_INVALIDARG;
   *out = nullptr;
-  ComPtr<ICollection> types, axes;
-  HRESULT hr = model->GetElementsOfKind(os::kind::kDataType, &types);
+  ComPtr<ICollection> axes;
+  HRESULT hr = model->CreateCollection(&axes);
   if (FAILED(hr)) return hr;
-  if (FAILED(hr = model->CreateCollection(&axes))) return hr;
-  int n = 0;
-  if (types && FAILED(hr = types->GetCount(&n))) return hr;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> t;
-    if (FAILED(hr = types->GetItem(i, &t))) return hr;
-    int kind = -1;
-    if (FAILED(hr = t->GetModelTypeId(&kind))) return hr;
-    if (kind != os::kind::kDataType) return S_FALSE;
-    int category = -1;
-    if (FAILED(hr = GetCategory(t.Get(), &category))) return hr;
-    if (category == 20) axes->Add(t.Get());
-  }
+  hr = ForEachDataTypeCategory(model, false, [&](IElement* t, int category) {
+    if (category == 20) axes->Add(t);
+  });
+  if (hr != S_OK) return hr;
   *out = axes;
   return S_OK;
 }

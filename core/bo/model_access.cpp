@@ -16,6 +16,15 @@ HRESULT ReadVariant(IElement* e, Prop p, QVariant* v) {
   return e->GetProperty(p, v);
 }
 
+// Reads a property into *out through `convert`; no value leaves *out as it was.
+template <class T, class Convert>
+HRESULT ReadConverted(IElement* e, Prop p, T* out, Convert convert) {
+  QVariant v;
+  HRESULT hr = ReadVariant(e, p, &v);
+  if (SUCCEEDED(hr) && !v.isNull()) *out = convert(v);
+  return hr;
+}
+
 }  // namespace
 
 bool AnswersRole(IElement* e, const mr::com::Iid& iid) {
@@ -30,35 +39,19 @@ bool AnswersRole(IElement* e, const mr::com::Iid& iid) {
 }
 
 HRESULT ReadText(IElement* e, Prop p, QString* out) {
-  QVariant v;
-  HRESULT hr = ReadVariant(e, p, &v);
-  if (FAILED(hr)) return hr;
-  if (!v.isNull()) *out = v.toString();
-  return hr;
+  return ReadConverted(e, p, out, [](const QVariant& v) { return v.toString(); });
 }
 
 HRESULT ReadInt(IElement* e, Prop p, int* out) {
-  QVariant v;
-  HRESULT hr = ReadVariant(e, p, &v);
-  if (FAILED(hr)) return hr;
-  if (!v.isNull()) *out = v.toInt();
-  return hr;
+  return ReadConverted(e, p, out, [](const QVariant& v) { return v.toInt(); });
 }
 
 HRESULT ReadBool(IElement* e, Prop p, VARIANT_BOOL* out) {
-  QVariant v;
-  HRESULT hr = ReadVariant(e, p, &v);
-  if (FAILED(hr)) return hr;
-  if (!v.isNull()) *out = v.toBool() ? VARIANT_TRUE : VARIANT_FALSE;
-  return hr;
+  return ReadConverted(e, p, out, [](const QVariant& v) { return v.toBool() ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 HRESULT ReadDouble(IElement* e, Prop p, double* out) {
-  QVariant v;
-  HRESULT hr = ReadVariant(e, p, &v);
-  if (FAILED(hr)) return hr;
-  if (!v.isNull()) *out = v.toDouble();
-  return hr;
+  return ReadConverted(e, p, out, [](const QVariant& v) { return v.toDouble(); });
 }
 
 HRESULT ReadSubElementPath(IElement* mapping, int side, QList<mr::objsrv::ReferenceEntry>* out) {

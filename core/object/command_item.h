@@ -138,6 +138,14 @@ class VCommandItem : public VIRefCount {
   bool AppendStandardMenu(VMenu* menu, unsigned flags);
   static int FindMenuCommand(const VMenu* menu, unsigned id);
   void ResetPendingChanges();
+  // Whether the collected work passed its check and confirmation; a refusal forgets it.
+  bool PendingChangesAccepted();
+  // Whether the applied changes passed their check and confirmation; the pending work is
+  // forgotten either way.
+  bool AppliedChangesAccepted();
+  // A copy (or a drop's result) made from `source`, for the follow-ups of a paste or drop.
+  void NoteNewCopy(const VSmartPtr<VDataItem>& copy, const VSmartPtr<VDataItem>& source);
+  void NoteNewDropResult(const VSmartPtr<VDataItem>& created, const VSmartPtr<VDataItem>& source);
 
   const VSelection& GetSelection() const { return selection_; }
   bool IsEditable() const { return editable_; }

@@ -479,6 +479,28 @@ bool VCommandItem::ConfirmDelete() {
   return AskYesNo(6094, {list}) == IDYES;
 }
 
+bool VCommandItem::PendingChangesAccepted() {
+  if (CheckPendingChanges() && ConfirmPendingChanges()) return true;
+  ResetPendingChanges();
+  return false;
+}
+
+bool VCommandItem::AppliedChangesAccepted() {
+  const bool accepted = CheckAppliedChanges() && ConfirmAppliedChanges();
+  ResetPendingChanges();
+  return accepted;
+}
+
+void VCommandItem::NoteNewCopy(const VSmartPtr<VDataItem>& copy, const VSmartPtr<VDataItem>& source) {
+  pending_.newCopies.push_back(copy);
+  pending_.newCopySources.push_back(source);
+}
+
+void VCommandItem::NoteNewDropResult(const VSmartPtr<VDataItem>& created, const VSmartPtr<VDataItem>& source) {
+  pending_.newDropResults.push_back(created);
+  pending_.newDropSources.push_back(source);
+}
+
 bool VCommandItem::DeleteSelection() {
   VWaitCursor wait;
   if (!CanDelete()) {
@@ -521,11 +543,7 @@ bool VCommandItem::DeleteSelection() {
       }
     }
   });
-  if (!CheckAppliedChanges() || !ConfirmAppliedChanges()) {
-    ResetPendingChanges();
-    return true;
-  }
-  ResetPendingChanges();
+  if (!AppliedChangesAccepted()) return true;
   ClearEcuDefaultsUnder(deletedPackages);
   BroadcastChange(deletedLinks);
   BroadcastChange(deleted);
@@ -550,10 +568,7 @@ bool VCommandItem::DropOrLink(const VSelection& dropped) {
     if (AcceptsChild(e)) RecordMove(e.object, target);
     if (AcceptsLink(e)) RecordDropLink(e.object, target, e.context);
   }
-  if (!CheckPendingChanges() || !ConfirmPendingChanges()) {
-    ResetPendingChanges();
-    return false;
-  }
+  if (!PendingChangesAccepted()) return false;
   createMessage_ = new VCreateNotifyMessage;
   createLinkMessage_ = new VCreateLinkNotifyMessage;
   deleteMessage_ = new VDeleteNotifyMessage;
@@ -571,25 +586,19 @@ bool VCommandItem::DropOrLink(const VSelection& dropped) {
         if (e.context) {
           if (!e.object->DropOnInContext(target, e.context, created)) continue;
           if (created) {
-            pending_.newDropResults.push_back(created);
-            pending_.newDropSources.push_back(e.object);
+            NoteNewDropResult(created, e.object);
             createMessage_->AddItem(created, true);
           }
           deleteLinkMessage_->AddItemPair(e.object, e.context, true);
           createLinkMessage_->AddItemPair(e.object, target, true);
         } else if (e.object->DropOn(target, created) && created) {
-          pending_.newDropResults.push_back(created);
-          pending_.newDropSources.push_back(e.object);
+          NoteNewDropResult(created, e.object);
           createMessage_->AddItem(created, true);
         }
       }
     }
   });
-  if (!CheckAppliedChanges() || !ConfirmAppliedChanges()) {
-    ResetPendingChanges();
-    return false;
-  }
-  ResetPendingChanges();
+  if (!AppliedChangesAccepted()) return false;
   BroadcastChange(deleteLinkMessage_);
   BroadcastChange(deleteMessage_);
   BroadcastChange(createMessage_);
@@ -634,26 +643,18 @@ bool VCommandItem::PasteDuplicates() {
   ResetPendingChanges();
   for (const auto& e : pasted)
     if (AcceptsDuplicate(e)) RecordDuplicate(e.object);
-  if (!CheckPendingChanges() || !ConfirmPendingChanges()) {
-    ResetPendingChanges();
-    return true;
-  }
+  if (!PendingChangesAccepted()) return true;
   createMessage_ = new VCreateNotifyMessage;
   RunInChangeSet([&] {
     for (const auto& e : pasted) {
       if (!AcceptsDuplicate(e)) continue;
       if (VSmartPtr<VDataItem> copy = e.object->Duplicate()) {
-        pending_.newCopies.push_back(copy);
-        pending_.newCopySources.push_back(e.object);
+        NoteNewCopy(copy, e.object);
         createMessage_->AddItem(copy, true);
       }
     }
   });
-  if (!CheckAppliedChanges() || !ConfirmAppliedChanges()) {
-    ResetPendingChanges();
-    return true;
-  }
-  ResetPendingChanges();
+  if (!AppliedChangesAccepted()) return true;
   BroadcastChange(createMessage_);
   return true;
 }
@@ -684,10 +685,7 @@ bool VCommandItem::PasteEntries(const VSelection& pasted, bool cut) {
     else if (AcceptsDuplicate(e))
       RecordDuplicate(e.object);
   }
-  if (!CheckPendingChanges() || !ConfirmPendingChanges()) {
-    ResetPendingChanges();
-    return false;
-  }
+  if (!PendingChangesAccepted()) return false;
   createMessage_ = new VCreateNotifyMessage;
   createLinkMessage_ = new VCreateLinkNotifyMessage;
   deleteMessage_ = new VDeleteNotifyMessage;
@@ -707,34 +705,27 @@ bool VCommandItem::PasteEntries(const VSelection& pasted, bool cut) {
         moved = true;
       } else if (AcceptsChild(e)) {
         if (VSmartPtr<VDataItem> copy = e.object->CopyTo(target)) {
-          pending_.newCopies.push_back(copy);
-          pending_.newCopySources.push_back(e.object);
+          NoteNewCopy(copy, e.object);
           announce(copy);
         }
       } else if (AcceptsLink(e)) {
         VSmartPtr<VDataItem> created;
         if (!e.object->DropOn(target, created)) continue;
         if (created) {
-          pending_.newDropResults.push_back(created);
-          pending_.newDropSources.push_back(e.object);
+          NoteNewDropResult(created, e.object);
           announce(created);
         } else {
           createLinkMessage_->AddItemPair(e.object, target, true);
         }
       } else if (AcceptsDuplicate(e)) {
         if (VSmartPtr<VDataItem> copy = e.object->Duplicate()) {
-          pending_.newCopies.push_back(copy);
-          pending_.newCopySources.push_back(e.object);
+          NoteNewCopy(copy, e.object);
           announce(copy);
         }
       }
     }
   });
-  if (!CheckAppliedChanges() || !ConfirmAppliedChanges()) {
-    ResetPendingChanges();
-    return false;
-  }
-  ResetPendingChanges();
+  if (!AppliedChangesAccepted()) return false;
   if (moved) GetDataManager()->ForgetCutSelection();
   BroadcastChange(deleteMessage_);
   BroadcastChange(createMessage_);
