@@ -121,10 +121,7 @@ struct DropLoadScratch {
   Model::Impl& m;
   ~DropLoadScratch() {
     m.deferred = {};
-    m.load.paths = {};
-    m.load.foreign = {};
-    m.loadOccurrences = {};
-    m.loadMerged = {};
+    m.indexer.FreeLoadScratch();
   }
 };
 

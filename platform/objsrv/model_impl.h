@@ -20,8 +20,10 @@
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/key_text.h"
+#include "platform/objsrv/loaded_keys.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/model_index.h"
+#include "platform/objsrv/model_indexer.h"
 #include "platform/objsrv/model_state.h"
 #include "platform/objsrv/reference_resolver.h"
 #include "platform/objsrv/roles.h"
@@ -64,7 +66,7 @@ static_assert(kind::kIdLimit <= (1 << 13), "kinds fit the item's 14 bits");
 // one changes its occurrence, or another element holds it already.
 struct PlannedKey {
   Uuid128 key;  // of its UUID attribute, else derived from its path with `occurrence`
-  // The element's path state (Model::Impl::PathState): what its children's paths continue.
+  // The element's path state (LoadedKeys::PathState): what its children's paths continue.
   std::uint64_t path = 0, key1 = 0, key2 = 0;
   // The elements of the file before it with the same parent, tag and name, whether made or
   // merged; the group's first item (itself when none came before).
@@ -239,61 +241,10 @@ struct Model::Impl {
 
   // ---- identity
   Uuid128 NewKey();
-  // The key of an element read from a file: its AUTOSAR UUID when no other element has it, else
-  // one derived from the file name, its path, its tag and how many such came before it in the
-  // file, so that loading the same files again gives the same keys.
-  Uuid128 LoadedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent);
-  // The same with the element's short name as the key reads it (trimmed character content).
-  // What a load works out about an element's key some items before its turn, so that the key
-  // index can be asked to load the key's bucket meanwhile: the key as it will be unless the
-  // elements in between change its occurrence.
-  struct KeyGuess {
-    bool made = false;
-    std::uint32_t nsParent = kNoElem;
-    std::uint64_t group = 0;      // its occurrence group
-    std::uint32_t occurrence = 0;  // of the group when guessed
-    bool derived = false;         // key derived from its path (else its UUID)
-    Uuid128 key;
-  };
-  KeyGuess GuessKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name);
-  Uuid128 KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name,
-                 const KeyGuess* guess = nullptr);
-  // What is known of a loaded element's key before the index is asked: its UUID's key, and its
-  // derived key for the occurrence given.
-  struct KnownKey {
-    bool uuid = false, derived = false;
-    Uuid128 uuidKey, derivedKey;
-  };
-  // The key of an element read, its occurrence counted (see KeyFor).
-  Uuid128 LoadKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name,
-                  std::uint32_t occurrence, const KnownKey& known);
-  Uuid128 DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::uint32_t occurrence);
-  // Running hashes of an element's path: of the path alone (PathHash without its mix), and of
-  // "<file name>\n" and the path (the head of its children's derived keys, both hashes).
-  struct PathState {
-    std::uint64_t path = 0, key1 = 0, key2 = 0;
-  };
-  PathState FileState(std::uint32_t doc) const;  // of the empty path
-  static PathState FileStateOf(const QString& file);
-  PathState PathStateOf(std::uint32_t doc, std::uint32_t e);
-  // While a document is indexed by a load: the path states of its new elements (by element -
-  // base) and of the elements of other documents that hold some of its elements.
-  struct LoadState {
-    std::uint32_t doc = kNoElem;
-    std::uint32_t base = 0;
-    PathState file;
-    std::vector<PathState> paths;
-    FlatMap<std::uint32_t, PathState> foreign;
-  };
-  LoadState load;
-  BackedMark elemsBacked, refsBacked;  // of the record arrays, while documents are indexed
-  void Rekey(std::uint32_t e, const Uuid128& key);
+  // The keys of the elements read from files and the path states they are derived from
+  // (loaded_keys.h).
+  LoadedKeys loadedKeys{*this, s};
   static bool ParseUuidText(std::string_view text, Uuid128* out);  // the attribute as written
-  // Occurrences of (path, tag) in the document being loaded, when its plan holds no keys.
-  FlatMap<std::uint64_t, std::uint32_t> loadOccurrences;
-  // With the keys planned: of the occurrence groups of the document being loaded (by their
-  // first item), how many elements merged into an earlier one (those do not count).
-  FlatMap<std::uint32_t, std::uint32_t> loadMerged;
   // Off: a load works every key out while it indexes, as for a plan without keys (tests compare).
   bool plannedKeys = true;
   static QString KeyText(const Uuid128& k);
@@ -319,22 +270,16 @@ struct Model::Impl {
   void Subtree(std::uint32_t e, std::vector<std::uint32_t>* out) const;  // pre-order, incl. facets
   void ModelChildren(std::uint32_t e, int kind, std::vector<std::uint32_t>* out) const;
 
-  // ---- indexing
-  std::uint32_t NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent);
-  // The record of an element whose short-name node, key and name hash (Fnv of NameView) are known.
-  std::uint32_t NewElemAt(std::uint32_t doc, xml::NodeId node, xml::NodeId nameNode, const Classification& c,
-                          std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv);
-  // Indexes a subtree in the order of the plan made of it (PlanIndex), as IndexSubtree does.
-  // With readOnce (the plan itself, dropped afterwards) the memory of what is read of the plan
-  // goes back while the rest is indexed.
-  void IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
-                    std::vector<std::uint32_t>* newRefs, IndexPlan* readOnce = nullptr);
-  static constexpr std::size_t kReleaseReadEvery = 16384;  // items
-  // Indexes a loaded document from its plan and resolves what it holds; the plan is read once
-  // and holds nothing usable afterwards.
-  void IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan);
+  // ---- indexing (model_indexer.h)
+  ModelIndexer indexer{*this, s};
+  std::uint32_t NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
+    return indexer.NewElem(doc, node, c, nsParent);
+  }
+  void IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) { indexer.IndexLoadedDocument(doc, plan); }
   void IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
-                    std::vector<std::uint32_t>* newRefs);
+                    std::vector<std::uint32_t>* newRefs) {
+    indexer.IndexSubtree(doc, node, nsParent, newElems, newRefs);
+  }
   void ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
     resolver.ResolveNew(newElems, newRefs);
   }
@@ -351,13 +296,11 @@ struct Model::Impl {
   DeferredResolution deferred;
   void ResolveLoadedTargets() { resolver.ResolveLoadedTargets(); }
   void LinkLoadedReferrers() { resolver.LinkLoadedReferrers(); }
-  // With the references deferred: the tables the load left to its end (`named`: the elements
-  // with a short name it made). Reads nothing LinkLoadedReferrers writes, and the other way round.
-  void FillLoadedTables(std::size_t named);
+  void FillLoadedTables(std::size_t named) { indexer.FillLoadedTables(named); }
   // The parts of the slot arrays FillLoadedTables fills each on one thread (0: by the size;
   // tests split small tables).
   std::size_t fillParts = 0;
-  void AddFacet(std::uint32_t owner);
+  void AddFacet(std::uint32_t owner) { indexer.AddFacet(owner); }
   // After owner's sub-kind changed: its detail object goes and the one of the new sub-kind is made.
   void RenewFacet(std::uint32_t owner);
   // The names and kinds (model_index.h).
@@ -418,7 +361,6 @@ struct Model::Impl {
                          std::vector<std::uint32_t>* newElems);
   void InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child);
   void AddRequiredAttributes(TreeEditor& t, xml::NodeId n);
-  bool IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner, std::string_view name) const;
   std::pair<std::uint32_t, xml::NodeId> ContainerNode(std::uint32_t parent);
   std::uint32_t ContainerNamespace(std::uint32_t parent, std::uint32_t doc, xml::NodeId from, std::string_view container) const;  // doc and node to put children in
 

@@ -1,5 +1,6 @@
 // The index of a model: its elements by key, by name and by kind, filled as documents load and
-// kept as elements change.
+// kept as elements change, the child lists, and the plans the indexing step (model_indexer.cpp)
+// follows.
 #include <QRandomGenerator>
 #include <array>
 #include <atomic>
@@ -184,7 +185,7 @@ bool ModelIndex::MixedTypes() {
   return s.mixed == Mixed::kYes;
 }
 
-// ---- indexing
+// ---- child lists
 
 void Model::Impl::LinkChild(std::uint32_t parent, std::uint32_t e) {
   Elem& x = E(e);
@@ -208,64 +209,7 @@ void Model::Impl::UnlinkChild(std::uint32_t e) {
   x.prev = x.next = kNoElem;
 }
 
-std::uint32_t Model::Impl::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
-  const Uuid128 key = LoadedKey(doc, node, nsParent);
-  const xml::NodeId nameNode = node != xml::kNoNode ? Tree(doc).FirstChildElement(node, TagShortName()) : xml::kNoNode;
-  std::uint64_t nameFnv = 0;
-  if (nameNode != xml::kNoNode) {
-    const xml::NodeId c0 = Tree(doc).FirstChild(nameNode);
-    nameFnv = Fnv(c0 == xml::kNoNode ? std::string_view() : Trim(Tree(doc).NodeText(c0)));
-  }
-  return NewElemAt(doc, node, nameNode, c, nsParent, key, nameFnv);
-}
-
-std::uint32_t Model::Impl::NewElemAt(std::uint32_t doc, xml::NodeId node, xml::NodeId nameNode, const Classification& c,
-                                     std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv) {
-  auto e = static_cast<std::uint32_t>(s.elems.size());
-  s.elems.emplace_back();
-  Elem& x = s.elems.back();
-  x.key = key;
-  x.doc = doc;
-  x.node = node;
-  x.kind = c.kind;
-  x.subKind = static_cast<std::int16_t>(c.subKind);
-  x.flags = kAlive | (c.transparent ? kTransparent : 0) | (s.docs[doc].readOnly ? kReadOnly : 0);
-  x.nameNode = nameNode;
-  // A new identifiable carries its key as its AUTOSAR UUID, so it keeps the key when the file
-  // is read again.
-  if (!loading && x.nameNode != xml::kNoNode && !TakesNoUuid(Tree(doc).TagName(node))) {
-    bool has = false;
-    Tree(doc).Attribute(node, AttrUuid(), &has);
-    if (!has) MutableTree(doc).SetAttribute(node, AttrUuid(), KeyText(key).mid(1, 36).toLower().toStdString());
-  }
-  KeyPut(s.elems[e].key, e);
-  LinkChild(nsParent, e);
-  KindIndexAdd(e);
-  NameIndexAdd(e, nameFnv);
-  ++s.live;
-  return e;
-}
-
-void Model::Impl::AddFacet(std::uint32_t owner) {
-  int dk = DetailKind(E(owner).kind, E(owner).subKind);
-  if (dk == 0) return;
-  auto e = static_cast<std::uint32_t>(s.elems.size());
-  // Derived from the owner's key, so it is as stable as that one.
-  Uuid128 key = FacetKey(E(owner).key, dk);
-  if (s.byKey.contains(key)) key = NewKey();
-  s.elems.emplace_back();
-  Elem& x = s.elems.back();
-  x.key = key;
-  x.doc = E(owner).doc;
-  x.node = E(owner).node;
-  x.kind = dk;
-  x.flags = kAlive | kFacet | (E(owner).flags & kReadOnly);
-  x.nsParent = owner;  // not in the owner's child list
-  KeyPut(x.key, e);
-  KindIndexAdd(e);
-  E(owner).detail = e;
-  ++s.live;
-}
+// ---- the plans of the indexing step
 
 namespace {
 // The keys of a load's plan (see PlannedKey), its elements taken in item order as the index step
@@ -278,7 +222,7 @@ namespace {
 class KeyPlanner {
  public:
   KeyPlanner(const xml::DocTree& t, IndexPlan* plan, const QString& file)
-      : t_(t), plan_(plan), head_(Model::Impl::FileStateOf(file)) {
+      : t_(t), plan_(plan), head_(LoadedKeys::FileStateOf(file)) {
     plan_->keys.reserve(plan_->items.capacity());  // mapped as used
     groupOf_.reserve(plan_->items.capacity());
   }
@@ -321,7 +265,7 @@ class KeyPlanner {
     groupOf_.push_back(Fnv(name, Mix(parentHash ^ (static_cast<std::uint64_t>(tag) * 0x6a09e667f3bcc909ull))));
     PlannedKey pk;
     pk.group = i;
-    Model::Impl::PathState st = head_;
+    LoadedKeys::PathState st = head_;
     if (it.owner != kNoElem) {
       const PlannedKey& o = plan_->keys[keyOf_[it.owner]];
       st = {o.path, o.key1, o.key2};
@@ -373,7 +317,7 @@ class KeyPlanner {
  private:
   const xml::DocTree& t_;
   IndexPlan* plan_;
-  const Model::Impl::PathState head_;
+  const LoadedKeys::PathState head_;
   bool failed_ = false;
   // Element item -> its planned key, and the item of its element.
   std::vector<std::uint32_t, xml::ScratchArrayAllocator<std::uint32_t>> keyOf_, self_;
@@ -547,234 +491,6 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
     keys.Finish();
   }
   return plan;
-}
-
-void Model::Impl::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
-                               std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs) {
-  IndexPlanned(doc, PlanIndex(Tree(doc), node), nsParent, newElems, newRefs);
-}
-
-void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent,
-                               std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs,
-                               IndexPlan* readOnce) {
-  const xml::DocTree& t = Tree(doc);
-  // How far the plan's items and keys are given back (with readOnce).
-  std::size_t itemsBack = 0, keysBack = 0;
-  std::vector<std::uint32_t> elemOf(plan.items.size(), kNoElem);  // item -> its record
-  std::string scratch, guessScratch;
-  const bool tracking = load.doc == doc;
-  // The keys and path states worked out with the plan (one for each element item, in order).
-  const bool keyed = tracking && !plan.keys.empty();
-  std::size_t keyAt = 0, aheadKeyAt = 0;  // the planned keys of the item indexed and of the one prefetched
-  if (keyed)
-    for (std::size_t j = 0; j < std::min(kPrefetchAhead, plan.items.size()); ++j)
-      if (!(plan.items[j].flags & IndexItem::kRef)) ++aheadKeyAt;
-  // The keys of the items ahead, as far as they can be told before their turn (a ring over the
-  // items, each guess with the item it is for).
-  constexpr std::size_t kGuesses = 16;
-  static_assert(kGuesses > kPrefetchAhead);
-  std::pair<std::size_t, KeyGuess> guesses[kGuesses];
-  // The index slots an item will visit whose place is known before its turn (the table probes
-  // of a large load mostly wait for memory).
-  auto prefetch = [&](std::size_t j) {
-    const IndexItem& it = plan.items[j];
-    if (it.flags & IndexItem::kRef) {
-      if (deferred.on) return;
-      s.refByNode.Prefetch(NodeKey(doc, it.node));
-      s.unresolved.Prefetch(it.hash);
-      return;
-    }
-    const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
-    if (it.nameNode != xml::kNoNode) {
-      if (!deferred.on) s.byKindName.Prefetch(NamedHash(KindNameKey(it.kind), it.hash));
-      if (owner != kNoElem) s.byName.Prefetch(NamedHash(owner, it.hash));
-    }
-    if (keyed) {
-      const Uuid128& key = plan.keys[aheadKeyAt++].key;
-      s.byKey.Prefetch(key);
-      if (const int dk = DetailKind(it.kind, it.subKind); dk != 0) s.byKey.Prefetch(FacetKey(key, dk));
-      return;
-    }
-    if (!tracking || owner == kNoElem) return;
-    const std::string_view name =
-        it.nameNode != xml::kNoNode ? TrimmedText(t, it.nameNode, &guessScratch) : std::string_view();
-    auto& [item, g] = guesses[j % kGuesses];
-    item = j;
-    g = GuessKey(doc, it.node, owner, name);
-    if (!g.made) return;
-    s.byKey.Prefetch(g.key);
-    if (const int dk = DetailKind(it.kind, it.subKind); dk != 0) s.byKey.Prefetch(FacetKey(g.key, dk));
-  };
-  for (auto& [item, g] : guesses) item = plan.items.size();
-  for (std::size_t i = 0; i < plan.items.size(); ++i) {
-    if (i + kPrefetchAhead < plan.items.size()) prefetch(i + kPrefetchAhead);
-    if (i % kReleaseReadEvery == 0) {
-      if (readOnce) {
-        xml::ReleaseRead(readOnce->items, i, &itemsBack);
-        xml::ReleaseRead(readOnce->keys, keyAt, &keysBack);
-      }
-      // The records of the next items (an element item makes at most two: the element and its
-      // facet) in memory backed ahead, as far as the room made for them reaches.
-      if (tracking) {
-        BackAhead(s.elems, std::min(s.elems.capacity(), s.elems.size() + 2 * kReleaseReadEvery), &elemsBacked);
-        BackAhead(s.refs, std::min(s.refs.capacity(), s.refs.size() + kReleaseReadEvery), &refsBacked);
-      }
-    }
-    const IndexItem& it = plan.items[i];
-    const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
-    if (it.flags & IndexItem::kRef) {
-      newRefs->push_back(NewRef(owner, doc, it.node, it.hash));
-      continue;
-    }
-    const PlannedKey* planned = keyed ? &plan.keys[keyAt++] : nullptr;
-    // The short name as the key reads it (trimmed character content), read when needed.
-    std::string_view name;
-    bool named = false;
-    auto nameNow = [&] {
-      if (!named && it.nameNode != xml::kNoNode) name = TrimmedText(t, it.nameNode, &scratch);
-      named = true;
-      return name;
-    };
-    if (!planned) nameNow();
-    std::uint32_t merged = kNoElem;
-    if (it.kind == kind::kPackage && it.nameNode != xml::kNoNode) {
-      merged = FindChild(owner, nameNow(), kind::kPackage);
-    } else if (it.nameNode != xml::kNoNode && owner != kNoElem && owner != 0 &&
-               (E(owner).doc != doc || s.fragments.count(owner))) {
-      // An element another file defined already at this path is one element: this file holds
-      // a part of it (see split_parts.h), and its children join the element's.
-      merged = FindChild(owner, nameNow(), it.kind);
-      if (merged != kNoElem && !IsLaterPart(merged, doc, it.node, owner, name)) merged = kNoElem;
-    }
-    if (merged != kNoElem) {
-      SaveFragments(merged);
-      s.fragments[merged].push_back({doc, it.node});
-      elemOf[i] = merged;
-      if (planned) ++loadMerged[planned->group];  // it does not count in its group
-      continue;
-    }
-    const Classification c{it.kind, it.subKind, (it.flags & IndexItem::kTransparent) != 0};
-    Uuid128 key;
-    if (planned) {
-      std::uint32_t occurrence = planned->occurrence;
-      if (occurrence > 0 && !loadMerged.empty())
-        if (auto m = loadMerged.find(planned->group); m != loadMerged.end()) occurrence -= m->second;
-      if (!planned->derived && s.sharedUuids.empty() && !s.byKey.contains(planned->key)) {
-        key = planned->key;
-      } else if (planned->derived && occurrence == planned->occurrence && !s.byKey.contains(planned->key)) {
-        key = planned->key;
-      } else {
-        KnownKey known;
-        known.uuid = !planned->derived;
-        known.uuidKey = planned->key;
-        known.derived = planned->derived && occurrence == planned->occurrence;
-        known.derivedKey = planned->key;
-        key = LoadKey(doc, it.node, owner, nameNow(), occurrence, known);
-      }
-    } else {
-      const auto& [guessed, guess] = guesses[i % kGuesses];
-      key = KeyFor(doc, it.node, owner, name, guessed == i ? &guess : nullptr);
-    }
-    const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, key, it.hash);
-    if (tracking) {
-      PathState st;
-      if (planned) {
-        st = {planned->path, planned->key1, planned->key2};
-      } else {
-        // The path state of e continues its parent's with "/" and its name as NameView reads it.
-        st = PathStateOf(doc, owner);
-        const std::string_view view = NameView(e);
-        for (std::string_view part : {std::string_view("/"), view}) {
-          st.path = Fnv(part, st.path);
-          st.key1 = Fnv(part, st.key1);
-          st.key2 = Fnv(part, st.key2);
-        }
-      }
-      if (load.paths.size() <= e - load.base) load.paths.resize(e - load.base + 1);
-      load.paths[e - load.base] = st;
-      if (deferred.on) deferred.paths.emplace_back(Mix(st.path), e);
-    }
-    newElems->push_back(e);
-    AddFacet(e);
-    elemOf[i] = e;
-  }
-}
-
-// Whether the element at `node` of `doc` is a further part of `first` (found at its path): an
-// element of another file of the same tag, neither part naming another UUID than the other, and
-// the path naming one element only (repeated names within one file stay apart, as clashes).
-bool Model::Impl::IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner,
-                              std::string_view name) const {
-  const Elem& f = E(first);
-  if (f.doc == doc || (f.flags & kFacet) || f.node == xml::kNoNode) return false;
-  const xml::DocTree& ft = Tree(f.doc);
-  const xml::DocTree& t = Tree(doc);
-  if (ft.Tag(f.node) != t.Tag(node)) return false;
-  const xml::NameId uuid = xml::Names::Intern("UUID");
-  const std::string_view a = ft.Attribute(f.node, uuid), b = t.Attribute(node, uuid);
-  auto sameUuid = [](std::string_view x, std::string_view y) {
-    if (x.size() != y.size()) return false;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      const char cx = x[i] >= 'a' && x[i] <= 'z' ? char(x[i] - 32) : x[i], cy = y[i] >= 'a' && y[i] <= 'z' ? char(y[i] - 32) : y[i];
-      if (cx != cy) return false;
-    }
-    return true;
-  };
-  if (!a.empty() && !b.empty() && !sameUuid(a, b)) return false;
-  if (auto it = s.fragments.find(first); it != s.fragments.end())
-    for (const auto& part : it->second)
-      if (part.first == doc) return false;
-  int same = 0;
-  s.byName.ForEach(NameHash(owner, name), [&](std::uint32_t e) {
-    const Elem& x = E(e);
-    if ((x.flags & kAlive) && x.nsParent == owner && x.kind == f.kind && x.doc == f.doc && NameView(e) == name) ++same;
-  });
-  return same == 1;
-}
-
-void Model::Impl::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
-  ++contentStamp;
-  const bool wasLoading = loading;
-  loading = true;
-  // The scratch of the load keeps its room from document to document, so that indexing a
-  // workspace does not map and fault in fresh memory for each file.
-  loadOccurrences.ClearKeepingRoom();
-  if (plan.keys.empty()) loadOccurrences.reserve(plan.elements);
-  loadMerged.ClearKeepingRoom();
-  load.doc = doc;
-  load.base = static_cast<std::uint32_t>(s.elems.size());
-  load.file = FileState(doc);
-  load.paths.clear();
-  load.paths.reserve(plan.elements + plan.facets);
-  load.foreign.ClearKeepingRoom();
-  // Room for the document's records (with the detail objects), growing geometrically; its
-  // memory is backed a stretch ahead while they are made (IndexPlanned).
-  auto roomFor = [](auto& v, std::size_t more) {
-    if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, v.capacity() * 2));
-  };
-  roomFor(s.elems, plan.elements + plan.facets);
-  roomFor(s.refs, plan.refs);
-  s.byKey.reserve(s.byKey.size() + plan.elements + plan.facets);
-  s.byName.reserve(s.byName.size() + plan.elements);
-  if (!deferred.on) {
-    s.byKindName.reserve(s.byKindName.size() + plan.elements);
-    s.refByNode.reserve(s.refByNode.size() + plan.refs);
-  }
-  std::vector<std::uint32_t> elems, refs;
-  elems.reserve(plan.elements);
-  refs.reserve(plan.refs);
-  IndexPlanned(doc, plan, 0, &elems, &refs, &plan);
-  if (deferred.on) {
-    deferred.elemBegin.resize(doc + 1, 0);
-    deferred.elemEnd.resize(doc + 1, 0);
-    deferred.elemBegin[doc] = load.base;
-    deferred.elemEnd[doc] = static_cast<std::uint32_t>(s.elems.size());
-  } else {
-    ResolveNew(elems, refs);
-  }
-  load.doc = kNoElem;
-  load.base = 0;
-  loading = wasLoading;
 }
 
 }  // namespace mr::objsrv

@@ -128,9 +128,8 @@ namespace {
 // mix); else nullptr.
 const std::uint64_t* LoadedPathHash(const Model::Impl& m, std::uint32_t e) {
   const std::uint32_t named = m.E(e).flags & kFacet ? m.E(e).nsParent : e;
-  const auto& load = m.load;
-  const bool known = load.doc == m.E(named).doc && named >= load.base && named - load.base < load.paths.size();
-  return known ? &load.paths[named - load.base].path : nullptr;
+  const LoadedKeys::PathState* st = m.loadedKeys.LoadedPathState(named);
+  return st ? &st->path : nullptr;
 }
 // Walks reference paths from the root segment by segment as FindPath does (an empty segment
 // fails, a "/" at the end ends the walk). Paths walked one after the other share heads

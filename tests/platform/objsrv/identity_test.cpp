@@ -1,8 +1,12 @@
 // Identity keys that survive a reopen: the AUTOSAR UUID where it is unique, a key derived from
 // file, path and occurrence otherwise, a fresh UUID written into the file for a new element.
 #include <map>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
+
+#include <QByteArray>
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/testing_model.h"
@@ -120,6 +124,72 @@ TEST(ObjsrvIdentity, UniqueUuidIsTheKeySharedOneIsNot) {
   ComPtr<IElement> again;
   ASSERT_EQ(t.Root()->FindByKey(-1, KeyOf(c.Get()), &again), S_OK);
   EXPECT_EQ(PathOf(again.Get()), QStringLiteral("/Shared/Sub/C"));
+}
+
+// The key of /P/T read from a file whose T carries `uuid` (nullptr: no UUID attribute).
+std::string KeyOfReadType(const char* uuid) {
+  TestingModel t;
+  const QByteArray attribute = uuid ? " UUID=\"" + QByteArray(uuid) + '"' : QByteArray();
+  t.model().AddDocument(QStringLiteral("/ws/t.arxml"),
+                        TreeFromPackages("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><IMPLEMENTATION-DATA-TYPE" +
+                                         attribute + "><SHORT-NAME>T</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>"
+                                                     "</ELEMENTS></AR-PACKAGE>"));
+  auto e = t.Find(QStringLiteral("/P/T"));
+  EXPECT_TRUE(e) << (uuid ? uuid : "no UUID");
+  if (!e) return {};
+  // The key finds the element again.
+  ComPtr<IElement> again;
+  EXPECT_EQ(t.Root()->FindByKey(-1, KeyOf(e.Get()), &again), S_OK) << (uuid ? uuid : "no UUID");
+  return KeyOf(e.Get()).toStdString();
+}
+
+// Every form of the UUID attribute a file may hold: a UUID (either case, braced or not, with
+// blanks around it) is the key; a blank one is none (the key derived from the path, as without
+// the attribute); any other text is a key of its own, the same for the same trimmed text.
+TEST(ObjsrvIdentity, TheUuidAttributeGivesTheKeyInEveryFormItIsWritten) {
+  const std::string derived = KeyOfReadType(nullptr);
+  const std::string uuid = "{0A1B2C3D-0000-4000-8000-0000000000A0}";
+  enum Expect { kUuid, kDerived, kOwn };
+  struct Case {
+    const char* attribute;
+    Expect expect;
+  } const cases[] = {
+      {"0a1b2c3d-0000-4000-8000-0000000000a0", kUuid},
+      {"0A1B2C3D-0000-4000-8000-0000000000A0", kUuid},
+      {"{0a1b2c3d-0000-4000-8000-0000000000a0}", kUuid},
+      {"  0a1b2c3d-0000-4000-8000-0000000000a0 ", kUuid},
+      {" {0A1B2C3D-0000-4000-8000-0000000000a0}  ", kUuid},
+      {"", kDerived},
+      {"   ", kDerived},
+      {"0a1b2c3d-0000-4000-8000-0000000000a", kOwn},      // a digit short
+      {"0a1b2c3d-0000-4000-8000-0000000000a00", kOwn},    // a digit over
+      {"0a1b2c3d-0000-4000-8000-0000000000ag", kOwn},     // no hex digit
+      {"0a1b2c3d-0000-4000-8000+0000000000a0", kOwn},     // a plus for a dash
+      {"{0a1b2c3d-0000-4000-8000-0000000000a0", kOwn},    // one brace
+      {"(0a1b2c3d-0000-4000-8000-0000000000a0)", kOwn},   // other brackets
+      {"{{0a1b2c3d-0000-4000-8000-0000000000a0}}", kOwn},  // braced twice
+      {"ECUC:type-1", kOwn},
+  };
+  std::set<std::string> own;
+  for (const Case& c : cases) {
+    const std::string key = KeyOfReadType(c.attribute);
+    switch (c.expect) {
+      case kUuid:
+        EXPECT_EQ(key, uuid) << '"' << c.attribute << '"';
+        break;
+      case kDerived:
+        EXPECT_EQ(key, derived) << '"' << c.attribute << '"';
+        break;
+      case kOwn:
+        EXPECT_NE(key, uuid) << c.attribute;
+        EXPECT_NE(key, derived) << c.attribute;
+        EXPECT_TRUE(own.insert(key).second) << c.attribute;
+        // Blanks around it change nothing.
+        EXPECT_EQ(KeyOfReadType(("  " + std::string(c.attribute) + " ").c_str()), key) << c.attribute;
+        break;
+    }
+  }
+  EXPECT_NE(derived, uuid);
 }
 
 TEST(ObjsrvIdentity, CreatedElementKeepsItsKeyAfterSaveAndReopen) {

@@ -1,0 +1,341 @@
+// The indexing step: element records made of a document's tree in the order of its plan.
+#include "platform/objsrv/model_indexer.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/com/for_pieces.h"
+#include "platform/objsrv/model_store_shared.h"
+
+namespace mr::objsrv {
+
+using namespace store_detail;
+
+std::uint32_t ModelIndexer::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
+  const Uuid128 key = m_.loadedKeys.LoadedKey(doc, node, nsParent);
+  const xml::NodeId nameNode = node != xml::kNoNode ? m_.Tree(doc).FirstChildElement(node, TagShortName()) : xml::kNoNode;
+  std::uint64_t nameFnv = 0;
+  if (nameNode != xml::kNoNode) {
+    const xml::NodeId c0 = m_.Tree(doc).FirstChild(nameNode);
+    nameFnv = Fnv(c0 == xml::kNoNode ? std::string_view() : Trim(m_.Tree(doc).NodeText(c0)));
+  }
+  return NewElemAt(doc, node, nameNode, c, nsParent, key, nameFnv);
+}
+
+std::uint32_t ModelIndexer::NewElemAt(std::uint32_t doc, xml::NodeId node, xml::NodeId nameNode, const Classification& c,
+                                      std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv) {
+  auto e = static_cast<std::uint32_t>(s.elems.size());
+  s.elems.emplace_back();
+  Elem& x = s.elems.back();
+  x.key = key;
+  x.doc = doc;
+  x.node = node;
+  x.kind = c.kind;
+  x.subKind = static_cast<std::int16_t>(c.subKind);
+  x.flags = kAlive | (c.transparent ? kTransparent : 0) | (s.docs[doc].readOnly ? kReadOnly : 0);
+  x.nameNode = nameNode;
+  // A new identifiable carries its key as its AUTOSAR UUID, so it keeps the key when the file
+  // is read again.
+  if (!m_.loading && x.nameNode != xml::kNoNode && !TakesNoUuid(m_.Tree(doc).TagName(node))) {
+    bool has = false;
+    m_.Tree(doc).Attribute(node, AttrUuid(), &has);
+    if (!has) m_.MutableTree(doc).SetAttribute(node, AttrUuid(), m_.KeyText(key).mid(1, 36).toLower().toStdString());
+  }
+  m_.KeyPut(s.elems[e].key, e);
+  m_.LinkChild(nsParent, e);
+  m_.KindIndexAdd(e);
+  m_.NameIndexAdd(e, nameFnv);
+  ++s.live;
+  return e;
+}
+
+void ModelIndexer::AddFacet(std::uint32_t owner) {
+  int dk = DetailKind(m_.E(owner).kind, m_.E(owner).subKind);
+  if (dk == 0) return;
+  auto e = static_cast<std::uint32_t>(s.elems.size());
+  // Derived from the owner's key, so it is as stable as that one.
+  Uuid128 key = FacetKey(m_.E(owner).key, dk);
+  if (s.byKey.contains(key)) key = m_.NewKey();
+  s.elems.emplace_back();
+  Elem& x = s.elems.back();
+  x.key = key;
+  x.doc = m_.E(owner).doc;
+  x.node = m_.E(owner).node;
+  x.kind = dk;
+  x.flags = kAlive | kFacet | (m_.E(owner).flags & kReadOnly);
+  x.nsParent = owner;  // not in the owner's child list
+  m_.KeyPut(x.key, e);
+  m_.KindIndexAdd(e);
+  m_.E(owner).detail = e;
+  ++s.live;
+}
+
+void ModelIndexer::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent,
+                                std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs) {
+  IndexPlanned(doc, PlanIndex(m_.Tree(doc), node), nsParent, newElems, newRefs);
+}
+
+void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent,
+                                std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs,
+                                IndexPlan* readOnce) {
+  const xml::DocTree& t = m_.Tree(doc);
+  // How far the plan's items and keys are given back (with readOnce).
+  std::size_t itemsBack = 0, keysBack = 0;
+  std::vector<std::uint32_t> elemOf(plan.items.size(), kNoElem);  // item -> its record
+  std::string scratch, guessScratch;
+  const bool tracking = m_.loadedKeys.Loading(doc);
+  // The keys and path states worked out with the plan (one for each element item, in order).
+  const bool keyed = tracking && !plan.keys.empty();
+  std::size_t keyAt = 0, aheadKeyAt = 0;  // the planned keys of the item indexed and of the one prefetched
+  if (keyed)
+    for (std::size_t j = 0; j < std::min(kPrefetchAhead, plan.items.size()); ++j)
+      if (!(plan.items[j].flags & IndexItem::kRef)) ++aheadKeyAt;
+  // The keys of the items ahead, as far as they can be told before their turn (a ring over the
+  // items, each guess with the item it is for).
+  constexpr std::size_t kGuesses = 16;
+  static_assert(kGuesses > kPrefetchAhead);
+  std::pair<std::size_t, LoadedKeys::KeyGuess> guesses[kGuesses];
+  // The index slots an item will visit whose place is known before its turn (the table probes
+  // of a large load mostly wait for memory).
+  auto prefetch = [&](std::size_t j) {
+    const IndexItem& it = plan.items[j];
+    if (it.flags & IndexItem::kRef) {
+      if (m_.deferred.on) return;
+      s.refByNode.Prefetch(NodeKey(doc, it.node));
+      s.unresolved.Prefetch(it.hash);
+      return;
+    }
+    const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
+    if (it.nameNode != xml::kNoNode) {
+      if (!m_.deferred.on) s.byKindName.Prefetch(NamedHash(KindNameKey(it.kind), it.hash));
+      if (owner != kNoElem) s.byName.Prefetch(NamedHash(owner, it.hash));
+    }
+    if (keyed) {
+      const Uuid128& key = plan.keys[aheadKeyAt++].key;
+      s.byKey.Prefetch(key);
+      if (const int dk = DetailKind(it.kind, it.subKind); dk != 0) s.byKey.Prefetch(FacetKey(key, dk));
+      return;
+    }
+    if (!tracking || owner == kNoElem) return;
+    const std::string_view name =
+        it.nameNode != xml::kNoNode ? TrimmedText(t, it.nameNode, &guessScratch) : std::string_view();
+    auto& [item, g] = guesses[j % kGuesses];
+    item = j;
+    g = m_.loadedKeys.GuessKey(doc, it.node, owner, name);
+    if (!g.made) return;
+    s.byKey.Prefetch(g.key);
+    if (const int dk = DetailKind(it.kind, it.subKind); dk != 0) s.byKey.Prefetch(FacetKey(g.key, dk));
+  };
+  for (auto& [item, g] : guesses) item = plan.items.size();
+  for (std::size_t i = 0; i < plan.items.size(); ++i) {
+    if (i + kPrefetchAhead < plan.items.size()) prefetch(i + kPrefetchAhead);
+    if (i % kReleaseReadEvery == 0) {
+      if (readOnce) {
+        xml::ReleaseRead(readOnce->items, i, &itemsBack);
+        xml::ReleaseRead(readOnce->keys, keyAt, &keysBack);
+      }
+      // The records of the next items (an element item makes at most two: the element and its
+      // facet) in memory backed ahead, as far as the room made for them reaches.
+      if (tracking) {
+        BackAhead(s.elems, std::min(s.elems.capacity(), s.elems.size() + 2 * kReleaseReadEvery), &elemsBacked_);
+        BackAhead(s.refs, std::min(s.refs.capacity(), s.refs.size() + kReleaseReadEvery), &refsBacked_);
+      }
+    }
+    const IndexItem& it = plan.items[i];
+    const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
+    if (it.flags & IndexItem::kRef) {
+      newRefs->push_back(m_.NewRef(owner, doc, it.node, it.hash));
+      continue;
+    }
+    const PlannedKey* planned = keyed ? &plan.keys[keyAt++] : nullptr;
+    // The short name as the key reads it (trimmed character content), read when needed.
+    std::string_view name;
+    bool named = false;
+    auto nameNow = [&] {
+      if (!named && it.nameNode != xml::kNoNode) name = TrimmedText(t, it.nameNode, &scratch);
+      named = true;
+      return name;
+    };
+    if (!planned) nameNow();
+    std::uint32_t merged = kNoElem;
+    if (it.kind == kind::kPackage && it.nameNode != xml::kNoNode) {
+      merged = m_.FindChild(owner, nameNow(), kind::kPackage);
+    } else if (it.nameNode != xml::kNoNode && owner != kNoElem && owner != 0 &&
+               (m_.E(owner).doc != doc || s.fragments.count(owner))) {
+      // An element another file defined already at this path is one element: this file holds
+      // a part of it (see split_parts.h), and its children join the element's.
+      merged = m_.FindChild(owner, nameNow(), it.kind);
+      if (merged != kNoElem && !IsLaterPart(merged, doc, it.node, owner, name)) merged = kNoElem;
+    }
+    if (merged != kNoElem) {
+      m_.SaveFragments(merged);
+      s.fragments[merged].push_back({doc, it.node});
+      elemOf[i] = merged;
+      if (planned) ++merged_[planned->group];  // it does not count in its group
+      continue;
+    }
+    const Classification c{it.kind, it.subKind, (it.flags & IndexItem::kTransparent) != 0};
+    Uuid128 key;
+    if (planned) {
+      std::uint32_t occurrence = planned->occurrence;
+      if (occurrence > 0 && !merged_.empty())
+        if (auto m = merged_.find(planned->group); m != merged_.end()) occurrence -= m->second;
+      if (!planned->derived && s.sharedUuids.empty() && !s.byKey.contains(planned->key)) {
+        key = planned->key;
+      } else if (planned->derived && occurrence == planned->occurrence && !s.byKey.contains(planned->key)) {
+        key = planned->key;
+      } else {
+        LoadedKeys::KnownKey known;
+        known.uuid = !planned->derived;
+        known.uuidKey = planned->key;
+        known.derived = planned->derived && occurrence == planned->occurrence;
+        known.derivedKey = planned->key;
+        key = m_.loadedKeys.LoadKey(doc, it.node, owner, nameNow(), occurrence, known);
+      }
+    } else {
+      const auto& [guessed, guess] = guesses[i % kGuesses];
+      key = m_.loadedKeys.KeyFor(doc, it.node, owner, name, guessed == i ? &guess : nullptr);
+    }
+    const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, key, it.hash);
+    if (tracking) {
+      LoadedKeys::PathState st;
+      if (planned) {
+        st = {planned->path, planned->key1, planned->key2};
+      } else {
+        // The path state of e continues its parent's with "/" and its name as NameView reads it.
+        st = m_.loadedKeys.PathStateOf(doc, owner);
+        const std::string_view view = m_.NameView(e);
+        for (std::string_view part : {std::string_view("/"), view}) {
+          st.path = Fnv(part, st.path);
+          st.key1 = Fnv(part, st.key1);
+          st.key2 = Fnv(part, st.key2);
+        }
+      }
+      m_.loadedKeys.SetPathState(e, st);
+      if (m_.deferred.on) m_.deferred.paths.emplace_back(Mix(st.path), e);
+    }
+    newElems->push_back(e);
+    AddFacet(e);
+    elemOf[i] = e;
+  }
+}
+
+// Whether the element at `node` of `doc` is a further part of `first` (found at its path): an
+// element of another file of the same tag, neither part naming another UUID than the other, and
+// the path naming one element only (repeated names within one file stay apart, as clashes).
+bool ModelIndexer::IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner,
+                               std::string_view name) const {
+  const Model::Impl& m = m_;
+  const Elem& f = m.E(first);
+  if (f.doc == doc || (f.flags & kFacet) || f.node == xml::kNoNode) return false;
+  const xml::DocTree& ft = m.Tree(f.doc);
+  const xml::DocTree& t = m.Tree(doc);
+  if (ft.Tag(f.node) != t.Tag(node)) return false;
+  const xml::NameId uuid = xml::Names::Intern("UUID");
+  const std::string_view a = ft.Attribute(f.node, uuid), b = t.Attribute(node, uuid);
+  auto sameUuid = [](std::string_view x, std::string_view y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const char cx = x[i] >= 'a' && x[i] <= 'z' ? char(x[i] - 32) : x[i], cy = y[i] >= 'a' && y[i] <= 'z' ? char(y[i] - 32) : y[i];
+      if (cx != cy) return false;
+    }
+    return true;
+  };
+  if (!a.empty() && !b.empty() && !sameUuid(a, b)) return false;
+  if (auto it = s.fragments.find(first); it != s.fragments.end())
+    for (const auto& part : it->second)
+      if (part.first == doc) return false;
+  int same = 0;
+  s.byName.ForEach(m.NameHash(owner, name), [&](std::uint32_t e) {
+    const Elem& x = m.E(e);
+    if ((x.flags & kAlive) && x.nsParent == owner && x.kind == f.kind && x.doc == f.doc && m.NameView(e) == name) ++same;
+  });
+  return same == 1;
+}
+
+void ModelIndexer::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
+  ++m_.contentStamp;
+  const bool wasLoading = m_.loading;
+  m_.loading = true;
+  // The scratch of the load keeps its room from document to document, so that indexing a
+  // workspace does not map and fault in fresh memory for each file.
+  m_.loadedKeys.BeginDocument(doc, static_cast<std::uint32_t>(s.elems.size()), plan.elements, plan.facets,
+                              !plan.keys.empty());
+  merged_.ClearKeepingRoom();
+  // Room for the document's records (with the detail objects), growing geometrically; its
+  // memory is backed a stretch ahead while they are made (IndexPlanned).
+  auto roomFor = [](auto& v, std::size_t more) {
+    if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, v.capacity() * 2));
+  };
+  roomFor(s.elems, plan.elements + plan.facets);
+  roomFor(s.refs, plan.refs);
+  s.byKey.reserve(s.byKey.size() + plan.elements + plan.facets);
+  s.byName.reserve(s.byName.size() + plan.elements);
+  if (!m_.deferred.on) {
+    s.byKindName.reserve(s.byKindName.size() + plan.elements);
+    s.refByNode.reserve(s.refByNode.size() + plan.refs);
+  }
+  std::vector<std::uint32_t> elems, refs;
+  elems.reserve(plan.elements);
+  refs.reserve(plan.refs);
+  IndexPlanned(doc, plan, 0, &elems, &refs, &plan);
+  if (m_.deferred.on) {
+    m_.deferred.elemBegin.resize(doc + 1, 0);
+    m_.deferred.elemEnd.resize(doc + 1, 0);
+    m_.deferred.elemBegin[doc] = m_.loadedKeys.Base();
+    m_.deferred.elemEnd[doc] = static_cast<std::uint32_t>(s.elems.size());
+  } else {
+    m_.ResolveNew(elems, refs);
+  }
+  m_.loadedKeys.EndDocument();
+  m_.loading = wasLoading;
+}
+
+// The tables a load into an empty model leaves to its end, filled on several threads: the
+// chains of a kind and name (in the order the elements were made, as NameIndexAdd makes them)
+// and the references by node. Nothing of the load looks them up before.
+void ModelIndexer::FillLoadedTables(std::size_t named) {
+  // A part for each thread; small loads fill on this one.
+  const std::size_t parts = m_.fillParts ? m_.fillParts : s.elems.size() < 16384 ? 1 : std::max(1u, com::UsableCpuCount());
+  const auto run = [](std::size_t count, const auto& fn) {
+    com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
+      for (std::size_t p = from; p < to; ++p) fn(p);
+    });
+  };
+  s.byKindName.FillInParts(
+      s.elems.size(), named, parts,
+      [this](std::size_t e, std::uint64_t* k) {
+        const Elem& x = s.elems[e];
+        if (e == 0 || x.nameNode == xml::kNoNode) return false;
+        *k = NamedHash(KindNameKey(x.kind), Fnv(m_.NameView(static_cast<std::uint32_t>(e))));
+        return true;
+      },
+      [this](std::size_t i, std::pair<std::uint32_t, std::uint32_t>& chain, bool fresh) {
+        const auto e = static_cast<std::uint32_t>(i);
+        if (fresh) {
+          chain = {e, e};
+          return;
+        }
+        s.elems[chain.second].knNext = e;
+        s.elems[e].knPrev = chain.second;
+        chain.second = e;
+      },
+      run);
+  s.refByNode.FillInParts(
+      s.refs.size(), s.refs.size(), parts,
+      [this](std::size_t r, std::uint64_t* k) {
+        const RefRec& x = s.refs[r];
+        if (!x.alive) return false;
+        *k = NodeKey(x.doc, x.node);
+        return true;
+      },
+      [](std::size_t r, std::uint32_t& at, bool) { at = static_cast<std::uint32_t>(r); }, run);
+}
+
+void ModelIndexer::FreeLoadScratch() {
+  merged_ = {};
+  m_.loadedKeys.FreeLoadScratch();
+}
+
+}  // namespace mr::objsrv

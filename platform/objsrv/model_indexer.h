@@ -1,0 +1,66 @@
+#pragma once
+// The indexing step of a model: the element records made of a document's tree (or of a subtree
+// written into one) in the order of its plan (PlanIndex, model_impl.h), each put into the index,
+// and the tables a load into an empty model leaves to its end. Not for callers outside
+// platform/objsrv.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/objsrv/big_array.h"
+#include "platform/objsrv/flat_map.h"
+#include "platform/objsrv/model.h"
+#include "platform/objsrv/model_state.h"
+#include "platform/objsrv/schema.h"
+#include "platform/xml/doctree.h"
+
+namespace mr::objsrv {
+
+struct IndexPlan;
+
+class ModelIndexer {
+ public:
+  // Works on the store s of m; m journals the records it changes inside a change set, keys the
+  // elements read (LoadedKeys), indexes them and makes their references.
+  ModelIndexer(Model::Impl& m, ModelState& s) : m_(m), s(s) {}
+  ModelIndexer(const ModelIndexer&) = delete;
+  ModelIndexer& operator=(const ModelIndexer&) = delete;
+
+  std::uint32_t NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent);
+  // The record of an element whose short-name node, key and name hash (Fnv of NameView) are known.
+  std::uint32_t NewElemAt(std::uint32_t doc, xml::NodeId node, xml::NodeId nameNode, const Classification& c,
+                          std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv);
+  // The detail object of owner's kind and sub-kind, when it has one.
+  void AddFacet(std::uint32_t owner);
+  void IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
+                    std::vector<std::uint32_t>* newRefs);
+  // Indexes a subtree in the order of the plan made of it (PlanIndex), as IndexSubtree does.
+  // With readOnce (the plan itself, dropped afterwards) the memory of what is read of the plan
+  // goes back while the rest is indexed.
+  void IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
+                    std::vector<std::uint32_t>* newRefs, IndexPlan* readOnce = nullptr);
+  static constexpr std::size_t kReleaseReadEvery = 16384;  // items
+  // Indexes a loaded document from its plan and resolves what it holds; the plan is read once
+  // and holds nothing usable afterwards.
+  void IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan);
+  // With the references deferred (Model::Impl::DeferredResolution): the tables the load left to
+  // its end (`named`: the elements with a short name it made). Reads nothing LinkLoadedReferrers
+  // writes, and the other way round.
+  void FillLoadedTables(std::size_t named);
+  // Gives back the room the documents of a load kept from one to the next.
+  void FreeLoadScratch();
+
+ private:
+  bool IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner,
+                   std::string_view name) const;
+
+  Model::Impl& m_;
+  ModelState& s;
+  BackedMark elemsBacked_, refsBacked_;  // of the record arrays, while documents are indexed
+  // With the keys planned: of the occurrence groups of the document being loaded (by their
+  // first item), how many elements merged into an earlier one (those do not count).
+  FlatMap<std::uint32_t, std::uint32_t> merged_;
+};
+
+}  // namespace mr::objsrv
