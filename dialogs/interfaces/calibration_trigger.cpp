@@ -19,12 +19,6 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-constexpr VControlSpec kCalibrationInterfaceControls[] = {
-    {3574, VCtl::Label, "Name:", 0, 0},
-    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
-    {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1},
-};
-
 constexpr VControlSpec kCalibrationElementControls[] = {
     {3574, VCtl::Label, "Name:", 0, 0},
     {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
@@ -79,22 +73,8 @@ bool VCalibrationElementPrototypeDlgData::Load(bool complete) {
 }
 
 int VCalibrationElementPrototypeDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
-  if (parent_) {
-    VDialogDataList siblings(parent_->Elements().begin(), parent_->Elements().end());
-    if (FindNameClash(siblings, this, name_)) {
-      ShowChildNameTaken(*this, *parent_, name_);
-      return kName;
-    }
-  }
-  // An element of the files that lacks its type is kept as it is until the user changes the type.
-  if (!dataType && (!HasElement() || dataType.IsDirty())) {
-    ShowErrorMessage(interface_text::kCalibrationElementTypeMissing, {GetKindCaption(), name_});
-    return sr_ctl::kDataTypeSelect;
-  }
-  return VDialogData::Validate();
+  return ValidateTypedChild(*this, parent_, &VCalibrationPortInterfaceDlgData::Elements, dataType,
+                            interface_text::kCalibrationElementTypeMissing);
 }
 
 QString VCalibrationElementPrototypeDlgData::GetToolTipText(int, int id) const {
@@ -195,24 +175,15 @@ void VTriggerElementDlgData::OfferPolicies() {
 
 bool VTriggerElementDlgData::Load(bool complete) {
   VWspReadAccess access;
-  if (!VDialogData::Load(complete)) return false;
-  if (!HasElement()) return true;
-  if (!GetElement().As<mr::objsrv::ITrigger>()) return false;
-  LoadFields(GetElement().Get());
-  OfferPolicies();
+  if (!LoadChildFields<mr::objsrv::ITrigger>(*this, complete)) return false;
+  if (HasElement()) OfferPolicies();
   return true;
 }
 
 int VTriggerElementDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (parent_) {
-    VDialogDataList siblings(parent_->Triggers().begin(), parent_->Triggers().end());
-    if (FindNameClash(siblings, this, name_)) {
-      ShowChildNameTaken(*this, *parent_, name_);
-      return kName;
-    }
-  }
+  if (const int r = CheckChildName(*this, parent_, &VTriggerPortInterfaceDlgData::Triggers, interface_ctl::kNameEdit);
+      r != -1)
+    return r;
   return VDialogData::Validate();
 }
 
@@ -262,36 +233,24 @@ bool VCalibrationElementPrototype4PropPage::SelectReference(int editId) {
   return SelectDataTypeOnPage(this, editId, false);
 }
 
-VCalibrationElementPrototypeNestedPropSheet::VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner)
-    : VChildNestedPropSheet(owner, new VCalibrationElementPrototype4PropPage(owner)) {}
-
 VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owner)
     : VTypedNestedPage(kTemplateId, tr("Properties"), trigger_ctl::PageControls(), owner, interface_ctl::kNameEdit) {}
-
-VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner)
-    : VChildNestedPropSheet(owner, new VTriggerElementNestedPropPage(owner)) {}
-
-VCalibrationElementPrototypesPropPage::VCalibrationElementPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Calibration Element Prototypes"),
-                         ChildListOf(&VCalibrationPortInterfaceDlgData::elements),
-                         &MakeChildSheet<VCalibrationElementPrototypeNestedPropSheet>, true) {}
-
-VTriggerElementsPropPage::VTriggerElementsPropPage(VSmartPtr<VDialogData> data)
-    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Trigger Elements"),
-                         ChildListOf(&VTriggerPortInterfaceDlgData::triggers),
-                         &MakeChildSheet<VTriggerElementNestedPropSheet>, false) {}
 
 VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                        QWidget* parent)
     : VInterfacePropSheet(new VCalibrationPortInterfaceDlgData(config), parent) {
-  AddInterfacePages(
-      {new VPortInterfacePropPage(GetDlgData()), new VCalibrationElementPrototypesPropPage(GetDlgData())}, config);
+  auto* elements = new VPrototypeListPage(GetDlgData(), 14237, QStringLiteral("Calibration Element Prototypes"),
+                                          ChildListOf(&VCalibrationPortInterfaceDlgData::elements),
+                                          &MakeChildPageSheet<VCalibrationElementPrototype4PropPage>, true);
+  AddInterfacePages({new VPortInterfacePropPage(GetDlgData()), elements}, config);
 }
 
 VTriggerPortInterfacePropSheet::VTriggerPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VInterfacePropSheet(new VTriggerPortInterfaceDlgData(config), parent) {
-  AddInterfacePages({new VPortInterfacePropPage(GetDlgData()), triggers_ = new VTriggerElementsPropPage(GetDlgData())},
-                    config);
+  triggers_ = new VPrototypeListPage(GetDlgData(), 36573, QStringLiteral("Trigger Elements"),
+                                     ChildListOf(&VTriggerPortInterfaceDlgData::triggers),
+                                     &MakeChildPageSheet<VTriggerElementNestedPropPage>, false);
+  AddInterfacePages({new VPortInterfacePropPage(GetDlgData()), triggers_}, config);
 }
 
 void VTriggerPortInterfacePropSheet::SetTriggerToSelect(const QString& name) {

@@ -137,12 +137,9 @@ static_assert(kArgumentColumns[cs_ctl::kDirectionColumn].take == &TakeDirection 
 
 // ---- application error
 
-VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item)
-    : VApplicationErrorDlgData(parent, item, parent ? !parent->IsReadOnly() : true) {}
-
 VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
-                                                   bool editable)
-    : VDlgDataOf(item, parent, editable), parent_(parent) {
+                                                   std::optional<bool> editable)
+    : VDlgDataOf(item, parent, ChildEditable(parent, editable)), parent_(parent) {
   int code = 1;
   if (parent)
     for (const auto& e : parent->ApplicationErrors())
@@ -153,11 +150,7 @@ VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* pare
 bool VApplicationErrorDlgData::Load(bool complete) {
   if (complete && parent_) return true;
   VWspReadAccess access;
-  if (!VDialogData::Load(false)) return false;
-  if (!HasElement()) return true;
-  if (!GetElement().As<mr::objsrv::IApplicationError>()) return false;
-  LoadFields(GetElement().Get());
-  return true;
+  return LoadChildFields<mr::objsrv::IApplicationError>(*this, false);
 }
 
 bool VApplicationErrorDlgData::Store(bool) {
@@ -189,23 +182,16 @@ int VApplicationErrorDlgData::Validate() {
 
 // ---- argument
 
-VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item)
-    : VArgumentPrototypeDlgData(parent, item, parent ? !parent->IsReadOnly() : true) {}
-
 VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item,
-                                                     bool editable)
-    : VDlgDataOf(item, parent, editable), parent_(parent) {
+                                                     std::optional<bool> editable)
+    : VDlgDataOf(item, parent, ChildEditable(parent, editable)), parent_(parent) {
   // The grid shows a new argument "In": its file says so too, as tools that read it expect.
   direction.WriteWhenLeftOut();
 }
 
 bool VArgumentPrototypeDlgData::Load(bool) {
   VWspReadAccess access;
-  if (!VDialogData::Load(false)) return false;
-  if (!HasElement()) return true;
-  if (!GetElement().As<mr::objsrv::IArgument>()) return false;
-  LoadFields(GetElement().Get());
-  return true;
+  return LoadChildFields<mr::objsrv::IArgument>(*this, false);
 }
 
 bool VArgumentPrototypeDlgData::Store(bool) {
@@ -218,14 +204,10 @@ QString VArgumentPrototypeDlgData::DataTypeText() const {
 }
 
 int VArgumentPrototypeDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (parent_)
-    for (const auto& a : parent_->Arguments())
-      if (a.Get() != this && QString::compare(a->GetName(), name_, Qt::CaseInsensitive) == 0) {
-        ShowChildNameTaken(*this, *parent_, name_, true);
-        return kName;
-      }
+  if (const int r = CheckChildName(*this, parent_, &VOperationPrototypeDlgData::Arguments, interface_ctl::kNameEdit,
+                                   {.lowerCaseKinds = true});
+      r != -1)
+    return r;
   if (policy.Get() == 0) return -1;
   ComPtr<IElement> type = dataType.Element();
   ComPtr<IElement> resolved;
@@ -241,12 +223,9 @@ int VArgumentPrototypeDlgData::Validate() {
 
 // ---- operation
 
-VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item)
-    : VOperationPrototypeDlgData(parent, item, parent ? !parent->IsReadOnly() : true) {}
-
 VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
-                                                       bool editable)
-    : VDlgDataOf(item, parent, editable), parent_(parent) {
+                                                       std::optional<bool> editable)
+    : VDlgDataOf(item, parent, ChildEditable(parent, editable)), parent_(parent) {
   arguments.KeepsOrder().SetReader([](VOperationPrototypeDlgData* owner, IElement* e, bool) {
     VSmartPtr<VArgumentPrototypeDlgData> argument(
         new VArgumentPrototypeDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
@@ -461,9 +440,7 @@ int VCSPortInterfaceDlgData::CheckChildNameClash(const VDialogData* child, const
   VDialogDataList all;
   for (const auto& o : operations.Get()) all.emplace_back(o.Get());
   for (const auto& e : applicationErrors.Get()) all.emplace_back(e.Get());
-  if (!FindNameClash(all, child, name)) return -1;
-  ShowChildNameTaken(*child, *this, name, true);
-  return interface_ctl::kNameEdit;
+  return CheckSiblingName(*child, *this, all, name, interface_ctl::kNameEdit, true);
 }
 
 // ---- interface pages

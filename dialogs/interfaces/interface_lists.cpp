@@ -89,12 +89,6 @@ int CategoryOfType(IElement* type) {
   return type && SUCCEEDED(bo::GetCategory(type, &category)) ? category : -1;
 }
 
-VDialogData* FindNameClash(const VDialogDataList& list, const VDialogData* self, const QString& name) {
-  for (const auto& d : list)
-    if (d && d.Get() != self && QString::compare(d->GetName(), name, Qt::CaseInsensitive) == 0) return d.Get();
-  return nullptr;
-}
-
 void ShowChildNameTaken(const VDialogData& child, const VDialogData& parent, const QString& name, bool lowerCase) {
   QString childCaption = child.GetKindCaption(), parentCaption = parent.GetKindCaption();
   if (lowerCase) {

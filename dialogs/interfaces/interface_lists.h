@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "dialogs/framework/child_list_field.h"
@@ -63,11 +64,53 @@ class VPortInterfaceDlgData : public VDialogData {
 QString ElementName(mr::objsrv::IElement* element);
 // The category of a data type (-1 when it has none).
 int CategoryOfType(mr::objsrv::IElement* type);
-// The first listed dialog data other than `self` whose name equals the name ignoring case.
-VDialogData* FindNameClash(const VDialogDataList& list, const VDialogData* self, const QString& name);
 // Shows "Cannot save %s. The %s already contains an object with name '%s'." for a child.
 void ShowChildNameTaken(const VDialogData& child, const VDialogData& parent, const QString& name,
                         bool lowerCase = false);
+// No sibling other than the child has the name (letter case aside): -1; else the message that
+// the parent already holds one (the kinds in lower case where asked) and the name edit's id.
+template <class Siblings>
+int CheckSiblingName(const VDialogData& child, const VDialogData& parent, const Siblings& siblings,
+                     const QString& name, int nameId, bool lowerCaseKinds = false) {
+  for (const auto& other : siblings)
+    if (other && other.Get() != &child && QString::compare(other->GetName(), name, Qt::CaseInsensitive) == 0) {
+      ShowChildNameTaken(child, parent, name, lowerCaseKinds);
+      return nameId;
+    }
+  return -1;
+}
+// What the name check of a child edited in its interface's sheet takes in besides the short-name
+// rule and its siblings.
+struct VChildNameRules {
+  bool readOnlyReferences = false;  // no read-only element refers to the child
+  bool lowerCaseKinds = false;      // the message names the kinds in lower case
+};
+// The name checks of such a child: the short-name rule, the rules asked, then no sibling that
+// `siblingsOf` gives of the parent (none without a parent) has the name. -1, or the control.
+template <class Parent, class SiblingsOf>
+int CheckChildName(VDialogData& child, const Parent* parent, SiblingsOf siblingsOf, int nameId,
+                   VChildNameRules rules = {}) {
+  const QString& name = child.GetName();
+  if (const int r = child.CheckShortName(name, nameId); r != -1) return r;
+  if (rules.readOnlyReferences)
+    if (const int r = child.CheckReadOnlyReferences(name, nameId); r != -1) return r;
+  if (!parent) return -1;
+  return CheckSiblingName(child, *parent, std::invoke(siblingsOf, *parent), name, nameId, rules.lowerCaseKinds);
+}
+// Whether a child is editable: as given, else as its parent is (a child of no parent is).
+inline bool ChildEditable(const VDialogData* parent, std::optional<bool> editable) {
+  return editable.value_or(!parent || !parent->IsReadOnly());
+}
+// The load a child of an interface starts with: what every data loads, then the fields of a
+// child the model holds. False when that load fails or the element does not answer Role.
+template <class Role>
+bool LoadChildFields(VDialogData& child, bool complete) {
+  if (!child.VDialogData::Load(complete)) return false;
+  if (!child.HasElement()) return true;
+  if (!child.GetElement().As<Role>()) return false;
+  child.LoadFields(child.GetElement().Get());
+  return true;
+}
 // The data type new data elements get: the first implementation value type "uint64", else the
 // first data type that is no axis or characteristic table (none without one).
 VSmartPtr<VDataItem> DefaultElementDataType();

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/child_list_page.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/framework/property_sheet.h"
@@ -243,19 +244,6 @@ class VPortInterfaceMappingPropPage : public VTypedNestedPage<VPortInterfaceMapp
   void AfterInterfaceChange(int editId, const VRefField::Ref& before);
 };
 
-class VPortInterfaceMappingNestedPropSheet : public VChildNestedPropSheet {
-  Q_OBJECT
- public:
-  explicit VPortInterfaceMappingNestedPropSheet(VNotifyParent* owner);
-};
-
-// "Variable-Parameter Mappings" (16765).
-class VPortInterfaceMappingsPropPage : public VPrototypeListPage {
- public:
-  static constexpr int kTemplateId = 16765;
-  explicit VPortInterfaceMappingsPropPage(VSmartPtr<VDialogData> data);
-};
-
 // One view of the element pairs of a mapping: on the first view's page the first interface's
 // tree on the left, with what each element is mapped to, the masks, direction and identity of
 // its text-table mapping of the view and its data transformation, and the second interface's tree
@@ -341,7 +329,7 @@ class VPortInterfaceMappingSetPropSheet : public VElementPropSheet {
   mr::com::ComPtr<mr::objsrv::IElement> ProposedMapping() const;
 
  private:
-  VPortInterfaceMappingsPropPage* mappingsPage_ = nullptr;
+  VPrototypeListPage* mappingsPage_ = nullptr;
   struct Proposal {
     QString name;
     mr::com::ComPtr<mr::objsrv::IElement> first, second;

@@ -184,19 +184,8 @@ bool VDataElementPrototypeDlgData::IsUnionType() const {
 }
 
 int VDataElementPrototypeDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
-  if (parent_ && FindNameClash(parent_->AllChildren(), this, name_)) {
-    ShowChildNameTaken(*this, *parent_, name_);
-    return kName;
-  }
-  // An element of the files that lacks its type is kept as it is until the user changes the type.
-  if (!dataType && (!HasElement() || dataType.IsDirty())) {
-    ShowErrorMessage(interface_text::kDataElementTypeMissing, {GetKindCaption(), name_});
-    return sr_ctl::kDataTypeSelect;
-  }
-  return VDialogData::Validate();
+  return ValidateTypedChild(*this, parent_, &VSRPortInterfaceDlgData::AllChildren, dataType,
+                            interface_text::kDataElementTypeMissing);
 }
 
 void VDataElementPrototypeDlgData::StoreInto(IElement* element) { StoreFields(element); }
@@ -295,13 +284,10 @@ bool VModeDeclarationGroupPrototypeDlgData::Load(bool complete) {
 }
 
 int VModeDeclarationGroupPrototypeDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
-  if (parent_ && FindNameClash(parent_->AllChildren(), this, name_)) {
-    ShowChildNameTaken(*this, *parent_, name_);
-    return kName;
-  }
+  if (const int r = CheckChildName(*this, parent_, &VSRPortInterfaceDlgData::AllChildren, interface_ctl::kNameEdit,
+                                   {.readOnlyReferences = true});
+      r != -1)
+    return r;
   return VDialogData::Validate();
 }
 
@@ -487,15 +473,9 @@ VModeDeclarationGroupPrototypePropPage::VModeDeclarationGroupPrototypePropPage(V
   NarrowSelectButtons(this, {sr_ctl::kModeGroupSelect});
 }
 
-VDEPrototypeNestedPropSheet::VDEPrototypeNestedPropSheet(VNotifyParent* owner)
-    : VChildNestedPropSheet(owner, new VDataElementPrototypePropPage_AR4(owner)) {}
-
-VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner)
-    : VChildNestedPropSheet(owner, new VModeDeclarationGroupPrototypePropPage(owner)) {}
-
 VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VTypedDataPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"),
-                     ChildListOf(&VSRPortInterfaceDlgData::dataElements), &MakeChildSheet<VDEPrototypeNestedPropSheet>, true) {
+                     ChildListOf(&VSRPortInterfaceDlgData::dataElements), &MakeChildPageSheet<VDataElementPrototypePropPage_AR4>, true) {
   // Below "Copy".
   if (VListCommands* commands = ListCommands())
     commands->Insert(2, {QStringLiteral("Paste"), [this] { return CanPaste(); }, [this] { OnPaste(); }});
@@ -549,11 +529,6 @@ void VDataElementPrototypesPropPage::OnPaste() {
   OnControlChanged();
 }
 
-VModeDeclarationGroupPrototypesPropPage::VModeDeclarationGroupPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Mode Declaration Group Prototypes"),
-                         ChildListOf(&VSRPortInterfaceDlgData::modeGroups), &MakeChildSheet<VMDGPrototypeNestedPropSheet>,
-                         false) {}
-
 // ---- sheet
 
 VPortInterfacePropSheet::VPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
@@ -561,7 +536,10 @@ VPortInterfacePropSheet::VPortInterfacePropSheet(const VSmartPtr<VDialogConfig>&
   const bool modeSwitch = GetInterfaceData()->IsModeSwitch();
   auto* properties = new VPortInterfacePropPage(GetDlgData());
   dataElements_ = new VDataElementPrototypesPropPage(GetDlgData());
-  if (modeSwitch) modeGroups_ = new VModeDeclarationGroupPrototypesPropPage(GetDlgData());
+  if (modeSwitch)
+    modeGroups_ = new VPrototypeListPage(GetDlgData(), 14421, QStringLiteral("Mode Declaration Group Prototypes"),
+                                         ChildListOf(&VSRPortInterfaceDlgData::modeGroups),
+                                         &MakeChildPageSheet<VModeDeclarationGroupPrototypePropPage>, false);
   AddInterfacePages({properties, modeSwitch ? static_cast<VMerovanDataPropPage*>(modeGroups_) : dataElements_}, config);
   // The page of a mode-switch interface's data elements is never shown.
   if (modeSwitch) {
