@@ -15,7 +15,6 @@
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
 
 namespace {
 
@@ -142,13 +141,9 @@ bool VCalibrationPortInterfaceDlgData::Load(bool complete) {
 int VCalibrationPortInterfaceDlgData::Validate() { return ValidateInterface(false); }
 
 bool VCalibrationPortInterfaceDlgData::Store(bool complete) {
-  VWspReadAccess access;
-  bool writable = false;
-  if (!StoreInterface(complete, 3, &writable)) return false;
-  if (!writable) return true;
-  IElement* element = GetElement().Get();
-  elements.Store(element, [](VCalibrationElementPrototypeDlgData* c, IElement* e) { c->StoreFields(e); });
-  return true;
+  return StoreInterface(complete, 3, [this](IElement* element) {
+    elements.Store(element, [](VCalibrationElementPrototypeDlgData* c, IElement* e) { c->StoreFields(e); });
+  });
 }
 
 bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
@@ -211,13 +206,9 @@ bool VTriggerPortInterfaceDlgData::Load(bool complete) {
 int VTriggerPortInterfaceDlgData::Validate() { return ValidateInterface(true); }
 
 bool VTriggerPortInterfaceDlgData::Store(bool complete) {
-  VWspReadAccess access;
-  bool writable = false;
-  if (!StoreInterface(complete, 6, &writable)) return false;
-  if (!writable) return true;
-  IElement* element = GetElement().Get();
-  triggers.Store(element, [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
-  return true;
+  return StoreInterface(complete, 6, [this](IElement* element) {
+    triggers.Store(element, [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
+  });
 }
 
 // ---- pages

@@ -23,7 +23,6 @@
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
-using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 
 namespace {
@@ -385,23 +384,19 @@ bool VCSPortInterfaceDlgData::IsOwnKind() const {
 }
 
 bool VCSPortInterfaceDlgData::Store(bool complete) {
-  VWspReadAccess access;
-  bool writable = false;
-  if (!StoreInterface(complete, 2, &writable)) return false;
-  if (!writable) return true;
-  IElement* element = GetElement().Get();
-  // Errors are written before the operations that name them and deleted after the operations
-  // let go of them.
-  // One message tells of every operation and error deleted.
-  applicationErrors.StoreKept(
-      element, [](VApplicationErrorDlgData* e, IElement* created) { e->StoreFields(created); },
-      [](VApplicationErrorDlgData* e) { return !e->GetName().isEmpty(); });
-  VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
-  operations.Store(
-      element, [](VOperationPrototypeDlgData* o, IElement*) { o->Store(false); }, nullptr, deleted.Get());
-  applicationErrors.DeleteRemoved(element, deleted.Get());
-  GetNotifyManager()->Broadcast(nullptr, deleted);
-  return true;
+  return StoreInterface(complete, 2, [this](IElement* element) {
+    // Errors are written before the operations that name them and deleted after the operations
+    // let go of them.
+    // One message tells of every operation and error deleted.
+    applicationErrors.StoreKept(
+        element, [](VApplicationErrorDlgData* e, IElement* created) { e->StoreFields(created); },
+        [](VApplicationErrorDlgData* e) { return !e->GetName().isEmpty(); });
+    VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
+    operations.Store(
+        element, [](VOperationPrototypeDlgData* o, IElement*) { o->Store(false); }, nullptr, deleted.Get());
+    applicationErrors.DeleteRemoved(element, deleted.Get());
+    GetNotifyManager()->Broadcast(nullptr, deleted);
+  });
 }
 
 void VCSPortInterfaceDlgData::AddApplicationError(const VSmartPtr<VApplicationErrorDlgData>& error) {

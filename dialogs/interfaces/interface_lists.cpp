@@ -58,8 +58,9 @@ bool VPortInterfaceDlgData::CreateInterface(int kindCode) {
   return CreateInPackage(mr::objsrv::kind::kPortInterface, nullptr, {kindCode});
 }
 
-bool VPortInterfaceDlgData::StoreInterface(bool complete, int kindCode, bool* writable) {
-  *writable = false;
+bool VPortInterfaceDlgData::StoreInterface(bool complete, int kindCode,
+                                           const std::function<void(IElement*)>& storeChildren) {
+  VWspReadAccess access;
   const bool existed = HasElement();
   if (!existed && !CreateInterface(kindCode)) return false;
   if (!VDialogData::Store(complete)) return false;
@@ -74,7 +75,7 @@ bool VPortInterfaceDlgData::StoreInterface(bool complete, int kindCode, bool* wr
   }
   StoreFields(element);
   if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
-  *writable = true;
+  storeChildren(element);
   return true;
 }
 

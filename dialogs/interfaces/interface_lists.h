@@ -49,9 +49,10 @@ class VPortInterfaceDlgData : public VDialogData {
   // data's own rules, then no other port interface of that name: -1, or the control to focus.
   int ValidateInterface(bool shortNameRule);
   // A new interface is made with the object server's interface kind code in the data's package;
-  // then what every data stores, and the interface's fields. False when nothing was stored;
-  // *writable is false for a read-only interface (its children are left as they are).
-  bool StoreInterface(bool complete, int kindCode, bool* writable);
+  // then what every data stores, the interface's fields and its children (`storeChildren` over
+  // the element), all under one read access. False when nothing was stored; the children of a
+  // read-only interface are left as they are.
+  bool StoreInterface(bool complete, int kindCode, const std::function<void(mr::objsrv::IElement*)>& storeChildren);
   // The element is of the data's kind (checked before the fields are written).
   virtual bool IsOwnKind() const { return true; }
 

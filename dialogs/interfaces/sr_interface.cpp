@@ -395,21 +395,17 @@ int VSRPortInterfaceDlgData::Validate() {
 }
 
 bool VSRPortInterfaceDlgData::Store(bool complete) {
-  VWspReadAccess access;
-  bool writable = false;
-  if (!StoreInterface(complete, InterfaceKind(), &writable)) return false;
-  if (!writable) return true;
-  IElement* element = GetElement().Get();
-  std::vector<ComPtr<IElement>> requeued;
-  dataElements.Store(element, [&requeued](VDataElementPrototypeDlgData* c, IElement* e) {
-    if (c->queued.WasLoaded() && c->queued.IsDirty()) requeued.emplace_back(e);
-    c->StoreInto(e);
+  return StoreInterface(complete, InterfaceKind(), [this](IElement* element) {
+    std::vector<ComPtr<IElement>> requeued;
+    dataElements.Store(element, [&requeued](VDataElementPrototypeDlgData* c, IElement* e) {
+      if (c->queued.WasLoaded() && c->queued.IsDirty()) requeued.emplace_back(e);
+      c->StoreInto(e);
+    });
+    if (!requeued.empty()) AdaptComSpecsToQueued(element, requeued);
+    modeGroups.Store(
+        element, [](VModeDeclarationGroupPrototypeDlgData* c, IElement* e) { c->StoreInto(e); },
+        [](VModeDeclarationGroupPrototypeDlgData* c) { return bool(c->modeGroup); });
   });
-  if (!requeued.empty()) AdaptComSpecsToQueued(element, requeued);
-  modeGroups.Store(
-      element, [](VModeDeclarationGroupPrototypeDlgData* c, IElement* e) { c->StoreInto(e); },
-      [](VModeDeclarationGroupPrototypeDlgData* c) { return bool(c->modeGroup); });
-  return true;
 }
 
 QString VSRPortInterfaceDlgData::GetKindCaption() const {
