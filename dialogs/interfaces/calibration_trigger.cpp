@@ -233,7 +233,7 @@ VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSm
   auto* elements = new VPrototypeListPage(GetDlgData(), 14237, QStringLiteral("Calibration Element Prototypes"),
                                           ChildListOf(&VCalibrationPortInterfaceDlgData::elements),
                                           &MakeChildPageSheet<VCalibrationElementPrototype4PropPage>, true);
-  AddInterfacePages({new VPortInterfacePropPage(GetDlgData()), elements}, config);
+  AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), elements}, config);
 }
 
 VTriggerPortInterfacePropSheet::VTriggerPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
@@ -241,7 +241,7 @@ VTriggerPortInterfacePropSheet::VTriggerPortInterfacePropSheet(const VSmartPtr<V
   triggers_ = new VPrototypeListPage(GetDlgData(), 36573, QStringLiteral("Trigger Elements"),
                                      ChildListOf(&VTriggerPortInterfaceDlgData::triggers),
                                      &MakeChildPageSheet<VTriggerElementNestedPropPage>, false);
-  AddInterfacePages({new VPortInterfacePropPage(GetDlgData()), triggers_}, config);
+  AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), triggers_}, config);
 }
 
 void VTriggerPortInterfacePropSheet::SetTriggerToSelect(const QString& name) {

@@ -582,12 +582,10 @@ VOperationPrototypePropSheet::VOperationPrototypePropSheet(const VSmartPtr<VDial
   AddSheetPages(*this, {&PageOf<VOperationPrototypePropPage>}, sheet_pages::kDescription);
 }
 
-VApplicationErrorPropPage::VApplicationErrorPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kApplicationErrorControls, interface_ctl::kNameEdit) {}
-
 VApplicationErrorPropSheet::VApplicationErrorPropSheet(const VSmartPtr<VDialogData>& error, QWidget* parent)
     : VMerovanDataPropSheet(error, parent) {
-  AddDataPage(new VApplicationErrorPropPage(GetDlgData()));
+  AddDataPage(new VTypedPage<VDialogData>(GetDlgData(), 14317, tr("Properties"), kApplicationErrorControls,
+                                          interface_ctl::kNameEdit));
   AddDataPage(new VDescriptionPropPage(GetDlgData()));
 }
 

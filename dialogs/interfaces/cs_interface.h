@@ -245,14 +245,7 @@ class VOperationPrototypePropSheet : public VMerovanDataPropSheet {
   VOperationPrototypePropSheet(const VSmartPtr<VDialogData>& operation, QWidget* parent);
 };
 
-// "Properties" (14317) of an application error.
-class VApplicationErrorPropPage : public VTypedPage<VDialogData> {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 14317;
-  explicit VApplicationErrorPropPage(VSmartPtr<VDialogData> data);
-};
-
+// The sheet of an application error: "Properties" (14317) and the description.
 class VApplicationErrorPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:

@@ -694,9 +694,6 @@ bool VPortInterfaceMappingSetDlgData::Store(bool complete) {
 
 // ---- pages ----------------------------------------------------------------------------------
 
-VPortInterfaceMappingSetPropPage::VPortInterfaceMappingSetPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kInterfaceMappingSetControls, ctl::kNameEdit) {}
-
 VPortInterfaceMappingPropPage::VPortInterfaceMappingPropPage(VNotifyParent* owner)
     : VTypedNestedPage(kTemplateId, tr("Properties"), kInterfaceMappingControls, owner, ctl::kNameEdit) {
   // The element pairs open once both interfaces are chosen.
@@ -761,7 +758,9 @@ void VPortInterfaceMappingPropPage::OnEditElements() {
 VPortInterfaceMappingSetPropSheet::VPortInterfaceMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                      QWidget* parent)
     : VElementPropSheet(VSmartPtr<VDialogData>(new VPortInterfaceMappingSetDlgData(config)), parent) {
-  AddDataPage(new VPortInterfaceMappingSetPropPage(GetDlgData()));
+  // "Properties" (14465) of the set: its name.
+  AddDataPage(new VTypedPage<VPortInterfaceMappingSetDlgData>(GetDlgData(), 14465, tr("Properties"),
+                                                              kInterfaceMappingSetControls, ctl::kNameEdit));
   mappingsPage_ = new VPrototypeListPage(GetDlgData(), 16765, QStringLiteral("Variable-Parameter Mappings"),
                                          ChildListOf(&VPortInterfaceMappingSetDlgData::mappings),
                                          &MakeChildPageSheet<VPortInterfaceMappingPropPage>, false);

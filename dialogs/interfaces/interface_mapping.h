@@ -219,14 +219,6 @@ class VPortInterfaceMappingSetDlgData : public VDialogData {
       interface_mapping_ctl::kMappingList, mr::objsrv::kind::kPortInterfaceMapping, QStringLiteral("Mapping")};
 };
 
-// "Properties" (14465) of the set: its name.
-class VPortInterfaceMappingSetPropPage : public VTypedPage<VPortInterfaceMappingSetDlgData> {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 14465;
-  explicit VPortInterfaceMappingSetPropPage(VSmartPtr<VDialogData> data);
-};
-
 // "Properties" (16766) of one mapping.
 class VPortInterfaceMappingPropPage : public VTypedNestedPage<VPortInterfaceMappingDlgData> {
   Q_OBJECT

@@ -424,8 +424,10 @@ bool VSRPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
 
 // ---- pages
 
-VPortInterfacePropPage::VPortInterfacePropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSRInterfaceControls, interface_ctl::kNameEdit) {}
+VMerovanDataPropPage* NewPortInterfacePropPage(VSmartPtr<VDialogData> data) {
+  return new VTypedPage<VDialogData>(std::move(data), 14232, QObject::tr("Properties"), kSRInterfaceControls,
+                                     interface_ctl::kNameEdit);
+}
 
 VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyParent* owner)
     : VTypedNestedPage(kTemplateId, tr("Properties"), kDataElementControls, owner, interface_ctl::kNameEdit) {
@@ -530,7 +532,7 @@ void VDataElementPrototypesPropPage::OnPaste() {
 VPortInterfacePropSheet::VPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VInterfacePropSheet(new VSRPortInterfaceDlgData(config), parent) {
   const bool modeSwitch = GetInterfaceData()->IsModeSwitch();
-  auto* properties = new VPortInterfacePropPage(GetDlgData());
+  auto* properties = NewPortInterfacePropPage(GetDlgData());
   dataElements_ = new VDataElementPrototypesPropPage(GetDlgData());
   if (modeSwitch)
     modeGroups_ = new VPrototypeListPage(GetDlgData(), 14421, QStringLiteral("Mode Declaration Group Prototypes"),

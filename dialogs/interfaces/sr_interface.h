@@ -186,12 +186,7 @@ class VSRPortInterfaceDlgData : public VPortInterfaceDlgData {
 };
 
 // "Properties" of an interface (14232): name and "Is service interface".
-class VPortInterfacePropPage : public VTypedPage<VDialogData> {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 14232;
-  explicit VPortInterfacePropPage(VSmartPtr<VDialogData> data);
-};
+VMerovanDataPropPage* NewPortInterfacePropPage(VSmartPtr<VDialogData> data);
 
 // "Properties" (16750) of a data element prototype in its nested sheet.
 class VDataElementPrototypePropPage_AR4 : public VTypedNestedPage<VDataElementPrototypeDlgData> {
