@@ -352,10 +352,7 @@ VCSPortInterfaceDlgData::VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>&
 }
 
 QStringList VCSPortInterfaceDlgData::ChildNames() const {
-  QStringList names;
-  for (const auto& o : operations.Get()) names << o->GetName();
-  for (const auto& e : applicationErrors.Get()) names << e->GetName();
-  return names;
+  return NamesOf(ChildrenOf(operations.Get(), applicationErrors.Get()));
 }
 
 bool VCSPortInterfaceDlgData::Load(bool complete) {
@@ -432,10 +429,8 @@ VSmartPtr<VApplicationErrorDlgData> VCSPortInterfaceDlgData::FindApplicationErro
 }
 
 int VCSPortInterfaceDlgData::CheckChildNameClash(const VDialogData* child, const QString& name) const {
-  VDialogDataList all;
-  for (const auto& o : operations.Get()) all.emplace_back(o.Get());
-  for (const auto& e : applicationErrors.Get()) all.emplace_back(e.Get());
-  return CheckSiblingName(*child, *this, all, name, interface_ctl::kNameEdit, true);
+  return CheckSiblingName(*child, *this, ChildrenOf(operations.Get(), applicationErrors.Get()), name,
+                          interface_ctl::kNameEdit, true);
 }
 
 // ---- interface pages

@@ -65,6 +65,16 @@ class VPortInterfaceDlgData : public VDialogData {
 QString ElementName(mr::objsrv::IElement* element);
 // The category of a data type (-1 when it has none).
 int CategoryOfType(mr::objsrv::IElement* type);
+// The children of an owner's lists, list after list, for the names they share.
+template <class... Lists>
+VDialogDataList ChildrenOf(const Lists&... lists) {
+  VDialogDataList all;
+  const auto take = [&all](const auto& list) {
+    for (const auto& child : list) all.emplace_back(child.Get());
+  };
+  (take(lists), ...);
+  return all;
+}
 // Shows "Cannot save %s. The %s already contains an object with name '%s'." for a child.
 void ShowChildNameTaken(const VDialogData& child, const VDialogData& parent, const QString& name,
                         bool lowerCase = false);

@@ -349,12 +349,7 @@ VSmartPtr<VDialogData> VSRPortInterfaceDlgData::Clone() const {
   return VSmartPtr<VDialogData>(copy);
 }
 
-VDialogDataList VSRPortInterfaceDlgData::AllChildren() const {
-  VDialogDataList all;
-  for (const auto& m : modeGroups.Get()) all.emplace_back(m.Get());
-  for (const auto& d : dataElements.Get()) all.emplace_back(d.Get());
-  return all;
-}
+VDialogDataList VSRPortInterfaceDlgData::AllChildren() const { return ChildrenOf(modeGroups.Get(), dataElements.Get()); }
 
 bool VSRPortInterfaceDlgData::Load(bool complete) {
   VWspReadAccess access;
