@@ -1,5 +1,6 @@
 #include "dialogs/signals/e2e_configuration_dlg_data.h"
 
+#include <QVariant>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -98,44 +99,31 @@ ComPtr<IElement> FindProtection(IElement* set, IElement* context, IElement* port
 
 namespace {
 
-int E2EInt(IElement* p, Prop prop) {
+// The property's value as the model holds it (invalid when absent).
+QVariant E2EValue(IElement* p, Prop prop) {
   QVariant v;
   ThrowIfFailed(p->GetProperty(prop, &v));
-  return v.toInt();
+  return v;
 }
-bool E2EFlag(IElement* p, Prop prop) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
-  return v.toBool();
-}
+int E2EInt(IElement* p, Prop prop) { return E2EValue(p, prop).toInt(); }
+bool E2EFlag(IElement* p, Prop prop) { return E2EValue(p, prop).toBool(); }
 QString E2EText(IElement* p, Prop prop, const QString& absent = QString()) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
+  const QVariant v = E2EValue(p, prop);
   return v.isValid() && !v.toString().isEmpty() ? v.toString() : absent;
 }
-bool E2EGiven(IElement* p, Prop prop) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
-  return v.isValid();
-}
+bool E2EGiven(IElement* p, Prop prop) { return E2EValue(p, prop).isValid(); }
 
 // Writes only what differs from the model, so that an unchanged dialog writes nothing; an absent
 // value reads as 0, false or the empty text.
 void E2ESetInt(IElement* p, Prop prop, int value) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
+  const QVariant v = E2EValue(p, prop);
   if (v.toInt() != value || (!v.isValid() && value != 0)) ThrowIfFailed(p->SetProperty(prop, value));
 }
 void E2ESetFlag(IElement* p, Prop prop, bool value) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
-  if (v.toBool() != value) ThrowIfFailed(p->SetProperty(prop, value));
+  if (E2EFlag(p, prop) != value) ThrowIfFailed(p->SetProperty(prop, value));
 }
 void E2ESetText(IElement* p, Prop prop, const QString& value, const QString& absent = QString()) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
-  const QString current = v.isValid() && !v.toString().isEmpty() ? v.toString() : absent;
-  if (current != value) ThrowIfFailed(p->SetProperty(prop, value));
+  if (E2EText(p, prop, absent) != value) ThrowIfFailed(p->SetProperty(prop, value));
 }
 // A count kept as a number, typed as decimal text.
 void E2ESetCount(IElement* p, Prop prop, const QString& text) { E2ESetInt(p, prop, text.trimmed().toInt()); }
