@@ -224,8 +224,14 @@ bool VCalibrationElementPrototype4PropPage::SelectReference(int editId) {
   return SelectDataTypeOnPage(this, editId, false);
 }
 
-VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owner)
-    : VTypedNestedPage(kTemplateId, tr("Properties"), trigger_ctl::PageControls(), owner, interface_ctl::kNameEdit) {}
+namespace {
+// The nested sheet of a trigger: "Properties" (36574) and the description.
+VMerovanDataNestedPropSheet* MakeTriggerSheet(VNotifyParent* owner) {
+  return new VChildNestedPropSheet(owner, new VTypedNestedPage<VTriggerElementDlgData>(
+                                              36574, QObject::tr("Properties"), trigger_ctl::PageControls(), owner,
+                                              interface_ctl::kNameEdit));
+}
+}  // namespace
 
 VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                        QWidget* parent)
@@ -240,7 +246,7 @@ VTriggerPortInterfacePropSheet::VTriggerPortInterfacePropSheet(const VSmartPtr<V
     : VInterfacePropSheet(new VTriggerPortInterfaceDlgData(config), parent) {
   triggers_ = new VPrototypeListPage(GetDlgData(), 36573, QStringLiteral("Trigger Elements"),
                                      ChildListOf(&VTriggerPortInterfaceDlgData::triggers),
-                                     &MakeChildPageSheet<VTriggerElementNestedPropPage>, false);
+                                     &MakeTriggerSheet, false);
   AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), triggers_}, config);
 }
 

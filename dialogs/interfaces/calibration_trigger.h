@@ -120,14 +120,6 @@ class VCalibrationElementPrototype4PropPage : public VTypedNestedPage<VDialogDat
   bool SelectReference(int editId) override;
 };
 
-// "Properties" (36574) of a trigger.
-class VTriggerElementNestedPropPage : public VTypedNestedPage<VTriggerElementDlgData> {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 36574;
-  explicit VTriggerElementNestedPropPage(VNotifyParent* owner);
-};
-
 class VCalibrationPortInterfacePropSheet : public VInterfacePropSheet {
   Q_OBJECT
  public:
