@@ -169,3 +169,10 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   bool adminData_ = false;
 };
 
+
+// Makes the nested sheet of a list page's children that shows one page of theirs (made over the
+// owner) and the description page.
+template <class Page>
+VMerovanDataNestedPropSheet* MakeChildPageSheet(VNotifyParent* owner) {
+  return new VChildNestedPropSheet(owner, new Page(owner));
+}

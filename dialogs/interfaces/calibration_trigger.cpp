@@ -15,15 +15,8 @@
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
 
 namespace {
-
-constexpr VControlSpec kCalibrationInterfaceControls[] = {
-    {3574, VCtl::Label, "Name:", 0, 0},
-    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
-    {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1},
-};
 
 constexpr VControlSpec kCalibrationElementControls[] = {
     {3574, VCtl::Label, "Name:", 0, 0},
@@ -79,22 +72,8 @@ bool VCalibrationElementPrototypeDlgData::Load(bool complete) {
 }
 
 int VCalibrationElementPrototypeDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
-  if (parent_) {
-    VDialogDataList siblings(parent_->Elements().begin(), parent_->Elements().end());
-    if (FindNameClash(siblings, this, name_)) {
-      ShowChildNameTaken(*this, *parent_, name_);
-      return kName;
-    }
-  }
-  // An element of the files that lacks its type is kept as it is until the user changes the type.
-  if (!dataType && (!HasElement() || dataType.IsDirty())) {
-    ShowErrorMessage(interface_text::kCalibrationElementTypeMissing, {GetKindCaption(), name_});
-    return sr_ctl::kDataTypeSelect;
-  }
-  return VDialogData::Validate();
+  return ValidateTypedChild(*this, parent_, &VCalibrationPortInterfaceDlgData::Elements, dataType,
+                            interface_text::kCalibrationElementTypeMissing);
 }
 
 QString VCalibrationElementPrototypeDlgData::GetToolTipText(int, int id) const {
@@ -162,13 +141,9 @@ bool VCalibrationPortInterfaceDlgData::Load(bool complete) {
 int VCalibrationPortInterfaceDlgData::Validate() { return ValidateInterface(false); }
 
 bool VCalibrationPortInterfaceDlgData::Store(bool complete) {
-  VWspReadAccess access;
-  bool writable = false;
-  if (!StoreInterface(complete, 3, &writable)) return false;
-  if (!writable) return true;
-  IElement* element = GetElement().Get();
-  elements.Store(element, [](VCalibrationElementPrototypeDlgData* c, IElement* e) { c->StoreFields(e); });
-  return true;
+  return StoreInterface(complete, 3, [this](IElement* element) {
+    elements.Store(element, [](VCalibrationElementPrototypeDlgData* c, IElement* e) { c->StoreFields(e); });
+  });
 }
 
 bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
@@ -195,24 +170,15 @@ void VTriggerElementDlgData::OfferPolicies() {
 
 bool VTriggerElementDlgData::Load(bool complete) {
   VWspReadAccess access;
-  if (!VDialogData::Load(complete)) return false;
-  if (!HasElement()) return true;
-  if (!GetElement().As<mr::objsrv::ITrigger>()) return false;
-  LoadFields(GetElement().Get());
-  OfferPolicies();
+  if (!LoadChildFields<mr::objsrv::ITrigger>(*this, complete)) return false;
+  if (HasElement()) OfferPolicies();
   return true;
 }
 
 int VTriggerElementDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (parent_) {
-    VDialogDataList siblings(parent_->Triggers().begin(), parent_->Triggers().end());
-    if (FindNameClash(siblings, this, name_)) {
-      ShowChildNameTaken(*this, *parent_, name_);
-      return kName;
-    }
-  }
+  if (const int r = CheckChildName(*this, parent_, &VTriggerPortInterfaceDlgData::Triggers, interface_ctl::kNameEdit);
+      r != -1)
+    return r;
   return VDialogData::Validate();
 }
 
@@ -240,13 +206,9 @@ bool VTriggerPortInterfaceDlgData::Load(bool complete) {
 int VTriggerPortInterfaceDlgData::Validate() { return ValidateInterface(true); }
 
 bool VTriggerPortInterfaceDlgData::Store(bool complete) {
-  VWspReadAccess access;
-  bool writable = false;
-  if (!StoreInterface(complete, 6, &writable)) return false;
-  if (!writable) return true;
-  IElement* element = GetElement().Get();
-  triggers.Store(element, [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
-  return true;
+  return StoreInterface(complete, 6, [this](IElement* element) {
+    triggers.Store(element, [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
+  });
 }
 
 // ---- pages
@@ -262,36 +224,30 @@ bool VCalibrationElementPrototype4PropPage::SelectReference(int editId) {
   return SelectDataTypeOnPage(this, editId, false);
 }
 
-VCalibrationElementPrototypeNestedPropSheet::VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner)
-    : VChildNestedPropSheet(owner, new VCalibrationElementPrototype4PropPage(owner)) {}
-
-VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owner)
-    : VTypedNestedPage(kTemplateId, tr("Properties"), trigger_ctl::PageControls(), owner, interface_ctl::kNameEdit) {}
-
-VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner)
-    : VChildNestedPropSheet(owner, new VTriggerElementNestedPropPage(owner)) {}
-
-VCalibrationElementPrototypesPropPage::VCalibrationElementPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Calibration Element Prototypes"),
-                         ChildListOf(&VCalibrationPortInterfaceDlgData::elements),
-                         &MakeChildSheet<VCalibrationElementPrototypeNestedPropSheet>, true) {}
-
-VTriggerElementsPropPage::VTriggerElementsPropPage(VSmartPtr<VDialogData> data)
-    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Trigger Elements"),
-                         ChildListOf(&VTriggerPortInterfaceDlgData::triggers),
-                         &MakeChildSheet<VTriggerElementNestedPropSheet>, false) {}
+namespace {
+// The nested sheet of a trigger: "Properties" (36574) and the description.
+VMerovanDataNestedPropSheet* MakeTriggerSheet(VNotifyParent* owner) {
+  return new VChildNestedPropSheet(owner, new VTypedNestedPage<VTriggerElementDlgData>(
+                                              36574, QObject::tr("Properties"), trigger_ctl::PageControls(), owner,
+                                              interface_ctl::kNameEdit));
+}
+}  // namespace
 
 VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                        QWidget* parent)
     : VInterfacePropSheet(new VCalibrationPortInterfaceDlgData(config), parent) {
-  AddInterfacePages(
-      {new VPortInterfacePropPage(GetDlgData()), new VCalibrationElementPrototypesPropPage(GetDlgData())}, config);
+  auto* elements = new VPrototypeListPage(GetDlgData(), 14237, QStringLiteral("Calibration Element Prototypes"),
+                                          ChildListOf(&VCalibrationPortInterfaceDlgData::elements),
+                                          &MakeChildPageSheet<VCalibrationElementPrototype4PropPage>, true);
+  AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), elements}, config);
 }
 
 VTriggerPortInterfacePropSheet::VTriggerPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VInterfacePropSheet(new VTriggerPortInterfaceDlgData(config), parent) {
-  AddInterfacePages({new VPortInterfacePropPage(GetDlgData()), triggers_ = new VTriggerElementsPropPage(GetDlgData())},
-                    config);
+  triggers_ = new VPrototypeListPage(GetDlgData(), 36573, QStringLiteral("Trigger Elements"),
+                                     ChildListOf(&VTriggerPortInterfaceDlgData::triggers),
+                                     &MakeTriggerSheet, false);
+  AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), triggers_}, config);
 }
 
 void VTriggerPortInterfacePropSheet::SetTriggerToSelect(const QString& name) {

@@ -120,40 +120,6 @@ class VCalibrationElementPrototype4PropPage : public VTypedNestedPage<VDialogDat
   bool SelectReference(int editId) override;
 };
 
-class VCalibrationElementPrototypeNestedPropSheet : public VChildNestedPropSheet {
-  Q_OBJECT
- public:
-  explicit VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner);
-};
-
-// "Properties" (36574) of a trigger.
-class VTriggerElementNestedPropPage : public VTypedNestedPage<VTriggerElementDlgData> {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 36574;
-  explicit VTriggerElementNestedPropPage(VNotifyParent* owner);
-};
-
-class VTriggerElementNestedPropSheet : public VChildNestedPropSheet {
-  Q_OBJECT
- public:
-  explicit VTriggerElementNestedPropSheet(VNotifyParent* owner);
-};
-
-// "Calibration Element Prototypes" (14237).
-class VCalibrationElementPrototypesPropPage : public VPrototypeListPage {
- public:
-  static constexpr int kTemplateId = 14237;
-  explicit VCalibrationElementPrototypesPropPage(VSmartPtr<VDialogData> data);
-};
-
-// "Trigger Elements" (36573).
-class VTriggerElementsPropPage : public VPrototypeListPage {
- public:
-  static constexpr int kTemplateId = 36573;
-  explicit VTriggerElementsPropPage(VSmartPtr<VDialogData> data);
-};
-
 class VCalibrationPortInterfacePropSheet : public VInterfacePropSheet {
   Q_OBJECT
  public:
@@ -167,5 +133,5 @@ class VTriggerPortInterfacePropSheet : public VInterfacePropSheet {
   void SetTriggerToSelect(const QString& name);
 
  private:
-  VTriggerElementsPropPage* triggers_;
+  VPrototypeListPage* triggers_;
 };

@@ -23,7 +23,6 @@
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
-using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 
 namespace {
@@ -137,12 +136,9 @@ static_assert(kArgumentColumns[cs_ctl::kDirectionColumn].take == &TakeDirection 
 
 // ---- application error
 
-VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item)
-    : VApplicationErrorDlgData(parent, item, parent ? !parent->IsReadOnly() : true) {}
-
 VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
-                                                   bool editable)
-    : VDlgDataOf(item, parent, editable), parent_(parent) {
+                                                   std::optional<bool> editable)
+    : VDlgDataOf(item, parent, ChildEditable(parent, editable)), parent_(parent) {
   int code = 1;
   if (parent)
     for (const auto& e : parent->ApplicationErrors())
@@ -153,11 +149,7 @@ VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* pare
 bool VApplicationErrorDlgData::Load(bool complete) {
   if (complete && parent_) return true;
   VWspReadAccess access;
-  if (!VDialogData::Load(false)) return false;
-  if (!HasElement()) return true;
-  if (!GetElement().As<mr::objsrv::IApplicationError>()) return false;
-  LoadFields(GetElement().Get());
-  return true;
+  return LoadChildFields<mr::objsrv::IApplicationError>(*this, false);
 }
 
 bool VApplicationErrorDlgData::Store(bool) {
@@ -189,23 +181,16 @@ int VApplicationErrorDlgData::Validate() {
 
 // ---- argument
 
-VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item)
-    : VArgumentPrototypeDlgData(parent, item, parent ? !parent->IsReadOnly() : true) {}
-
 VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item,
-                                                     bool editable)
-    : VDlgDataOf(item, parent, editable), parent_(parent) {
+                                                     std::optional<bool> editable)
+    : VDlgDataOf(item, parent, ChildEditable(parent, editable)), parent_(parent) {
   // The grid shows a new argument "In": its file says so too, as tools that read it expect.
   direction.WriteWhenLeftOut();
 }
 
 bool VArgumentPrototypeDlgData::Load(bool) {
   VWspReadAccess access;
-  if (!VDialogData::Load(false)) return false;
-  if (!HasElement()) return true;
-  if (!GetElement().As<mr::objsrv::IArgument>()) return false;
-  LoadFields(GetElement().Get());
-  return true;
+  return LoadChildFields<mr::objsrv::IArgument>(*this, false);
 }
 
 bool VArgumentPrototypeDlgData::Store(bool) {
@@ -218,14 +203,10 @@ QString VArgumentPrototypeDlgData::DataTypeText() const {
 }
 
 int VArgumentPrototypeDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (parent_)
-    for (const auto& a : parent_->Arguments())
-      if (a.Get() != this && QString::compare(a->GetName(), name_, Qt::CaseInsensitive) == 0) {
-        ShowChildNameTaken(*this, *parent_, name_, true);
-        return kName;
-      }
+  if (const int r = CheckChildName(*this, parent_, &VOperationPrototypeDlgData::Arguments, interface_ctl::kNameEdit,
+                                   {.lowerCaseKinds = true});
+      r != -1)
+    return r;
   if (policy.Get() == 0) return -1;
   ComPtr<IElement> type = dataType.Element();
   ComPtr<IElement> resolved;
@@ -241,12 +222,9 @@ int VArgumentPrototypeDlgData::Validate() {
 
 // ---- operation
 
-VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item)
-    : VOperationPrototypeDlgData(parent, item, parent ? !parent->IsReadOnly() : true) {}
-
 VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
-                                                       bool editable)
-    : VDlgDataOf(item, parent, editable), parent_(parent) {
+                                                       std::optional<bool> editable)
+    : VDlgDataOf(item, parent, ChildEditable(parent, editable)), parent_(parent) {
   arguments.KeepsOrder().SetReader([](VOperationPrototypeDlgData* owner, IElement* e, bool) {
     VSmartPtr<VArgumentPrototypeDlgData> argument(
         new VArgumentPrototypeDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
@@ -374,10 +352,7 @@ VCSPortInterfaceDlgData::VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>&
 }
 
 QStringList VCSPortInterfaceDlgData::ChildNames() const {
-  QStringList names;
-  for (const auto& o : operations.Get()) names << o->GetName();
-  for (const auto& e : applicationErrors.Get()) names << e->GetName();
-  return names;
+  return NamesOf(ChildrenOf(operations.Get(), applicationErrors.Get()));
 }
 
 bool VCSPortInterfaceDlgData::Load(bool complete) {
@@ -406,23 +381,19 @@ bool VCSPortInterfaceDlgData::IsOwnKind() const {
 }
 
 bool VCSPortInterfaceDlgData::Store(bool complete) {
-  VWspReadAccess access;
-  bool writable = false;
-  if (!StoreInterface(complete, 2, &writable)) return false;
-  if (!writable) return true;
-  IElement* element = GetElement().Get();
-  // Errors are written before the operations that name them and deleted after the operations
-  // let go of them.
-  // One message tells of every operation and error deleted.
-  applicationErrors.StoreKept(
-      element, [](VApplicationErrorDlgData* e, IElement* created) { e->StoreFields(created); },
-      [](VApplicationErrorDlgData* e) { return !e->GetName().isEmpty(); });
-  VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
-  operations.Store(
-      element, [](VOperationPrototypeDlgData* o, IElement*) { o->Store(false); }, nullptr, deleted.Get());
-  applicationErrors.DeleteRemoved(element, deleted.Get());
-  GetNotifyManager()->Broadcast(nullptr, deleted);
-  return true;
+  return StoreInterface(complete, 2, [this](IElement* element) {
+    // Errors are written before the operations that name them and deleted after the operations
+    // let go of them.
+    // One message tells of every operation and error deleted.
+    applicationErrors.StoreKept(
+        element, [](VApplicationErrorDlgData* e, IElement* created) { e->StoreFields(created); },
+        [](VApplicationErrorDlgData* e) { return !e->GetName().isEmpty(); });
+    VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
+    operations.Store(
+        element, [](VOperationPrototypeDlgData* o, IElement*) { o->Store(false); }, nullptr, deleted.Get());
+    applicationErrors.DeleteRemoved(element, deleted.Get());
+    GetNotifyManager()->Broadcast(nullptr, deleted);
+  });
 }
 
 void VCSPortInterfaceDlgData::AddApplicationError(const VSmartPtr<VApplicationErrorDlgData>& error) {
@@ -458,12 +429,8 @@ VSmartPtr<VApplicationErrorDlgData> VCSPortInterfaceDlgData::FindApplicationErro
 }
 
 int VCSPortInterfaceDlgData::CheckChildNameClash(const VDialogData* child, const QString& name) const {
-  VDialogDataList all;
-  for (const auto& o : operations.Get()) all.emplace_back(o.Get());
-  for (const auto& e : applicationErrors.Get()) all.emplace_back(e.Get());
-  if (!FindNameClash(all, child, name)) return -1;
-  ShowChildNameTaken(*child, *this, name, true);
-  return interface_ctl::kNameEdit;
+  return CheckSiblingName(*child, *this, ChildrenOf(operations.Get(), applicationErrors.Get()), name,
+                          interface_ctl::kNameEdit, true);
 }
 
 // ---- interface pages
@@ -610,12 +577,10 @@ VOperationPrototypePropSheet::VOperationPrototypePropSheet(const VSmartPtr<VDial
   AddSheetPages(*this, {&PageOf<VOperationPrototypePropPage>}, sheet_pages::kDescription);
 }
 
-VApplicationErrorPropPage::VApplicationErrorPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kApplicationErrorControls, interface_ctl::kNameEdit) {}
-
 VApplicationErrorPropSheet::VApplicationErrorPropSheet(const VSmartPtr<VDialogData>& error, QWidget* parent)
     : VMerovanDataPropSheet(error, parent) {
-  AddDataPage(new VApplicationErrorPropPage(GetDlgData()));
+  AddDataPage(new VTypedPage<VDialogData>(GetDlgData(), 14317, tr("Properties"), kApplicationErrorControls,
+                                          interface_ctl::kNameEdit));
   AddDataPage(new VDescriptionPropPage(GetDlgData()));
 }
 

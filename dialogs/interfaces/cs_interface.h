@@ -3,6 +3,8 @@
 // the sheets of one operation (its arguments in a grid edited in place, its possible errors as
 // a check list) and of one application error. The child sheets change only the working copies;
 // the interface's OK writes them.
+#include <optional>
+
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/in_place_child_grid.h"
 #include "dialogs/interfaces/interface_lists.h"
@@ -43,10 +45,10 @@ inline constexpr VEnumEntry kArgumentAccessValues[] = {
 class VApplicationErrorDlgData
     : public VDlgDataOf<VApplicationErrorDlgData, VOwnedDlgData, interface_text::kApplicationErrorCaption> {
  public:
-  // A new error gets the code after the highest of the interface (at least 1).
-  VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
-  // A new error of the interface's list (editable as the interface is).
-  VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
+  // A new error gets the code after the highest of the interface (at least 1); without
+  // `editable` the error is editable as the interface is.
+  VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
+                           std::optional<bool> editable = std::nullopt);
   void AssignOwn(const VApplicationErrorDlgData& other) { errorCode.Set(other.errorCode.Get()); }
   bool Load(bool complete = true) override;
   // Its own sheet registers the error with the interface, whose Store writes it; an error of no
@@ -65,9 +67,9 @@ class VApplicationErrorDlgData
 class VArgumentPrototypeDlgData
     : public VDlgDataOf<VArgumentPrototypeDlgData, VDialogData, interface_text::kArgumentCaption> {
  public:
-  VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item);
-  // A new argument of the operation's grid (editable as the operation is).
-  VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
+  // Without `editable` the argument is editable as the operation is.
+  VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item,
+                            std::optional<bool> editable = std::nullopt);
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
@@ -87,9 +89,9 @@ class VArgumentPrototypeDlgData
 class VOperationPrototypeDlgData
     : public VDlgDataOf<VOperationPrototypeDlgData, VOwnedDlgData, interface_text::kOperationCaption> {
  public:
-  VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
-  // A new operation of the interface's list (editable as the interface is).
-  VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
+  // Without `editable` the operation is editable as the interface is.
+  VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
+                             std::optional<bool> editable = std::nullopt);
   // The copy's arguments are copies of their own: the operation's sheet edits its arguments in
   // place, and its Cancel puts back the copy it took.
   VSmartPtr<VDialogData> Clone() const override;
@@ -243,14 +245,7 @@ class VOperationPrototypePropSheet : public VMerovanDataPropSheet {
   VOperationPrototypePropSheet(const VSmartPtr<VDialogData>& operation, QWidget* parent);
 };
 
-// "Properties" (14317) of an application error.
-class VApplicationErrorPropPage : public VTypedPage<VDialogData> {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 14317;
-  explicit VApplicationErrorPropPage(VSmartPtr<VDialogData> data);
-};
-
+// The sheet of an application error: "Properties" (14317) and the description.
 class VApplicationErrorPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:

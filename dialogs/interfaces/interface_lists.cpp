@@ -58,8 +58,9 @@ bool VPortInterfaceDlgData::CreateInterface(int kindCode) {
   return CreateInPackage(mr::objsrv::kind::kPortInterface, nullptr, {kindCode});
 }
 
-bool VPortInterfaceDlgData::StoreInterface(bool complete, int kindCode, bool* writable) {
-  *writable = false;
+bool VPortInterfaceDlgData::StoreInterface(bool complete, int kindCode,
+                                           const std::function<void(IElement*)>& storeChildren) {
+  VWspReadAccess access;
   const bool existed = HasElement();
   if (!existed && !CreateInterface(kindCode)) return false;
   if (!VDialogData::Store(complete)) return false;
@@ -74,7 +75,7 @@ bool VPortInterfaceDlgData::StoreInterface(bool complete, int kindCode, bool* wr
   }
   StoreFields(element);
   if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
-  *writable = true;
+  storeChildren(element);
   return true;
 }
 
@@ -87,12 +88,6 @@ QString ElementName(IElement* element) {
 int CategoryOfType(IElement* type) {
   int category = -1;
   return type && SUCCEEDED(bo::GetCategory(type, &category)) ? category : -1;
-}
-
-VDialogData* FindNameClash(const VDialogDataList& list, const VDialogData* self, const QString& name) {
-  for (const auto& d : list)
-    if (d && d.Get() != self && QString::compare(d->GetName(), name, Qt::CaseInsensitive) == 0) return d.Get();
-  return nullptr;
 }
 
 void ShowChildNameTaken(const VDialogData& child, const VDialogData& parent, const QString& name, bool lowerCase) {

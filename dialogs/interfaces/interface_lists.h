@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "dialogs/framework/child_list_field.h"
@@ -48,9 +49,10 @@ class VPortInterfaceDlgData : public VDialogData {
   // data's own rules, then no other port interface of that name: -1, or the control to focus.
   int ValidateInterface(bool shortNameRule);
   // A new interface is made with the object server's interface kind code in the data's package;
-  // then what every data stores, and the interface's fields. False when nothing was stored;
-  // *writable is false for a read-only interface (its children are left as they are).
-  bool StoreInterface(bool complete, int kindCode, bool* writable);
+  // then what every data stores, the interface's fields and its children (`storeChildren` over
+  // the element), all under one read access. False when nothing was stored; the children of a
+  // read-only interface are left as they are.
+  bool StoreInterface(bool complete, int kindCode, const std::function<void(mr::objsrv::IElement*)>& storeChildren);
   // The element is of the data's kind (checked before the fields are written).
   virtual bool IsOwnKind() const { return true; }
 
@@ -63,11 +65,63 @@ class VPortInterfaceDlgData : public VDialogData {
 QString ElementName(mr::objsrv::IElement* element);
 // The category of a data type (-1 when it has none).
 int CategoryOfType(mr::objsrv::IElement* type);
-// The first listed dialog data other than `self` whose name equals the name ignoring case.
-VDialogData* FindNameClash(const VDialogDataList& list, const VDialogData* self, const QString& name);
+// The children of an owner's lists, list after list, for the names they share.
+template <class... Lists>
+VDialogDataList ChildrenOf(const Lists&... lists) {
+  VDialogDataList all;
+  const auto take = [&all](const auto& list) {
+    for (const auto& child : list) all.emplace_back(child.Get());
+  };
+  (take(lists), ...);
+  return all;
+}
 // Shows "Cannot save %s. The %s already contains an object with name '%s'." for a child.
 void ShowChildNameTaken(const VDialogData& child, const VDialogData& parent, const QString& name,
                         bool lowerCase = false);
+// No sibling other than the child has the name (letter case aside): -1; else the message that
+// the parent already holds one (the kinds in lower case where asked) and the name edit's id.
+template <class Siblings>
+int CheckSiblingName(const VDialogData& child, const VDialogData& parent, const Siblings& siblings,
+                     const QString& name, int nameId, bool lowerCaseKinds = false) {
+  for (const auto& other : siblings)
+    if (other && other.Get() != &child && QString::compare(other->GetName(), name, Qt::CaseInsensitive) == 0) {
+      ShowChildNameTaken(child, parent, name, lowerCaseKinds);
+      return nameId;
+    }
+  return -1;
+}
+// What the name check of a child edited in its interface's sheet takes in besides the short-name
+// rule and its siblings.
+struct VChildNameRules {
+  bool readOnlyReferences = false;  // no read-only element refers to the child
+  bool lowerCaseKinds = false;      // the message names the kinds in lower case
+};
+// The name checks of such a child: the short-name rule, the rules asked, then no sibling that
+// `siblingsOf` gives of the parent (none without a parent) has the name. -1, or the control.
+template <class Parent, class SiblingsOf>
+int CheckChildName(VDialogData& child, const Parent* parent, SiblingsOf siblingsOf, int nameId,
+                   VChildNameRules rules = {}) {
+  const QString& name = child.GetName();
+  if (const int r = child.CheckShortName(name, nameId); r != -1) return r;
+  if (rules.readOnlyReferences)
+    if (const int r = child.CheckReadOnlyReferences(name, nameId); r != -1) return r;
+  if (!parent) return -1;
+  return CheckSiblingName(child, *parent, std::invoke(siblingsOf, *parent), name, nameId, rules.lowerCaseKinds);
+}
+// Whether a child is editable: as given, else as its parent is (a child of no parent is).
+inline bool ChildEditable(const VDialogData* parent, std::optional<bool> editable) {
+  return editable.value_or(!parent || !parent->IsReadOnly());
+}
+// The load a child of an interface starts with: what every data loads, then the fields of a
+// child the model holds. False when that load fails or the element does not answer Role.
+template <class Role>
+bool LoadChildFields(VDialogData& child, bool complete) {
+  if (!child.VDialogData::Load(complete)) return false;
+  if (!child.HasElement()) return true;
+  if (!child.GetElement().As<Role>()) return false;
+  child.LoadFields(child.GetElement().Get());
+  return true;
+}
 // The data type new data elements get: the first implementation value type "uint64", else the
 // first data type that is no axis or characteristic table (none without one).
 VSmartPtr<VDataItem> DefaultElementDataType();

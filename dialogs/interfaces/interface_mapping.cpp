@@ -25,7 +25,6 @@
 
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/description_page.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/packages/common_pages.h"
 #include "platform/objsrv/interface_mappings.h"
@@ -336,15 +335,8 @@ bool VPortInterfaceMappingDlgData::IsControlReadOnly(int pageIndex, int controlI
 }
 
 int VPortInterfaceMappingDlgData::Validate() {
-  constexpr int kName = ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (set_) {
-    VDialogDataList siblings(set_->Mappings().begin(), set_->Mappings().end());
-    if (FindNameClash(siblings, this, name_)) {
-      ShowChildNameTaken(*this, *set_, name_);
-      return kName;
-    }
-  }
+  if (const int r = CheckChildName(*this, set_, &VPortInterfaceMappingSetDlgData::Mappings, ctl::kNameEdit); r != -1)
+    return r;
   if (!first || !second) {
     ShowErrorMessage(kInterfaceMissing, {GetKindCaption()});
     return first ? ctl::kSecondEdit : ctl::kFirstEdit;
@@ -702,9 +694,6 @@ bool VPortInterfaceMappingSetDlgData::Store(bool complete) {
 
 // ---- pages ----------------------------------------------------------------------------------
 
-VPortInterfaceMappingSetPropPage::VPortInterfaceMappingSetPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kInterfaceMappingSetControls, ctl::kNameEdit) {}
-
 VPortInterfaceMappingPropPage::VPortInterfaceMappingPropPage(VNotifyParent* owner)
     : VTypedNestedPage(kTemplateId, tr("Properties"), kInterfaceMappingControls, owner, ctl::kNameEdit) {
   // The element pairs open once both interfaces are chosen.
@@ -764,26 +753,17 @@ void VPortInterfaceMappingPropPage::OnEditElements() {
   OnControlChanged();
 }
 
-VPortInterfaceMappingNestedPropSheet::VPortInterfaceMappingNestedPropSheet(VNotifyParent* owner)
-    : VChildNestedPropSheet(owner) {
-  AddChildPage(new VPortInterfaceMappingPropPage(owner));
-  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
-}
-
-VPortInterfaceMappingsPropPage::VPortInterfaceMappingsPropPage(VSmartPtr<VDialogData> data)
-    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Variable-Parameter Mappings"),
-                         ChildListOf(&VPortInterfaceMappingSetDlgData::mappings)) {
-  SetChildSheet(new VPortInterfaceMappingNestedPropSheet(this));
-  AttachListCommands(false);
-}
-
 // ---- the sheet ----------------------------------------------------------------------------------
 
 VPortInterfaceMappingSetPropSheet::VPortInterfaceMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                      QWidget* parent)
     : VElementPropSheet(VSmartPtr<VDialogData>(new VPortInterfaceMappingSetDlgData(config)), parent) {
-  AddDataPage(new VPortInterfaceMappingSetPropPage(GetDlgData()));
-  mappingsPage_ = new VPortInterfaceMappingsPropPage(GetDlgData());
+  // "Properties" (14465) of the set: its name.
+  AddDataPage(new VTypedPage<VPortInterfaceMappingSetDlgData>(GetDlgData(), 14465, tr("Properties"),
+                                                              kInterfaceMappingSetControls, ctl::kNameEdit));
+  mappingsPage_ = new VPrototypeListPage(GetDlgData(), 16765, QStringLiteral("Variable-Parameter Mappings"),
+                                         ChildListOf(&VPortInterfaceMappingSetDlgData::mappings),
+                                         &MakeChildPageSheet<VPortInterfaceMappingPropPage>, false);
   AddDataPage(mappingsPage_);
   AddSheetPages(*this, {}, sheet_pages::kPackageAndDescription, config);
 }

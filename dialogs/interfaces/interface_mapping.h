@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/child_list_page.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/framework/property_sheet.h"
@@ -218,14 +219,6 @@ class VPortInterfaceMappingSetDlgData : public VDialogData {
       interface_mapping_ctl::kMappingList, mr::objsrv::kind::kPortInterfaceMapping, QStringLiteral("Mapping")};
 };
 
-// "Properties" (14465) of the set: its name.
-class VPortInterfaceMappingSetPropPage : public VTypedPage<VPortInterfaceMappingSetDlgData> {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 14465;
-  explicit VPortInterfaceMappingSetPropPage(VSmartPtr<VDialogData> data);
-};
-
 // "Properties" (16766) of one mapping.
 class VPortInterfaceMappingPropPage : public VTypedNestedPage<VPortInterfaceMappingDlgData> {
   Q_OBJECT
@@ -241,19 +234,6 @@ class VPortInterfaceMappingPropPage : public VTypedNestedPage<VPortInterfaceMapp
   // After the interface of the edit changed from `before`: asks whether the pairs go (No puts
   // the interface back).
   void AfterInterfaceChange(int editId, const VRefField::Ref& before);
-};
-
-class VPortInterfaceMappingNestedPropSheet : public VChildNestedPropSheet {
-  Q_OBJECT
- public:
-  explicit VPortInterfaceMappingNestedPropSheet(VNotifyParent* owner);
-};
-
-// "Variable-Parameter Mappings" (16765).
-class VPortInterfaceMappingsPropPage : public VPrototypeListPage {
- public:
-  static constexpr int kTemplateId = 16765;
-  explicit VPortInterfaceMappingsPropPage(VSmartPtr<VDialogData> data);
 };
 
 // One view of the element pairs of a mapping: on the first view's page the first interface's
@@ -341,7 +321,7 @@ class VPortInterfaceMappingSetPropSheet : public VElementPropSheet {
   mr::com::ComPtr<mr::objsrv::IElement> ProposedMapping() const;
 
  private:
-  VPortInterfaceMappingsPropPage* mappingsPage_ = nullptr;
+  VPrototypeListPage* mappingsPage_ = nullptr;
   struct Proposal {
     QString name;
     mr::com::ComPtr<mr::objsrv::IElement> first, second;

@@ -37,7 +37,6 @@
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
-using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 namespace ctl = interface_mapping_ctl;
 

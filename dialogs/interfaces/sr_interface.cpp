@@ -184,19 +184,8 @@ bool VDataElementPrototypeDlgData::IsUnionType() const {
 }
 
 int VDataElementPrototypeDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
-  if (parent_ && FindNameClash(parent_->AllChildren(), this, name_)) {
-    ShowChildNameTaken(*this, *parent_, name_);
-    return kName;
-  }
-  // An element of the files that lacks its type is kept as it is until the user changes the type.
-  if (!dataType && (!HasElement() || dataType.IsDirty())) {
-    ShowErrorMessage(interface_text::kDataElementTypeMissing, {GetKindCaption(), name_});
-    return sr_ctl::kDataTypeSelect;
-  }
-  return VDialogData::Validate();
+  return ValidateTypedChild(*this, parent_, &VSRPortInterfaceDlgData::AllChildren, dataType,
+                            interface_text::kDataElementTypeMissing);
 }
 
 void VDataElementPrototypeDlgData::StoreInto(IElement* element) { StoreFields(element); }
@@ -295,13 +284,10 @@ bool VModeDeclarationGroupPrototypeDlgData::Load(bool complete) {
 }
 
 int VModeDeclarationGroupPrototypeDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
-  if (parent_ && FindNameClash(parent_->AllChildren(), this, name_)) {
-    ShowChildNameTaken(*this, *parent_, name_);
-    return kName;
-  }
+  if (const int r = CheckChildName(*this, parent_, &VSRPortInterfaceDlgData::AllChildren, interface_ctl::kNameEdit,
+                                   {.readOnlyReferences = true});
+      r != -1)
+    return r;
   return VDialogData::Validate();
 }
 
@@ -363,12 +349,7 @@ VSmartPtr<VDialogData> VSRPortInterfaceDlgData::Clone() const {
   return VSmartPtr<VDialogData>(copy);
 }
 
-VDialogDataList VSRPortInterfaceDlgData::AllChildren() const {
-  VDialogDataList all;
-  for (const auto& m : modeGroups.Get()) all.emplace_back(m.Get());
-  for (const auto& d : dataElements.Get()) all.emplace_back(d.Get());
-  return all;
-}
+VDialogDataList VSRPortInterfaceDlgData::AllChildren() const { return ChildrenOf(modeGroups.Get(), dataElements.Get()); }
 
 bool VSRPortInterfaceDlgData::Load(bool complete) {
   VWspReadAccess access;
@@ -409,21 +390,17 @@ int VSRPortInterfaceDlgData::Validate() {
 }
 
 bool VSRPortInterfaceDlgData::Store(bool complete) {
-  VWspReadAccess access;
-  bool writable = false;
-  if (!StoreInterface(complete, InterfaceKind(), &writable)) return false;
-  if (!writable) return true;
-  IElement* element = GetElement().Get();
-  std::vector<ComPtr<IElement>> requeued;
-  dataElements.Store(element, [&requeued](VDataElementPrototypeDlgData* c, IElement* e) {
-    if (c->queued.WasLoaded() && c->queued.IsDirty()) requeued.emplace_back(e);
-    c->StoreInto(e);
+  return StoreInterface(complete, InterfaceKind(), [this](IElement* element) {
+    std::vector<ComPtr<IElement>> requeued;
+    dataElements.Store(element, [&requeued](VDataElementPrototypeDlgData* c, IElement* e) {
+      if (c->queued.WasLoaded() && c->queued.IsDirty()) requeued.emplace_back(e);
+      c->StoreInto(e);
+    });
+    if (!requeued.empty()) AdaptComSpecsToQueued(element, requeued);
+    modeGroups.Store(
+        element, [](VModeDeclarationGroupPrototypeDlgData* c, IElement* e) { c->StoreInto(e); },
+        [](VModeDeclarationGroupPrototypeDlgData* c) { return bool(c->modeGroup); });
   });
-  if (!requeued.empty()) AdaptComSpecsToQueued(element, requeued);
-  modeGroups.Store(
-      element, [](VModeDeclarationGroupPrototypeDlgData* c, IElement* e) { c->StoreInto(e); },
-      [](VModeDeclarationGroupPrototypeDlgData* c) { return bool(c->modeGroup); });
-  return true;
 }
 
 QString VSRPortInterfaceDlgData::GetKindCaption() const {
@@ -442,8 +419,10 @@ bool VSRPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
 
 // ---- pages
 
-VPortInterfacePropPage::VPortInterfacePropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSRInterfaceControls, interface_ctl::kNameEdit) {}
+VMerovanDataPropPage* NewPortInterfacePropPage(VSmartPtr<VDialogData> data) {
+  return new VTypedPage<VDialogData>(std::move(data), 14232, QObject::tr("Properties"), kSRInterfaceControls,
+                                     interface_ctl::kNameEdit);
+}
 
 VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyParent* owner)
     : VTypedNestedPage(kTemplateId, tr("Properties"), kDataElementControls, owner, interface_ctl::kNameEdit) {
@@ -487,15 +466,9 @@ VModeDeclarationGroupPrototypePropPage::VModeDeclarationGroupPrototypePropPage(V
   NarrowSelectButtons(this, {sr_ctl::kModeGroupSelect});
 }
 
-VDEPrototypeNestedPropSheet::VDEPrototypeNestedPropSheet(VNotifyParent* owner)
-    : VChildNestedPropSheet(owner, new VDataElementPrototypePropPage_AR4(owner)) {}
-
-VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner)
-    : VChildNestedPropSheet(owner, new VModeDeclarationGroupPrototypePropPage(owner)) {}
-
 VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VTypedDataPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"),
-                     ChildListOf(&VSRPortInterfaceDlgData::dataElements), &MakeChildSheet<VDEPrototypeNestedPropSheet>, true) {
+                     ChildListOf(&VSRPortInterfaceDlgData::dataElements), &MakeChildPageSheet<VDataElementPrototypePropPage_AR4>, true) {
   // Below "Copy".
   if (VListCommands* commands = ListCommands())
     commands->Insert(2, {QStringLiteral("Paste"), [this] { return CanPaste(); }, [this] { OnPaste(); }});
@@ -549,19 +522,17 @@ void VDataElementPrototypesPropPage::OnPaste() {
   OnControlChanged();
 }
 
-VModeDeclarationGroupPrototypesPropPage::VModeDeclarationGroupPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Mode Declaration Group Prototypes"),
-                         ChildListOf(&VSRPortInterfaceDlgData::modeGroups), &MakeChildSheet<VMDGPrototypeNestedPropSheet>,
-                         false) {}
-
 // ---- sheet
 
 VPortInterfacePropSheet::VPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VInterfacePropSheet(new VSRPortInterfaceDlgData(config), parent) {
   const bool modeSwitch = GetInterfaceData()->IsModeSwitch();
-  auto* properties = new VPortInterfacePropPage(GetDlgData());
+  auto* properties = NewPortInterfacePropPage(GetDlgData());
   dataElements_ = new VDataElementPrototypesPropPage(GetDlgData());
-  if (modeSwitch) modeGroups_ = new VModeDeclarationGroupPrototypesPropPage(GetDlgData());
+  if (modeSwitch)
+    modeGroups_ = new VPrototypeListPage(GetDlgData(), 14421, QStringLiteral("Mode Declaration Group Prototypes"),
+                                         ChildListOf(&VSRPortInterfaceDlgData::modeGroups),
+                                         &MakeChildPageSheet<VModeDeclarationGroupPrototypePropPage>, false);
   AddInterfacePages({properties, modeSwitch ? static_cast<VMerovanDataPropPage*>(modeGroups_) : dataElements_}, config);
   // The page of a mode-switch interface's data elements is never shown.
   if (modeSwitch) {

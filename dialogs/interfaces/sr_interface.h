@@ -9,6 +9,7 @@
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "util/message_box_runner.h"
 
 class VSRPortInterfaceDlgData;
 
@@ -76,6 +77,24 @@ inline constexpr unsigned kDataElementTypeCommands[] = {37934, 37935, 37936, 379
 // Those of a calibration element's type: axes and characteristic tables too, no data references.
 inline constexpr unsigned kCalibrationElementTypeCommands[] = {37934, 37935, 37936, 37937, 37938, 36482,
                                                                36480, 37939, 37940, 37941, 37947, 42043};
+
+// The checks of an interface's element of a data type (a data element, a calibration element):
+// its name (CheckChildName, with the read-only elements that refer to it), a type given, else
+// the message (`typeMissingId`, naming the kind and the name) and the type's select button,
+// then the data's own rules. An element of the files that lacks its type is kept as it is until
+// the user changes the type. -1, or the control to focus.
+template <class Parent, class SiblingsOf>
+int ValidateTypedChild(VDialogData& child, const Parent* parent, SiblingsOf siblingsOf, const VRefField& type,
+                       int typeMissingId) {
+  if (const int r = CheckChildName(child, parent, siblingsOf, interface_ctl::kNameEdit, {.readOnlyReferences = true});
+      r != -1)
+    return r;
+  if (!type && (!child.HasElement() || type.IsDirty())) {
+    ShowErrorMessage(typeMissingId, {child.GetKindCaption(), child.GetName()});
+    return sr_ctl::kDataTypeSelect;
+  }
+  return child.VDialogData::Validate();
+}
 
 // One data element prototype of a sender/receiver or NV data interface (a working copy).
 class VDataElementPrototypeDlgData
@@ -167,12 +186,7 @@ class VSRPortInterfaceDlgData : public VPortInterfaceDlgData {
 };
 
 // "Properties" of an interface (14232): name and "Is service interface".
-class VPortInterfacePropPage : public VTypedPage<VDialogData> {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 14232;
-  explicit VPortInterfacePropPage(VSmartPtr<VDialogData> data);
-};
+VMerovanDataPropPage* NewPortInterfacePropPage(VSmartPtr<VDialogData> data);
 
 // "Properties" (16750) of a data element prototype in its nested sheet.
 class VDataElementPrototypePropPage_AR4 : public VTypedNestedPage<VDataElementPrototypeDlgData> {
@@ -197,18 +211,6 @@ class VModeDeclarationGroupPrototypePropPage : public VTypedNestedPage<VDialogDa
   explicit VModeDeclarationGroupPrototypePropPage(VNotifyParent* owner);
 };
 
-class VDEPrototypeNestedPropSheet : public VChildNestedPropSheet {
-  Q_OBJECT
- public:
-  explicit VDEPrototypeNestedPropSheet(VNotifyParent* owner);
-};
-
-class VMDGPrototypeNestedPropSheet : public VChildNestedPropSheet {
-  Q_OBJECT
- public:
-  explicit VMDGPrototypeNestedPropSheet(VNotifyParent* owner);
-};
-
 // "Data Element Prototypes" (14233).
 class VDataElementPrototypesPropPage : public VTypedDataPage<VPrototypeListPage, VSRPortInterfaceDlgData> {
  public:
@@ -225,13 +227,6 @@ class VDataElementPrototypesPropPage : public VTypedDataPage<VPrototypeListPage,
   std::vector<mr::com::ComPtr<mr::objsrv::IElement>> PastedElements() const;
 };
 
-// "Mode Declaration Group Prototypes" (14421).
-class VModeDeclarationGroupPrototypesPropPage : public VPrototypeListPage {
- public:
-  static constexpr int kTemplateId = 14421;
-  explicit VModeDeclarationGroupPrototypesPropPage(VSmartPtr<VDialogData> data);
-};
-
 class VPortInterfacePropSheet : public VInterfacePropSheet {
   Q_OBJECT
  public:
@@ -243,14 +238,15 @@ class VPortInterfacePropSheet : public VInterfacePropSheet {
   void SetElementToSelect(const QString& name);
   void SetModeGroupToSelect(const QString& name);
   VDataElementPrototypesPropPage* DataElementsPage() const { return dataElements_; }
-  VModeDeclarationGroupPrototypesPropPage* ModeGroupsPage() const { return modeGroups_; }
+  VPrototypeListPage* ModeGroupsPage() const { return modeGroups_; }
 
  protected:
   void OnInitDialog() override;
 
  private:
   VDataElementPrototypesPropPage* dataElements_ = nullptr;
-  VModeDeclarationGroupPrototypesPropPage* modeGroups_ = nullptr;
+  // "Mode Declaration Group Prototypes", of a mode-switch interface only.
+  VPrototypeListPage* modeGroups_ = nullptr;
 };
 
 // Interface kinds of the object server and the flags their configuration carries.

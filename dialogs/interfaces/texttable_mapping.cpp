@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <tuple>
@@ -56,25 +57,19 @@ void TtRestrict(QLineEdit* edit, const char* pattern) {
   if (edit) edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1String(pattern)), edit));
 }
 
+// A mask text in the other form; empty for a text the conversion refuses.
+QString TtConverted(QByteArray (*convert)(const QByteArray&), const QString& text) {
+  try {
+    return QString::fromLatin1(convert(text.toLatin1()));
+  } catch (const std::exception&) {
+    return QString();
+  }
+}
+
 QString TtBinary(const QString& decimal) { return QString::fromLatin1(FormatBinaryText(decimal.toLatin1())); }
-
-QString TtDecimal(const QString& binary) {
-  try {
-    return QString::fromLatin1(BinaryTextToDecimal(binary.toLatin1()));
-  } catch (const std::exception&) {
-    return QString();
-  }
-}
-
+QString TtDecimal(const QString& binary) { return TtConverted(&BinaryTextToDecimal, binary); }
 QString TtBits(const QString& binary) { return QString::fromLatin1(FormatBitPositionsText(binary.toLatin1())); }
-
-QString TtBinaryOfBits(const QString& bits) {
-  try {
-    return QString::fromLatin1(ParseBitPositionsText(bits.toLatin1()));
-  } catch (const std::exception&) {
-    return QString();
-  }
-}
+QString TtBinaryOfBits(const QString& bits) { return TtConverted(&ParseBitPositionsText, bits); }
 
 // A value as a text reads it: the leading number, 0 when the text starts with none ("12-3" is 12).
 int TtNumber(const QString& text) {

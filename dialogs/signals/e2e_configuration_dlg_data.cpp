@@ -1,6 +1,8 @@
 #include "dialogs/signals/e2e_configuration_dlg_data.h"
 
+#include <QVariant>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/bo/model_access.h"
@@ -97,51 +99,59 @@ ComPtr<IElement> FindProtection(IElement* set, IElement* context, IElement* port
 
 namespace {
 
-int E2EInt(IElement* p, Prop prop) {
+// The property's value as the model holds it (invalid when absent).
+QVariant E2EValue(IElement* p, Prop prop) {
   QVariant v;
   ThrowIfFailed(p->GetProperty(prop, &v));
-  return v.toInt();
+  return v;
 }
-bool E2EFlag(IElement* p, Prop prop) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
-  return v.toBool();
-}
+int E2EInt(IElement* p, Prop prop) { return E2EValue(p, prop).toInt(); }
+bool E2EFlag(IElement* p, Prop prop) { return E2EValue(p, prop).toBool(); }
 QString E2EText(IElement* p, Prop prop, const QString& absent = QString()) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
+  const QVariant v = E2EValue(p, prop);
   return v.isValid() && !v.toString().isEmpty() ? v.toString() : absent;
 }
-bool E2EGiven(IElement* p, Prop prop) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
-  return v.isValid();
-}
+bool E2EGiven(IElement* p, Prop prop) { return E2EValue(p, prop).isValid(); }
 
 // Writes only what differs from the model, so that an unchanged dialog writes nothing; an absent
 // value reads as 0, false or the empty text.
 void E2ESetInt(IElement* p, Prop prop, int value) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
+  const QVariant v = E2EValue(p, prop);
   if (v.toInt() != value || (!v.isValid() && value != 0)) ThrowIfFailed(p->SetProperty(prop, value));
 }
 void E2ESetFlag(IElement* p, Prop prop, bool value) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
-  if (v.toBool() != value) ThrowIfFailed(p->SetProperty(prop, value));
+  if (E2EFlag(p, prop) != value) ThrowIfFailed(p->SetProperty(prop, value));
 }
 void E2ESetText(IElement* p, Prop prop, const QString& value, const QString& absent = QString()) {
-  QVariant v;
-  ThrowIfFailed(p->GetProperty(prop, &v));
-  const QString current = v.isValid() && !v.toString().isEmpty() ? v.toString() : absent;
-  if (current != value) ThrowIfFailed(p->SetProperty(prop, value));
+  if (E2EText(p, prop, absent) != value) ThrowIfFailed(p->SetProperty(prop, value));
 }
 // A count kept as a number, typed as decimal text.
 void E2ESetCount(IElement* p, Prop prop, const QString& text) { E2ESetInt(p, prop, text.trimmed().toInt()); }
 
-constexpr Prop kE2EStateMachine[] = {Prop::E2EWindowSize,         Prop::E2EMinOkStateInit,    Prop::E2EMaxErrorStateInit,
-                                  Prop::E2EMinOkStateValid,    Prop::E2EMaxErrorStateValid, Prop::E2EMinOkStateInvalid,
-                                  Prop::E2EMaxErrorStateInvalid};
+// The values of a protection that load and store as they stand, each bound once to its member:
+// numbers, those of the resynchronization (stored only while it is on), flags, and counts (numbers
+// the dialog types as decimal text: the state machine and the header).
+using E2EData = VE2EConfigurationDlgData;
+template <class T>
+using E2ERow = std::pair<Prop, T E2EData::*>;
+constexpr E2ERow<int> kE2ENumbers[] = {
+    {Prop::CounterOffset, &E2EData::counterOffset}, {Prop::CrcOffset, &E2EData::crcOffset},
+    {Prop::MaxDeltaCounterInit, &E2EData::maxDeltaCounterInit}, {Prop::DataLength, &E2EData::dataLength},
+    {Prop::DataIdMode, &E2EData::dataIdMode}, {Prop::DataIdNibbleOffset, &E2EData::dataIdNibbleOffset},
+    {Prop::E2EProfileBehavior, &E2EData::profileBehavior}};
+constexpr E2ERow<int> kE2EResynchronizationNumbers[] = {
+    {Prop::MaxNoNewOrRepeatedData, &E2EData::maxNoNewOrRepeatedData}, {Prop::SyncCounterInit, &E2EData::syncCounterInit}};
+constexpr E2ERow<bool> kE2EFlags[] = {
+    {Prop::E2EResynchronization, &E2EData::resynchronization}, {Prop::E2EInPlace, &E2EData::inPlace},
+    {Prop::E2EDisableCheck, &E2EData::disableEndToEndCheck},
+    {Prop::ExecuteDespiteDataUnavailability, &E2EData::executeDespiteDataUnavailability}};
+constexpr E2ERow<QString> kE2ECounts[] = {
+    {Prop::E2EWindowSize, &E2EData::windowSize}, {Prop::E2EMinOkStateInit, &E2EData::minOkStateInit},
+    {Prop::E2EMaxErrorStateInit, &E2EData::maxErrorStateInit}, {Prop::E2EMinOkStateValid, &E2EData::minOkStateValid},
+    {Prop::E2EMaxErrorStateValid, &E2EData::maxErrorStateValid},
+    {Prop::E2EMinOkStateInvalid, &E2EData::minOkStateInvalid},
+    {Prop::E2EMaxErrorStateInvalid, &E2EData::maxErrorStateInvalid}, {Prop::E2EHeaderLength, &E2EData::headerLength},
+    {Prop::E2EUpperHeaderBitsToShift, &E2EData::upperHeaderBitsToShift}};
 constexpr Prop kE2EExtensionTexts[] = {Prop::E2EExtensionText1, Prop::E2EExtensionText2, Prop::E2EExtensionText3,
                                     Prop::E2EExtensionText4, Prop::E2EExtensionText5, Prop::E2EExtensionText6};
 
@@ -165,23 +175,11 @@ VE2EConfigurationDlgData::VE2EConfigurationDlgData(const VSmartPtr<VDialogConfig
   if (VE2EProtectionDlgConfig* c = E2EConfigOf(config)) direction = c->GetDirection();
 }
 
-VE2EConfigurationDlgData::VE2EConfigurationDlgData(const VE2EConfigurationDlgData& other)
-    : VDlgDataOf(other),
-      windowSize(other.windowSize), minOkStateInit(other.minOkStateInit), maxErrorStateInit(other.maxErrorStateInit),
-      minOkStateValid(other.minOkStateValid), maxErrorStateValid(other.maxErrorStateValid),
-      minOkStateInvalid(other.minOkStateInvalid), maxErrorStateInvalid(other.maxErrorStateInvalid),
-      headerLength(other.headerLength), upperHeaderBitsToShift(other.upperHeaderBitsToShift), inPlace(other.inPlace),
-      disableEndToEndCheck(other.disableEndToEndCheck),
-      executeDespiteDataUnavailability(other.executeDespiteDataUnavailability), profileBehavior(other.profileBehavior),
-      category(other.category), counterOffset(other.counterOffset), crcOffset(other.crcOffset),
-      maxDeltaCounterInit(other.maxDeltaCounterInit), resynchronization(other.resynchronization),
-      maxNoNewOrRepeatedData(other.maxNoNewOrRepeatedData), syncCounterInit(other.syncCounterInit),
-      dataLength(other.dataLength), dataIdMode(other.dataIdMode), dataIdList(other.dataIdList), dataId(other.dataId),
-      dataIdNibbleOffset(other.dataIdNibbleOffset), profileName(other.profileName), offset(other.offset),
-      minDataLength(other.minDataLength), maxDataLength(other.maxDataLength), extensionTexts(other.extensionTexts),
-      extensionFlag1(other.extensionFlag1), extensionFlag2(other.extensionFlag2), offsetFromStart(other.offsetFromStart),
-      directionText(other.directionText), direction(other.direction), loadedFrom_(other.loadedFrom_),
-      loadedCategory_(other.loadedCategory_), loadedIds_(other.loadedIds_), loadedIdCount_(other.loadedIdCount_) {}
+VSmartPtr<VDialogData> VE2EConfigurationDlgData::Clone() const {
+  auto* copy = new VE2EConfigurationDlgData(*this);
+  copy->assignedProtection_ = nullptr;
+  return VSmartPtr<VDialogData>(copy);
+}
 
 VE2EConfigurationDlgData::ElementPtr VE2EConfigurationDlgData::GetConfiguration() const {
   const ElementPtr& e = GetElement();
@@ -231,15 +229,10 @@ bool VE2EConfigurationDlgData::Load(bool complete) {
 bool VE2EConfigurationDlgData::LoadFrom(IElement* p) {
   profileName.clear();
   dataId = 0;
-  counterOffset = E2EInt(p, Prop::CounterOffset);
-  crcOffset = E2EInt(p, Prop::CrcOffset);
-  maxDeltaCounterInit = E2EInt(p, Prop::MaxDeltaCounterInit);
-  resynchronization = E2EFlag(p, Prop::E2EResynchronization);
-  maxNoNewOrRepeatedData = E2EInt(p, Prop::MaxNoNewOrRepeatedData);
-  syncCounterInit = E2EInt(p, Prop::SyncCounterInit);
-  dataLength = E2EInt(p, Prop::DataLength);
-  dataIdMode = E2EInt(p, Prop::DataIdMode);
-  dataIdNibbleOffset = E2EInt(p, Prop::DataIdNibbleOffset);
+  for (const auto& [prop, member] : kE2ENumbers) this->*member = E2EInt(p, prop);
+  for (const auto& [prop, member] : kE2EResynchronizationNumbers) this->*member = E2EInt(p, prop);
+  for (const auto& [prop, member] : kE2EFlags) this->*member = E2EFlag(p, prop);
+  for (const auto& [prop, member] : kE2ECounts) this->*member = QString::number(E2EInt(p, prop));
   const std::vector<ComPtr<IElement>> ids = E2EDataIds(p);
   loadedIdCount_ = ids.size();
   const int profile = E2EInt(p, Prop::E2EProfile);
@@ -279,15 +272,6 @@ bool VE2EConfigurationDlgData::LoadFrom(IElement* p) {
     direction = E2EInt(p, Prop::E2EDirection);
     directionText = direction ? QStringLiteral("Return") : QStringLiteral("Call");
   }
-  QString* machine[] = {&windowSize,         &minOkStateInit,    &maxErrorStateInit,   &minOkStateValid,
-                        &maxErrorStateValid, &minOkStateInvalid, &maxErrorStateInvalid};
-  for (std::size_t i = 0; i < std::size(kE2EStateMachine); ++i) *machine[i] = QString::number(E2EInt(p, kE2EStateMachine[i]));
-  headerLength = QString::number(E2EInt(p, Prop::E2EHeaderLength));
-  upperHeaderBitsToShift = QString::number(E2EInt(p, Prop::E2EUpperHeaderBitsToShift));
-  inPlace = E2EFlag(p, Prop::E2EInPlace);
-  disableEndToEndCheck = E2EFlag(p, Prop::E2EDisableCheck);
-  executeDespiteDataUnavailability = E2EFlag(p, Prop::ExecuteDespiteDataUnavailability);
-  profileBehavior = E2EInt(p, Prop::E2EProfileBehavior);
   return true;
 }
 
@@ -373,18 +357,12 @@ void VE2EConfigurationDlgData::StoreDataIds(IElement* p) {
 void VE2EConfigurationDlgData::StoreInto(IElement* p) {
   E2ESetInt(p, Prop::E2EProfile, e2e_config::ProfileOfCategory(category));
   StoreDataIds(p);
-  E2ESetInt(p, Prop::CounterOffset, counterOffset);
-  E2ESetInt(p, Prop::CrcOffset, crcOffset);
-  E2ESetInt(p, Prop::MaxDeltaCounterInit, maxDeltaCounterInit);
-  E2ESetFlag(p, Prop::E2EResynchronization, resynchronization);
-  if (resynchronization) {
-    E2ESetInt(p, Prop::MaxNoNewOrRepeatedData, maxNoNewOrRepeatedData);
-    E2ESetInt(p, Prop::SyncCounterInit, syncCounterInit);
-  }
-  E2ESetInt(p, Prop::DataLength, dataLength);
-  E2ESetInt(p, Prop::DataIdMode, dataIdMode);
+  for (const auto& [prop, member] : kE2ENumbers) E2ESetInt(p, prop, this->*member);
+  if (resynchronization)
+    for (const auto& [prop, member] : kE2EResynchronizationNumbers) E2ESetInt(p, prop, this->*member);
+  for (const auto& [prop, member] : kE2EFlags) E2ESetFlag(p, prop, this->*member);
+  for (const auto& [prop, member] : kE2ECounts) E2ESetCount(p, prop, this->*member);
   E2ESetText(p, Prop::E2EProfileName, profileName);
-  E2ESetInt(p, Prop::DataIdNibbleOffset, dataIdNibbleOffset);
   const int profile = E2EInt(p, Prop::E2EProfile);
   if (profile == 10 || profile == 11 || profile == 12) E2ESetText(p, Prop::E2EOffset, offset, QStringLiteral("0"));
   if (profile == 10)
@@ -399,13 +377,4 @@ void VE2EConfigurationDlgData::StoreInto(IElement* p) {
   E2ESetText(p, Prop::E2EExtensionFlag2, flagText(extensionFlag2), QStringLiteral("false"));
   for (std::size_t i = 0; i < extensionTexts.size(); ++i)
     E2ESetText(p, kE2EExtensionTexts[i], extensionTexts[i], QStringLiteral("0"));
-  const QString* machine[] = {&windowSize,         &minOkStateInit,    &maxErrorStateInit,   &minOkStateValid,
-                              &maxErrorStateValid, &minOkStateInvalid, &maxErrorStateInvalid};
-  for (std::size_t i = 0; i < std::size(kE2EStateMachine); ++i) E2ESetCount(p, kE2EStateMachine[i], *machine[i]);
-  E2ESetCount(p, Prop::E2EHeaderLength, headerLength);
-  E2ESetCount(p, Prop::E2EUpperHeaderBitsToShift, upperHeaderBitsToShift);
-  E2ESetFlag(p, Prop::E2EInPlace, inPlace);
-  E2ESetFlag(p, Prop::E2EDisableCheck, disableEndToEndCheck);
-  E2ESetFlag(p, Prop::ExecuteDespiteDataUnavailability, executeDespiteDataUnavailability);
-  E2ESetInt(p, Prop::E2EProfileBehavior, profileBehavior);
 }

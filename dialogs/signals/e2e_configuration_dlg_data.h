@@ -35,7 +35,8 @@ mr::com::ComPtr<mr::objsrv::IElement> FindProtection(mr::objsrv::IElement* set, 
 class VE2EConfigurationDlgData : public VDlgDataOf<VE2EConfigurationDlgData> {
  public:
   explicit VE2EConfigurationDlgData(const VSmartPtr<VDialogConfig>& config);
-  VE2EConfigurationDlgData(const VE2EConfigurationDlgData& other);
+  // A copy leaves out the protection "Assign..." chose.
+  VSmartPtr<VDialogData> Clone() const override;
 
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;

@@ -4,6 +4,7 @@
 // hands in the candidates and reads the choice after IDOK.
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 #include "dialogs/framework/table_dialog.h"
@@ -12,8 +13,24 @@
 
 class VAdvancedListCtrl;
 
+// What both choices share: a list of full rows with a sort header that sorts on a click, whose
+// double click is OK.
+class VChoiceListDlg : public VTableDialog {
+ public:
+  VAdvancedListCtrl* List() const { return list_; }
+
+ protected:
+  VChoiceListDlg(int templateId, const QString& title, std::span<const VControlSpec> controls, int listId,
+                 QWidget* parent);
+  // The first selected row; -1 when none is (OK on no row chooses nothing).
+  int ChosenRow() const;
+
+ private:
+  VAdvancedListCtrl* list_;
+};
+
 // "ECU-Project Selection" (template 10110): the name of each ECU project in a sortable list.
-class VSelectECUProjectDlg : public VTableDialog {
+class VSelectECUProjectDlg : public VChoiceListDlg {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 10110;
@@ -29,7 +46,6 @@ class VSelectECUProjectDlg : public VTableDialog {
                        QWidget* parent = nullptr);
   // The chosen ECU project after OK; null when nothing was chosen (OK on no row) or cancelled.
   const mr::com::ComPtr<mr::objsrv::IElement>& GetSelectedProject() const { return chosen_; }
-  VAdvancedListCtrl* List() const { return list_; }
 
  protected:
   void OnInitDialog() override;
@@ -39,12 +55,11 @@ class VSelectECUProjectDlg : public VTableDialog {
   int promptId_;
   std::vector<mr::com::ComPtr<mr::objsrv::IElement>> projects_;
   mr::com::ComPtr<mr::objsrv::IElement> chosen_;
-  VAdvancedListCtrl* list_ = nullptr;
 };
 
 // "Select ECU Instance of System Desription" (template 10106): one name of the ECU instances a
 // system description holds.
-class VSelectEcuInstOfSysDescrDlg : public VTableDialog {
+class VSelectEcuInstOfSysDescrDlg : public VChoiceListDlg {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 10106;
@@ -53,7 +68,6 @@ class VSelectEcuInstOfSysDescrDlg : public VTableDialog {
   explicit VSelectEcuInstOfSysDescrDlg(QStringList names, QWidget* parent = nullptr);
   // The chosen name after OK; empty when nothing was chosen or cancelled.
   const QString& GetSelectedName() const { return chosen_; }
-  VAdvancedListCtrl* List() const { return list_; }
 
  protected:
   void OnInitDialog() override;
@@ -62,5 +76,4 @@ class VSelectEcuInstOfSysDescrDlg : public VTableDialog {
  private:
   QStringList names_;
   QString chosen_;
-  VAdvancedListCtrl* list_ = nullptr;
 };

@@ -194,9 +194,6 @@ bool VSignalGroupDlgData::Store(bool complete) {
 
 // ---- pages -------------------------------------------------------------------------------
 
-VSignalGroupPropPage::VSignalGroupPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Signal Group"), kSignalGroupControls, gctl::kNameEdit) {}
-
 VSignalsPropPage::VSignalsPropPage(VSmartPtr<VDialogData> data)
     : VTypedDataPage(std::move(data), kTemplateId, tr("Signals"), kSignalsControls) {
   list_ = qobject_cast<VAdvancedListCtrl*>(Control(gctl::kSignalList));
@@ -295,7 +292,9 @@ void VSignalsPropPage::OnRemove() {
 
 VSignalGroupPropSheet::VSignalGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VElementPropSheet(VSmartPtr<VDialogData>(new VSignalGroupDlgData(config)), parent) {
-  AddDataPage(new VSignalGroupPropPage(GetDlgData()));
+  // "Signal Group" (14301).
+  AddDataPage(new VTypedPage<VSignalGroupDlgData>(GetDlgData(), 14301, tr("Signal Group"), kSignalGroupControls,
+                                                  gctl::kNameEdit));
   AddDataPage(new VSignalsPropPage(GetDlgData()));
   if (DataTransformationOf(GetDlgData()->GetElement().Get()))
     AddDataPage(new VDataTransformationPropPage(GetDlgData()));

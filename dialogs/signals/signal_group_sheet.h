@@ -60,14 +60,6 @@ class VSignalGroupDlgData : public VDlgDataOf<VSignalGroupDlgData, VDialogData, 
   std::map<QString, std::vector<ElementPtr>> mappingsOfRemoved_;
 };
 
-// "Signal Group" (14301).
-class VSignalGroupPropPage : public VTypedPage<VSignalGroupDlgData> {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 14301;
-  explicit VSignalGroupPropPage(VSmartPtr<VDialogData> data);
-};
-
 // "Signals" (14300).
 class VSignalsPropPage : public VTypedDataPage<VMerovanDataPropPage, VSignalGroupDlgData> {
   Q_OBJECT

@@ -10,7 +10,6 @@
 #include "platform/gui/report_list.h"
 #include "util/message_box_codes.h"
 
-using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
 namespace {

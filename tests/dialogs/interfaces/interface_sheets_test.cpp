@@ -1183,6 +1183,23 @@ TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
          TypeShown(d, kNameEdit, "events");
        },
        "Cannot save Data Element Prototype.\n\nThe S/R Port Interface already contains an object with name 'events'."},
+      // A new child takes the name of another in other letters: the calibration element's check
+      // asks for read-only referrers besides, the trigger's does not.
+      {"a new calibration element of its sibling's name", "/Interfaces/Tuning",
+       [](InterfaceSheetsTest*, QDialog* d) {
+         ShowPage(d, 1);
+         ClickList(d, kNewButton);
+         TypeShown(d, kNameEdit, "GAIN");
+       },
+       "Cannot save Calibration Element Prototype.\n\nThe Calibration Port Interface already contains an object with "
+       "name 'GAIN'."},
+      {"a new trigger of its sibling's name", "/Interfaces/Ticks",
+       [](InterfaceSheetsTest*, QDialog* d) {
+         ShowPage(d, 1);
+         ClickList(d, kNewButton);
+         TypeShown(d, kNameEdit, "tick");
+       },
+       "Cannot save Trigger Element.\n\nThe Trigger Port Interface already contains an object with name 'tick'."},
       {"mode-switch interface without a mode group", "/Interfaces/EcuModeIf",
        [](InterfaceSheetsTest*, QDialog* d) {
          ShowPage(d, 1);
