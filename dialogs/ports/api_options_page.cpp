@@ -441,23 +441,8 @@ void VPortDefinedArgumentValuesDlg::OnDataTypeProperties() {
 
 template <class Page>
 VPortAPIOptionsPage<Page>::VPortAPIOptionsPage(VPageHost<Page> host)
-    : VHostedPage<Page>(std::move(host), ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls) {
+    : VPortPage<VHostedPage<Page>>(std::move(host), ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls) {
   Init();
-}
-
-template <class Page>
-QWidget* VPortAPIOptionsPage<Page>::DialogParent() {
-  return PortPageDialogParent(this);
-}
-
-template <class Page>
-QSize VPortAPIOptionsPage<Page>::sizeHint() const {
-  return ScrolledPageSizeHint(this, Page::sizeHint());
-}
-
-template <class Page>
-QSize VPortAPIOptionsPage<Page>::minimumSizeHint() const {
-  return ScrolledPageMinimumSizeHint(this, Page::minimumSizeHint());
 }
 
 template <class Page>
@@ -471,8 +456,7 @@ void VPortAPIOptionsPage<Page>::Init() {
   onClick(ac::kGetFrom, &VPortAPIOptionsPage::OnGetArgumentValuesFrom);
   onClick(ac::kCopyTo, &VPortAPIOptionsPage::OnCopyArgumentValuesTo);
   onClick(ac::kDefineOrder, &VPortAPIOptionsPage::OnDefineOrder);
-  // Beside a port list the page gets the height its host leaves.
-  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
+  this->ScrollBesideList();
 }
 
 template <class Page>
