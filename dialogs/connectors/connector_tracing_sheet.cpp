@@ -32,8 +32,14 @@ using TracingPage = VConnectorTracingSheet::VConnectorTracingPage;
 
 namespace {
 
-constexpr int kTraceForwardCaption = 0, kTraceBackwardCaption = 1;
-const char* const kTracePageCaptions[] = {"Forward Direction", "Backward Direction"};
+// The page of each direction: forward first, then backward.
+struct TracePageForm {
+  int templateId;
+  int treeId;
+  const char* caption;
+};
+constexpr TracePageForm kTracePageForms[] = {{3305, 16304, "Forward Direction"}, {3306, 16306, "Backward Direction"}};
+constexpr const TracePageForm& TracePageFormOf(bool forward) { return kTracePageForms[forward ? 0 : 1]; }
 constexpr int kTraceOpenText = 3085, kTraceUsageText = 16358, kTraceTracingText = 16373, kTracePropertiesText = 16002;
 // The page of 240 x 200 dialog units.
 constexpr QSize kTracePageSize(360, 325);
@@ -154,7 +160,7 @@ void LinkedInside(IElement* type, IElement* port, bool forward, int depth, std::
 // ---- the sheet ----
 
 VConnectorTracingSheet::VConnectorTracingSheet(const VConnectorTracingScope& scope, QWidget* parent)
-    : VResizePropSheet(scope.caption, parent), forward_(new VForwardPage(scope)), backward_(new VBackwardPage(scope)) {
+    : VResizePropSheet(scope.caption, parent), forward_(new TracingPage(scope, true)), backward_(new TracingPage(scope, false)) {
   setObjectName(QStringLiteral("VConnectorTracingSheet"));
   SetCloseOnly(true);
   AddPage(forward_);
@@ -181,13 +187,14 @@ void VConnectorTracingSheet::OnInitDialog() {
 
 // ---- the pages ----
 
-TracingPage::VConnectorTracingPage(int templateId, const QString& caption, int treeId,
-                                   const VConnectorTracingScope& scope, std::vector<ElementPtr> start)
-    : VResizingPropertyPage(templateId, caption),
+TracingPage::VConnectorTracingPage(const VConnectorTracingScope& scope, bool forward)
+    : VResizingPropertyPage(TracePageFormOf(forward).templateId, QString::fromLatin1(TracePageFormOf(forward).caption)),
       root_(scope.root),
       composition_(scope.composition),
       context_(scope.context),
-      start_(std::move(start)) {
+      forward_(forward),
+      start_(forward ? scope.forward : scope.backward) {
+  const int treeId = TracePageFormOf(forward).treeId;
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QString::number(treeId));
   tree_->setHeaderHidden(true);
@@ -254,30 +261,30 @@ void TracingPage::OnItemExpanded(QTreeWidgetItem* item) {
   }
 }
 
-void TracingPage::ExpandInDirection(QTreeWidgetItem* item, VModelObject* port, VModelObject* context, bool forward) {
+void TracingPage::ExpandPortItem(QTreeWidgetItem* item, VModelObject* port, VModelObject* context) {
   // A page with a context follows ports in context only, a page without only ports without.
   const bool paged = bool(context_);
   if (paged != bool(context)) return;
   const bool boundary = paged ? SameOrBothNone(context, root_.Get()) : SameOrBothNone(vmodel::Parent(port).Get(), root_.Get());
-  const bool entry = !IsExitPort(port, forward);  // the flow of this direction enters here
-  if (boundary && !entry) return;                 // it leaves the root
+  const bool entry = !IsExitPort(port, forward_);  // the flow of this direction enters here
+  if (boundary && !entry) return;                  // it leaves the root
   if (boundary || !entry) {
     if (composition_) {
-      for (const FlowEnd& n : FlowNeighbours(composition_.Get(), root_.Get(), port, context, forward))
+      for (const FlowEnd& n : FlowNeighbours(composition_.Get(), root_.Get(), port, context, forward_))
         InsertItem(item, n.port.Get(), n.context.Get());
       return;
     }
     // An atomic root passes the data on to each port of the other side.
     if (vmodel::TypeId(root_.Get()) != kind::kComponentType) return;
     for (const ElementPtr& p : vmodel::Children(root_.Get(), kind::kPortPrototype))
-      if (IsExitPort(p.Get(), forward)) InsertItem(item, p.Get(), paged ? root_.Get() : nullptr);
+      if (IsExitPort(p.Get(), forward_)) InsertItem(item, p.Get(), paged ? root_.Get() : nullptr);
     return;
   }
   // The flow passes an inner component: its node, and below it the ports it leads to.
   ElementPtr owner = vmodel::Parent(port);
   ElementPtr type = vmodel::TypeId(context) == kind::kComponentType ? ElementPtr(context) : owner;
   std::vector<ElementPtr> linked;
-  LinkedInside(type.Get(), port, forward, 0, &linked);
+  LinkedInside(type.Get(), port, forward_, 0, &linked);
   QTreeWidgetItem* node = InsertItem(item, paged ? context : owner.Get(), nullptr);
   for (const ElementPtr& q : linked) InsertItem(node, q.Get(), context);
 }
@@ -330,22 +337,6 @@ bool TracingPage::RunItemCommand(unsigned command) {
     AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
   }
   return false;
-}
-
-VConnectorTracingSheet::VForwardPage::VForwardPage(const VConnectorTracingScope& scope)
-    : VConnectorTracingPage(kTemplate, QString::fromLatin1(kTracePageCaptions[kTraceForwardCaption]), kTree, scope, scope.forward) {}
-
-void VConnectorTracingSheet::VForwardPage::ExpandPortItem(QTreeWidgetItem* item, VModelObject* port, VModelObject* context) {
-  ExpandInDirection(item, port, context, true);
-}
-
-VConnectorTracingSheet::VBackwardPage::VBackwardPage(const VConnectorTracingScope& scope)
-    : VConnectorTracingPage(kTemplate, QString::fromLatin1(kTracePageCaptions[kTraceBackwardCaption]), kTree, scope,
-                            scope.backward) {}
-
-void VConnectorTracingSheet::VBackwardPage::ExpandPortItem(QTreeWidgetItem* item, VModelObject* port,
-                                                           VModelObject* context) {
-  ExpandInDirection(item, port, context, false);
 }
 
 void InitConnectorTracingSheet() {
