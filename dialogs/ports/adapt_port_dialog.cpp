@@ -38,9 +38,7 @@ VAdaptPortPrototypeDlg::VAdaptPortPrototypeDlg(std::vector<mr::com::ComPtr<mr::o
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VAdaptPortPrototypeDlgData(std::move(connectors), direction)),
                       kTemplateId, parent) {
   setWindowTitle(tr("Port Prototype Adaptation"));
-  BuildTableDialogBody(this, kAdaptControls, VDlgButtons::OkCancel);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this, &AdaptPortDlg::accept);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this, &AdaptPortDlg::reject);
+  BuildOkCancelDialogBody(this, kAdaptControls);
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, kPortInterfaceCheck)))
     connect(b, &QAbstractButton::clicked, this, &AdaptPortDlg::OnPortInterfaceClicked);
   resize(440, 340);

@@ -252,11 +252,7 @@ QString VPortDefinedArgumentValuesDlgData::GetToolTipText(int, int controlId) co
 VPortDefinedArgumentValuesDlg::VPortDefinedArgumentValuesDlg(VPortPrototypeDlgData* port, QWidget* parent)
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VPortDefinedArgumentValuesDlgData(port)), vc::kTemplate, parent) {
   setWindowTitle(tr("Port Defined Argument Values"));
-  BuildTableDialogBody(this, kArgumentValueControls, VDlgButtons::OkCancel);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this,
-          &VPortDefinedArgumentValuesDlg::accept);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this,
-          &VPortDefinedArgumentValuesDlg::reject);
+  BuildOkCancelDialogBody(this, kArgumentValueControls);
   const auto onClick = [this](int id, auto handler) {
     if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id))) connect(b, &QAbstractButton::clicked, this, handler);
   };
