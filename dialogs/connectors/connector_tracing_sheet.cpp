@@ -17,6 +17,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/framework/result_list.h"
+#include "dialogs/framework/element_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/app_message_box.h"
@@ -51,8 +52,6 @@ using Element = ComPtr<IElement>;
 struct FlowEnd {
   Element port, context;
 };
-
-bool SameOrBothNone(IElement* a, IElement* b) { return (!a && !b) || (a && b && ModelObjectEqual(a, b)); }
 
 int TracedDirection(IElement* port) {
   int d = -1;
@@ -91,9 +90,9 @@ bool FlowOfConnector(IElement* connector, FlowEnd* source, FlowEnd* target) {
 // An end stands for the port in the context; an outer end for the owner's port seen without
 // context or in the owner itself.
 bool EndIs(const FlowEnd& end, IElement* port, IElement* context, IElement* owner) {
-  if (!SameOrBothNone(end.port.Get(), port)) return false;
-  if (end.context) return SameOrBothNone(end.context.Get(), context);
-  return !context || SameOrBothNone(context, owner);
+  if (!SameElementObject(end.port.Get(), port)) return false;
+  if (end.context) return SameElementObject(end.context.Get(), context);
+  return !context || SameElementObject(context, owner);
 }
 
 // The ends the holder's connectors lead to from the port (forward) or come from (backward).
@@ -113,7 +112,7 @@ QString FlowEndKey(IElement* port, IElement* context) {
 
 void AppendOnce(std::vector<Element>* list, const Element& e) {
   for (const Element& x : *list)
-    if (SameOrBothNone(x.Get(), e.Get())) return;
+    if (SameElementObject(x.Get(), e.Get())) return;
   list->push_back(e);
 }
 
@@ -240,7 +239,7 @@ bool TracingPage::IsRepetition(QTreeWidgetItem* item) const {
   if (!self) return false;
   for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
     if (const Record* r = RecordOf(up);
-        r && SameOrBothNone(r->element.Get(), self->element.Get()) && SameOrBothNone(r->context.Get(), self->context.Get()))
+        r && SameElementObject(r->element.Get(), self->element.Get()) && SameElementObject(r->context.Get(), self->context.Get()))
       return true;
   return false;
 }
@@ -265,7 +264,7 @@ void TracingPage::ExpandPortItem(QTreeWidgetItem* item, VModelObject* port, VMod
   // A page with a context follows ports in context only, a page without only ports without.
   const bool paged = bool(context_);
   if (paged != bool(context)) return;
-  const bool boundary = paged ? SameOrBothNone(context, root_.Get()) : SameOrBothNone(vmodel::Parent(port).Get(), root_.Get());
+  const bool boundary = paged ? SameElementObject(context, root_.Get()) : SameElementObject(vmodel::Parent(port).Get(), root_.Get());
   const bool entry = !IsExitPort(port, forward_);  // the flow of this direction enters here
   if (boundary && !entry) return;                  // it leaves the root
   if (boundary || !entry) {

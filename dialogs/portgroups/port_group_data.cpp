@@ -5,6 +5,7 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/child_flag_field.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_list_pages.h"
@@ -25,8 +26,6 @@ namespace {
 
 bool PgIsGroupOwnerKind(int k) { return k == kind::kComponentType || k == kind::kEcuSwComposition; }
 
-bool PgSame(IElement* a, IElement* b) { return (!a && !b) || (a && b && ModelObjectEqual(a, b)); }
-
 // The names of a list of references: the targets' short names, or the last step of a reference
 // the workspace cannot resolve; "-" for an empty list, empty for none.
 QString PgNamesOfList(IElement* e, const char* role) {
@@ -46,7 +45,7 @@ QString PgNamesOfList(IElement* e, const char* role) {
 // ---- members ---------------------------------------------------------------------------------
 
 bool VPortGroupMember::operator==(const VPortGroupMember& other) const {
-  return PgSame(element.Get(), other.element.Get()) && PgSame(context.Get(), other.context.Get());
+  return SameElementObject(element.Get(), other.element.Get()) && SameElementObject(context.Get(), other.context.Get());
 }
 
 bool VPortGroupMember::IsOuterPort() const {
@@ -206,7 +205,7 @@ struct VPortGroupDlgData::MemberRows {
   // entries to make: the members shown, each once, then the entries that resolve to no member,
   // written as the other group's entries name them.
   void Renew(IElement* to) {
-    if (!group || PgSame(group.Get(), to)) return;
+    if (!group || SameElementObject(group.Get(), to)) return;
     const VPortGroupMembers members = Shown();
     std::vector<ComPtr<IElement>> outerAs, innerAs;
     for (const auto& r : outer.Get())
@@ -254,7 +253,7 @@ struct VPortGroupDlgData::PncRows {
   Row* Of(VDataItem* item) const {
     const ComPtr<IElement> mapping = item ? ComPtr<IElement>(item->GetObject()) : nullptr;
     if (!mapping) return nullptr;
-    return rows.Find([&](const Row& r) { return PgSame(r.Element().Get(), mapping.Get()); });
+    return rows.Find([&](const Row& r) { return SameElementObject(r.Element().Get(), mapping.Get()); });
   }
 };
 

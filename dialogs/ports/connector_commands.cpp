@@ -56,14 +56,10 @@ const ChangeEndRow* ChangeEndRowOf(int interfaceKind) {
   return nullptr;
 }
 
-ComPtr<IElement> ConnParentOf(IElement* e) { return e ? vmodel::Parent(e) : nullptr; }
-
 int ConnDirectionOf(IElement* port) { return port_model::IntOf(port, Prop::Direction, -1); }
 
-ComPtr<IElement> ConnRefOf(IElement* e, Prop p) { return port_model::ReferenceOf(e, p); }
-
 bool HasPortInterface(IElement* port) {
-  return vmodel::TypeId(port) == kind::kPortPrototype && ConnRefOf(port, Prop::PortInterface);
+  return vmodel::TypeId(port) == kind::kPortPrototype && port_model::ReferenceOf(port, Prop::PortInterface);
 }
 
 QString ConnEndKey(IElement* port, IElement* context) { return vmodel::Key(port) + u'|' + vmodel::Key(context); }
@@ -88,7 +84,7 @@ ComPtr<IElement> OwnerOfHolder(IElement* holder) {
   const int k = vmodel::TypeId(holder);
   if (k == kind::kEcuSwComposition || k == kind::kComponentType) return holder;
   if (k != kind::kCompositionKind) return nullptr;
-  ComPtr<IElement> type = ConnParentOf(holder);
+  ComPtr<IElement> type = vmodel::Parent(holder);
   return vmodel::TypeId(type.Get()) == kind::kComponentType ? type : nullptr;
 }
 
@@ -105,7 +101,7 @@ struct ConnEnds {
 };
 bool ReadConnectorEnds(IElement* connector, ConnEnds* out) {
   if (vmodel::TypeId(connector) != kind::kConnector) return false;
-  out->owner = OwnerOfHolder(ConnParentOf(connector).Get());
+  out->owner = OwnerOfHolder(vmodel::Parent(connector).Get());
   out->holder = StructureHolderOf(out->owner.Get());
   if (!out->owner || !out->holder) return false;
   ConnEnd first, second;
@@ -190,8 +186,8 @@ std::map<QString, ComPtr<IElement>> TerminatorsOf(IElement* holder) {
   std::map<QString, ComPtr<IElement>> out;
   const auto all = vmodel::Children(holder, kind::kPortTerminator);
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    ComPtr<IElement> port = ConnRefOf(it->Get(), Prop::TerminatedPort);
-    ComPtr<IElement> context = ConnRefOf(it->Get(), Prop::ContextComponent);
+    ComPtr<IElement> port = port_model::ReferenceOf(it->Get(), Prop::TerminatedPort);
+    ComPtr<IElement> context = port_model::ReferenceOf(it->Get(), Prop::ContextComponent);
     if (port && context) out[ConnEndKey(port.Get(), context.Get())] = *it;
   }
   return out;
@@ -295,7 +291,7 @@ void ForEachSelectedEnd(const VSelection& selection, const VSelection* included,
   for (const VSelectionEntry& entry : included ? *included : selection) {
     ComPtr<IElement> port = port_model::ObjectOf(entry.object);
     if (vmodel::TypeId(port.Get()) != kind::kPortPrototype) continue;
-    ComPtr<IElement> context = included ? port_model::ObjectOf(entry.context) : ConnParentOf(port.Get());
+    ComPtr<IElement> context = included ? port_model::ObjectOf(entry.context) : vmodel::Parent(port.Get());
     if (!context || (included && vmodel::TypeId(context.Get()) != kind::kComponentPrototype)) continue;
     visit(port.Get(), context.Get());
   }
@@ -340,7 +336,7 @@ bool ChangeEndEntriesOf(IElement* connector, VChangeEndEntries* out) {
   if (vmodel::TypeId(ends.provider.port.Get()) != kind::kPortPrototype ||
       vmodel::TypeId(ends.requester.port.Get()) != kind::kPortPrototype)
     return false;
-  const ComPtr<IElement> interface = ConnRefOf(ends.provider.port.Get(), Prop::PortInterface);
+  const ComPtr<IElement> interface = port_model::ReferenceOf(ends.provider.port.Get(), Prop::PortInterface);
   if (!interface) return false;
   QVariant k;
   ThrowIfFailed(interface->GetProperty(Prop::InterfaceKind, &k));
@@ -430,7 +426,7 @@ bool NewConnectorAtContextPort(const VSelection& selection, const VSheetNameTabl
     VWspReadAccess read;
     port = selection.empty() ? nullptr : port_model::ObjectOf(selection.front().object);
     if (vmodel::TypeId(port.Get()) != kind::kPortPrototype) return true;
-    owner = ConnParentOf(port.Get());
+    owner = vmodel::Parent(port.Get());
     direction = ConnDirectionOf(port.Get());
   }
   return RunNewConnector(owner.Get(), nullptr, port.Get(), direction, false, diagram, direction == 1);
@@ -453,7 +449,7 @@ bool NewConnectorAtIncludedPort(const VSelection& selection, const VSelection& i
     prototype = included.empty() ? nullptr : port_model::ObjectOf(included.front().context);
     if (vmodel::TypeId(port.Get()) != kind::kPortPrototype || vmodel::TypeId(prototype.Get()) != kind::kComponentPrototype)
       return true;
-    owner = OwnerOfHolder(ConnParentOf(prototype.Get()).Get());
+    owner = OwnerOfHolder(vmodel::Parent(prototype.Get()).Get());
     if (!owner) return true;
     direction = ConnDirectionOf(port.Get());
   }
@@ -479,9 +475,9 @@ bool NewConnectorAtRow(const VSelection& selection, bool pPortView, int ownerKin
     if (vmodel::TypeId(port.Get()) != kind::kPortPrototype || !parent) return true;
     if (vmodel::TypeId(parent.Get()) == kind::kComponentPrototype) {
       prototype = parent;
-      owner = OwnerOfHolder(ConnParentOf(prototype.Get()).Get());
+      owner = OwnerOfHolder(vmodel::Parent(prototype.Get()).Get());
     } else {
-      owner = ownerKind == kind::kEcuSwComposition ? parent : ConnParentOf(port.Get());
+      owner = ownerKind == kind::kEcuSwComposition ? parent : vmodel::Parent(port.Get());
     }
     if (vmodel::TypeId(owner.Get()) != ownerKind) return true;
   }
@@ -533,7 +529,7 @@ std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> PortsToCompleteConnec
   QSet<QString> seen;
   ForEachSelectedEnd(selection, included, [&](IElement* port, IElement* context) {
     if (!HasPortInterface(port) || seen.contains(vmodel::Key(port))) return;
-    if (included && !ConnRefOf(context, Prop::ComponentType)) return;
+    if (included && !port_model::ReferenceOf(context, Prop::ComponentType)) return;
     seen.insert(vmodel::Key(port));
     out.emplace_back(port, context);
   });
