@@ -133,44 +133,34 @@ bool VCommandItemPortGroup_PortGroupList::IsPortGroupEntry(const VSelectionEntry
   return object && vmodel::TypeId(object.Get()) == kind::kPortGroup;
 }
 
-bool VCommandItemPortGroup_PortGroupList::BuildContextMenu(VMenu* menu) {
-  if (!menu) return false;
+bool VPortGroupTableItem::IsEnabled(unsigned id) { return id == cmd::kOpen ? false : VCommandItem::IsEnabled(id); }
+
+bool VPortGroupTableItem::Execute(unsigned id, VWindowHandle parent) {
+  return id == cmd::kOpen ? true : VCommandItem::Execute(id, parent);
+}
+
+void VPortGroupTableItem::InsertEditCommands(VMenu* menu) {
   menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(42015));
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
   menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
   menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
+}
+
+bool VCommandItemPortGroup_PortGroupList::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  InsertEditCommands(menu);
   menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(6008));
   return true;
-}
-
-bool VCommandItemPortGroup_PortGroupList::IsEnabled(unsigned id) {
-  return id == cmd::kOpen ? false : VCommandItem::IsEnabled(id);
-}
-
-bool VCommandItemPortGroup_PortGroupList::Execute(unsigned id, VWindowHandle parent) {
-  return id == cmd::kOpen ? true : VCommandItem::Execute(id, parent);
 }
 
 bool VCommandItemComponentType_PortGroupList::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
   menu->InsertCommand(0, cmd::kSelectionProperties, LoadResourceString(6008));
-  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(42015));
-  menu->InsertSeparator(0);
-  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
-  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
-  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
+  InsertEditCommands(menu);
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
   return true;
-}
-
-bool VCommandItemComponentType_PortGroupList::IsEnabled(unsigned id) {
-  return id == cmd::kOpen ? false : VCommandItem::IsEnabled(id);
-}
-
-bool VCommandItemComponentType_PortGroupList::Execute(unsigned id, VWindowHandle parent) {
-  return id == cmd::kOpen ? true : VCommandItem::Execute(id, parent);
 }
 
 // ---- the port group page ------------------------------------------------------------------------
