@@ -138,11 +138,7 @@ VSmartPtr<VAutoCreateConnectorsDlgData> VAutoCreateConnectorsDlg::GetDlgData() c
 
 void VAutoCreateConnectorsDlg::Build() {
   setWindowTitle(tr("Auto-Connect Port Prototypes"));
-  BuildTableDialogBody(this, kAutoConnectBody, VDlgButtons::OkCancel);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this,
-          &VAutoCreateConnectorsDlg::accept);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this,
-          &VAutoCreateConnectorsDlg::reject);
+  BuildOkCancelDialogBody(this, kAutoConnectBody);
   QWidget* area = FindControl(this, 16139);
   auto* outer = new QHBoxLayout(area);
   outer->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "core/object/model_service_access.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/child_list_field.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
@@ -22,14 +23,6 @@ using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 
 namespace {
-
-QString IdentityOf(IElement* e) {
-  QString key;
-  if (e) ThrowIfFailed(e->GetKey(&key));
-  return key;
-}
-
-int KindOf(IElement* e) { return e ? vmodel::TypeId(e) : -1; }
 
 // The interface kind (1..6) of a port that may take part, else 0: a port without interface, a
 // service interface or another kind stays out.
@@ -77,7 +70,7 @@ bool Normalise(QString* name, const QString& prefix, const QString& postfix, boo
 }
 
 bool IsServiceProxyPrototype(IElement* component) {
-  if (KindOf(component) != kind::kComponentPrototype) return false;
+  if (vmodel::TypeId(component) != kind::kComponentPrototype) return false;
   const ComPtr<IElement> type = port_model::ReferenceOf(component, Prop::ComponentType);
   return type && port_model::BoolOf(type.Get(), Prop::ComponentCategoryFlag3);
 }
@@ -98,7 +91,7 @@ bool ListHolds(const VPortKeyList* list, const VPortInstanceKey& key) {
 }  // namespace
 
 VPortInstanceKey::VPortInstanceKey(ComPtr<IElement> p, ComPtr<IElement> c)
-    : port(std::move(p)), component(std::move(c)), id(IdentityOf(port.Get()) + u'\n' + IdentityOf(component.Get())) {}
+    : port(std::move(p)), component(std::move(c)), id(child_store::KeyOf(port.Get()) + u'\n' + child_store::KeyOf(component.Get())) {}
 
 VAutoCreateConnectorsDlgData::VAutoCreateConnectorsDlgData(const VSmartPtr<VDataItem>& context)
     : VDlgDataOf(context, VSmartPtr<VDataItem>(), true) {}
@@ -123,7 +116,7 @@ VAutoCreateConnectorsDlgData::VAutoCreateConnectorsDlgData(const VAutoCreateConn
 VDialogData::ElementPtr VAutoCreateConnectorsDlgData::StructureObject() const {
   const ElementPtr element = GetElement();
   if (!element) return nullptr;
-  const int k = KindOf(element.Get());
+  const int k = vmodel::TypeId(element.Get());
   if (k == kind::kEcuSwComposition) return element;
   if (k != kind::kComponentType) return nullptr;
   ComPtr<IElement> kindObject;
@@ -183,7 +176,7 @@ bool VAutoCreateConnectorsDlgData::Load(bool) {
   if (!structure) return false;
   for (auto& m : providerCandidates) m.Clear();
   for (auto& m : requirerCandidates) m.Clear();
-  const int k = KindOf(structure.Get());
+  const int k = vmodel::TypeId(structure.Get());
   if (k == kind::kEcuSwComposition || k == kind::kCompositionKind) {
     Collect(ContextOwner().Get(), structure.Get());
     AttachConnectors(structure.Get());
@@ -204,7 +197,7 @@ void VAutoCreateConnectorsDlgData::MatchKind(int k) {
   const auto& sources = pPortView ? providerCandidates[k] : requirerCandidates[k];
   for (const auto& [key, existing] : sources.Entries()) {
     if (!existing.empty() && !SourceMultiple()) continue;
-    if (KindOf(key.port.Get()) != kind::kPortPrototype || !key.component) continue;
+    if (vmodel::TypeId(key.port.Get()) != kind::kPortPrototype || !key.component) continue;
     MatchSource(k, key, existing);
     if (!existing.empty()) continue;
     if (restrictToSelection && !selection.Contains(key)) continue;
@@ -238,7 +231,7 @@ void VAutoCreateConnectorsDlgData::MatchSource(int k, const VPortInstanceKey& so
   const QString wanted = matchCase ? sourceName : sourceName.toUpper();
   for (const auto& [candidate, candidateConnectors] : candidates) {
     IElement* other = candidate.port.Get();
-    if (KindOf(other) != kind::kPortPrototype || !candidate.component) continue;
+    if (vmodel::TypeId(other) != kind::kPortPrototype || !candidate.component) continue;
     const ComPtr<IElement> otherIface = port_model::ReferenceOf(other, Prop::PortInterface);
     if (!otherIface) continue;
     const bool otherOwn = ModelObjectEqual(vmodel::Parent(other).Get(), candidate.component.Get());
@@ -352,9 +345,9 @@ bool VAutoCreateConnectorsDlgData::Store(bool) {
   };
   const VPortKeyMap<VPortKeyList>& byProvider = pPortView ? sourceResults : targetResults;
   for (const auto& [provider, partners] : byProvider.Entries()) {
-    if (KindOf(provider.port.Get()) != kind::kPortPrototype || !provider.component) continue;
+    if (vmodel::TypeId(provider.port.Get()) != kind::kPortPrototype || !provider.component) continue;
     for (const VPortInstanceKey& requirer : partners) {
-      if (KindOf(requirer.port.Get()) != kind::kPortPrototype || !requirer.component) continue;
+      if (vmodel::TypeId(requirer.port.Get()) != kind::kPortPrototype || !requirer.component) continue;
       ComPtr<IElement> connector;
       ThrowIfFailed(CreateConnector(structure.Get(), owner.Get(), provider.port.Get(), provider.component.Get(),
                                     requirer.port.Get(), requirer.component.Get(), &connector));

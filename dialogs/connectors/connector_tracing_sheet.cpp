@@ -17,6 +17,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/framework/result_list.h"
+#include "dialogs/framework/element_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/app_message_box.h"
@@ -32,8 +33,14 @@ using TracingPage = VConnectorTracingSheet::VConnectorTracingPage;
 
 namespace {
 
-constexpr int kTraceForwardCaption = 0, kTraceBackwardCaption = 1;
-const char* const kTracePageCaptions[] = {"Forward Direction", "Backward Direction"};
+// The page of each direction: forward first, then backward.
+struct TracePageForm {
+  int templateId;
+  int treeId;
+  const char* caption;
+};
+constexpr TracePageForm kTracePageForms[] = {{3305, 16304, "Forward Direction"}, {3306, 16306, "Backward Direction"}};
+constexpr const TracePageForm& TracePageFormOf(bool forward) { return kTracePageForms[forward ? 0 : 1]; }
 constexpr int kTraceOpenText = 3085, kTraceUsageText = 16358, kTraceTracingText = 16373, kTracePropertiesText = 16002;
 // The page of 240 x 200 dialog units.
 constexpr QSize kTracePageSize(360, 325);
@@ -45,8 +52,6 @@ using Element = ComPtr<IElement>;
 struct FlowEnd {
   Element port, context;
 };
-
-bool SameOrBothNone(IElement* a, IElement* b) { return (!a && !b) || (a && b && ModelObjectEqual(a, b)); }
 
 int TracedDirection(IElement* port) {
   int d = -1;
@@ -85,9 +90,9 @@ bool FlowOfConnector(IElement* connector, FlowEnd* source, FlowEnd* target) {
 // An end stands for the port in the context; an outer end for the owner's port seen without
 // context or in the owner itself.
 bool EndIs(const FlowEnd& end, IElement* port, IElement* context, IElement* owner) {
-  if (!SameOrBothNone(end.port.Get(), port)) return false;
-  if (end.context) return SameOrBothNone(end.context.Get(), context);
-  return !context || SameOrBothNone(context, owner);
+  if (!SameElementObject(end.port.Get(), port)) return false;
+  if (end.context) return SameElementObject(end.context.Get(), context);
+  return !context || SameElementObject(context, owner);
 }
 
 // The ends the holder's connectors lead to from the port (forward) or come from (backward).
@@ -107,7 +112,7 @@ QString FlowEndKey(IElement* port, IElement* context) {
 
 void AppendOnce(std::vector<Element>* list, const Element& e) {
   for (const Element& x : *list)
-    if (SameOrBothNone(x.Get(), e.Get())) return;
+    if (SameElementObject(x.Get(), e.Get())) return;
   list->push_back(e);
 }
 
@@ -154,7 +159,7 @@ void LinkedInside(IElement* type, IElement* port, bool forward, int depth, std::
 // ---- the sheet ----
 
 VConnectorTracingSheet::VConnectorTracingSheet(const VConnectorTracingScope& scope, QWidget* parent)
-    : VResizePropSheet(scope.caption, parent), forward_(new VForwardPage(scope)), backward_(new VBackwardPage(scope)) {
+    : VResizePropSheet(scope.caption, parent), forward_(new TracingPage(scope, true)), backward_(new TracingPage(scope, false)) {
   setObjectName(QStringLiteral("VConnectorTracingSheet"));
   SetCloseOnly(true);
   AddPage(forward_);
@@ -181,13 +186,14 @@ void VConnectorTracingSheet::OnInitDialog() {
 
 // ---- the pages ----
 
-TracingPage::VConnectorTracingPage(int templateId, const QString& caption, int treeId,
-                                   const VConnectorTracingScope& scope, std::vector<ElementPtr> start)
-    : VResizingPropertyPage(templateId, caption),
+TracingPage::VConnectorTracingPage(const VConnectorTracingScope& scope, bool forward)
+    : VResizingPropertyPage(TracePageFormOf(forward).templateId, QString::fromLatin1(TracePageFormOf(forward).caption)),
       root_(scope.root),
       composition_(scope.composition),
       context_(scope.context),
-      start_(std::move(start)) {
+      forward_(forward),
+      start_(forward ? scope.forward : scope.backward) {
+  const int treeId = TracePageFormOf(forward).treeId;
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QString::number(treeId));
   tree_->setHeaderHidden(true);
@@ -233,7 +239,7 @@ bool TracingPage::IsRepetition(QTreeWidgetItem* item) const {
   if (!self) return false;
   for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
     if (const Record* r = RecordOf(up);
-        r && SameOrBothNone(r->element.Get(), self->element.Get()) && SameOrBothNone(r->context.Get(), self->context.Get()))
+        r && SameElementObject(r->element.Get(), self->element.Get()) && SameElementObject(r->context.Get(), self->context.Get()))
       return true;
   return false;
 }
@@ -254,30 +260,30 @@ void TracingPage::OnItemExpanded(QTreeWidgetItem* item) {
   }
 }
 
-void TracingPage::ExpandInDirection(QTreeWidgetItem* item, VModelObject* port, VModelObject* context, bool forward) {
+void TracingPage::ExpandPortItem(QTreeWidgetItem* item, VModelObject* port, VModelObject* context) {
   // A page with a context follows ports in context only, a page without only ports without.
   const bool paged = bool(context_);
   if (paged != bool(context)) return;
-  const bool boundary = paged ? SameOrBothNone(context, root_.Get()) : SameOrBothNone(vmodel::Parent(port).Get(), root_.Get());
-  const bool entry = !IsExitPort(port, forward);  // the flow of this direction enters here
-  if (boundary && !entry) return;                 // it leaves the root
+  const bool boundary = paged ? SameElementObject(context, root_.Get()) : SameElementObject(vmodel::Parent(port).Get(), root_.Get());
+  const bool entry = !IsExitPort(port, forward_);  // the flow of this direction enters here
+  if (boundary && !entry) return;                  // it leaves the root
   if (boundary || !entry) {
     if (composition_) {
-      for (const FlowEnd& n : FlowNeighbours(composition_.Get(), root_.Get(), port, context, forward))
+      for (const FlowEnd& n : FlowNeighbours(composition_.Get(), root_.Get(), port, context, forward_))
         InsertItem(item, n.port.Get(), n.context.Get());
       return;
     }
     // An atomic root passes the data on to each port of the other side.
     if (vmodel::TypeId(root_.Get()) != kind::kComponentType) return;
     for (const ElementPtr& p : vmodel::Children(root_.Get(), kind::kPortPrototype))
-      if (IsExitPort(p.Get(), forward)) InsertItem(item, p.Get(), paged ? root_.Get() : nullptr);
+      if (IsExitPort(p.Get(), forward_)) InsertItem(item, p.Get(), paged ? root_.Get() : nullptr);
     return;
   }
   // The flow passes an inner component: its node, and below it the ports it leads to.
   ElementPtr owner = vmodel::Parent(port);
   ElementPtr type = vmodel::TypeId(context) == kind::kComponentType ? ElementPtr(context) : owner;
   std::vector<ElementPtr> linked;
-  LinkedInside(type.Get(), port, forward, 0, &linked);
+  LinkedInside(type.Get(), port, forward_, 0, &linked);
   QTreeWidgetItem* node = InsertItem(item, paged ? context : owner.Get(), nullptr);
   for (const ElementPtr& q : linked) InsertItem(node, q.Get(), context);
 }
@@ -330,22 +336,6 @@ bool TracingPage::RunItemCommand(unsigned command) {
     AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
   }
   return false;
-}
-
-VConnectorTracingSheet::VForwardPage::VForwardPage(const VConnectorTracingScope& scope)
-    : VConnectorTracingPage(kTemplate, QString::fromLatin1(kTracePageCaptions[kTraceForwardCaption]), kTree, scope, scope.forward) {}
-
-void VConnectorTracingSheet::VForwardPage::ExpandPortItem(QTreeWidgetItem* item, VModelObject* port, VModelObject* context) {
-  ExpandInDirection(item, port, context, true);
-}
-
-VConnectorTracingSheet::VBackwardPage::VBackwardPage(const VConnectorTracingScope& scope)
-    : VConnectorTracingPage(kTemplate, QString::fromLatin1(kTracePageCaptions[kTraceBackwardCaption]), kTree, scope,
-                            scope.backward) {}
-
-void VConnectorTracingSheet::VBackwardPage::ExpandPortItem(QTreeWidgetItem* item, VModelObject* port,
-                                                           VModelObject* context) {
-  ExpandInDirection(item, port, context, false);
 }
 
 void InitConnectorTracingSheet() {

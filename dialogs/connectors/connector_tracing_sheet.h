@@ -21,8 +21,6 @@ class VConnectorTracingSheet : public VResizePropSheet {
   Q_OBJECT
  public:
   class VConnectorTracingPage;
-  class VForwardPage;
-  class VBackwardPage;
 
   VConnectorTracingSheet(const VConnectorTracingScope& scope, QWidget* parent);
   ~VConnectorTracingSheet() override;
@@ -45,8 +43,8 @@ class VConnectorTracingSheet::VConnectorTracingPage : public VResizingPropertyPa
   struct Record {
     ElementPtr element, context;
   };
-  VConnectorTracingPage(int templateId, const QString& caption, int treeId, const VConnectorTracingScope& scope,
-                        std::vector<ElementPtr> start);
+  // The page of one direction (forward: the scope's forward start elements).
+  VConnectorTracingPage(const VConnectorTracingScope& scope, bool forward);
   ~VConnectorTracingPage() override;
   QTreeWidget* Tree() const { return tree_; }
   // The root items: every start element that is a port prototype, with the page context,
@@ -61,11 +59,9 @@ class VConnectorTracingSheet::VConnectorTracingPage : public VResizingPropertyPa
   bool RunItemCommand(unsigned command);
 
  protected:
-  // Inserts the children of a port item.
-  virtual void ExpandPortItem(QTreeWidgetItem* item, VModelObject* port, VModelObject* context) = 0;
-  // Both directions: the connectors leaving (forward) or arriving at (backward) the port, or its
-  // component and the ports linked through it.
-  void ExpandInDirection(QTreeWidgetItem* item, VModelObject* port, VModelObject* context, bool forward);
+  // Inserts the children of a port item: the connectors leaving (forward) or arriving at
+  // (backward) the port, or its component and the ports linked through it.
+  void ExpandPortItem(QTreeWidgetItem* item, VModelObject* port, VModelObject* context);
   QTreeWidgetItem* InsertItem(QTreeWidgetItem* parent, VModelObject* element, VModelObject* context);
 
  private:
@@ -76,30 +72,11 @@ class VConnectorTracingSheet::VConnectorTracingPage : public VResizingPropertyPa
 
   QTreeWidget* tree_;
   ElementPtr root_, composition_, context_;
+  bool forward_;
   std::vector<ElementPtr> start_;
   std::map<QTreeWidgetItem*, Record> records_;
   QSet<QTreeWidgetItem*> expanded_;
   bool filled_ = false;
-};
-
-class VConnectorTracingSheet::VForwardPage : public VConnectorTracingPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplate = 3305, kTree = 16304;
-  explicit VForwardPage(const VConnectorTracingScope& scope);
-
- protected:
-  void ExpandPortItem(QTreeWidgetItem* item, VModelObject* port, VModelObject* context) override;
-};
-
-class VConnectorTracingSheet::VBackwardPage : public VConnectorTracingPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplate = 3306, kTree = 16306;
-  explicit VBackwardPage(const VConnectorTracingScope& scope);
-
- protected:
-  void ExpandPortItem(QTreeWidgetItem* item, VModelObject* port, VModelObject* context) override;
 };
 
 // Installs the runner of the sheet for the command items below this layer.

@@ -1,10 +1,12 @@
 #include "dialogs/connectors/port_connector_sheet.h"
 
 #include "core/bo/element_display_names.h"
+#include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/interfaces/interface_mapping.h"
 #include "dialogs/variants/variation_point_data.h"
 #include "dialogs/variants/variation_point_page.h"
@@ -34,18 +36,10 @@ constexpr VControlSpec kConnectorControls[] = {
      {ctl::kMappingSelect, ctl::kMappingCreate, ctl::kMappingProperties}},
 };
 
-bool SameObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
-
 ComPtr<IElement> RefOf(IElement* e, Prop prop) {
   ComPtr<IElement> target;
   if (e) ThrowIfFailed(e->GetReference(prop, &target));
   return target;
-}
-
-QString NameOf(IElement* e) {
-  QString n;
-  if (e && FAILED(e->GetShortName(&n))) n.clear();
-  return n;
 }
 
 // The mapping set that holds a mapping (null when it has none).
@@ -131,8 +125,8 @@ VDataItemDlgDataList VPortConnectorDlgData::CollectCandidateMappings() const {
     const auto mappings = vmodel::Children(set.Get(), kind::kPortInterfaceMapping);
     for (auto it = mappings.rbegin(); it != mappings.rend(); ++it) {
       const auto [a, b] = MappedInterfacesOf(it->Get());
-      const bool straight = SameObject(a.Get(), first.Get()) && SameObject(b.Get(), second.Get());
-      const bool crossed = SameObject(a.Get(), second.Get()) && SameObject(b.Get(), first.Get());
+      const bool straight = SameElementObject(a.Get(), first.Get()) && SameElementObject(b.Get(), second.Get());
+      const bool crossed = SameElementObject(a.Get(), second.Get()) && SameElementObject(b.Get(), first.Get());
       if (!straight && !crossed) continue;
       VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(VDataManager::WrapObject(it->Get())));
       if (ref->Load()) out.push_back(ref);
@@ -195,8 +189,8 @@ QString VPortConnectorDlgData::GetToolTipText(int, int controlId) const {
     set = SetOf(chosen.Get());
     if (!set) return {};
   }
-  QString text = QStringLiteral("Port Interface Mapping: ") + (chosen ? NameOf(chosen.Get()) : none);
-  text += QStringLiteral("\r\nInterface Mapping Set  : ") + (set ? NameOf(set.Get()) : none);
+  QString text = QStringLiteral("Port Interface Mapping: ") + (chosen ? vmodel::ShortName(chosen.Get()) : none);
+  text += QStringLiteral("\r\nInterface Mapping Set  : ") + (set ? vmodel::ShortName(set.Get()) : none);
   text += QStringLiteral("\r\nPackage          : ");
   if (set)
     if (const auto packageable = set.As<mr::objsrv::IPackageableElement>()) {
@@ -233,7 +227,7 @@ bool VPortConnectorPropPage::CreateReference(int editId) {
   }
   const auto [first, second] = data->PortInterfaces();
   if (!first || !second) return false;
-  const QString name = NameOf(first.Get()) + NameOf(second.Get()) + QStringLiteral("_Mapping");
+  const QString name = vmodel::ShortName(first.Get()) + vmodel::ShortName(second.Get()) + QStringLiteral("_Mapping");
   ComPtr<IElement> created;
   QWidget* parent = GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
   const int result = RunSetSheet(set.Get(), parent, [&](VPortInterfaceMappingSetPropSheet& sheet) {
@@ -262,7 +256,7 @@ bool VPortConnectorPropPage::ShowReferenceProperties(int editId) {
     set = SetOf(chosen.Get());
   }
   if (!chosen || !set) return false;
-  const QString name = NameOf(chosen.Get());
+  const QString name = vmodel::ShortName(chosen.Get());
   QWidget* parent = GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
   RunSetSheet(set.Get(), parent, [&](VPortInterfaceMappingSetPropSheet& sheet) {
     sheet.SetMappingToSelect(name);
@@ -273,7 +267,7 @@ bool VPortConnectorPropPage::ShowReferenceProperties(int editId) {
     VWspReadAccess access;
     ComPtr<IElement> still;
     for (const ComPtr<IElement>& m : vmodel::Children(set.Get(), kind::kPortInterfaceMapping))
-      if (SameObject(m.Get(), chosen.Get())) still = m;
+      if (SameElementObject(m.Get(), chosen.Get())) still = m;
     if (still) field->Reload();
     else field->Set(nullptr);
   }

@@ -86,3 +86,11 @@ int VTableDialog::DoModal() {
 void VTableDialog::OnOK() { done(buttons_ == VDlgButtons::YesNo ? kYes : IDOK); }
 
 void VTableDialog::reject() { done(IDCANCEL); }
+
+QGridLayout* BuildOkCancelDialogBody(VResizingDialog* dialog, std::span<const VControlSpec> controls) {
+  QGridLayout* grid = BuildTableDialogBody(dialog, controls, VDlgButtons::OkCancel);
+  QObject::connect(qobject_cast<QPushButton*>(FindControl(dialog, IDOK)), &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(qobject_cast<QPushButton*>(FindControl(dialog, IDCANCEL)), &QPushButton::clicked, dialog,
+                   &QDialog::reject);
+  return grid;
+}

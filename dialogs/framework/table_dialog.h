@@ -65,3 +65,7 @@ class VTableDialog : public VResizingDialog {
   QGridLayout* grid_ = nullptr;
   bool initialised_ = false;
 };
+
+// The body of a dialog with a base of its own (a data dialog) and OK and Cancel: the table's
+// controls and the two buttons, OK running the dialog's accept and Cancel its reject; the grid.
+QGridLayout* BuildOkCancelDialogBody(VResizingDialog* dialog, std::span<const VControlSpec> controls);

@@ -5,6 +5,7 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/child_flag_field.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_list_pages.h"
@@ -23,11 +24,7 @@ namespace ptext = port_group_text;
 
 namespace {
 
-int PgKindOfElement(IElement* e) { return e ? vmodel::TypeId(e) : -1; }
-
 bool PgIsGroupOwnerKind(int k) { return k == kind::kComponentType || k == kind::kEcuSwComposition; }
-
-bool PgSame(IElement* a, IElement* b) { return (!a && !b) || (a && b && ModelObjectEqual(a, b)); }
 
 // The names of a list of references: the targets' short names, or the last step of a reference
 // the workspace cannot resolve; "-" for an empty list, empty for none.
@@ -48,17 +45,17 @@ QString PgNamesOfList(IElement* e, const char* role) {
 // ---- members ---------------------------------------------------------------------------------
 
 bool VPortGroupMember::operator==(const VPortGroupMember& other) const {
-  return PgSame(element.Get(), other.element.Get()) && PgSame(context.Get(), other.context.Get());
+  return SameElementObject(element.Get(), other.element.Get()) && SameElementObject(context.Get(), other.context.Get());
 }
 
 bool VPortGroupMember::IsOuterPort() const {
-  return element && context && PgKindOfElement(element.Get()) == kind::kPortPrototype &&
-         PgIsGroupOwnerKind(PgKindOfElement(context.Get()));
+  return element && context && vmodel::TypeId(element.Get()) == kind::kPortPrototype &&
+         PgIsGroupOwnerKind(vmodel::TypeId(context.Get()));
 }
 
 bool VPortGroupMember::IsInnerGroup() const {
-  return element && context && PgKindOfElement(element.Get()) == kind::kPortGroup &&
-         PgKindOfElement(context.Get()) == kind::kComponentPrototype;
+  return element && context && vmodel::TypeId(element.Get()) == kind::kPortGroup &&
+         vmodel::TypeId(context.Get()) == kind::kComponentPrototype;
 }
 
 // ---- the member entries ----------------------------------------------------------------------
@@ -154,8 +151,8 @@ struct VPortGroupDlgData::MemberRows {
     for (const ComPtr<IElement>& entry : vmodel::Children(from, kind::kPortGroupOuterPort)) {
       OuterPort* row = outer.AddLoaded(entry);
       const VPortGroupMember m = row->Member();
-      if (PgKindOfElement(m.element.Get()) != kind::kPortPrototype || !m.context) continue;
-      if (!PgIsGroupOwnerKind(PgKindOfElement(m.context.Get()))) return false;
+      if (vmodel::TypeId(m.element.Get()) != kind::kPortPrototype || !m.context) continue;
+      if (!PgIsGroupOwnerKind(vmodel::TypeId(m.context.Get()))) return false;
       List(row, m);
     }
     for (const ComPtr<IElement>& entry : vmodel::Children(from, kind::kPortGroupInnerGroup)) {
@@ -208,7 +205,7 @@ struct VPortGroupDlgData::MemberRows {
   // entries to make: the members shown, each once, then the entries that resolve to no member,
   // written as the other group's entries name them.
   void Renew(IElement* to) {
-    if (!group || PgSame(group.Get(), to)) return;
+    if (!group || SameElementObject(group.Get(), to)) return;
     const VPortGroupMembers members = Shown();
     std::vector<ComPtr<IElement>> outerAs, innerAs;
     for (const auto& r : outer.Get())
@@ -256,7 +253,7 @@ struct VPortGroupDlgData::PncRows {
   Row* Of(VDataItem* item) const {
     const ComPtr<IElement> mapping = item ? ComPtr<IElement>(item->GetObject()) : nullptr;
     if (!mapping) return nullptr;
-    return rows.Find([&](const Row& r) { return PgSame(r.Element().Get(), mapping.Get()); });
+    return rows.Find([&](const Row& r) { return SameElementObject(r.Element().Get(), mapping.Get()); });
   }
 };
 
@@ -308,12 +305,12 @@ void VPortGroupDlgData::AddMember(const VPortGroupMember& member) { members_->Pu
 
 bool VPortGroupDlgData::RemoveMember(const VPortGroupMember& member) {
   if (!member.element) return false;
-  const int k = PgKindOfElement(member.element.Get());
+  const int k = vmodel::TypeId(member.element.Get());
   if (k == kind::kPortPrototype) {
     const ElementPtr owner = vmodel::Owner(member.element.Get());
-    if (!PgIsGroupOwnerKind(PgKindOfElement(owner.Get()))) return false;
+    if (!PgIsGroupOwnerKind(vmodel::TypeId(owner.Get()))) return false;
   } else if (k == kind::kPortGroup) {
-    if (PgKindOfElement(member.context.Get()) != kind::kComponentPrototype) return false;
+    if (vmodel::TypeId(member.context.Get()) != kind::kComponentPrototype) return false;
   } else {
     return true;
   }
@@ -324,7 +321,7 @@ bool VPortGroupDlgData::RemoveMember(const VPortGroupMember& member) {
 VDialogData::ElementPtr VPortGroupDlgData::GetEcuProject() const {
   const VSmartPtr<VDataItem> second = config_ ? config_->GetSecondItem() : nullptr;
   const ElementPtr project = second ? ElementPtr(second->GetObject()) : nullptr;
-  return PgKindOfElement(project.Get()) == kind::kEcuProject ? project : nullptr;
+  return vmodel::TypeId(project.Get()) == kind::kEcuProject ? project : nullptr;
 }
 
 bool VPortGroupDlgData::HasEcuProject() const { return bool(GetEcuProject()); }
@@ -352,7 +349,7 @@ bool VPortGroupDlgData::Load(bool complete) {
 bool VPortGroupDlgData::LoadPncMappings() {
   const ElementPtr project = GetEcuProject();
   const ElementPtr prototype = GetPrototypeContext();
-  if (prototype && PgKindOfElement(prototype.Get()) != kind::kComponentPrototype) return false;
+  if (prototype && vmodel::TypeId(prototype.Get()) != kind::kComponentPrototype) return false;
   const auto key = PncRows::Key(project.Get(), prototype.Get(), HasElement() ? GetElement().Get() : nullptr);
   for (const ComPtr<IElement>& mapping : vmodel::Children(project.Get(), kind::kPncMapping)) {
     if (PgNamesOfList(mapping.Get(), mr::objsrv::kPncPredefinedVariantsRole) != QLatin1String("-"))
@@ -388,18 +385,18 @@ bool VPortGroupDlgData::IsPncMappingChecked(VDataItem* item) const {
 }
 
 QString VPortGroupDlgData::GetPduGroupsText(IElement* mapping) {
-  if (PgKindOfElement(mapping) != kind::kPncMapping) return {};
+  if (vmodel::TypeId(mapping) != kind::kPncMapping) return {};
   return PgNamesOfList(mapping, mr::objsrv::kPncPduGroupsRole);
 }
 
 QString VPortGroupDlgData::GetPredefinedVariantsText(IElement* mapping) {
-  if (PgKindOfElement(mapping) != kind::kPncMapping) return {};
+  if (vmodel::TypeId(mapping) != kind::kPncMapping) return {};
   return PgNamesOfList(mapping, mr::objsrv::kPncPredefinedVariantsRole);
 }
 
 bool VPortGroupDlgData::CreateElement() {
   const ElementPtr owner = GetGroupOwner();
-  if (name_.isEmpty() || !owner || !PgIsGroupOwnerKind(PgKindOfElement(owner.Get()))) return false;
+  if (name_.isEmpty() || !owner || !PgIsGroupOwnerKind(vmodel::TypeId(owner.Get()))) return false;
   ElementPtr made;
   ThrowIfFailed(owner->CreateChild(kind::kPortGroup, name_, -1, &made));
   if (!made) return false;
@@ -423,7 +420,7 @@ bool VPortGroupDlgData::Store(bool complete) {
 bool VPortGroupDlgData::StorePncMappings() {
   const ElementPtr project = GetEcuProject();
   const ElementPtr prototype = GetPrototypeContext();
-  if (prototype && PgKindOfElement(prototype.Get()) != kind::kComponentPrototype) return false;
+  if (prototype && vmodel::TypeId(prototype.Get()) != kind::kComponentPrototype) return false;
   // The group may have been made by this store.
   pnc_->SetKey(PncRows::Key(project.Get(), prototype.Get(), GetElement().Get()));
   pnc_->rows.Store(project.Get());

@@ -61,8 +61,6 @@ constexpr VControlSpec PgskPncMappingControls[] = {
 // through the data manager) and whether it is a direct member.
 constexpr int PgskElementRole = Qt::UserRole + 1, PgskContextRole = Qt::UserRole + 2, PgskRemovableRole = Qt::UserRole + 3;
 
-int PgsKindOf(IElement* e) { return e ? vmodel::TypeId(e) : -1; }
-
 ComPtr<IElement> PgsRefOf(IElement* e, Prop p) {
   ComPtr<IElement> target;
   if (!e || e->GetReference(p, &target) != S_OK) return nullptr;
@@ -84,7 +82,7 @@ QIcon PgsIconOf(IElement* e) {
 
 // "-" for an owner; the prototype's name, "::" and its type's name for a prototype.
 QString PgsContextText(IElement* context) {
-  const int k = PgsKindOf(context);
+  const int k = vmodel::TypeId(context);
   if (k == kind::kComponentType || k == kind::kEcuSwComposition) return QStringLiteral("-");
   if (k != kind::kComponentPrototype) return {};
   const ComPtr<IElement> type = PgsRefOf(context, Prop::ComponentType);
@@ -98,7 +96,7 @@ VPortGroupMembers PgsStoredMembers(IElement* group) {
   VPortGroupMembers out;
   for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupOuterPort)) {
     const ComPtr<IElement> port = PgsRefOf(entry.Get(), Prop::MemberPort);
-    if (PgsKindOf(port.Get()) == kind::kPortPrototype)
+    if (vmodel::TypeId(port.Get()) == kind::kPortPrototype)
       if (ComPtr<IElement> owner = vmodel::Owner(port.Get())) out.push_back({port, owner});
   }
   for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupInnerGroup)) {
@@ -135,44 +133,34 @@ bool VCommandItemPortGroup_PortGroupList::IsPortGroupEntry(const VSelectionEntry
   return object && vmodel::TypeId(object.Get()) == kind::kPortGroup;
 }
 
-bool VCommandItemPortGroup_PortGroupList::BuildContextMenu(VMenu* menu) {
-  if (!menu) return false;
+bool VPortGroupTableItem::IsEnabled(unsigned id) { return id == cmd::kOpen ? false : VCommandItem::IsEnabled(id); }
+
+bool VPortGroupTableItem::Execute(unsigned id, VWindowHandle parent) {
+  return id == cmd::kOpen ? true : VCommandItem::Execute(id, parent);
+}
+
+void VPortGroupTableItem::InsertEditCommands(VMenu* menu) {
   menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(42015));
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
   menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
   menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
+}
+
+bool VCommandItemPortGroup_PortGroupList::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  InsertEditCommands(menu);
   menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(6008));
   return true;
-}
-
-bool VCommandItemPortGroup_PortGroupList::IsEnabled(unsigned id) {
-  return id == cmd::kOpen ? false : VCommandItem::IsEnabled(id);
-}
-
-bool VCommandItemPortGroup_PortGroupList::Execute(unsigned id, VWindowHandle parent) {
-  return id == cmd::kOpen ? true : VCommandItem::Execute(id, parent);
 }
 
 bool VCommandItemComponentType_PortGroupList::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
   menu->InsertCommand(0, cmd::kSelectionProperties, LoadResourceString(6008));
-  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(42015));
-  menu->InsertSeparator(0);
-  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
-  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
-  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
+  InsertEditCommands(menu);
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
   return true;
-}
-
-bool VCommandItemComponentType_PortGroupList::IsEnabled(unsigned id) {
-  return id == cmd::kOpen ? false : VCommandItem::IsEnabled(id);
-}
-
-bool VCommandItemComponentType_PortGroupList::Execute(unsigned id, VWindowHandle parent) {
-  return id == cmd::kOpen ? true : VCommandItem::Execute(id, parent);
 }
 
 // ---- the port group page ------------------------------------------------------------------------
@@ -233,7 +221,7 @@ QTreeWidgetItem* VPortGroupPropPage::MakeEntry(const VPortGroupMember& m, bool r
   item->setText(0, vmodel::ShortName(m.element.Get()));
   item->setIcon(0, PgsIconOf(m.element.Get()));
   item->setText(1, PgsContextText(m.context.Get()));
-  if (PgsKindOf(m.context.Get()) == kind::kComponentPrototype) item->setIcon(1, PgsIconOf(m.context.Get()));
+  if (vmodel::TypeId(m.context.Get()) == kind::kComponentPrototype) item->setIcon(1, PgsIconOf(m.context.Get()));
   item->setData(0, PgskElementRole, vmodel::Key(m.element.Get()));
   item->setData(0, PgskContextRole, vmodel::Key(m.context.Get()));
   item->setData(0, PgskRemovableRole, removable);
@@ -271,7 +259,7 @@ void VPortGroupPropPage::FillChildren(QTreeWidgetItem* item) {
   const VPortGroupMember m = MemberOf(item);
   VWspReadAccess read;
   // Only a group of a component type has members to show below it.
-  if (PgsKindOf(m.element.Get()) != kind::kPortGroup || PgsKindOf(vmodel::Owner(m.element.Get()).Get()) != kind::kComponentType) {
+  if (vmodel::TypeId(m.element.Get()) != kind::kPortGroup || vmodel::TypeId(vmodel::Owner(m.element.Get()).Get()) != kind::kComponentType) {
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
     return;
   }
@@ -290,7 +278,7 @@ void VPortGroupPropPage::UpdateControlStates() {
   bool onePort = false;
   if (selected.size() == 1) {
     VWspReadAccess read;
-    onePort = PgsKindOf(MemberOf(selected.front()).element.Get()) == kind::kPortPrototype;
+    onePort = vmodel::TypeId(MemberOf(selected.front()).element.Get()) == kind::kPortPrototype;
   }
   const bool anyRemovable = std::any_of(selected.begin(), selected.end(), [](QTreeWidgetItem* i) { return IsRemovable(i); });
   const auto enable = [this](int id, bool on) {
@@ -338,7 +326,7 @@ void VPortGroupPropPage::OnProperties() {
   const QList<QTreeWidgetItem*> selected = Tree() ? Tree()->selectedItems() : QList<QTreeWidgetItem*>();
   if (selected.size() != 1) return;
   const ComPtr<IElement> port = MemberOf(selected.front()).element;
-  if (PgsKindOf(port.Get()) != kind::kPortPrototype) return;
+  if (vmodel::TypeId(port.Get()) != kind::kPortPrototype) return;
   RunPropertySheet(port.Get(), kind::kPortPrototype, this, nullptr, -1, Data() && !Data()->IsReadOnly());
   BuildTree(true);
   UpdateControlStates();
@@ -348,7 +336,7 @@ void VPortGroupPropPage::OnNewPort(int command) {
   VPortGroupDlgData* d = Data();
   if (!d || d->IsReadOnly()) return;
   const ComPtr<IElement> owner = d->GetGroupOwner();
-  const int ownerKind = PgsKindOf(owner.Get());
+  const int ownerKind = vmodel::TypeId(owner.Get());
   if (ownerKind != kind::kComponentType && ownerKind != kind::kEcuSwComposition) return;
   const bool dataPort = command == pcmd::kNewSender || command == pcmd::kNewReceiver;
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
@@ -583,7 +571,7 @@ bool PgsIsCandidatePort(IElement* port) {
 }
 
 bool PgsIsComposition(IElement* owner) {
-  const int k = PgsKindOf(owner);
+  const int k = vmodel::TypeId(owner);
   if (k == kind::kEcuSwComposition) return true;
   QVariant v;
   return k == kind::kComponentType && SUCCEEDED(owner->GetProperty(Prop::ComponentKind, &v)) &&
@@ -632,7 +620,7 @@ void VSelectPortGroupRefDlg::LoadCandidates() {
   if (!group_ || !group_->HasElement()) return;
   VWspReadAccess read;
   const ComPtr<IElement> owner = vmodel::Owner(group_->GetElement().Get());
-  const int ownerKind = PgsKindOf(owner.Get());
+  const int ownerKind = vmodel::TypeId(owner.Get());
   if (ownerKind != kind::kComponentType && ownerKind != kind::kEcuSwComposition) return;
   current_ = PgsStoredMembers(group_->GetElement().Get());
   for (const ComPtr<IElement>& port : vmodel::Children(owner.Get(), kind::kPortPrototype))
@@ -687,7 +675,7 @@ void VSelectPortGroupRefDlg::FillList(bool fromControls) {
   rows_.clear();
   VWspReadAccess read;
   for (const VPortGroupMember& m : Filter(onlyPorts, whole, unused, text)) {
-    const bool port = PgsKindOf(m.element.Get()) == kind::kPortPrototype;
+    const bool port = vmodel::TypeId(m.element.Get()) == kind::kPortPrototype;
     const QString context = port ? QStringLiteral("-") : PgsContextText(m.context.Get());
     if (context.isEmpty()) continue;
     const int row = list->InsertOrSetItem(list->GetItemCount(), 0, vmodel::ShortName(m.element.Get()), false,

@@ -20,31 +20,38 @@ class QTreeWidgetItem;
 class QTableWidget;
 class VAdvancedListCtrl;
 
-// The selected rows of a port group table: entries (port group, none, owner). Copy, paste (a
-// copy of exactly the selected groups duplicates them; a group holds no groups, so nothing is
-// pasted into the row's group), delete and admin data as every element; "Open editor" is off,
-// a group has no editor of its own.
-class VCommandItemPortGroup_PortGroupList : public VCommandItem {
+// An item of a port group table: "Open editor" is off, a group has no editor of its own.
+class VPortGroupTableItem : public VCommandItem {
  public:
-  explicit VCommandItemPortGroup_PortGroupList(const VSelection& selection) : VCommandItem(selection) {}
-  // "&Copy", "Paste", "Delete", separator, "Admin Data..." at the top, "Properties..." at the end.
-  bool BuildContextMenu(VMenu* menu) override;
+  explicit VPortGroupTableItem(const VSelection& selection) : VCommandItem(selection) {}
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
+
+ protected:
+  // "&Copy", "Paste", "Delete", separator, "Admin Data..." on top of the menu.
+  static void InsertEditCommands(VMenu* menu);
+};
+
+// The selected rows of a port group table: entries (port group, none, owner). Copy, paste (a
+// copy of exactly the selected groups duplicates them; a group holds no groups, so nothing is
+// pasted into the row's group), delete and admin data as every element.
+class VCommandItemPortGroup_PortGroupList : public VPortGroupTableItem {
+ public:
+  explicit VCommandItemPortGroup_PortGroupList(const VSelection& selection) : VPortGroupTableItem(selection) {}
+  // "&Copy", "Paste", "Delete", separator, "Admin Data..." at the top, "Properties..." at the end.
+  bool BuildContextMenu(VMenu* menu) override;
   bool AcceptsDuplicate(const VSelectionEntry& entry) override { return IsPortGroupEntry(entry); }
   static bool IsPortGroupEntry(const VSelectionEntry& entry);
 };
 
 // The port group table with no row selected: one entry (the component type, none, none). The
 // menu of the list area, "Show In..." on top; paste copies port groups into the type and takes
-// nothing else (the type itself is never duplicated from its own list); "Open editor" is off.
-class VCommandItemComponentType_PortGroupList : public VCommandItem {
+// nothing else (the type itself is never duplicated from its own list).
+class VCommandItemComponentType_PortGroupList : public VPortGroupTableItem {
  public:
-  explicit VCommandItemComponentType_PortGroupList(const VSelection& selection) : VCommandItem(selection) {}
+  explicit VCommandItemComponentType_PortGroupList(const VSelection& selection) : VPortGroupTableItem(selection) {}
   // "Show In...", separator, "&Copy", "Paste", "Delete", separator, "Admin Data...", "Properties...".
   bool BuildContextMenu(VMenu* menu) override;
-  bool IsEnabled(unsigned id) override;
-  bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 12; }
   bool AcceptsChild(const VSelectionEntry& entry) override {
     return VCommandItemPortGroup_PortGroupList::IsPortGroupEntry(entry);

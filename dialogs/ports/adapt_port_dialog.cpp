@@ -26,6 +26,22 @@ constexpr VControlSpec kAdaptControls[] = {
     {AdaptPortDlg::kHierarchyRadio, VCtl::Radio, "Hierarchy (top-down)", 9, 0, 2},
 };
 
+// Each choice: its check box, where the last OK keeps it and the flag of the data it sets.
+struct AdaptChoiceRow {
+  int check;
+  bool AdaptPortDlg::Choices::*remembered;
+  bool VAdaptPortPrototypeDlgData::*adapt;
+};
+constexpr AdaptChoiceRow kAdaptChoiceRows[] = {
+    {AdaptPortDlg::kNameCheck, &AdaptPortDlg::Choices::name, &VAdaptPortPrototypeDlgData::adaptName},
+    {AdaptPortDlg::kPortInterfaceCheck, &AdaptPortDlg::Choices::portInterface,
+     &VAdaptPortPrototypeDlgData::adaptPortInterface},
+    {AdaptPortDlg::kInitValueCheck, &AdaptPortDlg::Choices::initValue, &VAdaptPortPrototypeDlgData::adaptInitValue},
+    {AdaptPortDlg::kAttributesCheck, &AdaptPortDlg::Choices::attributes, &VAdaptPortPrototypeDlgData::adaptAttributes},
+    {AdaptPortDlg::kTransformationCheck, &AdaptPortDlg::Choices::transformation,
+     &VAdaptPortPrototypeDlgData::adaptTransformationAttributes},
+};
+
 }  // namespace
 
 VAdaptPortPrototypeDlg::Choices& VAdaptPortPrototypeDlg::Remembered() {
@@ -38,9 +54,7 @@ VAdaptPortPrototypeDlg::VAdaptPortPrototypeDlg(std::vector<mr::com::ComPtr<mr::o
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VAdaptPortPrototypeDlgData(std::move(connectors), direction)),
                       kTemplateId, parent) {
   setWindowTitle(tr("Port Prototype Adaptation"));
-  BuildTableDialogBody(this, kAdaptControls, VDlgButtons::OkCancel);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this, &AdaptPortDlg::accept);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this, &AdaptPortDlg::reject);
+  BuildOkCancelDialogBody(this, kAdaptControls);
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, kPortInterfaceCheck)))
     connect(b, &QAbstractButton::clicked, this, &AdaptPortDlg::OnPortInterfaceClicked);
   resize(440, 340);
@@ -53,12 +67,7 @@ VAdaptPortPrototypeDlgData* VAdaptPortPrototypeDlg::Data() const {
 int VAdaptPortPrototypeDlg::DoModal() {
   if (!runSilently) return VMerovanDataDlg::DoModal();
   if (VAdaptPortPrototypeDlgData* d = Data()) {
-    const Choices& c = Remembered();
-    d->adaptName = c.name;
-    d->adaptPortInterface = c.portInterface;
-    d->adaptInitValue = c.initValue;
-    d->adaptAttributes = c.attributes;
-    d->adaptTransformationAttributes = c.transformation;
+    for (const AdaptChoiceRow& row : kAdaptChoiceRows) d->*row.adapt = Remembered().*row.remembered;
     d->hierarchy = false;
     VWspReadAccess access;
     if (d->Validate() == -1) StoreInChangeSet(d);
@@ -73,14 +82,11 @@ bool VAdaptPortPrototypeDlg::Checked(int id) const {
 
 void VAdaptPortPrototypeDlg::DataToControls() {
   const Choices& c = Remembered();
-  const std::pair<int, bool> checks[] = {{kNameCheck, c.name},
-                                         {kPortInterfaceCheck, c.portInterface},
-                                         {kInitValueCheck, c.initValue},
-                                         {kAttributesCheck, c.attributes},
-                                         {kTransformationCheck, c.transformation},
-                                         {kLocalRadio, true}};
-  for (const auto& [id, on] : checks)
+  const auto check = [this](int id, bool on) {
     if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id))) b->setChecked(on);
+  };
+  for (const AdaptChoiceRow& row : kAdaptChoiceRows) check(row.check, c.*row.remembered);
+  check(kLocalRadio, true);
   // A new interface takes the com spec contents with it.
   SetControlEditable(kInitValueCheck, !c.portInterface);
   SetControlEditable(kAttributesCheck, !c.portInterface);
@@ -103,13 +109,8 @@ int VAdaptPortPrototypeDlg::ControlsToData() {
   if (Checked(kPortInterfaceCheck) &&
       ShowMessage(port_text::kChangeInterfaceQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
     return 0;
-  d->adaptName = Checked(kNameCheck);
-  d->adaptPortInterface = Checked(kPortInterfaceCheck);
-  d->adaptInitValue = Checked(kInitValueCheck);
-  d->adaptAttributes = Checked(kAttributesCheck);
-  d->adaptTransformationAttributes = Checked(kTransformationCheck);
+  for (const AdaptChoiceRow& row : kAdaptChoiceRows) d->*row.adapt = Checked(row.check);
   d->hierarchy = Checked(kHierarchyRadio);
-  Remembered() = {d->adaptName, d->adaptPortInterface, d->adaptInitValue, d->adaptAttributes,
-                  d->adaptTransformationAttributes};
+  for (const AdaptChoiceRow& row : kAdaptChoiceRows) Remembered().*row.remembered = d->*row.adapt;
   return 1;
 }

@@ -5,6 +5,7 @@
 #include "core/bo/data_type_categories.h"
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
+#include "dialogs/framework/child_list_field.h"
 #include "dialogs/framework/com_spec_functions.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/objsrv/roles.h"
@@ -31,47 +32,19 @@ ComPtr<IElement> RequesterContextOf(IElement* connector) {
   return context;
 }
 
-QString IdentityKeyOf(IElement* e) {
-  QString key;
-  if (e) ThrowIfFailed(e->GetKey(&key));
-  return key;
-}
-
 std::vector<ComPtr<IElement>> ChildElementsOf(IElement* e, int childKind) {
   return e ? vmodel::Children(e, childKind) : std::vector<ComPtr<IElement>>{};
 }
 
 int AdaptedInterfaceKind(IElement* port) { return port_model::IntOf(port_model::ReferenceOf(port, Prop::PortInterface).Get(), Prop::InterfaceKind, -1); }
 
-// The com spec kind and the kind of the interface elements of an interface kind.
-int AdaptedComSpecKind(int interfaceKind) {
-  switch (interfaceKind) {
-    case 1:
-    case 5: return kind::kSenderReceiverComSpec;
-    case 2: return kind::kClientServerComSpec;
-    case 3: return kind::kCalibrationComSpec;
-    case 4: return kind::kModeSwitchComSpec;
-    default: return -1;
-  }
-}
-int AdaptedElementKind(int interfaceKind) {
-  switch (interfaceKind) {
-    case 1:
-    case 5: return kind::kDataElement;
-    case 2: return kind::kOperation;
-    case 3: return kind::kParameterDataPrototype;
-    case 4: return kind::kModeDeclarationGroupPrototype;
-    case 6: return kind::kTrigger;
-    default: return -1;
-  }
-}
 
 using AdaptedNamedElements = QHash<QString, ComPtr<IElement>>;
 
 // The port's com specs by the name of their element, the first keeping a name met twice.
 bool CollectAdaptedComSpecs(IElement* port, AdaptedNamedElements* out) {
   out->clear();
-  const int specKind = AdaptedComSpecKind(AdaptedInterfaceKind(port));
+  const int specKind = port_model::InterfaceComSpecKind(AdaptedInterfaceKind(port));
   if (specKind < 0) return false;
   for (const ComPtr<IElement>& spec : ChildElementsOf(port, specKind)) {
     const QString name = ShortNameOfElement(port_model::ReferenceOf(spec.Get(), Prop::AccessedElement).Get());
@@ -83,7 +56,7 @@ bool CollectAdaptedComSpecs(IElement* port, AdaptedNamedElements* out) {
 bool CollectAdaptedElements(IElement* port, AdaptedNamedElements* out) {
   out->clear();
   const ComPtr<IElement> iface = port_model::ReferenceOf(port, Prop::PortInterface);
-  const int elementKind = AdaptedElementKind(port_model::IntOf(iface.Get(), Prop::InterfaceKind, -1));
+  const int elementKind = port_model::InterfaceElementKind(port_model::IntOf(iface.Get(), Prop::InterfaceKind, -1));
   if (!iface || elementKind < 0) return false;
   for (const ComPtr<IElement>& e : ChildElementsOf(iface.Get(), elementKind)) {
     const QString name = ShortNameOfElement(e.Get());
@@ -283,7 +256,7 @@ bool VAdaptPortPrototypeDlgData::AdaptComSpecs(const End& reference, const End& 
     return false;
   if (!adaptInitValue && !adaptAttributes && !adaptTransformationAttributes) return true;
   // In the order the reference port lists them.
-  const int specKind = AdaptedComSpecKind(k);
+  const int specKind = port_model::InterfaceComSpecKind(k);
   for (const ComPtr<IElement>& spec : ChildElementsOf(reference.port.Get(), specKind)) {
     const QString name = ShortNameOfElement(port_model::ReferenceOf(spec.Get(), Prop::AccessedElement).Get());
     if (!ModelObjectEqual(referenceSpecs.value(name).Get(), spec.Get())) continue;  // a second one of the name
@@ -340,7 +313,7 @@ void VAdaptPortPrototypeDlgData::AdaptHierarchy() {
 
 void VAdaptPortPrototypeDlgData::AdaptDelegatedPorts(IElement* port, IElement* componentType) {
   if (!port || !componentType) return;
-  if (!visited_.insert({IdentityKeyOf(port), IdentityKeyOf(componentType)}).second) return;
+  if (!visited_.insert({child_store::KeyOf(port), child_store::KeyOf(componentType)}).second) return;
   // The delegation connectors of the type whose outer end is the port.
   std::vector<ComPtr<IElement>> delegations;
   for (const ComPtr<IElement>& c : ChildElementsOf(componentType, kind::kConnector)) {

@@ -252,11 +252,7 @@ QString VPortDefinedArgumentValuesDlgData::GetToolTipText(int, int controlId) co
 VPortDefinedArgumentValuesDlg::VPortDefinedArgumentValuesDlg(VPortPrototypeDlgData* port, QWidget* parent)
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VPortDefinedArgumentValuesDlgData(port)), vc::kTemplate, parent) {
   setWindowTitle(tr("Port Defined Argument Values"));
-  BuildTableDialogBody(this, kArgumentValueControls, VDlgButtons::OkCancel);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this,
-          &VPortDefinedArgumentValuesDlg::accept);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this,
-          &VPortDefinedArgumentValuesDlg::reject);
+  BuildOkCancelDialogBody(this, kArgumentValueControls);
   const auto onClick = [this](int id, auto handler) {
     if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id))) connect(b, &QAbstractButton::clicked, this, handler);
   };
@@ -441,23 +437,8 @@ void VPortDefinedArgumentValuesDlg::OnDataTypeProperties() {
 
 template <class Page>
 VPortAPIOptionsPage<Page>::VPortAPIOptionsPage(VPageHost<Page> host)
-    : VHostedPage<Page>(std::move(host), ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls) {
+    : VPortPage<VHostedPage<Page>>(std::move(host), ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls) {
   Init();
-}
-
-template <class Page>
-QWidget* VPortAPIOptionsPage<Page>::DialogParent() {
-  return PortPageDialogParent(this);
-}
-
-template <class Page>
-QSize VPortAPIOptionsPage<Page>::sizeHint() const {
-  return ScrolledPageSizeHint(this, Page::sizeHint());
-}
-
-template <class Page>
-QSize VPortAPIOptionsPage<Page>::minimumSizeHint() const {
-  return ScrolledPageMinimumSizeHint(this, Page::minimumSizeHint());
 }
 
 template <class Page>
@@ -471,8 +452,7 @@ void VPortAPIOptionsPage<Page>::Init() {
   onClick(ac::kGetFrom, &VPortAPIOptionsPage::OnGetArgumentValuesFrom);
   onClick(ac::kCopyTo, &VPortAPIOptionsPage::OnCopyArgumentValuesTo);
   onClick(ac::kDefineOrder, &VPortAPIOptionsPage::OnDefineOrder);
-  // Beside a port list the page gets the height its host leaves.
-  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
+  this->ScrollBesideList();
 }
 
 template <class Page>

@@ -9,6 +9,7 @@
 
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/port_page.h"
 #include "dialogs/framework/nested_sheet.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
@@ -109,29 +110,14 @@ class VPortDefinedArgumentValuesDlg : public VMerovanDataDlg {
   bool filling_ = false;
 };
 
-// The window the dialogs of a port page open over: its own sheet, or the sheet around the port
-// list it is shown beside.
-template <class Page>
-QWidget* PortPageDialogParent(Page* page) {
-  if constexpr (std::is_base_of_v<VMerovanDataPropPage, Page>) {
-    if (QWidget* sheet = page->GetSheet()) return sheet;
-  } else {
-    if (QWidget* sheet = page->GetOuterSheet()) return sheet;
-  }
-  return page;
-}
-
 // The page; one template serves the port's own sheet and the port sheet embedded beside a port
 // list (over the typed page of either, which gives the port's data).
 template <class Page>
-class VPortAPIOptionsPage : public VHostedPage<Page> {
+class VPortAPIOptionsPage : public VPortPage<VHostedPage<Page>> {
  public:
   // On the port's own sheet: its dialog data; in a nested sheet, which supplies the dialog data:
   // the owner.
   explicit VPortAPIOptionsPage(VPageHost<Page> host);
-  // Beside a port list the page scrolls in height (see the main page of the port).
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
   void OnOptionClicked();
   void OnEditArgumentValues();
   void OnGetArgumentValuesFrom();
@@ -147,8 +133,7 @@ class VPortAPIOptionsPage : public VHostedPage<Page> {
  private:
   void Init();
   VPortPrototypeDlgData* Port() const { return this->Data(); }
-  // The window the dialogs of the page open over.
-  QWidget* DialogParent();
+  using VPortPage<VHostedPage<Page>>::DialogParent;
   void FillArgumentValueList();
   bool Checked(int id) const;
   // The ports with the same service interface for "Get from..." and "Copy to...", and the

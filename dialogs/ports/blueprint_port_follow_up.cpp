@@ -8,6 +8,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 
@@ -18,17 +19,9 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-int FollowUpTypeOf(IElement* e) {
-  int t = -1;
-  if (!e || FAILED(e->GetModelTypeId(&t))) return -1;
-  return t;
-}
-
 bool IsPortBlueprint(IElement* e) {
-  return FollowUpTypeOf(e) == kind::kPortPrototypeBlueprint && bo::Answers<mr::objsrv::IPortPrototypeBlueprint>(e);
+  return port_model::KindOrNone(e) == kind::kPortPrototypeBlueprint && bo::Answers<mr::objsrv::IPortPrototypeBlueprint>(e);
 }
-
-ComPtr<IElement> FollowUpModelOf(const VSmartPtr<VDataItem>& item) { return item ? item->GetObject() : nullptr; }
 
 // The objects of the first group of a list of groups, none when it has no group.
 template <class Groups>
@@ -53,9 +46,9 @@ namespace blueprint_follow_up {
 
 ComPtr<IElement> PortBlueprintOf(IElement* port, bool* foreign) {
   if (foreign) *foreign = false;
-  if (FollowUpTypeOf(port) != kind::kPortPrototype) return nullptr;
+  if (port_model::KindOrNone(port) != kind::kPortPrototype) return nullptr;
   for (const ComPtr<IElement>& map : VBlueprintMappingController::Instance().GetBlueprintInfo(port)) {
-    if (FollowUpTypeOf(map.Get()) != kind::kBlueprintMapping) {
+    if (port_model::KindOrNone(map.Get()) != kind::kBlueprintMapping) {
       if (foreign) *foreign = true;
       return nullptr;
     }
@@ -87,12 +80,12 @@ bool ApproveSources(const std::vector<ComPtr<IElement>>& sources) {
 bool ApproveSources(const VDataItemList& sources) {
   std::vector<ComPtr<IElement>> elements;
   for (const auto& item : sources)
-    if (ComPtr<IElement> e = FollowUpModelOf(item)) elements.push_back(e);
+    if (ComPtr<IElement> e = port_model::ObjectOf(item)) elements.push_back(e);
   return ApproveSources(elements);
 }
 
 ComPtr<IElement> MapNewPort(IElement* source, IElement* port) {
-  if (FollowUpTypeOf(port) != kind::kPortPrototype) return nullptr;
+  if (port_model::KindOrNone(port) != kind::kPortPrototype) return nullptr;
   ComPtr<IElement> blueprint = IsPortBlueprint(source) ? ComPtr<IElement>(source) : PortBlueprintOf(source);
   if (!blueprint) return nullptr;
   // The approval asked for a writable set; a copy beside itself is not asked about, and without
@@ -105,7 +98,7 @@ ComPtr<IElement> MapNewPort(IElement* source, IElement* port) {
 bool ApprovePending(const VCommandItem::PendingChanges& pending) { return ApproveSources(PendingSources(pending)); }
 
 ComPtr<IElement> FollowUpDroppedPort(IElement* source, IElement* port, Place place, bool ctrlDown) {
-  if (FollowUpTypeOf(port) != kind::kPortPrototype) return nullptr;
+  if (port_model::KindOrNone(port) != kind::kPortPrototype) return nullptr;
   const int direction = NewPortDirectionOf(port, place == Place::kOwnPort, true, ctrlDown);
   if (direction >= 0) mr::com::ThrowIfFailed(port->SetProperty(Prop::Direction, direction));
   return MapNewPort(source, port);
@@ -119,12 +112,12 @@ bool FinishPending(const VCommandItem::PendingChanges& pending, Place place, VCr
   RunInChangeSet([&] {
     // Made in a context: from a dropped or pasted interface or blueprint.
     for (std::size_t i = 0; i < pending.newDropResults.size(); ++i) {
-      ComPtr<IElement> source = i < pending.newDropSources.size() ? FollowUpModelOf(pending.newDropSources[i]) : nullptr;
-      announce(FollowUpDroppedPort(source.Get(), FollowUpModelOf(pending.newDropResults[i]).Get(), place, ctrl));
+      ComPtr<IElement> source = i < pending.newDropSources.size() ? port_model::ObjectOf(pending.newDropSources[i]) : nullptr;
+      announce(FollowUpDroppedPort(source.Get(), port_model::ObjectOf(pending.newDropResults[i]).Get(), place, ctrl));
     }
     // Copied under the target: a copy of a port made from a blueprint is made from it too.
     for (std::size_t i = 0; i < pending.newCopies.size() && i < pending.newCopySources.size(); ++i)
-      announce(MapNewPort(FollowUpModelOf(pending.newCopySources[i]).Get(), FollowUpModelOf(pending.newCopies[i]).Get()));
+      announce(MapNewPort(port_model::ObjectOf(pending.newCopySources[i]).Get(), port_model::ObjectOf(pending.newCopies[i]).Get()));
   });
   return true;
 }

@@ -741,27 +741,6 @@ bool VPortElementHolderDlgData::IsControlReadOnly(int pageIndex, int controlId) 
   return comSpec_ ? comSpec_->IsControlReadOnly(pageIndex, controlId) : true;
 }
 
-VPortPrototypeDEPDlgData::VPortPrototypeDEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable)
-    : VDlgDataOf(port, element, editable) {
-  comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VSenderReceiverCommSpecDlgData(this));
-}
-
-VPortPrototypeCEPDlgData::VPortPrototypeCEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable)
-    : VDlgDataOf(port, element, editable) {
-  comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VCalibrationCommSpecDlgData(this));
-}
-
-VPortPrototypeMDGPrototypeDlgData::VPortPrototypeMDGPrototypeDlgData(VPortPrototypeDlgData* port,
-                                                                     const ElementPtr& element, bool editable)
-    : VDlgDataOf(port, element, editable) {
-  comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VModeSwitchComSpecDlgData(this));
-}
-
-VPortPrototypeOPPDlgData::VPortPrototypeOPPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable)
-    : VDlgDataOf(port, element, editable) {
-  comSpec_ = VSmartPtr<VPortComSpecDlgData>(new VClientServerCommSpecDlgData(this));
-}
-
 bool VPortPrototypeOPPDlgData::IsControlVisible(int, int controlId) const {
   // Only a server has a queue.
   if (controlId == comspec_ctl::kQueueLengthEdit) return port_ && port_->GetDirection() == 0;

@@ -388,41 +388,45 @@ class VPortElementHolderDlgData : public VDialogData {
   bool queued_ = false;
 };
 
-// A data element of a sender/receiver or NV data interface.
-class VPortPrototypeDEPDlgData : public VDlgDataOf<VPortPrototypeDEPDlgData, VPortElementHolderDlgData> {
+// A holder whose com spec is of one type: it makes the com spec and gives it as that type. A
+// copy (a clone) shares it.
+template <class Derived, class ComSpec>
+class VComSpecHolderOf : public VDlgDataOf<Derived, VPortElementHolderDlgData> {
  public:
-  VPortPrototypeDEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
-  VPortPrototypeDEPDlgData(const VPortPrototypeDEPDlgData& other) = default;
-  VSenderReceiverCommSpecDlgData* SenderReceiver() const {
-    return static_cast<VSenderReceiverCommSpecDlgData*>(comSpec_.Get());
+  VComSpecHolderOf(VPortPrototypeDlgData* port, const VDialogData::ElementPtr& element, bool editable)
+      : VDlgDataOf<Derived, VPortElementHolderDlgData>(port, element, editable) {
+    this->comSpec_ = VSmartPtr<VPortComSpecDlgData>(new ComSpec(this));
   }
+  ComSpec* TypedComSpec() const { return static_cast<ComSpec*>(this->comSpec_.Get()); }
+};
+
+// A data element of a sender/receiver or NV data interface.
+class VPortPrototypeDEPDlgData : public VComSpecHolderOf<VPortPrototypeDEPDlgData, VSenderReceiverCommSpecDlgData> {
+ public:
+  using VComSpecHolderOf::VComSpecHolderOf;
+  VSenderReceiverCommSpecDlgData* SenderReceiver() const { return TypedComSpec(); }
 };
 
 // A calibration element of a calibration interface.
-class VPortPrototypeCEPDlgData : public VDlgDataOf<VPortPrototypeCEPDlgData, VPortElementHolderDlgData> {
+class VPortPrototypeCEPDlgData : public VComSpecHolderOf<VPortPrototypeCEPDlgData, VCalibrationCommSpecDlgData> {
  public:
-  VPortPrototypeCEPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
-  VPortPrototypeCEPDlgData(const VPortPrototypeCEPDlgData& other) = default;
-  VCalibrationCommSpecDlgData* Calibration() const { return static_cast<VCalibrationCommSpecDlgData*>(comSpec_.Get()); }
+  using VComSpecHolderOf::VComSpecHolderOf;
+  VCalibrationCommSpecDlgData* Calibration() const { return TypedComSpec(); }
 };
 
 // A mode declaration group prototype of a mode-switch interface.
 class VPortPrototypeMDGPrototypeDlgData
-    : public VDlgDataOf<VPortPrototypeMDGPrototypeDlgData, VPortElementHolderDlgData> {
+    : public VComSpecHolderOf<VPortPrototypeMDGPrototypeDlgData, VModeSwitchComSpecDlgData> {
  public:
-  VPortPrototypeMDGPrototypeDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
-  VPortPrototypeMDGPrototypeDlgData(const VPortPrototypeMDGPrototypeDlgData& other) = default;
-  VModeSwitchComSpecDlgData* ModeSwitch() const { return static_cast<VModeSwitchComSpecDlgData*>(comSpec_.Get()); }
+  using VComSpecHolderOf::VComSpecHolderOf;
+  VModeSwitchComSpecDlgData* ModeSwitch() const { return TypedComSpec(); }
 };
 
 // An operation of a client/server interface.
-class VPortPrototypeOPPDlgData : public VDlgDataOf<VPortPrototypeOPPDlgData, VPortElementHolderDlgData> {
+class VPortPrototypeOPPDlgData : public VComSpecHolderOf<VPortPrototypeOPPDlgData, VClientServerCommSpecDlgData> {
  public:
-  VPortPrototypeOPPDlgData(VPortPrototypeDlgData* port, const ElementPtr& element, bool editable);
-  VPortPrototypeOPPDlgData(const VPortPrototypeOPPDlgData& other) = default;
-  VClientServerCommSpecDlgData* ClientServer() const {
-    return static_cast<VClientServerCommSpecDlgData*>(comSpec_.Get());
-  }
+  using VComSpecHolderOf::VComSpecHolderOf;
+  VClientServerCommSpecDlgData* ClientServer() const { return TypedComSpec(); }
   bool IsControlVisible(int pageIndex, int controlId) const override;
 };
 

@@ -565,9 +565,9 @@ ComSpecListForm ComSpecListFormOf(int elementKind) {
 
 template <class Page>
 VPortComSpecListPage<Page>::VPortComSpecListPage(VPageHost<Page> host, int elementKind)
-    : VHostedPage<VMerovanDataNestedPropSheetPropPage<Page>>(std::move(host), ComSpecListFormOf(elementKind).templateId,
-                                                             QObject::tr(ComSpecListFormOf(elementKind).caption),
-                                                             std::span<const VControlSpec>(kComSpecListControls)),
+    : VPortPage<VHostedPage<VMerovanDataNestedPropSheetPropPage<Page>>>(
+          std::move(host), ComSpecListFormOf(elementKind).templateId, QObject::tr(ComSpecListFormOf(elementKind).caption),
+          std::span<const VControlSpec>(kComSpecListControls)),
       elementKind_(elementKind) {
   Init();
 }
@@ -603,16 +603,6 @@ void GrowFrameToSheet(QWidget* sheet) {
     dialog->setMinimumWidth(need.width());
     dialog->resize(dialog->size().expandedTo(QSize(need.width(), dialog->height())));
   });
-}
-
-template <class Page>
-QSize VPortComSpecListPage<Page>::sizeHint() const {
-  return ScrolledPageSizeHint(this, Page::sizeHint());
-}
-
-template <class Page>
-QSize VPortComSpecListPage<Page>::minimumSizeHint() const {
-  return ScrolledPageMinimumSizeHint(this, Page::minimumSizeHint());
 }
 
 template <class Page>
@@ -655,8 +645,7 @@ void VPortComSpecListPage<Page>::Init() {
       room = room.expandedTo(this->Sheet(i)->minimumSize()).expandedTo(this->Sheet(i)->minimumSizeHint());
     frame->setMinimumSize(room);
   }
-  // Beside a port list the page gets the height its host leaves.
-  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
+  this->ScrollBesideList();
 }
 
 template <class Page>

@@ -5,6 +5,7 @@
 #include "dialogs/framework/nested_sheet_page.h"
 #include "dialogs/framework/typed_page.h"
 #include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/port_page.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 #include <concepts>
@@ -156,7 +157,7 @@ void GrowFrameToSheet(QWidget* sheet);
 // One template serves the port's own sheet and the port sheet embedded beside a port list (over
 // the typed page of either, which gives the port's data).
 template <class Page>
-class VPortComSpecListPage : public VHostedPage<VMerovanDataNestedPropSheetPropPage<Page>>,
+class VPortComSpecListPage : public VPortPage<VHostedPage<VMerovanDataNestedPropSheetPropPage<Page>>>,
                              public VSelectionNotifyListCtrl::VISelectionNotify {
  public:
   static constexpr int kList = 16190;
@@ -165,9 +166,6 @@ class VPortComSpecListPage : public VHostedPage<VMerovanDataNestedPropSheetPropP
   VPortComSpecListPage(VPageHost<Page> host, int elementKind);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
-  // Beside a port list the page scrolls in height (see the main page of the port).
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
   VSelectionNotifyListCtrl* List() const { return list_; }
   // The kind of the holders the page lists (data element 71, operation 161, ...).
   int ElementKind() const { return elementKind_; }

@@ -37,11 +37,7 @@ VCompletePortPrototypeDlg::VCompletePortPrototypeDlg(const VSmartPtr<VCompletePo
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VCompletePortPrototypeDlgData(VSmartPtr<VDialogConfig>(config.Get()))),
                       ctl::kTemplate, parent) {
   setWindowTitle(tr("Complete Port Prototypes"));
-  BuildTableDialogBody(this, kCompletePortsControls, VDlgButtons::OkCancel);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this,
-          &VCompletePortPrototypeDlg::accept);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this,
-          &VCompletePortPrototypeDlg::reject);
+  BuildOkCancelDialogBody(this, kCompletePortsControls);
   for (int id : {ctl::kDelegationRadio, ctl::kComponentPortsRadio})
     if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id)))
       connect(b, &QAbstractButton::clicked, this, &VCompletePortPrototypeDlg::OnCompletionType);

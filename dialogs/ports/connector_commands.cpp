@@ -56,20 +56,10 @@ const ChangeEndRow* ChangeEndRowOf(int interfaceKind) {
   return nullptr;
 }
 
-int ConnKindOf(IElement* e) { return e ? vmodel::TypeId(e) : -1; }
-
-ComPtr<IElement> ConnParentOf(IElement* e) { return e ? vmodel::Parent(e) : nullptr; }
-
-ComPtr<IElement> ConnObjectOf(const VSmartPtr<VDataItem>& item) {
-  return item ? ComPtr<IElement>(item->GetObject()) : ComPtr<IElement>();
-}
-
 int ConnDirectionOf(IElement* port) { return port_model::IntOf(port, Prop::Direction, -1); }
 
-ComPtr<IElement> ConnRefOf(IElement* e, Prop p) { return port_model::ReferenceOf(e, p); }
-
 bool HasPortInterface(IElement* port) {
-  return ConnKindOf(port) == kind::kPortPrototype && ConnRefOf(port, Prop::PortInterface);
+  return vmodel::TypeId(port) == kind::kPortPrototype && port_model::ReferenceOf(port, Prop::PortInterface);
 }
 
 QString ConnEndKey(IElement* port, IElement* context) { return vmodel::Key(port) + u'|' + vmodel::Key(context); }
@@ -77,7 +67,7 @@ QString ConnEndKey(IElement* port, IElement* context) { return vmodel::Key(port)
 // The element that holds the structure of an owner: the ECU composition itself, the composition
 // of a component type; none for anything else.
 ComPtr<IElement> StructureHolderOf(IElement* owner) {
-  const int k = ConnKindOf(owner);
+  const int k = vmodel::TypeId(owner);
   if (k == kind::kEcuSwComposition) return owner;
   if (k != kind::kComponentType) return nullptr;
   ComPtr<IElement> composition;
@@ -85,17 +75,17 @@ ComPtr<IElement> StructureHolderOf(IElement* owner) {
     mr::com::ClearErrorInfo();
     return nullptr;
   }
-  return ConnKindOf(composition.Get()) == kind::kCompositionKind ? composition : nullptr;
+  return vmodel::TypeId(composition.Get()) == kind::kCompositionKind ? composition : nullptr;
 }
 
 // The owner of what a connector or a component prototype names as its parent: the ECU
 // composition, the component type (also as the parent of its composition).
 ComPtr<IElement> OwnerOfHolder(IElement* holder) {
-  const int k = ConnKindOf(holder);
+  const int k = vmodel::TypeId(holder);
   if (k == kind::kEcuSwComposition || k == kind::kComponentType) return holder;
   if (k != kind::kCompositionKind) return nullptr;
-  ComPtr<IElement> type = ConnParentOf(holder);
-  return ConnKindOf(type.Get()) == kind::kComponentType ? type : nullptr;
+  ComPtr<IElement> type = vmodel::Parent(holder);
+  return vmodel::TypeId(type.Get()) == kind::kComponentType ? type : nullptr;
 }
 
 struct ConnEnd {
@@ -110,8 +100,8 @@ struct ConnEnds {
   bool delegation = false;
 };
 bool ReadConnectorEnds(IElement* connector, ConnEnds* out) {
-  if (ConnKindOf(connector) != kind::kConnector) return false;
-  out->owner = OwnerOfHolder(ConnParentOf(connector).Get());
+  if (vmodel::TypeId(connector) != kind::kConnector) return false;
+  out->owner = OwnerOfHolder(vmodel::Parent(connector).Get());
   out->holder = StructureHolderOf(out->owner.Get());
   if (!out->owner || !out->holder) return false;
   ConnEnd first, second;
@@ -126,7 +116,7 @@ bool ReadConnectorEnds(IElement* connector, ConnEnds* out) {
 }
 
 bool IsOwnEnd(const ConnEnd& end) {
-  const int k = ConnKindOf(end.context.Get());
+  const int k = vmodel::TypeId(end.context.Get());
   return k == kind::kComponentType || k == kind::kEcuSwComposition;
 }
 
@@ -138,7 +128,7 @@ void BroadcastMessage(VNotifyMessage* message) {
 // A refresh of the owner: an ECU composition as itself, a component type as one.
 void BroadcastOwnerRefresh(IElement* owner) {
   VSmartPtr<VNotifyMessage> refresh(new VRefreshNotifyMessage);
-  if (ConnKindOf(owner) == kind::kEcuSwComposition) refresh->AddItem(VDataManager::WrapObject(owner), true);
+  if (vmodel::TypeId(owner) == kind::kEcuSwComposition) refresh->AddItem(VDataManager::WrapObject(owner), true);
   else refresh->AddItem(VSmartPtr<VDataItem>(new VComponentTypeDataItem(owner)), true);
   BroadcastMessage(refresh.Get());
 }
@@ -147,16 +137,16 @@ void BroadcastOwnerRefresh(IElement* owner) {
 // context is neither a prototype nor the owner or the port is no port prototype.
 std::unique_ptr<SelectPortDlg> PortDialogFor(IElement* owner, IElement* context, IElement* port, int side, bool flag,
                                    const VSheetNameTable& sheets, bool single) {
-  if (ConnKindOf(port) != kind::kPortPrototype) return nullptr;
-  const int contextKind = ConnKindOf(context);
+  if (vmodel::TypeId(port) != kind::kPortPrototype) return nullptr;
+  const int contextKind = vmodel::TypeId(context);
   const bool prototype = contextKind == kind::kComponentPrototype;
-  if (ConnKindOf(owner) == kind::kEcuSwComposition) {
+  if (vmodel::TypeId(owner) == kind::kEcuSwComposition) {
     if (prototype) return std::make_unique<SelectPortDlg>(SelectPortDlg::EcuCompositionOwner{owner}, context, port, side, flag, sheets, single);
     if (contextKind == kind::kEcuSwComposition)
       return std::make_unique<SelectPortDlg>(SelectPortDlg::EcuCompositionOwner{owner}, port, side, flag, sheets, single);
     return nullptr;
   }
-  if (ConnKindOf(owner) != kind::kComponentType) return nullptr;
+  if (vmodel::TypeId(owner) != kind::kComponentType) return nullptr;
   if (prototype) return std::make_unique<SelectPortDlg>(SelectPortDlg::ComponentTypeOwner{owner}, context, port, side, flag, sheets, single);
   if (contextKind == kind::kComponentType)
     return std::make_unique<SelectPortDlg>(SelectPortDlg::ComponentTypeOwner{owner}, port, side, flag, sheets, single);
@@ -166,7 +156,7 @@ std::unique_ptr<SelectPortDlg> PortDialogFor(IElement* owner, IElement* context,
 // Moves one end of the connector to (context, port) when the connector keeps its form: false,
 // with nothing written, when it would not.
 bool MoveConnectorEnd(IElement* connector, const ConnEnds& ends, bool providerEnd, IElement* context, IElement* port) {
-  const bool own = AreSameModelObjects(context, ends.owner.Get()) || ConnKindOf(context) != kind::kComponentPrototype;
+  const bool own = AreSameModelObjects(context, ends.owner.Get()) || vmodel::TypeId(context) != kind::kComponentPrototype;
   if (!ends.delegation) {
     if (own) return false;
     ThrowIfFailed(connector->SetReference(providerEnd ? Prop::FirstComponent : Prop::SecondComponent, context));
@@ -196,8 +186,8 @@ std::map<QString, ComPtr<IElement>> TerminatorsOf(IElement* holder) {
   std::map<QString, ComPtr<IElement>> out;
   const auto all = vmodel::Children(holder, kind::kPortTerminator);
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    ComPtr<IElement> port = ConnRefOf(it->Get(), Prop::TerminatedPort);
-    ComPtr<IElement> context = ConnRefOf(it->Get(), Prop::ContextComponent);
+    ComPtr<IElement> port = port_model::ReferenceOf(it->Get(), Prop::TerminatedPort);
+    ComPtr<IElement> context = port_model::ReferenceOf(it->Get(), Prop::ContextComponent);
     if (port && context) out[ConnEndKey(port.Get(), context.Get())] = *it;
   }
   return out;
@@ -225,9 +215,9 @@ void Connect(IElement* owner, IElement* portContext, IElement* port, const PortS
   {
     VWspReadAccess read;
     holder = StructureHolderOf(owner);
-    if (!holder || ConnKindOf(port) != kind::kPortPrototype) return;
+    if (!holder || vmodel::TypeId(port) != kind::kPortPrototype) return;
     for (const auto& [context, p] : picked)
-      if (p && ConnKindOf(p.Get()) == kind::kPortPrototype) pairs.push_back({p, context ? context : ComPtr<IElement>(owner)});
+      if (p && vmodel::TypeId(p.Get()) == kind::kPortPrototype) pairs.push_back({p, context ? context : ComPtr<IElement>(owner)});
     if (pairs.empty()) return;
     ComPtr<mr::objsrv::IElementAccess> access;
     GetElementAccessOfModel(port, &access);
@@ -279,7 +269,7 @@ bool RunNewConnector(IElement* owner, IElement* prototype, IElement* port, int d
   IElement* context = prototype ? prototype : owner;
   std::unique_ptr<SelectPortDlg> dialog = PortDialogFor(owner, context, port, direction, true, diagram, single);
   if (!dialog || dialog->DoModal() != IDOK) return true;
-  if (ConnKindOf(owner) == kind::kEcuSwComposition)
+  if (vmodel::TypeId(owner) == kind::kEcuSwComposition)
     connector_commands::ConnectPortPrototypesInContext(owner, prototype, port, dialog->GetSelectedPorts(), portFirst);
   else
     connector_commands::ConnectPortPrototypes(owner, prototype, port, dialog->GetSelectedPorts(), portFirst);
@@ -299,10 +289,10 @@ VSmartPtr<VDataItem> FirstTarget(const VSelection& selection) {
 template <class Visit>
 void ForEachSelectedEnd(const VSelection& selection, const VSelection* included, Visit visit) {
   for (const VSelectionEntry& entry : included ? *included : selection) {
-    ComPtr<IElement> port = ConnObjectOf(entry.object);
-    if (ConnKindOf(port.Get()) != kind::kPortPrototype) continue;
-    ComPtr<IElement> context = included ? ConnObjectOf(entry.context) : ConnParentOf(port.Get());
-    if (!context || (included && ConnKindOf(context.Get()) != kind::kComponentPrototype)) continue;
+    ComPtr<IElement> port = port_model::ObjectOf(entry.object);
+    if (vmodel::TypeId(port.Get()) != kind::kPortPrototype) continue;
+    ComPtr<IElement> context = included ? port_model::ObjectOf(entry.context) : vmodel::Parent(port.Get());
+    if (!context || (included && vmodel::TypeId(context.Get()) != kind::kComponentPrototype)) continue;
     visit(port.Get(), context.Get());
   }
 }
@@ -310,7 +300,7 @@ void ForEachSelectedEnd(const VSelection& selection, const VSelection* included,
 // The holder of the structure the first entry's parent stands for.
 ComPtr<IElement> HolderOfFirstParent(const VSelection& selection, ComPtr<IElement>* owner) {
   if (selection.empty()) return nullptr;
-  *owner = ConnObjectOf(selection.front().parent);
+  *owner = port_model::ObjectOf(selection.front().parent);
   return *owner ? StructureHolderOf(owner->Get()) : nullptr;
 }
 
@@ -343,10 +333,10 @@ bool ChangeEndEntriesOf(IElement* connector, VChangeEndEntries* out) {
   VWspReadAccess read;
   ConnEnds ends;
   if (!out || !ReadConnectorEnds(connector, &ends)) return false;
-  if (ConnKindOf(ends.provider.port.Get()) != kind::kPortPrototype ||
-      ConnKindOf(ends.requester.port.Get()) != kind::kPortPrototype)
+  if (vmodel::TypeId(ends.provider.port.Get()) != kind::kPortPrototype ||
+      vmodel::TypeId(ends.requester.port.Get()) != kind::kPortPrototype)
     return false;
-  const ComPtr<IElement> interface = ConnRefOf(ends.provider.port.Get(), Prop::PortInterface);
+  const ComPtr<IElement> interface = port_model::ReferenceOf(ends.provider.port.Get(), Prop::PortInterface);
   if (!interface) return false;
   QVariant k;
   ThrowIfFailed(interface->GetProperty(Prop::InterfaceKind, &k));
@@ -379,7 +369,7 @@ bool ChangeConnectorEnd(const VSelection& selection, bool providerEnd, const VSh
   {
     VWaitCursor wait;
     VWspReadAccess read;
-    connector = selection.empty() ? nullptr : ConnObjectOf(selection.front().object);
+    connector = selection.empty() ? nullptr : port_model::ObjectOf(selection.front().object);
     if (!ReadConnectorEnds(connector.Get(), &ends)) return true;
     const ConnEnd& fixed = providerEnd ? ends.requester : ends.provider;
     dialog = PortDialogFor(ends.owner.Get(), fixed.context.Get(), fixed.port.Get(), providerEnd ? 1 : 0, false, sheets,
@@ -414,18 +404,18 @@ bool ChangeConnectorEnd(const VSelection& selection, bool providerEnd, const VSh
 
 void ConnectPortPrototypes(IElement* componentType, IElement* portContext, IElement* port, const PortSelection& picked,
                            bool portFirst) {
-  if (ConnKindOf(componentType) == kind::kComponentType) Connect(componentType, portContext, port, picked, portFirst);
+  if (vmodel::TypeId(componentType) == kind::kComponentType) Connect(componentType, portContext, port, picked, portFirst);
 }
 
 void ConnectPortPrototypesInContext(IElement* ecuComposition, IElement* portContext, IElement* port,
                                     const PortSelection& picked, bool portFirst) {
-  if (ConnKindOf(ecuComposition) == kind::kEcuSwComposition) Connect(ecuComposition, portContext, port, picked, portFirst);
+  if (vmodel::TypeId(ecuComposition) == kind::kEcuSwComposition) Connect(ecuComposition, portContext, port, picked, portFirst);
 }
 
 bool CanNewConnectorAtContextPort(const VSelection& selection) {
   if (!IsEntryWritable(FirstTarget(selection))) return false;
   VWspReadAccess read;
-  return HasPortInterface(ConnObjectOf(selection.front().object).Get());
+  return HasPortInterface(port_model::ObjectOf(selection.front().object).Get());
 }
 
 bool NewConnectorAtContextPort(const VSelection& selection, const VSheetNameTable& diagram) {
@@ -434,9 +424,9 @@ bool NewConnectorAtContextPort(const VSelection& selection, const VSheetNameTabl
   int direction = -1;
   {
     VWspReadAccess read;
-    port = selection.empty() ? nullptr : ConnObjectOf(selection.front().object);
-    if (ConnKindOf(port.Get()) != kind::kPortPrototype) return true;
-    owner = ConnParentOf(port.Get());
+    port = selection.empty() ? nullptr : port_model::ObjectOf(selection.front().object);
+    if (vmodel::TypeId(port.Get()) != kind::kPortPrototype) return true;
+    owner = vmodel::Parent(port.Get());
     direction = ConnDirectionOf(port.Get());
   }
   return RunNewConnector(owner.Get(), nullptr, port.Get(), direction, false, diagram, direction == 1);
@@ -445,7 +435,7 @@ bool NewConnectorAtContextPort(const VSelection& selection, const VSheetNameTabl
 bool CanNewConnectorAtIncludedPort(const VSelection& selection, const VSelection& included) {
   if (selection.empty() || !IsEntryWritable(selection.front().parent) || selection.size() != 1) return false;
   VWspReadAccess read;
-  return HasPortInterface(ConnObjectOf(selection.front().object).Get());
+  return HasPortInterface(port_model::ObjectOf(selection.front().object).Get());
 }
 
 bool NewConnectorAtIncludedPort(const VSelection& selection, const VSelection& included,
@@ -455,11 +445,11 @@ bool NewConnectorAtIncludedPort(const VSelection& selection, const VSelection& i
   int direction = -1;
   {
     VWspReadAccess read;
-    port = selection.empty() ? nullptr : ConnObjectOf(selection.front().object);
-    prototype = included.empty() ? nullptr : ConnObjectOf(included.front().context);
-    if (ConnKindOf(port.Get()) != kind::kPortPrototype || ConnKindOf(prototype.Get()) != kind::kComponentPrototype)
+    port = selection.empty() ? nullptr : port_model::ObjectOf(selection.front().object);
+    prototype = included.empty() ? nullptr : port_model::ObjectOf(included.front().context);
+    if (vmodel::TypeId(port.Get()) != kind::kPortPrototype || vmodel::TypeId(prototype.Get()) != kind::kComponentPrototype)
       return true;
-    owner = OwnerOfHolder(ConnParentOf(prototype.Get()).Get());
+    owner = OwnerOfHolder(vmodel::Parent(prototype.Get()).Get());
     if (!owner) return true;
     direction = ConnDirectionOf(port.Get());
   }
@@ -470,7 +460,7 @@ namespace {
 bool CanNewConnectorAtRow(const VSelection& selection) {
   if (selection.size() != 1) return false;
   VWspReadAccess read;
-  return HasPortInterface(ConnObjectOf(selection.front().object).Get());
+  return HasPortInterface(port_model::ObjectOf(selection.front().object).Get());
 }
 
 // A list row: its port, and its parent: a component prototype, else the port's owner.
@@ -480,16 +470,16 @@ bool NewConnectorAtRow(const VSelection& selection, bool pPortView, int ownerKin
   {
     VWspReadAccess read;
     if (selection.empty() || !selection.front().object || !selection.front().parent) return true;
-    port = ConnObjectOf(selection.front().object);
-    ComPtr<IElement> parent = ConnObjectOf(selection.front().parent);
-    if (ConnKindOf(port.Get()) != kind::kPortPrototype || !parent) return true;
-    if (ConnKindOf(parent.Get()) == kind::kComponentPrototype) {
+    port = port_model::ObjectOf(selection.front().object);
+    ComPtr<IElement> parent = port_model::ObjectOf(selection.front().parent);
+    if (vmodel::TypeId(port.Get()) != kind::kPortPrototype || !parent) return true;
+    if (vmodel::TypeId(parent.Get()) == kind::kComponentPrototype) {
       prototype = parent;
-      owner = OwnerOfHolder(ConnParentOf(prototype.Get()).Get());
+      owner = OwnerOfHolder(vmodel::Parent(prototype.Get()).Get());
     } else {
-      owner = ownerKind == kind::kEcuSwComposition ? parent : ConnParentOf(port.Get());
+      owner = ownerKind == kind::kEcuSwComposition ? parent : vmodel::Parent(port.Get());
     }
-    if (ConnKindOf(owner.Get()) != ownerKind) return true;
+    if (vmodel::TypeId(owner.Get()) != ownerKind) return true;
   }
   return RunNewConnector(owner.Get(), prototype.Get(), port.Get(), pPortView ? 1 : 0, !pPortView, {}, pPortView);
 }
@@ -508,7 +498,7 @@ bool CanNewConnectorAtConnectorRow(const VSelection& selection) {
   if (selection.size() != 1) return false;
   VWspReadAccess read;
   ConnEnds ends;
-  return ReadConnectorEnds(ConnObjectOf(selection.front().object).Get(), &ends);
+  return ReadConnectorEnds(port_model::ObjectOf(selection.front().object).Get(), &ends);
 }
 
 bool NewConnectorAtConnectorRow(const VSelection& selection, bool providerRow) {
@@ -516,11 +506,11 @@ bool NewConnectorAtConnectorRow(const VSelection& selection, bool providerRow) {
   ConnEnds ends;
   {
     VWspReadAccess read;
-    if (selection.empty() || !ReadConnectorEnds(ConnObjectOf(selection.front().object).Get(), &ends)) return true;
+    if (selection.empty() || !ReadConnectorEnds(port_model::ObjectOf(selection.front().object).Get(), &ends)) return true;
   }
   const ConnEnd& fixed = providerRow ? ends.provider : ends.requester;
-  if (ConnKindOf(fixed.port.Get()) != kind::kPortPrototype || !fixed.context) return true;
-  IElement* prototype = ConnKindOf(fixed.context.Get()) == kind::kComponentPrototype ? fixed.context.Get() : nullptr;
+  if (vmodel::TypeId(fixed.port.Get()) != kind::kPortPrototype || !fixed.context) return true;
+  IElement* prototype = vmodel::TypeId(fixed.context.Get()) == kind::kComponentPrototype ? fixed.context.Get() : nullptr;
   // A provider may get several new requesters at once, a requester one new provider.
   return RunNewConnector(ends.owner.Get(), prototype, fixed.port.Get(), providerRow ? 1 : 0, !providerRow, {},
                          providerRow);
@@ -539,7 +529,7 @@ std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> PortsToCompleteConnec
   QSet<QString> seen;
   ForEachSelectedEnd(selection, included, [&](IElement* port, IElement* context) {
     if (!HasPortInterface(port) || seen.contains(vmodel::Key(port))) return;
-    if (included && !ConnRefOf(context, Prop::ComponentType)) return;
+    if (included && !port_model::ReferenceOf(context, Prop::ComponentType)) return;
     seen.insert(vmodel::Key(port));
     out.emplace_back(port, context);
   });

@@ -8,6 +8,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/port_items.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_row_commands.h"
 #include "dialogs/signals/e2e_protection_commands.h"
 #include "platform/objsrv/roles.h"
@@ -18,16 +19,10 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-int ConnectorTypeOf(IElement* e) {
-  int t = -1;
-  if (!e || FAILED(e->GetModelTypeId(&t))) return -1;
-  return t;
-}
-
 // A port end whose properties the connector sheet shows: a port prototype typed by a
 // sender/receiver or calibration interface; an end of another kind passes.
 bool ShowableEnd(IElement* port) {
-  if (ConnectorTypeOf(port) != kind::kPortPrototype) return true;
+  if (port_model::KindOrNone(port) != kind::kPortPrototype) return true;
   int interfaceKind = 0;
   if (FAILED(GetPortInterfaceKindOfPort(port, &interfaceKind))) return false;
   return interfaceKind == 1 || interfaceKind == 3;
@@ -51,7 +46,7 @@ bool CanShowConnectorProperties(const VCommandItem& item) {
   VWspReadAccess read;
   VSmartPtr<VDataItem> first = item.GetFirstObject();
   ComPtr<IElement> connector = first ? first->GetObject() : nullptr;
-  if (ConnectorTypeOf(connector.Get()) != kind::kConnector) return false;
+  if (port_model::KindOrNone(connector.Get()) != kind::kConnector) return false;
   ComPtr<IElement> provider, providerContext, requester, requesterContext;
   GetConnectorEnd(connector.Get(), 1, &provider, &providerContext);
   GetConnectorEnd(connector.Get(), 2, &requester, &requesterContext);
@@ -78,7 +73,7 @@ bool VCommandItemPortConnector_CTEStructureListView::Execute(unsigned id, VWindo
   switch (id) {
     case port_cmd::kNewConnector:
     case port_cmd::kAdaptProviders:
-    case port_cmd::kAdaptRequesters: return ExecuteConnectorRowCommand(id, GetSelection(), providerRow_);
+    case port_cmd::kAdaptRequesters: return ExecuteConnectorRowCommand(id, GetSelection(), IsProviderRow());
     case cmd::kProperties: {
       VSmartPtr<VDataItem> first = GetFirstObject();
       if (ComPtr<IElement> connector = first ? first->GetObject() : nullptr) RunElementSheet(connector.Get(), parent, true);
@@ -119,7 +114,7 @@ bool VCommandItemPortConnector_ECUStructureDesignListView::Execute(unsigned id, 
   switch (id) {
     case port_cmd::kNewConnector:
     case port_cmd::kAdaptProviders:
-    case port_cmd::kAdaptRequesters: return ExecuteConnectorRowCommand(id, GetSelection(), providerRow_);
+    case port_cmd::kAdaptRequesters: return ExecuteConnectorRowCommand(id, GetSelection(), IsProviderRow());
     case port_cmd::kAddEndToEndProtection: return AddEndToEndProtection(parent);
     case cmd::kProperties: {
       VSmartPtr<VDataItem> first = GetFirstObject();
@@ -137,14 +132,14 @@ bool VCommandItemPortConnector_ECUStructureDesignListView::AddEndToEndProtection
     VWspReadAccess read;
     VSmartPtr<VDataItem> first = GetFirstObject();
     ComPtr<IElement> connector = first ? first->GetObject() : nullptr;
-    if (ConnectorTypeOf(connector.Get()) != kind::kConnector) return true;
+    if (port_model::KindOrNone(connector.Get()) != kind::kConnector) return true;
     ComPtr<IElement> composition = vmodel::Parent(connector.Get());
-    if (ConnectorTypeOf(composition.Get()) != kind::kEcuSwComposition) return true;
+    if (port_model::KindOrNone(composition.Get()) != kind::kEcuSwComposition) return true;
     // The composition's own port is the end that no component prototype carries.
     for (int end : {1, 2}) {
       ComPtr<IElement> endPort, prototype;
       GetConnectorEnd(connector.Get(), end, &endPort, &prototype);
-      if (prototype || ConnectorTypeOf(endPort.Get()) != kind::kPortPrototype) continue;
+      if (prototype || port_model::KindOrNone(endPort.Get()) != kind::kPortPrototype) continue;
       port.emplace_back(VSmartPtr<VDataItem>(new VPortPrototypeDataItem(endPort.Get())), nullptr,
                         GetDataManager()->CreateTypedDataItem(composition.Get()));
       break;

@@ -14,34 +14,33 @@ inline constexpr unsigned kChangeServerPort = 16733, kChangeClientPort = 16735;
 // end is typed by a sender/receiver or calibration interface.
 bool CanShowConnectorProperties(const VCommandItem& item);
 
-class VCommandItemPortConnector_CTEStructureListView : public VCommandItem {
+// A connector row of either list: which end is the row's own port.
+class VConnectorRowItem : public VCommandItem {
  public:
-  VCommandItemPortConnector_CTEStructureListView(const VSelection& selection, bool providerRow)
-      : VCommandItem(selection), providerRow_(providerRow) {}
+  VConnectorRowItem(const VSelection& selection, bool providerRow) : VCommandItem(selection), providerRow_(providerRow) {}
   bool BuildContextMenu(VMenu* menu) override { return true; }
-  bool IsEnabled(unsigned id) override;
-  bool Execute(unsigned id, VWindowHandle parent) override;
   bool IsProviderRow() const { return providerRow_; }
 
  private:
   bool providerRow_;
 };
 
+class VCommandItemPortConnector_CTEStructureListView : public VConnectorRowItem {
+ public:
+  using VConnectorRowItem::VConnectorRowItem;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+};
+
 // A connector row of an ECU composition's structure list: the change commands need no writable
 // composition, Delete takes connectors only, and "Add End-to-End Protection..." protects the
 // composition's own port at one end of the connector.
-class VCommandItemPortConnector_ECUStructureDesignListView : public VCommandItem {
+class VCommandItemPortConnector_ECUStructureDesignListView : public VConnectorRowItem {
  public:
-  VCommandItemPortConnector_ECUStructureDesignListView(const VSelection& selection, bool providerRow)
-      : VCommandItem(selection), providerRow_(providerRow) {}
-  bool BuildContextMenu(VMenu* menu) override { return true; }
+  using VConnectorRowItem::VConnectorRowItem;
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
-  bool IsProviderRow() const { return providerRow_; }
   // The one selected connector's end at a port of the ECU composition itself; nothing for a
   // connector between two component prototypes.
   bool AddEndToEndProtection(VWindowHandle parent);
-
- private:
-  bool providerRow_;
 };

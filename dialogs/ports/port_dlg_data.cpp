@@ -29,19 +29,6 @@ using port_model::BoolOf;
 using port_model::IntOf;
 using port_model::ReferenceOf;
 
-// The children of the interface that a port has com specs for, by interface kind.
-int ElementKindOf(int interfaceKind) {
-  switch (interfaceKind) {
-    case 1:
-    case 5: return kind::kDataElement;
-    case 2: return kind::kOperation;
-    case 3: return kind::kParameterDataPrototype;
-    case 4: return kind::kModeDeclarationGroupPrototype;
-    case 6: return kind::kTrigger;
-    default: return -1;
-  }
-}
-
 constexpr int kComSpecKinds[] = {kind::kSenderReceiverComSpec, kind::kClientServerComSpec, kind::kModeSwitchComSpec,
                                  kind::kCalibrationComSpec};
 
@@ -225,7 +212,7 @@ void VPortPrototypeDlgData::BuildElementHolders() {
   if (!iface) return;
   const ElementPtr port = GetElement();
   const bool editable = !IsReadOnly();
-  const int elementKind = ElementKindOf(GetInterfaceKind());
+  const int elementKind = port_model::InterfaceElementKind(GetInterfaceKind());
   for (const ComPtr<IElement>& e : vmodel::Children(iface.Get(), elementKind)) {
     auto add = [&](auto holder, auto& list) {
       if (holder->Load(true)) list.push_back(holder);

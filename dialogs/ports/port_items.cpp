@@ -21,6 +21,7 @@
 #include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_row_commands.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/server_runnables.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/signals/e2e_protection_commands.h"
@@ -37,15 +38,7 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-int PortTypeOf(IElement* e) {
-  int t = -1;
-  if (!e || FAILED(e->GetModelTypeId(&t))) return -1;
-  return t;
-}
-
-ComPtr<IElement> ModelOf(const VSmartPtr<VDataItem>& item) { return item ? item->GetObject() : nullptr; }
-
-bool IsPort(IElement* e) { return PortTypeOf(e) == kind::kPortPrototype; }
+bool IsPort(IElement* e) { return port_model::KindOrNone(e) == kind::kPortPrototype; }
 
 int DirectionOfPort(IElement* port) {
   int d = -1;
@@ -79,14 +72,14 @@ VDataItemList CopySources(const VCommandItem::PendingChanges& pending) {
 bool CompletePortDrop(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created, bool ctrl) {
   RunInChangeSet([&] {
     for (const auto& item : pending.newDropResults) {
-      ComPtr<IElement> port = ModelOf(item);
+      ComPtr<IElement> port = port_model::ObjectOf(item);
       if (!IsPort(port.Get())) continue;
       const int direction = NewPortDirection(port.Get(), ctrl);
       if (direction >= 0) ThrowIfFailed(port->SetProperty(Prop::Direction, direction));
     }
     for (std::size_t i = 0; i < pending.newCopies.size() && i < pending.newCopySources.size(); ++i) {
       ComPtr<IElement> added =
-          blueprint_follow_up::MapNewPort(ModelOf(pending.newCopySources[i]).Get(), ModelOf(pending.newCopies[i]).Get());
+          blueprint_follow_up::MapNewPort(port_model::ObjectOf(pending.newCopySources[i]).Get(), port_model::ObjectOf(pending.newCopies[i]).Get());
       if (created && added) created->AddItem(VDataManager::WrapObject(added.Get()), true);
     }
   });
@@ -127,7 +120,7 @@ bool FlipDirection(VCommandItem* item) {
   VSmartPtr<VPropertyPortPrototypeNotifyMessage> message(new VPropertyPortPrototypeNotifyMessage);
   std::vector<std::pair<ComPtr<IElement>, int>> flips;
   for (const VSelectionEntry& e : item->GetSelection()) {
-    ComPtr<IElement> port = ModelOf(e.object);
+    ComPtr<IElement> port = port_model::ObjectOf(e.object);
     if (!IsPort(port.Get())) continue;
     const int direction = DirectionOfPort(port.Get());
     if (direction != 0 && direction != 1) continue;
@@ -164,7 +157,7 @@ bool FlipDirection(VCommandItem* item) {
 bool CanFlipDirection(VCommandItem* item) {
   VWaitCursor wait;
   for (const VSelectionEntry& e : item->GetSelection()) {
-    ComPtr<IElement> port = ModelOf(e.object);
+    ComPtr<IElement> port = port_model::ObjectOf(e.object);
     if (!IsPort(port.Get())) continue;
     const int direction = DirectionOfPort(port.Get());
     if ((direction == 0 || direction == 1) && !MayFlip(port.Get(), direction)) return false;
@@ -230,7 +223,7 @@ bool VCommandItemPortPrototype::EditProperties() {
 
 bool VCommandItemPortPrototype::RunPortSheet(const VSmartPtr<VDataItem>& port, const VSmartPtr<VDataItem>& context,
                                              bool editable) {
-  ComPtr<IElement> element = ModelOf(port);
+  ComPtr<IElement> element = port_model::ObjectOf(port);
   if (!element) return false;
   if (!context) return RunElementSheet(element.Get(), nullptr, editable) >= 0;
   VSmartPtr<VPortPrototypeDlgConfig> config(new VPortPrototypeDlgConfig);
@@ -261,7 +254,7 @@ bool VCommandItemPortPrototype_CTEStructureListView::Execute(unsigned id, VWindo
 }
 
 bool VCommandItemPortPrototype_CTEStructureListView::NewConnector() {
-  if (CanNewConnector()) connector_commands::NewConnectorAtListRow(GetSelection(), side_);
+  if (CanNewConnector()) connector_commands::NewConnectorAtListRow(GetSelection(), GetSide());
   return true;
 }
 
@@ -284,7 +277,7 @@ bool VCommandItemPortPrototype_ECUStructureDesignListView::IsEnabled(unsigned id
 bool VCommandItemPortPrototype_ECUStructureDesignListView::Execute(unsigned id, VWindowHandle parent) {
   switch (id) {
     case port_cmd::kNewConnector:
-      if (IsEnabled(id)) connector_commands::NewConnectorAtEcuListRow(GetSelection(), side_);
+      if (IsEnabled(id)) connector_commands::NewConnectorAtEcuListRow(GetSelection(), GetSide());
       return true;
     case port_cmd::kCompletePorts: return port_row_commands::CompletePortPrototypes(GetSelection());
     case port_cmd::kAddEndToEndProtection:
@@ -343,14 +336,14 @@ bool VCommandItemPortPrototype_PortPrototypeList::CheckAppliedChanges() {
 }
 
 bool VCommandItemPortPrototype_PortPrototypeList::CanAddEntry(const VSelectionEntry& entry) const {
-  ComPtr<IElement> port = ModelOf(entry.object);
+  ComPtr<IElement> port = port_model::ObjectOf(entry.object);
   if (!IsPort(port.Get())) return false;
   return PortInterfaceMatchesCategory(InterfaceOfPort(port.Get()).Get(), category_);
 }
 
 bool VCommandItemPortPrototype_PortPrototypeList::CanInstantiateEntry(const VSelectionEntry& entry) const {
-  ComPtr<IElement> e = ModelOf(entry.object);
-  if (PortTypeOf(e.Get()) != kind::kPortInterface) return false;
+  ComPtr<IElement> e = port_model::ObjectOf(entry.object);
+  if (port_model::KindOrNone(e.Get()) != kind::kPortInterface) return false;
   return PortInterfaceMatchesCategory(e.Get(), category_);
 }
 

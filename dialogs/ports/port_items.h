@@ -63,37 +63,37 @@ class VCommandItemPortPrototype : public VCommandItem {
   static bool RunPortSheet(const VSmartPtr<VDataItem>& port, const VSmartPtr<VDataItem>& context, bool editable);
 };
 
-// The port rows of the component type editor's structure list. The side flag is set in the P-port
-// view (a providing row's port).
-class VCommandItemPortPrototype_CTEStructureListView : public VCommandItemPortPrototype {
+// A port row of a list with a side: the side flag stands for a providing row's port.
+class VPortRowItem : public VCommandItemPortPrototype {
  public:
-  VCommandItemPortPrototype_CTEStructureListView(const VSelection& selection, bool side)
-      : VCommandItemPortPrototype(selection), side_(side) {}
-  bool IsEnabled(unsigned id) override;
-  bool Execute(unsigned id, VWindowHandle parent) override;
-  virtual bool NewConnector();
-  virtual bool CanNewConnector();
+  VPortRowItem(const VSelection& selection, bool side) : VCommandItemPortPrototype(selection), side_(side) {}
   bool GetSide() const { return side_; }
 
  private:
   bool side_;
 };
 
-// The port rows of an ECU composition's lists (the ECU structure list, the composition's port
-// list page). The side flag stands for a providing row's port.
-class VCommandItemPortPrototype_ECUStructureDesignListView : public VCommandItemPortPrototype {
+// The port rows of the component type editor's structure list. The side flag is set in the P-port
+// view.
+class VCommandItemPortPrototype_CTEStructureListView : public VPortRowItem {
  public:
-  VCommandItemPortPrototype_ECUStructureDesignListView(const VSelection& selection, bool side)
-      : VCommandItemPortPrototype(selection), side_(side) {}
+  using VPortRowItem::VPortRowItem;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  virtual bool NewConnector();
+  virtual bool CanNewConnector();
+};
+
+// The port rows of an ECU composition's lists (the ECU structure list, the composition's port
+// list page).
+class VCommandItemPortPrototype_ECUStructureDesignListView : public VPortRowItem {
+ public:
+  using VPortRowItem::VPortRowItem;
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
   // The sheet of the one selected port, read-only: the lists show the ports, the diagram and the
   // composition's sheet change them.
   bool EditProperties() override;
-  bool GetSide() const { return side_; }
-
- private:
-  bool side_;
 };
 
 // The selected rows of a component type's port list page, of one list category: 0 application

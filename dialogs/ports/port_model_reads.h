@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/bo/model_access.h"
+#include "core/object/data_item.h"
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
@@ -45,6 +46,49 @@ inline mr::com::ComPtr<mr::objsrv::IElement> ReferenceOf(mr::objsrv::IElement* e
 inline std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ArgumentValuesOf(mr::objsrv::IElement* option) {
   return option ? vmodel::Children(option, mr::objsrv::kind::kPortDefinedArgumentValue)
                 : std::vector<mr::com::ComPtr<mr::objsrv::IElement>>{};
+}
+
+// The element's kind without raising: -1 for null and for an element whose kind does not read
+// (the row commands and menus ask about whatever the selection holds).
+inline int KindOrNone(mr::objsrv::IElement* e) {
+  int t = -1;
+  if (!e || FAILED(e->GetModelTypeId(&t))) return -1;
+  return t;
+}
+
+// The model element of a data item (null for no item or one that does not resolve).
+inline mr::com::ComPtr<mr::objsrv::IElement> ObjectOf(const VSmartPtr<VDataItem>& item) {
+  return item ? mr::com::ComPtr<mr::objsrv::IElement>(item->GetObject()) : mr::com::ComPtr<mr::objsrv::IElement>();
+}
+
+// The kind of the interface elements a port has com specs for, by interface kind (1
+// sender/receiver, 2 client/server, 3 calibration, 4 mode switch, 5 NV data, 6 trigger); -1 for
+// another code.
+inline int InterfaceElementKind(int interfaceKind) {
+  namespace kind = mr::objsrv::kind;
+  switch (interfaceKind) {
+    case 1:
+    case 5: return kind::kDataElement;
+    case 2: return kind::kOperation;
+    case 3: return kind::kParameterDataPrototype;
+    case 4: return kind::kModeDeclarationGroupPrototype;
+    case 6: return kind::kTrigger;
+    default: return -1;
+  }
+}
+
+// The kind of a port's com specs by interface kind; -1 where there are none (a trigger
+// interface's elements carry no com spec) and for another code.
+inline int InterfaceComSpecKind(int interfaceKind) {
+  namespace kind = mr::objsrv::kind;
+  switch (interfaceKind) {
+    case 1:
+    case 5: return kind::kSenderReceiverComSpec;
+    case 2: return kind::kClientServerComSpec;
+    case 3: return kind::kCalibrationComSpec;
+    case 4: return kind::kModeSwitchComSpec;
+    default: return -1;
+  }
 }
 
 }  // namespace port_model

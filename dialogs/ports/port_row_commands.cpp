@@ -21,24 +21,14 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-int RowKindOf(IElement* e) {
-  int t = -1;
-  if (!e || FAILED(e->GetModelTypeId(&t))) return -1;
-  return t;
-}
-
 ComPtr<IElement> ParentOf(IElement* e) {
   ComPtr<IElement> parent;
   if (e) e->GetParent(&parent);
   return parent;
 }
 
-ComPtr<IElement> ObjectOf(const VSmartPtr<VDataItem>& item) {
-  return item ? ComPtr<IElement>(item->GetObject()) : ComPtr<IElement>();
-}
-
 bool HasInterface(IElement* port) {
-  return RowKindOf(port) == kind::kPortPrototype &&
+  return port_model::KindOrNone(port) == kind::kPortPrototype &&
          port_model::ReferenceOf(port, mr::objsrv::Prop::PortInterface) != nullptr;
 }
 
@@ -46,7 +36,7 @@ bool HasInterface(IElement* port) {
 template <class Visit>
 void ForEachCompletablePort(const VSelection& selection, Visit visit) {
   for (const VSelectionEntry& entry : selection) {
-    ComPtr<IElement> port = ObjectOf(entry.object), parent = ObjectOf(entry.parent);
+    ComPtr<IElement> port = port_model::ObjectOf(entry.object), parent = port_model::ObjectOf(entry.parent);
     if (parent && HasInterface(port.Get()) && !visit(port.Get(), parent.Get())) return;
   }
 }
@@ -54,20 +44,20 @@ void ForEachCompletablePort(const VSelection& selection, Visit visit) {
 // The component type whose composition holds the element (the composition may stand between).
 ComPtr<IElement> HoldingComponentType(IElement* element) {
   ComPtr<IElement> owner = ParentOf(element);
-  if (owner && RowKindOf(owner.Get()) != kind::kComponentType) owner = ParentOf(owner.Get());
-  return RowKindOf(owner.Get()) == kind::kComponentType ? owner : nullptr;
+  if (owner && port_model::KindOrNone(owner.Get()) != kind::kComponentType) owner = ParentOf(owner.Get());
+  return port_model::KindOrNone(owner.Get()) == kind::kComponentType ? owner : nullptr;
 }
 
 // The element whose composition holds the first row's parent: the component type or ECU
 // composition itself, or the one that holds a component prototype.
 ComPtr<IElement> CompletionOwner(const VSmartPtr<VDataItem>& firstParent) {
-  ComPtr<IElement> parent = ObjectOf(firstParent);
-  switch (RowKindOf(parent.Get())) {
+  ComPtr<IElement> parent = port_model::ObjectOf(firstParent);
+  switch (port_model::KindOrNone(parent.Get())) {
     case kind::kComponentType:
     case kind::kEcuSwComposition:
       return parent;
     case kind::kComponentPrototype: {
-      if (ComPtr<IElement> ecu = ParentOf(parent.Get()); RowKindOf(ecu.Get()) == kind::kEcuSwComposition) return ecu;
+      if (ComPtr<IElement> ecu = ParentOf(parent.Get()); port_model::KindOrNone(ecu.Get()) == kind::kEcuSwComposition) return ecu;
       return HoldingComponentType(parent.Get());
     }
     default:
@@ -84,20 +74,20 @@ bool AdaptConnectedPorts(const VSelection& selection, bool providerSide) {
   ComPtr<IElement> type;
   {
     VWspReadAccess access;
-    ComPtr<IElement> first = selection.empty() ? nullptr : ObjectOf(selection.front().object);
-    if (RowKindOf(first.Get()) != kind::kConnector) return false;
+    ComPtr<IElement> first = selection.empty() ? nullptr : port_model::ObjectOf(selection.front().object);
+    if (port_model::KindOrNone(first.Get()) != kind::kConnector) return false;
     type = HoldingComponentType(first.Get());
     // Or the ECU composition that holds the connector itself.
-    if (!type && RowKindOf(ParentOf(first.Get()).Get()) == kind::kEcuSwComposition) type = ParentOf(first.Get());
+    if (!type && port_model::KindOrNone(ParentOf(first.Get()).Get()) == kind::kEcuSwComposition) type = ParentOf(first.Get());
     if (!type) return false;
     for (const VSelectionEntry& entry : selection)
-      if (ComPtr<IElement> object = ObjectOf(entry.object)) connectors.push_back(object);
+      if (ComPtr<IElement> object = port_model::ObjectOf(entry.object)) connectors.push_back(object);
   }
   VAdaptPortPrototypeDlg dialog(connectors, providerSide);
   if (dialog.DoModal() != kModalOk) return false;
   VWspReadAccess access;
   VSmartPtr<VNotifyMessage> message(new VRefreshNotifyMessage);
-  message->AddItem(RowKindOf(type.Get()) == kind::kComponentType ? VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get()))
+  message->AddItem(port_model::KindOrNone(type.Get()) == kind::kComponentType ? VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get()))
                                                                  : VDataManager::WrapObject(type.Get()),
                    true);
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
@@ -125,7 +115,7 @@ bool CompletePortPrototypes(const VSelection& selection) {
     if (selection.empty()) return true;
     ComPtr<IElement> owner = CompletionOwner(selection.front().parent);
     if (!owner) return true;
-    config->SetComponent(RowKindOf(owner.Get()) == kind::kComponentType
+    config->SetComponent(port_model::KindOrNone(owner.Get()) == kind::kComponentType
                              ? VSmartPtr<VDataItem>(new VComponentTypeDataItem(owner.Get()))
                              : VDataManager::WrapObject(owner.Get()));
     ForEachCompletablePort(selection, [&](IElement* port, IElement* parent) {
@@ -140,7 +130,7 @@ bool CompletePortPrototypes(const VSelection& selection) {
   VSmartPtr<VNotifyMessage> message(new VCompletePortPrototypeNotifyMessage);
   if (VSmartPtr<VCompletePortPrototypeDlgData> data = dialog.GetDlgData()) {
     for (const auto& [port, holder] : data->GetCreatedPorts()) {
-      if (RowKindOf(port.Get()) != kind::kPortPrototype || !holder) continue;
+      if (port_model::KindOrNone(port.Get()) != kind::kPortPrototype || !holder) continue;
       VSmartPtr<VDataItem> portItem(new VPortPrototypeDataItem(port.Get()));
       VSmartPtr<VDataItem> holderItem = GetDataManager()->CreateTypedDataItem(holder.Get());
       if (holderItem) message->AddItemPair(portItem, holderItem, true);

@@ -85,7 +85,7 @@ constexpr int kDirectionRadios[] = {pc::kProvideRadio, pc::kRequireRadio, pc::kP
 
 template <class Page>
 VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VPageHost<Page> host)
-    : VHostedPage<Page>(std::move(host), kTemplateId, QObject::tr("Properties"), kPortMainControls, pc::kNameEdit) {
+    : VPortPage<VHostedPage<Page>>(std::move(host), kTemplateId, QObject::tr("Properties"), kPortMainControls, pc::kNameEdit) {
   Init();
 }
 
@@ -93,23 +93,8 @@ template <class Page>
 void VPortPrototypeMainPage<Page>::Init() {
   // Beside a port list the page gets the height its host leaves: the page scrolls rather than
   // cut off its lower groups.
-  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
+  this->ScrollBesideList();
   for (int d = 0; d < 3; ++d) this->Reactions().OnClicked(kDirectionRadios[d], [this, d] { OnDirectionClicked(d); });
-}
-
-template <class Page>
-QSize VPortPrototypeMainPage<Page>::sizeHint() const {
-  return ScrolledPageSizeHint(this, Page::sizeHint());
-}
-
-template <class Page>
-QSize VPortPrototypeMainPage<Page>::minimumSizeHint() const {
-  return ScrolledPageMinimumSizeHint(this, Page::minimumSizeHint());
-}
-
-template <class Page>
-QWidget* VPortPrototypeMainPage<Page>::DialogParent() {
-  return PortPageDialogParent(this);
 }
 
 template <class Page>

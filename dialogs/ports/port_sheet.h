@@ -14,7 +14,7 @@
 // the port's own sheet and the sheet embedded beside a port list (over the typed page of either,
 // which gives the port's data, its name and the interface and blueprint fields).
 template <class Page>
-class VPortPrototypeMainPage : public VHostedPage<Page> {
+class VPortPrototypeMainPage : public VPortPage<VHostedPage<Page>> {
  public:
   static constexpr int kTemplateId = 16764;
   // On the port's own sheet: its dialog data; in a nested sheet, which supplies the dialog data:
@@ -25,11 +25,6 @@ class VPortPrototypeMainPage : public VHostedPage<Page> {
   // An entry of the "Create New" menu of the interface: a new interface of that kind.
   bool CreateReferenceOf(int editId, unsigned command) override;
   bool ShowReferenceProperties(int editId) override;
-  // Beside a port list the page scrolls; it still asks for the room its controls take, so that
-  // a sheet that has the room shows it whole.
-  QSize sizeHint() const override;
-  // The width its controls need; in height it gives way to its scroll bar.
-  QSize minimumSizeHint() const override;
 
  protected:
   // The direction, the service needs and the interface menu beside the fields.
@@ -51,7 +46,7 @@ class VPortPrototypeMainPage : public VHostedPage<Page> {
   bool CreateInterface(int interfaceKind, bool service);
   // After the interface or blueprint changed: the texts, states and the com spec pages.
   void InterfaceChanged();
-  QWidget* DialogParent();
+  using VPortPage<VHostedPage<Page>>::DialogParent;
 };
 using VPortPrototypePropPage = VPortPrototypeMainPage<VTypedPage<VPortPrototypeDlgData>>;
 using VPortPrototypeNestedPropPage = VPortPrototypeMainPage<VTypedNestedPage<VPortPrototypeDlgData>>;

@@ -1586,6 +1586,45 @@ TEST_F(AdaptPortTest, TransformationAttributesApplyToClientServerAndRequiredSend
 }
 
 
+// OK keeps each choice the user ticked, and only that one: a new interface takes the com spec
+// choices with it. (No connector of the car offers the transformation attributes; the test
+// above shows the box locked.)
+TEST_F(AdaptPortTest, OkRemembersEachChoiceOnItsOwn) {
+  using Dlg = VAdaptPortPrototypeDlg;
+  using Choices = Dlg::Choices;
+  const struct {
+    int check;
+    Choices remembered;
+  } rows[] = {
+      {Dlg::kNameCheck, {true, false, false, false, false}},
+      {Dlg::kPortInterfaceCheck, {false, true, true, true, false}},
+      {Dlg::kInitValueCheck, {false, false, true, false, false}},
+      {Dlg::kAttributesCheck, {false, false, false, true, false}},
+  };
+  const auto same = [](const Choices& a, const Choices& b) {
+    return a.name == b.name && a.portInterface == b.portInterface && a.initValue == b.initValue &&
+           a.attributes == b.attributes && a.transformation == b.transformation;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.check);
+    Dlg::Remembered() = {false, false, false, false, false};
+    boxes.answers = {IDYES};
+    bool enabled = false;
+    Script([&](QDialog* d) {
+      auto* b = d->findChild<QAbstractButton*>(QString::number(row.check));
+      enabled = b && b->isEnabled();
+      Click(d, row.check);
+      Click(d, kIdOk);
+    });
+    RecordingOutputWindow out;
+    Dlg dialog({Find("/Cars/Car/toClient")}, false);
+    EXPECT_EQ(dialog.DoModal(), kModalOk);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(same(Dlg::Remembered(), row.remembered));
+  }
+  Dlg::Remembered() = {};
+}
+
 TEST_F(AdaptPortTest, TheDialogOffersTheLastChoicesAndAsksBeforeANewInterface) {
   VAdaptPortPrototypeDlg::Remembered() = {};
   auto checked = [](QDialog* d, int id) {
