@@ -80,7 +80,13 @@ void VDataReferenceDlgData::BindFields() {
   typeTarget.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
 
-std::span<const VImplReferenceRow> VDataReferenceDlgData::ReferenceRows() const { return kDataRefReferences; }
+const VImplKindForm& VDataReferenceDlgData::Form() const {
+  using D = VDataReferenceDlgData;
+  static constexpr VImplKindForm kForm{DataTypeCategory::kDataReference, mr::objsrv::IDataReferenceDetail::kIid, "DataRef",
+                                       {D::kNameEdit, D::kShortNameEdit, D::kCodeSymbolEdit, D::kTypeEmitterEdit},
+                                       kDataRefReferences};
+  return kForm;
+}
 
 std::vector<VBoundField*> VDataReferenceDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol, &nativeTypeQualifier, &typeEmitter,

@@ -33,14 +33,7 @@ class VDataReferenceDlgData : public VDlgDataOf<VDataReferenceDlgData, VImplType
   explicit VDataReferenceDlgData(const VSmartPtr<VDialogConfig>& config);
   VDataReferenceDlgData(const VDataReferenceDlgData& other);
 
-  int Category() const override { return DataTypeCategory::kDataReference; }
-  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IDataReferenceDetail::kIid; }
-  const char* KindWord() const override { return "DataRef"; }
-  int NameControl() const override { return kNameEdit; }
-  int ShortNameControl() const override { return kShortNameEdit; }
-  int CodeSymbolControl() const override { return kCodeSymbolEdit; }
-  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
-  std::span<const VImplReferenceRow> ReferenceRows() const override;
+  const VImplKindForm& Form() const override;
   std::vector<VBoundField*> BoundFields() override;
 
   // Void base types: the encoding VOID and the native declaration "void" in any letter case.

@@ -134,6 +134,14 @@ bool StoreElementType(VDialogData* elementType, IElement* element, int kindPosit
 
 VArrayImplDlgData::VArrayImplDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) { BindFields(); }
 
+const VImplKindForm& VArrayImplDlgData::Form() const {
+  static constexpr VImplKindForm kForm{DataTypeCategory::kImplementationArray,
+                                       mr::objsrv::IImplementationArrayDetail::kIid, "Array",
+                                       {kNameEdit, kShortNameEdit, kCodeSymbolEdit, kTypeEmitterEdit}, {}, false,
+                                       kDisplayFormatEdit};
+  return kForm;
+}
+
 VArrayImplDlgData::VArrayImplDlgData(const VArrayImplDlgData& other)
     : VDlgDataOf(other),
       elementName(other.elementName),

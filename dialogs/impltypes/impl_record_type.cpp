@@ -273,6 +273,12 @@ VRecordImplDlgData::VRecordImplDlgData(const VRecordImplDlgData& other)
 QString VRecordImplDlgData::GetKindCaption() const { return LoadResourceString(kRecordCaption); }
 QString VRecordImplDlgData::MemberCaption() const { return LoadResourceString(kRecordElementCaption); }
 
+const VImplKindForm& VRecordImplDlgData::Form() const {
+  static constexpr VImplKindForm kForm{DataTypeCategory::kStructure, mr::objsrv::IStructureDetail::kIid, "Record",
+                                       kNameControls, {}, false, -1, ""};
+  return kForm;
+}
+
 std::vector<VBoundField*> VRecordImplDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol, &calibrationAccess, &sizeProfile, &nativeTypeQualifier, &typeEmitter};
 }
@@ -290,6 +296,12 @@ VUnionDlgData::VUnionDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataO
 
 QString VUnionDlgData::GetKindCaption() const { return LoadResourceString(kUnionCaption); }
 QString VUnionDlgData::MemberCaption() const { return LoadResourceString(kUnionElementCaption); }
+
+const VImplKindForm& VUnionDlgData::Form() const {
+  static constexpr VImplKindForm kForm{DataTypeCategory::kUnion, mr::objsrv::IUnionDetail::kIid, "Union", kNameControls,
+                                       {}, false, -1, ""};
+  return kForm;
+}
 
 std::vector<VBoundField*> VUnionDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol, &calibrationAccess, &nativeTypeQualifier, &typeEmitter};

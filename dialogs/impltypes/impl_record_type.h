@@ -145,11 +145,8 @@ class VCompositeImplDlgData : public VImplTypeDlgData {
   virtual QString MemberBaseName() const = 0;
   virtual VCompositeElementImplDlgData* NewMember() = 0;
 
-  const char* BareEmbeddedName() const override { return ""; }
-  int NameControl() const override { return kNameEdit; }
-  int ShortNameControl() const override { return kShortNameEdit; }
-  int CodeSymbolControl() const override { return kCodeSymbolEdit; }
-  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
+  // The name-level controls a structure and a union share.
+  static constexpr VImplNameControls kNameControls{kNameEdit, kShortNameEdit, kCodeSymbolEdit, kTypeEmitterEdit};
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
   using Member = VSmartPtr<VCompositeElementImplDlgData>;
@@ -188,9 +185,7 @@ class VRecordImplDlgData : public VDlgDataOf<VRecordImplDlgData, VCompositeImplD
   QString MemberCaption() const override;
   QString MemberBaseName() const override { return QStringLiteral("RecordElement"); }
   VCompositeElementImplDlgData* NewMember() override { return new VRecordElementImplDlgData(this); }
-  int Category() const override { return DataTypeCategory::kStructure; }
-  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IStructureDetail::kIid; }
-  const char* KindWord() const override { return "Record"; }
+  const VImplKindForm& Form() const override;
   std::vector<VBoundField*> BoundFields() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
@@ -212,9 +207,7 @@ class VUnionDlgData : public VDlgDataOf<VUnionDlgData, VCompositeImplDlgData> {
   QString MemberCaption() const override;
   QString MemberBaseName() const override { return QStringLiteral("UnionElement"); }
   VCompositeElementImplDlgData* NewMember() override { return new VUnionElementDlgData(this); }
-  int Category() const override { return DataTypeCategory::kUnion; }
-  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IUnionDetail::kIid; }
-  const char* KindWord() const override { return "Union"; }
+  const VImplKindForm& Form() const override;
   std::vector<VBoundField*> BoundFields() override;
 
  protected:

@@ -1,5 +1,7 @@
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 
+#include <new>
+
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
 #include "core/constants/workspace_option_keys.h"
@@ -11,6 +13,7 @@
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "platform/com/comerror.h"
 #include "util/output_messages.h"
 
 using mr::com::ComPtr;
@@ -64,6 +67,19 @@ bool LeadsTo(IElement* from, IElement* target, ModelObjectSet& seen) {
     ComPtr<IElement> child;
     if (FAILED(children->GetItem(i, &child)) || !child) continue;
     if (IsEmbeddedTypeKind(bo::ModelTypeIdOrThrow(child.Get())) && LeadsTo(child.Get(), target, seen)) return true;
+  }
+  return false;
+}
+
+// A load or store that fails in the model or for want of memory shows why and fails.
+template <class Step>
+bool ReportingFailures(Step step) {
+  try {
+    return step();
+  } catch (const mr::com::ComError& e) {
+    ReportComError(e);
+  } catch (const std::bad_alloc&) {
+    ShowErrorMessage(19013);
   }
   return false;
 }
@@ -146,14 +162,7 @@ bool VImplTypeDlgData::IsNameLevelField(const VBoundField* field) const {
 }
 
 bool VImplTypeDlgData::Load(bool complete) {
-  try {
-    return LoadUnguarded(complete);
-  } catch (const mr::com::ComError& e) {
-    ReportComError(e);
-  } catch (const std::bad_alloc&) {
-    ShowErrorMessage(19013);
-  }
-  return false;
+  return ReportingFailures([&] { return LoadUnguarded(complete); });
 }
 
 bool VImplTypeDlgData::LoadUnguarded(bool complete) {
@@ -181,14 +190,7 @@ bool VImplTypeDlgData::CreateModelDataType() {
 }
 
 bool VImplTypeDlgData::Store(bool complete) {
-  try {
-    return StoreUnguarded(complete);
-  } catch (const mr::com::ComError& e) {
-    ReportComError(e);
-  } catch (const std::bad_alloc&) {
-    ShowErrorMessage(19013);
-  }
-  return false;
+  return ReportingFailures([&] { return StoreUnguarded(complete); });
 }
 
 bool VImplTypeDlgData::StoreUnguarded(bool complete) {

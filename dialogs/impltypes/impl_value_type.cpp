@@ -70,7 +70,13 @@ void VNumericImplDlgData::BindFields() {
   displayFormat.LeaveOutWhenEmpty();
 }
 
-std::span<const VImplReferenceRow> VNumericImplDlgData::ReferenceRows() const { return kValueReferences; }
+const VImplKindForm& VNumericImplDlgData::Form() const {
+  using D = VNumericImplDlgData;
+  static constexpr VImplKindForm kForm{DataTypeCategory::kImplementationValue, mr::objsrv::IImplementationValueDetail::kIid,
+                                       "Value", {D::kNameEdit, D::kShortNameEdit, D::kCodeSymbolEdit, D::kTypeEmitterEdit},
+                                       kValueReferences, true, D::kDisplayFormatEdit};
+  return kForm;
+}
 
 std::vector<VBoundField*> VNumericImplDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol,          &calibrationAccess, &nativeTypeQualifier,

@@ -25,16 +25,7 @@ class VNumericImplDlgData : public VDlgDataOf<VNumericImplDlgData, VImplTypeDlgD
   explicit VNumericImplDlgData(const VSmartPtr<VDialogConfig>& config);
   VNumericImplDlgData(const VNumericImplDlgData& other);
 
-  int Category() const override { return DataTypeCategory::kImplementationValue; }
-  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IImplementationValueDetail::kIid; }
-  const char* KindWord() const override { return "Value"; }
-  int NameControl() const override { return kNameEdit; }
-  int ShortNameControl() const override { return kShortNameEdit; }
-  int CodeSymbolControl() const override { return kCodeSymbolEdit; }
-  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
-  std::span<const VImplReferenceRow> ReferenceRows() const override;
-  bool HasInvalidValue() const override { return true; }
-  int DisplayFormatControl() const override { return kDisplayFormatEdit; }
+  const VImplKindForm& Form() const override;
   std::vector<VBoundField*> BoundFields() override;
 
   // Taken only for the codes 0 to 3.

@@ -68,7 +68,13 @@ void VTypeReferenceDlgData::BindFields() {
   dataType.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
 
-std::span<const VImplReferenceRow> VTypeReferenceDlgData::ReferenceRows() const { return kTypeRefReferences; }
+const VImplKindForm& VTypeReferenceDlgData::Form() const {
+  using D = VTypeReferenceDlgData;
+  static constexpr VImplKindForm kForm{DataTypeCategory::kTypeReference, mr::objsrv::ITypeReferenceDetail::kIid, "TypeRef",
+                                       {D::kNameEdit, D::kShortNameEdit, D::kCodeValueEdit, D::kTypeEmitterEdit},
+                                       kTypeRefReferences, true};
+  return kForm;
+}
 
 std::vector<VBoundField*> VTypeReferenceDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol, &nativeTypeQualifier, &typeEmitter, &dataType, &compuMethod, &dataConstraint,
