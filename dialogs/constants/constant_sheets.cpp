@@ -196,16 +196,6 @@ VNumericConstantPropPage::VNumericConstantPropPage(VSmartPtr<VDialogData> data)
   }
 }
 
-VNumericConstantPropSheet::VNumericConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<N>(std::move(data)), true, parent) {
-  AddConstantPages(new VNumericConstantPropPage(GetDlgData()));
-}
-
-VNumericConstantPropSheet::VNumericConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new N(config)), false, parent) {
-  AddConstantPages(new VNumericConstantPropPage(GetDlgData()));
-}
-
 // --- textual ---------------------------------------------------------------------------------
 
 VTextualConstantPropPage::VTextualConstantPropPage(VSmartPtr<VDialogData> data)
@@ -326,16 +316,6 @@ bool VTextualConstantPropPage::ToControls(VTextualConstantDlgData& data, bool) {
   return true;
 }
 
-VTextualConstantPropSheet::VTextualConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<T>(std::move(data)), true, parent) {
-  AddConstantPages(new VTextualConstantPropPage(GetDlgData()));
-}
-
-VTextualConstantPropSheet::VTextualConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new T(config)), false, parent) {
-  AddConstantPages(new VTextualConstantPropPage(GetDlgData()));
-}
-
 // --- application value -----------------------------------------------------------------------
 
 VApplicationConstantPropPage::VApplicationConstantPropPage(VSmartPtr<VDialogData> data)
@@ -364,16 +344,6 @@ bool VApplicationConstantPropPage::ToControls(VApplicationConstantDlgData& data,
     if (QAbstractButton* b = ButtonOf(this, kTypeRadios[A::kString])) b->setChecked(true);
   UpdateValueMask();
   return true;
-}
-
-VApplicationConstantPropSheet::VApplicationConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<A>(std::move(data)), true, parent) {
-  AddConstantPages(new VApplicationConstantPropPage(GetDlgData()));
-}
-
-VApplicationConstantPropSheet::VApplicationConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new A(config)), false, parent) {
-  AddConstantPages(new VApplicationConstantPropPage(GetDlgData()));
 }
 
 int EmbeddedConstantKind(VDialogData* constant) {

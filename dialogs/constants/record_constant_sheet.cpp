@@ -347,15 +347,3 @@ void VRecordElementConstantsPropPage::keyPressEvent(QKeyEvent* event) {
     }
   VTypedDataPage::keyPressEvent(event);
 }
-
-// --- sheet ------------------------------------------------------------------------------------
-
-VRecordConstant4PropSheet::VRecordConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<RecordConstData>(std::move(data)), true, parent) {
-  AddConstantPages(new VRecordConstant4PropPage(GetDlgData()), new VRecordElementConstantsPropPage(GetDlgData()));
-}
-
-VRecordConstant4PropSheet::VRecordConstant4PropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new RecordConstData(config)), false, parent) {
-  AddConstantPages(new VRecordConstant4PropPage(GetDlgData()), new VRecordElementConstantsPropPage(GetDlgData()));
-}

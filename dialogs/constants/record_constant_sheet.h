@@ -107,9 +107,9 @@ class VRecordElementConstantsPropPage : public VTypedDataPage<VOrderedListPage, 
   VRecordElementConstant4NestedPropSheet* elementSheet_ = nullptr;
 };
 
-class VRecordConstant4PropSheet : public VConstantPropSheet {
+class VRecordConstant4PropSheet
+    : public VConstantSheetOf<VRecordConstant4DlgData, VRecordConstant4PropPage, VRecordElementConstantsPropPage> {
   Q_OBJECT
  public:
-  VRecordConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
-  VRecordConstant4PropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VConstantSheetOf::VConstantSheetOf;
 };
