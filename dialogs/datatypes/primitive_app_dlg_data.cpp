@@ -9,6 +9,7 @@
 #include "dialogs/framework/select_dialog.h"
 #include "ui/ui_strings.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_load.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -48,14 +49,11 @@ QString VPrimitiveAppDlgData::ReferenceToolTip(int labelId, const VSmartPtr<VDat
 }
 
 bool VPrimitiveAppDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  ComPtr<IElement> content = Content();
-  if (!content) return false;
-  vfields::LoadAll(ContentFields(), content.Get());
-  invalidValue_.Load(GetElement().Get());
-  return LoadOwn(content.Get());
+  return LoadFromElement(*this, complete, [this] { return Content(); }, [this](IElement* content) {
+    vfields::LoadAll(ContentFields(), content);
+    invalidValue_.Load(GetElement().Get());
+    return LoadOwn(content);
+  });
 }
 
 int VPrimitiveAppDlgData::Validate() {

@@ -19,6 +19,7 @@
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_load.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -75,12 +76,13 @@ void VRecordElementAppDlgData::BindFields() {
 }
 
 bool VRecordElementAppDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  if (!bo::Answers<mr::objsrv::IRecordElement>(GetElement().Get())) return false;
-  LoadFields(GetElement().Get());
-  return true;
+  const auto recordElement = [this] {
+    return bo::Answers<mr::objsrv::IRecordElement>(GetElement().Get()) ? GetElement() : nullptr;
+  };
+  return LoadFromElement(*this, complete, recordElement, [this](IElement* element) {
+    LoadFields(element);
+    return true;
+  });
 }
 
 int VRecordElementAppDlgData::Validate() {
@@ -139,14 +141,12 @@ VRecordAppDlgData::VRecordAppDlgData(const VRecordAppDlgData& other)
 }
 
 bool VRecordAppDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  IElement* record = GetElement().Get();
-  if (!RecordDetail(record)) return false;
-  LoadFields(record);
-  elements.Load(this, record, !IsReadOnly());
-  return true;
+  const auto record = [this] { return RecordDetail(GetElement().Get()) ? GetElement() : nullptr; };
+  return LoadFromElement(*this, complete, record, [this](IElement* e) {
+    LoadFields(e);
+    elements.Load(this, e, !IsReadOnly());
+    return true;
+  });
 }
 
 int VRecordAppDlgData::Validate() {
