@@ -13,9 +13,7 @@
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
-using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 
 ComPtr<IElement> VPrimitiveAppDlgData::Content() const {

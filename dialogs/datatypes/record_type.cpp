@@ -21,7 +21,6 @@
 #include "dialogs/framework/dialog_strings.h"
 #include "dialogs/framework/element_load.h"
 
-using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;

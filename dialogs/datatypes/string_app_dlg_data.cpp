@@ -19,8 +19,6 @@
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
-using mr::objsrv::IBaseType;
-using mr::objsrv::ICompuMethod;
 using mr::objsrv::IElement;
 using mr::objsrv::IStringDetail;
 using mr::objsrv::Prop;

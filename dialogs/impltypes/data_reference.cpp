@@ -181,10 +181,3 @@ bool VDataReferencePropPage::CreateReference(int editId) {
   OnControlChanged();
   return true;
 }
-
-VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VDataReferenceDlgData(config)), &PageOf<VDataReferencePropPage>,
-                         parent) {}
-
-VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &PageOf<VDataReferencePropPage>, parent) {}

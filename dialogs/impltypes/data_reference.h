@@ -79,9 +79,8 @@ class VDataReferencePropPage : public VTypedPage<VDataReferenceDlgData> {
   // The target kind the radio buttons show: true for a void base type.
 };
 
-class VDataReferencePropSheet : public VImplTypePropSheet {
+class VDataReferencePropSheet : public VImplTypeSheetOf<VDataReferenceDlgData, VDataReferencePropPage> {
   Q_OBJECT
  public:
-  explicit VDataReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  VDataReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+  using VImplTypeSheetOf::VImplTypeSheetOf;
 };

@@ -327,9 +327,3 @@ void VArrayImplPropPage::OnElementTypeProperties() {
   UpdateElementTypeText();
   if (result == kModalOk) OnControlChanged();
 }
-
-VArrayImplPropSheet::VArrayImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VArrayImplDlgData(config)), &PageOf<VArrayImplPropPage>, parent) {}
-
-VArrayImplPropSheet::VArrayImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &PageOf<VArrayImplPropPage>, parent) {}

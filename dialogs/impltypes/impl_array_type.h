@@ -130,9 +130,8 @@ class VArrayImplPropPage : public VTypedPage<VArrayImplDlgData> {
   void UpdateElementTypeText();
 };
 
-class VArrayImplPropSheet : public VImplTypePropSheet {
+class VArrayImplPropSheet : public VImplTypeSheetOf<VArrayImplDlgData, VArrayImplPropPage> {
   Q_OBJECT
  public:
-  explicit VArrayImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  VArrayImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+  using VImplTypeSheetOf::VImplTypeSheetOf;
 };

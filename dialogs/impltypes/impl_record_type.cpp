@@ -20,7 +20,6 @@
 #include "dialogs/impltypes/type_reference.h"
 
 using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;

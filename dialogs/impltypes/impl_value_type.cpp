@@ -10,7 +10,6 @@
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/units/unit_strings.h"
 
-namespace kind = mr::objsrv::kind;
 
 namespace {
 
@@ -135,10 +134,3 @@ void VImplTypePropSheet::NotifyStored() {
   if (impl && impl->IsEmbedded()) return;
   AnnounceNewElement(VDataManager::Wrap<VDataTypeDataItem>(GetDlgData()->GetElement().Get()));
 }
-
-VNumericImplPropSheet::VNumericImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VNumericImplDlgData(config)), &PageOf<VNumericImplPropPage>,
-                         parent) {}
-
-VNumericImplPropSheet::VNumericImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &PageOf<VNumericImplPropPage>, parent) {}

@@ -71,10 +71,19 @@ class VImplTypePropSheet : public VMerovanDataPropSheet {
   void NotifyStored() override;
 };
 
-class VNumericImplPropSheet : public VImplTypePropSheet {
+// The sheet of one kind of implementation type, on a configuration (a type of a package) or on a
+// data its owner holds (an embedded element type); Page is the kind's page.
+template <class Data, class Page>
+class VImplTypeSheetOf : public VImplTypePropSheet {
+ public:
+  explicit VImplTypeSheetOf(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr)
+      : VImplTypePropSheet(VSmartPtr<VDialogData>(new Data(config)), &PageOf<Page>, parent) {}
+  VImplTypeSheetOf(const VSmartPtr<VDialogData>& data, QWidget* parent)
+      : VImplTypePropSheet(data, &PageOf<Page>, parent) {}
+};
+
+class VNumericImplPropSheet : public VImplTypeSheetOf<VNumericImplDlgData, VNumericImplPropPage> {
   Q_OBJECT
  public:
-  explicit VNumericImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  // On a value type that its owner holds (an embedded element type).
-  VNumericImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+  using VImplTypeSheetOf::VImplTypeSheetOf;
 };

@@ -12,7 +12,6 @@
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
 
 namespace {
 
@@ -191,10 +190,3 @@ bool VTypeReferencePropPage::CreateReferenceOf(int editId, unsigned command) {
   if (changed && editId == TR::kDataTypeEdit) RefreshInvalidValueGroup();
   return changed;
 }
-
-VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VTypeReferenceDlgData(config)), &PageOf<VTypeReferencePropPage>,
-                         parent) {}
-
-VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &PageOf<VTypeReferencePropPage>, parent) {}

@@ -65,9 +65,8 @@ class VTypeReferencePropPage : public VTypedPage<VTypeReferenceDlgData> {
   VInvalidValueCtrlGroup group_;
 };
 
-class VTypeReferencePropSheet : public VImplTypePropSheet {
+class VTypeReferencePropSheet : public VImplTypeSheetOf<VTypeReferenceDlgData, VTypeReferencePropPage> {
   Q_OBJECT
  public:
-  explicit VTypeReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  VTypeReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+  using VImplTypeSheetOf::VImplTypeSheetOf;
 };

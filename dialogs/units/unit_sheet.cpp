@@ -9,8 +9,6 @@
 #include "util/gui/double_exchange.h"
 #include "dialogs/framework/element_load.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::IUnit;
 
