@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QRadioButton>
+#include <initializer_list>
 
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
@@ -212,8 +213,9 @@ VTextualConstantPropPage::VTextualConstantPropPage(VSmartPtr<VDialogData> data)
       if (QAbstractButton* hex = ButtonOf(this, kHexButton)) hex->setEnabled(size_ != 0);
       OnChanged();
     });
-  if (QAbstractButton* b = ButtonOf(this, kBinaryRadio)) connect(b, &QAbstractButton::clicked, this, [this] { OnBinaryClicked(); });
-  if (QAbstractButton* b = ButtonOf(this, kStringRadio)) connect(b, &QAbstractButton::clicked, this, [this] { OnStringClicked(); });
+  for (const Notation notation : {kBinary, kString})
+    if (QAbstractButton* b = ButtonOf(this, notation == kBinary ? kBinaryRadio : kStringRadio))
+      connect(b, &QAbstractButton::clicked, this, [this, notation] { OnNotationClicked(notation); });
   if (QAbstractButton* b = ButtonOf(this, kHexButton)) connect(b, &QAbstractButton::clicked, this, [this] { OnHexClicked(); });
 }
 
@@ -242,40 +244,24 @@ void VTextualConstantPropPage::OnChanged() {
   if (QAbstractButton* b = ButtonOf(this, kBinaryRadio)) b->setEnabled(canBeBytes);
 }
 
-void VTextualConstantPropPage::OnBinaryClicked() {
+void VTextualConstantPropPage::OnNotationClicked(Notation to) {
   if (!value_) return;
   const QString text = value_->text();
   if (text.isEmpty()) {
-    SetNotation(kBinary);
+    SetNotation(to);
     return;
   }
-  if (StartsWithHexPrefix(text) && !IsHexNumberText(text)) {
-    SetNotation(kString);
-    ShowErrorMessage(const_text::kHexInvalid, {text});
+  // A text the other notation cannot read stays as it is, in the notation it has.
+  const bool toBinary = to == kBinary;
+  const bool readable = toBinary ? !(StartsWithHexPrefix(text) && !IsHexNumberText(text)) : IsBinaryText(text);
+  if (!readable) {
+    SetNotation(toBinary ? kString : kBinary);
+    ShowErrorMessage(toBinary ? const_text::kHexInvalid : const_text::kBinaryInvalid, {text});
     value_->setText(text);
     return;
   }
-  const QString converted = TextToColonHex(text, size_);
-  SetNotation(kBinary);
-  value_->setText(converted);
-  OnControlChanged();
-}
-
-void VTextualConstantPropPage::OnStringClicked() {
-  if (!value_) return;
-  const QString text = value_->text();
-  if (text.isEmpty()) {
-    SetNotation(kString);
-    return;
-  }
-  if (!IsBinaryText(text)) {
-    SetNotation(kBinary);
-    ShowErrorMessage(const_text::kBinaryInvalid, {text});
-    value_->setText(text);
-    return;
-  }
-  const QString converted = ColonHexToText(text);
-  SetNotation(kString);
+  const QString converted = toBinary ? TextToColonHex(text, size_) : ColonHexToText(text);
+  SetNotation(to);
   value_->setText(converted);
   OnControlChanged();
 }

@@ -88,8 +88,9 @@ class VTextualConstantPropPage : public VTypedPage<VTextualConstantDlgData> {
   // After a change of the name or the value: the notation's characters again, and in string
   // notation whether the value could become bytes.
   void OnChanged();
-  void OnBinaryClicked();
-  void OnStringClicked();
+  // A notation radio clicked: the value is converted into it, or, when it cannot be read so,
+  // stays in the notation it has after the message.
+  void OnNotationClicked(Notation to);
   // The value's bytes in the hex editor; its result in the notation shown.
   void OnHexClicked();
 
