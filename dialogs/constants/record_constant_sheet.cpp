@@ -178,15 +178,7 @@ void VRecordElementConstant4PropPage::OnEditValue() {
 }
 
 VRecordElementConstant4NestedPropSheet::VRecordElementConstant4NestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner), page_(new VRecordElementConstant4PropPage(owner)) {
-  AddNestedPage(page_);
-}
-
-bool VRecordElementConstant4NestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddNestedPage(page_);
-  return true;
-}
+    : VElementNestedSheetOf(owner, new VRecordElementConstant4PropPage(owner), false) {}
 
 // --- elements page ----------------------------------------------------------------------------
 

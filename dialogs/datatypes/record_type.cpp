@@ -15,7 +15,6 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/framework/description_page.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_strings.h"
@@ -232,22 +231,7 @@ VRecordElementAppPropPage::VRecordElementAppPropPage(VNotifyParent* owner)
 }
 
 VRecordElementAppNestedPropSheet::VRecordElementAppNestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner),
-      page_(new VRecordElementAppPropPage(owner)),
-      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
-  AddPages();
-}
-
-void VRecordElementAppNestedPropSheet::AddPages() {
-  AddNestedPage(page_);
-  AddNestedPage(description_);
-}
-
-bool VRecordElementAppNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
-}
+    : VElementNestedSheetOf(owner, new VRecordElementAppPropPage(owner), true) {}
 
 // --- element list page -------------------------------------------------------------------------
 

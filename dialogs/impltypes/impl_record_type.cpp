@@ -13,7 +13,6 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/framework/description_page.h"
 #include "core/constants/patterns.h"
 #include "dialogs/framework/dialog_strings.h"
 #include "dialogs/impltypes/impltype_strings.h"
@@ -408,25 +407,6 @@ void VRecordElementImplPropPage::OnAnnotationChanged() {
 
 VUnionElementPropPage::VUnionElementPropPage(VNotifyParent* owner)
     : VCompositeElementImplPropPage(kTemplateId, kUnionElementPageControls, VUnionElementDlgData::kKindCombo, owner) {}
-
-VCompositeElementNestedPropSheet::VCompositeElementNestedPropSheet(VNotifyParent* owner,
-                                                                   VCompositeElementImplPropPage* page)
-    : VMerovanDataNestedPropSheet(owner),
-      page_(page),
-      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
-  AddPages();
-}
-
-void VCompositeElementNestedPropSheet::AddPages() {
-  AddNestedPage(page_);
-  AddNestedPage(description_);
-}
-
-bool VCompositeElementNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
-}
 
 VRecordElementImplNestedPropSheet::VRecordElementImplNestedPropSheet(VNotifyParent* owner)
     : VCompositeElementNestedPropSheet(owner, new VRecordElementImplPropPage(owner)) {}

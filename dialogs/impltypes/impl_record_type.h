@@ -15,6 +15,7 @@
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
+#include "dialogs/framework/element_nested_sheet.h"
 
 inline constexpr VEnumEntry kSizeProfileValues[] = {
     {0, nullptr, "None"}, {1, nullptr, "Linear"}, {2, nullptr, "Square"}, {3, nullptr, "Rectangle"},
@@ -278,17 +279,11 @@ class VUnionElementPropPage : public VCompositeElementImplPropPage {
 };
 
 // The nested sheet of the selected element: the element page and its description.
-class VCompositeElementNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VCompositeElementNestedPropSheet : public VElementNestedSheetOf<VCompositeElementImplPropPage> {
   Q_OBJECT
  public:
-  VCompositeElementNestedPropSheet(VNotifyParent* owner, VCompositeElementImplPropPage* page);
-  bool RemoveAllPages() override;
-  VCompositeElementImplPropPage* ElementPage() const { return page_; }
-
- private:
-  void AddPages();
-  VCompositeElementImplPropPage* page_;
-  VMerovanDataNestedPropPage* description_;
+  VCompositeElementNestedPropSheet(VNotifyParent* owner, VCompositeElementImplPropPage* page)
+      : VElementNestedSheetOf(owner, page, true) {}
 };
 
 class VRecordElementImplNestedPropSheet : public VCompositeElementNestedPropSheet {
