@@ -102,6 +102,14 @@ ElementPtr DetailOf(IElement* dataType, const mr::com::Iid& role) {
   return bo::AnswersRole(detail.Get(), role) ? detail : nullptr;
 }
 
+ElementPtr DetailInRole(IElement* dataType, const mr::com::Iid& role) {
+  ElementPtr detail;
+  const HRESULT hr = bo::GetDetail(dataType, &detail);
+  if (hr == E_NOINTERFACE) return nullptr;
+  ThrowIfFailed(hr);
+  return detail && bo::AnswersRole(detail.Get(), role) ? detail : nullptr;
+}
+
 void CollectElementsOfKind(int kindId, VDataItemDlgDataList* list, const std::function<bool(IElement*)>& accept) {
   list->clear();
   VWspReadAccess access;

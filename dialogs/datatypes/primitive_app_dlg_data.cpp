@@ -3,6 +3,7 @@
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/framework/property_sheet.h"
@@ -12,18 +13,11 @@
 #include "dialogs/framework/element_load.h"
 
 using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 namespace kind = mr::objsrv::kind;
 
 ComPtr<IElement> VPrimitiveAppDlgData::Content() const {
-  if (!GetDataTypeObject()) return nullptr;
-  ComPtr<IElement> content;
-  const HRESULT hr = bo::GetDetail(GetElement().Get(), &content);
-  if (hr == E_NOINTERFACE) return nullptr;
-  ThrowIfFailed(hr);
-  if (!content || !bo::AnswersRole(content.Get(), ContentRole())) return nullptr;
-  return content;
+  return GetDataTypeObject() ? agg::DetailInRole(GetElement().Get(), ContentRole()) : nullptr;
 }
 
 QString VPrimitiveAppDlgData::GetToolTipText(int, int controlId) const {

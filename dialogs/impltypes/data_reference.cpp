@@ -71,10 +71,7 @@ VDataReferenceDlgData::VDataReferenceDlgData(const VDataReferenceDlgData& other)
 }
 
 void VDataReferenceDlgData::BindFields() {
-  symbolShortName.Bind(kShortNameEdit);
-  codeSymbol.Bind(kCodeSymbolEdit);
-  nativeTypeQualifier.Bind(kNativeQualifierEdit);
-  typeEmitter.Bind(kTypeEmitterEdit);
+  BindSymbolFields(Form().controls, kNativeQualifierEdit);
   targetKind.ShowAsRadios(kTargetKindRadios);
   voidTarget.SetCandidates(&CollectBaseTypeTargets);
   typeTarget.SetCandidates([this] { return CollectDataTypeTargets(); });

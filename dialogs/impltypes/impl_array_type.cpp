@@ -158,10 +158,7 @@ void VArrayImplDlgData::BindFields() {
   // array that has one already.
   elementKind.SetIndeterminate(elementType_ < 0);
   elementKind.Offer(kDataReferenceKind, elementType_ == kDataReferenceKind);
-  symbolShortName.Bind(kShortNameEdit);
-  codeSymbol.Bind(kCodeSymbolEdit);
-  nativeTypeQualifier.Bind(kNativeQualifierEdit);
-  typeEmitter.Bind(kTypeEmitterEdit);
+  BindSymbolFields(Form().controls, kNativeQualifierEdit);
   displayFormat.LeaveOutWhenEmpty();
 }
 

@@ -219,10 +219,7 @@ VCompositeImplDlgData::VCompositeImplDlgData(const VCompositeImplDlgData& other)
 }
 
 void VCompositeImplDlgData::BindFields() {
-  symbolShortName.Bind(kShortNameEdit);
-  codeSymbol.Bind(kCodeSymbolEdit);
-  nativeTypeQualifier.Bind(kNativeQualifierEdit);
-  typeEmitter.Bind(kTypeEmitterEdit);
+  BindSymbolFields(kNameControls, kNativeQualifierEdit);
 }
 
 bool VCompositeImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {

@@ -17,7 +17,6 @@
 #include "util/output_messages.h"
 
 using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
@@ -131,13 +130,7 @@ const QString& VImplTypeDlgData::GetName() const {
 }
 
 ComPtr<IElement> VImplTypeDlgData::Detail() const {
-  if (!HasElement()) return nullptr;
-  ComPtr<IElement> detail;
-  const HRESULT hr = bo::GetDetail(GetElement().Get(), &detail);
-  if (hr == E_NOINTERFACE) return nullptr;
-  ThrowIfFailed(hr);
-  if (!detail || !bo::AnswersRole(detail.Get(), DetailRole())) return nullptr;
-  return detail;
+  return HasElement() ? agg::DetailInRole(GetElement().Get(), DetailRole()) : nullptr;
 }
 
 ComPtr<IElement> VImplTypeDlgData::OutermostType() const {
@@ -155,6 +148,13 @@ ComPtr<IElement> VImplTypeDlgData::OutermostType() const {
 bool VImplTypeDlgData::IsNameLevelControl(int controlId) const {
   return controlId == NameControl() || controlId == ShortNameControl() || controlId == CodeSymbolControl() ||
          controlId == TypeEmitterControl();
+}
+
+void VImplTypeDlgData::BindSymbolFields(const VImplNameControls& controls, int nativeQualifierEdit) {
+  symbolShortName.Bind(controls.shortName);
+  codeSymbol.Bind(controls.codeSymbol);
+  nativeTypeQualifier.Bind(nativeQualifierEdit);
+  typeEmitter.Bind(controls.typeEmitter);
 }
 
 bool VImplTypeDlgData::IsNameLevelField(const VBoundField* field) const {

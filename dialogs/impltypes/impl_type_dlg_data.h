@@ -102,13 +102,17 @@ class VImplTypeDlgData : public VDataTypeDlgData {
   void SetInvalidValue(const VSmartPtr<VDialogData>& value) { invalidValue_.Set(value); }
   VInvalidValueField& InvalidValueField() { return invalidValue_; }
 
-  // The symbol and the type emitter (on every kind); the kinds bind them to their controls.
+  // The symbol and the type emitter (on every kind); the kinds bind them to their controls
+  // (BindSymbolFields).
   VTextField symbolShortName{mr::objsrv::Prop::SymbolShortName};
   VTextField codeSymbol{mr::objsrv::Prop::CodeSymbol};
   VTextField nativeTypeQualifier{mr::objsrv::Prop::NativeTypeQualifier};
   VTextField typeEmitter{mr::objsrv::Prop::TypeEmitter};
 
  protected:
+  // Binds the symbol's texts and the type emitter to the kind's name-level controls and the
+  // native type qualifier to its edit.
+  void BindSymbolFields(const VImplNameControls& controls, int nativeQualifierEdit);
   // The kind's checks after the symbol checks, for embedded and stand-alone types alike
   // (-1 when they hold), and after the name checks.
   virtual int ValidateKind() { return -1; }

@@ -61,10 +61,7 @@ VNumericImplDlgData::VNumericImplDlgData(const VNumericImplDlgData& other)
 }
 
 void VNumericImplDlgData::BindFields() {
-  symbolShortName.Bind(kShortNameEdit);
-  codeSymbol.Bind(kCodeSymbolEdit);
-  nativeTypeQualifier.Bind(kNativeQualifierEdit);
-  typeEmitter.Bind(kTypeEmitterEdit);
+  BindSymbolFields(Form().controls, kNativeQualifierEdit);
   compuMethod.SetCandidates(&CollectTextTableCompuMethods);
   displayFormat.LeaveOutWhenEmpty();
 }

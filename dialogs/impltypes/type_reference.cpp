@@ -59,10 +59,7 @@ VTypeReferenceDlgData::VTypeReferenceDlgData(const VTypeReferenceDlgData& other)
 }
 
 void VTypeReferenceDlgData::BindFields() {
-  symbolShortName.Bind(kShortNameEdit);
-  codeSymbol.Bind(kCodeValueEdit);
-  nativeTypeQualifier.Bind(kNativeQualifierEdit);
-  typeEmitter.Bind(kTypeEmitterEdit);
+  BindSymbolFields(Form().controls, kNativeQualifierEdit);
   compuMethod.SetCandidates(&CollectTextTableCompuMethods);
   dataType.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
