@@ -185,13 +185,9 @@ int VArrayAppDlgData::Validate() {
 }
 
 bool VArrayAppDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  ElementPtr array = agg::CreateDataType(GetPackageItem(), name_, 13);
-  if (!array) return false;
-  if (!agg::DetailOf(array.Get(), mr::objsrv::IApplicationArrayDetail::kIid)) return false;
-  SetElement(array);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return HasElement();
+  return CreateAppDataType(13, [](IElement* array) {
+    return bool(agg::DetailOf(array, mr::objsrv::IApplicationArrayDetail::kIid));
+  });
 }
 
 bool VArrayAppDlgData::Store(bool complete) {

@@ -207,13 +207,7 @@ int VCharacteristicTableAppDlgData::Validate() {
 }
 
 bool VCharacteristicTableAppDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  ElementPtr table = agg::CreateDataType(GetPackageItem(), name_, 21);
-  if (!table) return false;
-  if (!TableDetail(table.Get())) return false;
-  SetElement(table);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateAppDataType(21, [](IElement* table) { return bool(TableDetail(table)); });
 }
 
 bool VCharacteristicTableAppDlgData::Store(bool complete) {

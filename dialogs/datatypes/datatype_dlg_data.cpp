@@ -5,6 +5,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 
 using mr::com::ComError;
@@ -85,4 +86,13 @@ void VDataTypeDlgData::StoreName() {
   const QStringList readOnly = ReadOnlyReferrerPaths();
   if (!readOnly.isEmpty()) throw ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
   VDialogData::StoreName();
+}
+
+bool VDataTypeDlgData::CreateAppDataType(int category, const VElementCheck& accept) {
+  if (name_.isEmpty()) return false;
+  const ElementPtr type = agg::CreateDataType(GetPackageItem(), name_, category);
+  if (!type || !accept(type.Get())) return false;
+  SetElement(type);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return HasElement();
 }
