@@ -7,6 +7,7 @@
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/element_load.h"
+#include "dialogs/framework/rename_checks.h"
 
 using mr::com::ComError;
 using mr::com::ThrowIfFailed;
@@ -162,8 +163,7 @@ bool VBaseTypeDlgData::Store(bool complete) {
 
 void VBaseTypeDlgData::StoreName() {
   if (!GetBaseTypeObject()) throw ComError(E_POINTER);
-  const QStringList readOnly = ReadOnlyReferrerPaths();
-  if (!readOnly.isEmpty()) throw ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  RefuseRenameUnderReadOnlyReferrers(*this);
   VDialogData::StoreName();
 }
 

@@ -17,6 +17,7 @@
 #include "dialogs/framework/dialog_element_lists.h"
 #include "dialogs/framework/dialog_strings.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/rename_checks.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -872,9 +873,6 @@ void VCompuMethodDlgData::WriteScale(IElement* s, VCompuScaleCommon& data) {
 
 void VCompuMethodDlgData::StoreName() {
   if (!GetModelObjectAsCompuMethod()) throw mr::com::ComError(E_POINTER);
-  // The model moves the references of the referring elements with the name; their locks stay. A
-  // read-only referrer would keep a stale reference, so it refuses the rename.
-  const QStringList readOnly = ReadOnlyReferrerPaths();
-  if (!readOnly.isEmpty()) throw mr::com::ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  RefuseRenameUnderReadOnlyReferrers(*this);
   VDialogData::StoreName();
 }

@@ -7,6 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/framework/rename_checks.h"
 
 using mr::com::ComError;
 using mr::com::ComPtr;
@@ -83,8 +84,7 @@ QString VDataTypeDlgData::DefaultPackagePath(const char* folder) const {
 
 void VDataTypeDlgData::StoreName() {
   if (!GetDataTypeObject()) throw ComError(E_POINTER);
-  const QStringList readOnly = ReadOnlyReferrerPaths();
-  if (!readOnly.isEmpty()) throw ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  RefuseRenameUnderReadOnlyReferrers(*this);
   VDialogData::StoreName();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_strings.h"
 #include "dialogs/framework/element_load.h"
+#include "dialogs/framework/rename_checks.h"
 
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
@@ -152,9 +153,7 @@ int VRecordAppDlgData::Validate() {
 }
 
 void VRecordAppDlgData::StoreName() {
-  const QStringList readOnly = ReadOnlyReferrerPaths();
-  if (!readOnly.isEmpty())
-    throw mr::com::ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  RefuseRenameUnderReadOnlyReferrers(*this);
   VDialogData::StoreName();
 }
 
