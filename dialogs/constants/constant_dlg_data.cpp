@@ -69,14 +69,12 @@ QString EmbeddedConstantName(const VConstantDlgConfig& config, bool prefixesInde
   return QStringLiteral("Element") + context;
 }
 
-ComPtr<IElement> CreatePackagedConstant(VDataItem* package, const QString& name, int kind) {
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name);
-  if (!created || !created->GetObject()) return nullptr;
-  ComPtr<IElement> object(created->GetObject());
-  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return nullptr;
-  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind));
-  return object;
+VDialogData::VElementCheck ConstantOfKind(int kind) {
+  return [kind](IElement* object) {
+    if (!bo::Answers<mr::objsrv::IValueSpecification>(object)) return false;
+    ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind));
+    return true;
+  };
 }
 
 VValueTextConstantDlgData::VValueTextConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind,
@@ -152,13 +150,8 @@ int ValueKindOf(IElement* value) {
 }
 
 bool VValueTextConstantDlgData::CreateModelConstant() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  const ElementPtr object = CreatePackagedConstant(package.Get(), name_, kind_);
-  if (!object) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return HasElement();
+  const VSmartPtr<VDataItem> package = GetPackageItem();
+  return CreateElementIn(package ? package->GetObject().Get() : nullptr, kConstant, name_, ConstantOfKind(kind_));
 }
 
 int VValueTextConstantDlgData::Validate() {
