@@ -5,6 +5,9 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/basetypes/basetype_strings.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/element_load.h"
+#include "dialogs/framework/rename_checks.h"
 
 using mr::com::ComError;
 using mr::com::ThrowIfFailed;
@@ -15,15 +18,9 @@ using mr::objsrv::kind::kBaseType;
 
 namespace {
 
-QVariant ReadBaseTypeProp(IElement* e, Prop p) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
-  return v;
-}
-
 // The size kind as the dialog shows it: a CATEGORY of another release counts as fixed length.
 int ModelCategory(IElement* e) {
-  const QVariant v = ReadBaseTypeProp(e, Prop::SizeKind);
+  const QVariant v = ReadPropertyValue(e, Prop::SizeKind);
   const int category = v.isNull() ? VBaseTypeDlgData::kFixedLength : v.toInt();
   return category >= VBaseTypeDlgData::kFixedLength && category <= VBaseTypeDlgData::kVariableLength
              ? category
@@ -42,7 +39,7 @@ int LeadingNumber(const QString& text) {
 // --- sizes and alignment ---------------------------------------------------------------------
 
 void VBaseTypeNumberField::Load(IElement* element) {
-  value_ = QString::number(ReadBaseTypeProp(element, prop_).toInt());
+  value_ = QString::number(ReadPropertyValue(element, prop_).toInt());
   loaded_ = value_;
   wasLoaded_ = true;
   indeterminate_ = false;
@@ -53,7 +50,7 @@ bool VBaseTypeNumberField::Store(IElement* element) {
   if (wasLoaded_ && !IsDirty()) return false;
   // Written when the model has no number or another one.
   const int number = LeadingNumber(value_);
-  const QVariant v = ReadBaseTypeProp(element, prop_);
+  const QVariant v = ReadPropertyValue(element, prop_);
   if (!v.isNull() && v.toInt() == number) return false;
   ThrowIfFailed(element->SetProperty(prop_, number));
   loaded_ = value_;
@@ -99,32 +96,25 @@ void VBaseTypeDlgData::UpdateApplying() {
   alignment.SetApplies(platformSpecific);
 }
 
-VDialogData::ElementPtr VBaseTypeDlgData::GetBaseTypeObject() const {
-  if (!HasElement()) return nullptr;
-  return GetElement().As<IBaseType>() ? GetElement() : nullptr;
-}
+VDialogData::ElementPtr VBaseTypeDlgData::GetBaseTypeObject() const { return ElementAnswering<IBaseType>(*this); }
 
 bool VBaseTypeDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  const ElementPtr base = GetBaseTypeObject();
-  if (!base) return false;
-  IElement* b = base.Get();
-  category.LoadValue(ModelCategory(b));
-  // Only the size of the type's kind is read; the other edit starts as it is.
-  if (category.Get() == kFixedLength) absoluteSize.Load(b);
-  if (category.Get() == kVariableLength) maximumSize.Load(b);
-  for (VBoundField* field : std::initializer_list<VBoundField*>{&encoding_, &nativeDeclaration_, &platformSpecific})
-    field->Load(b);
-  // Without the flag another tool's alignment and byte order are none of the sheet's business:
-  // it shows its own starting values and the model keeps its own.
-  if (platformSpecific) {
-    alignment.Load(b);
-    byteOrder_.Load(b);
-  }
-  UpdateApplying();
-  return true;
+  return LoadFromElement(*this, complete, [this] { return GetBaseTypeObject(); }, [this](IElement* b) {
+    category.LoadValue(ModelCategory(b));
+    // Only the size of the type's kind is read; the other edit starts as it is.
+    if (category.Get() == kFixedLength) absoluteSize.Load(b);
+    if (category.Get() == kVariableLength) maximumSize.Load(b);
+    for (VBoundField* field : std::initializer_list<VBoundField*>{&encoding_, &nativeDeclaration_, &platformSpecific})
+      field->Load(b);
+    // Without the flag another tool's alignment and byte order are none of the sheet's business:
+    // it shows its own starting values and the model keeps its own.
+    if (platformSpecific) {
+      alignment.Load(b);
+      byteOrder_.Load(b);
+    }
+    UpdateApplying();
+    return true;
+  });
 }
 
 int VBaseTypeDlgData::Validate() {
@@ -159,22 +149,21 @@ bool VBaseTypeDlgData::Store(bool complete) {
   if (!base) return false;
   IElement* b = base.Get();
   if (created || ModelCategory(b) != category.Get()) ThrowIfFailed(b->SetProperty(Prop::SizeKind, category.Get()));
-  if (category.Get() == kVoid && ReadBaseTypeProp(b, Prop::BaseTypeSize).toInt() != 0) ThrowIfFailed(b->SetProperty(Prop::BaseTypeSize, 0));
+  if (category.Get() == kVoid && ReadPropertyValue(b, Prop::BaseTypeSize).toInt() != 0) ThrowIfFailed(b->SetProperty(Prop::BaseTypeSize, 0));
   // Without the flag the alignment and byte order stay as the model has them.
   UpdateApplying();
   byteOrder_.SetReadOnly(!platformSpecific);
   StoreFields(b);
   byteOrder_.SetReadOnly(false);
   // A new base type names its encoding even where it is the preset.
-  if (created && ReadBaseTypeProp(b, Prop::Encoding).isNull())
+  if (created && ReadPropertyValue(b, Prop::Encoding).isNull())
     ThrowIfFailed(b->SetProperty(Prop::Encoding, encoding_.Get()));
   return true;
 }
 
 void VBaseTypeDlgData::StoreName() {
   if (!GetBaseTypeObject()) throw ComError(E_POINTER);
-  const QStringList readOnly = ReadOnlyReferrerPaths();
-  if (!readOnly.isEmpty()) throw ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  RefuseRenameUnderReadOnlyReferrers(*this);
   VDialogData::StoreName();
 }
 

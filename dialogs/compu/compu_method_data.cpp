@@ -16,6 +16,8 @@
 #include "ui/ui_strings.h"
 #include "dialogs/framework/dialog_element_lists.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/rename_checks.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -64,16 +66,11 @@ constexpr int kDecimalEdit = 6795;
 constexpr int kValueInRangeEdit = 6797;
 constexpr int kValueBinaryEdit = 6798;
 
-QVariant PropValue(IElement* e, Prop p) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
-  return v;
-}
-QString TextProp(IElement* e, Prop p) { return PropValue(e, p).toString(); }
-bool BoolProp(IElement* e, Prop p) { return PropValue(e, p).toBool(); }
-double DoubleProp(IElement* e, Prop p) { return PropValue(e, p).toDouble(); }
+QString TextProp(IElement* e, Prop p) { return ReadPropertyValue(e, p).toString(); }
+bool BoolProp(IElement* e, Prop p) { return ReadPropertyValue(e, p).toBool(); }
+double DoubleProp(IElement* e, Prop p) { return ReadPropertyValue(e, p).toDouble(); }
 int IntProp(IElement* e, Prop p) {
-  const QVariant v = PropValue(e, p);
+  const QVariant v = ReadPropertyValue(e, p);
   return v.isNull() ? -1 : v.toInt();
 }
 // Texts are written when they differ code unit by code unit; an empty text removes the value.
@@ -82,8 +79,7 @@ void StoreCompuText(IElement* e, Prop p, const QString& value) {
   ThrowIfFailed(e->SetProperty(p, value.isEmpty() ? QVariant() : QVariant(value)));
 }
 void StoreBool(IElement* e, Prop p, bool value, bool absentMeans) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
+  const QVariant v = ReadPropertyValue(e, p);
   const bool current = v.isNull() ? absentMeans : v.toBool();
   if (current != value) ThrowIfFailed(e->SetProperty(p, value));
 }
@@ -172,6 +168,17 @@ VDialogData::ElementPtr VCompuScaleCommon::ModelScale() const {
   return GetElement() ? ElementPtr(GetElement().As<ICompuScale>()) : nullptr;
 }
 
+bool VCompuScaleCommon::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement() || !method_ || !method_->HasElement()) return true;
+  ElementPtr scale = ModelScale();
+  if (!scale) return false;
+  position_ = std::max(0, IntProp(scale.Get(), Prop::ScaleKey));
+  LoadScale(scale.Get());
+  return true;
+}
+
 // ---- compu scale
 
 void VCompuScaleDlgData::BindFields() {
@@ -235,14 +242,7 @@ bool VCompuScaleDlgData::IsPointTextEntry() const {
   return std::fabs(lower - upper) < 2.220446049250313e-16;
 }
 
-bool VCompuScaleDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  if (!VDialogData::Load(complete)) return false;
-  if (!HasElement() || !method_ || !method_->HasElement()) return true;
-  ElementPtr scale = ModelScale();
-  if (!scale) return false;
-  IElement* s = scale.Get();
-  position_ = std::max(0, IntProp(s, Prop::ScaleKey));
+void VCompuScaleDlgData::LoadScale(IElement* s) {
   // What the model leaves out: no texts, closed limits, not unbounded, factor 1 and offset 0.
   for (VTextField* text : {&symbol_, &textValue_, &label_, &lowerText, &upperText}) *text = QString();
   range.Set(true, true);
@@ -258,7 +258,6 @@ bool VCompuScaleDlgData::Load(bool complete) {
   if (lowerInfinite) lowerText = compu::kZeroLimit;
   if (upperText == compu::kPlusInf) upperInfinite = true;
   if (upperInfinite) upperText = compu::kZeroLimit;
-  return true;
 }
 
 int VCompuScaleDlgData::Validate() {
@@ -330,14 +329,7 @@ void VCompuScaleBitfieldDlgData::UpdateValueInRange() {
   valueInRange = bitfield::ValueInBitRange(mask, valueBinary, valueDecimal);
 }
 
-bool VCompuScaleBitfieldDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  if (!VDialogData::Load(complete)) return false;
-  if (!HasElement() || !method_ || !method_->HasElement()) return true;
-  ElementPtr scale = ModelScale();
-  if (!scale) return false;
-  IElement* s = scale.Get();
-  position_ = std::max(0, IntProp(s, Prop::ScaleKey));
+void VCompuScaleBitfieldDlgData::LoadScale(IElement* s) {
   symbol_ = TextProp(s, Prop::Symbol);
   textValue_ = TextProp(s, Prop::ConstantText);
   label_ = TextProp(s, Prop::Label);
@@ -350,7 +342,6 @@ bool VCompuScaleBitfieldDlgData::Load(bool complete) {
   valueDecimal = positive ? QString::number(v) : QStringLiteral("0");
   valueBinary = bitfield::DecimalToBinary(valueDecimal);
   UpdateValueInRange();
-  return true;
 }
 
 namespace {
@@ -882,9 +873,6 @@ void VCompuMethodDlgData::WriteScale(IElement* s, VCompuScaleCommon& data) {
 
 void VCompuMethodDlgData::StoreName() {
   if (!GetModelObjectAsCompuMethod()) throw mr::com::ComError(E_POINTER);
-  // The model moves the references of the referring elements with the name; their locks stay. A
-  // read-only referrer would keep a stale reference, so it refuses the rename.
-  const QStringList readOnly = ReadOnlyReferrerPaths();
-  if (!readOnly.isEmpty()) throw mr::com::ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  RefuseRenameUnderReadOnlyReferrers(*this);
   VDialogData::StoreName();
 }

@@ -60,6 +60,9 @@ class VCompuScaleCommon : public VDialogData {
   }
 
   QString GetKindCaption() const override { return LoadResourceString(compu_text::kCompuScaleCaption); }
+  // The base load, then, for a scale of the compu method's element, its position and the kind's
+  // values (LoadScale); false when the scale is not in the model.
+  bool Load(bool complete = true) override;
   // A scale never stores itself: its compu method writes it.
   bool Store(bool = true) override { return true; }
   bool IsReadOnly() const override;
@@ -85,6 +88,8 @@ class VCompuScaleCommon : public VDialogData {
  protected:
   // The model scale of the element, or null.
   ElementPtr ModelScale() const;
+  // The kind's values from the model scale.
+  virtual void LoadScale(mr::objsrv::IElement* scale) = 0;
 
   VCompuMethodDlgData* method_;
   int direction_;
@@ -111,7 +116,6 @@ class VCompuScaleDlgData : public VDlgDataOf<VCompuScaleDlgData, VCompuScaleComm
   }
   VCompuScaleDlgData(const VCompuScaleDlgData& other) = default;
 
-  bool Load(bool complete = true) override;
   int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
@@ -149,6 +153,9 @@ class VCompuScaleDlgData : public VDlgDataOf<VCompuScaleDlgData, VCompuScaleComm
   VNumberField factor{mr::objsrv::Prop::Factor, 1.0, 1e-7};
   VNumberField offset{mr::objsrv::Prop::Offset, 0.0, 1e-7};
 
+ protected:
+  void LoadScale(mr::objsrv::IElement* scale) override;
+
  private:
   // Binds the fields to the controls of the scale page.
   void BindFields();
@@ -171,7 +178,6 @@ class VCompuScaleBitfieldDlgData : public VDlgDataOf<VCompuScaleBitfieldDlgData,
     BindFields();
   }
 
-  bool Load(bool complete = true) override;
   int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   QString GetIdentifier() const override;
@@ -194,6 +200,9 @@ class VCompuScaleBitfieldDlgData : public VDlgDataOf<VCompuScaleBitfieldDlgData,
   VTextField valueBinary{kSettingField};
   VTextField valueDecimal{kSettingField};
   VTextField valueInRange{kSettingField};
+
+ protected:
+  void LoadScale(mr::objsrv::IElement* scale) override;
 
  private:
   // Binds the fields to the controls of the bitfield scale page.

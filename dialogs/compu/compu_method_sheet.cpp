@@ -58,8 +58,7 @@ VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
   // reactions mark the page when the change stands.
   MarksChangesItself({kCategoryCombo, kUseIntToPhys, kUsePhysToInt});
   Reactions().OnChanged(kCategoryCombo, [this] { OnCategoryChanged(Reactions().Index(kCategoryCombo)); });
-  Reactions().OnClicked(kUseIntToPhys, [this] { OnUseIntToPhys(); });
-  Reactions().OnClicked(kUsePhysToInt, [this] { OnUsePhysToInt(); });
+  for (int id : {kUseIntToPhys, kUsePhysToInt}) Reactions().OnClicked(id, [this, id] { OnUseDirection(id); });
 }
 
 VCompuMethodPropSheet* VCompuMethodPropPage::CompuSheet() const {
@@ -123,19 +122,13 @@ bool VCompuMethodPropPage::MayDropDirection(int checkId, int direction, const QS
   return false;
 }
 
-void VCompuMethodPropPage::OnUseIntToPhys() {
-  if (!MayDropDirection(kUseIntToPhys, compu::kIntToPhys, QStringLiteral("Int To Phys"))) return;
-  SetControlEditable(kDefaultIntToPhys, IsChecked(kUseIntToPhys));
-  ControlToField(kUseIntToPhys);
-  if (VCompuMethodPropSheet* sheet = CompuSheet())
-    sheet->ArrangePages(IsChecked(kUseIntToPhys), IsChecked(kUsePhysToInt), false);
-  OnControlChanged();
-}
-
-void VCompuMethodPropPage::OnUsePhysToInt() {
-  if (!MayDropDirection(kUsePhysToInt, compu::kPhysToInt, QStringLiteral("Phys To Int"))) return;
-  SetControlEditable(kDefaultPhysToInt, IsChecked(kUsePhysToInt));
-  ControlToField(kUsePhysToInt);
+void VCompuMethodPropPage::OnUseDirection(int checkId) {
+  const bool intToPhys = checkId == kUseIntToPhys;
+  if (!MayDropDirection(checkId, intToPhys ? compu::kIntToPhys : compu::kPhysToInt,
+                        intToPhys ? QStringLiteral("Int To Phys") : QStringLiteral("Phys To Int")))
+    return;
+  SetControlEditable(intToPhys ? kDefaultIntToPhys : kDefaultPhysToInt, IsChecked(checkId));
+  ControlToField(checkId);
   if (VCompuMethodPropSheet* sheet = CompuSheet())
     sheet->ArrangePages(IsChecked(kUseIntToPhys), IsChecked(kUsePhysToInt), false);
   OnControlChanged();

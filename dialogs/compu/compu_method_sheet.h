@@ -30,8 +30,9 @@ class VCompuMethodPropPage : public VTypedPage<VCompuMethodDlgData> {
 
   explicit VCompuMethodPropPage(VSmartPtr<VDialogData> data);
 
-  void OnUseIntToPhys();
-  void OnUsePhysToInt();
+  // A direction's check box clicked (kUseIntToPhys or kUsePhysToInt): its default limit edit
+  // follows it, and the pages follow both directions.
+  void OnUseDirection(int checkId);
   bool MayDropDirection(int checkId, int direction, const QString& caption);
   void OnCategoryChanged(int index);
   // The unit group: the page base's, then the states the category gives.

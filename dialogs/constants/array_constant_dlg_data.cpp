@@ -19,7 +19,6 @@
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 using mr::objsrv::kind::kArrayElementValue;
@@ -276,13 +275,8 @@ QString VStructuredConstantDlgData::GetElementTypeText() const {
 }
 
 bool VStructuredConstantDlgData::CreateModelConstant() {
-  if (name_.isEmpty()) return false;
   const VSmartPtr<VDataItem> package = GetPackageItem();
-  const ElementPtr object = CreatePackagedConstant(package.Get(), name_, kind_);
-  if (!object) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return HasElement();
+  return CreateElementIn(package ? package->GetObject().Get() : nullptr, kConstant, name_, ConstantOfKind(kind_));
 }
 
 bool VStructuredConstantDlgData::LoadConstant(bool complete) {

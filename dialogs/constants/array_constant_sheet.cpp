@@ -320,15 +320,3 @@ void VArrayConstant4PropPage::OnDefineOrder() {
   ShowStructure();
   OnControlChanged();
 }
-
-// --- sheet ------------------------------------------------------------------------------------
-
-VArrayConstant4PropSheet::VArrayConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<ArrayConstData>(std::move(data)), true, parent) {
-  AddConstantPages(new VArrayConstant4PropPage(GetDlgData()));
-}
-
-VArrayConstant4PropSheet::VArrayConstant4PropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new ArrayConstData(config)), false, parent) {
-  AddConstantPages(new VArrayConstant4PropPage(GetDlgData()));
-}

@@ -67,11 +67,10 @@ class VArrayConstant4PropPage : public VTypedPage<VArrayConstant4DlgData> {
   VConstantValuesGrid* grid_ = nullptr;
 };
 
-class VArrayConstant4PropSheet : public VConstantPropSheet {
+class VArrayConstant4PropSheet : public VConstantSheetOf<VArrayConstant4DlgData, VArrayConstant4PropPage> {
   Q_OBJECT
  public:
-  VArrayConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
-  VArrayConstant4PropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VConstantSheetOf::VConstantSheetOf;
 };
 
 // The nested sheet of a composite value (an element template, an element's array or record):

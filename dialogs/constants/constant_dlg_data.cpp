@@ -12,6 +12,7 @@
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_reads.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -22,22 +23,16 @@ using mr::objsrv::kind::kUnit;
 
 namespace {
 
-QVariant Read(IElement* e, Prop p) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
-  return v;
-}
-
 // Writes the text when the stored one differs (exact comparison) or is missing.
 void StoreText(IElement* e, Prop p, const QString& text) {
-  const QVariant stored = Read(e, p);
+  const QVariant stored = ReadPropertyValue(e, p);
   if (stored.isValid() && QString::compare(stored.toString(), text, Qt::CaseSensitive) == 0) return;
   ThrowIfFailed(e->SetProperty(p, text));
 }
 
 // Removes the value when there is one.
 void RemoveText(IElement* e, Prop p) {
-  if (Read(e, p).isValid()) ThrowIfFailed(e->SetProperty(p, QVariant()));
+  if (ReadPropertyValue(e, p).isValid()) ThrowIfFailed(e->SetProperty(p, QVariant()));
 }
 
 bool IsHexDigit(QChar c) {
@@ -74,14 +69,12 @@ QString EmbeddedConstantName(const VConstantDlgConfig& config, bool prefixesInde
   return QStringLiteral("Element") + context;
 }
 
-ComPtr<IElement> CreatePackagedConstant(VDataItem* package, const QString& name, int kind) {
-  VSmartPtr<VDataItem> created =
-      GetDataManager()->CreateElement(kConstant, package ? package->GetObject().Get() : nullptr, name);
-  if (!created || !created->GetObject()) return nullptr;
-  ComPtr<IElement> object(created->GetObject());
-  if (!bo::Answers<mr::objsrv::IValueSpecification>(object.Get())) return nullptr;
-  ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind));
-  return object;
+VDialogData::VElementCheck ConstantOfKind(int kind) {
+  return [kind](IElement* object) {
+    if (!bo::Answers<mr::objsrv::IValueSpecification>(object)) return false;
+    ThrowIfFailed(object->SetProperty(Prop::ConstantKind, kind));
+    return true;
+  };
 }
 
 VValueTextConstantDlgData::VValueTextConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind,
@@ -152,18 +145,13 @@ bool VValueTextConstantDlgData::Store(bool complete) {
 void VValueTextConstantDlgData::StoreValue(IElement* value) { valueText_.Store(value); }
 
 int ValueKindOf(IElement* value) {
-  const QVariant v = Read(value, Prop::ConstantKind);
+  const QVariant v = ReadPropertyValue(value, Prop::ConstantKind);
   return v.isValid() && !v.isNull() ? v.toInt() : -1;
 }
 
 bool VValueTextConstantDlgData::CreateModelConstant() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  const ElementPtr object = CreatePackagedConstant(package.Get(), name_, kind_);
-  if (!object) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return HasElement();
+  const VSmartPtr<VDataItem> package = GetPackageItem();
+  return CreateElementIn(package ? package->GetObject().Get() : nullptr, kConstant, name_, ConstantOfKind(kind_));
 }
 
 int VValueTextConstantDlgData::Validate() {
@@ -289,11 +277,11 @@ int VApplicationConstantDlgData::TypeOf(const QString& category, bool hasNumber,
 // (ConstantText).
 void VApplicationConstantDlgData::LoadValue(IElement* value) {
   LoadFields(value);
-  const QVariant any = Read(value, Prop::ValueText);
-  const QVariant text = Read(value, Prop::ConstantText);
+  const QVariant any = ReadPropertyValue(value, Prop::ValueText);
+  const QVariant text = ReadPropertyValue(value, Prop::ConstantText);
   const bool hasText = text.isValid();
   const bool hasNumber = any.isValid() && !(hasText && any.toString() == text.toString());
-  valueType_.LoadValue(TypeOf(Read(value, Prop::CategoryText).toString(), hasNumber, hasText));
+  valueType_.LoadValue(TypeOf(ReadPropertyValue(value, Prop::CategoryText).toString(), hasNumber, hasText));
   loadedType_ = GetValueType();
   typeLoaded_ = valueText_.WasLoaded();
 }
@@ -303,12 +291,12 @@ void VApplicationConstantDlgData::StoreValue(IElement* value) {
   // changed text or type writes them.
   const bool unchanged = typeLoaded_ && valueText_.WasLoaded() && !valueText_.IsDirty() && GetValueType() == loadedType_;
   if (!unchanged) {
-    const QVariant any = Read(value, Prop::ValueText);
-    const QVariant text = Read(value, Prop::ConstantText);
+    const QVariant any = ReadPropertyValue(value, Prop::ValueText);
+    const QVariant text = ReadPropertyValue(value, Prop::ConstantText);
     const bool hasNumber = any.isValid() && !(text.isValid() && any.toString() == text.toString());
     // A value without a type is kept in the form it has.
     int type = GetValueType();
-    if (type == kNoType) type = TypeOf(Read(value, Prop::CategoryText).toString(), hasNumber, text.isValid());
+    if (type == kNoType) type = TypeOf(ReadPropertyValue(value, Prop::CategoryText).toString(), hasNumber, text.isValid());
     StoreText(value, Prop::CategoryText, CategoryOfType(type));
     // The value has one form: the other goes.
     if (IsNumberForm(type, valueText_.Get())) {

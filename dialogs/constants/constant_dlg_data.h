@@ -18,9 +18,9 @@
 // composite element (an init value, an invalid value); else "Element" and the context text, or
 // (prefixesIndexOnly) that only when the text is an index ("[2]").
 QString EmbeddedConstantName(const VConstantDlgConfig& config, bool prefixesIndexOnly);
-// A new constant of the value kind in the package (none: the model's default place); null when
-// nothing with a value was made.
-mr::com::ComPtr<mr::objsrv::IElement> CreatePackagedConstant(VDataItem* package, const QString& name, int kind);
+// What a constant just made must be for a new dialog data of the value kind to take it: a value
+// specification, which is given the kind.
+VDialogData::VElementCheck ConstantOfKind(int kind);
 
 // The kinds of a value specification, by ConstantKind, with the texts their combo boxes show.
 inline constexpr VEnumEntry kValueKindValues[] = {

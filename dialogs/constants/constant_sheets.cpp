@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QRadioButton>
+#include <initializer_list>
 
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
@@ -196,16 +197,6 @@ VNumericConstantPropPage::VNumericConstantPropPage(VSmartPtr<VDialogData> data)
   }
 }
 
-VNumericConstantPropSheet::VNumericConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<N>(std::move(data)), true, parent) {
-  AddConstantPages(new VNumericConstantPropPage(GetDlgData()));
-}
-
-VNumericConstantPropSheet::VNumericConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new N(config)), false, parent) {
-  AddConstantPages(new VNumericConstantPropPage(GetDlgData()));
-}
-
 // --- textual ---------------------------------------------------------------------------------
 
 VTextualConstantPropPage::VTextualConstantPropPage(VSmartPtr<VDialogData> data)
@@ -222,8 +213,9 @@ VTextualConstantPropPage::VTextualConstantPropPage(VSmartPtr<VDialogData> data)
       if (QAbstractButton* hex = ButtonOf(this, kHexButton)) hex->setEnabled(size_ != 0);
       OnChanged();
     });
-  if (QAbstractButton* b = ButtonOf(this, kBinaryRadio)) connect(b, &QAbstractButton::clicked, this, [this] { OnBinaryClicked(); });
-  if (QAbstractButton* b = ButtonOf(this, kStringRadio)) connect(b, &QAbstractButton::clicked, this, [this] { OnStringClicked(); });
+  for (const Notation notation : {kBinary, kString})
+    if (QAbstractButton* b = ButtonOf(this, notation == kBinary ? kBinaryRadio : kStringRadio))
+      connect(b, &QAbstractButton::clicked, this, [this, notation] { OnNotationClicked(notation); });
   if (QAbstractButton* b = ButtonOf(this, kHexButton)) connect(b, &QAbstractButton::clicked, this, [this] { OnHexClicked(); });
 }
 
@@ -252,40 +244,24 @@ void VTextualConstantPropPage::OnChanged() {
   if (QAbstractButton* b = ButtonOf(this, kBinaryRadio)) b->setEnabled(canBeBytes);
 }
 
-void VTextualConstantPropPage::OnBinaryClicked() {
+void VTextualConstantPropPage::OnNotationClicked(Notation to) {
   if (!value_) return;
   const QString text = value_->text();
   if (text.isEmpty()) {
-    SetNotation(kBinary);
+    SetNotation(to);
     return;
   }
-  if (StartsWithHexPrefix(text) && !IsHexNumberText(text)) {
-    SetNotation(kString);
-    ShowErrorMessage(const_text::kHexInvalid, {text});
+  // A text the other notation cannot read stays as it is, in the notation it has.
+  const bool toBinary = to == kBinary;
+  const bool readable = toBinary ? !(StartsWithHexPrefix(text) && !IsHexNumberText(text)) : IsBinaryText(text);
+  if (!readable) {
+    SetNotation(toBinary ? kString : kBinary);
+    ShowErrorMessage(toBinary ? const_text::kHexInvalid : const_text::kBinaryInvalid, {text});
     value_->setText(text);
     return;
   }
-  const QString converted = TextToColonHex(text, size_);
-  SetNotation(kBinary);
-  value_->setText(converted);
-  OnControlChanged();
-}
-
-void VTextualConstantPropPage::OnStringClicked() {
-  if (!value_) return;
-  const QString text = value_->text();
-  if (text.isEmpty()) {
-    SetNotation(kString);
-    return;
-  }
-  if (!IsBinaryText(text)) {
-    SetNotation(kBinary);
-    ShowErrorMessage(const_text::kBinaryInvalid, {text});
-    value_->setText(text);
-    return;
-  }
-  const QString converted = ColonHexToText(text);
-  SetNotation(kString);
+  const QString converted = toBinary ? TextToColonHex(text, size_) : ColonHexToText(text);
+  SetNotation(to);
   value_->setText(converted);
   OnControlChanged();
 }
@@ -326,16 +302,6 @@ bool VTextualConstantPropPage::ToControls(VTextualConstantDlgData& data, bool) {
   return true;
 }
 
-VTextualConstantPropSheet::VTextualConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<T>(std::move(data)), true, parent) {
-  AddConstantPages(new VTextualConstantPropPage(GetDlgData()));
-}
-
-VTextualConstantPropSheet::VTextualConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new T(config)), false, parent) {
-  AddConstantPages(new VTextualConstantPropPage(GetDlgData()));
-}
-
 // --- application value -----------------------------------------------------------------------
 
 VApplicationConstantPropPage::VApplicationConstantPropPage(VSmartPtr<VDialogData> data)
@@ -364,16 +330,6 @@ bool VApplicationConstantPropPage::ToControls(VApplicationConstantDlgData& data,
     if (QAbstractButton* b = ButtonOf(this, kTypeRadios[A::kString])) b->setChecked(true);
   UpdateValueMask();
   return true;
-}
-
-VApplicationConstantPropSheet::VApplicationConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<A>(std::move(data)), true, parent) {
-  AddConstantPages(new VApplicationConstantPropPage(GetDlgData()));
-}
-
-VApplicationConstantPropSheet::VApplicationConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new A(config)), false, parent) {
-  AddConstantPages(new VApplicationConstantPropPage(GetDlgData()));
 }
 
 int EmbeddedConstantKind(VDialogData* constant) {

@@ -36,6 +36,22 @@ class VConstantPropSheet : public VMerovanDataPropSheet {
   bool embeddedForm_;
 };
 
+// The sheet of one kind of constant in its two forms: on the dialog data of an embedded value
+// (of the kind Data, else without pages) and on a configuration. Pages are the kind's pages, the
+// main page first, each made from the sheet's data.
+template <class Data, class... Pages>
+class VConstantSheetOf : public VConstantPropSheet {
+ public:
+  VConstantSheetOf(VSmartPtr<VDialogData> data, QWidget* parent = nullptr)
+      : VConstantPropSheet(TypedConstantData<Data>(std::move(data)), true, parent) {
+    AddConstantPages(new Pages(GetDlgData())...);
+  }
+  VConstantSheetOf(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr)
+      : VConstantPropSheet(VSmartPtr<VDialogData>(new Data(config)), false, parent) {
+    AddConstantPages(new Pages(GetDlgData())...);
+  }
+};
+
 // "Properties" (6337).
 class VNumericConstantPropPage : public VTypedPage<VNumericConstantDlgData> {
   Q_OBJECT
@@ -44,11 +60,10 @@ class VNumericConstantPropPage : public VTypedPage<VNumericConstantDlgData> {
   explicit VNumericConstantPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VNumericConstantPropSheet : public VConstantPropSheet {
+class VNumericConstantPropSheet : public VConstantSheetOf<VNumericConstantDlgData, VNumericConstantPropPage> {
   Q_OBJECT
  public:
-  VNumericConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
-  VNumericConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VConstantSheetOf::VConstantSheetOf;
 };
 
 // "Properties" (6333): the value as a string or as colon hex bytes.
@@ -73,8 +88,9 @@ class VTextualConstantPropPage : public VTypedPage<VTextualConstantDlgData> {
   // After a change of the name or the value: the notation's characters again, and in string
   // notation whether the value could become bytes.
   void OnChanged();
-  void OnBinaryClicked();
-  void OnStringClicked();
+  // A notation radio clicked: the value is converted into it, or, when it cannot be read so,
+  // stays in the notation it has after the message.
+  void OnNotationClicked(Notation to);
   // The value's bytes in the hex editor; its result in the notation shown.
   void OnHexClicked();
 
@@ -84,11 +100,10 @@ class VTextualConstantPropPage : public VTypedPage<VTextualConstantDlgData> {
   int size_ = 0;
 };
 
-class VTextualConstantPropSheet : public VConstantPropSheet {
+class VTextualConstantPropSheet : public VConstantSheetOf<VTextualConstantDlgData, VTextualConstantPropPage> {
   Q_OBJECT
  public:
-  VTextualConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
-  VTextualConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VConstantSheetOf::VConstantSheetOf;
 };
 
 // "Properties" (6357): the value, its type and its unit.
@@ -110,11 +125,10 @@ class VApplicationConstantPropPage : public VTypedPage<VApplicationConstantDlgDa
   VMaskedControlImpl* value_ = nullptr;
 };
 
-class VApplicationConstantPropSheet : public VConstantPropSheet {
+class VApplicationConstantPropSheet : public VConstantSheetOf<VApplicationConstantDlgData, VApplicationConstantPropPage> {
   Q_OBJECT
  public:
-  VApplicationConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
-  VApplicationConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VConstantSheetOf::VConstantSheetOf;
 };
 
 // Colon hex conversions of the textual page.

@@ -178,15 +178,7 @@ void VRecordElementConstant4PropPage::OnEditValue() {
 }
 
 VRecordElementConstant4NestedPropSheet::VRecordElementConstant4NestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner), page_(new VRecordElementConstant4PropPage(owner)) {
-  AddNestedPage(page_);
-}
-
-bool VRecordElementConstant4NestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddNestedPage(page_);
-  return true;
-}
+    : VElementNestedSheetOf(owner, new VRecordElementConstant4PropPage(owner), false) {}
 
 // --- elements page ----------------------------------------------------------------------------
 
@@ -346,16 +338,4 @@ void VRecordElementConstantsPropPage::keyPressEvent(QKeyEvent* event) {
       return;
     }
   VTypedDataPage::keyPressEvent(event);
-}
-
-// --- sheet ------------------------------------------------------------------------------------
-
-VRecordConstant4PropSheet::VRecordConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<RecordConstData>(std::move(data)), true, parent) {
-  AddConstantPages(new VRecordConstant4PropPage(GetDlgData()), new VRecordElementConstantsPropPage(GetDlgData()));
-}
-
-VRecordConstant4PropSheet::VRecordConstant4PropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new RecordConstData(config)), false, parent) {
-  AddConstantPages(new VRecordConstant4PropPage(GetDlgData()), new VRecordElementConstantsPropPage(GetDlgData()));
 }

@@ -8,6 +8,7 @@
 #include "dialogs/framework/nested_sheet_page.h"
 #include "dialogs/framework/ordered_list_page.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/framework/element_nested_sheet.h"
 
 class QKeyEvent;
 
@@ -58,16 +59,10 @@ class VRecordElementConstant4PropPage : public VTypedNestedPage<VRecordElementCo
 };
 
 // The nested sheet of the selected record element: the one element page.
-class VRecordElementConstant4NestedPropSheet : public VMerovanDataNestedPropSheet {
+class VRecordElementConstant4NestedPropSheet : public VElementNestedSheetOf<VRecordElementConstant4PropPage> {
   Q_OBJECT
  public:
   explicit VRecordElementConstant4NestedPropSheet(VNotifyParent* owner);
-  // A rebuild takes the page out; it is put back at once.
-  bool RemoveAllPages() override;
-  VRecordElementConstant4PropPage* ElementPage() const { return page_; }
-
- private:
-  VRecordElementConstant4PropPage* page_;
 };
 
 // "Record Elements" (6341): the elements by order index and label beside the nested sheet of
@@ -107,9 +102,9 @@ class VRecordElementConstantsPropPage : public VTypedDataPage<VOrderedListPage, 
   VRecordElementConstant4NestedPropSheet* elementSheet_ = nullptr;
 };
 
-class VRecordConstant4PropSheet : public VConstantPropSheet {
+class VRecordConstant4PropSheet
+    : public VConstantSheetOf<VRecordConstant4DlgData, VRecordConstant4PropPage, VRecordElementConstantsPropPage> {
   Q_OBJECT
  public:
-  VRecordConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
-  VRecordConstant4PropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VConstantSheetOf::VConstantSheetOf;
 };

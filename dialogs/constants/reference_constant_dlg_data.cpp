@@ -109,13 +109,8 @@ bool VReferenceConstantDlgData::LoadReference(bool complete) {
 }
 
 bool VReferenceConstantDlgData::CreateModelConstant() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  const ElementPtr object = CreatePackagedConstant(package.Get(), name_, ConstantKind::kReference);
-  if (!object) return false;
-  SetElement(object);
-  ThrowIfFailed(object->GetKey(&key_));
-  return HasElement();
+  const VSmartPtr<VDataItem> package = GetPackageItem();
+  return CreateElementIn(package ? package->GetObject().Get() : nullptr, kConstant, name_, ConstantOfKind(ConstantKind::kReference));
 }
 
 bool VReferenceConstantDlgData::StoreReference(bool complete) {

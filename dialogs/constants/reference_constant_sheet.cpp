@@ -65,13 +65,3 @@ bool VReferenceConstantPropPage::ShowReferenceProperties(int editId) {
   ShowTarget();
   return true;
 }
-
-VReferenceConstantPropSheet::VReferenceConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(TypedConstantData<RefConstData>(std::move(data)), true, parent) {
-  AddConstantPages(new VReferenceConstantPropPage(GetDlgData()));
-}
-
-VReferenceConstantPropSheet::VReferenceConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VConstantPropSheet(VSmartPtr<VDialogData>(new RefConstData(config)), false, parent) {
-  AddConstantPages(new VReferenceConstantPropPage(GetDlgData()));
-}

@@ -27,9 +27,8 @@ class VReferenceConstantPropPage : public VTypedPage<VReferenceConstantDlgData> 
   void ShowTarget();
 };
 
-class VReferenceConstantPropSheet : public VConstantPropSheet {
+class VReferenceConstantPropSheet : public VConstantSheetOf<VReferenceConstantDlgData, VReferenceConstantPropPage> {
   Q_OBJECT
  public:
-  VReferenceConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent = nullptr);
-  VReferenceConstantPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VConstantSheetOf::VConstantSheetOf;
 };

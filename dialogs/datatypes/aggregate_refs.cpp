@@ -14,6 +14,7 @@
 #include "dialogs/framework/property_sheet.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/framework/element_reads.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -74,16 +75,11 @@ ElementPtr CreateDataType(const VSmartPtr<VDataItem>& package, const QString& na
 }
 
 int ReadInt(IElement* e, Prop prop, int preset) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(prop, &v));
+  const QVariant v = ReadPropertyValue(e, prop);
   return v.isNull() ? preset : v.toInt();
 }
 
-QString ReadText(IElement* e, Prop prop) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(prop, &v));
-  return v.toString();
-}
+QString ReadText(IElement* e, Prop prop) { return ReadPropertyValue(e, prop).toString(); }
 
 ElementPtr ReadRef(IElement* e, Prop prop) {
   ElementPtr target;
@@ -104,6 +100,14 @@ ElementPtr DetailOf(IElement* dataType, const mr::com::Iid& role) {
   ElementPtr detail;
   if (FAILED(bo::GetDetail(dataType, &detail)) || !detail) return nullptr;
   return bo::AnswersRole(detail.Get(), role) ? detail : nullptr;
+}
+
+ElementPtr DetailInRole(IElement* dataType, const mr::com::Iid& role) {
+  ElementPtr detail;
+  const HRESULT hr = bo::GetDetail(dataType, &detail);
+  if (hr == E_NOINTERFACE) return nullptr;
+  ThrowIfFailed(hr);
+  return detail && bo::AnswersRole(detail.Get(), role) ? detail : nullptr;
 }
 
 void CollectElementsOfKind(int kindId, VDataItemDlgDataList* list, const std::function<bool(IElement*)>& accept) {

@@ -70,6 +70,9 @@ bool IsEmbeddedConfig(const VSmartPtr<VDialogConfig>& config);
 
 // The detail object of a data type when it answers the role (null otherwise).
 ElementPtr DetailOf(mr::objsrv::IElement* dataType, const mr::com::Iid& role);
+// The same for a type the dialog edits: null when the type has no detail or its detail answers
+// another role; any other failure raises.
+ElementPtr DetailInRole(mr::objsrv::IElement* dataType, const mr::com::Iid& role);
 
 }  // namespace agg
 

@@ -15,6 +15,7 @@
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_load.h"
 
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
@@ -145,18 +146,20 @@ void VArrayAppDlgData::BindFields() {
 }
 
 bool VArrayAppDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  IElement* array = GetElement().Get();
-  if (!bo::Answers<mr::objsrv::IDataType>(array) || !agg::DetailOf(array, mr::objsrv::IApplicationArrayDetail::kIid))
-    return false;
-  if (ElementPtr element = ArrayElement(array)) {
-    elementName.Load(element.Get());
-    elementType.Load(element.Get());
-  }
-  vfields::LoadAll(ArrayFields(), array);
-  return true;
+  const auto arrayType = [this] {
+    IElement* array = GetElement().Get();
+    const bool isArray = bo::Answers<mr::objsrv::IDataType>(array) &&
+                         agg::DetailOf(array, mr::objsrv::IApplicationArrayDetail::kIid);
+    return isArray ? GetElement() : nullptr;
+  };
+  return LoadFromElement(*this, complete, arrayType, [this](IElement* array) {
+    if (ElementPtr element = ArrayElement(array)) {
+      elementName.Load(element.Get());
+      elementType.Load(element.Get());
+    }
+    vfields::LoadAll(ArrayFields(), array);
+    return true;
+  });
 }
 
 int VArrayAppDlgData::Validate() {
@@ -182,13 +185,9 @@ int VArrayAppDlgData::Validate() {
 }
 
 bool VArrayAppDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  ElementPtr array = agg::CreateDataType(GetPackageItem(), name_, 13);
-  if (!array) return false;
-  if (!agg::DetailOf(array.Get(), mr::objsrv::IApplicationArrayDetail::kIid)) return false;
-  SetElement(array);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return HasElement();
+  return CreateAppDataType(13, [](IElement* array) {
+    return bool(agg::DetailOf(array, mr::objsrv::IApplicationArrayDetail::kIid));
+  });
 }
 
 bool VArrayAppDlgData::Store(bool complete) {

@@ -15,7 +15,6 @@
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
@@ -168,12 +167,7 @@ int VAxisAppDlgData::Validate() {
 bool VAxisAppDlgData::CreateElement() {
   if (name_.isEmpty()) return false;
   if (IsConfiguredEmbedded()) return true;
-  ElementPtr type = agg::CreateDataType(GetPackageItem(), name_, 20);
-  if (!type) return false;
-  if (!IsAxisType(type.Get())) return false;
-  SetElement(type);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateAppDataType(20, [](IElement* type) { return IsAxisType(type); });
 }
 
 void VAxisAppDlgData::StoreName() {

@@ -23,7 +23,6 @@
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
@@ -208,13 +207,7 @@ int VCharacteristicTableAppDlgData::Validate() {
 }
 
 bool VCharacteristicTableAppDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  ElementPtr table = agg::CreateDataType(GetPackageItem(), name_, 21);
-  if (!table) return false;
-  if (!TableDetail(table.Get())) return false;
-  SetElement(table);
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+  return CreateAppDataType(21, [](IElement* table) { return bool(TableDetail(table)); });
 }
 
 bool VCharacteristicTableAppDlgData::Store(bool complete) {

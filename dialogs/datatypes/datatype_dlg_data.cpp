@@ -5,7 +5,9 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/framework/rename_checks.h"
 
 using mr::com::ComError;
 using mr::com::ComPtr;
@@ -82,7 +84,15 @@ QString VDataTypeDlgData::DefaultPackagePath(const char* folder) const {
 
 void VDataTypeDlgData::StoreName() {
   if (!GetDataTypeObject()) throw ComError(E_POINTER);
-  const QStringList readOnly = ReadOnlyReferrerPaths();
-  if (!readOnly.isEmpty()) throw ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  RefuseRenameUnderReadOnlyReferrers(*this);
   VDialogData::StoreName();
+}
+
+bool VDataTypeDlgData::CreateAppDataType(int category, const VElementCheck& accept) {
+  if (name_.isEmpty()) return false;
+  const ElementPtr type = agg::CreateDataType(GetPackageItem(), name_, category);
+  if (!type || !accept(type.Get())) return false;
+  SetElement(type);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return HasElement();
 }

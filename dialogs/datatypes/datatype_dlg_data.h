@@ -70,6 +70,12 @@ class VDataTypeDlgData : public VDialogData {
   static constexpr const char* kCompuMethodFolder = "DataTypeSemantics";
   static constexpr const char* kUnitFolder = "DataTypeUnits";
 
+ protected:
+  // Makes the model type of a new dialog data: an application data type of the category in the
+  // data's package, which the data takes with its key when `accept` takes it. False when no
+  // type was made or `accept` refused it.
+  bool CreateAppDataType(int category, const VElementCheck& accept);
+
  private:
   VSmartPtr<VDataItem> DefaultPackageItem(const char* folder) const;
   QString DefaultPackagePath(const char* folder) const;

@@ -7,9 +7,6 @@
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/framework/dialog_strings.h"
 
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 
 namespace {

@@ -3,28 +3,21 @@
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/select_dialog.h"
 #include "ui/ui_strings.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_load.h"
 
 using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
-using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 
 ComPtr<IElement> VPrimitiveAppDlgData::Content() const {
-  if (!GetDataTypeObject()) return nullptr;
-  ComPtr<IElement> content;
-  const HRESULT hr = bo::GetDetail(GetElement().Get(), &content);
-  if (hr == E_NOINTERFACE) return nullptr;
-  ThrowIfFailed(hr);
-  if (!content || !bo::AnswersRole(content.Get(), ContentRole())) return nullptr;
-  return content;
+  return GetDataTypeObject() ? agg::DetailInRole(GetElement().Get(), ContentRole()) : nullptr;
 }
 
 QString VPrimitiveAppDlgData::GetToolTipText(int, int controlId) const {
@@ -48,14 +41,11 @@ QString VPrimitiveAppDlgData::ReferenceToolTip(int labelId, const VSmartPtr<VDat
 }
 
 bool VPrimitiveAppDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  ComPtr<IElement> content = Content();
-  if (!content) return false;
-  vfields::LoadAll(ContentFields(), content.Get());
-  invalidValue_.Load(GetElement().Get());
-  return LoadOwn(content.Get());
+  return LoadFromElement(*this, complete, [this] { return Content(); }, [this](IElement* content) {
+    vfields::LoadAll(ContentFields(), content);
+    invalidValue_.Load(GetElement().Get());
+    return LoadOwn(content);
+  });
 }
 
 int VPrimitiveAppDlgData::Validate() {

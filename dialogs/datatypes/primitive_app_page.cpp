@@ -17,9 +17,6 @@
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
 
 VPrimitiveAppPropPage::VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int templateId,
                                              std::span<const VControlSpec> controls, int nameEdit)

@@ -15,12 +15,12 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/framework/description_page.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_load.h"
+#include "dialogs/framework/rename_checks.h"
 
-using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
@@ -75,12 +75,13 @@ void VRecordElementAppDlgData::BindFields() {
 }
 
 bool VRecordElementAppDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  if (!bo::Answers<mr::objsrv::IRecordElement>(GetElement().Get())) return false;
-  LoadFields(GetElement().Get());
-  return true;
+  const auto recordElement = [this] {
+    return bo::Answers<mr::objsrv::IRecordElement>(GetElement().Get()) ? GetElement() : nullptr;
+  };
+  return LoadFromElement(*this, complete, recordElement, [this](IElement* element) {
+    LoadFields(element);
+    return true;
+  });
 }
 
 int VRecordElementAppDlgData::Validate() {
@@ -139,14 +140,12 @@ VRecordAppDlgData::VRecordAppDlgData(const VRecordAppDlgData& other)
 }
 
 bool VRecordAppDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  IElement* record = GetElement().Get();
-  if (!RecordDetail(record)) return false;
-  LoadFields(record);
-  elements.Load(this, record, !IsReadOnly());
-  return true;
+  const auto record = [this] { return RecordDetail(GetElement().Get()) ? GetElement() : nullptr; };
+  return LoadFromElement(*this, complete, record, [this](IElement* e) {
+    LoadFields(e);
+    elements.Load(this, e, !IsReadOnly());
+    return true;
+  });
 }
 
 int VRecordAppDlgData::Validate() {
@@ -154,9 +153,7 @@ int VRecordAppDlgData::Validate() {
 }
 
 void VRecordAppDlgData::StoreName() {
-  const QStringList readOnly = ReadOnlyReferrerPaths();
-  if (!readOnly.isEmpty())
-    throw mr::com::ComError(MR_E_READ_ONLY, ReadOnlyReferencesText(GetName(), readOnly));
+  RefuseRenameUnderReadOnlyReferrers(*this);
   VDialogData::StoreName();
 }
 
@@ -233,22 +230,7 @@ VRecordElementAppPropPage::VRecordElementAppPropPage(VNotifyParent* owner)
 }
 
 VRecordElementAppNestedPropSheet::VRecordElementAppNestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner),
-      page_(new VRecordElementAppPropPage(owner)),
-      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
-  AddPages();
-}
-
-void VRecordElementAppNestedPropSheet::AddPages() {
-  AddNestedPage(page_);
-  AddNestedPage(description_);
-}
-
-bool VRecordElementAppNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
-}
+    : VElementNestedSheetOf(owner, new VRecordElementAppPropPage(owner), true) {}
 
 // --- element list page -------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
+#include "dialogs/framework/element_nested_sheet.h"
 
 class VRecordAppDlgData;
 
@@ -106,18 +107,11 @@ class VRecordElementAppPropPage : public VTypedNestedPage<VRecordElementAppDlgDa
   explicit VRecordElementAppPropPage(VNotifyParent* owner);
 };
 
-class VRecordElementAppNestedPropSheet : public VMerovanDataNestedPropSheet {
+// The element's page and its description page.
+class VRecordElementAppNestedPropSheet : public VElementNestedSheetOf<VRecordElementAppPropPage> {
   Q_OBJECT
  public:
   explicit VRecordElementAppNestedPropSheet(VNotifyParent* owner);
-  bool RemoveAllPages() override;
-  VRecordElementAppPropPage* ElementPage() const { return page_; }
-
- private:
-  void AddPages();
-  // The sheet owns its pages; a rebuild takes them out and puts them back.
-  VRecordElementAppPropPage* page_;
-  VMerovanDataNestedPropPage* description_;
 };
 
 // "Record Elements" (14453): the list of elements beside the nested sheet of the selected one.

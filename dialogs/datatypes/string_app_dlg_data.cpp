@@ -14,11 +14,11 @@
 #include "dialogs/framework/dialog_element_lists.h"
 #include "util/format.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/element_load.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
-using mr::objsrv::IBaseType;
-using mr::objsrv::ICompuMethod;
 using mr::objsrv::IElement;
 using mr::objsrv::IStringDetail;
 using mr::objsrv::Prop;
@@ -26,8 +26,7 @@ using mr::objsrv::Prop;
 namespace {
 
 int ReadInt(IElement* e, Prop p) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
+  const QVariant v = ReadPropertyValue(e, p);
   return v.isNull() ? 0 : v.toInt();
 }
 
@@ -87,14 +86,11 @@ VDialogData::ElementPtr VStringAppDlgData::GetStringContent() const {
 }
 
 bool VStringAppDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  const ElementPtr content = GetStringContent();
-  if (!content) return false;
-  vfields::LoadAll(ContentFields(), content.Get());
-  invalidValue.Load(GetElement().Get());
-  return true;
+  return LoadFromElement(*this, complete, [this] { return GetStringContent(); }, [this](IElement* content) {
+    vfields::LoadAll(ContentFields(), content);
+    invalidValue.Load(GetElement().Get());
+    return true;
+  });
 }
 
 int VStringAppDlgData::Validate() {

@@ -16,8 +16,6 @@
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
 using DStringAppSheet = VStringAppDlgData;
 using PStringAppSheet = VStringAppPropPage;
 

@@ -17,3 +17,9 @@ mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* hold
 bool SameElementObject(mr::objsrv::IElement* a, mr::objsrv::IElement* b) {
   return a == b || (a && b && ModelObjectEqual(a, b));
 }
+
+QVariant ReadPropertyValue(mr::objsrv::IElement* e, mr::objsrv::Prop p) {
+  QVariant v;
+  mr::com::ThrowIfFailed(e->GetProperty(p, &v));
+  return v;
+}

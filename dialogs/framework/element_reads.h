@@ -1,5 +1,6 @@
 #pragma once
 // Reads of model elements that the dialog data of many kinds make alike.
+#include <QVariant>
 #include <initializer_list>
 
 #include "platform/com/comptr.h"
@@ -12,3 +13,5 @@ mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* hold
                                                        std::initializer_list<HRESULT> alsoNone = {});
 // Whether both name the same model object (both none too).
 bool SameElementObject(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
+// A property's value as the element holds it (null when it leaves it out); a failed read raises.
+QVariant ReadPropertyValue(mr::objsrv::IElement* e, mr::objsrv::Prop p);

@@ -7,9 +7,6 @@
 #include "dialogs/impltypes/impltype_strings.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
 using mr::objsrv::kind::kAddressingMethod;
 
 namespace {

@@ -71,16 +71,19 @@ VDataReferenceDlgData::VDataReferenceDlgData(const VDataReferenceDlgData& other)
 }
 
 void VDataReferenceDlgData::BindFields() {
-  symbolShortName.Bind(kShortNameEdit);
-  codeSymbol.Bind(kCodeSymbolEdit);
-  nativeTypeQualifier.Bind(kNativeQualifierEdit);
-  typeEmitter.Bind(kTypeEmitterEdit);
+  BindSymbolFields(Form().controls, kNativeQualifierEdit);
   targetKind.ShowAsRadios(kTargetKindRadios);
   voidTarget.SetCandidates(&CollectBaseTypeTargets);
   typeTarget.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
 
-std::span<const VImplReferenceRow> VDataReferenceDlgData::ReferenceRows() const { return kDataRefReferences; }
+const VImplKindForm& VDataReferenceDlgData::Form() const {
+  using D = VDataReferenceDlgData;
+  static constexpr VImplKindForm kForm{DataTypeCategory::kDataReference, mr::objsrv::IDataReferenceDetail::kIid, "DataRef",
+                                       {D::kNameEdit, D::kShortNameEdit, D::kCodeSymbolEdit, D::kTypeEmitterEdit},
+                                       kDataRefReferences};
+  return kForm;
+}
 
 std::vector<VBoundField*> VDataReferenceDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol, &nativeTypeQualifier, &typeEmitter,
@@ -175,10 +178,3 @@ bool VDataReferencePropPage::CreateReference(int editId) {
   OnControlChanged();
   return true;
 }
-
-VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VDataReferenceDlgData(config)), &PageOf<VDataReferencePropPage>,
-                         parent) {}
-
-VDataReferencePropSheet::VDataReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &PageOf<VDataReferencePropPage>, parent) {}

@@ -33,14 +33,7 @@ class VDataReferenceDlgData : public VDlgDataOf<VDataReferenceDlgData, VImplType
   explicit VDataReferenceDlgData(const VSmartPtr<VDialogConfig>& config);
   VDataReferenceDlgData(const VDataReferenceDlgData& other);
 
-  int Category() const override { return DataTypeCategory::kDataReference; }
-  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IDataReferenceDetail::kIid; }
-  const char* KindWord() const override { return "DataRef"; }
-  int NameControl() const override { return kNameEdit; }
-  int ShortNameControl() const override { return kShortNameEdit; }
-  int CodeSymbolControl() const override { return kCodeSymbolEdit; }
-  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
-  std::span<const VImplReferenceRow> ReferenceRows() const override;
+  const VImplKindForm& Form() const override;
   std::vector<VBoundField*> BoundFields() override;
 
   // Void base types: the encoding VOID and the native declaration "void" in any letter case.
@@ -86,9 +79,8 @@ class VDataReferencePropPage : public VTypedPage<VDataReferenceDlgData> {
   // The target kind the radio buttons show: true for a void base type.
 };
 
-class VDataReferencePropSheet : public VImplTypePropSheet {
+class VDataReferencePropSheet : public VImplTypeSheetOf<VDataReferenceDlgData, VDataReferencePropPage> {
   Q_OBJECT
  public:
-  explicit VDataReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  VDataReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+  using VImplTypeSheetOf::VImplTypeSheetOf;
 };

@@ -134,6 +134,14 @@ bool StoreElementType(VDialogData* elementType, IElement* element, int kindPosit
 
 VArrayImplDlgData::VArrayImplDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataOf(config) { BindFields(); }
 
+const VImplKindForm& VArrayImplDlgData::Form() const {
+  static constexpr VImplKindForm kForm{DataTypeCategory::kImplementationArray,
+                                       mr::objsrv::IImplementationArrayDetail::kIid, "Array",
+                                       {kNameEdit, kShortNameEdit, kCodeSymbolEdit, kTypeEmitterEdit}, {}, false,
+                                       kDisplayFormatEdit};
+  return kForm;
+}
+
 VArrayImplDlgData::VArrayImplDlgData(const VArrayImplDlgData& other)
     : VDlgDataOf(other),
       elementName(other.elementName),
@@ -150,10 +158,7 @@ void VArrayImplDlgData::BindFields() {
   // array that has one already.
   elementKind.SetIndeterminate(elementType_ < 0);
   elementKind.Offer(kDataReferenceKind, elementType_ == kDataReferenceKind);
-  symbolShortName.Bind(kShortNameEdit);
-  codeSymbol.Bind(kCodeSymbolEdit);
-  nativeTypeQualifier.Bind(kNativeQualifierEdit);
-  typeEmitter.Bind(kTypeEmitterEdit);
+  BindSymbolFields(Form().controls, kNativeQualifierEdit);
   displayFormat.LeaveOutWhenEmpty();
 }
 
@@ -319,9 +324,3 @@ void VArrayImplPropPage::OnElementTypeProperties() {
   UpdateElementTypeText();
   if (result == kModalOk) OnControlChanged();
 }
-
-VArrayImplPropSheet::VArrayImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VArrayImplDlgData(config)), &PageOf<VArrayImplPropPage>, parent) {}
-
-VArrayImplPropSheet::VArrayImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &PageOf<VArrayImplPropPage>, parent) {}

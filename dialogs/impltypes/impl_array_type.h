@@ -69,14 +69,7 @@ class VArrayImplDlgData : public VDlgDataOf<VArrayImplDlgData, VImplTypeDlgData,
 
   // A new array starts with a type reference element.
   bool Load(bool complete = true) override;
-  int Category() const override { return DataTypeCategory::kImplementationArray; }
-  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IImplementationArrayDetail::kIid; }
-  const char* KindWord() const override { return "Array"; }
-  int NameControl() const override { return kNameEdit; }
-  int ShortNameControl() const override { return kShortNameEdit; }
-  int CodeSymbolControl() const override { return kCodeSymbolEdit; }
-  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
-  int DisplayFormatControl() const override { return kDisplayFormatEdit; }
+  const VImplKindForm& Form() const override;
   std::vector<VBoundField*> BoundFields() override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
@@ -137,9 +130,8 @@ class VArrayImplPropPage : public VTypedPage<VArrayImplDlgData> {
   void UpdateElementTypeText();
 };
 
-class VArrayImplPropSheet : public VImplTypePropSheet {
+class VArrayImplPropSheet : public VImplTypeSheetOf<VArrayImplDlgData, VArrayImplPropPage> {
   Q_OBJECT
  public:
-  explicit VArrayImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  VArrayImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+  using VImplTypeSheetOf::VImplTypeSheetOf;
 };

@@ -13,14 +13,12 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/framework/description_page.h"
 #include "core/constants/patterns.h"
 #include "dialogs/framework/dialog_strings.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/impltypes/type_reference.h"
 
 using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
@@ -221,10 +219,7 @@ VCompositeImplDlgData::VCompositeImplDlgData(const VCompositeImplDlgData& other)
 }
 
 void VCompositeImplDlgData::BindFields() {
-  symbolShortName.Bind(kShortNameEdit);
-  codeSymbol.Bind(kCodeSymbolEdit);
-  nativeTypeQualifier.Bind(kNativeQualifierEdit);
-  typeEmitter.Bind(kTypeEmitterEdit);
+  BindSymbolFields(kNameControls, kNativeQualifierEdit);
 }
 
 bool VCompositeImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
@@ -273,6 +268,12 @@ VRecordImplDlgData::VRecordImplDlgData(const VRecordImplDlgData& other)
 QString VRecordImplDlgData::GetKindCaption() const { return LoadResourceString(kRecordCaption); }
 QString VRecordImplDlgData::MemberCaption() const { return LoadResourceString(kRecordElementCaption); }
 
+const VImplKindForm& VRecordImplDlgData::Form() const {
+  static constexpr VImplKindForm kForm{DataTypeCategory::kStructure, mr::objsrv::IStructureDetail::kIid, "Record",
+                                       kNameControls, {}, false, -1, ""};
+  return kForm;
+}
+
 std::vector<VBoundField*> VRecordImplDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol, &calibrationAccess, &sizeProfile, &nativeTypeQualifier, &typeEmitter};
 }
@@ -290,6 +291,12 @@ VUnionDlgData::VUnionDlgData(const VSmartPtr<VDialogConfig>& config) : VDlgDataO
 
 QString VUnionDlgData::GetKindCaption() const { return LoadResourceString(kUnionCaption); }
 QString VUnionDlgData::MemberCaption() const { return LoadResourceString(kUnionElementCaption); }
+
+const VImplKindForm& VUnionDlgData::Form() const {
+  static constexpr VImplKindForm kForm{DataTypeCategory::kUnion, mr::objsrv::IUnionDetail::kIid, "Union", kNameControls,
+                                       {}, false, -1, ""};
+  return kForm;
+}
 
 std::vector<VBoundField*> VUnionDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol, &calibrationAccess, &nativeTypeQualifier, &typeEmitter};
@@ -397,25 +404,6 @@ void VRecordElementImplPropPage::OnAnnotationChanged() {
 
 VUnionElementPropPage::VUnionElementPropPage(VNotifyParent* owner)
     : VCompositeElementImplPropPage(kTemplateId, kUnionElementPageControls, VUnionElementDlgData::kKindCombo, owner) {}
-
-VCompositeElementNestedPropSheet::VCompositeElementNestedPropSheet(VNotifyParent* owner,
-                                                                   VCompositeElementImplPropPage* page)
-    : VMerovanDataNestedPropSheet(owner),
-      page_(page),
-      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
-  AddPages();
-}
-
-void VCompositeElementNestedPropSheet::AddPages() {
-  AddNestedPage(page_);
-  AddNestedPage(description_);
-}
-
-bool VCompositeElementNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
-}
 
 VRecordElementImplNestedPropSheet::VRecordElementImplNestedPropSheet(VNotifyParent* owner)
     : VCompositeElementNestedPropSheet(owner, new VRecordElementImplPropPage(owner)) {}

@@ -15,6 +15,7 @@
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
 #include "platform/gui/report_list.h"
+#include "dialogs/framework/element_nested_sheet.h"
 
 inline constexpr VEnumEntry kSizeProfileValues[] = {
     {0, nullptr, "None"}, {1, nullptr, "Linear"}, {2, nullptr, "Square"}, {3, nullptr, "Rectangle"},
@@ -145,11 +146,8 @@ class VCompositeImplDlgData : public VImplTypeDlgData {
   virtual QString MemberBaseName() const = 0;
   virtual VCompositeElementImplDlgData* NewMember() = 0;
 
-  const char* BareEmbeddedName() const override { return ""; }
-  int NameControl() const override { return kNameEdit; }
-  int ShortNameControl() const override { return kShortNameEdit; }
-  int CodeSymbolControl() const override { return kCodeSymbolEdit; }
-  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
+  // The name-level controls a structure and a union share.
+  static constexpr VImplNameControls kNameControls{kNameEdit, kShortNameEdit, kCodeSymbolEdit, kTypeEmitterEdit};
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
   using Member = VSmartPtr<VCompositeElementImplDlgData>;
@@ -188,9 +186,7 @@ class VRecordImplDlgData : public VDlgDataOf<VRecordImplDlgData, VCompositeImplD
   QString MemberCaption() const override;
   QString MemberBaseName() const override { return QStringLiteral("RecordElement"); }
   VCompositeElementImplDlgData* NewMember() override { return new VRecordElementImplDlgData(this); }
-  int Category() const override { return DataTypeCategory::kStructure; }
-  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IStructureDetail::kIid; }
-  const char* KindWord() const override { return "Record"; }
+  const VImplKindForm& Form() const override;
   std::vector<VBoundField*> BoundFields() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
@@ -212,9 +208,7 @@ class VUnionDlgData : public VDlgDataOf<VUnionDlgData, VCompositeImplDlgData> {
   QString MemberCaption() const override;
   QString MemberBaseName() const override { return QStringLiteral("UnionElement"); }
   VCompositeElementImplDlgData* NewMember() override { return new VUnionElementDlgData(this); }
-  int Category() const override { return DataTypeCategory::kUnion; }
-  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IUnionDetail::kIid; }
-  const char* KindWord() const override { return "Union"; }
+  const VImplKindForm& Form() const override;
   std::vector<VBoundField*> BoundFields() override;
 
  protected:
@@ -285,17 +279,11 @@ class VUnionElementPropPage : public VCompositeElementImplPropPage {
 };
 
 // The nested sheet of the selected element: the element page and its description.
-class VCompositeElementNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VCompositeElementNestedPropSheet : public VElementNestedSheetOf<VCompositeElementImplPropPage> {
   Q_OBJECT
  public:
-  VCompositeElementNestedPropSheet(VNotifyParent* owner, VCompositeElementImplPropPage* page);
-  bool RemoveAllPages() override;
-  VCompositeElementImplPropPage* ElementPage() const { return page_; }
-
- private:
-  void AddPages();
-  VCompositeElementImplPropPage* page_;
-  VMerovanDataNestedPropPage* description_;
+  VCompositeElementNestedPropSheet(VNotifyParent* owner, VCompositeElementImplPropPage* page)
+      : VElementNestedSheetOf(owner, page, true) {}
 };
 
 class VRecordElementImplNestedPropSheet : public VCompositeElementNestedPropSheet {

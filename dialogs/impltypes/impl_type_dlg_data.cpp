@@ -1,5 +1,7 @@
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 
+#include <new>
+
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
 #include "core/constants/workspace_option_keys.h"
@@ -11,10 +13,10 @@
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "platform/com/comerror.h"
 #include "util/output_messages.h"
 
 using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
@@ -68,6 +70,19 @@ bool LeadsTo(IElement* from, IElement* target, ModelObjectSet& seen) {
   return false;
 }
 
+// A load or store that fails in the model or for want of memory shows why and fails.
+template <class Step>
+bool ReportingFailures(Step step) {
+  try {
+    return step();
+  } catch (const mr::com::ComError& e) {
+    ReportComError(e);
+  } catch (const std::bad_alloc&) {
+    ShowErrorMessage(19013);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ImplTypeLeadsTo(IElement* type, IElement* target) {
@@ -115,13 +130,7 @@ const QString& VImplTypeDlgData::GetName() const {
 }
 
 ComPtr<IElement> VImplTypeDlgData::Detail() const {
-  if (!HasElement()) return nullptr;
-  ComPtr<IElement> detail;
-  const HRESULT hr = bo::GetDetail(GetElement().Get(), &detail);
-  if (hr == E_NOINTERFACE) return nullptr;
-  ThrowIfFailed(hr);
-  if (!detail || !bo::AnswersRole(detail.Get(), DetailRole())) return nullptr;
-  return detail;
+  return HasElement() ? agg::DetailInRole(GetElement().Get(), DetailRole()) : nullptr;
 }
 
 ComPtr<IElement> VImplTypeDlgData::OutermostType() const {
@@ -141,19 +150,19 @@ bool VImplTypeDlgData::IsNameLevelControl(int controlId) const {
          controlId == TypeEmitterControl();
 }
 
+void VImplTypeDlgData::BindSymbolFields(const VImplNameControls& controls, int nativeQualifierEdit) {
+  symbolShortName.Bind(controls.shortName);
+  codeSymbol.Bind(controls.codeSymbol);
+  nativeTypeQualifier.Bind(nativeQualifierEdit);
+  typeEmitter.Bind(controls.typeEmitter);
+}
+
 bool VImplTypeDlgData::IsNameLevelField(const VBoundField* field) const {
   return field == &symbolShortName || field == &codeSymbol || field == &typeEmitter;
 }
 
 bool VImplTypeDlgData::Load(bool complete) {
-  try {
-    return LoadUnguarded(complete);
-  } catch (const mr::com::ComError& e) {
-    ReportComError(e);
-  } catch (const std::bad_alloc&) {
-    ShowErrorMessage(19013);
-  }
-  return false;
+  return ReportingFailures([&] { return LoadUnguarded(complete); });
 }
 
 bool VImplTypeDlgData::LoadUnguarded(bool complete) {
@@ -181,14 +190,7 @@ bool VImplTypeDlgData::CreateModelDataType() {
 }
 
 bool VImplTypeDlgData::Store(bool complete) {
-  try {
-    return StoreUnguarded(complete);
-  } catch (const mr::com::ComError& e) {
-    ReportComError(e);
-  } catch (const std::bad_alloc&) {
-    ShowErrorMessage(19013);
-  }
-  return false;
+  return ReportingFailures([&] { return StoreUnguarded(complete); });
 }
 
 bool VImplTypeDlgData::StoreUnguarded(bool complete) {

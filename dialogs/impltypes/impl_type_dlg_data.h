@@ -13,6 +13,7 @@
 
 #include "core/bo/data_type_categories.h"
 #include "core/object/dialog_config.h"
+#include "platform/com/iid.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
@@ -28,6 +29,31 @@ struct VImplReferenceRow {
   int labelId;
 };
 
+// The page's controls of the name, the symbol's two texts and the type emitter: the values an
+// embedded type never checks nor stores.
+struct VImplNameControls {
+  int name;
+  int shortName;
+  int codeSymbol;
+  int typeEmitter;
+};
+
+// What names a kind of implementation data type, one row per kind: the category code a new type
+// is created with, the role its category detail answers, the word of the derived name of an
+// embedded type ("Value", "TypeRef", ...), the page's name-level controls, its reference groups,
+// whether it has an invalid value, its display format edit (-1: none) and the name of an
+// embedded type without context text ("ElementType", or empty for structures and unions).
+struct VImplKindForm {
+  int category;
+  mr::com::Iid detailRole;
+  const char* kindWord;
+  VImplNameControls controls;
+  std::span<const VImplReferenceRow> referenceRows = {};
+  bool hasInvalidValue = false;
+  int displayFormatControl = -1;
+  const char* bareEmbeddedName = "ElementType";
+};
+
 class VImplTypeDlgData : public VDataTypeDlgData {
  public:
   explicit VImplTypeDlgData(const VSmartPtr<VDialogConfig>& config);
@@ -35,24 +61,19 @@ class VImplTypeDlgData : public VDataTypeDlgData {
   VImplTypeDlgData(const VImplTypeDlgData& other);
 
   // --- what a kind names ----------------------------------------------------------------------
-  // The category code a new type is created with.
-  virtual int Category() const = 0;
-  // The role its category detail answers.
-  virtual const mr::com::Iid& DetailRole() const = 0;
-  // The word of the derived name of an embedded type ("Value", "TypeRef", ...), and the name
-  // without context text ("ElementType", or empty for structures and unions).
-  virtual const char* KindWord() const = 0;
-  virtual const char* BareEmbeddedName() const { return "ElementType"; }
-  // The page's controls of the name, the symbol's two texts and the type emitter.
-  virtual int NameControl() const = 0;
-  virtual int ShortNameControl() const = 0;
-  virtual int CodeSymbolControl() const = 0;
-  virtual int TypeEmitterControl() const = 0;
-  // The page's reference groups.
-  virtual std::span<const VImplReferenceRow> ReferenceRows() const { return {}; }
-  // Whether the kind has an invalid value and a display format.
-  virtual bool HasInvalidValue() const { return false; }
-  virtual int DisplayFormatControl() const { return -1; }
+  // The kind's one row (see VImplKindForm), which the accessors below read.
+  virtual const VImplKindForm& Form() const = 0;
+  int Category() const { return Form().category; }
+  const mr::com::Iid& DetailRole() const { return Form().detailRole; }
+  const char* KindWord() const { return Form().kindWord; }
+  const char* BareEmbeddedName() const { return Form().bareEmbeddedName; }
+  int NameControl() const { return Form().controls.name; }
+  int ShortNameControl() const { return Form().controls.shortName; }
+  int CodeSymbolControl() const { return Form().controls.codeSymbol; }
+  int TypeEmitterControl() const { return Form().controls.typeEmitter; }
+  std::span<const VImplReferenceRow> ReferenceRows() const { return Form().referenceRows; }
+  bool HasInvalidValue() const { return Form().hasInvalidValue; }
+  int DisplayFormatControl() const { return Form().displayFormatControl; }
 
   // --- rules every kind shares --------------------------------------------------------------
   bool IsNew() const override;
@@ -81,13 +102,17 @@ class VImplTypeDlgData : public VDataTypeDlgData {
   void SetInvalidValue(const VSmartPtr<VDialogData>& value) { invalidValue_.Set(value); }
   VInvalidValueField& InvalidValueField() { return invalidValue_; }
 
-  // The symbol and the type emitter (on every kind); the kinds bind them to their controls.
+  // The symbol and the type emitter (on every kind); the kinds bind them to their controls
+  // (BindSymbolFields).
   VTextField symbolShortName{mr::objsrv::Prop::SymbolShortName};
   VTextField codeSymbol{mr::objsrv::Prop::CodeSymbol};
   VTextField nativeTypeQualifier{mr::objsrv::Prop::NativeTypeQualifier};
   VTextField typeEmitter{mr::objsrv::Prop::TypeEmitter};
 
  protected:
+  // Binds the symbol's texts and the type emitter to the kind's name-level controls and the
+  // native type qualifier to its edit.
+  void BindSymbolFields(const VImplNameControls& controls, int nativeQualifierEdit);
   // The kind's checks after the symbol checks, for embedded and stand-alone types alike
   // (-1 when they hold), and after the name checks.
   virtual int ValidateKind() { return -1; }

@@ -10,7 +10,6 @@
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/units/unit_strings.h"
 
-namespace kind = mr::objsrv::kind;
 
 namespace {
 
@@ -62,15 +61,18 @@ VNumericImplDlgData::VNumericImplDlgData(const VNumericImplDlgData& other)
 }
 
 void VNumericImplDlgData::BindFields() {
-  symbolShortName.Bind(kShortNameEdit);
-  codeSymbol.Bind(kCodeSymbolEdit);
-  nativeTypeQualifier.Bind(kNativeQualifierEdit);
-  typeEmitter.Bind(kTypeEmitterEdit);
+  BindSymbolFields(Form().controls, kNativeQualifierEdit);
   compuMethod.SetCandidates(&CollectTextTableCompuMethods);
   displayFormat.LeaveOutWhenEmpty();
 }
 
-std::span<const VImplReferenceRow> VNumericImplDlgData::ReferenceRows() const { return kValueReferences; }
+const VImplKindForm& VNumericImplDlgData::Form() const {
+  using D = VNumericImplDlgData;
+  static constexpr VImplKindForm kForm{DataTypeCategory::kImplementationValue, mr::objsrv::IImplementationValueDetail::kIid,
+                                       "Value", {D::kNameEdit, D::kShortNameEdit, D::kCodeSymbolEdit, D::kTypeEmitterEdit},
+                                       kValueReferences, true, D::kDisplayFormatEdit};
+  return kForm;
+}
 
 std::vector<VBoundField*> VNumericImplDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol,          &calibrationAccess, &nativeTypeQualifier,
@@ -129,10 +131,3 @@ void VImplTypePropSheet::NotifyStored() {
   if (impl && impl->IsEmbedded()) return;
   AnnounceNewElement(VDataManager::Wrap<VDataTypeDataItem>(GetDlgData()->GetElement().Get()));
 }
-
-VNumericImplPropSheet::VNumericImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VNumericImplDlgData(config)), &PageOf<VNumericImplPropPage>,
-                         parent) {}
-
-VNumericImplPropSheet::VNumericImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &PageOf<VNumericImplPropPage>, parent) {}

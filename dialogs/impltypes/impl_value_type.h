@@ -25,16 +25,7 @@ class VNumericImplDlgData : public VDlgDataOf<VNumericImplDlgData, VImplTypeDlgD
   explicit VNumericImplDlgData(const VSmartPtr<VDialogConfig>& config);
   VNumericImplDlgData(const VNumericImplDlgData& other);
 
-  int Category() const override { return DataTypeCategory::kImplementationValue; }
-  const mr::com::Iid& DetailRole() const override { return mr::objsrv::IImplementationValueDetail::kIid; }
-  const char* KindWord() const override { return "Value"; }
-  int NameControl() const override { return kNameEdit; }
-  int ShortNameControl() const override { return kShortNameEdit; }
-  int CodeSymbolControl() const override { return kCodeSymbolEdit; }
-  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
-  std::span<const VImplReferenceRow> ReferenceRows() const override;
-  bool HasInvalidValue() const override { return true; }
-  int DisplayFormatControl() const override { return kDisplayFormatEdit; }
+  const VImplKindForm& Form() const override;
   std::vector<VBoundField*> BoundFields() override;
 
   // Taken only for the codes 0 to 3.
@@ -80,10 +71,19 @@ class VImplTypePropSheet : public VMerovanDataPropSheet {
   void NotifyStored() override;
 };
 
-class VNumericImplPropSheet : public VImplTypePropSheet {
+// The sheet of one kind of implementation type, on a configuration (a type of a package) or on a
+// data its owner holds (an embedded element type); Page is the kind's page.
+template <class Data, class Page>
+class VImplTypeSheetOf : public VImplTypePropSheet {
+ public:
+  explicit VImplTypeSheetOf(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr)
+      : VImplTypePropSheet(VSmartPtr<VDialogData>(new Data(config)), &PageOf<Page>, parent) {}
+  VImplTypeSheetOf(const VSmartPtr<VDialogData>& data, QWidget* parent)
+      : VImplTypePropSheet(data, &PageOf<Page>, parent) {}
+};
+
+class VNumericImplPropSheet : public VImplTypeSheetOf<VNumericImplDlgData, VNumericImplPropPage> {
   Q_OBJECT
  public:
-  explicit VNumericImplPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  // On a value type that its owner holds (an embedded element type).
-  VNumericImplPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+  using VImplTypeSheetOf::VImplTypeSheetOf;
 };

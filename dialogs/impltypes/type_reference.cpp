@@ -12,7 +12,6 @@
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
 
 namespace {
 
@@ -60,15 +59,18 @@ VTypeReferenceDlgData::VTypeReferenceDlgData(const VTypeReferenceDlgData& other)
 }
 
 void VTypeReferenceDlgData::BindFields() {
-  symbolShortName.Bind(kShortNameEdit);
-  codeSymbol.Bind(kCodeValueEdit);
-  nativeTypeQualifier.Bind(kNativeQualifierEdit);
-  typeEmitter.Bind(kTypeEmitterEdit);
+  BindSymbolFields(Form().controls, kNativeQualifierEdit);
   compuMethod.SetCandidates(&CollectTextTableCompuMethods);
   dataType.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
 
-std::span<const VImplReferenceRow> VTypeReferenceDlgData::ReferenceRows() const { return kTypeRefReferences; }
+const VImplKindForm& VTypeReferenceDlgData::Form() const {
+  using D = VTypeReferenceDlgData;
+  static constexpr VImplKindForm kForm{DataTypeCategory::kTypeReference, mr::objsrv::ITypeReferenceDetail::kIid, "TypeRef",
+                                       {D::kNameEdit, D::kShortNameEdit, D::kCodeValueEdit, D::kTypeEmitterEdit},
+                                       kTypeRefReferences, true};
+  return kForm;
+}
 
 std::vector<VBoundField*> VTypeReferenceDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol, &nativeTypeQualifier, &typeEmitter, &dataType, &compuMethod, &dataConstraint,
@@ -185,10 +187,3 @@ bool VTypeReferencePropPage::CreateReferenceOf(int editId, unsigned command) {
   if (changed && editId == TR::kDataTypeEdit) RefreshInvalidValueGroup();
   return changed;
 }
-
-VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VImplTypePropSheet(VSmartPtr<VDialogData>(new VTypeReferenceDlgData(config)), &PageOf<VTypeReferencePropPage>,
-                         parent) {}
-
-VTypeReferencePropSheet::VTypeReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
-    : VImplTypePropSheet(data, &PageOf<VTypeReferencePropPage>, parent) {}

@@ -25,15 +25,7 @@ class VTypeReferenceDlgData : public VDlgDataOf<VTypeReferenceDlgData, VImplType
   explicit VTypeReferenceDlgData(const VSmartPtr<VDialogConfig>& config);
   VTypeReferenceDlgData(const VTypeReferenceDlgData& other);
 
-  int Category() const override { return DataTypeCategory::kTypeReference; }
-  const mr::com::Iid& DetailRole() const override { return mr::objsrv::ITypeReferenceDetail::kIid; }
-  const char* KindWord() const override { return "TypeRef"; }
-  int NameControl() const override { return kNameEdit; }
-  int ShortNameControl() const override { return kShortNameEdit; }
-  int CodeSymbolControl() const override { return kCodeValueEdit; }
-  int TypeEmitterControl() const override { return kTypeEmitterEdit; }
-  std::span<const VImplReferenceRow> ReferenceRows() const override;
-  bool HasInvalidValue() const override { return true; }
+  const VImplKindForm& Form() const override;
   std::vector<VBoundField*> BoundFields() override;
 
   // The implementation types the reference may name without a cycle.
@@ -73,9 +65,8 @@ class VTypeReferencePropPage : public VTypedPage<VTypeReferenceDlgData> {
   VInvalidValueCtrlGroup group_;
 };
 
-class VTypeReferencePropSheet : public VImplTypePropSheet {
+class VTypeReferencePropSheet : public VImplTypeSheetOf<VTypeReferenceDlgData, VTypeReferencePropPage> {
   Q_OBJECT
  public:
-  explicit VTypeReferencePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  VTypeReferencePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent);
+  using VImplTypeSheetOf::VImplTypeSheetOf;
 };

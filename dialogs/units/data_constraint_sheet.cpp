@@ -9,6 +9,8 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/number_edits.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/element_load.h"
 
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IDataConstraint;
@@ -73,15 +75,10 @@ constexpr RangeProps kInternalProps{
 
 // A flag of the model; an absent value is the AUTOSAR default given.
 bool ReadFlag(IElement* e, Prop p, bool absent) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
+  const QVariant v = ReadPropertyValue(e, p);
   return v.isNull() ? absent : v.toBool();
 }
-QString ReadText(IElement* e, Prop p) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
-  return v.toString();
-}
+QString ReadText(IElement* e, Prop p) { return ReadPropertyValue(e, p).toString(); }
 // Writes a flag that differs from the model's.
 void StoreFlag(IElement* e, Prop p, bool value, bool absent) {
   if (ReadFlag(e, p, absent) != value) ThrowIfFailed(e->SetProperty(p, value));
@@ -144,26 +141,22 @@ std::vector<VBoundField*> VDataConstrDlgData::BoundFields() {
 }
 
 VDialogData::ElementPtr VDataConstrDlgData::GetDataConstraintObject() const {
-  if (!HasElement()) return nullptr;
-  return GetElement().As<IDataConstraint>() ? GetElement() : nullptr;
+  return ElementAnswering<IDataConstraint>(*this);
 }
 
 bool VDataConstrDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  const ElementPtr c = GetDataConstraintObject();
-  if (!c) return false;
-  for (VConstraintRangeFields* range : {&physical, &internal}) {
-    // A limit the model leaves out shows no text and is not infinite.
-    for (VConstraintLimitFields* limit : {&range->lower, &range->upper}) {
-      limit->text = QString();
-      limit->infinite = false;
+  return LoadFromElement(*this, complete, [this] { return GetDataConstraintObject(); }, [this](IElement* c) {
+    for (VConstraintRangeFields* range : {&physical, &internal}) {
+      // A limit the model leaves out shows no text and is not infinite.
+      for (VConstraintLimitFields* limit : {&range->lower, &range->upper}) {
+        limit->text = QString();
+        limit->infinite = false;
+      }
+      range->specified = false;
     }
-    range->specified = false;
-  }
-  LoadFields(c.Get());
-  return true;
+    LoadFields(c);
+    return true;
+  });
 }
 
 int VDataConstrDlgData::ValidateRange(const VConstraintRangeFields& range, int lowerControl, int upperControl) {

@@ -7,9 +7,8 @@
 #include "dialogs/framework/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/double_exchange.h"
+#include "dialogs/framework/element_load.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::IUnit;
 
@@ -33,19 +32,13 @@ constexpr int kUnitNumberTextLength = 64;
 
 }  // namespace
 
-VDialogData::ElementPtr VUnitDlgData::GetUnitObject() const {
-  if (!HasElement()) return nullptr;
-  return GetElement().As<IUnit>() ? GetElement() : nullptr;
-}
+VDialogData::ElementPtr VUnitDlgData::GetUnitObject() const { return ElementAnswering<IUnit>(*this); }
 
 bool VUnitDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  VDialogData::Load(complete);
-  if (!HasElement()) return true;
-  const ElementPtr unit = GetUnitObject();
-  if (!unit) return false;
-  LoadFields(unit.Get());
-  return true;
+  return LoadFromElement(*this, complete, [this] { return GetUnitObject(); }, [this](IElement* unit) {
+    LoadFields(unit);
+    return true;
+  });
 }
 
 int VUnitDlgData::Validate() {
