@@ -140,19 +140,12 @@ VInPlaceEdit::VInPlaceEdit(int row, int column, const QString& text, bool commit
 bool VInPlaceEdit::event(QEvent* e) { return ClaimInPlaceEditKeys(e) || VMaskedControlImpl::event(e); }
 
 void VInPlaceEdit::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      cancelled_ = true;
-      Finish();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Finish();
-      return;
-    default:
-      VMaskedControlImpl::keyPressEvent(event);
-      AutoSize();
+  if (IsInPlaceEditEndKey(event, &cancelled_)) {
+    Finish();
+    return;
   }
+  VMaskedControlImpl::keyPressEvent(event);
+  AutoSize();
 }
 
 void VInPlaceEdit::focusOutEvent(QFocusEvent* event) {

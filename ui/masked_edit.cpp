@@ -24,6 +24,19 @@ bool ClaimInPlaceEditKeys(QEvent* e) {
   return false;
 }
 
+bool IsInPlaceEditEndKey(const QKeyEvent* event, bool* cancelled) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      *cancelled = true;
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return true;
+    default:
+      return false;
+  }
+}
+
 const QString VMaskedControlImpl::kDefaultAllowed = kNameCharacters;
 
 void InitIdentifierEdit(int mode, QLineEdit* edit) {

@@ -9,11 +9,16 @@
 #include <functional>
 
 class QEvent;
+class QKeyEvent;
 
 // An in-place cell edit keeps Enter, Escape, Delete and the control keys for itself instead of
 // letting the dialog's shortcuts take them: true when the event is such a shortcut override,
 // which is then accepted.
 bool ClaimInPlaceEditKeys(QEvent* e);
+// The keys that end an in-place edit: Escape cancels it (sets *cancelled), Return and Enter
+// commit it. True when the key is one of them, so the caller finishes the edit; other keys are
+// the caller's to handle.
+bool IsInPlaceEditEndKey(const QKeyEvent* event, bool* cancelled);
 
 class VMaskedControlImpl : public QLineEdit {
   Q_OBJECT

@@ -143,21 +143,13 @@ CListEditCtrl::CListEditCtrl(CTreeGridCtrl* grid, int row, int column, const QSt
 bool CListEditCtrl::event(QEvent* e) { return ClaimInPlaceEditKeys(e) || VMaskedControlImpl::event(e); }
 
 void CListEditCtrl::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      cancelled_ = true;
-      Finish();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Finish();
-      return;
-    default: {
-      const bool paste = event->matches(QKeySequence::Paste);
-      VMaskedControlImpl::keyPressEvent(event);
-      if (!paste) WidenToFit(text());
-    }
+  if (IsInPlaceEditEndKey(event, &cancelled_)) {
+    Finish();
+    return;
   }
+  const bool paste = event->matches(QKeySequence::Paste);
+  VMaskedControlImpl::keyPressEvent(event);
+  if (!paste) WidenToFit(text());
 }
 
 void CListEditCtrl::WidenToFit(const QString& t) {
@@ -193,18 +185,11 @@ CComboInListView::CComboInListView(CTreeGridCtrl* grid, int row, int column, con
 }
 
 void CComboInListView::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      cancelled_ = true;
-      Finish();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Finish();
-      return;
-    default:
-      QComboBox::keyPressEvent(event);
+  if (IsInPlaceEditEndKey(event, &cancelled_)) {
+    Finish();
+    return;
   }
+  QComboBox::keyPressEvent(event);
 }
 
 void CComboInListView::showPopup() {
