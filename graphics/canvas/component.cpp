@@ -396,6 +396,39 @@ QRect ScaleRect(const QRect& r, double sx, double sy, QPointF a) {
 template <class T>
 ArchiveObject* MakeCanvasObject() { return new T(); }
 
+// A shape's record (version 1): `store` writes its fields inside the record's frame, `read`
+// reads them back in the same order.
+template <class Store, class Read>
+void SerializeRecord(Archive& ar, Store store, Read read) {
+  if (ar.IsStoring()) {
+    const qsizetype mark = ar.BeginRecord(1);
+    store();
+    ar.EndRecord(mark);
+    return;
+  }
+  ar.BeginReadRecord(1);
+  read();
+  ar.EndReadRecord();
+}
+
+// A point list: its count, then x and y of each point.
+void WritePoints(Archive& ar, const QPolygon& points) {
+  ar.WriteInt32(static_cast<std::int32_t>(points.size()));
+  for (const QPoint& p : points) {
+    ar.WriteInt32(p.x());
+    ar.WriteInt32(p.y());
+  }
+}
+QPolygon ReadPoints(Archive& ar) {
+  const std::int32_t n = ar.ReadCount(8);
+  QPolygon points(n);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const int x = ar.ReadInt32();
+    points[i] = QPoint(x, ar.ReadInt32());
+  }
+  return points;
+}
+
 const ClassInfo kCanvasRectClass{"CanvasRect", 1, false, &MakeCanvasObject<RectShape>};
 const ClassInfo kCanvasEllipseClass{"CanvasEllipse", 1, false, &MakeCanvasObject<EllipseShape>};
 const ClassInfo kCanvasCurveClass{"CanvasCurve", 1, false, &MakeCanvasObject<CurveShape>};
@@ -441,17 +474,16 @@ void InitCanvasClasses() {
 void RectShape::ScaleOwn(double sx, double sy, QPointF anchor) { rect = ScaleRect(rect, sx, sy, anchor); }
 
 void RectShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
-    SerializeComponent(ar);
-    ar.WriteRect(rect);
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  SerializeComponent(ar);
-  rect = ar.ReadRect();
-  ar.EndReadRecord();
+  SerializeRecord(
+      ar,
+      [&] {
+        SerializeComponent(ar);
+        ar.WriteRect(rect);
+      },
+      [&] {
+        SerializeComponent(ar);
+        rect = ar.ReadRect();
+      });
 }
 
 void RectShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -461,17 +493,16 @@ void RectShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 }
 
 void ImageShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
-    RectShape::Serialize(ar);
-    ar.WriteInt32(imageId);
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  RectShape::Serialize(ar);
-  imageId = ar.ReadInt32();
-  ar.EndReadRecord();
+  SerializeRecord(
+      ar,
+      [&] {
+        RectShape::Serialize(ar);
+        ar.WriteInt32(imageId);
+      },
+      [&] {
+        RectShape::Serialize(ar);
+        imageId = ar.ReadInt32();
+      });
 }
 
 QSvgRenderer* ImageShape::Picture(int imageId) {
@@ -521,26 +552,16 @@ void LineShape::ScaleOwn(double sx, double sy, QPointF anchor) {
 }
 
 void LineShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
-    SerializeComponent(ar);
-    ar.WriteInt32(static_cast<std::int32_t>(points.size()));
-    for (const QPoint& p : points) {
-      ar.WriteInt32(p.x());
-      ar.WriteInt32(p.y());
-    }
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  SerializeComponent(ar);
-  const std::int32_t n = ar.ReadCount(8);
-  points.resize(n);
-  for (std::int32_t i = 0; i < n; ++i) {
-    const int x = ar.ReadInt32();
-    points[i] = QPoint(x, ar.ReadInt32());
-  }
-  ar.EndReadRecord();
+  SerializeRecord(
+      ar,
+      [&] {
+        SerializeComponent(ar);
+        WritePoints(ar, points);
+      },
+      [&] {
+        SerializeComponent(ar);
+        points = ReadPoints(ar);
+      });
 }
 
 void LineShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -555,17 +576,16 @@ void PolygonShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
 }
 
 void TextShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
-    RectShape::Serialize(ar);
-    ar.WriteString(text);
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  RectShape::Serialize(ar);
-  text = ar.ReadString();
-  ar.EndReadRecord();
+  SerializeRecord(
+      ar,
+      [&] {
+        RectShape::Serialize(ar);
+        ar.WriteString(text);
+      },
+      [&] {
+        RectShape::Serialize(ar);
+        text = ar.ReadString();
+      });
 }
 
 void TextShape::KeepClearOf(const QRect& picture) {
@@ -635,21 +655,20 @@ void PortShape::ScaleOwn(double sx, double sy, QPointF anchor) {
 }
 
 void PortShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
-    SerializeComponent(ar);
-    ar.WriteInt32(location.x());
-    ar.WriteInt32(location.y());
-    ar.WriteInt32(exitSide);
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  SerializeComponent(ar);
-  const int x = ar.ReadInt32();
-  location = QPoint(x, ar.ReadInt32());
-  exitSide = ar.ReadInt32();
-  ar.EndReadRecord();
+  SerializeRecord(
+      ar,
+      [&] {
+        SerializeComponent(ar);
+        ar.WriteInt32(location.x());
+        ar.WriteInt32(location.y());
+        ar.WriteInt32(exitSide);
+      },
+      [&] {
+        SerializeComponent(ar);
+        const int x = ar.ReadInt32();
+        location = QPoint(x, ar.ReadInt32());
+        exitSide = ar.ReadInt32();
+      });
 }
 
 std::vector<PortShape*> SymbolComponent::Ports() const {
@@ -674,26 +693,16 @@ int LinkShape::RouteBetweenPorts(PortShape* source, PortShape* target) {
 }
 
 void LinkShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
-    ar.WriteInt32(static_cast<std::int32_t>(vertices.size()));
-    for (const QPoint& p : vertices) {
-      ar.WriteInt32(p.x());
-      ar.WriteInt32(p.y());
-    }
-    props.Serialize(ar);
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  const std::int32_t n = ar.ReadCount(8);
-  vertices.resize(n);
-  for (std::int32_t i = 0; i < n; ++i) {
-    const int x = ar.ReadInt32();
-    vertices[i] = QPoint(x, ar.ReadInt32());
-  }
-  props.Serialize(ar);
-  ar.EndReadRecord();
+  SerializeRecord(
+      ar,
+      [&] {
+        WritePoints(ar, vertices);
+        props.Serialize(ar);
+      },
+      [&] {
+        vertices = ReadPoints(ar);
+        props.Serialize(ar);
+      });
 }
 
 int OrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target) {
@@ -710,12 +719,7 @@ int OrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target)
 }
 
 void EndPoint::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    ar.EndRecord(ar.BeginRecord(1));
-    return;
-  }
-  ar.BeginReadRecord(1);
-  ar.EndReadRecord();
+  SerializeRecord(ar, [] {}, [] {});
 }
 
 LinkComponent::LinkComponent() : shape_(std::make_unique<LinkShape>()) {
@@ -788,31 +792,30 @@ void LinkComponent::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
 }
 
 void LinkComponent::SerializeLink(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
-    SerializeComponent(ar);
-    ar.WriteObject(shape_.get());
-    ar.WriteObject(source_);
-    ar.WriteObject(target_);
-    ar.WriteObject(ends_[0].get());
-    ar.WriteObject(ends_[1].get());
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  SerializeComponent(ar);
-  LinkShape* shape = ar.ReadObjectAs<LinkShape>();
-  if (!shape || shape->IsOwned()) throw ArchiveError("a link needs a shape of its own");
-  SetShape(std::unique_ptr<LinkShape>(shape));
-  AttachSource(ar.ReadObjectAs<PortShape>());
-  AttachTarget(ar.ReadObjectAs<PortShape>());
-  for (auto& e : ends_) {
-    EndPoint* p = ar.ReadObjectAs<EndPoint>();
-    if (p && p->IsOwned()) throw ArchiveError("end point stored twice");
-    if (p) p->SetOwned(true);
-    e.reset(p);
-  }
-  ar.EndReadRecord();
+  SerializeRecord(
+      ar,
+      [&] {
+        SerializeComponent(ar);
+        ar.WriteObject(shape_.get());
+        ar.WriteObject(source_);
+        ar.WriteObject(target_);
+        ar.WriteObject(ends_[0].get());
+        ar.WriteObject(ends_[1].get());
+      },
+      [&] {
+        SerializeComponent(ar);
+        LinkShape* shape = ar.ReadObjectAs<LinkShape>();
+        if (!shape || shape->IsOwned()) throw ArchiveError("a link needs a shape of its own");
+        SetShape(std::unique_ptr<LinkShape>(shape));
+        AttachSource(ar.ReadObjectAs<PortShape>());
+        AttachTarget(ar.ReadObjectAs<PortShape>());
+        for (auto& e : ends_) {
+          EndPoint* p = ar.ReadObjectAs<EndPoint>();
+          if (p && p->IsOwned()) throw ArchiveError("end point stored twice");
+          if (p) p->SetOwned(true);
+          e.reset(p);
+        }
+      });
 }
 
 }  // namespace mr::canvas
