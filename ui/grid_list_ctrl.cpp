@@ -124,12 +124,9 @@ void VGridListCtrl::wheelEvent(QWheelEvent* event) {
 
 VInPlaceEdit::VInPlaceEdit(int row, int column, const QString& text, bool commitOnlyToList, QWidget* list,
                            Report report)
-    : VMaskedControlImpl(256, list ? static_cast<QAbstractItemView*>(list)->viewport() : nullptr),
+    : VInPlaceTextEdit(256, list ? static_cast<QAbstractItemView*>(list)->viewport() : nullptr, row, column, text),
       list_(list),
       report_(std::move(report)),
-      row_(row),
-      column_(column),
-      initial_(text),
       commitOnlyToList_(commitOnlyToList) {
   setObjectName(QString::number(kInPlaceEditId));
   if (list) setFont(list->font());
@@ -137,25 +134,8 @@ VInPlaceEdit::VInPlaceEdit(int row, int column, const QString& text, bool commit
   selectAll();
 }
 
-bool VInPlaceEdit::event(QEvent* e) { return ClaimInPlaceEditKeys(e) || VMaskedControlImpl::event(e); }
-
-void VInPlaceEdit::keyPressEvent(QKeyEvent* event) {
-  if (IsInPlaceEditEndKey(event, &cancelled_)) {
-    Finish();
-    return;
-  }
-  VMaskedControlImpl::keyPressEvent(event);
-  AutoSize();
-}
-
-void VInPlaceEdit::focusOutEvent(QFocusEvent* event) {
-  VMaskedControlImpl::focusOutEvent(event);
-  Finish();
-}
-
 void VInPlaceEdit::Finish() {
-  if (reported_) return;
-  reported_ = true;
+  if (!TakeFinish()) return;
   std::optional<QString> result;
   const QWidget* focus = QApplication::focusWidget();
   const bool toList = !focus || focus == list_ || focus == this;

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
+#include <utility>
+
 #include "core/constants/patterns.h"
 #include "core/constants/text_constants.h"
 #include "ui/ui_strings.h"
@@ -36,6 +38,28 @@ bool IsInPlaceEditEndKey(const QKeyEvent* event, bool* cancelled) {
       return false;
   }
 }
+
+VInPlaceTextEdit::VInPlaceTextEdit(int maxLength, QWidget* parent, int row, int column, const QString& text)
+    : VMaskedControlImpl(maxLength, parent), row_(row), column_(column), initial_(text) {}
+
+bool VInPlaceTextEdit::event(QEvent* e) { return ClaimInPlaceEditKeys(e) || VMaskedControlImpl::event(e); }
+
+void VInPlaceTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (IsInPlaceEditEndKey(event, &cancelled_)) {
+    Finish();
+    return;
+  }
+  const bool paste = event->matches(QKeySequence::Paste);
+  VMaskedControlImpl::keyPressEvent(event);
+  AfterKey(paste);
+}
+
+void VInPlaceTextEdit::focusOutEvent(QFocusEvent* event) {
+  VMaskedControlImpl::focusOutEvent(event);
+  Finish();
+}
+
+bool VInPlaceTextEdit::TakeFinish() { return !std::exchange(reported_, true); }
 
 const QString VMaskedControlImpl::kDefaultAllowed = kNameCharacters;
 

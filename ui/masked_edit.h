@@ -72,6 +72,33 @@ class VMaskedControlImpl : public QLineEdit {
   QMap<QChar, int> limits_;
 };
 
+// A cell's in-place text edit: Escape cancels it; Return, Enter and the loss of the focus end it.
+// The derived edit's Finish reports the outcome to its list, once (see TakeFinish).
+class VInPlaceTextEdit : public VMaskedControlImpl {
+ public:
+  VInPlaceTextEdit(int maxLength, QWidget* parent, int row, int column, const QString& text);
+  int Row() const { return row_; }
+  int Column() const { return column_; }
+  bool IsCancelled() const { return cancelled_; }
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  virtual void Finish() = 0;
+  // After a key the edit took that did not end it; paste: the key was the paste shortcut.
+  virtual void AfterKey(bool paste) {}
+  // True the first time only: the edit reports once, however it ends.
+  bool TakeFinish();
+
+  int row_, column_;
+  QString initial_;
+  bool cancelled_ = false;
+
+ private:
+  bool reported_ = false;
+};
+
 // Prepares an edit for name input: it takes letters, digits and "_" only. Mode 0 (a short name)
 // begins with a letter and takes at most 128 characters; mode 1 (a code symbol) begins with a
 // letter or "_" and keeps its length limit. A masked edit gets these as its rules (its mask
