@@ -411,22 +411,40 @@ void SerializeRecord(Archive& ar, Store store, Read read) {
   ar.EndReadRecord();
 }
 
-// A point list: its count, then x and y of each point.
-void WritePoints(Archive& ar, const QPolygon& points) {
-  ar.WriteInt32(static_cast<std::int32_t>(points.size()));
-  for (const QPoint& p : points) {
-    ar.WriteInt32(p.x());
-    ar.WriteInt32(p.y());
-  }
+// A record whose body stores or reads its fields with Field, the same code both ways.
+template <class Body>
+void SerializeRecord(Archive& ar, Body body) {
+  SerializeRecord(ar, body, body);
 }
-QPolygon ReadPoints(Archive& ar) {
-  const std::int32_t n = ar.ReadCount(8);
-  QPolygon points(n);
-  for (std::int32_t i = 0; i < n; ++i) {
-    const int x = ar.ReadInt32();
-    points[i] = QPoint(x, ar.ReadInt32());
+
+// One field of a record, written when the archive stores and read back when it loads.
+void Field(Archive& ar, std::int32_t& v) {
+  if (ar.IsStoring()) ar.WriteInt32(v);
+  else v = ar.ReadInt32();
+}
+void Field(Archive& ar, QRect& r) {
+  if (ar.IsStoring()) ar.WriteRect(r);
+  else r = ar.ReadRect();
+}
+void Field(Archive& ar, QString& t) {
+  if (ar.IsStoring()) ar.WriteString(t);
+  else t = ar.ReadString();
+}
+// x, then y.
+void Field(Archive& ar, QPoint& p) {
+  std::int32_t x = p.x(), y = p.y();
+  Field(ar, x);
+  Field(ar, y);
+  p = QPoint(x, y);
+}
+// The count, then each point.
+void Field(Archive& ar, QPolygon& points) {
+  if (ar.IsStoring()) {
+    ar.WriteInt32(static_cast<std::int32_t>(points.size()));
+  } else {
+    points.resize(ar.ReadCount(8));
   }
-  return points;
+  for (QPoint& p : points) Field(ar, p);
 }
 
 const ClassInfo kCanvasRectClass{"CanvasRect", 1, false, &MakeCanvasObject<RectShape>};
@@ -474,16 +492,10 @@ void InitCanvasClasses() {
 void RectShape::ScaleOwn(double sx, double sy, QPointF anchor) { rect = ScaleRect(rect, sx, sy, anchor); }
 
 void RectShape::Serialize(Archive& ar) {
-  SerializeRecord(
-      ar,
-      [&] {
-        SerializeComponent(ar);
-        ar.WriteRect(rect);
-      },
-      [&] {
-        SerializeComponent(ar);
-        rect = ar.ReadRect();
-      });
+  SerializeRecord(ar, [&] {
+    SerializeComponent(ar);
+    Field(ar, rect);
+  });
 }
 
 void RectShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -493,16 +505,10 @@ void RectShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 }
 
 void ImageShape::Serialize(Archive& ar) {
-  SerializeRecord(
-      ar,
-      [&] {
-        RectShape::Serialize(ar);
-        ar.WriteInt32(imageId);
-      },
-      [&] {
-        RectShape::Serialize(ar);
-        imageId = ar.ReadInt32();
-      });
+  SerializeRecord(ar, [&] {
+    RectShape::Serialize(ar);
+    Field(ar, imageId);
+  });
 }
 
 QSvgRenderer* ImageShape::Picture(int imageId) {
@@ -552,16 +558,10 @@ void LineShape::ScaleOwn(double sx, double sy, QPointF anchor) {
 }
 
 void LineShape::Serialize(Archive& ar) {
-  SerializeRecord(
-      ar,
-      [&] {
-        SerializeComponent(ar);
-        WritePoints(ar, points);
-      },
-      [&] {
-        SerializeComponent(ar);
-        points = ReadPoints(ar);
-      });
+  SerializeRecord(ar, [&] {
+    SerializeComponent(ar);
+    Field(ar, points);
+  });
 }
 
 void LineShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -576,16 +576,10 @@ void PolygonShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
 }
 
 void TextShape::Serialize(Archive& ar) {
-  SerializeRecord(
-      ar,
-      [&] {
-        RectShape::Serialize(ar);
-        ar.WriteString(text);
-      },
-      [&] {
-        RectShape::Serialize(ar);
-        text = ar.ReadString();
-      });
+  SerializeRecord(ar, [&] {
+    RectShape::Serialize(ar);
+    Field(ar, text);
+  });
 }
 
 void TextShape::KeepClearOf(const QRect& picture) {
@@ -655,20 +649,11 @@ void PortShape::ScaleOwn(double sx, double sy, QPointF anchor) {
 }
 
 void PortShape::Serialize(Archive& ar) {
-  SerializeRecord(
-      ar,
-      [&] {
-        SerializeComponent(ar);
-        ar.WriteInt32(location.x());
-        ar.WriteInt32(location.y());
-        ar.WriteInt32(exitSide);
-      },
-      [&] {
-        SerializeComponent(ar);
-        const int x = ar.ReadInt32();
-        location = QPoint(x, ar.ReadInt32());
-        exitSide = ar.ReadInt32();
-      });
+  SerializeRecord(ar, [&] {
+    SerializeComponent(ar);
+    Field(ar, location);
+    Field(ar, exitSide);
+  });
 }
 
 std::vector<PortShape*> SymbolComponent::Ports() const {
@@ -693,16 +678,10 @@ int LinkShape::RouteBetweenPorts(PortShape* source, PortShape* target) {
 }
 
 void LinkShape::Serialize(Archive& ar) {
-  SerializeRecord(
-      ar,
-      [&] {
-        WritePoints(ar, vertices);
-        props.Serialize(ar);
-      },
-      [&] {
-        vertices = ReadPoints(ar);
-        props.Serialize(ar);
-      });
+  SerializeRecord(ar, [&] {
+    Field(ar, vertices);
+    props.Serialize(ar);
+  });
 }
 
 int OrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target) {
@@ -719,7 +698,7 @@ int OrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target)
 }
 
 void EndPoint::Serialize(Archive& ar) {
-  SerializeRecord(ar, [] {}, [] {});
+  SerializeRecord(ar, [] {});
 }
 
 LinkComponent::LinkComponent() : shape_(std::make_unique<LinkShape>()) {
