@@ -84,25 +84,27 @@ void VGridListCtrl::RequestEdit(int row, int column) {
   emit beginLabelEdit(row, column, GetItemText(row, column));
 }
 
+void VGridListCtrl::StepCellCursor(int step, int last) {
+  currentColumn_ += step;
+  if (step < 0 && currentColumn_ < -1) {
+    currentColumn_ = -1;
+  } else if (step > 0 && currentColumn_ > last) {
+    currentColumn_ = last;
+  } else {
+    ScrollColumnIntoView(header()->logicalIndex(currentColumn_));
+    RedrawFocusedRow();
+  }
+}
+
 void VGridListCtrl::keyPressEvent(QKeyEvent* event) {
   const int last = model()->columnCount() - 1;
   switch (event->key()) {
     case Qt::Key_Left:
-      if (--currentColumn_ < -1) {
-        currentColumn_ = -1;
-      } else {
-        ScrollColumnIntoView(header()->logicalIndex(currentColumn_));
-        RedrawFocusedRow();
-      }
+      StepCellCursor(-1, last);
       event->accept();
       return;
     case Qt::Key_Right:
-      if (++currentColumn_ > last) {
-        currentColumn_ = last;
-      } else {
-        ScrollColumnIntoView(header()->logicalIndex(currentColumn_));
-        RedrawFocusedRow();
-      }
+      StepCellCursor(1, last);
       event->accept();
       return;
     case Qt::Key_F2:

@@ -42,6 +42,9 @@ class VGridListCtrl : public VSelectionNotifyListCtrl {
   void wheelEvent(QWheelEvent* event) override;
   void RedrawFocusedRow();
   void RequestEdit(int row, int column);
+  // Moves the cell cursor one column left (step -1, to before the first column at the most) or
+  // right (step 1, to the last column at the most); a move within those bounds shows the column.
+  void StepCellCursor(int step, int last);
 
   int currentColumn_ = -1;
   quint16 gridStyle_ = 0;
