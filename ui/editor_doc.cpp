@@ -361,7 +361,7 @@ void CopyAppData(VEditorDoc* from, VEditorDoc* to) {
 // The diagram parts of an editor document that has several, each in turn. The calls name the
 // part, so that none reaches the document's own override of the same name.
 template <class... Kinds>
-struct VGraphicParts {
+struct VGraphicDocKinds {
   template <class Doc>
   static bool AnyModified(Doc* doc) {
     return (static_cast<VGraphicDocImpl<Kinds>*>(doc)->VGraphicDocImpl<Kinds>::IsModified() || ...);
@@ -385,8 +385,8 @@ struct VGraphicParts {
   }
   static void Copy(VEditorDoc* from, VEditorDoc* to) { (CopyAppData<Kinds>(from, to), ...); }
 };
-using VComponentTypeParts = VGraphicParts<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc>;
-using VEcuProjectParts = VGraphicParts<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc, VIECUStructureGraphicDoc>;
+using VComponentTypeDiagrams = VGraphicDocKinds<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc>;
+using VEcuProjectDiagrams = VGraphicDocKinds<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc, VIECUStructureGraphicDoc>;
 }  // namespace
 
 // ---- component type ----
@@ -425,7 +425,7 @@ void VComponentTypeEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& obje
   VEditorDoc::SetBusinessObject(object);
   VBOItemEditorDocImpl<VIImplementationEditorDoc>::SetPrimary(object);
   VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(object);
-  VComponentTypeParts::Prepare(this);
+  VComponentTypeDiagrams::Prepare(this);
   VARIANT_BOOL composition = VARIANT_FALSE;
   if (IsComponentType(object.Get()) && SUCCEEDED(IsCompositionType(object.Get(), &composition)) &&
       composition == VARIANT_TRUE)
@@ -443,19 +443,19 @@ VEditorDoc* VComponentTypeEditorDoc::CreateCopy() {
   copy->VBOItemEditorDocImpl<VIImplementationEditorDoc>::SetPrimary(
       VBOItemEditorDocImpl<VIImplementationEditorDoc>::GetPrimary());
   copy->VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(VBOItemEditorDocImpl<VIAtomicEditorDoc>::GetPrimary());
-  VComponentTypeParts::Copy(this, copy);
+  VComponentTypeDiagrams::Copy(this, copy);
   return copy;
 }
 
 bool VComponentTypeEditorDoc::IsModified() {
   return IsComponentType(GetBusinessObject().Get()) &&
-         (VEditorDoc::IsModified() || VComponentTypeParts::AnyModified(this));
+         (VEditorDoc::IsModified() || VComponentTypeDiagrams::AnyModified(this));
 }
 
-void VComponentTypeEditorDoc::DeleteContents() { VComponentTypeParts::Release(this); }
+void VComponentTypeEditorDoc::DeleteContents() { VComponentTypeDiagrams::Release(this); }
 
 bool VComponentTypeEditorDoc::OnSaveDocument() {
-  VComponentTypeParts::Save(this);
+  VComponentTypeDiagrams::Save(this);
   return VEditorDoc::OnSaveDocument();
 }
 
@@ -502,23 +502,23 @@ VEditorDoc* VECUProjectEditorDoc::CreateCopy() {
       VBOItemEditorDocImpl<VIStructureViewEditorDoc>::GetPrimary());
   copy->VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>::SetPrimary(
       VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>::GetPrimary());
-  VEcuProjectParts::Copy(this, copy);
+  VEcuProjectDiagrams::Copy(this, copy);
   return copy;
 }
 
 void VECUProjectEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& object) {
   VEditorDoc::SetBusinessObject(object);
-  VEcuProjectParts::Prepare(this);
+  VEcuProjectDiagrams::Prepare(this);
 }
 
 bool VECUProjectEditorDoc::IsModified() {
-  return VEditorDoc::IsModified() || VEcuProjectParts::AnyModified(this);
+  return VEditorDoc::IsModified() || VEcuProjectDiagrams::AnyModified(this);
 }
 
-void VECUProjectEditorDoc::DeleteContents() { VEcuProjectParts::Release(this); }
+void VECUProjectEditorDoc::DeleteContents() { VEcuProjectDiagrams::Release(this); }
 
 bool VECUProjectEditorDoc::OnSaveDocument() {
-  VEcuProjectParts::Save(this);
+  VEcuProjectDiagrams::Save(this);
   return VEditorDoc::OnSaveDocument();
 }
 
