@@ -37,17 +37,38 @@ VARIANT_BOOL VariantBool(const QObject* o, const char* name) {
 
 // The settings of a configurator on the bus as the command messages read them; a configurator
 // that went meanwhile reads as failing.
-class VImportConfiguratorObj : public mr::com::ComObject<IImportConfigurator>, public VArxmlFileList {
- public:
-  explicit VImportConfiguratorObj(VRemoteImportConfigurator* c) : c_(c) {}
-  HRESULT get_DisableUuidUsage(VARIANT_BOOL* out) override { return Bool("DisableUuidUsage", out); }
-  HRESULT get_UseImportModePreset(VARIANT_BOOL* out) override { return Bool("UseImportModePreset", out); }
-  HRESULT get_ImportModePreset(int* out) override {
+template <class Interface, class Configurator>
+class VConfiguratorSettingsObj : public mr::com::ComObject<Interface> {
+ protected:
+  explicit VConfiguratorSettingsObj(Configurator* c) : c_(c) {}
+  HRESULT Bool(const char* name, VARIANT_BOOL* out) const {
+    return Read(out, [this, name] { return VariantBool(c_, name); });
+  }
+  HRESULT Int(const char* name, int* out) const {
+    return Read(out, [this, name] { return c_->IntSetting(name); });
+  }
+  HRESULT Text(const char* name, QString* out) const {
+    return Read(out, [this, name] { return c_->TextSetting(name); });
+  }
+  QPointer<Configurator> c_;
+
+ private:
+  template <class T, class Value>
+  HRESULT Read(T* out, Value value) const {
     if (!out) return E_INVALIDARG;
     if (!c_) return E_UNEXPECTED;
-    *out = c_->IntSetting("ImportModePreset");
+    *out = value();
     return S_OK;
   }
+};
+
+class VImportConfiguratorObj : public VConfiguratorSettingsObj<IImportConfigurator, VRemoteImportConfigurator>,
+                               public VArxmlFileList {
+ public:
+  explicit VImportConfiguratorObj(VRemoteImportConfigurator* c) : VConfiguratorSettingsObj(c) {}
+  HRESULT get_DisableUuidUsage(VARIANT_BOOL* out) override { return Bool("DisableUuidUsage", out); }
+  HRESULT get_UseImportModePreset(VARIANT_BOOL* out) override { return Bool("UseImportModePreset", out); }
+  HRESULT get_ImportModePreset(int* out) override { return Int("ImportModePreset", out); }
   HRESULT get_LockCreatedObjects(VARIANT_BOOL* out) override { return Bool("LockCreatedObjects", out); }
   HRESULT get_OverwriteUuids(VARIANT_BOOL* out) override { return Bool("OverwriteUuids", out); }
   HRESULT get_KeepRealization(VARIANT_BOOL* out) override { return Bool("KeepRealization", out); }
@@ -61,32 +82,13 @@ class VImportConfiguratorObj : public mr::com::ComObject<IImportConfigurator>, p
     return S_OK;
   }
   QStringList GetArxmlFiles() const override { return c_ ? c_->Files() : QStringList(); }
-
- private:
-  HRESULT Bool(const char* name, VARIANT_BOOL* out) {
-    if (!out) return E_INVALIDARG;
-    if (!c_) return E_UNEXPECTED;
-    *out = VariantBool(c_, name);
-    return S_OK;
-  }
-  QPointer<VRemoteImportConfigurator> c_;
 };
 
-class VExportConfiguratorObj : public mr::com::ComObject<IExportConfigurator> {
+class VExportConfiguratorObj : public VConfiguratorSettingsObj<IExportConfigurator, VRemoteExportConfigurator> {
  public:
-  explicit VExportConfiguratorObj(VRemoteExportConfigurator* c) : c_(c) {}
-  HRESULT get_OutputFile(QString* out) override {
-    if (!out) return E_INVALIDARG;
-    if (!c_) return E_UNEXPECTED;
-    *out = c_->TextSetting("OutputFile");
-    return S_OK;
-  }
-  HRESULT get_SchemaVersion(int* out) override {
-    if (!out) return E_INVALIDARG;
-    if (!c_) return E_UNEXPECTED;
-    *out = c_->IntSetting("SchemaVersion");
-    return S_OK;
-  }
+  explicit VExportConfiguratorObj(VRemoteExportConfigurator* c) : VConfiguratorSettingsObj(c) {}
+  HRESULT get_OutputFile(QString* out) override { return Text("OutputFile", out); }
+  HRESULT get_SchemaVersion(int* out) override { return Int("SchemaVersion", out); }
   HRESULT get_ExportReferencedObjects(VARIANT_BOOL* out) override { return Bool("ExportReferencedObjects", out); }
   HRESULT get_ExportAutosarObjects(VARIANT_BOOL* out) override { return Bool("ExportAutosarObjects", out); }
   HRESULT get_ExportExternalObjects(VARIANT_BOOL* out) override { return Bool("ExportExternalObjects", out); }
@@ -94,15 +96,6 @@ class VExportConfiguratorObj : public mr::com::ComObject<IExportConfigurator> {
   HRESULT get_ExportDataMappings(VARIANT_BOOL* out) override { return Bool("ExportDataMappings", out); }
   HRESULT get_ExportE2EProtections(VARIANT_BOOL* out) override { return Bool("ExportE2EProtections", out); }
   HRESULT get_ExportSystem(VARIANT_BOOL* out) override { return Bool("ExportSystem", out); }
-
- private:
-  HRESULT Bool(const char* name, VARIANT_BOOL* out) {
-    if (!out) return E_INVALIDARG;
-    if (!c_) return E_UNEXPECTED;
-    *out = VariantBool(c_, name);
-    return S_OK;
-  }
-  QPointer<VRemoteExportConfigurator> c_;
 };
 
 void SetDefaults(QObject* object, std::initializer_list<std::pair<const char*, QVariant>> defaults) {

@@ -454,30 +454,24 @@ QDBusObjectPath VAppRemoteControl::GetCreatePPConfigurator() {
   });
 }
 
+template <class T>
+VAutomationAnswer VAppRemoteControl::NewConfigurator(const QString& name) {
+  if (findChildren<VRemoteConfigurator*>(QString(), Qt::FindDirectChildrenOnly).size() > kMaxConfigurators)
+    return VAutomationAnswer::Failed(E_OUTOFMEMORY, u"Too many configurators; release some first."_qs);
+  auto* c = new T(this);
+  if (!c->Export(bus_, name)) {
+    delete c;
+    return VAutomationAnswer::Failed(E_FAIL, u"The configurator could not be put on the bus."_qs);
+  }
+  return VAutomationAnswer{S_OK, {}, {QVariant::fromValue(QDBusObjectPath(c->Path()))}, {}};
+}
+
 QDBusObjectPath VAppRemoteControl::CreateImportConfigurator() {
-  return Answer<QDBusObjectPath>(false, [this] {
-    if (findChildren<VRemoteConfigurator*>(QString(), Qt::FindDirectChildrenOnly).size() > kMaxConfigurators)
-      return VAutomationAnswer::Failed(E_OUTOFMEMORY, u"Too many configurators; release some first."_qs);
-    auto* c = new VRemoteImportConfigurator(this);
-    if (!c->Export(bus_, u"Import"_qs)) {
-      delete c;
-      return VAutomationAnswer::Failed(E_FAIL, u"The configurator could not be put on the bus."_qs);
-    }
-    return VAutomationAnswer{S_OK, {}, {QVariant::fromValue(QDBusObjectPath(c->Path()))}, {}};
-  });
+  return Answer<QDBusObjectPath>(false, [this] { return NewConfigurator<VRemoteImportConfigurator>(u"Import"_qs); });
 }
 
 QDBusObjectPath VAppRemoteControl::CreateExportConfigurator() {
-  return Answer<QDBusObjectPath>(false, [this] {
-    if (findChildren<VRemoteConfigurator*>(QString(), Qt::FindDirectChildrenOnly).size() > kMaxConfigurators)
-      return VAutomationAnswer::Failed(E_OUTOFMEMORY, u"Too many configurators; release some first."_qs);
-    auto* c = new VRemoteExportConfigurator(this);
-    if (!c->Export(bus_, u"Export"_qs)) {
-      delete c;
-      return VAutomationAnswer::Failed(E_FAIL, u"The configurator could not be put on the bus."_qs);
-    }
-    return VAutomationAnswer{S_OK, {}, {QVariant::fromValue(QDBusObjectPath(c->Path()))}, {}};
-  });
+  return Answer<QDBusObjectPath>(false, [this] { return NewConfigurator<VRemoteExportConfigurator>(u"Export"_qs); });
 }
 
 void VAppRemoteControl::Import(const QDBusObjectPath& configurator) {

@@ -61,6 +61,10 @@ class VAppRemoteControl : public VAutomationObject {
   VAutomationAnswer EditorCall(int editorType, int type, const QString& name, bool open);
   template <class T>
   T* Configurator(const QDBusObjectPath& path) const;
+  // A new configurator of the kind, on the bus below the name; refused beyond the most there
+  // may be or when the bus does not take it.
+  template <class T>
+  VAutomationAnswer NewConfigurator(const QString& name);
 
   VMerovanPNTApp& app_;
   QDBusConnection bus_{QString()};

@@ -228,12 +228,6 @@ VSmartPtr<VCommandItem> VInterfaceEditorCommandItemAdapter::ItemOfKind(int k, co
   }
 }
 
-VInterfaceEditorObjectAdapter::VInterfaceEditorObjectAdapter(VSmartPtr<VDataItem> item, VSmartPtr<VDataItem> context) {
-  if (!item || !item->GetObject()) return;
-  item_ = std::move(item);
-  context_ = std::move(context);
-}
-
 VSmartPtr<VSWDMasterInterface> VInterfaceEditorObjectAdapter::CreateMasterPort() const {
   if (!item_ || item_->GetTypeId() != ifkind::kPortPrototype) return nullptr;
   ComPtr<IElement> port = item_->GetObject();

@@ -87,14 +87,10 @@ class VInterfaceEditorCommandItemAdapter : public VDesignObjectList {
 
 // A design port of the interface diagram built from a port prototype's item (placed on a new
 // block of its component type), or null.
-class VInterfaceEditorObjectAdapter {
+class VInterfaceEditorObjectAdapter : public VEditorObjectAdapter {
  public:
-  VInterfaceEditorObjectAdapter(VSmartPtr<VDataItem> item, VSmartPtr<VDataItem> context);
-  virtual ~VInterfaceEditorObjectAdapter() = default;
+  using VEditorObjectAdapter::VEditorObjectAdapter;
   VSmartPtr<VSWDMasterInterface> CreateMasterPort() const;
-
- private:
-  VSmartPtr<VDataItem> item_, context_;
 };
 
 // The design kind of an object of the interface diagram (1602, 1001, 1102; -1 else).

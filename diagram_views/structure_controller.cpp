@@ -4,6 +4,23 @@
 
 using namespace structure_controller_detail;
 
+namespace {
+// The element access of the service of the element's own model (the process-wide service when
+// the element has no model); null when there is none.
+ComPtr<mr::objsrv::IElementAccess> ElementAccessOfModel(IElement* element) {
+  ComPtr<mr::objsrv::IModelService> owner;
+  ComPtr<mr::objsrv::IModelServiceAPI> service;
+  if (SUCCEEDED(element->GetOwnerModel(&owner)) && owner) service = owner.As<mr::objsrv::IModelServiceAPI>();
+  if (!service) GetModelServiceAPI(&service);
+  ComPtr<mr::objsrv::IServiceModelAccess> modelAccess;
+  ComPtr<mr::objsrv::IElementAccess> access;
+  if (!service || FAILED(service->GetModelAccess(&modelAccess)) || !modelAccess ||
+      FAILED(modelAccess->GetElementAccess(&access)))
+    return nullptr;
+  return access;
+}
+}  // namespace
+
 VSignalInterface* ConnectablePort(VIGraphicComponent* component) {
   if (!component || component->GetKind() != 1) return nullptr;
   VSmartPtr<VObject> design = component->GetBoundObject();
@@ -21,16 +38,8 @@ bool VStructureController::PortsCanConnect(VSignalInterface* first, VSignalInter
   IElement *pa = nullptr, *ca = nullptr, *pb = nullptr, *cb = nullptr;
   VComponentTypeSheet* sheet = GetSheet();
   if (!PortInContext(first, sheet, &pa, &ca) || !PortInContext(second, sheet, &pb, &cb)) return false;
-  // The service of the ports' own model answers (the process-wide one without it).
-  ComPtr<mr::objsrv::IModelService> owner;
-  ComPtr<mr::objsrv::IModelServiceAPI> service;
-  if (SUCCEEDED(pa->GetOwnerModel(&owner)) && owner) service = owner.As<mr::objsrv::IModelServiceAPI>();
-  if (!service) GetModelServiceAPI(&service);
-  ComPtr<mr::objsrv::IServiceModelAccess> modelAccess;
-  ComPtr<mr::objsrv::IElementAccess> access;
-  if (!service || FAILED(service->GetModelAccess(&modelAccess)) || !modelAccess ||
-      FAILED(modelAccess->GetElementAccess(&access)) || !access)
-    return false;
+  const ComPtr<mr::objsrv::IElementAccess> access = ElementAccessOfModel(pa);
+  if (!access) return false;
   VARIANT_BOOL ok = VARIANT_FALSE;
   if (access->CanConnect(pa, ca, pb, cb, nullptr, &ok) != S_OK) return false;
   return ok == VARIANT_TRUE;
@@ -42,15 +51,8 @@ VSmartPtr<VIRefCount> VStructureController::GetConnectorHints() {
   IElement *port = nullptr, *context = nullptr;
   if (!GetOwnerFunction() || !PortInContext(dynamic_cast<VSignalInterface*>(source.Get()), GetSheet(), &port, &context))
     return nullptr;
-  ComPtr<mr::objsrv::IModelService> owner;
-  ComPtr<mr::objsrv::IModelServiceAPI> service;
-  if (SUCCEEDED(port->GetOwnerModel(&owner)) && owner) service = owner.As<mr::objsrv::IModelServiceAPI>();
-  if (!service) GetModelServiceAPI(&service);
-  ComPtr<mr::objsrv::IServiceModelAccess> modelAccess;
-  ComPtr<mr::objsrv::IElementAccess> access;
-  if (!service || FAILED(service->GetModelAccess(&modelAccess)) || !modelAccess ||
-      FAILED(modelAccess->GetElementAccess(&access)) || !access)
-    return nullptr;
+  const ComPtr<mr::objsrv::IElementAccess> access = ElementAccessOfModel(port);
+  if (!access) return nullptr;
   ComPtr<mr::objsrv::IObjectList> candidates;
   if (access->GetConnectionCandidates(port, context, nullptr, &candidates) != S_OK || !candidates) return nullptr;
   return new VConnectorHintList(candidates);

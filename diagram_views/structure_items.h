@@ -383,22 +383,28 @@ class VStructureEditorCommandItemAdapter : public VDesignObjectList {
   VSWDStructureViewAppDataInterface* data_;
 };
 
-// A fresh design object for a model object held as data item (and its context), for what the
-// editors drop or place on a structure diagram. Both are kept only when the item has a model
-// object.
-class VStructureEditorObjectAdapter {
+// The data item, and its context, that a diagram editor makes its design objects from; both are
+// kept only when the item has a model object.
+class VEditorObjectAdapter {
  public:
-  VStructureEditorObjectAdapter(VSmartPtr<VDataItem> item, VSmartPtr<VDataItem> context);
-  virtual ~VStructureEditorObjectAdapter() = default;
+  VEditorObjectAdapter(VSmartPtr<VDataItem> item, VSmartPtr<VDataItem> context);
+  virtual ~VEditorObjectAdapter() = default;
+
+ protected:
+  VSmartPtr<VDataItem> item_, context_;
+};
+
+// A fresh design object for a model object held as data item (and its context), for what the
+// editors drop or place on a structure diagram.
+class VStructureEditorObjectAdapter : public VEditorObjectAdapter {
+ public:
+  using VEditorObjectAdapter::VEditorObjectAdapter;
   // A block of a component prototype (null for anything else); without configurator.
   VSmartPtr<VComponentPrototype> CreateComponentPrototype() const;
   // One of the composition's own ports, shown on one sheet (null for anything but a port).
   VSmartPtr<VContextPortPrototype> CreateContextPortPrototype() const;
   // A port of the context's component prototype (null without such a context).
   VSmartPtr<VIncludedPortPrototype> CreateIncludedPortPrototype() const;
-
- private:
-  VSmartPtr<VDataItem> item_, context_;
 };
 
 // The design kind of an object of a structure diagram (the kinds the adapter knows; -1 else).

@@ -789,7 +789,7 @@ VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::ItemOfKind(int k, co
 
 // ---- design objects from data items ----
 
-VStructureEditorObjectAdapter::VStructureEditorObjectAdapter(VSmartPtr<VDataItem> item, VSmartPtr<VDataItem> context) {
+VEditorObjectAdapter::VEditorObjectAdapter(VSmartPtr<VDataItem> item, VSmartPtr<VDataItem> context) {
   if (!item || !item->GetObject()) return;
   item_ = std::move(item);
   context_ = std::move(context);

@@ -2,6 +2,7 @@
 
 #include "dialogs/admin/admin_data_dialog.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/ui_commands.h"
@@ -277,16 +278,23 @@ void VProgramEditors::ConnectTemplates() {
   connected_ = true;
 }
 
+namespace {
+// Whether the template's editor for the element may come to the front: an open one always does,
+// even when no further editor may open; a new one only within the editor limit (which tells so).
+bool MayBringEditorForward(VTabEditorDocTemplate* t, IElement* element) {
+  const QString key = GetObjectIdentityText(element);
+  const QList<VEditorDoc*> docs = t->Documents();
+  if (std::any_of(docs.begin(), docs.end(), [&key](VEditorDoc* d) { return d->IsEditorForKey(key); })) return true;
+  return CheckEditorLimit();
+}
+}  // namespace
+
 bool VProgramEditors::OpenEditorOfKind(const ComPtr<IElement>& element, int editorKind) {
   VTabEditorDocTemplate* t = TemplateFor(element.Get(), editorKind);
   if (!t || !Area()) return false;
   if (t == TemplateFor(element.Get())) return OpenEditor(element);
   ConnectTemplates();
-  const QString key = GetObjectIdentityText(element.Get());
-  bool open = false;
-  for (VEditorDoc* d : t->Documents())
-    if (d->IsEditorForKey(key)) open = true;
-  if (!open && !CheckEditorLimit()) return false;
+  if (!MayBringEditorForward(t, element.Get())) return false;
   // The editor without element is one for the workspace: the open one comes to the front.
   return (element ? t->OpenEditorFor(element) : t->OpenDocumentFile(QString())) != nullptr;
 }
@@ -331,12 +339,7 @@ bool VProgramEditors::OpenEditor(const ComPtr<IElement>& element) {
   VTabEditorDocTemplate* t = TemplateFor(element.Get());
   if (!t || !Area()) return false;
   ConnectTemplates();
-  // An open editor is brought to the front even when no further editor may open.
-  const QString key = GetObjectIdentityText(element.Get());
-  bool open = false;
-  for (VEditorDoc* d : t->Documents())
-    if (d->IsEditorForKey(key)) open = true;
-  if (!open && !CheckEditorLimit()) return false;
+  if (!MayBringEditorForward(t, element.Get())) return false;
   return t->OpenEditorFor(element) != nullptr;
 }
 

@@ -108,15 +108,6 @@ bool VCommandItemLibraryComponentType::Execute(unsigned id, VWindowHandle parent
   return VLibraryElementCommandItem::Execute(id, parent);
 }
 
-bool VCommandItemLibraryComponentType::CheckAppliedChanges() {
-  ForgetVanishedDefaultComponentType();
-  return VLibraryElementCommandItem::CheckAppliedChanges();
-}
-
-bool VCommandItemLibraryComponentType::CheckPendingChanges() {
-  return VLibraryElementCommandItem::CheckPendingChanges() && AskDefaultComponentTypeDeletion(GetPendingChanges().deletions);
-}
-
 bool VCommandItemLibraryComponentType::GenerateComponentTemplates(int mode, VWindowHandle parent) {
   if (!CanGenerate()) return false;
   return RunTemplateGeneration(GetSelection(), mode, parent);
@@ -347,14 +338,6 @@ bool VCommandItemECUComposition::Execute(unsigned id, VWindowHandle parent) {
   }
 }
 
-bool VCommandItemECUComposition::CheckAppliedChanges() {
-  ForgetVanishedDefaultComponentType();
-  return VElementCommandItem::CheckAppliedChanges();
-}
-
-bool VCommandItemECUComposition::CheckPendingChanges() {
-  return VElementCommandItem::CheckPendingChanges() && AskDefaultComponentTypeDeletion(GetPendingChanges().deletions);
-}
 
 bool VCommandItemLibraryECUComposition::BuildContextMenu(VMenu* menu) {
   // The library's menu with "Connector Tracing...".

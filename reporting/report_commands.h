@@ -4,21 +4,33 @@
 // Templates..." and "Generate Report...".
 #include "core/object/library_items.h"
 
-class VCommandItemLibraryComponentType : public VLibraryElementCommandItem {
+// A command item whose elements may hold the workspace's default component type: deleting it
+// asks first; once it is gone the option is emptied.
+template <class Base>
+class VGuardsDefaultComponentType : public Base {
+ public:
+  using Base::Base;
+  bool CheckPendingChanges() override {
+    return Base::CheckPendingChanges() && AskDefaultComponentTypeDeletion(this->GetPendingChanges().deletions);
+  }
+  bool CheckAppliedChanges() override {
+    ForgetVanishedDefaultComponentType();
+    return Base::CheckAppliedChanges();
+  }
+};
+
+class VCommandItemLibraryComponentType : public VGuardsDefaultComponentType<VLibraryElementCommandItem> {
  public:
   static constexpr unsigned kContractHeaders = 125;
   static constexpr unsigned kImplementationTemplates = 126;
   static constexpr unsigned kGenerateReport = 8126;
   explicit VCommandItemLibraryComponentType(const VSelection& selection)
-      : VLibraryElementCommandItem(selection, 0x21) {}
+      : VGuardsDefaultComponentType(selection, 0x21) {}
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
   // "Set as default component type" (42068) makes the first selected type the workspace's
   // default component type.
   bool Execute(unsigned id, VWindowHandle parent) override;
-  // Deleting the default component type asks first; once it is gone the option is emptied.
-  bool CheckPendingChanges() override;
-  bool CheckAppliedChanges() override;
 
   // Mode 2 contract-phase headers, 3 implementation templates: "Generation Settings", then the
   // generator for every selected component type. True when handled.
@@ -53,9 +65,9 @@ class VCommandItemECUProject : public VLibraryElementCommandItem {
 // "New Component..." on top of the standard menu with "Connector Tracing...", its sheet and
 // connector tracing; the generators, the report and "Check Selection" are those of the ECU
 // project that owns it.
-class VCommandItemECUComposition : public VElementCommandItem {
+class VCommandItemECUComposition : public VGuardsDefaultComponentType<VElementCommandItem> {
  public:
-  explicit VCommandItemECUComposition(const VSelection& selection) : VElementCommandItem(selection) {}
+  explicit VCommandItemECUComposition(const VSelection& selection) : VGuardsDefaultComponentType(selection) {}
   bool BuildContextMenu(VMenu* menu) override;
   unsigned GetShowInSource() override { return 14; }
   bool AcceptsLink(const VSelectionEntry& entry) override {
@@ -63,9 +75,6 @@ class VCommandItemECUComposition : public VElementCommandItem {
   }
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
-  // Deleting the default component type asks first; once it is gone the option is emptied.
-  bool CheckPendingChanges() override;
-  bool CheckAppliedChanges() override;
 
  private:
   // The answer of an item of the owning ECU project for the command (true without one).

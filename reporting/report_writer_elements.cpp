@@ -625,6 +625,39 @@ void WriteUnionEntries(const HyperlinkPatternSet& patterns, const QString& name,
   }
 }
 
+// What an inter-runnable variable's or a calibration parameter's entry starts with: its data
+// type, the type's kind texts and the initial value ("None" when it has none).
+struct TypedValueHead {
+  ComPtr<IElement> dataType;
+  int category = 0;
+  QString occurrence, level, init;
+};
+
+// False (nothing to write) for a missing element, one without a data type or one whose type is
+// of a kind the report does not describe.
+bool ReadTypedValueHead(IElement* owner, TypedValueHead* h) {
+  if (!owner) return false;
+  h->dataType = RwRef(owner, Prop::DataType);
+  if (!h->dataType) return false;
+  h->category = RwCategory(h->dataType.Get());
+  if (!VReportUtils::GetDataTypeKindTexts(h->category, &h->occurrence, &h->level)) return false;
+  h->init = RwInitValueText(owner);
+  if (h->init.isEmpty()) h->init = QStringLiteral("None");
+  return true;
+}
+
+// Appends the entry with the description and the attributes both kinds write first.
+mr::xml::Node AppendTypedValueEntry(const HyperlinkPatternSet& patterns, const char* tag, IElement* owner,
+                                    const TypedValueHead& h, mr::xml::Node parent, const QString& fullName) {
+  mr::xml::Node e = parent.AppendElement(QString::fromLatin1(tag));
+  AddTextElement(patterns, QStringLiteral("Description"), RwDescription(owner), e);
+  Set(e, "Name", RwName(owner));
+  Set(e, "SWCFullQualifiedName", fullName);
+  Set(e, "DTAbstrLvl", h.level);
+  Set(e, "DTOccurr", h.occurrence);
+  Set(e, "DataType", RwName(h.dataType.Get()));
+  return e;
+}
 }  // namespace
 
 void VReportingXmlWriter::WriteDataElement(const QString& portFullName, IElement* comSpec, Node parent,
@@ -683,48 +716,26 @@ void VReportingXmlWriter::WriteDataElement(const QString& portFullName, IElement
 }
 
 void VReportingXmlWriter::WriteInterRunnableVariable(IElement* variable, Node parent, const QString& fullName) {
-  if (!variable) return;
-  ComPtr<IElement> dataType = RwRef(variable, Prop::DataType);
-  if (!dataType) return;
-  const int category = RwCategory(dataType.Get());
-  QString occurrence, level;
-  if (!VReportUtils::GetDataTypeKindTexts(category, &occurrence, &level)) return;
-  QString init = RwInitValueText(variable);
-  if (init.isEmpty()) init = QStringLiteral("None");
-  Node e = parent.AppendElement(QStringLiteral("InterRunnableVarible"));
-  AddTextElement(patterns_, QStringLiteral("Description"), RwDescription(variable), e);
-  Set(e, "Name", RwName(variable));
-  Set(e, "SWCFullQualifiedName", fullName);
-  Set(e, "DTAbstrLvl", level);
-  Set(e, "DTOccurr", occurrence);
-  Set(e, "DataType", RwName(dataType.Get()));
-  Set(e, "DataTypePrim", VReportUtils::GetCategoryText(category));
+  TypedValueHead h;
+  if (!ReadTypedValueHead(variable, &h)) return;
+  Node e = AppendTypedValueEntry(patterns_, "InterRunnableVarible", variable, h, parent, fullName);
+  Set(e, "DataTypePrim", VReportUtils::GetCategoryText(h.category));
   Set(e, "Range", QStringLiteral(", "));
-  Set(e, "Scaling", GetReportScaling(dataType.Get()).scalingText);
+  Set(e, "Scaling", GetReportScaling(h.dataType.Get()).scalingText);
   Set(e, "CalibAccess", VReportUtils::GetAccessText(RwInt(variable, Prop::CalibrationAccess)));
-  Set(e, "InitVal", init);
+  Set(e, "InitVal", h.init);
   Set(e, "InvalidVal", QStringLiteral("None"));
   Set(e, "Communication", VReportUtils::GetCommunicationText(RwInt(variable, Prop::VariableCommunication)));
 }
 
 void VReportingXmlWriter::WriteCalibrationParameter(IElement* parameter, Node parent, const QString& fullName) {
-  if (!parameter) return;
-  ComPtr<IElement> dataType = RwRef(parameter, Prop::DataType);
-  if (!dataType) return;
-  const int category = RwCategory(dataType.Get());
-  QString occurrence, level;
-  if (!VReportUtils::GetDataTypeKindTexts(category, &occurrence, &level)) return;
-  QString init = RwInitValueText(parameter);
-  if (init.isEmpty()) init = QStringLiteral("None");
-  Node e = parent.AppendElement(QStringLiteral("CalibrationParameter"));
-  AddTextElement(patterns_, QStringLiteral("Description"), RwDescription(parameter), e);
-  Set(e, "Name", RwName(parameter));
-  Set(e, "SWCFullQualifiedName", fullName);
-  Set(e, "DTAbstrLvl", level);
-  Set(e, "DTOccurr", occurrence);
-  Set(e, "DataType", RwName(dataType.Get()));
+  TypedValueHead h;
+  if (!ReadTypedValueHead(parameter, &h)) return;
+  const int category = h.category;
+  const ComPtr<IElement>& dataType = h.dataType;
+  Node e = AppendTypedValueEntry(patterns_, "CalibrationParameter", parameter, h, parent, fullName);
   Set(e, "DataTypePrimitive", VReportUtils::GetCategoryText(category));
-  Set(e, "InitVal", init);
+  Set(e, "InitVal", h.init);
   Set(e, "InvalidVal", QStringLiteral("None"));
   Set(e, "Scope", VReportUtils::GetScopeText(RwInt(parameter, Prop::ParameterScope)));
   Set(e, "CalibAccess", VReportUtils::GetAccessText(RwInt(parameter, Prop::CalibrationAccess)));

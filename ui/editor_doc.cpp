@@ -357,6 +357,36 @@ void CopyAppData(VEditorDoc* from, VEditorDoc* to) {
   auto* target = dynamic_cast<VGraphicDocImpl<Kind>*>(to);
   if (source && target) target->SetAppData(source->GetAppData());
 }
+
+// The diagram parts of an editor document that has several, each in turn. The calls name the
+// part, so that none reaches the document's own override of the same name.
+template <class... Kinds>
+struct VGraphicDocKinds {
+  template <class Doc>
+  static bool AnyModified(Doc* doc) {
+    return (static_cast<VGraphicDocImpl<Kinds>*>(doc)->VGraphicDocImpl<Kinds>::IsModified() || ...);
+  }
+  template <class Doc>
+  static void Release(Doc* doc) {
+    (static_cast<VGraphicDocImpl<Kinds>*>(doc)->VGraphicDocImpl<Kinds>::ReleaseModel(), ...);
+  }
+  template <class Doc>
+  static void Save(Doc* doc) {
+    VWspReadAccess read;
+    (static_cast<VGraphicDocImpl<Kinds>*>(doc)->VGraphicDocImpl<Kinds>::Save(doc->IsClosing()), ...);
+  }
+  // Every part has its doc type's entry before a view brings the real diagram.
+  template <class Doc>
+  static void Prepare(Doc* doc) {
+    for (VIGraphicDoc* part : {static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<Kinds>*>(doc))...}) {
+      part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
+      part->SetModelClass(kGraphicModelClass);
+    }
+  }
+  static void Copy(VEditorDoc* from, VEditorDoc* to) { (CopyAppData<Kinds>(from, to), ...); }
+};
+using VComponentTypeDiagrams = VGraphicDocKinds<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc>;
+using VEcuProjectDiagrams = VGraphicDocKinds<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc, VIECUStructureGraphicDoc>;
 }  // namespace
 
 // ---- component type ----
@@ -395,12 +425,7 @@ void VComponentTypeEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& obje
   VEditorDoc::SetBusinessObject(object);
   VBOItemEditorDocImpl<VIImplementationEditorDoc>::SetPrimary(object);
   VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(object);
-  // Every part has its doc type's entry before a view brings the real diagram.
-  for (VIGraphicDoc* part : {static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<VICTEInterfaceGraphicDoc>*>(this)),
-                             static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<VICTEStructureGraphicDoc>*>(this))}) {
-    part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
-    part->SetModelClass(kGraphicModelClass);
-  }
+  VComponentTypeDiagrams::Prepare(this);
   VARIANT_BOOL composition = VARIANT_FALSE;
   if (IsComponentType(object.Get()) && SUCCEEDED(IsCompositionType(object.Get(), &composition)) &&
       composition == VARIANT_TRUE)
@@ -418,28 +443,19 @@ VEditorDoc* VComponentTypeEditorDoc::CreateCopy() {
   copy->VBOItemEditorDocImpl<VIImplementationEditorDoc>::SetPrimary(
       VBOItemEditorDocImpl<VIImplementationEditorDoc>::GetPrimary());
   copy->VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(VBOItemEditorDocImpl<VIAtomicEditorDoc>::GetPrimary());
-  CopyAppData<VICTEInterfaceGraphicDoc>(this, copy);
-  CopyAppData<VICTEStructureGraphicDoc>(this, copy);
+  VComponentTypeDiagrams::Copy(this, copy);
   return copy;
 }
 
 bool VComponentTypeEditorDoc::IsModified() {
   return IsComponentType(GetBusinessObject().Get()) &&
-         (VEditorDoc::IsModified() || VGraphicDocImpl<VICTEInterfaceGraphicDoc>::IsModified() ||
-          VGraphicDocImpl<VICTEStructureGraphicDoc>::IsModified());
+         (VEditorDoc::IsModified() || VComponentTypeDiagrams::AnyModified(this));
 }
 
-void VComponentTypeEditorDoc::DeleteContents() {
-  VGraphicDocImpl<VICTEInterfaceGraphicDoc>::ReleaseModel();
-  VGraphicDocImpl<VICTEStructureGraphicDoc>::ReleaseModel();
-}
+void VComponentTypeEditorDoc::DeleteContents() { VComponentTypeDiagrams::Release(this); }
 
 bool VComponentTypeEditorDoc::OnSaveDocument() {
-  {
-    VWspReadAccess read;
-    VGraphicDocImpl<VICTEInterfaceGraphicDoc>::Save(IsClosing());
-    VGraphicDocImpl<VICTEStructureGraphicDoc>::Save(IsClosing());
-  }
+  VComponentTypeDiagrams::Save(this);
   return VEditorDoc::OnSaveDocument();
 }
 
@@ -486,41 +502,23 @@ VEditorDoc* VECUProjectEditorDoc::CreateCopy() {
       VBOItemEditorDocImpl<VIStructureViewEditorDoc>::GetPrimary());
   copy->VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>::SetPrimary(
       VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>::GetPrimary());
-  CopyAppData<VICTEInterfaceGraphicDoc>(this, copy);
-  CopyAppData<VICTEStructureGraphicDoc>(this, copy);
-  CopyAppData<VIECUStructureGraphicDoc>(this, copy);
+  VEcuProjectDiagrams::Copy(this, copy);
   return copy;
 }
 
 void VECUProjectEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& object) {
   VEditorDoc::SetBusinessObject(object);
-  for (VIGraphicDoc* part : {static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<VICTEInterfaceGraphicDoc>*>(this)),
-                             static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<VICTEStructureGraphicDoc>*>(this)),
-                             static_cast<VIGraphicDoc*>(static_cast<VGraphicDocImpl<VIECUStructureGraphicDoc>*>(this))}) {
-    part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
-    part->SetModelClass(kGraphicModelClass);
-  }
+  VEcuProjectDiagrams::Prepare(this);
 }
 
 bool VECUProjectEditorDoc::IsModified() {
-  return VEditorDoc::IsModified() || VGraphicDocImpl<VICTEInterfaceGraphicDoc>::IsModified() ||
-         VGraphicDocImpl<VICTEStructureGraphicDoc>::IsModified() ||
-         VGraphicDocImpl<VIECUStructureGraphicDoc>::IsModified();
+  return VEditorDoc::IsModified() || VEcuProjectDiagrams::AnyModified(this);
 }
 
-void VECUProjectEditorDoc::DeleteContents() {
-  VGraphicDocImpl<VICTEInterfaceGraphicDoc>::ReleaseModel();
-  VGraphicDocImpl<VICTEStructureGraphicDoc>::ReleaseModel();
-  VGraphicDocImpl<VIECUStructureGraphicDoc>::ReleaseModel();
-}
+void VECUProjectEditorDoc::DeleteContents() { VEcuProjectDiagrams::Release(this); }
 
 bool VECUProjectEditorDoc::OnSaveDocument() {
-  {
-    VWspReadAccess read;
-    VGraphicDocImpl<VICTEInterfaceGraphicDoc>::Save(IsClosing());
-    VGraphicDocImpl<VICTEStructureGraphicDoc>::Save(IsClosing());
-    VGraphicDocImpl<VIECUStructureGraphicDoc>::Save(IsClosing());
-  }
+  VEcuProjectDiagrams::Save(this);
   return VEditorDoc::OnSaveDocument();
 }
 

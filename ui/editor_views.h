@@ -108,3 +108,8 @@ void RunCommandItemMenu(QWidget* parent, VCommandItem* item, const VSmartPtr<VDa
 // makes an empty view named after it until its editor registers the real view.
 const VViewClass* GetViewClassForLayout(const QString& name);
 void SetViewFactory(const QString& name, std::function<QWidget*(QWidget* parent)> create);
+// Registers the view class under its own name: made with the parent widget alone.
+template <class View>
+void SetViewClass(const char* name) {
+  SetViewFactory(QString::fromLatin1(name), [](QWidget* parent) -> QWidget* { return new View(parent); });
+}

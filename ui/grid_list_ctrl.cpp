@@ -84,25 +84,27 @@ void VGridListCtrl::RequestEdit(int row, int column) {
   emit beginLabelEdit(row, column, GetItemText(row, column));
 }
 
+void VGridListCtrl::StepCellCursor(int step, int last) {
+  currentColumn_ += step;
+  if (step < 0 && currentColumn_ < -1) {
+    currentColumn_ = -1;
+  } else if (step > 0 && currentColumn_ > last) {
+    currentColumn_ = last;
+  } else {
+    ScrollColumnIntoView(header()->logicalIndex(currentColumn_));
+    RedrawFocusedRow();
+  }
+}
+
 void VGridListCtrl::keyPressEvent(QKeyEvent* event) {
   const int last = model()->columnCount() - 1;
   switch (event->key()) {
     case Qt::Key_Left:
-      if (--currentColumn_ < -1) {
-        currentColumn_ = -1;
-      } else {
-        ScrollColumnIntoView(header()->logicalIndex(currentColumn_));
-        RedrawFocusedRow();
-      }
+      StepCellCursor(-1, last);
       event->accept();
       return;
     case Qt::Key_Right:
-      if (++currentColumn_ > last) {
-        currentColumn_ = last;
-      } else {
-        ScrollColumnIntoView(header()->logicalIndex(currentColumn_));
-        RedrawFocusedRow();
-      }
+      StepCellCursor(1, last);
       event->accept();
       return;
     case Qt::Key_F2:
@@ -124,12 +126,9 @@ void VGridListCtrl::wheelEvent(QWheelEvent* event) {
 
 VInPlaceEdit::VInPlaceEdit(int row, int column, const QString& text, bool commitOnlyToList, QWidget* list,
                            Report report)
-    : VMaskedControlImpl(256, list ? static_cast<QAbstractItemView*>(list)->viewport() : nullptr),
+    : VInPlaceTextEdit(256, list ? static_cast<QAbstractItemView*>(list)->viewport() : nullptr, row, column, text),
       list_(list),
       report_(std::move(report)),
-      row_(row),
-      column_(column),
-      initial_(text),
       commitOnlyToList_(commitOnlyToList) {
   setObjectName(QString::number(kInPlaceEditId));
   if (list) setFont(list->font());
@@ -137,32 +136,8 @@ VInPlaceEdit::VInPlaceEdit(int row, int column, const QString& text, bool commit
   selectAll();
 }
 
-bool VInPlaceEdit::event(QEvent* e) { return ClaimInPlaceEditKeys(e) || VMaskedControlImpl::event(e); }
-
-void VInPlaceEdit::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      cancelled_ = true;
-      Finish();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Finish();
-      return;
-    default:
-      VMaskedControlImpl::keyPressEvent(event);
-      AutoSize();
-  }
-}
-
-void VInPlaceEdit::focusOutEvent(QFocusEvent* event) {
-  VMaskedControlImpl::focusOutEvent(event);
-  Finish();
-}
-
 void VInPlaceEdit::Finish() {
-  if (reported_) return;
-  reported_ = true;
+  if (!TakeFinish()) return;
   std::optional<QString> result;
   const QWidget* focus = QApplication::focusWidget();
   const bool toList = !focus || focus == list_ || focus == this;

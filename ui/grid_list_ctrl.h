@@ -42,6 +42,9 @@ class VGridListCtrl : public VSelectionNotifyListCtrl {
   void wheelEvent(QWheelEvent* event) override;
   void RedrawFocusedRow();
   void RequestEdit(int row, int column);
+  // Moves the cell cursor one column left (step -1, to before the first column at the most) or
+  // right (step 1, to the last column at the most); a move within those bounds shows the column.
+  void StepCellCursor(int step, int last);
 
   int currentColumn_ = -1;
   quint16 gridStyle_ = 0;
@@ -52,31 +55,22 @@ class VGridListCtrl : public VSelectionNotifyListCtrl {
 class VGridListCtrlEx;
 
 // The edit over a grid cell: a masked edit that grows with its text.
-class VInPlaceEdit : public VMaskedControlImpl {
+class VInPlaceEdit : public VInPlaceTextEdit {
   Q_OBJECT
  public:
   using Report = std::function<void(int row, int column, const std::optional<QString>& text)>;
   VInPlaceEdit(int row, int column, const QString& text, bool commitOnlyToList, QWidget* list, Report report);
 
-  int Row() const { return row_; }
-  int Column() const { return column_; }
-  bool IsCancelled() const { return cancelled_; }
   void AutoSize();
 
  protected:
-  bool event(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
+  void Finish() override;
+  void AfterKey(bool) override { AutoSize(); }
 
  private:
-  void Finish();
   QWidget* list_;
   Report report_;
-  int row_, column_;
-  QString initial_;
-  bool cancelled_ = false;
   bool commitOnlyToList_;
-  bool reported_ = false;
 };
 
 class VGridListCtrlEx : public VGridListCtrl {

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
+#include <utility>
+
 #include "core/constants/patterns.h"
 #include "core/constants/text_constants.h"
 #include "ui/ui_strings.h"
@@ -23,6 +25,41 @@ bool ClaimInPlaceEditKeys(QEvent* e) {
   }
   return false;
 }
+
+bool IsInPlaceEditEndKey(const QKeyEvent* event, bool* cancelled) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      *cancelled = true;
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return true;
+    default:
+      return false;
+  }
+}
+
+VInPlaceTextEdit::VInPlaceTextEdit(int maxLength, QWidget* parent, int row, int column, const QString& text)
+    : VMaskedControlImpl(maxLength, parent), row_(row), column_(column), initial_(text) {}
+
+bool VInPlaceTextEdit::event(QEvent* e) { return ClaimInPlaceEditKeys(e) || VMaskedControlImpl::event(e); }
+
+void VInPlaceTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (IsInPlaceEditEndKey(event, &cancelled_)) {
+    Finish();
+    return;
+  }
+  const bool paste = event->matches(QKeySequence::Paste);
+  VMaskedControlImpl::keyPressEvent(event);
+  AfterKey(paste);
+}
+
+void VInPlaceTextEdit::focusOutEvent(QFocusEvent* event) {
+  VMaskedControlImpl::focusOutEvent(event);
+  Finish();
+}
+
+bool VInPlaceTextEdit::TakeFinish() { return !std::exchange(reported_, true); }
 
 const QString VMaskedControlImpl::kDefaultAllowed = kNameCharacters;
 

@@ -9,11 +9,16 @@
 #include <functional>
 
 class QEvent;
+class QKeyEvent;
 
 // An in-place cell edit keeps Enter, Escape, Delete and the control keys for itself instead of
 // letting the dialog's shortcuts take them: true when the event is such a shortcut override,
 // which is then accepted.
 bool ClaimInPlaceEditKeys(QEvent* e);
+// The keys that end an in-place edit: Escape cancels it (sets *cancelled), Return and Enter
+// commit it. True when the key is one of them, so the caller finishes the edit; other keys are
+// the caller's to handle.
+bool IsInPlaceEditEndKey(const QKeyEvent* event, bool* cancelled);
 
 class VMaskedControlImpl : public QLineEdit {
   Q_OBJECT
@@ -65,6 +70,33 @@ class VMaskedControlImpl : public QLineEdit {
   QString allowed_ = kDefaultAllowed;
   QString source_, target_;
   QMap<QChar, int> limits_;
+};
+
+// A cell's in-place text edit: Escape cancels it; Return, Enter and the loss of the focus end it.
+// The derived edit's Finish reports the outcome to its list, once (see TakeFinish).
+class VInPlaceTextEdit : public VMaskedControlImpl {
+ public:
+  VInPlaceTextEdit(int maxLength, QWidget* parent, int row, int column, const QString& text);
+  int Row() const { return row_; }
+  int Column() const { return column_; }
+  bool IsCancelled() const { return cancelled_; }
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  virtual void Finish() = 0;
+  // After a key the edit took that did not end it; paste: the key was the paste shortcut.
+  virtual void AfterKey(bool paste) {}
+  // True the first time only: the edit reports once, however it ends.
+  bool TakeFinish();
+
+  int row_, column_;
+  QString initial_;
+  bool cancelled_ = false;
+
+ private:
+  bool reported_ = false;
 };
 
 // Prepares an edit for name input: it takes letters, digits and "_" only. Mode 0 (a short name)

@@ -119,18 +119,11 @@ VTreeEntryList VTreeListFollower::EntriesOf(const QString& key) const {
 
 void VTreeListFollower::OnCreated(IElement* element) {
   if (!InBatch()) return Place({ComPtr<IElement>(element)});
-  const QString key = KeyOfElement(element);
-  deleted_.remove(key);
-  created_.Add(key, element);
+  batch_.Created(KeyOfElement(element), element);
 }
 
 void VTreeListFollower::OnDeleted(const QString& key) {
-  if (InBatch()) {
-    changed_.remove(key);
-    if (created_.Drop(key)) return;
-    deleted_.insert(key);
-    return;
-  }
+  if (InBatch()) return batch_.Deleted(key);
   tree_->RemoveEntries(EntriesOf(key));
 }
 
@@ -143,16 +136,16 @@ void VTreeListFollower::OnChanged(IElement* element, bool) {
   if (!InBatch()) return Refresh(element);
   const QString key = KeyOfElement(element);
   // A new element's entry is made from its state at the end of the batch anyway.
-  if (!created_.Contains(key)) changed_.insert(key, ComPtr<IElement>(element));
+  if (!batch_.created.Contains(key)) batch_.changed.insert(key, ComPtr<IElement>(element));
 }
 
 void VTreeListFollower::OnMoved(IElement* element) {
   const QString key = KeyOfElement(element);
   if (InBatch()) {
-    changed_.remove(key);
+    batch_.changed.remove(key);
     // Its entries go now (their old places are known only now); it is placed at the batch's end.
     tree_->RemoveEntries(EntriesOf(key));
-    created_.Add(key, element);
+    batch_.created.Add(key, element);
     return;
   }
   // Selected before, selected after: the user's place in the tree moves with the element.
@@ -171,8 +164,7 @@ void VTreeListFollower::Refresh(IElement* element) {
 
 void VTreeListFollower::Place(const std::vector<ComPtr<IElement>>& elements) {
   // The new entries of each shown container, in one insertion per container entry.
-  std::vector<std::pair<VTreeEntry*, VTreeNodeList>> batches;
-  QHash<VTreeEntry*, size_t> batchOf;
+  VGroupedByParent<VTreeEntry*, VSmartPtr<VTreeNode>> batches;
   for (const ComPtr<IElement>& element : elements) {
     const QString key = KeyOfElement(element.Get());
     const VTreeEntryList existing = EntriesOf(key);
@@ -188,29 +180,23 @@ void VTreeListFollower::Place(const std::vector<ComPtr<IElement>>& elements) {
       if (std::any_of(existing.begin(), existing.end(), [parent](VTreeEntry* e) { return e->parent == parent; }))
         continue;
       VSmartPtr<VTreeNode> node = factory_(element.Get());
-      if (!node) continue;
-      auto it = batchOf.constFind(parent);
-      if (it == batchOf.cend()) {
-        it = batchOf.insert(parent, batches.size());
-        batches.push_back({parent, {}});
-      }
-      batches[*it].second.push_back(node);
+      if (node) batches.Add(parent, node);
     }
   }
-  for (auto& [parent, nodes] : batches) tree_->AddChildNodes(parent, nodes, sorted_);
+  for (auto& [parent, nodes] : batches.Groups()) tree_->AddChildNodes(parent, nodes, sorted_);
 }
 
 void VTreeListFollower::OnBatchDone() {
   const bool updates = tree_->updatesEnabled();
   tree_->setUpdatesEnabled(false);
   VTreeEntryList gone;
-  for (const QString& key : std::as_const(deleted_))
+  for (const QString& key : std::as_const(batch_.deleted))
     for (VTreeEntry* e : EntriesOf(key)) gone.push_back(e);
-  deleted_.clear();
+  batch_.deleted.clear();
   tree_->RemoveEntries(gone);
-  for (const ComPtr<IElement>& e : std::as_const(changed_)) Refresh(e.Get());
-  changed_.clear();
-  Place(created_.Take());
+  for (const ComPtr<IElement>& e : std::as_const(batch_.changed)) Refresh(e.Get());
+  batch_.changed.clear();
+  Place(batch_.created.Take());
   tree_->setUpdatesEnabled(updates);
 }
 
@@ -286,23 +272,17 @@ void VTreeGridFollower::Remove(const QString& key) {
 
 void VTreeGridFollower::Place(const std::vector<ComPtr<IElement>>& elements) {
   // The new items of each container item, in one insertion per container item.
-  std::vector<std::pair<CTreeItem*, std::vector<ComPtr<IElement>>>> batches;
-  QHash<CTreeItem*, size_t> batchOf;
+  VGroupedByParent<CTreeItem*, ComPtr<IElement>> batches;
   for (const ComPtr<IElement>& element : elements) {
     const QList<CTreeItem*> existing = items_.value(KeyOfElement(element.Get()));
     for (CTreeItem* parent : items_.value(KeyOfElement(ContainerOfElement(element.Get()).Get()))) {
       if (std::any_of(existing.begin(), existing.end(), [parent](CTreeItem* i) { return i->parent == parent; }))
         continue;
-      auto it = batchOf.constFind(parent);
-      if (it == batchOf.cend()) {
-        it = batchOf.insert(parent, batches.size());
-        batches.push_back({parent, {}});
-      }
-      batches[*it].second.push_back(element);
+      batches.Add(parent, element);
     }
   }
   QSet<CTreeItem*> parents;
-  for (auto& [parent, added] : batches) {
+  for (auto& [parent, added] : batches.Groups()) {
     // Shown where the container's children are shown; a container shown without children
     // gets its expand box.
     const bool show = !parent->children.empty() && !parent->collapsed;
@@ -330,18 +310,13 @@ void VTreeGridFollower::Refresh(IElement* element, QSet<CTreeItem*>* resort) {
 
 void VTreeGridFollower::OnCreated(IElement* element) {
   if (!InBatch()) return Place({ComPtr<IElement>(element)});
-  const QString key = KeyOfElement(element);
-  deleted_.remove(key);
-  created_.Add(key, element);
+  batch_.Created(KeyOfElement(element), element);
 }
 
 void VTreeGridFollower::OnDeleted(const QString& key) {
   if (InBatch()) {
-    changed_.remove(key);
     renamed_.remove(key);
-    if (created_.Drop(key)) return;
-    deleted_.insert(key);
-    return;
+    return batch_.Deleted(key);
   }
   Remove(key);
 }
@@ -360,20 +335,20 @@ void VTreeGridFollower::OnChanged(IElement* element, bool renamed) {
     Resort(resort);
     return;
   }
-  if (created_.Contains(key)) return;
-  changed_.insert(key, ComPtr<IElement>(element));
+  if (batch_.created.Contains(key)) return;
+  batch_.changed.insert(key, ComPtr<IElement>(element));
   if (renamed) renamed_.insert(key);
 }
 
 void VTreeGridFollower::OnMoved(IElement* element) {
   const QString key = KeyOfElement(element);
-  changed_.remove(key);
+  batch_.changed.remove(key);
   renamed_.remove(key);
   // Its items go now (their old places are known only now); the new place gets it at once, or
   // at the batch's end.
   Remove(key);
   if (!InBatch()) return Place({ComPtr<IElement>(element)});
-  created_.Add(key, element);
+  batch_.created.Add(key, element);
 }
 
 void VTreeGridFollower::OnBatchDone() {
@@ -381,18 +356,18 @@ void VTreeGridFollower::OnBatchDone() {
   grid_->setUpdatesEnabled(false);
   // All the items that go, in one removal per run of neighbouring rows.
   std::vector<CTreeItem*> gone;
-  for (const QString& key : std::as_const(deleted_))
+  for (const QString& key : std::as_const(batch_.deleted))
     for (CTreeItem* item : items_.value(key)) gone.push_back(item);
-  deleted_.clear();
+  batch_.deleted.clear();
   for (CTreeItem* item : gone) Forget(item);
   grid_->DeleteTreeItems(gone);
   QSet<CTreeItem*> resort;
-  for (auto it = changed_.cbegin(); it != changed_.cend(); ++it)
+  for (auto it = batch_.changed.cbegin(); it != batch_.changed.cend(); ++it)
     Refresh(it.value().Get(), renamed_.contains(it.key()) ? &resort : nullptr);
-  changed_.clear();
+  batch_.changed.clear();
   renamed_.clear();
   Resort(resort);
-  Place(created_.Take());
+  Place(batch_.created.Take());
   grid_->setUpdatesEnabled(updates);
 }
 

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/com/comptr.h"
@@ -76,6 +77,46 @@ class VPendingPlacements {
   QSet<QString> keys_;
 };
 
+// What a batch did to the elements a tree shows, gathered in event order and done at its end:
+// the elements to place, the keys whose entries go and the elements whose entries are renewed.
+struct VBatchedTreeChanges {
+  // Made (or moved) in the batch: placed at its end; a delete of the same key earlier in the
+  // batch no longer counts.
+  void Created(const QString& key, mr::objsrv::IElement* element) {
+    deleted.remove(key);
+    created.Add(key, element);
+  }
+  // Deleted in the batch: nothing is renewed for it, and one made in the same batch leaves no
+  // trace at all.
+  void Deleted(const QString& key) {
+    changed.remove(key);
+    if (!created.Drop(key)) deleted.insert(key);
+  }
+
+  VPendingPlacements created;
+  QSet<QString> deleted;
+  QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> changed;
+};
+
+// Items gathered per parent, the parents in the order they first come: one insertion per parent.
+template <class Parent, class Item>
+class VGroupedByParent {
+ public:
+  void Add(Parent parent, Item item) {
+    auto it = groupOf_.constFind(parent);
+    if (it == groupOf_.cend()) {
+      it = groupOf_.insert(parent, groups_.size());
+      groups_.push_back({parent, {}});
+    }
+    groups_[*it].second.push_back(std::move(item));
+  }
+  std::vector<std::pair<Parent, std::vector<Item>>>& Groups() { return groups_; }
+
+ private:
+  std::vector<std::pair<Parent, std::vector<Item>>> groups_;
+  QHash<Parent, size_t> groupOf_;
+};
+
 // Keeps a tree list in step: a new element appears below every entry of its container whose
 // children are loaded (or gives a leaf entry its expand button), a deleted one goes with its
 // subtree, a renamed or changed one gets a fresh node, a moved one leaves its old place and
@@ -107,9 +148,7 @@ class VTreeListFollower : public VModelEventFollower {
   NodeFactory factory_;
   bool sorted_ = true;
   // Gathered during a batch, in the order of the events.
-  VPendingPlacements created_;
-  QSet<QString> deleted_;
-  QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> changed_;
+  VBatchedTreeChanges batch_;
 };
 
 // Keeps a tree grid in step. The owner puts the elements it shows in through AddItem; a new
@@ -158,9 +197,7 @@ class VTreeGridFollower : public VModelEventFollower {
   bool sorted_ = true;
   QHash<QString, QList<CTreeItem*>> items_;
   QHash<const CTreeItem*, QString> keys_;
-  VPendingPlacements created_;
-  QSet<QString> deleted_;
-  QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> changed_;
+  VBatchedTreeChanges batch_;
   QSet<QString> renamed_;
 };
 

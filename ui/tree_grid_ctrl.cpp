@@ -113,17 +113,7 @@ std::vector<CTreeItem*> CTreeGridCtrl::InsertChildItems(CTreeItem* parent, const
 }
 
 CTreeItem* CTreeGridCtrl::ShownAt(int row) const {
-  CTreeItem* found = nullptr;
-  int r = 0;
-  ForEachShown(
-      roots_,
-      [&](CTreeItem* item, int at) {
-        if (at != row) return true;
-        found = item;
-        return false;
-      },
-      r);
-  return found;
+  return FindShown(roots_, [row](CTreeItem*, int at) { return at == row; }).first;
 }
 
 CTreeItem* CTreeGridCtrl::GetTreeItem(int row) const { return row < 0 ? nullptr : ShownAt(row); }
@@ -277,16 +267,7 @@ int CTreeGridCtrl::GetRootPosition(CTreeItem* item) const {
 }
 
 int CTreeGridCtrl::FindVisibleRow(CTreeItem* item) const {
-  int found = -1, r = 0;
-  ForEachShown(
-      roots_,
-      [&](CTreeItem* i, int at) {
-        if (i != item) return true;
-        found = at;
-        return false;
-      },
-      r);
-  return found;
+  return FindShown(roots_, [item](CTreeItem* i, int) { return i == item; }).second;
 }
 
 void CTreeGridCtrl::ReindexRows() {

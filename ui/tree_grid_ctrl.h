@@ -66,25 +66,21 @@ class CTreeGridCtrl;
 
 // Text cells: a masked edit of at most 128 characters that reports when it
 // loses the focus and then goes away.
-class CListEditCtrl : public VMaskedControlImpl {
+class CListEditCtrl : public VInPlaceTextEdit {
   Q_OBJECT
  public:
   CListEditCtrl(CTreeGridCtrl* grid, int row, int column, const QString& text);
-  bool IsCancelled() const { return cancelled_; }
   void WidenToFit(const QString& text);
 
  protected:
-  bool event(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
+  void Finish() override;
+  // Widens to the typed text; a paste leaves the width as it is.
+  void AfterKey(bool paste) override {
+    if (!paste) WidenToFit(text());
+  }
 
  private:
-  void Finish();
   CTreeGridCtrl* grid_;
-  int row_, column_;
-  QString initial_;
-  bool cancelled_ = false;
-  bool reported_ = false;
 };
 
 // Cells with a fixed set of values: a drop-down list that commits when it

@@ -128,11 +128,7 @@ void CTreeGridModel::RowChanged(CTreeItem* item) {
 // ---- editors
 
 CListEditCtrl::CListEditCtrl(CTreeGridCtrl* grid, int row, int column, const QString& text)
-    : VMaskedControlImpl(kTreeGridTextLimit, grid->viewport()),
-      grid_(grid),
-      row_(row),
-      column_(column),
-      initial_(text) {
+    : VInPlaceTextEdit(kTreeGridTextLimit, grid->viewport(), row, column, text), grid_(grid) {
   setObjectName(QString::number(kTreeGridTextEditId));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(grid->font());
@@ -140,25 +136,6 @@ CListEditCtrl::CListEditCtrl(CTreeGridCtrl* grid, int row, int column, const QSt
   setCursorPosition(0);
 }
 
-bool CListEditCtrl::event(QEvent* e) { return ClaimInPlaceEditKeys(e) || VMaskedControlImpl::event(e); }
-
-void CListEditCtrl::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      cancelled_ = true;
-      Finish();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Finish();
-      return;
-    default: {
-      const bool paste = event->matches(QKeySequence::Paste);
-      VMaskedControlImpl::keyPressEvent(event);
-      if (!paste) WidenToFit(text());
-    }
-  }
-}
 
 void CListEditCtrl::WidenToFit(const QString& t) {
   QWidget* area = parentWidget();
@@ -168,14 +145,8 @@ void CListEditCtrl::WidenToFit(const QString& t) {
   resize(std::min(x() + needed, area->width()) - x(), height());
 }
 
-void CListEditCtrl::focusOutEvent(QFocusEvent* event) {
-  VMaskedControlImpl::focusOutEvent(event);
-  Finish();
-}
-
 void CListEditCtrl::Finish() {
-  if (reported_) return;
-  reported_ = true;
+  if (!TakeFinish()) return;
   std::optional<QString> result;
   if (!cancelled_) result = text();
   if (hasFocus()) grid_->setFocus();
@@ -193,18 +164,11 @@ CComboInListView::CComboInListView(CTreeGridCtrl* grid, int row, int column, con
 }
 
 void CComboInListView::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Escape:
-      cancelled_ = true;
-      Finish();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Finish();
-      return;
-    default:
-      QComboBox::keyPressEvent(event);
+  if (IsInPlaceEditEndKey(event, &cancelled_)) {
+    Finish();
+    return;
   }
+  QComboBox::keyPressEvent(event);
 }
 
 void CComboInListView::showPopup() {

@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 #include "core/object/workspace_access.h"
 
 namespace tree_grid_detail {
@@ -46,6 +47,23 @@ inline bool ForEachShown(const std::vector<std::unique_ptr<CTreeItem>>& items, F
     if (!item->collapsed && !item->children.empty() && !ForEachShown(item->children, f, row)) return false;
   }
   return true;
+}
+
+// The first shown item, in row order, that match(item, row) accepts, with its row; {nullptr, -1}
+// when none does.
+template <typename Match>
+inline std::pair<CTreeItem*, int> FindShown(const std::vector<std::unique_ptr<CTreeItem>>& items, Match&& match) {
+  std::pair<CTreeItem*, int> found{nullptr, -1};
+  int row = 0;
+  ForEachShown(
+      items,
+      [&](CTreeItem* item, int at) {
+        if (!match(item, at)) return true;
+        found = {item, at};
+        return false;
+      },
+      row);
+  return found;
 }
 
 template <typename F>

@@ -886,7 +886,7 @@ bool VTreeListCtrlEx::DropAllowed(const QMimeData* data, const QPoint& point) {
   return owner_->CanDrop(target, data);
 }
 
-void VTreeListCtrlEx::dragEnterEvent(QDragEnterEvent* event) {
+void VTreeListCtrlEx::AnswerDrag(QDragMoveEvent* event) {
   if (DropAllowed(event->mimeData(), event->position().toPoint())) {
     event->setDropAction(Qt::MoveAction);
     event->accept();
@@ -895,14 +895,9 @@ void VTreeListCtrlEx::dragEnterEvent(QDragEnterEvent* event) {
   }
 }
 
-void VTreeListCtrlEx::dragMoveEvent(QDragMoveEvent* event) {
-  if (DropAllowed(event->mimeData(), event->position().toPoint())) {
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void VTreeListCtrlEx::dragEnterEvent(QDragEnterEvent* event) { AnswerDrag(event); }
+
+void VTreeListCtrlEx::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(event); }
 
 void VTreeListCtrlEx::dragLeaveEvent(QDragLeaveEvent* event) {
   if (VTreeEntry* old = std::exchange(dropTarget_, nullptr)) model_->Changed(old);

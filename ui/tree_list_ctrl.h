@@ -276,6 +276,8 @@ class VTreeListCtrlEx : public VTreeListEx {
   bool ApplySelection(const VTreeEntryList& entries, bool programmatic);
   void MakeVisible(VTreeEntry* entry);
   bool DropAllowed(const QMimeData* data, const QPoint& point);
+  // Entering and moving over the tree alike: a move where the owner takes the drop, else refused.
+  void AnswerDrag(QDragMoveEvent* event);
 
   QHash<QString, VTreeEntrySet> keyIndex_;
   QHash<int, VTreeEntrySet> kindIndex_;

@@ -54,6 +54,13 @@ class VTreeNode : public VIRefCount {
  protected:
   // Copies the selection triple into a clone.
   void CopyItemsTo(VTreeNode& clone) const;
+  // A clone of the derived node's class made on the same data item, with the same context item.
+  template <class Node>
+  VSmartPtr<VTreeNode> CloneOnSameItems() const {
+    auto* clone = new Node(GetDataItem());
+    clone->SetContextItem(GetContextItem());
+    return VSmartPtr<VTreeNode>(clone);
+  }
   QString caption_;
 
  private:

@@ -123,13 +123,10 @@ void VCTENVBlockView::OnCreateFromPorts() {
 }
 
 void RegisterComponentTableViews() {
-  SetViewFactory(QStringLiteral("VCTENVBlockView"), [](QWidget* p) -> QWidget* { return new VCTENVBlockView(p); });
-  SetViewFactory(QStringLiteral("VCTERunnablesView"), [](QWidget* p) -> QWidget* { return new VCTERunnablesView(p); });
-  SetViewFactory(QStringLiteral("VCTEExclusiveAreaView"), [](QWidget* p) -> QWidget* { return new VCTEExclusiveAreaView(p); });
-  SetViewFactory(QStringLiteral("VCTEInterRunnableVarsView"),
-                 [](QWidget* p) -> QWidget* { return new VCTEInterRunnableVarsView(p); });
-  SetViewFactory(QStringLiteral("VCTECalibrationParametersView"),
-                 [](QWidget* p) -> QWidget* { return new VCTECalibrationParametersView(p); });
-  SetViewFactory(QStringLiteral("VCTEPerInstanceMemoriesView"),
-                 [](QWidget* p) -> QWidget* { return new VCTEPerInstanceMemoriesView(p); });
+  SetViewClass<VCTENVBlockView>("VCTENVBlockView");
+  SetViewClass<VCTERunnablesView>("VCTERunnablesView");
+  SetViewClass<VCTEExclusiveAreaView>("VCTEExclusiveAreaView");
+  SetViewClass<VCTEInterRunnableVarsView>("VCTEInterRunnableVarsView");
+  SetViewClass<VCTECalibrationParametersView>("VCTECalibrationParametersView");
+  SetViewClass<VCTEPerInstanceMemoriesView>("VCTEPerInstanceMemoriesView");
 }

@@ -461,6 +461,6 @@ void VECUPortGroupListView::OnNotify(const VSmartPtr<VIListener>& sender, const 
 }
 
 void RegisterPortGroupViews() {
-  SetViewFactory(QStringLiteral("VCTEPortGroupView"), [](QWidget* p) -> QWidget* { return new VCTEPortGroupView(p); });
-  SetViewFactory(QStringLiteral("VECUPortGroupListView"), [](QWidget* p) -> QWidget* { return new VECUPortGroupListView(p); });
+  SetViewClass<VCTEPortGroupView>("VCTEPortGroupView");
+  SetViewClass<VECUPortGroupListView>("VECUPortGroupListView");
 }

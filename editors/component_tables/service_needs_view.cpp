@@ -235,5 +235,5 @@ void VCTEServiceNeedsView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void RegisterServiceNeedsView() {
-  SetViewFactory(QStringLiteral("VCTEServiceNeedsView"), [](QWidget* p) -> QWidget* { return new VCTEServiceNeedsView(p); });
+  SetViewClass<VCTEServiceNeedsView>("VCTEServiceNeedsView");
 }

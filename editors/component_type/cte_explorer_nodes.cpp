@@ -70,11 +70,7 @@ int VTNCTEComponentType::GetOverlayImage() {
   return dynamic_cast<VComponentTypeDataItem*>(GetDataItem().Get()) ? 1 : 0;
 }
 
-VSmartPtr<VTreeNode> VTNCTEComponentType::Clone() {
-  auto* clone = new VTNCTEComponentType(GetDataItem());
-  clone->SetContextItem(GetContextItem());
-  return clone;
-}
+VSmartPtr<VTreeNode> VTNCTEComponentType::Clone() { return CloneOnSameItems<VTNCTEComponentType>(); }
 
 bool VTNCTEComponentType::HasLazyChildren() {
   if (!dynamic_cast<VComponentTypeDataItem*>(GetDataItem().Get())) return true;
@@ -116,11 +112,7 @@ QString VTNCTEComponentPrototype::GetCaption() {
 
 int VTNCTEComponentPrototype::GetImage() { return NodeImage(GetDataItem()); }
 
-VSmartPtr<VTreeNode> VTNCTEComponentPrototype::Clone() {
-  auto* clone = new VTNCTEComponentPrototype(GetDataItem());
-  clone->SetContextItem(GetContextItem());
-  return clone;
-}
+VSmartPtr<VTreeNode> VTNCTEComponentPrototype::Clone() { return CloneOnSameItems<VTNCTEComponentPrototype>(); }
 
 bool VTNCTEComponentPrototype::HasLazyChildren() {
   if (!dynamic_cast<VComponentPrototypeDataItem*>(GetDataItem().Get())) return false;

@@ -87,6 +87,27 @@ VSplitterWndEx* VCTEStructureExplorerView::ParentSplitter() const {
   return qobject_cast<VSplitterWndEx*>(parentWidget());
 }
 
+VSplitterWndEx* VCTEStructureExplorerView::NewStripPane(VSplitterWndEx* tabSplitter,
+                                                        const std::function<VCTEPageStrip*(QWidget*)>& makeStrip,
+                                                        int carried) {
+  // Made without parent: the tab's splitter takes it in the pane's place.
+  auto* split = new VSplitterWndEx(Qt::Horizontal);
+  split->setObjectName(QStringLiteral("VSplitterWndEx"));
+  split->SetCreateContext(tabSplitter->GetCreateContext());
+  VCTEPageStrip* strip = makeStrip(split);
+  strip->SetCreateContext(tabSplitter->GetCreateContext());
+  if (carried) strip->SetPage(carried);
+  auto* empty = new VNoCtxEditorView(split);
+  empty->setObjectName(QStringLiteral("VNoCtxEditorView"));
+  empty->SetCreateContext(tabSplitter->GetCreateContext());
+  split->addWidget(strip);
+  split->addWidget(empty);
+  split->setStretchFactor(0, 0);
+  split->setStretchFactor(1, 1);
+  split->SetBorderStyle(true);
+  return split;
+}
+
 QWidget* VCTEStructureExplorerView::GetRightPane() const {
   VSplitterWndEx* s = ParentSplitter();
   return s && s->GetExistingPane(0) == this ? s->GetExistingPane(1) : nullptr;
@@ -286,22 +307,13 @@ void VCTEStructureExplorerView::ShowRightPane(int mode, const ComPtr<IElement>& 
   SetPart<VIAtomicEditorDoc>(doc, type);
   SetShownPrototype(doc, shownPrototype_);
   if (structure) SetPart<VIStructureViewEditorDoc>(doc, type);
-  // Made without parent: the tab's splitter takes it in the pane's place.
-  auto* split = new VSplitterWndEx(Qt::Horizontal);
-  split->setObjectName(QStringLiteral("VSplitterWndEx"));
-  split->SetCreateContext(parent->GetCreateContext());
-  VCTEPageStrip* newStrip = structure ? static_cast<VCTEPageStrip*>(new VCTEStructureView(split))
-                                      : static_cast<VCTEPageStrip*>(new VCTEInterfaceView(split));
-  newStrip->SetCreateContext(parent->GetCreateContext());
-  if (carried) newStrip->SetPage(carried);
-  auto* empty = new VNoCtxEditorView(split);
-  empty->setObjectName(QStringLiteral("VNoCtxEditorView"));
-  empty->SetCreateContext(parent->GetCreateContext());
-  split->addWidget(newStrip);
-  split->addWidget(empty);
-  split->setStretchFactor(0, 0);
-  split->setStretchFactor(1, 1);
-  split->SetBorderStyle(true);
+  VSplitterWndEx* split = NewStripPane(
+      parent,
+      [structure](QWidget* in) {
+        return structure ? static_cast<VCTEPageStrip*>(new VCTEStructureView(in))
+                         : static_cast<VCTEPageStrip*>(new VCTEInterfaceView(in));
+      },
+      carried);
   mode_ = mode;
   VWspReadAccess read;
   replace(split);

@@ -5,12 +5,14 @@
 // composition, the interface editor of an atomic type, or nothing.
 #include <QBasicTimer>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 #include "ui/explorer_view.h"
 
+class VCTEPageStrip;
 class VSplitterWndEx;
 
 class VCTEStructureExplorerView : public VExplorerView {
@@ -65,6 +67,10 @@ class VCTEStructureExplorerView : public VExplorerView {
   VSplitterWndEx* ParentSplitter() const;
   // Replaces the pane beside the tree (made with the tab splitter's context).
   void ReplaceRightPane(QWidget* view);
+  // A pane for beside the tree: a horizontal splitter with the page strip that makeStrip makes in
+  // it (on page carried, unless 0) and an empty view beside it, all in the tab splitter's context.
+  static VSplitterWndEx* NewStripPane(VSplitterWndEx* tabSplitter,
+                                      const std::function<VCTEPageStrip*(QWidget* split)>& makeStrip, int carried);
   void SetMode(int mode) { mode_ = mode; }
   // The page the next interface editor beside the tree opens on (used once).
   void SetNextInterfacePage(int page) { nextInterfacePage_ = page; }

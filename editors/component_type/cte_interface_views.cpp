@@ -367,7 +367,6 @@ void VCTEInterfaceGraphicView::TakeNewPort(VNotifyMessage* message) {
 }
 
 void RegisterComponentTypeGraphicViews() {
-  SetViewFactory(QStringLiteral("VCTEStructureSheet"), [](QWidget* p) -> QWidget* { return new VCTEStructureSheet(p); });
-  SetViewFactory(QStringLiteral("VCTEInterfaceGraphicView"),
-                 [](QWidget* p) -> QWidget* { return new VCTEInterfaceGraphicView(p); });
+  SetViewClass<VCTEStructureSheet>("VCTEStructureSheet");
+  SetViewClass<VCTEInterfaceGraphicView>("VCTEInterfaceGraphicView");
 }

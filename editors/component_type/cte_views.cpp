@@ -537,14 +537,11 @@ void VCTEInterfaceListView::Refresh(QWidget*, int, QObject*) {
 // ---- registration ----
 
 void RegisterComponentTypeEditorViews() {
-  SetViewFactory(QStringLiteral("VCTEStructureExplorerView"),
-                 [](QWidget* p) -> QWidget* { return new VCTEStructureExplorerView(p); });
-  SetViewFactory(QStringLiteral("VCTEStructureView"), [](QWidget* p) -> QWidget* { return new VCTEStructureView(p); });
-  SetViewFactory(QStringLiteral("VCTEInterfaceView"), [](QWidget* p) -> QWidget* { return new VCTEInterfaceView(p); });
-  SetViewFactory(QStringLiteral("VCTEInterfaceListView"),
-                 [](QWidget* p) -> QWidget* { return new VCTEInterfaceListView(p); });
-  SetViewFactory(QStringLiteral("VCTEStructureListView"),
-                 [](QWidget* p) -> QWidget* { return new VCTEStructureListView(p); });
+  SetViewClass<VCTEStructureExplorerView>("VCTEStructureExplorerView");
+  SetViewClass<VCTEStructureView>("VCTEStructureView");
+  SetViewClass<VCTEInterfaceView>("VCTEInterfaceView");
+  SetViewClass<VCTEInterfaceListView>("VCTEInterfaceListView");
+  SetViewClass<VCTEStructureListView>("VCTEStructureListView");
   RegisterComponentTypeGraphicViews();
   RegisterComponentTableViews();
   RegisterServiceNeedsView();

@@ -33,13 +33,7 @@ VECUStructureDesignView::VECUStructureDesignView(QWidget* parent) : VCTEPageStri
   setObjectName(QStringLiteral("VECUStructureDesignView"));
 }
 
-ComPtr<IElement> VECUStructureDesignView::GetComponentType() {
-  VEditorDoc* doc = Doc();
-  auto* part = dynamic_cast<VBOItemEditorDocImpl<VIStructureViewEditorDoc>*>(doc);
-  ComPtr<IElement> shown = part ? part->GetPrimary() : nullptr;
-  if (shown && vmodel::TypeId(shown.Get()) == os::kind::kEcuSwComposition) return shown;
-  return doc ? EcuCompositionOfProject(doc->GetBusinessObject().Get()) : nullptr;
-}
+ComPtr<IElement> VECUStructureDesignView::GetComponentType() { return ShownEcuComposition(Doc()); }
 
 int VECUStructureDesignView::GetEffectivePage(int page) {
   if (page < 2 || page > 6) page = 3;
@@ -113,14 +107,9 @@ std::unique_ptr<VGraphicController> VECUStructureDesignViewport::CreateControlle
 // ---- registration ----
 
 void RegisterEcuStructureEditorViews() {
-  SetViewFactory(QStringLiteral("VECUStructureDesignExplorerView"),
-                 [](QWidget* p) -> QWidget* { return new VECUStructureDesignExplorerView(p); });
-  SetViewFactory(QStringLiteral("VECUStructureDesignView"),
-                 [](QWidget* p) -> QWidget* { return new VECUStructureDesignView(p); });
-  SetViewFactory(QStringLiteral("VECUStructureDesignSheet"),
-                 [](QWidget* p) -> QWidget* { return new VECUStructureDesignSheet(p); });
-  SetViewFactory(QStringLiteral("VECUStructureDesignListView"),
-                 [](QWidget* p) -> QWidget* { return new VECUStructureDesignListView(p); });
-  SetViewFactory(QStringLiteral("VECUInterfaceListView"),
-                 [](QWidget* p) -> QWidget* { return new VECUInterfaceListView(p); });
+  SetViewClass<VECUStructureDesignExplorerView>("VECUStructureDesignExplorerView");
+  SetViewClass<VECUStructureDesignView>("VECUStructureDesignView");
+  SetViewClass<VECUStructureDesignSheet>("VECUStructureDesignSheet");
+  SetViewClass<VECUStructureDesignListView>("VECUStructureDesignListView");
+  SetViewClass<VECUInterfaceListView>("VECUInterfaceListView");
 }

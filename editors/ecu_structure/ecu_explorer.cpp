@@ -60,6 +60,12 @@ ComPtr<IElement> EcuCompositionOfProject(IElement* project) {
   return composition;
 }
 
+ComPtr<IElement> ShownEcuComposition(VEditorDoc* doc) {
+  ComPtr<IElement> shown = StructurePrimary(doc);
+  if (shown && vmodel::TypeId(shown.Get()) == os::kind::kEcuSwComposition) return shown;
+  return doc ? EcuCompositionOfProject(doc->GetBusinessObject().Get()) : nullptr;
+}
+
 // ---- nodes ----
 
 VTNECUComposition::VTNECUComposition(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& project) {
@@ -105,11 +111,7 @@ int VTNECUPComponentPrototype::GetOverlayImage() {
   return TypeOfPrototype(GetDataItem() ? GetDataItem()->GetObject().Get() : nullptr) ? 1 : 0;
 }
 
-VSmartPtr<VTreeNode> VTNECUPComponentPrototype::Clone() {
-  auto* clone = new VTNECUPComponentPrototype(GetDataItem());
-  clone->SetContextItem(GetContextItem());
-  return clone;
-}
+VSmartPtr<VTreeNode> VTNECUPComponentPrototype::Clone() { return CloneOnSameItems<VTNECUPComponentPrototype>(); }
 
 bool VTNECUPComponentPrototype::HasLazyChildren() {
   VWspReadAccess read;
@@ -190,20 +192,8 @@ void VECUStructureDesignExplorerView::ShowEcuDesign(const ComPtr<IElement>& comp
   const int carried = strip ? strip->CarriedPage(true) : 0;
   if (strip) strip->CommitRightPane();
   if (part) part->SetPrimary(composition);
-  auto* split = new VSplitterWndEx(Qt::Horizontal);
-  split->setObjectName(QStringLiteral("VSplitterWndEx"));
-  split->SetCreateContext(parent->GetCreateContext());
-  auto* view = new VECUStructureDesignView(split);
-  view->SetCreateContext(parent->GetCreateContext());
-  if (carried) view->SetPage(carried);
-  auto* empty = new VNoCtxEditorView(split);
-  empty->setObjectName(QStringLiteral("VNoCtxEditorView"));
-  empty->SetCreateContext(parent->GetCreateContext());
-  split->addWidget(view);
-  split->addWidget(empty);
-  split->setStretchFactor(0, 0);
-  split->setStretchFactor(1, 1);
-  split->SetBorderStyle(true);
+  VSplitterWndEx* split = NewStripPane(
+      parent, [](QWidget* in) -> VCTEPageStrip* { return new VECUStructureDesignView(in); }, carried);
   SetMode(kEcuDesign);
   VWspReadAccess read;
   ReplaceRightPane(split);

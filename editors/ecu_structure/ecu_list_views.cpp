@@ -27,13 +27,7 @@ VECUInterfaceListView::VECUInterfaceListView(QWidget* parent) : VPortListView(pa
   setObjectName(QStringLiteral("VECUInterfaceListView"));
 }
 
-ComPtr<IElement> VECUInterfaceListView::ShownComposition() {
-  VEditorDoc* doc = GetDocument();
-  auto* part = dynamic_cast<VBOItemEditorDocImpl<VIStructureViewEditorDoc>*>(doc);
-  ComPtr<IElement> shown = part ? part->GetPrimary() : nullptr;
-  if (shown && vmodel::TypeId(shown.Get()) == os::kind::kEcuSwComposition) return shown;
-  return doc ? EcuCompositionOfProject(doc->GetBusinessObject().Get()) : nullptr;
-}
+ComPtr<IElement> VECUInterfaceListView::ShownComposition() { return ShownEcuComposition(GetDocument()); }
 
 VMerovanDataPropSheet* VECUInterfaceListView::CreateItemSheet(const VSmartPtr<VDataItem>& item) {
   ComPtr<IElement> composition = item ? item->GetObject() : nullptr;

@@ -24,6 +24,8 @@ void SetEcuCompositionItemFactory(VEcuCompositionItemFactory factory);
 
 // The ECU composition of an ECU project (its root software composition), or null.
 mr::com::ComPtr<mr::objsrv::IElement> EcuCompositionOfProject(mr::objsrv::IElement* project);
+// The ECU composition an ECU project's editor shows: its structure part's, else the project's.
+mr::com::ComPtr<mr::objsrv::IElement> ShownEcuComposition(VEditorDoc* doc);
 
 // The root: the ECU composition, its context item the ECU project; below it the composition's
 // prototypes, last first, without those of service component types.

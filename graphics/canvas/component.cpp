@@ -396,6 +396,57 @@ QRect ScaleRect(const QRect& r, double sx, double sy, QPointF a) {
 template <class T>
 ArchiveObject* MakeCanvasObject() { return new T(); }
 
+// A shape's record (version 1): `store` writes its fields inside the record's frame, `read`
+// reads them back in the same order.
+template <class Store, class Read>
+void SerializeRecord(Archive& ar, Store store, Read read) {
+  if (ar.IsStoring()) {
+    const qsizetype mark = ar.BeginRecord(1);
+    store();
+    ar.EndRecord(mark);
+    return;
+  }
+  ar.BeginReadRecord(1);
+  read();
+  ar.EndReadRecord();
+}
+
+// A record whose body stores or reads its fields with Field, the same code both ways.
+template <class Body>
+void SerializeRecord(Archive& ar, Body body) {
+  SerializeRecord(ar, body, body);
+}
+
+// One field of a record, written when the archive stores and read back when it loads.
+void Field(Archive& ar, std::int32_t& v) {
+  if (ar.IsStoring()) ar.WriteInt32(v);
+  else v = ar.ReadInt32();
+}
+void Field(Archive& ar, QRect& r) {
+  if (ar.IsStoring()) ar.WriteRect(r);
+  else r = ar.ReadRect();
+}
+void Field(Archive& ar, QString& t) {
+  if (ar.IsStoring()) ar.WriteString(t);
+  else t = ar.ReadString();
+}
+// x, then y.
+void Field(Archive& ar, QPoint& p) {
+  std::int32_t x = p.x(), y = p.y();
+  Field(ar, x);
+  Field(ar, y);
+  p = QPoint(x, y);
+}
+// The count, then each point.
+void Field(Archive& ar, QPolygon& points) {
+  if (ar.IsStoring()) {
+    ar.WriteInt32(static_cast<std::int32_t>(points.size()));
+  } else {
+    points.resize(ar.ReadCount(8));
+  }
+  for (QPoint& p : points) Field(ar, p);
+}
+
 const ClassInfo kCanvasRectClass{"CanvasRect", 1, false, &MakeCanvasObject<RectShape>};
 const ClassInfo kCanvasEllipseClass{"CanvasEllipse", 1, false, &MakeCanvasObject<EllipseShape>};
 const ClassInfo kCanvasCurveClass{"CanvasCurve", 1, false, &MakeCanvasObject<CurveShape>};
@@ -441,17 +492,10 @@ void InitCanvasClasses() {
 void RectShape::ScaleOwn(double sx, double sy, QPointF anchor) { rect = ScaleRect(rect, sx, sy, anchor); }
 
 void RectShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
+  SerializeRecord(ar, [&] {
     SerializeComponent(ar);
-    ar.WriteRect(rect);
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  SerializeComponent(ar);
-  rect = ar.ReadRect();
-  ar.EndReadRecord();
+    Field(ar, rect);
+  });
 }
 
 void RectShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -461,17 +505,10 @@ void RectShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 }
 
 void ImageShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
+  SerializeRecord(ar, [&] {
     RectShape::Serialize(ar);
-    ar.WriteInt32(imageId);
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  RectShape::Serialize(ar);
-  imageId = ar.ReadInt32();
-  ar.EndReadRecord();
+    Field(ar, imageId);
+  });
 }
 
 QSvgRenderer* ImageShape::Picture(int imageId) {
@@ -521,26 +558,10 @@ void LineShape::ScaleOwn(double sx, double sy, QPointF anchor) {
 }
 
 void LineShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
+  SerializeRecord(ar, [&] {
     SerializeComponent(ar);
-    ar.WriteInt32(static_cast<std::int32_t>(points.size()));
-    for (const QPoint& p : points) {
-      ar.WriteInt32(p.x());
-      ar.WriteInt32(p.y());
-    }
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  SerializeComponent(ar);
-  const std::int32_t n = ar.ReadCount(8);
-  points.resize(n);
-  for (std::int32_t i = 0; i < n; ++i) {
-    const int x = ar.ReadInt32();
-    points[i] = QPoint(x, ar.ReadInt32());
-  }
-  ar.EndReadRecord();
+    Field(ar, points);
+  });
 }
 
 void LineShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -555,17 +576,10 @@ void PolygonShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
 }
 
 void TextShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
+  SerializeRecord(ar, [&] {
     RectShape::Serialize(ar);
-    ar.WriteString(text);
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  RectShape::Serialize(ar);
-  text = ar.ReadString();
-  ar.EndReadRecord();
+    Field(ar, text);
+  });
 }
 
 void TextShape::KeepClearOf(const QRect& picture) {
@@ -635,21 +649,11 @@ void PortShape::ScaleOwn(double sx, double sy, QPointF anchor) {
 }
 
 void PortShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
+  SerializeRecord(ar, [&] {
     SerializeComponent(ar);
-    ar.WriteInt32(location.x());
-    ar.WriteInt32(location.y());
-    ar.WriteInt32(exitSide);
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  SerializeComponent(ar);
-  const int x = ar.ReadInt32();
-  location = QPoint(x, ar.ReadInt32());
-  exitSide = ar.ReadInt32();
-  ar.EndReadRecord();
+    Field(ar, location);
+    Field(ar, exitSide);
+  });
 }
 
 std::vector<PortShape*> SymbolComponent::Ports() const {
@@ -674,26 +678,10 @@ int LinkShape::RouteBetweenPorts(PortShape* source, PortShape* target) {
 }
 
 void LinkShape::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
-    ar.WriteInt32(static_cast<std::int32_t>(vertices.size()));
-    for (const QPoint& p : vertices) {
-      ar.WriteInt32(p.x());
-      ar.WriteInt32(p.y());
-    }
+  SerializeRecord(ar, [&] {
+    Field(ar, vertices);
     props.Serialize(ar);
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  const std::int32_t n = ar.ReadCount(8);
-  vertices.resize(n);
-  for (std::int32_t i = 0; i < n; ++i) {
-    const int x = ar.ReadInt32();
-    vertices[i] = QPoint(x, ar.ReadInt32());
-  }
-  props.Serialize(ar);
-  ar.EndReadRecord();
+  });
 }
 
 int OrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target) {
@@ -710,12 +698,7 @@ int OrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target)
 }
 
 void EndPoint::Serialize(Archive& ar) {
-  if (ar.IsStoring()) {
-    ar.EndRecord(ar.BeginRecord(1));
-    return;
-  }
-  ar.BeginReadRecord(1);
-  ar.EndReadRecord();
+  SerializeRecord(ar, [] {});
 }
 
 LinkComponent::LinkComponent() : shape_(std::make_unique<LinkShape>()) {
@@ -788,31 +771,30 @@ void LinkComponent::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
 }
 
 void LinkComponent::SerializeLink(Archive& ar) {
-  if (ar.IsStoring()) {
-    const qsizetype mark = ar.BeginRecord(1);
-    SerializeComponent(ar);
-    ar.WriteObject(shape_.get());
-    ar.WriteObject(source_);
-    ar.WriteObject(target_);
-    ar.WriteObject(ends_[0].get());
-    ar.WriteObject(ends_[1].get());
-    ar.EndRecord(mark);
-    return;
-  }
-  ar.BeginReadRecord(1);
-  SerializeComponent(ar);
-  LinkShape* shape = ar.ReadObjectAs<LinkShape>();
-  if (!shape || shape->IsOwned()) throw ArchiveError("a link needs a shape of its own");
-  SetShape(std::unique_ptr<LinkShape>(shape));
-  AttachSource(ar.ReadObjectAs<PortShape>());
-  AttachTarget(ar.ReadObjectAs<PortShape>());
-  for (auto& e : ends_) {
-    EndPoint* p = ar.ReadObjectAs<EndPoint>();
-    if (p && p->IsOwned()) throw ArchiveError("end point stored twice");
-    if (p) p->SetOwned(true);
-    e.reset(p);
-  }
-  ar.EndReadRecord();
+  SerializeRecord(
+      ar,
+      [&] {
+        SerializeComponent(ar);
+        ar.WriteObject(shape_.get());
+        ar.WriteObject(source_);
+        ar.WriteObject(target_);
+        ar.WriteObject(ends_[0].get());
+        ar.WriteObject(ends_[1].get());
+      },
+      [&] {
+        SerializeComponent(ar);
+        LinkShape* shape = ar.ReadObjectAs<LinkShape>();
+        if (!shape || shape->IsOwned()) throw ArchiveError("a link needs a shape of its own");
+        SetShape(std::unique_ptr<LinkShape>(shape));
+        AttachSource(ar.ReadObjectAs<PortShape>());
+        AttachTarget(ar.ReadObjectAs<PortShape>());
+        for (auto& e : ends_) {
+          EndPoint* p = ar.ReadObjectAs<EndPoint>();
+          if (p && p->IsOwned()) throw ArchiveError("end point stored twice");
+          if (p) p->SetOwned(true);
+          e.reset(p);
+        }
+      });
 }
 
 }  // namespace mr::canvas

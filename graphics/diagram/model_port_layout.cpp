@@ -2,7 +2,9 @@
 // order, and the variants that work on a selection of ports rather than on whole blocks.
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/port_layout.h"
@@ -115,6 +117,18 @@ void MovePortTopTo(VInterfaceComponent* p, int top) {
   p->Translate(0, top - p->Bounds().top());
   for (VConnectionComponent* c : p->ConnectionsOfPort()) c->Reroute();
 }
+// The port sets a port arrangement works on: the included ports of each selected block, or the
+// selected ports themselves; nothing for an empty or mixed selection.
+void ForSelectedPortSets(const VGraphicModel::Selection& selection,
+                         const std::function<void(const std::vector<VInterfaceComponent*>&)>& apply) {
+  if (selection.empty() || !AllOfOneKind(selection)) return;
+  if (FirstSelectedKind(selection) == kSelectedBlockKind) {
+    for (const auto& c : selection)
+      if (VBlockComponent* b = SelectedBlock(c)) apply(IncludedPortsOf(b));
+  } else if (FirstSelectedKind(selection) == kSelectedPortKind) {
+    apply(SelectedPorts(selection));
+  }
+}
 }  // namespace
 
 void VGraphicModel::DeploySelectionPacked(const Selection& selection) {
@@ -184,26 +198,12 @@ void VGraphicModel::FlipSelection(const Selection& selection) {
 }
 
 void VGraphicModel::GroupPortsByConnection(const Selection& selection, int mode) {
-  if (!selection.empty() && AllOfOneKind(selection)) {
-    if (FirstSelectedKind(selection) == kSelectedBlockKind) {
-      for (const auto& c : selection)
-        if (VBlockComponent* b = SelectedBlock(c)) GroupPortSet(IncludedPortsOf(b), mode);
-    } else if (FirstSelectedKind(selection) == kSelectedPortKind) {
-      GroupPortSet(SelectedPorts(selection), mode);
-    }
-  }
+  ForSelectedPortSets(selection, [mode](const std::vector<VInterfaceComponent*>& ports) { GroupPortSet(ports, mode); });
   SetModified(true);
 }
 
 void VGraphicModel::SortPortsByName(const Selection& selection, int mode) {
-  if (!selection.empty() && AllOfOneKind(selection)) {
-    if (FirstSelectedKind(selection) == kSelectedBlockKind) {
-      for (const auto& c : selection)
-        if (VBlockComponent* b = SelectedBlock(c)) SortPortSet(IncludedPortsOf(b), mode);
-    } else if (FirstSelectedKind(selection) == kSelectedPortKind) {
-      SortPortSet(SelectedPorts(selection), mode);
-    }
-  }
+  ForSelectedPortSets(selection, [mode](const std::vector<VInterfaceComponent*>& ports) { SortPortSet(ports, mode); });
   SetModified(true);
 }
 

@@ -117,6 +117,18 @@ const VBlockComponent* SnapBlockOf(const VInterfaceComponent* p, bool parentToo)
   return parentToo ? dynamic_cast<const VBlockComponent*>(p->ParentComponent()) : nullptr;
 }
 
+// The offset along one axis that puts the span [lo, hi) against the body's [bodyLo, bodyHi):
+// 0 the low ends together, 1 the high ends, 2 the span ending where the body starts, else the
+// span starting where the body ends.
+int SnapOffset(int lo, int hi, int bodyLo, int bodyHi, int which) {
+  switch (which) {
+    case 0: return bodyLo - lo;
+    case 1: return bodyHi - hi;
+    case 2: return bodyLo - hi;
+    default: return bodyHi - lo;
+  }
+}
+
 // Horizontal family: dx from the leading line against the body, dy keeps the line in the body.
 void HorizontalSnap(const VInterfaceComponent* p, bool parentToo, int& dx, int& dy, int which) {
   const VBlockComponent* b = SnapBlockOf(p, parentToo);
@@ -126,12 +138,7 @@ void HorizontalSnap(const VInterfaceComponent* p, bool parentToo, int& dx, int& 
   const QRect l = line->Bounds();
   const int bodyRight = body.left() + body.width(), bodyBottom = body.top() + body.height();
   const int lineRight = l.left() + l.width(), lineBottom = l.top() + l.height();
-  switch (which) {
-    case 0: dx = body.left() - l.left(); break;
-    case 1: dx = bodyRight - lineRight; break;
-    case 2: dx = body.left() - lineRight; break;
-    default: dx = bodyRight - l.left(); break;
-  }
+  dx = SnapOffset(l.left(), lineRight, body.left(), bodyRight, which);
   ClampOffset(l.top(), lineBottom, body.top(), bodyBottom, dy);
 }
 
@@ -143,12 +150,7 @@ void VerticalSnap(const VInterfaceComponent* p, int& dx, int& dy, int which) {
   const QRect s = p->Model() && p->Label() ? p->Label()->Bounds() : p->Bounds();
   const int bodyRight = body.left() + body.width(), bodyBottom = body.top() + body.height();
   const int sRight = s.left() + s.width(), sBottom = s.top() + s.height();
-  switch (which) {
-    case 0: dy = body.top() - s.top(); break;
-    case 1: dy = bodyBottom - sBottom; break;
-    case 2: dy = body.top() - sBottom; break;
-    default: dy = bodyBottom - s.top(); break;
-  }
+  dy = SnapOffset(s.top(), sBottom, body.top(), bodyBottom, which);
   ClampOffset(s.left(), sRight, body.left(), bodyRight, dx);
 }
 }  // namespace

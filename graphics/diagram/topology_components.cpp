@@ -68,18 +68,7 @@ void VGraphicSequenceBlock::SetOrderIndex(int index) {
 
 VSmartPtr<VIGraphicComponent> CreateTopologyComponent(Component* symbol, int kind) {
   if (!symbol) return nullptr;
-  VIGraphicComponent* c = nullptr;
-  switch (kind) {
-    case 0: c = new VGraphicSequenceBlock(symbol); break;
-    case 2: c = new VGraphicSequenceConnection(symbol); break;
-    case 3: c = new VNT_GraphicECU(symbol); break;
-    case 4: c = new VNT_GraphicNode(symbol); break;
-    case 5: c = new VNT_GraphicCluster(symbol); break;
-    case 6: c = new VECUT_GraphicECU(symbol); break;
-    case 7: c = new VECUT_GraphicDevice(symbol); break;
-    case 8: c = new VECUT_GraphicPin(symbol); break;
-    case 9: c = new VECUT_GraphicPinConnector(symbol); break;
-    default: return nullptr;
-  }
-  return VSmartPtr<VIGraphicComponent>(c);
+  if (kind == 0) return VSmartPtr<VIGraphicComponent>(new VGraphicSequenceBlock(symbol));
+  if (kind < 2 || kind > 9) return nullptr;
+  return VSmartPtr<VIGraphicComponent>(new VTopologyGraphicComponent(symbol, kind));
 }

@@ -30,39 +30,8 @@ class VGraphicSequenceBlock : public VTopologyGraphicComponent {
   int GetOrderIndex() const;
   void SetOrderIndex(int index);
 };
-class VGraphicSequenceConnection : public VTopologyGraphicComponent {
- public:
-  explicit VGraphicSequenceConnection(mr::canvas::Component* s) : VTopologyGraphicComponent(s, 2) {}
-};
-class VNT_GraphicECU : public VTopologyGraphicComponent {
- public:
-  explicit VNT_GraphicECU(mr::canvas::Component* s) : VTopologyGraphicComponent(s, 3) {}
-};
-class VNT_GraphicNode : public VTopologyGraphicComponent {
- public:
-  explicit VNT_GraphicNode(mr::canvas::Component* s) : VTopologyGraphicComponent(s, 4) {}
-};
-class VNT_GraphicCluster : public VTopologyGraphicComponent {
- public:
-  explicit VNT_GraphicCluster(mr::canvas::Component* s) : VTopologyGraphicComponent(s, 5) {}
-};
-class VECUT_GraphicECU : public VTopologyGraphicComponent {
- public:
-  explicit VECUT_GraphicECU(mr::canvas::Component* s) : VTopologyGraphicComponent(s, 6) {}
-};
-class VECUT_GraphicDevice : public VTopologyGraphicComponent {
- public:
-  explicit VECUT_GraphicDevice(mr::canvas::Component* s) : VTopologyGraphicComponent(s, 7) {}
-};
-class VECUT_GraphicPin : public VTopologyGraphicComponent {
- public:
-  explicit VECUT_GraphicPin(mr::canvas::Component* s) : VTopologyGraphicComponent(s, 8) {}
-};
-class VECUT_GraphicPinConnector : public VTopologyGraphicComponent {
- public:
-  explicit VECUT_GraphicPinConnector(mr::canvas::Component* s) : VTopologyGraphicComponent(s, 9) {}
-};
 
 // The wrapper of the kind (0 a sequence block, 2 a sequence connection, 3 to 9 the topology
-// kinds) for a symbol of that kind; null for a null symbol or another kind.
+// kinds) for a symbol of that kind; null for a null symbol or another kind. All but the sequence
+// block are plain VTopologyGraphicComponents: their kind alone picks their key and bounds.
 VSmartPtr<VIGraphicComponent> CreateTopologyComponent(mr::canvas::Component* symbol, int kind);

@@ -17,6 +17,7 @@
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/workspace_io.h"
+#include "program_run.h"
 #include "tests/schema_check.h"
 
 namespace {
@@ -39,10 +40,7 @@ Ar3Files Ar3JobsSnapshot(const QString& root) {
   return t;
 }
 
-struct Ar3JobRun {
-  int code = -1;
-  QString out;
-};
+using Ar3JobRun = ProgramRun;
 
 class Autosar3Jobs : public ::testing::Test {
  protected:
@@ -64,18 +62,7 @@ class Autosar3Jobs : public ::testing::Test {
   QString Path(const QString& name) const { return dir_.filePath(name); }
   QString Source() const { return Path(QStringLiteral("ws/Body3202.mcf")); }
   Ar3JobRun Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir_.path());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+    return RunProgramOffscreen(program, args, {home_.path(), dir_.path(), true});
   }
   QStringList SaveAsJob(const QString& target) const {
     return {"-a", "job", target, Source(), "MCF_AUTOSAR_460"};

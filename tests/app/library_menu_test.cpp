@@ -23,7 +23,7 @@
 #include "tests/schema_check.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/arschema.h"
-#include "app_fixture.h"
+#include "demo_window_fixture.h"
 #include "core/constants/workspace_option_keys.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
@@ -47,15 +47,12 @@ using mr::objsrv::IElement;
 constexpr int kComponentTypesLibraryMenu = 100, kBaseTypesLibraryMenu = 106, kCheckInformationLibraryMenu = 140;
 constexpr int kKindBaseTypeLibraryMenu = 124, kKindComponentTypeLibraryMenu = 119;
 
-class LibraryMenuTest : public ::testing::Test {
+class LibraryMenuTest : public DemoWindowTest {
  protected:
   void SetUp() override {
-    EnsureAppTestApp();
-    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
-    window_ = app_.MainWindow();
-    ASSERT_TRUE(window_);
-    window_->resize(1200, 800);
-    window_->show();
+    DemoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    ShowDemoWindow();
     lib_ = window_->Library();
     view_ = window_->LibraryView();
   }
@@ -104,11 +101,6 @@ class LibraryMenuTest : public ::testing::Test {
     return out;
   }
 
-  DemoCopy demo_;
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VProgramEditors editors_{&app_};
-  VIntermediateMainWindow* window_ = nullptr;
   VLibraryTreeModel* lib_ = nullptr;
   QTreeView* view_ = nullptr;
 };

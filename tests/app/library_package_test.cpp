@@ -14,7 +14,7 @@
 #include <QTreeView>
 
 #include "app/application.h"
-#include "app_fixture.h"
+#include "demo_window_fixture.h"
 #include "core/constants/workspace_option_keys.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/intermediate/library_tree_model.h"
@@ -36,13 +36,11 @@ constexpr int kCmdNewBlueprintMappingSet = 3052;  // the layer's code of "New Bl
 constexpr int kBlueprintMappingSetsCategory = 116;
 constexpr int kSetAsDefaultMappingSet = 37963;
 
-class LibraryPackageTest : public ::testing::Test {
+class LibraryPackageTest : public DemoWindowTest {
  protected:
   void SetUp() override {
-    EnsureAppTestApp();
-    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
-    window_ = app_.MainWindow();
-    ASSERT_TRUE(window_);
+    DemoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     lib_ = window_->Library();
   }
   void TearDown() override { SetModalDialogRunner({}); }
@@ -83,11 +81,6 @@ class LibraryPackageTest : public ::testing::Test {
     EXPECT_TRUE(out.contains(u"No unresolved references found."_qs)) << out.toStdString();
   }
 
-  DemoCopy demo_;
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VProgramEditors editors_{&app_};
-  VIntermediateMainWindow* window_ = nullptr;
   VLibraryTreeModel* lib_ = nullptr;
 };
 

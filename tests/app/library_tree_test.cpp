@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "app/application.h"
-#include "app_fixture.h"
+#include "demo_window_fixture.h"
 #include "core/constants/workspace_option_keys.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/intermediate/editor_area.h"
@@ -46,15 +46,12 @@ constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGrou
               kNewTypeMappingSet = 3049, kNewInterfaceMappingSet = 3050,
               kNewPortBlueprint = 3054;
 
-class LibraryTreeTest : public ::testing::Test {
+class LibraryTreeTest : public DemoWindowTest {
  protected:
   void SetUp() override {
-    EnsureAppTestApp();
-    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
-    window_ = app_.MainWindow();
-    ASSERT_TRUE(window_);
-    window_->resize(1200, 800);
-    window_->show();
+    DemoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    ShowDemoWindow();
     lib_ = window_->Library();
     SetModalDialogRunner([this](QDialog* d) {
       d->setResult(0);
@@ -119,11 +116,6 @@ class LibraryTreeTest : public ::testing::Test {
     return entries;
   }
 
-  DemoCopy demo_;
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VProgramEditors editors_{&app_};
-  VIntermediateMainWindow* window_ = nullptr;
   VLibraryTreeModel* lib_ = nullptr;
   std::deque<std::function<void(QDialog*)>> scripts_;
   QStringList titles_;

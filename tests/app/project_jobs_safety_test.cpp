@@ -18,6 +18,7 @@
 
 #include "platform/imex/output_guard.h"
 #include "platform/imex/workspace_io.h"
+#include "program_run.h"
 #include "tests/schema_check.h"
 
 namespace {
@@ -47,10 +48,7 @@ Tree WithoutTemporaries(Tree t) {
   return t;
 }
 
-struct JobRun {
-  int code = -1;
-  QString out;
-};
+using JobRun = ProgramRun;
 
 class ProjectJobsSafety : public ::testing::Test {
  protected:
@@ -69,17 +67,7 @@ class ProjectJobsSafety : public ::testing::Test {
   QString Path(const QString& name) const { return dir_.filePath(name); }
   QString Mcf() const { return Path(QStringLiteral("ws/DemoEcu.mcf")); }
   JobRun Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir_.path());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+    return RunProgramOffscreen(program, args, {home_.path(), dir_.path()});
   }
   // What the next program to open the workspace does first: a save a kill interrupted is
   // completed (or its leftovers removed) from the workspace's folder.

@@ -14,6 +14,7 @@
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
+#include "program_run.h"
 #include "tests/schema_check.h"
 
 namespace {
@@ -50,25 +51,11 @@ class ReleaseFitJobs : public ::testing::Test {
       QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
   }
-  struct Run {
-    int code = -1;
-    QString out;
-  };
+  using Run = ProgramRun;
   Run SaveAs(const QString& target, const char* schema, bool drop) {
     QStringList args = {"-a", "job", target, ws_.filePath(QStringLiteral("Body421.mcf")), QLatin1String(schema)};
     if (drop) args << QLatin1Char('-') + QLatin1String(mr::imex::kDropUnsupportedOption);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(ws_.path());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(kFitJobsProgram, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+    return RunProgramOffscreen(kFitJobsProgram, args, {home_.path(), ws_.path(), true});
   }
   QTemporaryDir ws_, home_;
 };

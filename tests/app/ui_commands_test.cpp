@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app_fixture.h"
+#include "demo_window_fixture.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
@@ -43,14 +43,8 @@ using mr::objsrv::IElement;
 constexpr int kComponentTypesUiCommands = 100, kImplementationTypesUiCommands = 105, kBaseTypesUiCommands = 106;
 constexpr int kKindComponentType = 119, kKindImplementationTypeUiCommands = 123, kKindBaseType = 124;
 
-class UiCommandsTest : public ::testing::Test {
+class UiCommandsTest : public DemoWindowTest {
  protected:
-  void SetUp() override {
-    EnsureAppTestApp();
-    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
-    window_ = app_.MainWindow();
-    ASSERT_TRUE(window_);
-  }
   ComPtr<IElement> Element(int category, const QString& name) { return LibraryElement(window_, category, name); }
   bool Locked(const ComPtr<IElement>& e) {
     VARIANT_BOOL v = VARIANT_FALSE;
@@ -60,12 +54,6 @@ class UiCommandsTest : public ::testing::Test {
   bool Enabled(int command, int node, const ElementList& elements) {
     return app_.IsCommandEnabled(command, node, kContextLibraryWindow, elements, nullptr, nullptr);
   }
-
-  DemoCopy demo_;
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VProgramEditors editors_{&app_};
-  VIntermediateMainWindow* window_ = nullptr;
 };
 
 TEST(LayerCommandMap, SharedMissingAndNavigationEntries) {

@@ -50,6 +50,18 @@ TEST(WorkspaceOptions, EachOptionIsStoredFromItsOwnValueAndSurvivesAReopen) {
   ws.CloseWorkspace(false);
 }
 
+// A supplier's file with a base type, a data type and a unit in its own package.
+constexpr char kSupplierArxml[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n"
+    "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>Supplier</SHORT-NAME>\n      <ELEMENTS>\n"
+    "        <SW-BASE-TYPE>\n          <SHORT-NAME>uint24</SHORT-NAME>\n        </SW-BASE-TYPE>\n"
+    "        <APPLICATION-PRIMITIVE-DATA-TYPE>\n          <SHORT-NAME>Torque</SHORT-NAME>\n"
+    "        </APPLICATION-PRIMITIVE-DATA-TYPE>\n"
+    "        <UNIT>\n          <SHORT-NAME>Nm</SHORT-NAME>\n        </UNIT>\n"
+    "      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n";
+
 // The demo's stored default packages reach an import: with "Use Default Packages" a base type
 // and a data type of a supplier's package go to the packages the workspace names for their
 // kinds; a kind whose default the user cleared keeps the file's package.
@@ -59,16 +71,7 @@ TEST(WorkspaceOptions, ImportsGetTheDefaultPackageMapOfTheWorkspace) {
   mr::imex::InitImex();
   ScriptedRunner runner;
   DemoCopy demo;
-  demo.Write(QStringLiteral("Supplier.arxml"),
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-             "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n"
-             "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>Supplier</SHORT-NAME>\n      <ELEMENTS>\n"
-             "        <SW-BASE-TYPE>\n          <SHORT-NAME>uint24</SHORT-NAME>\n        </SW-BASE-TYPE>\n"
-             "        <APPLICATION-PRIMITIVE-DATA-TYPE>\n          <SHORT-NAME>Torque</SHORT-NAME>\n"
-             "        </APPLICATION-PRIMITIVE-DATA-TYPE>\n"
-             "        <UNIT>\n          <SHORT-NAME>Nm</SHORT-NAME>\n        </UNIT>\n"
-             "      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n");
+  demo.Write(QStringLiteral("Supplier.arxml"), kSupplierArxml);
   VWorkspace ws;
   ASSERT_EQ(ws.OpenWorkspaceFile(demo.Mcf()), 1);
   VWorkspaceOptions& o = ws.Options();
@@ -99,16 +102,7 @@ TEST(WorkspaceOptions, ARenamedDefaultPackageStaysTheImportsDefault) {
   mr::imex::InitImex();
   ScriptedRunner runner;
   DemoCopy demo;
-  demo.Write(QStringLiteral("Supplier.arxml"),
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-             "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n"
-             "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>Supplier</SHORT-NAME>\n      <ELEMENTS>\n"
-             "        <SW-BASE-TYPE>\n          <SHORT-NAME>uint24</SHORT-NAME>\n        </SW-BASE-TYPE>\n"
-             "        <APPLICATION-PRIMITIVE-DATA-TYPE>\n          <SHORT-NAME>Torque</SHORT-NAME>\n"
-             "        </APPLICATION-PRIMITIVE-DATA-TYPE>\n"
-             "        <UNIT>\n          <SHORT-NAME>Nm</SHORT-NAME>\n        </UNIT>\n"
-             "      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n");
+  demo.Write(QStringLiteral("Supplier.arxml"), kSupplierArxml);
   VWorkspace ws;
   ASSERT_EQ(ws.OpenWorkspaceFile(demo.Mcf()), 1);
   VWorkspaceOptions& o = ws.Options();

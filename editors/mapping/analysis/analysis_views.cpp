@@ -526,7 +526,7 @@ void VAFDataExchangeArea1View::OnNotify(const VSmartPtr<VIListener>&, const VSma
 }
 
 void RegisterDataExchangeAnalysisViews() {
-  SetViewFactory(QStringLiteral("VAFDataExchangeArea1View"), [](QWidget* p) -> QWidget* { return new VAFDataExchangeArea1View(p); });
+  SetViewClass<VAFDataExchangeArea1View>("VAFDataExchangeArea1View");
   static const char* const kNames[] = {"VAFDataExchangeArea2View", "VAFDataExchangeArea3View", "VAFDataExchangeArea4View"};
   for (int i = 0; i < 3; ++i) {
     const QString name = QString::fromLatin1(kNames[i]);

@@ -593,5 +593,5 @@ void VBlueprintMappingView::OnNotify(const VSmartPtr<VIListener>&, const VSmartP
 }
 
 void RegisterBlueprintMappingView() {
-  SetViewFactory(QStringLiteral("VBlueprintMappingView"), [](QWidget* p) -> QWidget* { return new VBlueprintMappingView(p); });
+  SetViewClass<VBlueprintMappingView>("VBlueprintMappingView");
 }

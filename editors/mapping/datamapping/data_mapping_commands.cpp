@@ -44,18 +44,6 @@ ComPtr<IPortElementEntry> DmcFirstMapped(ISignalEntry* s) {
   mapped->GetItem(1, &first);
   return dme::As<IPortElementEntry>(first.Get());
 }
-// The text the model service gives for an object (a network's display text); empty without one.
-QString DmcServiceText(IElement* object) {
-  if (!object) return {};
-  ComPtr<IModelServiceAPI> service;
-  ComPtr<IServiceModelAccess> access;
-  GetModelServiceOf(object, &service);
-  if (service) service->GetModelAccess(&access);
-  if (!access) mr::com::ThrowIfFailed(E_POINTER);
-  QString text;
-  mr::com::ThrowIfFailed(access->GetDisplayText(object, &text));
-  return text;
-}
 QString DmcDirectionText(int bits) {
   switch (bits) {
     case kEntryTransmit: return QStringLiteral("Tx");
@@ -182,7 +170,7 @@ bool VECUDataMappingView::ShowMoreInfo() {
       mr::com::ThrowIfFailed(s->GetConnection(i, &networkSignal, &messages, &network, &bits));
       if (group == VARIANT_TRUE) title = vmodel::ShortName(dme::SignalOf(s.Get()).Get());
       else if (networkSignal) title = vmodel::ShortName(networkSignal.Get());
-      const QString networkText = DmcServiceText(network.Get());
+      const QString networkText = dme::ServiceDisplayText(network.Get());
       int count = 0;
       if (messages) messages->GetCount(&count);
       for (int m = 1; m <= count; ++m) {

@@ -9,6 +9,18 @@ using namespace mr::objsrv;
 
 namespace data_mapping_entry {
 
+QString ServiceDisplayText(IElement* object) {
+  if (!object) return {};
+  ComPtr<IModelServiceAPI> service;
+  ComPtr<IServiceModelAccess> access;
+  GetModelServiceOf(object, &service);
+  if (service) service->GetModelAccess(&access);
+  if (!access) mr::com::ThrowIfFailed(E_POINTER);
+  QString text;
+  mr::com::ThrowIfFailed(access->GetDisplayText(object, &text));
+  return text;
+}
+
 QString NameOrDash(IElement* e) {
   QString n;
   if (!e || FAILED(e->GetShortName(&n)) || n.isEmpty()) return QStringLiteral("-");

@@ -14,6 +14,9 @@ namespace data_mapping_entry {
 // The short name, "-" when there is none (vmodel::ShortName and vmodel::Key of core/bo/model_access.h
 // answer the name and the key, empty when there is none; mr::design::KindOf the kind).
 QString NameOrDash(mr::objsrv::IElement* e);
+// The text the model service of the object's model gives for it (a network's display text);
+// empty for a null object. A model without its service raises E_POINTER.
+QString ServiceDisplayText(mr::objsrv::IElement* object);
 // Whether the two are one element (by key); two nulls are.
 bool SameKey(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
 // The elements of the kind in the model the anchor belongs to.

@@ -35,14 +35,7 @@ QString DmvMessageText(ICollection* messages, const QString& multiple) {
   return {};
 }
 QString DmvNetworkText(IElement* network) {
-  if (!network) return QStringLiteral("-");
-  ComPtr<IServiceModelAccess> access;
-  ComPtr<IModelServiceAPI> service;
-  GetModelServiceOf(network, &service);
-  if (service) service->GetModelAccess(&access);
-  if (!access) mr::com::ThrowIfFailed(E_POINTER);
-  QString text;
-  mr::com::ThrowIfFailed(access->GetDisplayText(network, &text));
+  const QString text = dme::ServiceDisplayText(network);
   return text.isEmpty() ? QStringLiteral("-") : text;
 }
 // "Yes" when an I-signal of the signal is transformed, "No" when none is, "-" without I-signals.

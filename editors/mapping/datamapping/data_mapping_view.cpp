@@ -795,5 +795,5 @@ void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
 
 void RegisterDataMappingEditorViews() {
   RegisterPortCreationReset();
-  SetViewFactory(QStringLiteral("VECUDataMappingView"), [](QWidget* p) -> QWidget* { return new VECUDataMappingView(p); });
+  SetViewClass<VECUDataMappingView>("VECUDataMappingView");
 }

@@ -271,11 +271,11 @@ void VEcuMappingChoiceDlg::reject() {
 
 VSelectECUSignalDlg::VSelectECUSignalDlg(ComPtr<IElement> project, ComPtr<IPortElementEntry> entry, QWidget* parent,
                                          bool complexMapping)
-    : VEcuMappingChoiceDlg(kTemplate, QStringLiteral("Select Signal of ECU"), kEmdSignalControls, kList, kName, kFilter,
-                           {{kCompatibleOnly, &VEcuMappingChoiceChecks::compatibleOnly},
-                            {kNonMappedOnly, &VEcuMappingChoiceChecks::nonMappedOnly},
-                            {kShowTransformed, &VEcuMappingChoiceChecks::showTransformed}},
-                           parent),
+    : VEcuMappingChoiceOf(kTemplate, QStringLiteral("Select Signal of ECU"), kEmdSignalControls, kList, kName, kFilter,
+                          {{kCompatibleOnly, &VEcuMappingChoiceChecks::compatibleOnly},
+                           {kNonMappedOnly, &VEcuMappingChoiceChecks::nonMappedOnly},
+                           {kShowTransformed, &VEcuMappingChoiceChecks::showTransformed}},
+                          parent),
       project_(std::move(project)),
       entry_(std::move(entry)) {
   // The mode follows the entry: a part of a group-mapped whole takes a signal of that group, a
@@ -371,19 +371,15 @@ void VSelectECUSignalDlg::Fill() {
   SortAndSelect(selected);
 }
 
-void VSelectECUSignalDlg::Choose(long long shownIndex) {
-  chosen_ = shownIndex >= 0 && std::size_t(shownIndex) < shown_.size() ? shown_[std::size_t(shownIndex)] : nullptr;
-}
-
 // ---- "Select Data Element of ECU"
 
 VSelectECUDataElementDlg::VSelectECUDataElementDlg(ComPtr<IElement> project, ComPtr<IObjectList> ports,
                                                    ComPtr<IElement> signal, QWidget* parent)
-    : VEcuMappingChoiceDlg(kTemplate, QStringLiteral("Select Data Element of ECU"), kEmdElementControls, kList, kName,
-                           kFilter,
-                           {{kCompatibleOnly, &VEcuMappingChoiceChecks::compatibleOnly},
-                            {kNonMappedOnly, &VEcuMappingChoiceChecks::nonMappedOnly}},
-                           parent),
+    : VEcuMappingChoiceOf(kTemplate, QStringLiteral("Select Data Element of ECU"), kEmdElementControls, kList, kName,
+                          kFilter,
+                          {{kCompatibleOnly, &VEcuMappingChoiceChecks::compatibleOnly},
+                           {kNonMappedOnly, &VEcuMappingChoiceChecks::nonMappedOnly}},
+                          parent),
       project_(std::move(project)),
       ports_(std::move(ports)),
       signal_(std::move(signal)) {}
@@ -460,8 +456,4 @@ void VSelectECUDataElementDlg::Fill() {
     list->SetItemData(row, QVariant::fromValue(qulonglong(i)));
   }
   SortAndSelect();
-}
-
-void VSelectECUDataElementDlg::Choose(long long shownIndex) {
-  chosen_ = shownIndex >= 0 && std::size_t(shownIndex) < shown_.size() ? shown_[std::size_t(shownIndex)] : nullptr;
 }

@@ -6,6 +6,7 @@
 // non-mapped items only") and by a name filter with wildcards ("Filter"); the signal choice also
 // by transformation ("Show transformed items"). Neither changes the model: the caller maps the
 // choice after IDOK.
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -78,7 +79,20 @@ class VEcuMappingChoiceDlg : public VTableDialog {
   VAdvancedListCtrl* list_ = nullptr;
 };
 
-class VSelectECUSignalDlg : public VEcuMappingChoiceDlg {
+// A choice dialog whose rows show candidates of one kind: the shown ones, by row item data, and
+// the one chosen on OK (null when no row was chosen).
+template <class Candidate>
+class VEcuMappingChoiceOf : public VEcuMappingChoiceDlg {
+ protected:
+  using VEcuMappingChoiceDlg::VEcuMappingChoiceDlg;
+  void Choose(long long shownIndex) override {
+    chosen_ = shownIndex >= 0 && std::size_t(shownIndex) < shown_.size() ? shown_[std::size_t(shownIndex)] : nullptr;
+  }
+  std::vector<mr::com::ComPtr<Candidate>> shown_;
+  mr::com::ComPtr<Candidate> chosen_;
+};
+
+class VSelectECUSignalDlg : public VEcuMappingChoiceOf<mr::objsrv::IElement> {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 3320;
@@ -101,7 +115,6 @@ class VSelectECUSignalDlg : public VEcuMappingChoiceDlg {
  protected:
   void OnInitDialog() override;
   void Fill() override;
-  void Choose(long long shownIndex) override;
 
  private:
   std::vector<mr::com::ComPtr<mr::objsrv::IElement>> Candidates() const;
@@ -109,12 +122,10 @@ class VSelectECUSignalDlg : public VEcuMappingChoiceDlg {
   mr::com::ComPtr<mr::objsrv::IPortElementEntry> entry_;
   mr::com::ComPtr<mr::objsrv::IElement> group_;  // the group of kGroupMembers
   mr::com::ComPtr<mr::objsrv::IObjectList> ports_;
-  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> shown_;
-  mr::com::ComPtr<mr::objsrv::IElement> chosen_;
   int mode_ = kSignals;
 };
 
-class VSelectECUDataElementDlg : public VEcuMappingChoiceDlg {
+class VSelectECUDataElementDlg : public VEcuMappingChoiceOf<mr::objsrv::IPortElementEntry> {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 3566;
@@ -132,13 +143,10 @@ class VSelectECUDataElementDlg : public VEcuMappingChoiceDlg {
  protected:
   void OnInitDialog() override;
   void Fill() override;
-  void Choose(long long shownIndex) override;
 
  private:
   std::vector<mr::com::ComPtr<mr::objsrv::IPortElementEntry>> Candidates() const;
   mr::com::ComPtr<mr::objsrv::IElement> project_;
   mr::com::ComPtr<mr::objsrv::IObjectList> ports_;
   mr::com::ComPtr<mr::objsrv::IElement> signal_;
-  std::vector<mr::com::ComPtr<mr::objsrv::IPortElementEntry>> shown_;
-  mr::com::ComPtr<mr::objsrv::IPortElementEntry> chosen_;
 };

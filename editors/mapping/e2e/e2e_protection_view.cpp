@@ -419,5 +419,5 @@ void VECUE2EProtectionView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void RegisterE2EProtectionEditorViews() {
-  SetViewFactory(QStringLiteral("VECUE2EProtectionView"), [](QWidget* p) -> QWidget* { return new VECUE2EProtectionView(p); });
+  SetViewClass<VECUE2EProtectionView>("VECUE2EProtectionView");
 }

@@ -502,6 +502,8 @@ TEST(TopologyComponents, KeysExtentsAndKinds) {
     EXPECT_EQ(map.Find(c->GetKey())->GetSymbol(), s.get());
   }
   EXPECT_EQ(CreateTopologyComponent(symbols.front().get(), 1), nullptr);
+  EXPECT_EQ(CreateTopologyComponent(symbols.front().get(), -1), nullptr);
+  EXPECT_EQ(CreateTopologyComponent(symbols.front().get(), 10), nullptr);
   EXPECT_EQ(CreateTopologyComponent(nullptr, 3), nullptr);
 
   // Without its part an ECU has no extent; a flat cluster is 4 high around its line.
