@@ -9,16 +9,14 @@
 #include "core/object/library_items.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace cctl = calparam_ctl;
 
 namespace {

@@ -9,17 +9,14 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace pctl = prototype_ctl;
 
 namespace {
@@ -191,16 +188,7 @@ int VComponentPrototypeDlgData::AskRuleCheck(bool created) {
       ThrowIfFailed(rules->CanChangePrototypeType(GetElement().Get(), chosen.Get(), &answer));
     }
   }
-  int code = mr::objsrv::kRuleAllowed;
-  QString text;
-  if (answer) {
-    ThrowIfFailed(answer->GetCode(&code));
-    ThrowIfFailed(answer->GetText(&text));
-  }
-  if (code == mr::objsrv::kRuleRefusesPrototype) {
-    ShowErrorText(text);
-    return pctl::kCreateType;
-  }
+  if (ShowRuleRefusal(answer.Get(), mr::objsrv::kRuleRefusesPrototype)) return pctl::kCreateType;
   return -2;
 }
 

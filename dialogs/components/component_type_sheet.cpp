@@ -19,6 +19,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
@@ -36,11 +37,7 @@
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace ctl = component_ctl;
 namespace ck = component_kind;
 

@@ -8,14 +8,11 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 using ElementPtr = VDialogData::ElementPtr;
 

@@ -12,6 +12,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
@@ -21,11 +22,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

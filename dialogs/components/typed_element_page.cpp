@@ -10,13 +10,12 @@
 #include "core/object/dnd_text.h"
 #include "core/object/dialog_config.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace tctl = typed_element_ctl;
 
 namespace {

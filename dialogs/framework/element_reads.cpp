@@ -17,3 +17,9 @@ mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* hold
 bool SameElementObject(mr::objsrv::IElement* a, mr::objsrv::IElement* b) {
   return a == b || (a && b && ModelObjectEqual(a, b));
 }
+
+QString ElementShortName(mr::objsrv::IElement* e) {
+  QString name;
+  if (e) mr::com::ThrowIfFailed(e->GetShortName(&name));
+  return name;
+}

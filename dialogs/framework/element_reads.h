@@ -2,6 +2,8 @@
 // Reads of model elements that the dialog data of many kinds make alike.
 #include <initializer_list>
 
+#include <QString>
+
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 
@@ -12,3 +14,5 @@ mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* hold
                                                        std::initializer_list<HRESULT> alsoNone = {});
 // Whether both name the same model object (both none too).
 bool SameElementObject(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
+// The element's short name (empty for none); a failed read raises.
+QString ElementShortName(mr::objsrv::IElement* e);

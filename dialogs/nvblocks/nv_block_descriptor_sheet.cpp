@@ -12,6 +12,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/typed_element_page.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/nvblocks/nv_data_mapping_page.h"
 #include "dialogs/nvblocks/nv_port_assignment_dialog.h"
 #include "dialogs/nvblocks/timing_event_selection.h"
@@ -28,10 +29,7 @@
 #include "platform/objsrv/roles.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace nvctl = nv_descriptor_ctl;
 
 namespace {

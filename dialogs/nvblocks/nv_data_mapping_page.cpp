@@ -13,17 +13,16 @@
 #include "core/object/dialog_config.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/scroll_window.h"
+#include "dialogs/serviceneeds/port_assignment_list.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/schema.h"
 #include "util/gui/shared_fonts_images.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace mctl = nv_mapping_ctl;
 
 namespace {
@@ -298,9 +297,7 @@ void VSelectNVDataElementDlg::OnInitDialog() {
   list->AttachSortHeader();
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   // "NV Data Element, 250, Port, 300"
-  const QStringList spec = LoadResourceString(36609).split(u',');
-  for (int i = 0, column = 0; i + 1 < spec.size(); i += 2, ++column)
-    list->InsertColumn(column, spec[i].trimmed(), spec[i + 1].trimmed().toInt());
+  SetReportColumns(list, 36609);
   ControlAs<QLineEdit>(mctl::kOwnerEdit)->setText(data_.GetOwnerText());
   ControlAs<QCheckBox>(mctl::kCompatibleOnly)->setEnabled(false);
   ControlAs<QCheckBox>(mctl::kNonMappedOnly)->setChecked(g_nonMappedOnly);

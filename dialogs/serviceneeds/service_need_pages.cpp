@@ -18,6 +18,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
 #include "core/object/property_messages.h"
+#include "dialogs/framework/model_names.h"
 #include "util/unique_names.h"
 #include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/per_instance_memory_sheet.h"
@@ -38,8 +39,7 @@
 #include "core/object/menu.h"
 #include "dialogs/serviceneeds/service_need_items.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::Prop;
+using namespace model_names;
 namespace np = need_page;
 
 // ---- the tables ----------------------------------------------------------------------------
