@@ -55,15 +55,8 @@ template <class Page>
 VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VPageHost<Page> host)
     : VTypedElementPropPage<Page>(std::move(host), kTemplateId, QStringLiteral("Properties"),
                                   kCalibrationParameterControls, kCalibrationParameterIds) {
-  Init();
-}
-
-template <class Page>
-void VCalibrationParameter4PropPage<Page>::Init() {
-  // The name and the fields move on the first display and on OK or Apply; the scope, the access
-  // and the init value's kind apply through their own reactions.
-  this->ExchangeOnlyWhenComplete();
-  this->MarksChangesItself({cctl::kShared, cctl::kPerInstance, cctl::kAccess, cctl::kInitValueKind});
+  // The scope applies through its own reaction.
+  this->MarksChangesItself({cctl::kShared, cctl::kPerInstance});
   this->Reactions().OnClicked({cctl::kShared, cctl::kPerInstance}, [this] { this->OnChangeApplied(); });
 }
 

@@ -221,11 +221,7 @@ namespace {
 VDataItemDlgDataList LoadedReferencesOfKind(int k, bool (*offered)(IElement*)) {
   VWspReadAccess access;
   VDataItemDlgDataList list;
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model) return list;
-  ComPtr<mr::objsrv::ICollection> all;
-  ThrowIfFailed(model->GetElementsOfKind(k, &all));
-  for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
+  for (const ComPtr<IElement>& e : WorkspaceElementsOfKind(k)) {
     if (offered && !offered(e.Get())) continue;
     VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
     if (candidate->Load()) list.push_back(candidate);

@@ -96,12 +96,8 @@ std::vector<VDialogData::ElementPtr> VDataTypeMappingSetDlgData::CollectMappedAp
 
 VDataItemList VDataTypeMappingSetDlgData::CollectAssignableComponentTypes() {
   VDataItemList types;
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model) return types;
   VWspReadAccess access;
-  ComPtr<mr::objsrv::ICollection> all;
-  ThrowIfFailed(model->GetElementsOfKind(kind::kComponentType, &all));
-  for (const ComPtr<IElement>& type : vmodel::Items(all.Get()))
+  for (const ComPtr<IElement>& type : WorkspaceElementsOfKind(kind::kComponentType))
     if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(type.Get()); item && !item->GetKey().isEmpty())
       types.push_back(item);
   return types;

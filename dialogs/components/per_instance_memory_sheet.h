@@ -41,7 +41,6 @@ class VPerInstanceMemoryPropPageOf : public VTypedElementPropPage<Page> {
   bool ToControls(VPerInstanceMemoryDlgData& data, bool complete) override;
 
  private:
-  void Init();
   // The typing chosen: the controls of the other form lock, and the page applies.
   void OnTyping();
   void ShowNvMBlockNeed();

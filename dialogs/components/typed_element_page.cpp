@@ -137,6 +137,10 @@ VTypedElementPropPage<Page>::VTypedElementPropPage(VPageHost<Page> host, int tem
 
 template <class Page>
 void VTypedElementPropPage<Page>::Init() {
+  // The name and the fields move on the first display and on OK or Apply; the access and the
+  // init value's kind apply through their own reactions.
+  this->ExchangeOnlyWhenComplete();
+  this->MarksChangesItself({tctl::kAccess, tctl::kInitValueKind});
   VReactionRows& rows = this->Reactions();
   rows.OnActivated(tctl::kInitValueKind, [this](int i) { OnInitValueKind(i); });
   rows.OnActivated(tctl::kAccess, [this](int) { OnChangeApplied(); });

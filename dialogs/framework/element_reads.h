@@ -1,6 +1,7 @@
 #pragma once
 // Reads of model elements that the dialog data of many kinds make alike.
 #include <initializer_list>
+#include <vector>
 
 #include <QString>
 
@@ -16,3 +17,5 @@ mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* hold
 bool SameElementObject(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
 // The element's short name (empty for none); a failed read raises.
 QString ElementShortName(mr::objsrv::IElement* e);
+// The workspace's elements of a kind, none without a workspace; the caller holds its read access.
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> WorkspaceElementsOfKind(int kind);

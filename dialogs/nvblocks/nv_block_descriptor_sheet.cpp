@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <set>
 
+#include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
@@ -117,12 +118,6 @@ std::vector<VControlSpec> BuildNeedControls() {
 const std::vector<VControlSpec>& NeedControls() {
   static const std::vector<VControlSpec> controls = BuildNeedControls();
   return controls;
-}
-
-QString ShortNameOf(IElement* e) {
-  QString name;
-  if (e) e->GetShortName(&name);
-  return name;
 }
 
 }  // namespace
@@ -316,8 +311,8 @@ void VNVBlockDescriptorPropPageOf<Page>::FillReceptionTriggers() {
     event->GetReference(Prop::Runnable, &runnable);
     if (!port || !element || !runnable) continue;
     const int row = list->InsertOrSetItem(list->GetItemCount(), 0,
-                                          ShortNameOf(port.Get()) + u'.' + ShortNameOf(element.Get()));
-    list->InsertOrSetItem(row, 1, ShortNameOf(runnable.Get()));
+                                          vmodel::ShortName(port.Get()) + u'.' + vmodel::ShortName(element.Get()));
+    list->InsertOrSetItem(row, 1, vmodel::ShortName(runnable.Get()));
   }
 }
 

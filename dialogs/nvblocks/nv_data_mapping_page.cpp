@@ -9,6 +9,7 @@
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/element_icons.h"
+#include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
 #include "core/object/neighbours/property_dialogs.h"
@@ -76,12 +77,6 @@ constexpr VControlSpec kSelectControls[] = {
     {mctl::kCompatibleOnly, VCtl::Check, "Show compatible items only", 3, 0, 3, kAnchorMoveY},
     {mctl::kNonMappedOnly, VCtl::Check, "Show non-mapped items only", 4, 0, 3, kAnchorMoveY},
 };
-
-QString NvShortName(IElement* e) {
-  QString name;
-  if (e) e->GetShortName(&name);
-  return name;
-}
 
 }  // namespace
 
@@ -333,8 +328,8 @@ void VSelectNVDataElementDlg::FillList() {
     if (FAILED(rows_[i].element->GetReference(Prop::DataType, &type)) || !type ||
         FAILED(IsDataTypeCategoryOutsideGroupB(type.Get(), &outside)))
       continue;
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, NvShortName(rows_[i].element.Get()));
-    list->InsertOrSetItem(row, 1, NvShortName(rows_[i].port.Get()));
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, vmodel::ShortName(rows_[i].element.Get()));
+    list->InsertOrSetItem(row, 1, vmodel::ShortName(rows_[i].port.Get()));
     list->SetItemData(row, i);
   }
   list->SortByColumn(0, true);
