@@ -405,10 +405,7 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::OnPortProperties() {
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::OnRemovePorts() {
-  VNVBlockDescriptorDlgData* d = Data();
-  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  if (!d || ports.empty() || d->IsReadOnly()) return;
-  for (VPortPrototypeDlgData* p : ports) d->UnassignPort(p);
+  if (!ports_.RemoveSelected(Data(), &VNVBlockDescriptorDlgData::UnassignPort)) return;
   RefillPortAssignments();
   UpdateControlStates();
   this->OnControlChanged();
@@ -416,14 +413,9 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::OnRemovePorts() {
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::OnAssignRole() {
-  VNVBlockDescriptorDlgData* d = Data();
-  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  if (!d || ports.empty() || d->IsReadOnly()) return;
   const std::set<QString> roles{QStringLiteral("NvMAdmin"), QStringLiteral("NvMNotifyInitBlock"),
                                 QStringLiteral("NvMNotifyJobFinished"), QStringLiteral("NvMService")};
-  QString role;
-  if (!AskPortsRole(roles, ports.size() == 1 ? d->RoleOf(ports.front()) : QString(), this, &role)) return;
-  for (VPortPrototypeDlgData* p : ports) d->SetPortRole(p, role);
+  if (!ports_.AssignRoleToSelected(Data(), roles, this)) return;
   RefillPortAssignments();
   this->OnControlChanged();
 }

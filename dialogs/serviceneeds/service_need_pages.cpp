@@ -592,10 +592,7 @@ void VServiceNeedPropPage<Page>::OnSelectPorts(int mode) {
 
 template <class Page>
 void VServiceNeedPropPage<Page>::OnRemovePorts() {
-  VServiceNeedsDlgData* d = Need();
-  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  if (!d || ports.empty() || d->IsReadOnly()) return;
-  for (VPortPrototypeDlgData* p : ports) d->RemovePortAssignment(p);
+  if (!ports_.RemoveSelected(Need(), &VServiceNeedsDlgData::RemovePortAssignment)) return;
   FillPortList();
   UpdateControlStates();
   Changed();
@@ -611,16 +608,13 @@ void VServiceNeedPropPage<Page>::OnPortProperties() {
 template <class Page>
 void VServiceNeedPropPage<Page>::OnAssignRole() {
   VServiceNeedsDlgData* d = Need();
-  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  if (!d || ports.empty() || d->IsReadOnly()) return;
+  if (!d || d->IsReadOnly() || SelectedPorts().empty()) return;
   VServiceInterfaceTemplateSet templates;
   GetServiceInterfaceTemplates().GetTemplates(kind_, templates);
   std::set<QString> roles;
   for (const auto& t : templates)
     if (!t.name.isEmpty()) roles.insert(t.name);
-  QString role;
-  if (!AskPortsRole(roles, ports.size() == 1 ? d->RoleOf(ports.front()) : QString(), this, &role)) return;
-  for (VPortPrototypeDlgData* p : ports) d->SetPortRole(p, role);
+  if (!ports_.AssignRoleToSelected(d, roles, this)) return;
   FillPortList();
   Changed();
 }
