@@ -371,16 +371,6 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::RefillPortAssignments() {
 }
 
 template <class Page>
-QStringList VNVBlockDescriptorNeedPropPageOf<Page>::PortRows() const {
-  return ports_.Rows();
-}
-
-template <class Page>
-std::vector<VPortPrototypeDlgData*> VNVBlockDescriptorNeedPropPageOf<Page>::SelectedPorts() const {
-  return ports_.Selected();
-}
-
-template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::RunPortAssignment(int mode) {
   VNVBlockDescriptorDlgData* d = Data();
   if (!d || d->IsReadOnly() || !d->GetParentComponentTypeDlgData()) return;
@@ -461,28 +451,9 @@ template class VNVBlockDescriptorNeedPropPageOf<VMerovanDataNestedPropPage>;
 // ---- the sheets -------------------------------------------------------------------------------
 
 VNVBlockDescriptorNestedPropSheet::VNVBlockDescriptorNestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner),
-      properties_(new VNVBlockDescriptorNestedPropPage(owner)),
-      need_(new VNVBlockDescriptorNeedNestedPropPage(owner)),
-      dataMapping_(new VNVBlockDescriptorMappingNestedPropPage(owner)),
-      mappingSets_(new VMappingSetsNestedPropPage(owner)),
-      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
-  SetNotifyProperties(true);
-  AddPages();
-}
-
-bool VNVBlockDescriptorNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
-}
-
-void VNVBlockDescriptorNestedPropSheet::AddPages() {
-  AddNestedPage(properties_);
-  AddNestedPage(need_);
-  AddNestedPage(dataMapping_);
-  AddNestedPage(mappingSets_);
-  AddNestedPage(description_);
+    : VFixedPagesNestedSheet(owner), properties_(new VNVBlockDescriptorNestedPropPage(owner)) {
+  SetPages({properties_, new VNVBlockDescriptorNeedNestedPropPage(owner), new VNVBlockDescriptorMappingNestedPropPage(owner),
+            new VMappingSetsNestedPropPage(owner), new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)});
 }
 
 VNVBlockDescriptorPropSheet::VNVBlockDescriptorPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)

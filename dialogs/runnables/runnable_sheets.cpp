@@ -283,30 +283,20 @@ VRunnablePropSheet::VRunnablePropSheet(const VSmartPtr<VDialogData>& data, QWidg
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
 }
 
-VRunnableNestedPropSheet::VRunnableNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {
-  pages_.push_back(new VRunnablePointsNestedPropPage(owner, behaviour::List::kTriggers));
+VRunnableNestedPropSheet::VRunnableNestedPropSheet(VNotifyParent* owner) : VFixedPagesNestedSheet(owner) {
+  VMerovanDataNestedPropPage* triggers = new VRunnablePointsNestedPropPage(owner, behaviour::List::kTriggers);
   accessPoints_ = new VRunnablePointsNestedPropPage(owner, behaviour::List::kAccessPoints);
-  pages_.push_back(accessPoints_);
-  pages_.push_back(new VRunnableNestedPropPage(owner));
-  pages_.push_back(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
-  pages_.push_back(new VRunnablePointsNestedPropPage(owner, behaviour::List::kWaitPoints));
-  pages_.push_back(new VRunnablePointsNestedPropPage(owner, behaviour::List::kActivationReasons));
-  SetNotifyProperties(true);
-  AddPages();
+  SetPages({triggers, accessPoints_, new VRunnableNestedPropPage(owner),
+            new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner),
+            new VRunnablePointsNestedPropPage(owner, behaviour::List::kWaitPoints),
+            new VRunnablePointsNestedPropPage(owner, behaviour::List::kActivationReasons)});
 }
 
-void VRunnableNestedPropSheet::AddPages() {
+bool VRunnableNestedPropSheet::Shows(const VMerovanDataNestedPropPage* page) const {
+  if (page != accessPoints_) return true;
   auto* r = DataAs<VRunnableDlgData>();
   VComponentTypeDlgData* type = r ? r->GetParentComponentTypeDlgData() : nullptr;
-  const bool nv = type && type->kindCode == component_kind::kNvBlock;
-  for (VMerovanDataNestedPropPage* p : pages_)
-    if (p != accessPoints_ || !nv) AddNestedPage(p);
-}
-
-bool VRunnableNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
+  return !(type && type->kindCode == component_kind::kNvBlock);
 }
 
 // ---- areas and variables ---------------------------------------------------------------------
@@ -480,21 +470,8 @@ template class VRunnableUsesPropPageOf<VTypedPage<VDialogData>>;
 template class VRunnableUsesPropPageOf<VTypedNestedPage<VDialogData>>;
 
 VRunnableUsesNestedPropSheet::VRunnableUsesNestedPropSheet(VNotifyParent* owner, bool variable)
-    : VMerovanDataNestedPropSheet(owner) {
-  pages_.push_back(new VRunnableUsesNestedPropPage(owner, variable));
-  pages_.push_back(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
-  SetNotifyProperties(true);
-  AddPages();
-}
-
-void VRunnableUsesNestedPropSheet::AddPages() {
-  for (VMerovanDataNestedPropPage* p : pages_) AddNestedPage(p);
-}
-
-bool VRunnableUsesNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
+    : VFixedPagesNestedSheet(owner) {
+  SetPages({new VRunnableUsesNestedPropPage(owner, variable), new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)});
 }
 
 VExclusiveAreaPropSheet::VExclusiveAreaPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)

@@ -131,26 +131,21 @@ class VInterRunnableVarPropSheet : public VMerovanDataPropSheet {
 
 // The sheets beside a list of the type's runnables, areas or variables: the selected element's
 // pages as in the modal sheet; changes go to the view that hosts the sheet.
-class VRunnableNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VRunnableNestedPropSheet : public VFixedPagesNestedSheet {
  public:
   // The "Access Points" page shows for runnables of every kind but an NV block component.
   explicit VRunnableNestedPropSheet(VNotifyParent* owner);
-  bool RemoveAllPages() override;
+
+ protected:
+  bool Shows(const VMerovanDataNestedPropPage* page) const override;
 
  private:
-  void AddPages();
-  std::vector<VMerovanDataNestedPropPage*> pages_;
   VMerovanDataNestedPropPage* accessPoints_ = nullptr;
 };
 
-class VRunnableUsesNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VRunnableUsesNestedPropSheet : public VFixedPagesNestedSheet {
  public:
   VRunnableUsesNestedPropSheet(VNotifyParent* owner, bool variable);
-  bool RemoveAllPages() override;
-
- private:
-  void AddPages();
-  std::vector<VMerovanDataNestedPropPage*> pages_;
 };
 
 // A new internal triggering point of a runnable: its name and its implementation policy. OK

@@ -563,21 +563,11 @@ void VServiceNeedPropPage<Page>::FillFidList() {
 }
 
 template <class Page>
-QStringList VServiceNeedPropPage<Page>::PortRows() const {
-  return ports_.Rows();
-}
-
-template <class Page>
 QStringList VServiceNeedPropPage<Page>::FidRows() const {
   QStringList rows;
   auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList));
   for (int r = 0; list && r < list->GetItemCount(); ++r) rows << list->GetItemText(r, 1) + u'|' + list->GetItemText(r, 2);
   return rows;
-}
-
-template <class Page>
-std::vector<VPortPrototypeDlgData*> VServiceNeedPropPage<Page>::SelectedPorts() const {
-  return ports_.Selected();
 }
 
 template <class Page>

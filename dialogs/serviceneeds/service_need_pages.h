@@ -87,7 +87,7 @@ class VServiceNeedPropPage : public VTypedPageOver<Page, VServiceNeedsDlgData> {
   int NeedKind() const { return kind_; }
   VServiceNeedsDlgData* Need() const { return this->Data(); }
   // The rows of the port list, top to bottom, as "port|interface|role".
-  QStringList PortRows() const;
+  QStringList PortRows() const { return ports_.Rows(); }
   QStringList FidRows() const;
 
   // The buttons' work (the tests call them as a click does).
@@ -142,7 +142,7 @@ class VServiceNeedPropPage : public VTypedPageOver<Page, VServiceNeedsDlgData> {
   bool IsAutomaticNaming() const;
   void OnNamingMode();
   void Changed();
-  std::vector<VPortPrototypeDlgData*> SelectedPorts() const;
+  std::vector<VPortPrototypeDlgData*> SelectedPorts() const { return ports_.Selected(); }
 
   struct Listener : VIListenerImpl {
     explicit Listener(VServiceNeedPropPage* p) : page(p) {}
