@@ -256,11 +256,6 @@ void VComponentTypePropPage::OnKindChanged() {
 template <class Page>
 VMappingSets4PropPage<Page>::VMappingSets4PropPage(VPageHost<Page> host)
     : Base(std::move(host), kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls) {
-  Init();
-}
-
-template <class Page>
-void VMappingSets4PropPage<Page>::Init() {
   PrepareComponentPageList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
   this->Reactions().OnClicked(kAdd, [this] { OnAdd(); });
   this->Reactions().OnClicked(kRemove, [this] { OnRemove(); });

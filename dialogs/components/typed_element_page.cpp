@@ -132,11 +132,6 @@ template <class Page>
 VTypedElementPropPage<Page>::VTypedElementPropPage(VPageHost<Page> host, int templateId, const QString& caption,
                                                    std::span<const VControlSpec> controls, VTypedElementPageIds ids)
     : VHostedPage<Page>(std::move(host), templateId, caption, controls, ids.nameEdit), ids_(ids) {
-  Init();
-}
-
-template <class Page>
-void VTypedElementPropPage<Page>::Init() {
   // The name and the fields move on the first display and on OK or Apply; the access and the
   // init value's kind apply through their own reactions.
   this->ExchangeOnlyWhenComplete();

@@ -78,7 +78,6 @@ class VTypedElementPropPage : public VHostedPage<Page> {
   virtual QString ElementName() const = 0;
 
  private:
-  void Init();
   // A new data type or addressing method became the reference.
   void TakeReference(int editId, const VDialogData::ElementPtr& element);
   void OnInitValueKind(int index);

@@ -127,11 +127,6 @@ const std::vector<VControlSpec>& NeedControls() {
 template <class Page>
 VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VPageHost<Page> host)
     : Base(std::move(host), kTemplateId, QStringLiteral("Properties"), kDescriptorControls, nvctl::kNameEdit) {
-  Init();
-}
-
-template <class Page>
-void VNVBlockDescriptorPropPageOf<Page>::Init() {
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   // The values move on the first display and on OK or Apply.
   this->ExchangeOnlyWhenComplete();
@@ -324,11 +319,6 @@ template class VNVBlockDescriptorPropPageOf<VMerovanDataNestedPropPage>;
 template <class Page>
 VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VPageHost<Page> host)
     : Base(std::move(host), kTemplateId, QStringLiteral("NV Block Need"), NeedControls()) {
-  Init();
-}
-
-template <class Page>
-void VNVBlockDescriptorNeedPropPageOf<Page>::Init() {
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   this->ExchangeOnlyWhenComplete();
   InitPortList();

@@ -34,7 +34,6 @@ class VNVBlockDescriptorPropPageOf : public VHostedPage<VTypedPageOver<Page, VNV
  private:
   using Base::Data;
   bool ToControls(VNVBlockDescriptorDlgData& data, bool complete) override;
-  void Init();
   void FillReceptionTriggers();
   // The trigger's edit: period, runnable and event ("<None>" without one).
   void ShowTriggerText();
@@ -71,7 +70,6 @@ class VNVBlockDescriptorNeedPropPageOf : public VHostedPage<VTypedPageOver<Page,
   void OnAssignRole();
 
  private:
-  void Init();
   void InitPortList();
   void RefillPortAssignments();
   void RunPortAssignment(int mode);

@@ -85,11 +85,6 @@ constexpr VControlSpec kSelectControls[] = {
 template <class Page>
 VNVBlockDescriptorMappingPropPageOf<Page>::VNVBlockDescriptorMappingPropPageOf(VPageHost<Page> host)
     : Base(std::move(host), kTemplateId, QStringLiteral("NV Block Data Mapping"), kNvMappingControls) {
-  Init();
-}
-
-template <class Page>
-void VNVBlockDescriptorMappingPropPageOf<Page>::Init() {
   auto* tree = qobject_cast<QTreeWidget*>(this->Control(mctl::kTree));
   if (!tree) return;
   tree->setHeaderHidden(false);

@@ -123,11 +123,6 @@ QString PointsCaption(behaviour::List list) {
 template <class Page>
 VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VPageHost<Page> host, behaviour::List list)
     : VHostedPage<Page>(std::move(host), PointsTemplate(list), PointsCaption(list), kPointsControls), list_(list) {
-  Init();
-}
-
-template <class Page>
-void VRunnablePointsPropPageOf<Page>::Init() {
   VReactionRows& rows = this->Reactions();
   QStringList texts;
   QVariantList codes;
@@ -256,11 +251,6 @@ template class VRunnablePointsPropPageOf<VTypedNestedPage<VRunnableDlgData>>;
 template <class Page>
 VRunnablePropPageOf<Page>::VRunnablePropPageOf(VPageHost<Page> host)
     : VHostedPage<Page>(std::move(host), kTemplateId, QObject::tr("Properties"), kRunnableControls, rctl::kNameEdit) {
-  Init();
-}
-
-template <class Page>
-void VRunnablePropPageOf<Page>::Init() {
   this->ExchangeOnlyWhenComplete();
   AcceptExchangedNumbers(this->Edit(rctl::kMinimumStartEdit), kNumberTextLength);
 }
@@ -308,11 +298,6 @@ VRunnableUsesPropPageOf<Page>::VRunnableUsesPropPageOf(VPageHost<Page> host, boo
           variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls),
           rctl::kNameEdit),
       variable_(variable) {
-  Init();
-}
-
-template <class Page>
-void VRunnableUsesPropPageOf<Page>::Init() {
   this->ExchangeOnlyWhenComplete();
   this->Reactions().OnClicked(kChangeMode, [this] { OnChangeMode(); });
   if (auto* table = qobject_cast<QTableWidget*>(this->Control(kUsesList)))

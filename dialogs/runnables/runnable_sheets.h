@@ -49,7 +49,6 @@ class VRunnablePointsPropPageOf : public VHostedPage<Page> {
   void OnDisabledModes();
 
  private:
-  void Init();
   VRunnableDlgData* Runnable() const { return this->Data(); }
   VBehaviourPointDlgData* SelectedPoint() const;
   // A timing event, server call point, wait point or activation reason: "Edit..." changes it.
@@ -67,9 +66,6 @@ class VRunnablePropPageOf : public VHostedPage<Page> {
  public:
   static constexpr int kTemplateId = 10070;
   explicit VRunnablePropPageOf(VPageHost<Page> host);
-
- private:
-  void Init();
 };
 using VRunnablePropPage = VRunnablePropPageOf<VTypedPage<VDialogData>>;
 using VRunnableNestedPropPage = VRunnablePropPageOf<VTypedNestedPage<VDialogData>>;
@@ -107,7 +103,6 @@ class VRunnableUsesPropPageOf : public VHostedPage<Page> {
   bool FromControls(VDialogData& d, bool complete) override;
 
  private:
-  void Init();
   VInterRunnableVarDlgData* Variable() const;
   void TakeDataType(const VDialogData::ElementPtr& type);
   // What "Data Type" shows for the variable's type ("<None>" without one).

@@ -129,66 +129,10 @@ int KindOfShownNeed(const VSmartPtr<VDialogData>& data) {
 }  // namespace
 
 template <class Page>
-VServiceNeedPropPage<Page>::VServiceNeedPropPage(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Base(data, np::TemplateOf(KindOfShownNeed(data)), QStringLiteral("Service Need"),
-           np::ControlsOf(KindOfShownNeed(data)), need_ctl::kNameEdit),
-      kind_(KindOfShownNeed(data)) {
-  Init();
-}
-
-template <class Page>
-VServiceNeedPropPage<Page>::VServiceNeedPropPage(VNotifyParent* owner, int needKind) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Base(np::TemplateOf(needKind), QStringLiteral("Service Need"), np::ControlsOf(needKind), owner,
+VServiceNeedPropPage<Page>::VServiceNeedPropPage(VPageHost<Page> host, int needKind)
+    : Base(std::move(host), np::TemplateOf(needKind), QStringLiteral("Service Need"), np::ControlsOf(needKind),
            need_ctl::kNameEdit),
       kind_(needKind) {
-  Init();
-}
-
-template <class Page>
-VServiceNeedPropPage<Page>::~VServiceNeedPropPage() {
-  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener_));
-}
-
-template <class Page>
-void VServiceNeedPropPage<Page>::OnPortCreated(const VSmartPtr<VIMessage>& message) {
-  auto* created = dynamic_cast<VCreatePortPrototypeNotifyMessage*>(message.Get());
-  VServiceNeedsDlgData* d = Need();
-  if (!created || !d || !d->HasElement() || !this->isVisible()) return;
-  VComponentTypeDlgData* type = d->GetComponentTypeDlgData();
-  if (!type || !type->HasElement()) return;
-  VWspReadAccess read;
-  bool added = false;
-  for (const auto& [key, info] : created->GetItems()) {
-    const ComPtr<mr::objsrv::IElement> port = info && info->item ? info->item->GetObject() : nullptr;
-    if (!port || vmodel::TypeId(port.Get()) != mr::objsrv::kind::kPortPrototype) continue;
-    if (!ModelObjectEqual(vmodel::Owner(port.Get()).Get(), type->GetElement().Get())) continue;
-    const auto known = type->GetPortPrototypes(-1);
-    if (std::any_of(known.begin(), known.end(), [&](const VSmartPtr<VPortPrototypeDlgData>& p) {
-          return p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port.Get());
-        }))
-      continue;
-    VSmartPtr<VPortPrototypeDlgData> data(
-        new VPortPrototypeDlgData(VDataManager::WrapObject(port.Get()), -1, -1, nullptr, !type->IsReadOnly()));
-    data->SetComponentTypeDlgData(type);
-    if (!data->Load(false)) continue;
-    type->AddPortPrototype(1, data.Get());
-    added = true;
-  }
-  if (!added) return;
-  bool pending = false;
-  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) pending = this->IsOwnerModified();
-  else pending = true;  // a modal sheet's changes wait for its OK
-  if (!pending && d->Load(false)) {
-    this->DataToControls(true);
-    return;
-  }
-  FillPortList();
-}
-
-template <class Page>
-void VServiceNeedPropPage<Page>::Init() {
   (void)&NeedTitle;
   GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&listener_));
   // Beside the list of needs the page gets the height the view leaves: it scrolls rather than
@@ -300,6 +244,47 @@ void VServiceNeedPropPage<Page>::Init() {
       QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                        [this] { UpdateControlStates(); });
     }
+}
+
+template <class Page>
+VServiceNeedPropPage<Page>::~VServiceNeedPropPage() {
+  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener_));
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnPortCreated(const VSmartPtr<VIMessage>& message) {
+  auto* created = dynamic_cast<VCreatePortPrototypeNotifyMessage*>(message.Get());
+  VServiceNeedsDlgData* d = Need();
+  if (!created || !d || !d->HasElement() || !this->isVisible()) return;
+  VComponentTypeDlgData* type = d->GetComponentTypeDlgData();
+  if (!type || !type->HasElement()) return;
+  VWspReadAccess read;
+  bool added = false;
+  for (const auto& [key, info] : created->GetItems()) {
+    const ComPtr<mr::objsrv::IElement> port = info && info->item ? info->item->GetObject() : nullptr;
+    if (!port || vmodel::TypeId(port.Get()) != mr::objsrv::kind::kPortPrototype) continue;
+    if (!ModelObjectEqual(vmodel::Owner(port.Get()).Get(), type->GetElement().Get())) continue;
+    const auto known = type->GetPortPrototypes(-1);
+    if (std::any_of(known.begin(), known.end(), [&](const VSmartPtr<VPortPrototypeDlgData>& p) {
+          return p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port.Get());
+        }))
+      continue;
+    VSmartPtr<VPortPrototypeDlgData> data(
+        new VPortPrototypeDlgData(VDataManager::WrapObject(port.Get()), -1, -1, nullptr, !type->IsReadOnly()));
+    data->SetComponentTypeDlgData(type);
+    if (!data->Load(false)) continue;
+    type->AddPortPrototype(1, data.Get());
+    added = true;
+  }
+  if (!added) return;
+  bool pending = false;
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) pending = this->IsOwnerModified();
+  else pending = true;  // a modal sheet's changes wait for its OK
+  if (!pending && d->Load(false)) {
+    this->DataToControls(true);
+    return;
+  }
+  FillPortList();
 }
 
 template <class Page>
@@ -934,7 +919,7 @@ void VServiceNeedsNestedPropSheet::UpdatePages() {
 }
 
 VServiceNeedsPropSheet::VServiceNeedsPropSheet(const VSmartPtr<VDialogData>& need, QWidget* parent)
-    : VMerovanDataPropSheet(need, parent), page_(new VServiceNeedStandalonePropPage(need)) {
+    : VMerovanDataPropSheet(need, parent), page_(new VServiceNeedStandalonePropPage(need, KindOfShownNeed(need))) {
   AddDataPage(page_);
   AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));

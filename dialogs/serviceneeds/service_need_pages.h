@@ -65,14 +65,13 @@ const SiblingRow* SiblingRowOf(int needKind);
 }  // namespace need_page
 
 template <class Page>
-class VServiceNeedPropPage : public VTypedPageOver<Page, VServiceNeedsDlgData> {
-  using Base = VTypedPageOver<Page, VServiceNeedsDlgData>;
+class VServiceNeedPropPage : public VHostedPage<VTypedPageOver<Page, VServiceNeedsDlgData>> {
+  using Base = VHostedPage<VTypedPageOver<Page, VServiceNeedsDlgData>>;
 
  public:
-  // In a top-level sheet: the sheet's dialog data.
-  explicit VServiceNeedPropPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  // In a nested sheet, for the needs of one kind.
-  VServiceNeedPropPage(VNotifyParent* owner, int needKind) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  // The page of the needs of one kind: in a top-level sheet its host is the sheet's dialog data,
+  // in a nested sheet the owner.
+  VServiceNeedPropPage(VPageHost<Page> host, int needKind);
 
   ~VServiceNeedPropPage() override;
   void UpdateControlStates() override;
@@ -129,7 +128,6 @@ class VServiceNeedPropPage : public VTypedPageOver<Page, VServiceNeedsDlgData> {
  private:
   void FillDataList();
   std::vector<int> SelectedDataRows() const;
-  void Init();
   void FillPortList();
   void FillFidList();
   void ShowNamedTexts();
