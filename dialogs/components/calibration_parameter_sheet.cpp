@@ -83,11 +83,6 @@ void VCalibrationParameter4PropPage<Page>::UpdateControlStates() {
   this->SetControlEditable(cctl::kInitValueProperties, d->GetInitValueKind() != init_value_kind::kNone);
 }
 
-template <class Page>
-QString VCalibrationParameter4PropPage<Page>::ElementName() const {
-  return this->Edit(cctl::kNameEdit)->text();
-}
-
 template class VCalibrationParameter4PropPage<VTypedPage<VCalibrationParameterDlgData>>;
 template class VCalibrationParameter4PropPage<VTypedNestedPage<VCalibrationParameterDlgData>>;
 

@@ -42,7 +42,6 @@ class VCalibrationParameter4PropPage : public VTypedElementPropPage<Page> {
   void UpdateControlStates() override;
 
  protected:
-  QString ElementName() const override;
   // The reference and init value texts beside the fields.
   bool ToControls(VCalibrationParameterDlgData& data, bool complete) override;
 };

@@ -59,11 +59,6 @@ VPerInstanceMemoryPropPageOf<Page>::VPerInstanceMemoryPropPageOf(VPageHost<Page>
 }
 
 template <class Page>
-QString VPerInstanceMemoryPropPageOf<Page>::ElementName() const {
-  return this->Edit(mctl::kNameEdit)->text();
-}
-
-template <class Page>
 bool VPerInstanceMemoryPropPageOf<Page>::ToControls(VPerInstanceMemoryDlgData&, bool) {
   this->ShowTexts();
   this->FieldsToControls();

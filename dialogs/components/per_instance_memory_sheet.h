@@ -36,7 +36,6 @@ class VPerInstanceMemoryPropPageOf : public VTypedElementPropPage<Page> {
   bool SelectReference(int editId) override;
 
  protected:
-  QString ElementName() const override;
   // The reference, init value and NvM block need texts beside the fields.
   bool ToControls(VPerInstanceMemoryDlgData& data, bool complete) override;
 

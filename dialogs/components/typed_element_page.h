@@ -12,6 +12,7 @@
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
 
+#include <QLineEdit>
 #include <functional>
 
 class QMimeData;
@@ -75,7 +76,7 @@ class VTypedElementPropPage : public VHostedPage<Page> {
   // The element's values changed by a reaction: into the data, and the page applies.
   virtual void OnChangeApplied();
   // The name the init value's sheet is opened for (the page's name edit).
-  virtual QString ElementName() const = 0;
+  QString ElementName() const { return this->Edit(ids_.nameEdit)->text(); }
 
  private:
   // A new data type or addressing method became the reference.
