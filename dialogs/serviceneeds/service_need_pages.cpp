@@ -436,13 +436,14 @@ void VServiceNeedPropPage<Page>::FillDataList() {
 }
 
 template <class Page>
-std::vector<int> VServiceNeedPropPage<Page>::SelectedDataRows() const {
-  std::vector<int> out;
+std::vector<VServiceNeedsDlgData::DataAssignment> VServiceNeedPropPage<Page>::SelectedData() const {
+  std::vector<VServiceNeedsDlgData::DataAssignment> out;
   auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(np::kDataList));
   VServiceNeedsDlgData* d = Need();
   if (!list || !d) return out;
   for (int r : list->GetSelectedRows())
-    if (const int i = list->GetItemData(r).toInt(); i >= 0 && i < int(d->GetAssignedData().size())) out.push_back(i);
+    if (const int i = list->GetItemData(r).toInt(); i >= 0 && i < int(d->GetAssignedData().size()))
+      out.push_back(d->GetAssignedData()[size_t(i)]);
   return out;
 }
 
@@ -475,10 +476,8 @@ void VServiceNeedPropPage<Page>::OnAddData() {
 template <class Page>
 void VServiceNeedPropPage<Page>::OnRemoveData() {
   VServiceNeedsDlgData* d = Need();
-  const std::vector<int> rows = SelectedDataRows();
-  if (!d || d->IsReadOnly() || rows.empty()) return;
-  std::vector<VServiceNeedsDlgData::DataAssignment> doomed;
-  for (int i : rows) doomed.push_back(d->GetAssignedData()[size_t(i)]);
+  const std::vector<VServiceNeedsDlgData::DataAssignment> doomed = SelectedData();
+  if (!d || d->IsReadOnly() || doomed.empty()) return;
   for (const auto& a : doomed) d->RemoveDataAssignment(a.port.Get(), a.element.Get());
   FillDataList();
   UpdateControlStates();
@@ -488,9 +487,9 @@ void VServiceNeedPropPage<Page>::OnRemoveData() {
 template <class Page>
 void VServiceNeedPropPage<Page>::OnDataProperties() {
   VServiceNeedsDlgData* d = Need();
-  const std::vector<int> rows = SelectedDataRows();
-  if (!d || rows.size() != 1) return;
-  const VServiceNeedsDlgData::DataAssignment assigned = d->GetAssignedData()[size_t(rows.front())];
+  const std::vector<VServiceNeedsDlgData::DataAssignment> selected = SelectedData();
+  if (!d || selected.size() != 1) return;
+  const VServiceNeedsDlgData::DataAssignment& assigned = selected.front();
   const ComPtr<mr::objsrv::IElement> port = assigned.port;
   // The port's own sheet, over the port the component type's data holds, on the assigned data
   // element's com spec.
@@ -514,15 +513,13 @@ void VServiceNeedPropPage<Page>::OnDataProperties() {
 template <class Page>
 void VServiceNeedPropPage<Page>::OnAssignDataRole() {
   VServiceNeedsDlgData* d = Need();
-  const std::vector<int> rows = SelectedDataRows();
-  if (!d || d->IsReadOnly() || rows.empty()) return;
+  const std::vector<VServiceNeedsDlgData::DataAssignment> chosen = SelectedData();
+  if (!d || d->IsReadOnly() || chosen.empty()) return;
   std::set<QString> roles;
   GetServiceInterfaceTemplates().GetAssignableRoles(kind_, roles);
-  const QString current = rows.size() == 1 ? d->GetAssignedData()[size_t(rows.front())].role : QString();
+  const QString current = chosen.size() == 1 ? chosen.front().role : QString();
   VRBPAAssignRoleDialog dialog(roles, current, 1, this);
   if (dialog.DoModal() != IDOK) return;
-  std::vector<VServiceNeedsDlgData::DataAssignment> chosen;
-  for (int i : rows) chosen.push_back(d->GetAssignedData()[size_t(i)]);
   for (const auto& a : chosen) d->SetDataRole(a.port.Get(), a.element.Get(), dialog.Role());
   FillDataList();
   Changed();

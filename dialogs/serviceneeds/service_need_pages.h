@@ -127,7 +127,8 @@ class VServiceNeedPropPage : public VHostedPage<VTypedPageOver<Page, VServiceNee
 
  private:
   void FillDataList();
-  std::vector<int> SelectedDataRows() const;
+  // The data assignments of the selected rows, copied: handling them changes the need's list.
+  std::vector<VServiceNeedsDlgData::DataAssignment> SelectedData() const;
   void FillPortList();
   void FillFidList();
   void ShowNamedTexts();
