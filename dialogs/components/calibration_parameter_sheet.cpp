@@ -9,16 +9,14 @@
 #include "core/object/library_items.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace cctl = calparam_ctl;
 
 namespace {
@@ -57,15 +55,8 @@ template <class Page>
 VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VPageHost<Page> host)
     : VTypedElementPropPage<Page>(std::move(host), kTemplateId, QStringLiteral("Properties"),
                                   kCalibrationParameterControls, kCalibrationParameterIds) {
-  Init();
-}
-
-template <class Page>
-void VCalibrationParameter4PropPage<Page>::Init() {
-  // The name and the fields move on the first display and on OK or Apply; the scope, the access
-  // and the init value's kind apply through their own reactions.
-  this->ExchangeOnlyWhenComplete();
-  this->MarksChangesItself({cctl::kShared, cctl::kPerInstance, cctl::kAccess, cctl::kInitValueKind});
+  // The scope applies through its own reaction.
+  this->MarksChangesItself({cctl::kShared, cctl::kPerInstance});
   this->Reactions().OnClicked({cctl::kShared, cctl::kPerInstance}, [this] { this->OnChangeApplied(); });
 }
 
@@ -90,11 +81,6 @@ void VCalibrationParameter4PropPage<Page>::UpdateControlStates() {
   this->SetControlEditable(cctl::kDataTypeProperties, bool(d->GetDataType()));
   this->SetControlEditable(cctl::kAddressingMethodProperties, bool(d->GetAddressingMethod()));
   this->SetControlEditable(cctl::kInitValueProperties, d->GetInitValueKind() != init_value_kind::kNone);
-}
-
-template <class Page>
-QString VCalibrationParameter4PropPage<Page>::ElementName() const {
-  return this->Edit(cctl::kNameEdit)->text();
 }
 
 template class VCalibrationParameter4PropPage<VTypedPage<VCalibrationParameterDlgData>>;

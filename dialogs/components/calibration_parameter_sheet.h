@@ -42,12 +42,8 @@ class VCalibrationParameter4PropPage : public VTypedElementPropPage<Page> {
   void UpdateControlStates() override;
 
  protected:
-  QString ElementName() const override;
   // The reference and init value texts beside the fields.
   bool ToControls(VCalibrationParameterDlgData& data, bool complete) override;
-
- private:
-  void Init();
 };
 
 using VCalibrationParameterPropPage = VCalibrationParameter4PropPage<VTypedPage<VCalibrationParameterDlgData>>;

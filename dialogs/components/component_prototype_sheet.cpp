@@ -9,17 +9,15 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace pctl = prototype_ctl;
 
 namespace {
@@ -53,11 +51,7 @@ bool SamePrototypeElement(IElement* a, IElement* b) { return a == b || (a && b &
 VDataItemDlgDataList NonServiceComponentTypes() {
   VWspReadAccess access;
   VDataItemDlgDataList list;
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model) return list;
-  ComPtr<mr::objsrv::ICollection> all;
-  ThrowIfFailed(model->GetElementsOfKind(kind::kComponentType, &all));
-  for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
+  for (const ComPtr<IElement>& e : WorkspaceElementsOfKind(kind::kComponentType)) {
     if (RealizationOfType(e.Get()) == kind::kServiceComponentKind) continue;
     VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
     if (candidate->Load()) list.push_back(candidate);
@@ -191,16 +185,7 @@ int VComponentPrototypeDlgData::AskRuleCheck(bool created) {
       ThrowIfFailed(rules->CanChangePrototypeType(GetElement().Get(), chosen.Get(), &answer));
     }
   }
-  int code = mr::objsrv::kRuleAllowed;
-  QString text;
-  if (answer) {
-    ThrowIfFailed(answer->GetCode(&code));
-    ThrowIfFailed(answer->GetText(&text));
-  }
-  if (code == mr::objsrv::kRuleRefusesPrototype) {
-    ShowErrorText(text);
-    return pctl::kCreateType;
-  }
+  if (ShowRuleRefusal(answer.Get(), mr::objsrv::kRuleRefusesPrototype)) return pctl::kCreateType;
   return -2;
 }
 
@@ -235,6 +220,17 @@ bool VComponentPrototypePropPage::ToControls(VComponentPrototypeDlgData&, bool) 
   return true;
 }
 
+QWidget* VComponentPrototypePropPage::DialogParent() {
+  return GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
+}
+
+bool VComponentPrototypePropPage::ShowChosenType(int editId) {
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
 bool VComponentPrototypePropPage::CreateReference(int editId) {
   VComponentPrototypeDlgData* data = Data();
   if (editId != pctl::kTypeEdit || !data || data->IsControlReadOnly(PageIndex(), pctl::kCreateType))
@@ -244,18 +240,14 @@ bool VComponentPrototypePropPage::CreateReference(int editId) {
     if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
   // The sheet of a new composition: its main page offers every kind but "Service".
   ComPtr<IElement> created;
-  QWidget* parent = GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
-  if (RunNewPropertySheet(kind::kComponentType, parent, package.Get(), kind::kCompositionKind, &created) != kModalOk ||
+  if (RunNewPropertySheet(kind::kComponentType, DialogParent(), package.Get(), kind::kCompositionKind, &created) != kModalOk ||
       !created)
     return false;
   {
     VWspReadAccess access;
     if (!data->SetComponentType(created.Get())) return false;
   }
-  ShowReferenceField(editId);
-  UpdateControlStates();
-  OnControlChanged();
-  return true;
+  return ShowChosenType(editId);
 }
 
 bool VComponentPrototypePropPage::SelectReference(int editId) {
@@ -274,7 +266,7 @@ bool VComponentPrototypePropPage::SelectReference(int editId) {
   config->SetSingleSelection(true);
   config->SetOffersNone(false);
   config->SetShowsPackageColumn(true);
-  VDataItemSelectDlg dialog(GetSheet() ? static_cast<QWidget*>(GetSheet()) : this, &candidates, config);
+  VDataItemSelectDlg dialog(DialogParent(), &candidates, config);
   if (dialog.DoModal() != kModalOk || dialog.GetResult().empty()) return false;
   {
     VWspReadAccess access;
@@ -283,10 +275,7 @@ bool VComponentPrototypePropPage::SelectReference(int editId) {
     if (!item || !data->SetComponentType(item->GetObject().Get())) return false;
     if (before && ModelObjectEqual(before.Get(), item->GetObject().Get())) return false;
   }
-  ShowReferenceField(editId);
-  UpdateControlStates();
-  OnControlChanged();
-  return true;
+  return ShowChosenType(editId);
 }
 
 bool VComponentPrototypePropPage::ShowReferenceProperties(int editId) {
@@ -294,8 +283,7 @@ bool VComponentPrototypePropPage::ShowReferenceProperties(int editId) {
   VComponentPrototypeDlgData* data = Data();
   if (editId != pctl::kTypeEdit || !field || !data) return VTypedPage::ShowReferenceProperties(editId);
   const QString before = Edit(editId)->text();
-  QWidget* parent = GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
-  if (!refgroup::ShowProperties(field, parent, !data->IsReadOnly())) return false;
+  if (!refgroup::ShowProperties(field, DialogParent(), !data->IsReadOnly())) return false;
   ShowReferenceField(editId);
   if (Edit(editId)->text() != before) OnControlChanged();
   return true;

@@ -68,6 +68,12 @@ class VComponentPrototypePropPage : public VTypedPage<VComponentPrototypeDlgData
   bool ToControls(VComponentPrototypeDlgData& data, bool complete) override;
   // The type changes through its buttons only.
   bool FromControls(VComponentPrototypeDlgData&, bool) override { return true; }
+
+ private:
+  // The window the dialogs and sheets of the type's buttons open over.
+  QWidget* DialogParent();
+  // A type chosen or made: the edit shows it, and the page applies.
+  bool ShowChosenType(int editId);
 };
 
 class VComponentPrototypePropSheet : public VElementPropSheet {

@@ -5,18 +5,16 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/element_data.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
+#include "util/message_box_runner.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace ctl = component_ctl;
 
 namespace component_kind {
@@ -49,6 +47,18 @@ ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(IElement* e) {
   ComPtr<mr::objsrv::IRuleCheck> rules;
   if (api) ThrowIfFailed(api->GetRuleCheck(&rules));
   return rules;
+}
+
+bool ShowRuleRefusal(mr::objsrv::IRuleCheckResult* answer, int refusalCode) {
+  int code = mr::objsrv::kRuleAllowed;
+  QString text;
+  if (answer) {
+    ThrowIfFailed(answer->GetCode(&code));
+    ThrowIfFailed(answer->GetText(&text));
+  }
+  if (code != refusalCode) return false;
+  ShowErrorText(text);
+  return true;
 }
 
 namespace {
@@ -445,6 +455,16 @@ std::optional<bool> VComponentTypeDlgData::HoldsChild(const VDialogData* child) 
          HasExclusiveArea(child) || HasInterRunnableVariable(child) || HasNVBlockDescriptor(child);
 }
 
+void VComponentTypeDlgData::ListChild(VDialogData* child) {
+  if (!child) return;
+  const VSmartPtr<VDialogData> held(child);
+  // Each list takes children of its class only, and a child it holds once.
+  for (VChildList* list : std::initializer_list<VChildList*>{&calibrationParameters_, &perInstanceMemories_, &runnables_,
+                                                             &exclusiveAreas_, &interRunnableVariables_, &serviceNeeds_,
+                                                             &nvBlockDescriptors_})
+    if (list->Add(held)) return;
+}
+
 bool VComponentTypeDlgData::HasCalibrationParameter(const VDialogData* p) const {
   return calibrationParameters_.IndexOf(p) >= 0;
 }
@@ -523,16 +543,7 @@ int VComponentTypeDlgData::ValidateRealizationChange() {
       if (ComPtr<mr::objsrv::IRuleCheck> rules = ComponentRuleCheck(GetElement().Get()))
         ThrowIfFailed(rules->CanChangeRealization(GetElement().Get(), kind::kCompositionKind, &answer));
     }
-    int code = mr::objsrv::kRuleAllowed;
-    QString text;
-    if (answer) {
-      ThrowIfFailed(answer->GetCode(&code));
-      ThrowIfFailed(answer->GetText(&text));
-    }
-    if (code == mr::objsrv::kRuleRefusesRealization) {
-      ShowErrorText(text);
-      return ctl::kAtomicRadio;
-    }
+    if (ShowRuleRefusal(answer.Get(), mr::objsrv::kRuleRefusesRealization)) return ctl::kAtomicRadio;
   }
   return -1;
 }

@@ -99,6 +99,8 @@ class VCodeField : public VEnumField {
 
 // The rule check of the element's own model (null without one).
 mr::com::ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(mr::objsrv::IElement* element);
+// Whether the rule check answered the refusal code (no answer allows): its text is shown then.
+bool ShowRuleRefusal(mr::objsrv::IRuleCheckResult* answer, int refusalCode);
 
 class VComponentTypeDlgData
     : public VDlgDataOf<VComponentTypeDlgData, VDialogData, component_text::kComponentTypeCaption>,
@@ -142,6 +144,10 @@ class VComponentTypeDlgData
   // Whether the child is among its parameters, memories, runnables, exclusive areas,
   // inter-runnable variables or NV block descriptors (a child is in one list at the most).
   std::optional<bool> HoldsChild(const VDialogData* child) const override;
+  // Puts a child that stores before its list took it into the list of its class (parameters,
+  // memories, runnables, exclusive areas, inter-runnable variables, service needs, NV block
+  // descriptors); a child listed already stays as it is.
+  void ListChild(VDialogData* child);
   bool HasCalibrationParameter(const VDialogData* p) const;
   void RemoveCalibrationParameter(VDialogData* p);
   const std::vector<VSmartPtr<VCalibrationParameterDlgData>>& GetCalibrationParameters() const {

@@ -19,6 +19,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
@@ -36,11 +37,7 @@
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace ctl = component_ctl;
 namespace ck = component_kind;
 
@@ -259,11 +256,6 @@ void VComponentTypePropPage::OnKindChanged() {
 template <class Page>
 VMappingSets4PropPage<Page>::VMappingSets4PropPage(VPageHost<Page> host)
     : Base(std::move(host), kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls) {
-  Init();
-}
-
-template <class Page>
-void VMappingSets4PropPage<Page>::Init() {
   PrepareComponentPageList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
   this->Reactions().OnClicked(kAdd, [this] { OnAdd(); });
   this->Reactions().OnClicked(kRemove, [this] { OnRemove(); });

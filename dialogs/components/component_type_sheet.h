@@ -75,7 +75,6 @@ class VMappingSets4PropPage : public VHostedPage<VTypedPageOver<Page, VDialogDat
   bool FromControls(VDialogData&, bool) override { return true; }
 
  private:
-  void Init();
   VAdvancedListCtrl* List() const;
   // The owner's sets (null for a data without them).
   VMappingSetRefsField* Sets() const;

@@ -14,16 +14,13 @@
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 
@@ -73,8 +70,39 @@ VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
       dataTypeCleared_(other.dataTypeCleared_),
       addressingMethodCleared_(other.addressingMethodCleared_) {}
 
+void VTypedElementDlgData::AssignTypedValues(const VTypedElementDlgData& other) {
+  dataType_ = other.dataType_;
+  calibrationAccess_.Set(other.calibrationAccess_.Get());
+  addressingMethod_ = other.addressingMethod_;
+  dataTypeCleared_ = other.dataTypeCleared_;
+  addressingMethodCleared_ = other.addressingMethodCleared_;
+}
+
 VComponentTypeDlgData* VComponentChildDlgData::GetParentComponentTypeDlgData() const {
   return dynamic_cast<VComponentTypeDlgData*>(GetParent());
+}
+
+bool VComponentChildDlgData::Load(bool complete) {
+  if (GetParent() && complete) return true;
+  VWspReadAccess access;
+  const bool baseRead = VDialogData::Load(complete);
+  return LoadOwn(baseRead);
+}
+
+VComponentTypeDlgData* VComponentChildDlgData::ListInParent() {
+  VComponentTypeDlgData* type = GetParentComponentTypeDlgData();
+  if (type) type->ListChild(this);
+  return type;
+}
+
+bool VComponentChildDlgData::CreateInOwner(int modelKind, int subKind) {
+  if (name_.isEmpty() || !ResolveOwner()) return false;
+  ElementPtr made;
+  ThrowIfFailed(owner_->CreateChild(modelKind, name_, subKind, &made));
+  if (!made) return false;
+  SetElement(made);
+  ThrowIfFailed(made->GetKey(&key_));
+  return true;
 }
 
 void VTypedElementDlgData::SetInitValueKind(int k) {
@@ -193,11 +221,7 @@ namespace {
 VDataItemDlgDataList LoadedReferencesOfKind(int k, bool (*offered)(IElement*)) {
   VWspReadAccess access;
   VDataItemDlgDataList list;
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model) return list;
-  ComPtr<mr::objsrv::ICollection> all;
-  ThrowIfFailed(model->GetElementsOfKind(k, &all));
-  for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
+  for (const ComPtr<IElement>& e : WorkspaceElementsOfKind(k)) {
     if (offered && !offered(e.Get())) continue;
     VSmartPtr<VDataItemDlgData> candidate(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
     if (candidate->Load()) list.push_back(candidate);
@@ -224,16 +248,9 @@ VCalibrationParameterDlgData::VCalibrationParameterDlgData(VDialogData* parent, 
   perInstance_.ShowAsRadios(typed_element_ctl::kScopeRadios);
 }
 
-void VCalibrationParameterDlgData::Assign(const VDialogData& other) {
-  auto* p = dynamic_cast<const VCalibrationParameterDlgData*>(&other);
-  if (!p || p == this) return;
-  VDialogData::Assign(other);
-  dataType_ = p->dataType_;
-  perInstance_.Set(p->perInstance_.Get());
-  calibrationAccess_.Set(p->calibrationAccess_.Get());
-  addressingMethod_ = p->addressingMethod_;
-  dataTypeCleared_ = p->dataTypeCleared_;
-  addressingMethodCleared_ = p->addressingMethodCleared_;
+void VCalibrationParameterDlgData::AssignOwn(const VCalibrationParameterDlgData& other) {
+  AssignTypedValues(other);
+  perInstance_.Set(other.perInstance_.Get());
 }
 
 void VCalibrationParameterDlgData::SetInitValueKind(int kind) {
@@ -245,10 +262,7 @@ void VCalibrationParameterDlgData::SetPerInstance(int perInstance) {
   perInstance_.Set(perInstance ? 1 : 0);
 }
 
-bool VCalibrationParameterDlgData::Load(bool complete) {
-  if (GetParent() && complete) return true;
-  VWspReadAccess access;
-  VDialogData::Load(complete);
+bool VCalibrationParameterDlgData::LoadOwn(bool) {
   if (!HasElement()) {
     if (GetInitValueKind() != init_value_kind::kReference) SetInitValueKind(init_value_kind::kNone);
     return true;
@@ -259,22 +273,11 @@ bool VCalibrationParameterDlgData::Load(bool complete) {
   return LoadTypedValues(GetElement().Get(), true);
 }
 
-bool VCalibrationParameterDlgData::CreateModelElement() {
-  if (name_.isEmpty() || !ResolveOwner()) return false;
-  ElementPtr created;
-  // Sub-kind 1 is a shared parameter, 0 one per instance.
-  ThrowIfFailed(owner_->CreateChild(kind::kCalibrationParameter, name_, GetPerInstance() ? 0 : 1, &created));
-  if (!created) return false;
-  SetElement(created);
-  ThrowIfFailed(created->GetKey(&key_));
-  return true;
-}
-
 bool VCalibrationParameterDlgData::Store(bool) {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData(); parent && !parent->HasCalibrationParameter(this))
-    parent->AddCalibrationParameter(this);
+  ListInParent();
   const bool created = !HasElement();
-  if (created && !CreateModelElement()) return false;
+  // Sub-kind 1 is a shared parameter, 0 one per instance.
+  if (created && !CreateInOwner(kind::kCalibrationParameter, GetPerInstance() ? 0 : 1)) return false;
   VDialogData::Store(false);
   if (IsReadOnly()) return true;
   // A new parameter was made in its scope; a changed scope moves a stored one into the
@@ -290,8 +293,8 @@ bool VCalibrationParameterDlgData::Store(bool) {
 
 int VCalibrationParameterDlgData::Validate() {
   constexpr int kName = 16214;
-  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetCalibrationParameters(); };
-  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kCalibrationParameter, kName); r != -1)
+  if (const int r = CheckNameInParent<&VComponentTypeDlgData::GetCalibrationParameters>(kind::kCalibrationParameter, kName);
+      r != -1)
     return r;
   return VDialogData::Validate();
 }
@@ -333,25 +336,15 @@ VPerInstanceMemoryDlgData::VPerInstanceMemoryDlgData(VDialogData* parent, const 
   typedByDataType_.ShowAsRadios(memory_ctl::kTypedRadios);
 }
 
-void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
-  auto* m = dynamic_cast<const VPerInstanceMemoryDlgData*>(&other);
-  if (!m || m == this) return;
-  VDialogData::Assign(other);
-  typedByDataType_.Set(m->typedByDataType_.Get());
-  dataType_ = m->dataType_;
-  typeText_ = m->typeText_.Get();
-  typeDefinition_ = m->typeDefinition_.Get();
-  calibrationAccess_.Set(m->calibrationAccess_.Get());
-  addressingMethod_ = m->addressingMethod_;
-  dataTypeCleared_ = m->dataTypeCleared_;
-  addressingMethodCleared_ = m->addressingMethodCleared_;
-  initValueKind_.Set(m->initValueKind_.Get());
+void VPerInstanceMemoryDlgData::AssignOwn(const VPerInstanceMemoryDlgData& other) {
+  AssignTypedValues(other);
+  typedByDataType_.Set(other.typedByDataType_.Get());
+  typeText_ = other.typeText_.Get();
+  typeDefinition_ = other.typeDefinition_.Get();
+  initValueKind_.Set(other.initValueKind_.Get());
 }
 
-bool VPerInstanceMemoryDlgData::Load(bool complete) {
-  if (GetParent() && complete) return true;
-  VWspReadAccess access;
-  VDialogData::Load(complete);
+bool VPerInstanceMemoryDlgData::LoadOwn(bool) {
   if (!HasElement()) {
     SetInitValueKind(init_value_kind::kNone);
     return true;
@@ -372,17 +365,11 @@ bool VPerInstanceMemoryDlgData::Load(bool complete) {
 }
 
 bool VPerInstanceMemoryDlgData::Store(bool) {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData(); parent && !parent->HasPerInstanceMemory(this))
-    parent->AddPerInstanceMemory(this);
+  ListInParent();
   const bool created = !HasElement();
   if (created) {
-    if (name_.isEmpty() || !ResolveOwner()) return false;
-    ElementPtr made;
     // Sub-kind 1 is typed by a data type, 0 by the type texts.
-    ThrowIfFailed(owner_->CreateChild(kind::kPerInstanceMemory, name_, IsTypedByDataType() ? 1 : 0, &made));
-    if (!made) return false;
-    SetElement(made);
-    ThrowIfFailed(made->GetKey(&key_));
+    if (!CreateInOwner(kind::kPerInstanceMemory, IsTypedByDataType() ? 1 : 0)) return false;
     calibrationAccess_.ForgetLoad();
   }
   VDialogData::Store(false);
@@ -411,8 +398,7 @@ bool VPerInstanceMemoryDlgData::Store(bool) {
 
 int VPerInstanceMemoryDlgData::Validate() {
   constexpr int kName = 16214;
-  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetPerInstanceMemories(); };
-  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kPerInstanceMemory, kName); r != -1)
+  if (const int r = CheckNameInParent<&VComponentTypeDlgData::GetPerInstanceMemories>(kind::kPerInstanceMemory, kName); r != -1)
     return r;
   return VDialogData::Validate();
 }

@@ -60,6 +60,27 @@ class VComponentChildDlgData : public VOwnedDlgData {
   using VOwnedDlgData::VOwnedDlgData;
   // The component type's data it belongs to (null for one opened on its own).
   VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
+  // A child its type's data holds is read by the type's load: the sheet's complete load keeps
+  // what it holds. Otherwise the base load and LoadOwn, inside one read of the workspace.
+  bool Load(bool complete = true) override;
+
+ protected:
+  // What the child reads after the base load, which answered baseRead: the answer of Load (by
+  // default the base load's).
+  virtual bool LoadOwn(bool baseRead) { return baseRead; }
+  // A child the type's data does not hold yet (made by a page or a table view) takes its place
+  // in the type's list of its kind; the type's data, null for a child opened on its own.
+  VComponentTypeDlgData* ListInParent();
+  // Makes the child's element below its owner, of the model kind and sub-kind, and takes it with
+  // its key; false without a name, an owner or an element made.
+  bool CreateInOwner(int modelKind, int subKind);
+  // CheckComponentChildName among the children the type's data lists by Siblings (the member
+  // that gives the list of the child's kind).
+  template <auto Siblings>
+  int CheckNameInParent(int modelTypeId, int controlId) {
+    const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return (p->*Siblings)(); };
+    return CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, modelTypeId, controlId);
+  }
 };
 
 class VTypedElementDlgData : public VComponentChildDlgData {
@@ -94,6 +115,8 @@ class VTypedElementDlgData : public VComponentChildDlgData {
   bool LoadTypedValues(mr::objsrv::IElement* element, bool typed);
   void StoreTypedValues(mr::objsrv::IElement* element, bool typed);
   QString ReferenceToolTip(int labelId, const ElementPtr& e) const;
+  // The references, their "<None>" choices and the access of another element, for Assign.
+  void AssignTypedValues(const VTypedElementDlgData& other);
 
   ElementPtr dataType_;
   ElementPtr addressingMethod_;
@@ -113,8 +136,8 @@ class VCalibrationParameterDlgData : public VDlgDataOf<VCalibrationParameterDlgD
                                                        component_text::kCalibrationParameterCaption> {
  public:
   VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  void Assign(const VDialogData& other) override;
-  bool Load(bool complete = true) override;
+  // What Assign takes from another parameter besides the base's state.
+  void AssignOwn(const VCalibrationParameterDlgData& other);
   bool Store(bool complete = true) override;
   int Validate() override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
@@ -128,8 +151,10 @@ class VCalibrationParameterDlgData : public VDlgDataOf<VCalibrationParameterDlgD
   int GetPerInstance() const { return perInstance_.Get(); }
   void SetPerInstance(int perInstance);
 
+ protected:
+  bool LoadOwn(bool baseRead) override;
+
  private:
-  bool CreateModelElement();
   // "Shared" / "Per Instance"; a change moves the parameter into the behaviour's other list.
   VEnumField perInstance_;
 };
@@ -149,8 +174,8 @@ inline constexpr int kTypeDefinitionEdit = 8555;
 class VPerInstanceMemoryDlgData : public VDlgDataOf<VPerInstanceMemoryDlgData, VTypedElementDlgData, component_text::kPerInstanceMemoryCaption> {
  public:
   VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  void Assign(const VDialogData& other) override;
-  bool Load(bool complete = true) override;
+  // What Assign takes from another memory besides the base's state.
+  void AssignOwn(const VPerInstanceMemoryDlgData& other);
   bool Store(bool complete = true) override;
   int Validate() override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
@@ -168,6 +193,9 @@ class VPerInstanceMemoryDlgData : public VDlgDataOf<VPerInstanceMemoryDlgData, V
   void SetTypeText(const QString& text) { typeText_ = text; }
   const QString& GetTypeDefinition() const { return typeDefinition_.Get(); }
   void SetTypeDefinition(const QString& text) { typeDefinition_ = text; }
+
+ protected:
+  bool LoadOwn(bool baseRead) override;
 
  private:
   // 1 typed by the data type, 0 by the type texts; a change turns the element into the other

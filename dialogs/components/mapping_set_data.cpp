@@ -8,14 +8,11 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 using ElementPtr = VDialogData::ElementPtr;
 
@@ -99,12 +96,8 @@ std::vector<VDialogData::ElementPtr> VDataTypeMappingSetDlgData::CollectMappedAp
 
 VDataItemList VDataTypeMappingSetDlgData::CollectAssignableComponentTypes() {
   VDataItemList types;
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model) return types;
   VWspReadAccess access;
-  ComPtr<mr::objsrv::ICollection> all;
-  ThrowIfFailed(model->GetElementsOfKind(kind::kComponentType, &all));
-  for (const ComPtr<IElement>& type : vmodel::Items(all.Get()))
+  for (const ComPtr<IElement>& type : WorkspaceElementsOfKind(kind::kComponentType))
     if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(type.Get()); item && !item->GetKey().isEmpty())
       types.push_back(item);
   return types;

@@ -12,6 +12,8 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
@@ -21,11 +23,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 
@@ -87,11 +85,7 @@ int MapTypeCategoryOf(IElement* type) {
 VDataItemSet DataTypeCandidates(const std::function<bool(IElement*)>& keep) {
   VDataItemSet candidates;
   VWspReadAccess access;
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model) return candidates;
-  ComPtr<mr::objsrv::ICollection> all;
-  ThrowIfFailed(model->GetElementsOfKind(kind::kDataType, &all));
-  for (const ComPtr<IElement>& type : vmodel::Items(all.Get()))
+  for (const ComPtr<IElement>& type : WorkspaceElementsOfKind(kind::kDataType))
     if (keep(type.Get()))
       if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(type.Get())) candidates.insert(item);
   return candidates;

@@ -53,21 +53,9 @@ template <class Page>
 VPerInstanceMemoryPropPageOf<Page>::VPerInstanceMemoryPropPageOf(VPageHost<Page> host)
     : VTypedElementPropPage<Page>(std::move(host), kTemplateId, QStringLiteral("Properties"),
                                   kPerInstanceMemoryControls, kPerInstanceMemoryIds) {
-  Init();
-}
-
-template <class Page>
-void VPerInstanceMemoryPropPageOf<Page>::Init() {
-  // The name and the fields move on the first display and on OK or Apply; the typing, the access
-  // and the init value's kind apply through their own reactions.
-  this->ExchangeOnlyWhenComplete();
-  this->MarksChangesItself({mctl::kByDataType, mctl::kByTypeTexts, tctl::kAccess, tctl::kInitValueKind});
+  // The typing applies through its own reaction.
+  this->MarksChangesItself({mctl::kByDataType, mctl::kByTypeTexts});
   this->Reactions().OnClicked(mctl::kTypedRadios, [this] { OnTyping(); });
-}
-
-template <class Page>
-QString VPerInstanceMemoryPropPageOf<Page>::ElementName() const {
-  return this->Edit(mctl::kNameEdit)->text();
 }
 
 template <class Page>

@@ -36,12 +36,10 @@ class VPerInstanceMemoryPropPageOf : public VTypedElementPropPage<Page> {
   bool SelectReference(int editId) override;
 
  protected:
-  QString ElementName() const override;
   // The reference, init value and NvM block need texts beside the fields.
   bool ToControls(VPerInstanceMemoryDlgData& data, bool complete) override;
 
  private:
-  void Init();
   // The typing chosen: the controls of the other form lock, and the page applies.
   void OnTyping();
   void ShowNvMBlockNeed();

@@ -8,16 +8,14 @@
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/window_foundation.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "ui/grid_list_ctrl.h"
 #include "util/message_box_runner.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

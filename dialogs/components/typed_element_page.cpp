@@ -10,13 +10,12 @@
 #include "core/object/dnd_text.h"
 #include "core/object/dialog_config.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace tctl = typed_element_ctl;
 
 namespace {
@@ -133,11 +132,10 @@ template <class Page>
 VTypedElementPropPage<Page>::VTypedElementPropPage(VPageHost<Page> host, int templateId, const QString& caption,
                                                    std::span<const VControlSpec> controls, VTypedElementPageIds ids)
     : VHostedPage<Page>(std::move(host), templateId, caption, controls, ids.nameEdit), ids_(ids) {
-  Init();
-}
-
-template <class Page>
-void VTypedElementPropPage<Page>::Init() {
+  // The name and the fields move on the first display and on OK or Apply; the access and the
+  // init value's kind apply through their own reactions.
+  this->ExchangeOnlyWhenComplete();
+  this->MarksChangesItself({tctl::kAccess, tctl::kInitValueKind});
   VReactionRows& rows = this->Reactions();
   rows.OnActivated(tctl::kInitValueKind, [this](int i) { OnInitValueKind(i); });
   rows.OnActivated(tctl::kAccess, [this](int) { OnChangeApplied(); });

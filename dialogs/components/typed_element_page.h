@@ -12,6 +12,7 @@
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
 
+#include <QLineEdit>
 #include <functional>
 
 class QMimeData;
@@ -75,10 +76,9 @@ class VTypedElementPropPage : public VHostedPage<Page> {
   // The element's values changed by a reaction: into the data, and the page applies.
   virtual void OnChangeApplied();
   // The name the init value's sheet is opened for (the page's name edit).
-  virtual QString ElementName() const = 0;
+  QString ElementName() const { return this->Edit(ids_.nameEdit)->text(); }
 
  private:
-  void Init();
   // A new data type or addressing method became the reference.
   void TakeReference(int editId, const VDialogData::ElementPtr& element);
   void OnInitValueKind(int index);
@@ -90,29 +90,16 @@ class VTypedElementPropPage : public VHostedPage<Page> {
 // The sheet beside a list of a type's elements: it shows the element selected there (its page and
 // the description) and reports its changes to the page that hosts it.
 template <class ElementPage>
-class VTypedElementNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VTypedElementNestedPropSheet : public VFixedPagesNestedSheet {
  public:
   explicit VTypedElementNestedPropSheet(VNotifyParent* owner = nullptr)
-      : VMerovanDataNestedPropSheet(owner),
-        page_(new ElementPage(owner)),
-        description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
-    SetNotifyProperties(true);
-    AddPages();
-  }
-  bool RemoveAllPages() override {
-    VMerovanDataNestedPropSheet::RemoveAllPages();
-    AddPages();
-    return true;
+      : VFixedPagesNestedSheet(owner), page_(new ElementPage(owner)) {
+    SetPages({page_, new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)});
   }
   ElementPage* ElementPropPage() const { return page_; }
 
  private:
-  void AddPages() {
-    AddNestedPage(page_);
-    AddNestedPage(description_);
-  }
   ElementPage* page_;
-  VMerovanDataNestedPropPage* description_;
 };
 
 // The modal sheet of a stored element of a component type (the library's "Properties"): the

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+#include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
 
 mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* holder, mr::objsrv::Prop p,
@@ -22,4 +24,18 @@ QVariant ReadPropertyValue(mr::objsrv::IElement* e, mr::objsrv::Prop p) {
   QVariant v;
   mr::com::ThrowIfFailed(e->GetProperty(p, &v));
   return v;
+}
+
+QString ElementShortName(mr::objsrv::IElement* e) {
+  QString name;
+  if (e) mr::com::ThrowIfFailed(e->GetShortName(&name));
+  return name;
+}
+
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> WorkspaceElementsOfKind(int kind) {
+  const mr::com::ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return {};
+  mr::com::ComPtr<mr::objsrv::ICollection> all;
+  mr::com::ThrowIfFailed(model->GetElementsOfKind(kind, &all));
+  return vmodel::Items(all.Get());
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Reads of model elements that the dialog data of many kinds make alike.
-#include <QVariant>
 #include <initializer_list>
+#include <vector>
+
+#include <QString>
+#include <QVariant>
 
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
@@ -15,3 +18,7 @@ mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* hold
 bool SameElementObject(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
 // A property's value as the element holds it (null when it leaves it out); a failed read raises.
 QVariant ReadPropertyValue(mr::objsrv::IElement* e, mr::objsrv::Prop p);
+// The element's short name (empty for none); a failed read raises.
+QString ElementShortName(mr::objsrv::IElement* e);
+// The workspace's elements of a kind, none without a workspace; the caller holds its read access.
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> WorkspaceElementsOfKind(int kind);

@@ -9,6 +9,7 @@
 // selected.
 #include <QString>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "dialogs/framework/property_sheet.h"
@@ -242,4 +243,33 @@ class VMerovanDataNoCtxPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:
   VMerovanDataNoCtxPropSheet();
+};
+
+// A nested sheet whose pages are made once and added again after each RemoveAllPages (the sheets
+// beside a list of an owner's children): the shown child's pages, its property changes reported
+// to the owner that hosts the sheet. The derived sheet makes the pages in its constructor and
+// hands them over in their order (SetPages); Shows leaves out a page the current data lacks.
+class VFixedPagesNestedSheet : public VMerovanDataNestedPropSheet {
+ public:
+  explicit VFixedPagesNestedSheet(VNotifyParent *owner) : VMerovanDataNestedPropSheet(owner) { SetNotifyProperties(true); }
+  bool RemoveAllPages() override {
+    VMerovanDataNestedPropSheet::RemoveAllPages();
+    AddPages();
+    return true;
+  }
+
+ protected:
+  void SetPages(std::vector<VMerovanDataNestedPropPage *> pages) {
+    pages_ = std::move(pages);
+    AddPages();
+  }
+  // Whether the page shows for the data now shown (every page by default).
+  virtual bool Shows(const VMerovanDataNestedPropPage *) const { return true; }
+
+ private:
+  void AddPages() {
+    for (VMerovanDataNestedPropPage *page : pages_)
+      if (Shows(page)) AddNestedPage(page);
+  }
+  std::vector<VMerovanDataNestedPropPage *> pages_;
 };

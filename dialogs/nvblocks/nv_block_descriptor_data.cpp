@@ -9,6 +9,7 @@
 #include "dialogs/components/mapping_set_data.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/nvblocks/nv_strings.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/serviceneeds/service_interface_templates.h"
@@ -17,11 +18,7 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace nvctl = nv_descriptor_ctl;
 
 namespace {
@@ -194,20 +191,14 @@ bool VNVBlockDescriptorDlgData::Load(bool complete) {
 }
 
 bool VNVBlockDescriptorDlgData::CreateInModel() {
-  if (name_.isEmpty() || !ResolveOwner()) return false;
-  ElementPtr made;
-  ThrowIfFailed(owner_->CreateChild(kind::kNvBlockDescriptor, name_, -1, &made));
-  if (!made) return false;
-  SetElement(made);
-  ThrowIfFailed(made->GetKey(&key_));
+  if (!CreateInOwner(kind::kNvBlockDescriptor, -1)) return false;
   // What the new descriptor gets is written whole.
   for (VBoundField* f : BoundFields()) f->ForgetLoad();
   return true;
 }
 
 bool VNVBlockDescriptorDlgData::Store(bool) {
-  if (VComponentTypeDlgData* type = GetParentComponentTypeDlgData(); type && !type->HasNVBlockDescriptor(this))
-    type->AddNVBlockDescriptor(this);
+  ListInParent();
   const bool created = !HasElement();
   if (created && !CreateInModel()) return false;
   VDialogData::Store(false);
@@ -258,9 +249,7 @@ bool VNVBlockDescriptorDlgData::Store(bool) {
 }
 
 int VNVBlockDescriptorDlgData::Validate() {
-  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetNVBlockDescriptors(); };
-  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings,
-                                            kind::kNvBlockDescriptor, nvctl::kNameEdit);
+  if (const int r = CheckNameInParent<&VComponentTypeDlgData::GetNVBlockDescriptors>(kind::kNvBlockDescriptor, nvctl::kNameEdit);
       r != -1)
     return r;
   if (!ramBlockName.Get().isEmpty())

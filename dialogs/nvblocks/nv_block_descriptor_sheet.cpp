@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <set>
 
+#include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/typed_element_page.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/nvblocks/nv_data_mapping_page.h"
 #include "dialogs/nvblocks/nv_port_assignment_dialog.h"
 #include "dialogs/nvblocks/timing_event_selection.h"
@@ -28,10 +30,7 @@
 #include "platform/objsrv/roles.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace nvctl = nv_descriptor_ctl;
 
 namespace {
@@ -121,12 +120,6 @@ const std::vector<VControlSpec>& NeedControls() {
   return controls;
 }
 
-QString ShortNameOf(IElement* e) {
-  QString name;
-  if (e) e->GetShortName(&name);
-  return name;
-}
-
 }  // namespace
 
 // ---- "Properties" -----------------------------------------------------------------------------
@@ -134,11 +127,6 @@ QString ShortNameOf(IElement* e) {
 template <class Page>
 VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VPageHost<Page> host)
     : Base(std::move(host), kTemplateId, QStringLiteral("Properties"), kDescriptorControls, nvctl::kNameEdit) {
-  Init();
-}
-
-template <class Page>
-void VNVBlockDescriptorPropPageOf<Page>::Init() {
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   // The values move on the first display and on OK or Apply.
   this->ExchangeOnlyWhenComplete();
@@ -318,8 +306,8 @@ void VNVBlockDescriptorPropPageOf<Page>::FillReceptionTriggers() {
     event->GetReference(Prop::Runnable, &runnable);
     if (!port || !element || !runnable) continue;
     const int row = list->InsertOrSetItem(list->GetItemCount(), 0,
-                                          ShortNameOf(port.Get()) + u'.' + ShortNameOf(element.Get()));
-    list->InsertOrSetItem(row, 1, ShortNameOf(runnable.Get()));
+                                          vmodel::ShortName(port.Get()) + u'.' + vmodel::ShortName(element.Get()));
+    list->InsertOrSetItem(row, 1, vmodel::ShortName(runnable.Get()));
   }
 }
 
@@ -331,11 +319,6 @@ template class VNVBlockDescriptorPropPageOf<VMerovanDataNestedPropPage>;
 template <class Page>
 VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VPageHost<Page> host)
     : Base(std::move(host), kTemplateId, QStringLiteral("NV Block Need"), NeedControls()) {
-  Init();
-}
-
-template <class Page>
-void VNVBlockDescriptorNeedPropPageOf<Page>::Init() {
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   this->ExchangeOnlyWhenComplete();
   InitPortList();
@@ -378,16 +361,6 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::RefillPortAssignments() {
 }
 
 template <class Page>
-QStringList VNVBlockDescriptorNeedPropPageOf<Page>::PortRows() const {
-  return ports_.Rows();
-}
-
-template <class Page>
-std::vector<VPortPrototypeDlgData*> VNVBlockDescriptorNeedPropPageOf<Page>::SelectedPorts() const {
-  return ports_.Selected();
-}
-
-template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::RunPortAssignment(int mode) {
   VNVBlockDescriptorDlgData* d = Data();
   if (!d || d->IsReadOnly() || !d->GetParentComponentTypeDlgData()) return;
@@ -412,10 +385,7 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::OnPortProperties() {
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::OnRemovePorts() {
-  VNVBlockDescriptorDlgData* d = Data();
-  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  if (!d || ports.empty() || d->IsReadOnly()) return;
-  for (VPortPrototypeDlgData* p : ports) d->UnassignPort(p);
+  if (!ports_.RemoveSelected(Data(), &VNVBlockDescriptorDlgData::UnassignPort)) return;
   RefillPortAssignments();
   UpdateControlStates();
   this->OnControlChanged();
@@ -423,14 +393,9 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::OnRemovePorts() {
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::OnAssignRole() {
-  VNVBlockDescriptorDlgData* d = Data();
-  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  if (!d || ports.empty() || d->IsReadOnly()) return;
   const std::set<QString> roles{QStringLiteral("NvMAdmin"), QStringLiteral("NvMNotifyInitBlock"),
                                 QStringLiteral("NvMNotifyJobFinished"), QStringLiteral("NvMService")};
-  QString role;
-  if (!AskPortsRole(roles, ports.size() == 1 ? d->RoleOf(ports.front()) : QString(), this, &role)) return;
-  for (VPortPrototypeDlgData* p : ports) d->SetPortRole(p, role);
+  if (!ports_.AssignRoleToSelected(Data(), roles, this)) return;
   RefillPortAssignments();
   this->OnControlChanged();
 }
@@ -476,28 +441,9 @@ template class VNVBlockDescriptorNeedPropPageOf<VMerovanDataNestedPropPage>;
 // ---- the sheets -------------------------------------------------------------------------------
 
 VNVBlockDescriptorNestedPropSheet::VNVBlockDescriptorNestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner),
-      properties_(new VNVBlockDescriptorNestedPropPage(owner)),
-      need_(new VNVBlockDescriptorNeedNestedPropPage(owner)),
-      dataMapping_(new VNVBlockDescriptorMappingNestedPropPage(owner)),
-      mappingSets_(new VMappingSetsNestedPropPage(owner)),
-      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
-  SetNotifyProperties(true);
-  AddPages();
-}
-
-bool VNVBlockDescriptorNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
-}
-
-void VNVBlockDescriptorNestedPropSheet::AddPages() {
-  AddNestedPage(properties_);
-  AddNestedPage(need_);
-  AddNestedPage(dataMapping_);
-  AddNestedPage(mappingSets_);
-  AddNestedPage(description_);
+    : VFixedPagesNestedSheet(owner), properties_(new VNVBlockDescriptorNestedPropPage(owner)) {
+  SetPages({properties_, new VNVBlockDescriptorNeedNestedPropPage(owner), new VNVBlockDescriptorMappingNestedPropPage(owner),
+            new VMappingSetsNestedPropPage(owner), new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)});
 }
 
 VNVBlockDescriptorPropSheet::VNVBlockDescriptorPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)

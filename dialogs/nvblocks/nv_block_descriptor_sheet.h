@@ -34,7 +34,6 @@ class VNVBlockDescriptorPropPageOf : public VHostedPage<VTypedPageOver<Page, VNV
  private:
   using Base::Data;
   bool ToControls(VNVBlockDescriptorDlgData& data, bool complete) override;
-  void Init();
   void FillReceptionTriggers();
   // The trigger's edit: period, runnable and event ("<None>" without one).
   void ShowTriggerText();
@@ -63,7 +62,7 @@ class VNVBlockDescriptorNeedPropPageOf : public VHostedPage<VTypedPageOver<Page,
   void UpdateControlStates() override;
 
   // The port assignments' rows: "port|interface|role".
-  QStringList PortRows() const;
+  QStringList PortRows() const { return ports_.Rows(); }
   void OnAssignExistingPorts();
   void OnAssignNewPorts();
   void OnPortProperties();
@@ -71,11 +70,10 @@ class VNVBlockDescriptorNeedPropPageOf : public VHostedPage<VTypedPageOver<Page,
   void OnAssignRole();
 
  private:
-  void Init();
   void InitPortList();
   void RefillPortAssignments();
   void RunPortAssignment(int mode);
-  std::vector<VPortPrototypeDlgData*> SelectedPorts() const;
+  std::vector<VPortPrototypeDlgData*> SelectedPorts() const { return ports_.Selected(); }
   using Base::Data;
   bool ToControls(VNVBlockDescriptorDlgData& data, bool complete) override;
   bool FromControls(VNVBlockDescriptorDlgData& data, bool complete) override;
@@ -87,19 +85,13 @@ using VNVBlockDescriptorNeedNestedPropPage = VNVBlockDescriptorNeedPropPageOf<VM
 
 // The sheet beside the type's list of descriptors: it shows the descriptor selected there and
 // reports its changes to the view that hosts it.
-class VNVBlockDescriptorNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VNVBlockDescriptorNestedPropSheet : public VFixedPagesNestedSheet {
  public:
   explicit VNVBlockDescriptorNestedPropSheet(VNotifyParent* owner = nullptr);
-  bool RemoveAllPages() override;
   VNVBlockDescriptorNestedPropPage* DescriptorPage() const { return properties_; }
 
  private:
-  void AddPages();
   VNVBlockDescriptorNestedPropPage* properties_;
-  VNVBlockDescriptorNeedNestedPropPage* need_;
-  VMerovanDataNestedPropPage* dataMapping_;
-  VMerovanDataNestedPropPage* mappingSets_;
-  VMerovanDataNestedPropPage* description_;
 };
 
 // The modal sheet of one descriptor.

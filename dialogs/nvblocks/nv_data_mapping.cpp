@@ -9,6 +9,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/framework/row_list_field.h"
@@ -16,11 +17,7 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 
@@ -35,12 +32,6 @@ QString NvPath(IElement* holder, Prop p) {
   if (hr == E_INVALIDARG) return QString();
   ThrowIfFailed(hr);
   return path;
-}
-
-QString NvName(IElement* e) {
-  QString name;
-  if (e) ThrowIfFailed(e->GetShortName(&name));
-  return name;
 }
 
 int NvCategory(IElement* type) {
@@ -167,7 +158,7 @@ VNVDataMappingDlgData::VNVDataMappingDlgData(const VNVDataMappingDlgData& other)
 
 QString VNVDataMappingDlgData::GetColumnText(int column) const {
   IElement* e = column == 0 ? port.Get() : column == 1 ? dataElement.Get() : nullptr;
-  if (e) return NvName(e);
+  if (e) return ElementShortName(e);
   const QString& path = column == 0 ? portPath : column == 1 ? dataElementPath : QString();
   return path.isEmpty() ? QStringLiteral("-") : path.section(u'/', -1);
 }
@@ -396,11 +387,11 @@ bool VNVDescriptorMappingDlgData::StoreMappings() {
 }
 
 QString VNVDescriptorMappingDlgData::GetPathText() const {
-  if (!parent) return NvName(dataPrototype.Get());
+  if (!parent) return ElementShortName(dataPrototype.Get());
   if (elementIndex == -1) {
     IElement* named = element ? element.Get() : unionMember ? unionMember.Get() : dataType.Get();
     if (!named) return QStringLiteral("-");
-    return parent->GetPathText() + u'.' + NvName(named);
+    return parent->GetPathText() + u'.' + ElementShortName(named);
   }
   if (!dataType) return QStringLiteral("?");
   return parent->GetPathText() + QStringLiteral("[%1]").arg(elementIndex);
@@ -478,7 +469,7 @@ std::vector<VSelectNVDataElementDlgData::Candidate> VSelectNVDataElementDlgData:
   for (const Candidate& c : candidates_) {
     if (!NvRef(c.element.Get(), Prop::DataType)) continue;
     if (nonMappedOnly && IsMapped(c)) continue;
-    if (!pattern.isEmpty() && !patterns.Matches(NvName(c.port.Get())) && !patterns.Matches(NvName(c.element.Get())))
+    if (!pattern.isEmpty() && !patterns.Matches(ElementShortName(c.port.Get())) && !patterns.Matches(ElementShortName(c.element.Get())))
       continue;
     out.push_back(c);
   }

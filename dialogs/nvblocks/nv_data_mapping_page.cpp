@@ -9,21 +9,21 @@
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/element_icons.h"
+#include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/scroll_window.h"
+#include "dialogs/serviceneeds/port_assignment_list.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/schema.h"
 #include "util/gui/shared_fonts_images.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace mctl = nv_mapping_ctl;
 
 namespace {
@@ -78,12 +78,6 @@ constexpr VControlSpec kSelectControls[] = {
     {mctl::kNonMappedOnly, VCtl::Check, "Show non-mapped items only", 4, 0, 3, kAnchorMoveY},
 };
 
-QString NvShortName(IElement* e) {
-  QString name;
-  if (e) e->GetShortName(&name);
-  return name;
-}
-
 }  // namespace
 
 // ---- the page ---------------------------------------------------------------------------------
@@ -91,11 +85,6 @@ QString NvShortName(IElement* e) {
 template <class Page>
 VNVBlockDescriptorMappingPropPageOf<Page>::VNVBlockDescriptorMappingPropPageOf(VPageHost<Page> host)
     : Base(std::move(host), kTemplateId, QStringLiteral("NV Block Data Mapping"), kNvMappingControls) {
-  Init();
-}
-
-template <class Page>
-void VNVBlockDescriptorMappingPropPageOf<Page>::Init() {
   auto* tree = qobject_cast<QTreeWidget*>(this->Control(mctl::kTree));
   if (!tree) return;
   tree->setHeaderHidden(false);
@@ -298,9 +287,7 @@ void VSelectNVDataElementDlg::OnInitDialog() {
   list->AttachSortHeader();
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   // "NV Data Element, 250, Port, 300"
-  const QStringList spec = LoadResourceString(36609).split(u',');
-  for (int i = 0, column = 0; i + 1 < spec.size(); i += 2, ++column)
-    list->InsertColumn(column, spec[i].trimmed(), spec[i + 1].trimmed().toInt());
+  SetReportColumns(list, 36609);
   ControlAs<QLineEdit>(mctl::kOwnerEdit)->setText(data_.GetOwnerText());
   ControlAs<QCheckBox>(mctl::kCompatibleOnly)->setEnabled(false);
   ControlAs<QCheckBox>(mctl::kNonMappedOnly)->setChecked(g_nonMappedOnly);
@@ -336,8 +323,8 @@ void VSelectNVDataElementDlg::FillList() {
     if (FAILED(rows_[i].element->GetReference(Prop::DataType, &type)) || !type ||
         FAILED(IsDataTypeCategoryOutsideGroupB(type.Get(), &outside)))
       continue;
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, NvShortName(rows_[i].element.Get()));
-    list->InsertOrSetItem(row, 1, NvShortName(rows_[i].port.Get()));
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, vmodel::ShortName(rows_[i].element.Get()));
+    list->InsertOrSetItem(row, 1, vmodel::ShortName(rows_[i].port.Get()));
     list->SetItemData(row, i);
   }
   list->SortByColumn(0, true);

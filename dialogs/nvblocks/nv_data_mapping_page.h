@@ -50,7 +50,6 @@ class VNVBlockDescriptorMappingPropPageOf : public VHostedPage<VTypedPageOver<Pa
   // The page shows the mappings; what it changes is in the descriptor's tree already.
   bool ToControls(VNVBlockDescriptorDlgData&, bool) override;
   bool FromControls(VNVBlockDescriptorDlgData&, bool) override { return true; }
-  void Init();
   // The one selected row: its element node, and its mapping when it is a mapping's row.
   bool Selected(VNVDescriptorMappingDlgData** node, VNVDataMappingDlgData** mapping) const;
   void ShowMenu(const QPoint& at);

@@ -6,6 +6,7 @@
 #include "core/bo/element_paths.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/select_dialog.h"
+#include "dialogs/serviceneeds/port_assignment_list.h"
 #include "platform/gui/report_list.h"
 #include "platform/gui/wildcard_filter.h"
 #include "util/string_resources.h"
@@ -43,9 +44,7 @@ void VSelectObjectWithFilterOptionDlg::OnInitDialog() {
   list->AttachSortHeader();
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   // ",22,Item,150,Package,350"
-  const QStringList spec = LoadResourceString(36359).split(u',');
-  for (int i = 0, column = 0; i + 1 < spec.size(); i += 2, ++column)
-    list->InsertColumn(column, spec[i].trimmed(), spec[i + 1].trimmed().toInt());
+  SetReportColumns(list, 36359);
   ControlAs<QCheckBox>(octl::kOnlyMarked)->setText(LoadResourceString(boxTextId_));
   OnClicked(octl::kFilterBy, [this] { RebuildList(); });
   OnClicked(octl::kShowAll, [this] {

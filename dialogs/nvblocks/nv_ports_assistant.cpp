@@ -11,9 +11,11 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/select_dialog.h"
+#include "dialogs/serviceneeds/port_assignment_list.h"
 #include "platform/gui/report_list.h"
 #include "platform/gui/wildcard_filter.h"
 #include "platform/objsrv/change_set_scope.h"
@@ -21,21 +23,11 @@
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
-
-QString AssistName(IElement* e) {
-  QString name;
-  if (e) ThrowIfFailed(e->GetShortName(&name));
-  return name;
-}
 
 ElementPtr AssistRef(IElement* holder, Prop p) { return ReferenceOrNone(holder, p, {E_INVALIDARG}); }
 
@@ -93,7 +85,7 @@ std::vector<NvPortProposal> BuildNvPortProposals(IElement* componentType) {
   // The groups by interface, in the order their first port came.
   std::vector<std::pair<ElementPtr, std::vector<NvPortProposal>>> groups;
   for (const ElementPtr& port : CollectNvBlockPortCandidates(componentType)) {
-    const QString n = AssistName(port.Get());
+    const QString n = ElementShortName(port.Get());
     const ElementPtr iface = AssistRef(port.Get(), Prop::PortInterface);
     const QString s = StripServicePrefix(n);
     const QString d = MakeNvBlockDescriptorName(n);
@@ -110,7 +102,7 @@ std::vector<NvPortProposal> BuildNvPortProposals(IElement* componentType) {
     bool placed = false;
     for (NvPortProposal& e : list) {
       if (!e.port) continue;
-      const QString m = AssistName(e.port.Get());
+      const QString m = ElementShortName(e.port.Get());
       if (!m.contains(s)) continue;
       if ((m.contains(kPrefixRead) && n.contains(kPrefixWrite)) || (m.contains(kPrefixWrite) && n.contains(kPrefixRead))) {
         if (e.partnerPort) continue;
@@ -127,8 +119,8 @@ std::vector<NvPortProposal> BuildNvPortProposals(IElement* componentType) {
 }
 
 QString GetPortsText(const NvPortProposal& p) {
-  QString text = AssistName(p.port.Get());
-  if (p.partnerPort) text += QStringLiteral(", ") + AssistName(p.partnerPort.Get());
+  QString text = ElementShortName(p.port.Get());
+  if (p.partnerPort) text += QStringLiteral(", ") + ElementShortName(p.partnerPort.Get());
   return text;
 }
 
@@ -179,9 +171,7 @@ void VDataSelectNvPortsForBlockAssistentDlg::OnInitDialog() {
   auto* list = ControlAs<VAdvancedListCtrl>(select_dlg::kList);
   list->AttachSortHeader();
   // "Nv Block Descriptors,390,From Ports,390"
-  const QStringList spec = LoadResourceString(36607).split(u',');
-  for (int i = 0, column = 0; i + 1 < spec.size(); i += 2, ++column)
-    list->InsertColumn(column, spec[i].trimmed(), spec[i + 1].trimmed().toInt());
+  SetReportColumns(list, 36607);
   OnClicked(select_dlg::kFilterBy, [this] { ApplyFilter(ControlAs<QLineEdit>(select_dlg::kFilterEdit)->text()); });
   OnClicked(select_dlg::kShowAll, [this] {
     ControlAs<QLineEdit>(select_dlg::kFilterEdit)->clear();

@@ -2,13 +2,12 @@
 
 #include "core/bo/enum_texts.h"
 #include "core/bo/model_access.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/objsrv/schema.h"
 #include "util/string_resources.h"
 #include "util/time_units.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
+using namespace model_names;
 
 namespace {
 

@@ -8,28 +8,19 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/dialog_strings.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/runnables/runnable_strings.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/xml/identifier_rule.h"
 #include "util/message_box_runner.h"
 #include "core/object/model_service_access.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace bk = behaviour;
 
 namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
-
-QString RunnableShortNameOf(IElement* e) {
-  QString name;
-  if (e) ThrowIfFailed(e->GetShortName(&name));
-  return name;
-}
 
 // A reference of the element, none when it leaves it out or the workspace cannot resolve it.
 ElementPtr RunnableRefOf(IElement* e, Prop p) { return ReferenceOrNone(e, p, {S_FALSE}); }
@@ -101,7 +92,7 @@ bool IsCIdentifier(const QString& text) {
 }
 
 QString VBehaviourCandidate::Text() const {
-  if (source) return RunnableShortNameOf(source.Get());
+  if (source) return ElementShortName(source.Get());
   if (sourceData) return sourceData->GetName();
   if (elementName.isEmpty()) return portName;
   return portName + QLatin1Char('.') + elementName;
@@ -117,7 +108,7 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
       for (const ComPtr<IElement>& ev : vmodel::Children(type, eventKind)) {
         VBehaviourCandidate c;
         c.source = ev;
-        c.elementName = RunnableShortNameOf(ev.Get());
+        c.elementName = ElementShortName(ev.Get());
         out.push_back(c);
       }
     return out;
@@ -137,8 +128,8 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
           c.port = RunnableRefOf(call ? call.Get() : p.Get(), Prop::AccessedPort);
           c.element = RunnableRefOf(call ? call.Get() : p.Get(), Prop::AccessedElement);
         }
-        c.portName = RunnableShortNameOf(r.Get());
-        c.elementName = RunnableShortNameOf(p.Get());
+        c.portName = ElementShortName(r.Get());
+        c.elementName = ElementShortName(p.Get());
         out.push_back(c);
       }
     return out;
@@ -154,21 +145,21 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
         if (!groupType) continue;
         const std::vector<ComPtr<IElement>> modes = vmodel::Children(groupType.Get(), kind::kModeDeclaration);
         for (const ComPtr<IElement>& mode : modes) {
-          const QString from = RunnableShortNameOf(group.Get()) + QLatin1Char('.') + RunnableShortNameOf(mode.Get());
+          const QString from = ElementShortName(group.Get()) + QLatin1Char('.') + ElementShortName(mode.Get());
           if (k.activation != 2) {
-            out.push_back({port, mode, group, nullptr, nullptr, RunnableShortNameOf(port.Get()), from, {}});
+            out.push_back({port, mode, group, nullptr, nullptr, ElementShortName(port.Get()), from, {}});
             continue;
           }
           // Every ordered pair of the group's modes, a mode with itself too.
           for (const ComPtr<IElement>& to : modes)
-            out.push_back({port, mode, group, nullptr, to, RunnableShortNameOf(port.Get()),
-                           from + QStringLiteral(" -> ") + RunnableShortNameOf(to.Get()), {}});
+            out.push_back({port, mode, group, nullptr, to, ElementShortName(port.Get()),
+                           from + QStringLiteral(" -> ") + ElementShortName(to.Get()), {}});
         }
       }
       continue;
     }
     for (const ComPtr<IElement>& element : vmodel::Children(iface.Get(), k.elementKind))
-      out.push_back({port, element, nullptr, nullptr, nullptr, RunnableShortNameOf(port.Get()), RunnableShortNameOf(element.Get()), {}});
+      out.push_back({port, element, nullptr, nullptr, nullptr, ElementShortName(port.Get()), ElementShortName(element.Get()), {}});
   }
   return out;
 }
@@ -229,8 +220,8 @@ std::vector<VBehaviourCandidate> VBehaviourPointDlgData::GetDisabledModes() cons
     m.port = row->port.Element();
     m.group = row->group.Element();
     m.element = row->mode.Element();
-    m.portName = RunnableShortNameOf(m.port.Get());
-    m.elementName = RunnableShortNameOf(m.group.Get()) + QLatin1Char('.') + RunnableShortNameOf(m.element.Get());
+    m.portName = ElementShortName(m.port.Get());
+    m.elementName = ElementShortName(m.group.Get()) + QLatin1Char('.') + ElementShortName(m.element.Get());
     modes.push_back(m);
   }
   return modes;
@@ -279,12 +270,12 @@ bool VBehaviourPointDlgData::Load(bool complete) {
     case bk::Target::kPortElement:
       target_.port = RunnableRefOf(e, Prop::AccessedPort);
       target_.element = RunnableRefOf(e, Prop::AccessedElement);
-      target_.portName = RunnableShortNameOf(target_.port.Get());
-      target_.elementName = RunnableShortNameOf(target_.element.Get());
-      if (target_.group) target_.elementName = RunnableShortNameOf(target_.group.Get()) + QLatin1Char('.') + target_.elementName;
+      target_.portName = ElementShortName(target_.port.Get());
+      target_.elementName = ElementShortName(target_.element.Get());
+      if (target_.group) target_.elementName = ElementShortName(target_.group.Get()) + QLatin1Char('.') + target_.elementName;
       if (kind_->activation == 2) {
         target_.toMode = RunnableRefOf(e, Prop::TransitionMode);
-        target_.elementName += QStringLiteral(" -> ") + RunnableShortNameOf(target_.toMode.Get());
+        target_.elementName += QStringLiteral(" -> ") + ElementShortName(target_.toMode.Get());
       }
       break;
   }
@@ -436,10 +427,7 @@ void VRunnableDlgData::SetUpLists() {
   points_.RemembersRemovedIn(&removed_).SetReader(read).ReadsKinds(std::move(pointKinds));
 }
 
-bool VRunnableDlgData::Load(bool complete) {
-  if (GetParent() && complete) return true;
-  VWspReadAccess access;
-  VDialogData::Load(complete);
+bool VRunnableDlgData::LoadOwn(bool) {
   triggers_.Clear();
   points_.Clear();
   pendingUses_ = {};
@@ -512,7 +500,7 @@ QStringList VRunnableDlgData::TakenNames(bool trigger) const {
   if (trigger) {
     if (owner_)
       for (int eventKind : bk::EventKinds())
-        for (const ComPtr<IElement>& ev : vmodel::Children(owner_.Get(), eventKind)) names << RunnableShortNameOf(ev.Get());
+        for (const ComPtr<IElement>& ev : vmodel::Children(owner_.Get(), eventKind)) names << ElementShortName(ev.Get());
     if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
       for (const auto& r : parent->GetRunnables())
         for (const auto& t : r->GetTriggers()) names << t->GetName();
@@ -524,7 +512,7 @@ QStringList VRunnableDlgData::TakenNames(bool trigger) const {
     if (HasElement())
       for (const bk::PointKind& pk : bk::PointKinds())
         for (const ComPtr<IElement>& p : vmodel::Children(GetElement().Get(), pk.modelKind))
-          if (!takenOut(p.Get())) names << RunnableShortNameOf(p.Get());
+          if (!takenOut(p.Get())) names << ElementShortName(p.Get());
     for (const auto& p : points_.Get()) names << p->GetName();
   }
   return names;
@@ -639,23 +627,17 @@ bool VRunnableDlgData::TakeOutBehaviourPoint(VBehaviourPointDlgData* point) {
 }
 
 bool VRunnableDlgData::Store(bool) {
-  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData(); parent && !parent->HasRunnable(this))
-    parent->AddRunnable(this);
+  ListInParent();
   const bool created = !HasElement();
   if (created) {
-    if (name_.isEmpty() || !ResolveOwner()) return false;
-    ElementPtr made;
-    ThrowIfFailed(owner_->CreateChild(kind::kRunnable, name_, -1, &made));
-    if (!made) return false;
-    SetElement(made);
-    ThrowIfFailed(made->GetKey(&key_));
+    if (!CreateInOwner(kind::kRunnable, -1)) return false;
     // The generated code names the entry point by the symbol: a new runnable writes it.
     if (symbol.Get().isEmpty()) symbol = name_;
     for (VBoundField* f : BoundFields()) f->ForgetLoad();
   } else if (!symbol.IsDirty() && !IsReadOnly()) {
     // A symbol that is the runnable's name and that the user left as it was follows a rename, so
     // that the entry point keeps the runnable's name.
-    const QString stored = RunnableShortNameOf(GetElement().Get());
+    const QString stored = ElementShortName(GetElement().Get());
     if (symbol.Get() == stored && name_ != stored && !name_.isEmpty()) symbol = name_;
   }
   VDialogData::Store(false);
@@ -680,9 +662,7 @@ bool VRunnableDlgData::Store(bool) {
 }
 
 int VRunnableDlgData::Validate() {
-  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetRunnables(); };
-  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kRunnable, kNameControl); r != -1)
-    return r;
+  if (const int r = CheckNameInParent<&VComponentTypeDlgData::GetRunnables>(kind::kRunnable, kNameControl); r != -1) return r;
   if (!symbol.Get().isEmpty() && !IsCIdentifier(symbol.Get())) {
     ShowErrorMessage(runnable_text::kSymbolRule, {symbol.Get()});
     return runnable_ctl::kSymbolEdit;
@@ -703,23 +683,9 @@ int VRunnableDlgData::Validate() {
 VExclusiveAreaDlgData::VExclusiveAreaDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
     : VDlgDataOf(item, parent, true) {}
 
-bool VExclusiveAreaDlgData::Load(bool complete) {
-  if (GetParent() && complete) return true;
-  VWspReadAccess access;
-  return VDialogData::Load(complete);
-}
-
 bool VExclusiveAreaDlgData::Store(bool) {
-  VComponentTypeDlgData* parent = GetParentComponentTypeDlgData();
-  if (parent && !parent->HasExclusiveArea(this)) parent->AddExclusiveArea(this);
-  if (!HasElement()) {
-    if (name_.isEmpty() || !ResolveOwner()) return false;
-    ElementPtr made;
-    ThrowIfFailed(owner_->CreateChild(kind::kExclusiveArea, name_, -1, &made));
-    if (!made) return false;
-    SetElement(made);
-    ThrowIfFailed(made->GetKey(&key_));
-  }
+  VComponentTypeDlgData* parent = ListInParent();
+  if (!HasElement() && !CreateInOwner(kind::kExclusiveArea, -1)) return false;
   VDialogData::Store(false);
   if (parent)
     for (const auto& r : parent->GetRunnables()) r->StoreUsages(this);
@@ -727,8 +693,7 @@ bool VExclusiveAreaDlgData::Store(bool) {
 }
 
 int VExclusiveAreaDlgData::Validate() {
-  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetExclusiveAreas(); };
-  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kExclusiveArea, kNameControl); r != -1)
+  if (const int r = CheckNameInParent<&VComponentTypeDlgData::GetExclusiveAreas>(kind::kExclusiveArea, kNameControl); r != -1)
     return r;
   return VDialogData::Validate();
 }
@@ -745,10 +710,7 @@ VInterRunnableVarDlgData::VInterRunnableVarDlgData(VDialogData* parent, const VS
   communication.ShowAsRadios(runnable_ctl::kCommunicationRadios);
 }
 
-bool VInterRunnableVarDlgData::Load(bool complete) {
-  if (GetParent() && complete) return true;
-  VWspReadAccess access;
-  VDialogData::Load(complete);
+bool VInterRunnableVarDlgData::LoadOwn(bool) {
   if (!HasElement()) {
     communication.LoadValue(0);
     SetInitValueKind(init_value_kind::kNone);
@@ -761,13 +723,8 @@ bool VInterRunnableVarDlgData::Load(bool complete) {
 bool VInterRunnableVarDlgData::Store(bool) {
   const bool created = !HasElement();
   if (created) {
-    if (name_.isEmpty() || !ResolveOwner()) return false;
-    ElementPtr made;
     // Sub-kind 1 is an implicit variable, 0 an explicit one.
-    ThrowIfFailed(owner_->CreateChild(kind::kInterRunnableVariable, name_, communication.Get(), &made));
-    if (!made) return false;
-    SetElement(made);
-    ThrowIfFailed(made->GetKey(&key_));
+    if (!CreateInOwner(kind::kInterRunnableVariable, communication.Get())) return false;
     calibrationAccess_.ForgetLoad();
   }
   VDialogData::Store(false);
@@ -780,8 +737,9 @@ bool VInterRunnableVarDlgData::Store(bool) {
 }
 
 int VInterRunnableVarDlgData::Validate() {
-  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetInterRunnableVariables(); };
-  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kInterRunnableVariable, kNameControl); r != -1)
+  if (const int r = CheckNameInParent<&VComponentTypeDlgData::GetInterRunnableVariables>(kind::kInterRunnableVariable,
+                                                                                         kNameControl);
+      r != -1)
     return r;
   // The generated code declares a variable by its type: a new or edited one has one.
   if (!IsReadOnly() && (!HasElement() || IsModified()) && !GetDataType()) {

@@ -149,9 +149,6 @@ class VRunnableDlgData : public VDlgDataOf<VRunnableDlgData, VComponentChildDlgD
   VRunnableDlgData(const VRunnableDlgData& other);
   // Not assigned: the lists hold the address of this data's own order of removal (copy it).
   VRunnableDlgData& operator=(const VRunnableDlgData&) = delete;
-  // Load(false) reads the element (or gives a new runnable its defaults): the fields, the
-  // triggers that start it and its access points; the uses are read by LoadUsages.
-  bool Load(bool complete = true) override;
   // When owned and not yet among the owner's runnables it adds itself there; then writes the
   // runnable (making it when new), its removed, changed and new points and triggers, and its uses.
   bool Store(bool complete = true) override;
@@ -207,6 +204,11 @@ class VRunnableDlgData : public VDlgDataOf<VRunnableDlgData, VComponentChildDlgD
   // made unique).
   QString ProposedName(const behaviour::Kind& kind, const VBehaviourCandidate& target) const;
 
+ protected:
+  // Load(false) reads the element (or gives a new runnable its defaults): the fields, the
+  // triggers that start it and its access points; the uses are read by LoadUsages.
+  bool LoadOwn(bool baseRead) override;
+
  private:
   // How both lists read and where they remember what is taken out (this data's own order).
   void SetUpLists();
@@ -224,7 +226,6 @@ class VExclusiveAreaDlgData
     : public VDlgDataOf<VExclusiveAreaDlgData, VComponentChildDlgData, runnable_text::kExclusiveAreaCaption> {
  public:
   VExclusiveAreaDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  bool Load(bool complete = true) override;
   // Adds itself to the owner's areas when it is not there, makes or renames the area, then
   // writes the runnables' changed uses of it.
   bool Store(bool complete = true) override;
@@ -234,7 +235,6 @@ class VExclusiveAreaDlgData
 class VInterRunnableVarDlgData : public VDlgDataOf<VInterRunnableVarDlgData, VTypedElementDlgData, runnable_text::kInterRunnableVariableCaption> {
  public:
   VInterRunnableVarDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  bool Load(bool complete = true) override;
   // Makes or updates the variable in the model and writes the runnables' changed uses of it;
   // it does not enter itself into the owner's list (the caller does).
   bool Store(bool complete = true) override;
@@ -244,4 +244,7 @@ class VInterRunnableVarDlgData : public VDlgDataOf<VInterRunnableVarDlgData, VTy
 
   // 0 explicit, 1 implicit; a stored variable keeps its communication.
   VEnumField communication;
+
+ protected:
+  bool LoadOwn(bool baseRead) override;
 };

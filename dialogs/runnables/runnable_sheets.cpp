@@ -13,6 +13,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/typed_element_page.h"
 #include "dialogs/framework/description_page.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/number_edits.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"
@@ -21,9 +22,7 @@
 #include "dialogs/framework/select_dialog.h"
 
 namespace rctl = runnable_ctl;
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 
@@ -124,11 +123,6 @@ QString PointsCaption(behaviour::List list) {
 template <class Page>
 VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VPageHost<Page> host, behaviour::List list)
     : VHostedPage<Page>(std::move(host), PointsTemplate(list), PointsCaption(list), kPointsControls), list_(list) {
-  Init();
-}
-
-template <class Page>
-void VRunnablePointsPropPageOf<Page>::Init() {
   VReactionRows& rows = this->Reactions();
   QStringList texts;
   QVariantList codes;
@@ -257,11 +251,6 @@ template class VRunnablePointsPropPageOf<VTypedNestedPage<VRunnableDlgData>>;
 template <class Page>
 VRunnablePropPageOf<Page>::VRunnablePropPageOf(VPageHost<Page> host)
     : VHostedPage<Page>(std::move(host), kTemplateId, QObject::tr("Properties"), kRunnableControls, rctl::kNameEdit) {
-  Init();
-}
-
-template <class Page>
-void VRunnablePropPageOf<Page>::Init() {
   this->ExchangeOnlyWhenComplete();
   AcceptExchangedNumbers(this->Edit(rctl::kMinimumStartEdit), kNumberTextLength);
 }
@@ -284,30 +273,20 @@ VRunnablePropSheet::VRunnablePropSheet(const VSmartPtr<VDialogData>& data, QWidg
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
 }
 
-VRunnableNestedPropSheet::VRunnableNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {
-  pages_.push_back(new VRunnablePointsNestedPropPage(owner, behaviour::List::kTriggers));
+VRunnableNestedPropSheet::VRunnableNestedPropSheet(VNotifyParent* owner) : VFixedPagesNestedSheet(owner) {
+  VMerovanDataNestedPropPage* triggers = new VRunnablePointsNestedPropPage(owner, behaviour::List::kTriggers);
   accessPoints_ = new VRunnablePointsNestedPropPage(owner, behaviour::List::kAccessPoints);
-  pages_.push_back(accessPoints_);
-  pages_.push_back(new VRunnableNestedPropPage(owner));
-  pages_.push_back(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
-  pages_.push_back(new VRunnablePointsNestedPropPage(owner, behaviour::List::kWaitPoints));
-  pages_.push_back(new VRunnablePointsNestedPropPage(owner, behaviour::List::kActivationReasons));
-  SetNotifyProperties(true);
-  AddPages();
+  SetPages({triggers, accessPoints_, new VRunnableNestedPropPage(owner),
+            new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner),
+            new VRunnablePointsNestedPropPage(owner, behaviour::List::kWaitPoints),
+            new VRunnablePointsNestedPropPage(owner, behaviour::List::kActivationReasons)});
 }
 
-void VRunnableNestedPropSheet::AddPages() {
+bool VRunnableNestedPropSheet::Shows(const VMerovanDataNestedPropPage* page) const {
+  if (page != accessPoints_) return true;
   auto* r = DataAs<VRunnableDlgData>();
   VComponentTypeDlgData* type = r ? r->GetParentComponentTypeDlgData() : nullptr;
-  const bool nv = type && type->kindCode == component_kind::kNvBlock;
-  for (VMerovanDataNestedPropPage* p : pages_)
-    if (p != accessPoints_ || !nv) AddNestedPage(p);
-}
-
-bool VRunnableNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
+  return !(type && type->kindCode == component_kind::kNvBlock);
 }
 
 // ---- areas and variables ---------------------------------------------------------------------
@@ -319,11 +298,6 @@ VRunnableUsesPropPageOf<Page>::VRunnableUsesPropPageOf(VPageHost<Page> host, boo
           variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls),
           rctl::kNameEdit),
       variable_(variable) {
-  Init();
-}
-
-template <class Page>
-void VRunnableUsesPropPageOf<Page>::Init() {
   this->ExchangeOnlyWhenComplete();
   this->Reactions().OnClicked(kChangeMode, [this] { OnChangeMode(); });
   if (auto* table = qobject_cast<QTableWidget*>(this->Control(kUsesList)))
@@ -481,21 +455,8 @@ template class VRunnableUsesPropPageOf<VTypedPage<VDialogData>>;
 template class VRunnableUsesPropPageOf<VTypedNestedPage<VDialogData>>;
 
 VRunnableUsesNestedPropSheet::VRunnableUsesNestedPropSheet(VNotifyParent* owner, bool variable)
-    : VMerovanDataNestedPropSheet(owner) {
-  pages_.push_back(new VRunnableUsesNestedPropPage(owner, variable));
-  pages_.push_back(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
-  SetNotifyProperties(true);
-  AddPages();
-}
-
-void VRunnableUsesNestedPropSheet::AddPages() {
-  for (VMerovanDataNestedPropPage* p : pages_) AddNestedPage(p);
-}
-
-bool VRunnableUsesNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
+    : VFixedPagesNestedSheet(owner) {
+  SetPages({new VRunnableUsesNestedPropPage(owner, variable), new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)});
 }
 
 VExclusiveAreaPropSheet::VExclusiveAreaPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)

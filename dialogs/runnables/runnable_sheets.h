@@ -49,7 +49,6 @@ class VRunnablePointsPropPageOf : public VHostedPage<Page> {
   void OnDisabledModes();
 
  private:
-  void Init();
   VRunnableDlgData* Runnable() const { return this->Data(); }
   VBehaviourPointDlgData* SelectedPoint() const;
   // A timing event, server call point, wait point or activation reason: "Edit..." changes it.
@@ -67,9 +66,6 @@ class VRunnablePropPageOf : public VHostedPage<Page> {
  public:
   static constexpr int kTemplateId = 10070;
   explicit VRunnablePropPageOf(VPageHost<Page> host);
-
- private:
-  void Init();
 };
 using VRunnablePropPage = VRunnablePropPageOf<VTypedPage<VDialogData>>;
 using VRunnableNestedPropPage = VRunnablePropPageOf<VTypedNestedPage<VDialogData>>;
@@ -107,7 +103,6 @@ class VRunnableUsesPropPageOf : public VHostedPage<Page> {
   bool FromControls(VDialogData& d, bool complete) override;
 
  private:
-  void Init();
   VInterRunnableVarDlgData* Variable() const;
   void TakeDataType(const VDialogData::ElementPtr& type);
   // What "Data Type" shows for the variable's type ("<None>" without one).
@@ -131,26 +126,21 @@ class VInterRunnableVarPropSheet : public VMerovanDataPropSheet {
 
 // The sheets beside a list of the type's runnables, areas or variables: the selected element's
 // pages as in the modal sheet; changes go to the view that hosts the sheet.
-class VRunnableNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VRunnableNestedPropSheet : public VFixedPagesNestedSheet {
  public:
   // The "Access Points" page shows for runnables of every kind but an NV block component.
   explicit VRunnableNestedPropSheet(VNotifyParent* owner);
-  bool RemoveAllPages() override;
+
+ protected:
+  bool Shows(const VMerovanDataNestedPropPage* page) const override;
 
  private:
-  void AddPages();
-  std::vector<VMerovanDataNestedPropPage*> pages_;
   VMerovanDataNestedPropPage* accessPoints_ = nullptr;
 };
 
-class VRunnableUsesNestedPropSheet : public VMerovanDataNestedPropSheet {
+class VRunnableUsesNestedPropSheet : public VFixedPagesNestedSheet {
  public:
   VRunnableUsesNestedPropSheet(VNotifyParent* owner, bool variable);
-  bool RemoveAllPages() override;
-
- private:
-  void AddPages();
-  std::vector<VMerovanDataNestedPropPage*> pages_;
 };
 
 // A new internal triggering point of a runnable: its name and its implementation policy. OK

@@ -13,13 +13,11 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace bk = behaviour;
 
 namespace sent_access {

@@ -21,6 +21,14 @@ void SetReportColumns(VAdvancedListCtrl* list, int stringId);
 // "New...", "Properties", "Role...", "Remove"); returns the row after them.
 int AppendPortAssignmentControls(std::vector<VControlSpec>& controls, int row);
 
+// The port's own sheet, also of a port that is not stored yet (its OK makes it, in the change
+// set of the sheet it was opened from). False when nothing was opened.
+bool OpenAssignedPortSheet(VPortPrototypeDlgData* port, QWidget* parent);
+
+// "Role-Based Port-Assignment" for the selected ports: the role the user chose among the roles
+// or typed (the current one is proposed when one port is selected); false on Cancel.
+bool AskPortsRole(const std::set<QString>& roles, const QString& current, QWidget* parent, QString* role);
+
 class VPortAssignmentList {
  public:
   // The list's columns, sorting and extended selection.
@@ -32,16 +40,28 @@ class VPortAssignmentList {
   // The rows, top to bottom, as "port|interface|role".
   QStringList Rows() const;
   std::vector<VPortPrototypeDlgData*> Selected() const;
+  // "Remove": each selected port leaves the need through its member unassign; false when the
+  // need is read-only or no port is selected.
+  template <class Need, class Unassign>
+  bool RemoveSelected(Need* need, Unassign unassign) const {
+    const std::vector<VPortPrototypeDlgData*> ports = Selected();
+    if (!need || ports.empty() || need->IsReadOnly()) return false;
+    for (VPortPrototypeDlgData* p : ports) (need->*unassign)(p);
+    return true;
+  }
+  // "Role...": the selected ports take the role the user chose among roles (AskPortsRole); false
+  // when the need is read-only, no port is selected or no role was chosen.
+  template <class Need>
+  bool AssignRoleToSelected(Need* need, const std::set<QString>& roles, QWidget* parent) const {
+    const std::vector<VPortPrototypeDlgData*> ports = Selected();
+    if (!need || ports.empty() || need->IsReadOnly()) return false;
+    QString role;
+    if (!AskPortsRole(roles, ports.size() == 1 ? need->RoleOf(ports.front()) : QString(), parent, &role)) return false;
+    for (VPortPrototypeDlgData* p : ports) need->SetPortRole(p, role);
+    return true;
+  }
 
  private:
   VAdvancedListCtrl* list_ = nullptr;
   std::vector<VPortPrototypeDlgData*> ports_;
 };
-
-// The port's own sheet, also of a port that is not stored yet (its OK makes it, in the change
-// set of the sheet it was opened from). False when nothing was opened.
-bool OpenAssignedPortSheet(VPortPrototypeDlgData* port, QWidget* parent);
-
-// "Role-Based Port-Assignment" for the selected ports: the role the user chose among the roles
-// or typed (the current one is proposed when one port is selected); false on Cancel.
-bool AskPortsRole(const std::set<QString>& roles, const QString& current, QWidget* parent, QString* role);

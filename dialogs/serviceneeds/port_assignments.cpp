@@ -5,14 +5,11 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "platform/objsrv/schema.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

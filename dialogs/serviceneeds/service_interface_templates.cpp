@@ -7,13 +7,13 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "util/predefines.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 namespace {
 
@@ -248,7 +248,6 @@ QString FirstAssignedInterfaceWith(IElement* holder, const QString& text) {
 }  // namespace
 
 void VServiceInterfaceTemplates::DetermineNvMApiClass(mr::objsrv::IModel* model) {
-  namespace kind = mr::objsrv::kind;
   FollowWorkspace();
   nvmApiClass_ = 0;
   if (!model) return;

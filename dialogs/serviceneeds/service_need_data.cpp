@@ -13,16 +13,13 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 // ---- kinds ---------------------------------------------------------------------------------
 
@@ -670,8 +667,7 @@ bool VServiceNeedsDlgData::CreateInModel() {
 bool VServiceNeedsDlgData::Store(bool complete) {
   if (IsReadOnly()) return true;
   VWspReadAccess read;
-  if (VComponentTypeDlgData* type = GetComponentTypeDlgData(); type && !type->HasServiceNeed(this))
-    type->AddServiceNeed(this);
+  if (VComponentTypeDlgData* type = GetComponentTypeDlgData()) type->ListChild(this);
   if (!HasElement() && !CreateInModel()) return false;
   VDialogData::Store(complete);
   IElement* need = GetElement().Get();

@@ -18,6 +18,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
 #include "core/object/property_messages.h"
+#include "dialogs/framework/model_names.h"
 #include "util/unique_names.h"
 #include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/per_instance_memory_sheet.h"
@@ -38,8 +39,7 @@
 #include "core/object/menu.h"
 #include "dialogs/serviceneeds/service_need_items.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::Prop;
+using namespace model_names;
 namespace np = need_page;
 
 // ---- the tables ----------------------------------------------------------------------------
@@ -129,66 +129,10 @@ int KindOfShownNeed(const VSmartPtr<VDialogData>& data) {
 }  // namespace
 
 template <class Page>
-VServiceNeedPropPage<Page>::VServiceNeedPropPage(VSmartPtr<VDialogData> data) requires
-    std::derived_from<Page, VMerovanDataPropPage>
-    : Base(data, np::TemplateOf(KindOfShownNeed(data)), QStringLiteral("Service Need"),
-           np::ControlsOf(KindOfShownNeed(data)), need_ctl::kNameEdit),
-      kind_(KindOfShownNeed(data)) {
-  Init();
-}
-
-template <class Page>
-VServiceNeedPropPage<Page>::VServiceNeedPropPage(VNotifyParent* owner, int needKind) requires
-    std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Base(np::TemplateOf(needKind), QStringLiteral("Service Need"), np::ControlsOf(needKind), owner,
+VServiceNeedPropPage<Page>::VServiceNeedPropPage(VPageHost<Page> host, int needKind)
+    : Base(std::move(host), np::TemplateOf(needKind), QStringLiteral("Service Need"), np::ControlsOf(needKind),
            need_ctl::kNameEdit),
       kind_(needKind) {
-  Init();
-}
-
-template <class Page>
-VServiceNeedPropPage<Page>::~VServiceNeedPropPage() {
-  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener_));
-}
-
-template <class Page>
-void VServiceNeedPropPage<Page>::OnPortCreated(const VSmartPtr<VIMessage>& message) {
-  auto* created = dynamic_cast<VCreatePortPrototypeNotifyMessage*>(message.Get());
-  VServiceNeedsDlgData* d = Need();
-  if (!created || !d || !d->HasElement() || !this->isVisible()) return;
-  VComponentTypeDlgData* type = d->GetComponentTypeDlgData();
-  if (!type || !type->HasElement()) return;
-  VWspReadAccess read;
-  bool added = false;
-  for (const auto& [key, info] : created->GetItems()) {
-    const ComPtr<mr::objsrv::IElement> port = info && info->item ? info->item->GetObject() : nullptr;
-    if (!port || vmodel::TypeId(port.Get()) != mr::objsrv::kind::kPortPrototype) continue;
-    if (!ModelObjectEqual(vmodel::Owner(port.Get()).Get(), type->GetElement().Get())) continue;
-    const auto known = type->GetPortPrototypes(-1);
-    if (std::any_of(known.begin(), known.end(), [&](const VSmartPtr<VPortPrototypeDlgData>& p) {
-          return p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port.Get());
-        }))
-      continue;
-    VSmartPtr<VPortPrototypeDlgData> data(
-        new VPortPrototypeDlgData(VDataManager::WrapObject(port.Get()), -1, -1, nullptr, !type->IsReadOnly()));
-    data->SetComponentTypeDlgData(type);
-    if (!data->Load(false)) continue;
-    type->AddPortPrototype(1, data.Get());
-    added = true;
-  }
-  if (!added) return;
-  bool pending = false;
-  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) pending = this->IsOwnerModified();
-  else pending = true;  // a modal sheet's changes wait for its OK
-  if (!pending && d->Load(false)) {
-    this->DataToControls(true);
-    return;
-  }
-  FillPortList();
-}
-
-template <class Page>
-void VServiceNeedPropPage<Page>::Init() {
   (void)&NeedTitle;
   GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&listener_));
   // Beside the list of needs the page gets the height the view leaves: it scrolls rather than
@@ -300,6 +244,47 @@ void VServiceNeedPropPage<Page>::Init() {
       QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                        [this] { UpdateControlStates(); });
     }
+}
+
+template <class Page>
+VServiceNeedPropPage<Page>::~VServiceNeedPropPage() {
+  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener_));
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnPortCreated(const VSmartPtr<VIMessage>& message) {
+  auto* created = dynamic_cast<VCreatePortPrototypeNotifyMessage*>(message.Get());
+  VServiceNeedsDlgData* d = Need();
+  if (!created || !d || !d->HasElement() || !this->isVisible()) return;
+  VComponentTypeDlgData* type = d->GetComponentTypeDlgData();
+  if (!type || !type->HasElement()) return;
+  VWspReadAccess read;
+  bool added = false;
+  for (const auto& [key, info] : created->GetItems()) {
+    const ComPtr<mr::objsrv::IElement> port = info && info->item ? info->item->GetObject() : nullptr;
+    if (!port || vmodel::TypeId(port.Get()) != mr::objsrv::kind::kPortPrototype) continue;
+    if (!ModelObjectEqual(vmodel::Owner(port.Get()).Get(), type->GetElement().Get())) continue;
+    const auto known = type->GetPortPrototypes(-1);
+    if (std::any_of(known.begin(), known.end(), [&](const VSmartPtr<VPortPrototypeDlgData>& p) {
+          return p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port.Get());
+        }))
+      continue;
+    VSmartPtr<VPortPrototypeDlgData> data(
+        new VPortPrototypeDlgData(VDataManager::WrapObject(port.Get()), -1, -1, nullptr, !type->IsReadOnly()));
+    data->SetComponentTypeDlgData(type);
+    if (!data->Load(false)) continue;
+    type->AddPortPrototype(1, data.Get());
+    added = true;
+  }
+  if (!added) return;
+  bool pending = false;
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) pending = this->IsOwnerModified();
+  else pending = true;  // a modal sheet's changes wait for its OK
+  if (!pending && d->Load(false)) {
+    this->DataToControls(true);
+    return;
+  }
+  FillPortList();
 }
 
 template <class Page>
@@ -451,13 +436,14 @@ void VServiceNeedPropPage<Page>::FillDataList() {
 }
 
 template <class Page>
-std::vector<int> VServiceNeedPropPage<Page>::SelectedDataRows() const {
-  std::vector<int> out;
+std::vector<VServiceNeedsDlgData::DataAssignment> VServiceNeedPropPage<Page>::SelectedData() const {
+  std::vector<VServiceNeedsDlgData::DataAssignment> out;
   auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(np::kDataList));
   VServiceNeedsDlgData* d = Need();
   if (!list || !d) return out;
   for (int r : list->GetSelectedRows())
-    if (const int i = list->GetItemData(r).toInt(); i >= 0 && i < int(d->GetAssignedData().size())) out.push_back(i);
+    if (const int i = list->GetItemData(r).toInt(); i >= 0 && i < int(d->GetAssignedData().size()))
+      out.push_back(d->GetAssignedData()[size_t(i)]);
   return out;
 }
 
@@ -490,10 +476,8 @@ void VServiceNeedPropPage<Page>::OnAddData() {
 template <class Page>
 void VServiceNeedPropPage<Page>::OnRemoveData() {
   VServiceNeedsDlgData* d = Need();
-  const std::vector<int> rows = SelectedDataRows();
-  if (!d || d->IsReadOnly() || rows.empty()) return;
-  std::vector<VServiceNeedsDlgData::DataAssignment> doomed;
-  for (int i : rows) doomed.push_back(d->GetAssignedData()[size_t(i)]);
+  const std::vector<VServiceNeedsDlgData::DataAssignment> doomed = SelectedData();
+  if (!d || d->IsReadOnly() || doomed.empty()) return;
   for (const auto& a : doomed) d->RemoveDataAssignment(a.port.Get(), a.element.Get());
   FillDataList();
   UpdateControlStates();
@@ -503,9 +487,9 @@ void VServiceNeedPropPage<Page>::OnRemoveData() {
 template <class Page>
 void VServiceNeedPropPage<Page>::OnDataProperties() {
   VServiceNeedsDlgData* d = Need();
-  const std::vector<int> rows = SelectedDataRows();
-  if (!d || rows.size() != 1) return;
-  const VServiceNeedsDlgData::DataAssignment assigned = d->GetAssignedData()[size_t(rows.front())];
+  const std::vector<VServiceNeedsDlgData::DataAssignment> selected = SelectedData();
+  if (!d || selected.size() != 1) return;
+  const VServiceNeedsDlgData::DataAssignment& assigned = selected.front();
   const ComPtr<mr::objsrv::IElement> port = assigned.port;
   // The port's own sheet, over the port the component type's data holds, on the assigned data
   // element's com spec.
@@ -529,15 +513,13 @@ void VServiceNeedPropPage<Page>::OnDataProperties() {
 template <class Page>
 void VServiceNeedPropPage<Page>::OnAssignDataRole() {
   VServiceNeedsDlgData* d = Need();
-  const std::vector<int> rows = SelectedDataRows();
-  if (!d || d->IsReadOnly() || rows.empty()) return;
+  const std::vector<VServiceNeedsDlgData::DataAssignment> chosen = SelectedData();
+  if (!d || d->IsReadOnly() || chosen.empty()) return;
   std::set<QString> roles;
   GetServiceInterfaceTemplates().GetAssignableRoles(kind_, roles);
-  const QString current = rows.size() == 1 ? d->GetAssignedData()[size_t(rows.front())].role : QString();
+  const QString current = chosen.size() == 1 ? chosen.front().role : QString();
   VRBPAAssignRoleDialog dialog(roles, current, 1, this);
   if (dialog.DoModal() != IDOK) return;
-  std::vector<VServiceNeedsDlgData::DataAssignment> chosen;
-  for (int i : rows) chosen.push_back(d->GetAssignedData()[size_t(i)]);
   for (const auto& a : chosen) d->SetDataRole(a.port.Get(), a.element.Get(), dialog.Role());
   FillDataList();
   Changed();
@@ -563,21 +545,11 @@ void VServiceNeedPropPage<Page>::FillFidList() {
 }
 
 template <class Page>
-QStringList VServiceNeedPropPage<Page>::PortRows() const {
-  return ports_.Rows();
-}
-
-template <class Page>
 QStringList VServiceNeedPropPage<Page>::FidRows() const {
   QStringList rows;
   auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList));
   for (int r = 0; list && r < list->GetItemCount(); ++r) rows << list->GetItemText(r, 1) + u'|' + list->GetItemText(r, 2);
   return rows;
-}
-
-template <class Page>
-std::vector<VPortPrototypeDlgData*> VServiceNeedPropPage<Page>::SelectedPorts() const {
-  return ports_.Selected();
 }
 
 template <class Page>
@@ -592,10 +564,7 @@ void VServiceNeedPropPage<Page>::OnSelectPorts(int mode) {
 
 template <class Page>
 void VServiceNeedPropPage<Page>::OnRemovePorts() {
-  VServiceNeedsDlgData* d = Need();
-  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  if (!d || ports.empty() || d->IsReadOnly()) return;
-  for (VPortPrototypeDlgData* p : ports) d->RemovePortAssignment(p);
+  if (!ports_.RemoveSelected(Need(), &VServiceNeedsDlgData::RemovePortAssignment)) return;
   FillPortList();
   UpdateControlStates();
   Changed();
@@ -611,16 +580,13 @@ void VServiceNeedPropPage<Page>::OnPortProperties() {
 template <class Page>
 void VServiceNeedPropPage<Page>::OnAssignRole() {
   VServiceNeedsDlgData* d = Need();
-  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  if (!d || ports.empty() || d->IsReadOnly()) return;
+  if (!d || d->IsReadOnly() || SelectedPorts().empty()) return;
   VServiceInterfaceTemplateSet templates;
   GetServiceInterfaceTemplates().GetTemplates(kind_, templates);
   std::set<QString> roles;
   for (const auto& t : templates)
     if (!t.name.isEmpty()) roles.insert(t.name);
-  QString role;
-  if (!AskPortsRole(roles, ports.size() == 1 ? d->RoleOf(ports.front()) : QString(), this, &role)) return;
-  for (VPortPrototypeDlgData* p : ports) d->SetPortRole(p, role);
+  if (!ports_.AssignRoleToSelected(d, roles, this)) return;
   FillPortList();
   Changed();
 }
@@ -950,7 +916,7 @@ void VServiceNeedsNestedPropSheet::UpdatePages() {
 }
 
 VServiceNeedsPropSheet::VServiceNeedsPropSheet(const VSmartPtr<VDialogData>& need, QWidget* parent)
-    : VMerovanDataPropSheet(need, parent), page_(new VServiceNeedStandalonePropPage(need)) {
+    : VMerovanDataPropSheet(need, parent), page_(new VServiceNeedStandalonePropPage(need, KindOfShownNeed(need))) {
   AddDataPage(page_);
   AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));

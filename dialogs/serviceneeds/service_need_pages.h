@@ -65,14 +65,13 @@ const SiblingRow* SiblingRowOf(int needKind);
 }  // namespace need_page
 
 template <class Page>
-class VServiceNeedPropPage : public VTypedPageOver<Page, VServiceNeedsDlgData> {
-  using Base = VTypedPageOver<Page, VServiceNeedsDlgData>;
+class VServiceNeedPropPage : public VHostedPage<VTypedPageOver<Page, VServiceNeedsDlgData>> {
+  using Base = VHostedPage<VTypedPageOver<Page, VServiceNeedsDlgData>>;
 
  public:
-  // In a top-level sheet: the sheet's dialog data.
-  explicit VServiceNeedPropPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
-  // In a nested sheet, for the needs of one kind.
-  VServiceNeedPropPage(VNotifyParent* owner, int needKind) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  // The page of the needs of one kind: in a top-level sheet its host is the sheet's dialog data,
+  // in a nested sheet the owner.
+  VServiceNeedPropPage(VPageHost<Page> host, int needKind);
 
   ~VServiceNeedPropPage() override;
   void UpdateControlStates() override;
@@ -87,7 +86,7 @@ class VServiceNeedPropPage : public VTypedPageOver<Page, VServiceNeedsDlgData> {
   int NeedKind() const { return kind_; }
   VServiceNeedsDlgData* Need() const { return this->Data(); }
   // The rows of the port list, top to bottom, as "port|interface|role".
-  QStringList PortRows() const;
+  QStringList PortRows() const { return ports_.Rows(); }
   QStringList FidRows() const;
 
   // The buttons' work (the tests call them as a click does).
@@ -128,8 +127,8 @@ class VServiceNeedPropPage : public VTypedPageOver<Page, VServiceNeedsDlgData> {
 
  private:
   void FillDataList();
-  std::vector<int> SelectedDataRows() const;
-  void Init();
+  // The data assignments of the selected rows, copied: handling them changes the need's list.
+  std::vector<VServiceNeedsDlgData::DataAssignment> SelectedData() const;
   void FillPortList();
   void FillFidList();
   void ShowNamedTexts();
@@ -142,7 +141,7 @@ class VServiceNeedPropPage : public VTypedPageOver<Page, VServiceNeedsDlgData> {
   bool IsAutomaticNaming() const;
   void OnNamingMode();
   void Changed();
-  std::vector<VPortPrototypeDlgData*> SelectedPorts() const;
+  std::vector<VPortPrototypeDlgData*> SelectedPorts() const { return ports_.Selected(); }
 
   struct Listener : VIListenerImpl {
     explicit Listener(VServiceNeedPropPage* p) : page(p) {}

@@ -324,3 +324,50 @@ TEST_F(DescriptionPageTest, ALeftClickOnALinkOpensItOtherClicksDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three pages, the middle one shown only while the sheet says so.
+class FixedSheet : public VFixedPagesNestedSheet {
+ public:
+  FixedSheet() : VFixedPagesNestedSheet(nullptr) {
+    SetPages({first = new NestedDescription, middle = new NestedDescription, last = new NestedDescription});
+  }
+  // The sheet's own pages among those it shows (the base adds its placeholder at first).
+  std::vector<VMerovanDataNestedPropPage *> Shown() const {
+    std::vector<VMerovanDataNestedPropPage *> pages;
+    for (int i = 0; i < GetPageCount(); ++i)
+      if (VMerovanDataNestedPropPage *p = NestedPage(i); p == first || p == middle || p == last) pages.push_back(p);
+    return pages;
+  }
+  bool showsMiddle = true;
+  NestedDescription *first, *middle, *last;
+
+ protected:
+  bool Shows(const VMerovanDataNestedPropPage *page) const override { return page != middle || showsMiddle; }
+};
+
+}  // namespace
+
+// Each rebuild adds the pages again in the order they were handed over, a page left out while
+// Shows refuses it and back in its place once it shows again.
+TEST(FixedPagesNestedSheet, EveryRebuildAddsThePagesThatShowInTheirOrder) {
+  EnsureDialogTestApp();
+  FixedSheet sheet;
+  using Pages = std::vector<VMerovanDataNestedPropPage *>;
+  EXPECT_EQ(sheet.Shown(), (Pages{sheet.first, sheet.middle, sheet.last}));
+  const struct {
+    bool showsMiddle;
+    Pages shown;
+  } kCases[] = {
+      {false, {sheet.first, sheet.last}},
+      {false, {sheet.first, sheet.last}},
+      {true, {sheet.first, sheet.middle, sheet.last}},
+      {true, {sheet.first, sheet.middle, sheet.last}},
+  };
+  for (const auto &c : kCases) {
+    sheet.showsMiddle = c.showsMiddle;
+    EXPECT_TRUE(sheet.RemoveAllPages());
+    EXPECT_EQ(sheet.Shown(), c.shown) << "shows the middle page: " << c.showsMiddle;
+  }
+}
