@@ -538,3 +538,13 @@ int ParseInt64(const QString& text, qint64* value, bool isSigned);
 int FormatDoubleText(QString* text, double value);
 // Sort predicate of sub-element dialog data lists: by name, code unit by code unit.
 bool DlgDataNameLess(const VSmartPtr<VDialogData>& a, const VSmartPtr<VDialogData>& b);
+
+// How a page finds a member of its data's class (a field of children or rows) in the data it is
+// given: the member as its base, null for a data of another class.
+template <class Base, class Owner, class Field>
+std::function<Base*(VDialogData*)> DataMemberOf(Field Owner::*member) {
+  return [member](VDialogData* data) -> Base* {
+    auto* owner = dynamic_cast<Owner*>(data);
+    return owner ? &(owner->*member) : nullptr;
+  };
+}

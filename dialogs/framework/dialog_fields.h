@@ -100,6 +100,15 @@ class VBoundField {
   }
 
  protected:
+  // After a load: the field holds what the element (or the caller) gave it.
+  void MarkLoaded() {
+    wasLoaded_ = true;
+    indeterminate_ = false;
+  }
+  // Store leaves the element as it is: the field is indeterminate or read-only, or the user has
+  // not changed what it loaded.
+  bool KeepsStored() const { return indeterminate_ || readOnly_ || (wasLoaded_ && !IsDirty()); }
+
   int controlId_;
   mr::objsrv::Prop prop_;
   bool readOnly_ = false;
@@ -204,13 +213,11 @@ class VPropField : public VBoundField {
     mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
     if (!v.isNull()) value_ = VFieldTraits<T>::From(v);
     loaded_ = value_;
-    wasLoaded_ = true;
-    indeterminate_ = false;
+    MarkLoaded();
   }
   bool Store(mr::objsrv::IElement* element) override {
     const bool intoNew = std::exchange(intoNew_, false);
-    if (indeterminate_ || readOnly_ || prop_ == mr::objsrv::Prop::Count_) return false;
-    if (wasLoaded_ && !IsDirty()) return false;
+    if (prop_ == mr::objsrv::Prop::Count_ || KeepsStored()) return false;
     // An empty text is no value: a new element leaves it out.
     bool held = true;
     if constexpr (std::is_same_v<T, QString>) held = !value_.isEmpty();
@@ -231,8 +238,7 @@ class VPropField : public VBoundField {
   // is dirty once the user changes it.
   void LoadValue(const T& value) {
     value_ = loaded_ = value;
-    wasLoaded_ = true;
-    indeterminate_ = false;
+    MarkLoaded();
   }
   VFieldError Validate() const override {
     if (indeterminate_) return {};

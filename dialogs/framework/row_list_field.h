@@ -216,8 +216,5 @@ class VRowListField : public VRowList {
 using VRowListAccess = std::function<VRowList*(VDialogData*)>;
 template <class Owner, class Field>
 VRowListAccess RowListOf(Field Owner::*member) {
-  return [member](VDialogData* data) -> VRowList* {
-    auto* owner = dynamic_cast<Owner*>(data);
-    return owner ? &(owner->*member) : nullptr;
-  };
+  return DataMemberOf<VRowList>(member);
 }
