@@ -143,3 +143,9 @@ QString ElementPackageText(mr::objsrv::IElement* element) {
   mr::com::ThrowIfFailed(GetElementPackagePath(element, &package));
   return QLatin1Char('/') + package;
 }
+
+const QString& VKindTexts::Of(int modelTypeId) {
+  auto it = texts_.find(modelTypeId);
+  if (it == texts_.end()) it = texts_.emplace(modelTypeId, ElementKindText(modelTypeId)).first;
+  return it->second;
+}

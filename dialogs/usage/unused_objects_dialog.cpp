@@ -164,9 +164,7 @@ bool VUnusedObjectDlgData::DeleteList(const QList<ElementPtr>& objects) {
 }
 
 bool VUnusedObjectDlgData::DeleteAll() {
-  QList<ElementPtr> reversed;
-  for (auto it = results_.crbegin(); it != results_.crend(); ++it) reversed << *it;
-  return DeleteList(reversed);
+  return DeleteList(QList<ElementPtr>(results_.crbegin(), results_.crend()));
 }
 
 bool VUnusedObjectDlgData::DeleteObjects(const QList<ElementPtr>& objects) { return DeleteList(objects); }
@@ -208,7 +206,7 @@ VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* pa
       data_(new VUnusedObjectDlgData(data)) {
   using namespace usage_ctl;
   list_ = ControlAs<QTreeView>(kList);
-  list_->setModel(&model_);
+  ShowResultList(list_, &model_, QString::fromLatin1(usage_text::kUnusedColumns));
   OnClicked(kDeleteAll, [this] { DeleteAllClicked(); });
   OnClicked(kDelete, [this] { DeleteClicked(); });
   OnClicked(kKeep, [this] { KeepClicked(); });
@@ -217,8 +215,6 @@ VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* pa
   ignoreMapping_ = ControlAs<QCheckBox>(kIgnoreMapping);
   connect(showReadOnly_, &QCheckBox::toggled, this, [this] { Refill(); });
   connect(ignoreMapping_, &QCheckBox::toggled, this, [this] { Refill(); });
-  model_.SetColumns(ColumnTitles(QString::fromLatin1(usage_text::kUnusedColumns)));
-  SetUpReportList(list_, QString::fromLatin1(usage_text::kUnusedColumns));
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   resize(780, 480);
 }
@@ -296,10 +292,6 @@ void VUnusedObjectDlg::SetTitle() {
 
 bool VUnusedObjectDlg::IgnoreMapping() const { return data_->HasKind(kind::kDataType) && ignoreMapping_->isChecked(); }
 
-bool VUnusedObjectDlg::IsNoneRow(int row) const {
-  return row < 0 || row >= model_.rowCount() || !model_.Row(row).element;
-}
-
 void VUnusedObjectDlg::FillList() {
   VWaitCursor wait;
   data_->Search(IgnoreMapping(), showReadOnly_->isChecked());
@@ -319,7 +311,7 @@ void VUnusedObjectDlg::FillList() {
     return;
   }
   const bool several = data_->GetSingleKind() < 0;
-  std::map<int, QString> kindNames;
+  VKindTexts kindNames;
   rows.reserve(std::size_t(data_->GetResultCount()));
   for (int i = 1; i <= data_->GetResultCount(); ++i) {
     ComPtr<IElement> e = data_->GetResult(i);
@@ -329,23 +321,19 @@ void VUnusedObjectDlg::FillList() {
     QString name, package;
     ThrowIfFailed(e->GetShortName(&name));
     package = ElementPackageText(e.Get());
-    auto it = kindNames.find(k);
-    if (it == kindNames.end()) {
-      it = kindNames.emplace(k, ElementKindText(k)).first;
-    }
     const int state = ReadOnly(e.Get()) ? (VUnusedObjectDlgData::IsWriteProtected(e.Get()) ? 3 : 2) : 0;
     const QString keep = data_->IsKept(e.Get()) ? QString::fromLatin1(usage_text::kKeep) : QString();
-    rows.push_back({{name, keep, package, it->second}, ElementRowIcon(GetElementImageIndex(e.Get()), state), e});
+    rows.push_back({{name, keep, package, kindNames.Of(k)}, ElementRowIcon(GetElementImageIndex(e.Get()), state), e});
   }
   model_.SetRows(std::move(rows));
 }
 
 void VUnusedObjectDlg::UpdateButtons() {
   using namespace usage_ctl;
-  const bool any = model_.rowCount() > 0 && !IsNoneRow(0);
+  const bool any = model_.rowCount() > 0 && !model_.IsNoneRow(0);
   SetControlEditable(kDeleteAll, any);
   const QList<int> selected = SelectedRows(list_);
-  bool rowActions = !selected.isEmpty() && !IsNoneRow(selected.front());
+  bool rowActions = !selected.isEmpty() && !model_.IsNoneRow(selected.front());
   if (rowActions && selected.size() == 1)
     rowActions = !VUnusedObjectDlgData::IsWriteProtected(model_.Row(selected.front()).element.Get());
   SetControlEditable(kDelete, rowActions);
@@ -396,9 +384,7 @@ void VUnusedObjectDlg::DeleteAllClicked() {
 void VUnusedObjectDlg::DeleteClicked() {
   const QList<int> selected = SelectedRows(list_);
   if (selected.isEmpty() || selected.size() > model_.rowCount()) return;
-  QList<VDialogData::ElementPtr> objects;
-  for (int row : selected)
-    if (!IsNoneRow(row)) objects << model_.Row(row).element;
+  const QList<VDialogData::ElementPtr> objects = model_.ElementsOf(selected);
   try {
     WriteOutputWindowLine(1, QString::fromLatin1(usage_text::kFindUnusedObjects));
     data_->DeleteObjects(objects);
@@ -410,7 +396,7 @@ void VUnusedObjectDlg::DeleteClicked() {
 
 void VUnusedObjectDlg::KeepClicked() {
   for (int row : SelectedRows(list_)) {
-    if (IsNoneRow(row)) continue;
+    if (model_.IsNoneRow(row)) continue;
     IElement* e = model_.Row(row).element.Get();
     const bool keep = !data_->IsKept(e);
     data_->SetKept(e, keep);
