@@ -127,6 +127,15 @@ bool StoreInChangeSet(VDialogData* data) {
 
 // --- page ------------------------------------------------------------------------------------
 
+namespace {
+// The control of the window that shows a field: null for a field without one there and, where
+// only the window's own count, for a control of a sheet nested in it (its pages exchange that).
+QWidget* FieldControlIn(const QWidget* window, int controlId, bool ownOnly) {
+  QWidget* control = controlId == -1 ? nullptr : FindControl(window, controlId);
+  return control && (!ownOnly || IsOwnControl(control, window)) ? control : nullptr;
+}
+}  // namespace
+
 VDataPageBase::VDataPageBase(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                              std::span<const VControlSpec> controls, bool quietShow)
     : VResizingPropertyPage(templateId, caption), data_(std::move(data)), quietShow_(quietShow) {
@@ -202,8 +211,8 @@ void VDataPageBase::FieldToControl(int controlId) {
 }
 
 void VDataPageBase::ShowField(VBoundField* field, int controlId) {
-  QWidget* control = Control(controlId);
-  if (!control || !IsOwnControl(control, this)) return;
+  QWidget* control = FieldControlIn(this, controlId, true);
+  if (!control) return;
   // Showing a value is no edit of the user's.
   std::optional<QSignalBlocker> quiet;
   if (quietShow_) quiet.emplace(control);
@@ -223,8 +232,8 @@ bool VDataPageBase::ControlToField(int controlId) {
 }
 
 bool VDataPageBase::TakeFieldFromControl(VBoundField* field) {
-  QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
-  if (!control || !IsOwnControl(control, this)) return true;
+  QWidget* control = FieldControlIn(this, field->ControlId(), true);
+  if (!control) return true;
   // The page keeps the user until the control holds a value.
   return vfields::TakeFromControl(field, control, [this, control](int id) { KeepUserOn(control, id); });
 }
@@ -770,14 +779,13 @@ int VMerovanDataDlg::ApplyAndStore() {
 void VMerovanDataDlg::FieldsToControls() {
   if (!data_) return;
   for (VBoundField* field : data_->BoundFields())
-    if (QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId()))
-      field->ToControl(control);
+    if (QWidget* control = FieldControlIn(this, field->ControlId(), false)) field->ToControl(control);
 }
 
 bool VMerovanDataDlg::ControlsToFields() {
   if (!data_) return true;
   for (VBoundField* field : data_->BoundFields()) {
-    QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId());
+    QWidget* control = FieldControlIn(this, field->ControlId(), false);
     if (!vfields::TakeFromControl(field, control, [control](int) { control->setFocus(Qt::OtherFocusReason); }))
       return false;
   }
