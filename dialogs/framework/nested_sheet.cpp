@@ -182,7 +182,7 @@ bool VMerovanDataNestedPropPage::event(QEvent *e) {
 }
 
 VMerovanDataNestedNoCtxPropPage::VMerovanDataNestedNoCtxPropPage(VNotifyParent *outerNotifyParent)
-    : VMerovanDataNestedPropPage(kNoCtxTemplate, tr(kNoCtxCaption), kNoPropertiesControls, outerNotifyParent) {
+    : VNoDataPage(kNoCtxTemplate, tr(kNoCtxCaption), kNoPropertiesControls, outerNotifyParent) {
   CentreNoPropertiesText(this);
 }
 
@@ -417,7 +417,7 @@ bool VMerovanDataNestedNoCtxPropSheet::RemoveAllPages() {
 // --------------------------------------------------------------------
 
 VMerovanDataNoCtxPropPage::VMerovanDataNoCtxPropPage(VNotifyParent *notifyParent)
-    : VMerovanDataPropPage(nullptr, kNoCtxTemplate, tr(kNoCtxCaption), kNoPropertiesControls, notifyParent) {
+    : VNoDataPage(nullptr, kNoCtxTemplate, tr(kNoCtxCaption), kNoPropertiesControls, notifyParent) {
   CentreNoPropertiesText(this);
 }
 

@@ -92,13 +92,20 @@ class VMerovanDataNestedPropPage : public VDataPageBase {
   VMerovanDataNestedPropSheet *sheet_ = nullptr;
 };
 
+// A placeholder page over either page base: it shows no data, so it moves none.
+template <class Page>
+class VNoDataPage : public Page {
+ public:
+  using Page::Page;
+  bool DataToControls(bool) override { return true; }
+  bool ControlsToData(bool) override { return true; }
+};
+
 // The placeholder page of nested sheets: "No properties available".
-class VMerovanDataNestedNoCtxPropPage : public VMerovanDataNestedPropPage {
+class VMerovanDataNestedNoCtxPropPage : public VNoDataPage<VMerovanDataNestedPropPage> {
   Q_OBJECT
  public:
   explicit VMerovanDataNestedNoCtxPropPage(VNotifyParent *outerNotifyParent = nullptr);
-  bool DataToControls(bool) override { return true; }
-  bool ControlsToData(bool) override { return true; }
 };
 
 // A child sheet bound to one dialog data that its owner exchanges when its
@@ -182,12 +189,10 @@ class VMerovanDataNestedNoCtxPropSheet : public VMerovanDataNestedPropSheet {
 };
 
 // The placeholder page of top-level sheets.
-class VMerovanDataNoCtxPropPage : public VMerovanDataPropPage {
+class VMerovanDataNoCtxPropPage : public VNoDataPage<VMerovanDataPropPage> {
   Q_OBJECT
  public:
   explicit VMerovanDataNoCtxPropPage(VNotifyParent *notifyParent = nullptr);
-  bool DataToControls(bool) override { return true; }
-  bool ControlsToData(bool) override { return true; }
 };
 
 // A top-level sheet without dialog data and its one placeholder page (what a
