@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "core/bo/element_icons.h"
@@ -199,6 +200,36 @@ constexpr VControlSpec kUnusedObjectControls[] = {
     {kIgnoreMapping, VCtl::Check, usage_text::kIgnoreMapping, 6, 0, 3, kAnchorMoveY | kAnchorStretchX},
 };
 
+// The title by the one kind searched: its plain words, or, where the filter narrows the kind (its
+// bit set), the words for the filter's flag set and clear.
+struct UnusedTitle {
+  int kind;
+  const char* plain;
+  std::uint32_t filterBit = 0;
+  bool VUnusedObjectFilter::*filterFlag = nullptr;
+  const char* flagSet = nullptr;
+  const char* flagClear = nullptr;
+};
+constexpr UnusedTitle kUnusedTitles[] = {
+    {kind::kDataType, "Unused Data Types", kUnusedFilterImplementation, &VUnusedObjectFilter::implementation,
+     "Unused Implementation Data Types", "Unused Application Data Types"},
+    {kind::kConstant, "Unused Constants"},
+    {kind::kPortInterface, "Unused Port Interfaces", kUnusedFilterService, &VUnusedObjectFilter::service,
+     "Unused Service Port Interfaces", "Unused Application Port Interfaces"},
+    {kind::kComponentType, "Unused Component Types", kUnusedFilterService, &VUnusedObjectFilter::service,
+     "Unused Service Component Types", "Unused Application Component Types"},
+    {kind::kEcuProject, "Unused ECU-Projects"},
+    {kind::kModeDeclarationGroup, "Unused Mode Declaration Groups"},
+    {kind::kBaseType, "Unused Base Type"},
+    {kind::kUnit, "Unused Units"},
+    {kind::kCompuMethod, "Unused Compu Methods"},
+    {kind::kDataConstraint, "Unused Data Constraint"},
+    {kind::kDataTypeMappingSet, "Unused Type Mapping Sets"},
+    {kind::kPortPrototypeBlueprint, "Unused Blueprints"},
+    {kind::kBlueprintMappingSet, "Unused Blueprint Mapping Sets"},
+    {kind::kAddressingMethod, "Unused Addressing Methods"},
+};
+
 }  // namespace
 
 VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* parent)
@@ -252,36 +283,12 @@ void VUnusedObjectDlg::done(int r) {
 
 void VUnusedObjectDlg::SetTitle() {
   const VUnusedObjectFilter& f = data_->GetFilter();
-  const bool byService = f.bits & kUnusedFilterService, byImplementation = f.bits & kUnusedFilterImplementation;
   QString title = QStringLiteral("Unused Objects");
-  switch (data_->GetSingleKind()) {
-    case kind::kDataType:
-      title = byImplementation ? (f.implementation ? QStringLiteral("Unused Implementation Data Types")
-                                                   : QStringLiteral("Unused Application Data Types"))
-                               : QStringLiteral("Unused Data Types");
-      break;
-    case kind::kConstant: title = QStringLiteral("Unused Constants"); break;
-    case kind::kPortInterface:
-      title = byService ? (f.service ? QStringLiteral("Unused Service Port Interfaces")
-                                     : QStringLiteral("Unused Application Port Interfaces"))
-                        : QStringLiteral("Unused Port Interfaces");
-      break;
-    case kind::kComponentType:
-      title = byService ? (f.service ? QStringLiteral("Unused Service Component Types")
-                                     : QStringLiteral("Unused Application Component Types"))
-                        : QStringLiteral("Unused Component Types");
-      break;
-    case kind::kEcuProject: title = QStringLiteral("Unused ECU-Projects"); break;
-    case kind::kModeDeclarationGroup: title = QStringLiteral("Unused Mode Declaration Groups"); break;
-    case kind::kBaseType: title = QStringLiteral("Unused Base Type"); break;
-    case kind::kUnit: title = QStringLiteral("Unused Units"); break;
-    case kind::kCompuMethod: title = QStringLiteral("Unused Compu Methods"); break;
-    case kind::kDataConstraint: title = QStringLiteral("Unused Data Constraint"); break;
-    case kind::kDataTypeMappingSet: title = QStringLiteral("Unused Type Mapping Sets"); break;
-    case kind::kPortPrototypeBlueprint: title = QStringLiteral("Unused Blueprints"); break;
-    case kind::kBlueprintMappingSet: title = QStringLiteral("Unused Blueprint Mapping Sets"); break;
-    case kind::kAddressingMethod: title = QStringLiteral("Unused Addressing Methods"); break;
-    default: break;
+  for (const UnusedTitle& t : kUnusedTitles) {
+    if (t.kind != data_->GetSingleKind()) continue;
+    const char* text = t.plain;
+    if (f.bits & t.filterBit) text = f.*t.filterFlag ? t.flagSet : t.flagClear;
+    title = QString::fromLatin1(text);
   }
   setWindowTitle(title);
   if (data_->HasKind(kind::kDataType)) {
