@@ -303,6 +303,9 @@ class VDialogData : public VIRefCount {
                        const VElementCheck& accept = nullptr, const VCreateArguments& arguments = {});
   // The same in the data's package under the data's name.
   bool CreateInPackage(int kind, const VElementCheck& accept = nullptr, const VCreateArguments& arguments = {});
+  // The base load under a read access, then whether the element, when the data has one, passes
+  // `isOfKind`: the whole load of a data whose sheet edits only its name, package and description.
+  bool LoadElementOfKind(bool complete, const VElementCheck& isOfKind);
   // Whether the data type's detail (its kind's content) answers the role.
   static bool DetailAnswersRole(mr::objsrv::IElement* dataType, const mr::com::Iid& role);
 
