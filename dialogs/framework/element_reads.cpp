@@ -17,3 +17,15 @@ mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* hold
 bool SameElementObject(mr::objsrv::IElement* a, mr::objsrv::IElement* b) {
   return a == b || (a && b && ModelObjectEqual(a, b));
 }
+
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ReadElements(mr::objsrv::ICollection* collection) {
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> elements;
+  int count = 0;
+  if (collection) mr::com::ThrowIfFailed(collection->GetCount(&count));
+  for (int i = 1; i <= count; ++i) {
+    mr::com::ComPtr<mr::objsrv::IElement> element;
+    mr::com::ThrowIfFailed(collection->GetItem(i, &element));
+    if (element) elements.push_back(element);
+  }
+  return elements;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Reads of model elements that the dialog data of many kinds make alike.
 #include <initializer_list>
+#include <vector>
 
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
@@ -12,3 +13,7 @@ mr::com::ComPtr<mr::objsrv::IElement> ReferenceOrNone(mr::objsrv::IElement* hold
                                                        std::initializer_list<HRESULT> alsoNone = {});
 // Whether both name the same model object (both none too).
 bool SameElementObject(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
+
+// The elements of a collection in its order (none for no collection), empty entries passed over;
+// a failure to read it raises.
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ReadElements(mr::objsrv::ICollection* collection);

@@ -5,7 +5,9 @@
 #include "core/object/data_manager.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/constants/reference_constant_dlg_data.h"
+#include "core/bo/model_access.h"
 #include "dialogs/framework/element_dialog_data.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/result_list.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/testing_model.h"
@@ -65,6 +67,19 @@ TEST_F(DialogListsTest, ListsOfOneKindAreLoadedInItemOrder) {
   GetDataManager()->ClearModel();
   EXPECT_TRUE(CollectCompuMethodDlgData().empty());
   EXPECT_TRUE(CollectUnitDlgData().empty());
+}
+
+// A collection's elements as the server lists them; no collection reads as none.
+TEST_F(DialogListsTest, ReadElementsGivesTheCollectionInItsOrder) {
+  for (const char* name : {"Volt", "Ampere", "Ohm"}) t.Create(kind::kUnit, pkg, name);
+  ComPtr<ICollection> units;
+  ASSERT_EQ(t.Root()->GetElementsOfKind(kind::kUnit, &units), S_OK);
+  const auto read = ReadElements(units.Get());
+  const auto listed = vmodel::Items(units.Get());
+  ASSERT_EQ(read.size(), 3u);
+  ASSERT_EQ(read.size(), listed.size());
+  for (std::size_t i = 0; i < read.size(); ++i) EXPECT_TRUE(SameElementObject(read[i].Get(), listed[i].Get())) << i;
+  EXPECT_TRUE(ReadElements(nullptr).empty());
 }
 
 TEST_F(DialogListsTest, CompuMethodsOfCategories) {
