@@ -15,6 +15,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_element_lists.h"
+#include "dialogs/framework/model_failure.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -101,13 +102,11 @@ VDuplicateUUIDsDlg::VDuplicateUUIDsDlg(const VDuplicateUUIDsDlgData& data, QWidg
 }
 
 int VDuplicateUUIDsDlg::DoModal() {
-  try {
+  const bool ran = RunShowingModelFailure([&] {
     VWaitCursor wait;
     FillList();
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-    return -1;
-  }
+  });
+  if (!ran) return -1;
   UpdateButtons();
   return VTableDialog::DoModal();
 }
@@ -143,14 +142,12 @@ void VDuplicateUUIDsDlg::UpdateButtons() {
 }
 
 void VDuplicateUUIDsDlg::RemoveAllClicked() {
-  try {
+  RunShowingModelFailure([&] {
     VWaitCursor wait;
     data_->RemoveAllUUIDs();
     model_.Clear();
     FillList();  // searches again
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   UpdateButtons();
 }
 
@@ -159,13 +156,11 @@ void VDuplicateUUIDsDlg::RemoveClicked() {
   const QList<int> selected = SelectedRows(list_);
   if (selected.isEmpty()) return;
   const QList<VDialogData::ElementPtr> objects = model_.ElementsOf(selected);
-  try {
+  RunShowingModelFailure([&] {
     VWaitCursor wait;
     data_->RemoveUUIDs(objects);
     model_.Clear();
     FillList();  // searches again
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   UpdateButtons();
 }

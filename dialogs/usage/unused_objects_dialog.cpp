@@ -23,6 +23,7 @@
 #include "platform/objsrv/roles.h"
 #include "util_model/unused_elements.h"
 #include "dialogs/framework/dialog_element_lists.h"
+#include "dialogs/framework/model_failure.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -266,12 +267,10 @@ int VUnusedObjectDlg::DoModal() {
     ignoreMapping_->setChecked(data_->GetFilter().implementation ? r.ignoreMappingImplementation
                                                                  : r.ignoreMappingOther);
   }
-  try {
+  const bool ran = RunShowingModelFailure([&] {
     FillList();
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-    return -1;
-  }
+  });
+  if (!ran) return -1;
   UpdateButtons();
   return VTableDialog::DoModal();
 }
@@ -364,27 +363,23 @@ void VUnusedObjectDlg::RememberOptions() {
 }
 
 void VUnusedObjectDlg::Refill() {
-  try {
+  RunShowingModelFailure([&] {
     model_.Clear();
     data_->ClearResults();
     FillList();
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   UpdateButtons();
 }
 
 void VUnusedObjectDlg::DeleteAllClicked() {
-  try {
+  RunShowingModelFailure([&] {
     VWaitCursor wait;
     WriteOutputWindowLine(1, QString::fromLatin1(usage_text::kFindUnusedObjects));
     if (iterative_->isChecked())
       data_->DeleteAllIteratively(IgnoreMapping(), showReadOnly_->isChecked());
     else
       data_->DeleteAll();
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   Refill();
 }
 
@@ -392,12 +387,10 @@ void VUnusedObjectDlg::DeleteClicked() {
   const QList<int> selected = SelectedRows(list_);
   if (selected.isEmpty() || selected.size() > model_.rowCount()) return;
   const QList<VDialogData::ElementPtr> objects = model_.ElementsOf(selected);
-  try {
+  RunShowingModelFailure([&] {
     WriteOutputWindowLine(1, QString::fromLatin1(usage_text::kFindUnusedObjects));
     data_->DeleteObjects(objects);
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   Refill();
 }
 
