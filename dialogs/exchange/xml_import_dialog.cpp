@@ -25,6 +25,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/element_reads.h"
 #include "dialogs/impltypes/legacy_platform_types.h"
 #include "dialogs/signals/ecu_selection_dialogs.h"
 #include "platform/com/comerror.h"
@@ -756,12 +757,7 @@ bool VXMLImport::UpdateServiceComponentFileTimes(IElement* ecuProject, const QSt
   std::map<QString, ComPtr<IElement>> records;
   ComPtr<ICollection> observed;
   ThrowIfFailed(ecuProject->GetChildrenOfKind(mr::objsrv::kind::kObservedFile, &observed));
-  int n = 0;
-  if (observed) ThrowIfFailed(observed->GetCount(&n));
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> record;
-    ThrowIfFailed(observed->GetItem(i, &record));
-    if (!record) continue;
+  for (const ComPtr<IElement>& record : ReadElements(observed.Get())) {
     QVariant name;
     ThrowIfFailed(record->GetProperty(mr::objsrv::Prop::FileName, &name));
     const QString file = ImportCleanPath(QDir(reader.serviceComponentsFolder).filePath(NormalizeSeparators(name.toString())));

@@ -32,8 +32,7 @@ void VChildFlagField::Load(IElement* element) {
 }
 
 bool VChildFlagField::Store(IElement* element) {
-  if (indeterminate_ || readOnly_ || !element) return false;
-  if (wasLoaded_ && !IsDirty()) return false;
+  if (!element || KeepsStored()) return false;
   const std::vector<ElementPtr> found = Matching(element);
   bool wrote = false;
   if (value_ && found.empty()) {

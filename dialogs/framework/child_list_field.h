@@ -25,6 +25,7 @@
 #include <functional>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/bo/model_access.h"
@@ -33,6 +34,7 @@
 #include "core/object/notify_message.h"
 #include "dialogs/framework/dialog_data.h"
 #include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/option_setter.h"
 
 namespace child_store {
 
@@ -288,16 +290,10 @@ class VChildListField : public VChildList {
   }
 
   // The model lists these children newest first: the list shows them in the opposite order.
-  VChildListField& ListReversed(bool on = true) {
-    reversed_ = on;
-    return *this;
-  }
+  VChildListField& ListReversed(bool on = true) { return TakeOption(*this, reversed_, on); }
   // The children keep an order of their own (the elements of a record): the list's order is the
   // model's, and Store puts the model's children in the list's order.
-  VChildListField& KeepsOrder(bool on = true) {
-    ordered_ = on;
-    return *this;
-  }
+  VChildListField& KeepsOrder(bool on = true) { return TakeOption(*this, ordered_, on); }
   // The list is kept in this order (stable: children the order ties keep their places), after
   // Load and each Add (the ports of an ECU composition, by name).
   VChildListField& SortedBy(std::function<bool(const Child&, const Child&)> less) {
@@ -307,30 +303,21 @@ class VChildListField : public VChildList {
   }
   // Children the list no longer holds are deleted without a delete message: the model's own
   // events are all that the views hear of them.
-  VChildListField& DeletesQuietly(bool on = true) {
-    quiet_ = on;
-    return *this;
-  }
+  VChildListField& DeletesQuietly(bool on = true) { return TakeOption(*this, quiet_, on); }
   // What a new child is given beside its name (the default data type of data elements).
   VChildListField& SetOnNew(std::function<void(Owner*, Child*)> onNew) {
-    onNew_ = std::move(onNew);
-    return *this;
+    return TakeOption(*this, onNew_, std::move(onNew));
   }
   // The names a new child must not take, when the children share their name space with others.
   VChildListField& SetTakenNames(std::function<QStringList(const Owner*)> taken) {
-    taken_ = std::move(taken);
-    return *this;
+    return TakeOption(*this, taken_, std::move(taken));
   }
   // How a model child is read, where the child data is not made as Child(owner, item, editable)
   // and loaded with Load(false) (children of several classes).
-  VChildListField& SetReader(Reader read) {
-    read_ = std::move(read);
-    return *this;
-  }
+  VChildListField& SetReader(Reader read) { return TakeOption(*this, read_, std::move(read)); }
   // The sub-kind a child's new element is created with (the category of a structure's element).
   VChildListField& SetSubKindOnCreate(std::function<int(const Child*)> subKind) {
-    subKind_ = std::move(subKind);
-    return *this;
+    return TakeOption(*this, subKind_, std::move(subKind));
   }
   // A child whose element has another form than the child now takes (`otherForm`: a sub-kind
   // the model cannot change in place) is made again at Store: its element goes, `forget` lets
@@ -343,41 +330,26 @@ class VChildListField : public VChildList {
   }
   // The children have no names of their own (the scales of a compu method): Add takes every
   // child.
-  VChildListField& Unnamed(bool on = true) {
-    unnamed_ = on;
-    return *this;
-  }
+  VChildListField& Unnamed(bool on = true) { return TakeOption(*this, unnamed_, on); }
   // The children's elements have no names, descriptions or positions of their own (the fields of
   // a record value): Add takes every child, Store writes each through `write` alone and makes new
   // elements without a name, and with KeepsOrder puts them in the list's order by their places
   // among the children of their kind.
-  VChildListField& Nameless(bool on = true) {
-    nameless_ = on;
-    return *this;
-  }
+  VChildListField& Nameless(bool on = true) { return TakeOption(*this, nameless_, on); }
   // Children that store themselves (each writes and, when new, creates its own element): the field
   // remembers the elements of the children Remove takes out, for DeleteRemembered, and Add takes a
   // child of any name once (the sheet's own checks refuse equal names). The owner stores the
   // children itself, in the list's order; Store and its two steps are not for such a list.
-  VChildListField& RemembersRemoved(bool on = true) {
-    remembers_ = on;
-    return *this;
-  }
+  VChildListField& RemembersRemoved(bool on = true) { return TakeOption(*this, remembers_, on); }
   // With RemembersRemoved: what a child that Remove takes out takes along (the events that start a
   // runnable) or changes in the others (the needs that name a service need), called once the child
   // has left the list. The elements it answers are remembered before the child's own (for a child
   // with an element), so DeleteRemembered deletes them first, in that order.
   using OnRemove = std::function<std::vector<mr::com::ComPtr<mr::objsrv::IElement>>(Child*)>;
-  VChildListField& SetOnRemove(OnRemove onRemove) {
-    onRemove_ = std::move(onRemove);
-    return *this;
-  }
+  VChildListField& SetOnRemove(OnRemove onRemove) { return TakeOption(*this, onRemove_, std::move(onRemove)); }
   // The children are of several model kinds (a component type's service needs): Load reads the
   // children of each kind in turn, in this order.
-  VChildListField& ReadsKinds(std::vector<int> kinds) {
-    kinds_ = std::move(kinds);
-    return *this;
-  }
+  VChildListField& ReadsKinds(std::vector<int> kinds) { return TakeOption(*this, kinds_, std::move(kinds)); }
   // RemembersRemoved, into a list the owner keeps and that several fields share (a runnable's
   // triggers and its access points go in the one order the user took them out). Load clears it.
   // The field holds the address: an owner that is copied points its copy's fields at the copy's
@@ -391,18 +363,12 @@ class VChildListField : public VChildList {
   // behaviour's, found by their reference to it): Load reads the elements the source gives, in
   // its order, in place of the children of the field's kinds.
   using Source = std::function<std::vector<mr::com::ComPtr<mr::objsrv::IElement>>(Owner*, mr::objsrv::IElement*)>;
-  VChildListField& ReadsFrom(Source source) {
-    source_ = std::move(source);
-    return *this;
-  }
+  VChildListField& ReadsFrom(Source source) { return TakeOption(*this, source_, std::move(source)); }
   // The children are held in a list the owner keeps and answers to others as its own (the
   // elements of an array or record value, which the reference checks walk): the field reads into
   // it, and what is put into it is the field's. The field holds the address: an owner that is
   // copied points its copy's field at the copy's own list.
-  VChildListField& HoldsIn(List* list) {
-    held_ = list;
-    return *this;
-  }
+  VChildListField& HoldsIn(List* list) { return TakeOption(*this, held_, list); }
   // Deletes the elements of the children Remove took out since Load, in that order, without a
   // delete message, and forgets them (one deleted already is left). A child put back (Add) before is no longer deleted.
   void DeleteRemembered() {
@@ -453,13 +419,7 @@ class VChildListField : public VChildList {
   // the list's order where the children keep one.
   void Store(mr::objsrv::IElement* element, const std::function<void(Child*, mr::objsrv::IElement*)>& write,
              const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) const {
-    child_store::ReconcileRules<Child> rules{mayCreate, collect, subKind_, &unread_};
-    rules.quiet = quiet_;
-    rules.nameless = nameless_;
-    rules.otherForm = otherForm_;
-    rules.forget = forgetForm_;
-    child_store::Reconcile<Child>(element, ChildKind(), Items(), write, rules);
-    if (ordered_) PutInOrder(element);
+    StoreBy(element, write, RulesOf(mayCreate, collect));
   }
   // The same in two steps, for children that other children of the owner refer to (the
   // application errors an operation names): StoreKept writes the children the list holds and
@@ -467,14 +427,9 @@ class VChildListField : public VChildList {
   // the model children the list no longer holds, in the model's order.
   void StoreKept(mr::objsrv::IElement* element, const std::function<void(Child*, mr::objsrv::IElement*)>& write,
                  const std::function<bool(Child*)>& mayCreate = nullptr) const {
-    child_store::ReconcileRules<Child> rules{mayCreate, nullptr, subKind_, &unread_};
+    child_store::ReconcileRules<Child> rules = RulesOf(mayCreate, nullptr);
     rules.deletes = false;
-    rules.quiet = quiet_;
-    rules.nameless = nameless_;
-    rules.otherForm = otherForm_;
-    rules.forget = forgetForm_;
-    child_store::Reconcile<Child>(element, ChildKind(), Items(), write, rules);
-    if (ordered_) PutInOrder(element);
+    StoreBy(element, write, rules);
   }
   void DeleteRemoved(mr::objsrv::IElement* element, VDeleteNotifyMessage* collect = nullptr) const {
     for (const auto& m : child_store::ChildrenOf(element, ChildKind())) {
@@ -578,6 +533,21 @@ class VChildListField : public VChildList {
   }
 
  private:
+  // How the store brings the element's children in line with the list, as the field is set up.
+  child_store::ReconcileRules<Child> RulesOf(const std::function<bool(Child*)>& mayCreate,
+                                             VDeleteNotifyMessage* collect) const {
+    child_store::ReconcileRules<Child> rules{mayCreate, collect, subKind_, &unread_};
+    rules.quiet = quiet_;
+    rules.nameless = nameless_;
+    rules.otherForm = otherForm_;
+    rules.forget = forgetForm_;
+    return rules;
+  }
+  void StoreBy(mr::objsrv::IElement* element, const std::function<void(Child*, mr::objsrv::IElement*)>& write,
+               const child_store::ReconcileRules<Child>& rules) const {
+    child_store::Reconcile<Child>(element, ChildKind(), Items(), write, rules);
+    if (ordered_) PutInOrder(element);
+  }
   VRemovedElements& Removed() { return shared_ ? *shared_ : removed_; }
   List& Items() { return held_ ? *held_ : own_; }
   const List& Items() const { return held_ ? *held_ : own_; }
@@ -636,8 +606,5 @@ class VChildListField : public VChildList {
 using VChildListAccess = std::function<VChildList*(VDialogData*)>;
 template <class Owner, class Field>
 VChildListAccess ChildListOf(Field Owner::*member) {
-  return [member](VDialogData* data) -> VChildList* {
-    auto* owner = dynamic_cast<Owner*>(data);
-    return owner ? &(owner->*member) : nullptr;
-  };
+  return DataMemberOf<VChildList>(member);
 }

@@ -7,10 +7,10 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QUrl>
-#include <concepts>
 #include <functional>
 
 #include "dialogs/framework/nested_sheet.h"
+#include "dialogs/framework/typed_page.h"
 
 namespace description_page {
 inline constexpr int kTemplateId = 14228;
@@ -38,21 +38,18 @@ bool OpenLink(const QUrl &url);
 }  // namespace description_page
 
 template <class Page>
-class VDescriptionPropPage : public Page {
+class VDescriptionPropPage : public VHostedPage<Page> {
  public:
   static constexpr int kTemplateId = description_page::kTemplateId;
   static constexpr int kDescriptionEdit = description_page::kDescriptionEdit;
 
-  // On a top-level page: the dialog data of the sheet.
-  explicit VDescriptionPropPage(VSmartPtr<VDialogData> data, VNotifyParent *notifyParent = nullptr) requires
-      std::derived_from<Page, VMerovanDataPropPage>
-      : Page(std::move(data), kTemplateId, description_page::Caption(), description_page::kControls, notifyParent) {
-    Init();
-  }
-  // On a nested page: the nested sheet supplies the dialog data.
-  explicit VDescriptionPropPage(
-      VNotifyParent *notifyParent = nullptr) requires std::derived_from<Page, VMerovanDataNestedPropPage>
-      : Page(kTemplateId, description_page::Caption(), description_page::kControls, notifyParent) {
+  // On a top-level page the dialog data of the sheet (and, outside a sheet, where the page
+  // reports its changes); on a nested page the owner it reports to (the nested sheet supplies
+  // the dialog data).
+  template <class... NotifyParent>
+  explicit VDescriptionPropPage(VPageHost<Page> host = {}, NotifyParent... notifyParent)
+      : VHostedPage<Page>(std::move(host), kTemplateId, description_page::Caption(), description_page::kControls,
+                          notifyParent...) {
     Init();
   }
 

@@ -84,6 +84,12 @@ bool VDialogData::CreateInPackage(int kind, const VElementCheck& accept, const V
   return CreateElementIn(package ? package->GetObject().Get() : nullptr, kind, GetName(), accept, arguments);
 }
 
+bool VDialogData::LoadElementOfKind(bool complete, const VElementCheck& isOfKind) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  return !HasElement() || isOfKind(GetElement().Get());
+}
+
 int VDialogData::CheckNameGiven(int controlId) {
   if (!name_.isEmpty()) return -1;
   ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});

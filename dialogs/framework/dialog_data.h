@@ -303,6 +303,9 @@ class VDialogData : public VIRefCount {
                        const VElementCheck& accept = nullptr, const VCreateArguments& arguments = {});
   // The same in the data's package under the data's name.
   bool CreateInPackage(int kind, const VElementCheck& accept = nullptr, const VCreateArguments& arguments = {});
+  // The base load under a read access, then whether the element, when the data has one, passes
+  // `isOfKind`: the whole load of a data whose sheet edits only its name, package and description.
+  bool LoadElementOfKind(bool complete, const VElementCheck& isOfKind);
   // Whether the data type's detail (its kind's content) answers the role.
   static bool DetailAnswersRole(mr::objsrv::IElement* dataType, const mr::com::Iid& role);
 
@@ -538,3 +541,13 @@ int ParseInt64(const QString& text, qint64* value, bool isSigned);
 int FormatDoubleText(QString* text, double value);
 // Sort predicate of sub-element dialog data lists: by name, code unit by code unit.
 bool DlgDataNameLess(const VSmartPtr<VDialogData>& a, const VSmartPtr<VDialogData>& b);
+
+// How a page finds a member of its data's class (a field of children or rows) in the data it is
+// given: the member as its base, null for a data of another class.
+template <class Base, class Owner, class Field>
+std::function<Base*(VDialogData*)> DataMemberOf(Field Owner::*member) {
+  return [member](VDialogData* data) -> Base* {
+    auto* owner = dynamic_cast<Owner*>(data);
+    return owner ? &(owner->*member) : nullptr;
+  };
+}

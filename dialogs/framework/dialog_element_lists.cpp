@@ -5,6 +5,7 @@
 #include "core/bo/data_type_categories.h"
 #include "core/bo/element_paths.h"
 #include "core/object/data_manager.h"
+#include "dialogs/framework/element_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
@@ -67,12 +68,7 @@ std::vector<ComPtr<IElement>> DataTypesOfCategory(IModel* root, int category) {
   std::vector<ComPtr<IElement>> found;
   ComPtr<ICollection> types;
   ThrowIfFailed(root->GetElementsOfKind(kind::kDataType, &types));
-  int count = 0;
-  if (types) ThrowIfFailed(types->GetCount(&count));
-  for (int i = 1; i <= count; ++i) {
-    ComPtr<IElement> type;
-    ThrowIfFailed(types->GetItem(i, &type));
-    if (!type) continue;
+  for (const ComPtr<IElement>& type : ReadElements(types.Get())) {
     QVariant value;
     ThrowIfFailed(type->GetProperty(Prop::Category, &value));
     if (!value.isNull() && value.toInt() == category) found.push_back(type);
@@ -142,4 +138,10 @@ QString ElementPackageText(mr::objsrv::IElement* element) {
   QString package;
   mr::com::ThrowIfFailed(GetElementPackagePath(element, &package));
   return QLatin1Char('/') + package;
+}
+
+const QString& VKindTexts::Of(int modelTypeId) {
+  auto it = texts_.find(modelTypeId);
+  if (it == texts_.end()) it = texts_.emplace(modelTypeId, ElementKindText(modelTypeId)).first;
+  return it->second;
 }

@@ -3,6 +3,8 @@
 // as lists of dialog data, the reference check of constant dialog data, the first axis entry of
 // a data type and the comparison of two elements (core/bo/element_identity.h), and the list image
 // of dialog data.
+#include <QString>
+#include <map>
 #include <vector>
 
 #include "core/bo/element_identity.h"
@@ -47,3 +49,12 @@ bool ValidateConstantReferences(VDialogData* data);
 // (VDialogData::GetRowImageIndex): the port prototype image of port prototype dialog data (as
 // loaded), the service-needs image, else -1 (also for null).
 int GetPortPrototypeImageIndex(VDialogData* data);
+
+// The kind texts of a list's rows (ElementKindText), each made once however many rows share it.
+class VKindTexts {
+ public:
+  const QString& Of(int modelTypeId);
+
+ private:
+  std::map<int, QString> texts_;
+};

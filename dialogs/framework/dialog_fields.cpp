@@ -174,13 +174,11 @@ bool VPropField<double>::FromControl(QWidget* control, VFieldError* error) {
 void VShortNameField::Load(IElement* element) {
   ThrowIfFailed(element->GetShortName(&value_));
   loaded_ = value_;
-  wasLoaded_ = true;
-  indeterminate_ = false;
+  MarkLoaded();
 }
 
 bool VShortNameField::Store(IElement* element) {
-  if (indeterminate_ || readOnly_) return false;
-  if (wasLoaded_ && !IsDirty()) return false;
+  if (KeepsStored()) return false;
   QString current;
   ThrowIfFailed(element->GetShortName(&current));
   if (QString::compare(current, value_, Qt::CaseSensitive) == 0) return false;
@@ -265,13 +263,11 @@ void VOptionalBoolField::Load(IElement* element) {
   QVariant v;
   ThrowIfFailed(element->GetProperty(prop_, &v));
   value_ = loaded_ = OptionalBoolOf(v);
-  wasLoaded_ = true;
-  indeterminate_ = false;
+  MarkLoaded();
 }
 
 bool VOptionalBoolField::Store(IElement* element) {
-  if (indeterminate_ || readOnly_) return false;
-  if (wasLoaded_ && !IsDirty()) return false;
+  if (KeepsStored()) return false;
   QVariant v;
   ThrowIfFailed(element->GetProperty(prop_, &v));
   if (OptionalBoolOf(v) == value_) return false;
@@ -355,8 +351,7 @@ void VEnumField::Load(IElement* element) {
     }
   }
   loaded_ = value_;
-  wasLoaded_ = true;
-  indeterminate_ = false;
+  MarkLoaded();
 }
 
 void VEnumField::LoadValue(int value) {
@@ -364,14 +359,12 @@ void VEnumField::LoadValue(int value) {
   value_ = loaded_ = EntryOf(value) || keepUnknown ? value : initial_;
   unknown_ = keepUnknown;
   unknownLiteral_.clear();
-  wasLoaded_ = true;
-  indeterminate_ = false;
+  MarkLoaded();
 }
 
 bool VEnumField::Store(IElement* element) {
   const bool intoNew = std::exchange(intoNew_, false);
-  if (indeterminate_ || readOnly_ || unknown_ || prop_ == Prop::Count_) return false;
-  if (wasLoaded_ && !IsDirty()) return false;
+  if (unknown_ || prop_ == Prop::Count_ || KeepsStored()) return false;
   const VEnumEntry* entry = EntryOf(value_);
   if (!entry) return false;
   const bool text = mr::objsrv::PropertyType(prop_) == mr::objsrv::PropType::Text;
@@ -579,16 +572,14 @@ void VRefField::SetAs(IElement* source, Prop sourceProp) {
 void VRefField::Load(IElement* element) {
   value_ = LoadFieldReference(element, prop_);
   loaded_ = value_;
-  wasLoaded_ = true;
-  indeterminate_ = false;
+  MarkLoaded();
   cleared_ = false;
   QString path;
   pathToNothing_ = !value_ && SUCCEEDED(element->GetReferencePath(prop_, &path)) && !path.isEmpty();
 }
 
 bool VRefField::Store(IElement* element) {
-  if (indeterminate_ || readOnly_) return false;
-  if (wasLoaded_ && !IsDirty()) return false;
+  if (KeepsStored()) return false;
   ComPtr<IElement> current;
   const HRESULT hr = element->GetReference(prop_, &current);
   if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
@@ -646,8 +637,7 @@ void VTimeField::Revert() { SplitSecondsToTimeUnit(loaded_, &count, &unit); }
 void VTimeField::LoadValue(double seconds) {
   loaded_ = seconds;
   SplitSecondsToTimeUnit(loaded_, &count, &unit);
-  wasLoaded_ = true;
-  indeterminate_ = false;
+  MarkLoaded();
 }
 
 void VTimeField::Load(IElement* element) {
@@ -658,8 +648,7 @@ void VTimeField::Load(IElement* element) {
 
 bool VTimeField::Store(IElement* element) {
   const bool intoNew = std::exchange(intoNew_, false);
-  if (indeterminate_ || readOnly_) return false;
-  if (wasLoaded_ && !IsDirty()) return false;
+  if (KeepsStored()) return false;
   QVariant v;
   ThrowIfFailed(element->GetProperty(prop_, &v));
   const double wanted = Seconds();
@@ -825,13 +814,11 @@ void VRefListField::Load(IElement* element) {
   for (const ComPtr<IElement>& holder : vmodel::Items(holders.Get()))
     value_.push_back(LoadFieldReference(holder.Get(), prop_));
   loaded_ = value_;
-  wasLoaded_ = true;
-  indeterminate_ = false;
+  MarkLoaded();
 }
 
 bool VRefListField::Store(IElement* element) {
-  if (indeterminate_ || readOnly_) return false;
-  if (wasLoaded_ && !IsDirty()) return false;
+  if (KeepsStored()) return false;
   ComPtr<ICollection> collection;
   ThrowIfFailed(element->GetChildrenOfKind(holderKind_, &collection));
   std::vector<ComPtr<IElement>> holders = vmodel::Items(collection.Get());

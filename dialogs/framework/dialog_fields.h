@@ -33,6 +33,7 @@
 #include "core/bo/identity.h"
 #include "dialogs/framework/dialog_data.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/option_setter.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 
@@ -100,6 +101,15 @@ class VBoundField {
   }
 
  protected:
+  // After a load: the field holds what the element (or the caller) gave it.
+  void MarkLoaded() {
+    wasLoaded_ = true;
+    indeterminate_ = false;
+  }
+  // Store leaves the element as it is: the field is indeterminate or read-only, or the user has
+  // not changed what it loaded.
+  bool KeepsStored() const { return indeterminate_ || readOnly_ || (wasLoaded_ && !IsDirty()); }
+
   int controlId_;
   mr::objsrv::Prop prop_;
   bool readOnly_ = false;
@@ -150,24 +160,12 @@ class VPropField : public VBoundField {
   explicit VPropField(mr::objsrv::Prop prop, T initial = T(), double tolerance = 0)
       : VPropField(-1, prop, initial, tolerance) {}
 
-  VPropField& Bind(int controlId) {
-    controlId_ = controlId;
-    return *this;
-  }
-  VPropField& SetCheck(Check check) {
-    check_ = std::move(check);
-    return *this;
-  }
+  VPropField& Bind(int controlId) { return TakeOption(*this, controlId_, controlId); }
+  VPropField& SetCheck(Check check) { return TakeOption(*this, check_, std::move(check)); }
   // An empty text is stored by leaving the value out (the element's tag goes).
-  VPropField& LeaveOutWhenEmpty(bool on = true) {
-    leaveOutEmpty_ = on;
-    return *this;
-  }
+  VPropField& LeaveOutWhenEmpty(bool on = true) { return TakeOption(*this, leaveOutEmpty_, on); }
   // A text is taken from its edit without the blanks around it (a file reference, a symbol).
-  VPropField& TakeTrimmed(bool on = true) {
-    trimmed_ = on;
-    return *this;
-  }
+  VPropField& TakeTrimmed(bool on = true) { return TakeOption(*this, trimmed_, on); }
 
   const T& Get() const { return value_; }
   const T& Loaded() const { return loaded_; }
@@ -204,13 +202,11 @@ class VPropField : public VBoundField {
     mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
     if (!v.isNull()) value_ = VFieldTraits<T>::From(v);
     loaded_ = value_;
-    wasLoaded_ = true;
-    indeterminate_ = false;
+    MarkLoaded();
   }
   bool Store(mr::objsrv::IElement* element) override {
     const bool intoNew = std::exchange(intoNew_, false);
-    if (indeterminate_ || readOnly_ || prop_ == mr::objsrv::Prop::Count_) return false;
-    if (wasLoaded_ && !IsDirty()) return false;
+    if (prop_ == mr::objsrv::Prop::Count_ || KeepsStored()) return false;
     // An empty text is no value: a new element leaves it out.
     bool held = true;
     if constexpr (std::is_same_v<T, QString>) held = !value_.isEmpty();
@@ -231,8 +227,7 @@ class VPropField : public VBoundField {
   // is dirty once the user changes it.
   void LoadValue(const T& value) {
     value_ = loaded_ = value;
-    wasLoaded_ = true;
-    indeterminate_ = false;
+    MarkLoaded();
   }
   VFieldError Validate() const override {
     if (indeterminate_) return {};
@@ -303,10 +298,7 @@ class VIntField : public VPropField<int> {
   int Maximum() const { return maximum_; }
   // The text of the string id refuses a text that is no integer of the range (instead of the
   // field's own words).
-  VIntField& SetRangeMessage(int stringId) {
-    rangeMessageId_ = stringId;
-    return *this;
-  }
+  VIntField& SetRangeMessage(int stringId) { return TakeOption(*this, rangeMessageId_, stringId); }
   void ToControl(QWidget* control) const override;
   bool FromControl(QWidget* control, VFieldError* error) override;
   VFieldError Validate() const override;
@@ -404,10 +396,7 @@ class VEnumField : public VBoundField {
   bool FromAutosar(const QString& literal, int* value) const;
   // A literal (or code) the table does not know is shown as it stands, as the combo's last
   // entry, selected; choosing that entry again after another keeps it as loaded.
-  VEnumField& ShowUnknownAsItStands(bool on = true) {
-    showUnknown_ = on;
-    return *this;
-  }
+  VEnumField& ShowUnknownAsItStands(bool on = true) { return TakeOption(*this, showUnknown_, on); }
   // The text the combo shows for a value the table does not know (empty: none).
   QString UnknownText() const;
   // The value is shown by radio buttons, one per entry in the table's order, at these ids
@@ -423,19 +412,13 @@ class VEnumField : public VBoundField {
   // A value given with LoadValue that the table does not know is kept as it stands (no radio
   // checked, no entry selected) rather than read as the initial code; taking the control while
   // the user chose no entry then gives this code of the table.
-  VEnumField& TakeWhenNoneChosen(int value) {
-    noneChosen_ = value;
-    return *this;
-  }
+  VEnumField& TakeWhenNoneChosen(int value) { return TakeOption(*this, noneChosen_, value); }
   // Leaves the entry of a code out of the combo (or offers it again); the value itself is the
   // data's to keep among what is offered.
   VEnumField& Offer(int value, bool offered);
   // An element that leaves the value out is given it, the initial value too (a value whose
   // absence the model reads as no value rather than as the initial one).
-  VEnumField& WriteWhenLeftOut(bool on = true) {
-    writeLeftOut_ = on;
-    return *this;
-  }
+  VEnumField& WriteWhenLeftOut(bool on = true) { return TakeOption(*this, writeLeftOut_, on); }
 
   bool IsDirty() const override;
   void Revert() override;
@@ -594,14 +577,10 @@ class VRefField : public VBoundField {
   VDataItemDlgData* operator->() const { return value_.operator->(); }
   // Where the candidates come from (default: every element of the target kind, in item order).
   VRefField& SetCandidates(std::function<VDataItemDlgDataList()> source) {
-    candidateSource_ = std::move(source);
-    return *this;
+    return TakeOption(*this, candidateSource_, std::move(source));
   }
   // Whether the selection dialog offers "<None>" (default: always).
-  VRefField& SetNoneOffered(std::function<bool()> when) {
-    noneOffered_ = std::move(when);
-    return *this;
-  }
+  VRefField& SetNoneOffered(std::function<bool()> when) { return TakeOption(*this, noneOffered_, std::move(when)); }
   bool OffersNone() const { return !noneOffered_ || noneOffered_(); }
   // Sets the reference to a model element (null for none); false for an element of another kind.
   bool SetElement(mr::objsrv::IElement* element);

@@ -39,3 +39,15 @@ std::vector<mr::com::ComPtr<mr::objsrv::IElement>> WorkspaceElementsOfKind(int k
   mr::com::ThrowIfFailed(model->GetElementsOfKind(kind, &all));
   return vmodel::Items(all.Get());
 }
+
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ReadElements(mr::objsrv::ICollection* collection) {
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> elements;
+  int count = 0;
+  if (collection) mr::com::ThrowIfFailed(collection->GetCount(&count));
+  for (int i = 1; i <= count; ++i) {
+    mr::com::ComPtr<mr::objsrv::IElement> element;
+    mr::com::ThrowIfFailed(collection->GetItem(i, &element));
+    if (element) elements.push_back(element);
+  }
+  return elements;
+}

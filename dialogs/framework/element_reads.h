@@ -22,3 +22,7 @@ QVariant ReadPropertyValue(mr::objsrv::IElement* e, mr::objsrv::Prop p);
 QString ElementShortName(mr::objsrv::IElement* e);
 // The workspace's elements of a kind, none without a workspace; the caller holds its read access.
 std::vector<mr::com::ComPtr<mr::objsrv::IElement>> WorkspaceElementsOfKind(int kind);
+
+// The elements of a collection in its order (none for no collection), empty entries passed over;
+// a failure to read it raises.
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ReadElements(mr::objsrv::ICollection* collection);

@@ -23,6 +23,7 @@
 #include "dialogs/framework/child_list_field.h"
 #include "dialogs/framework/dialog_data.h"
 #include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/option_setter.h"
 
 class QAbstractButton;
 class QStandardItemModel;
@@ -62,10 +63,7 @@ class VInPlaceChildGrid : public QObject {
   VInPlaceChildGrid(VMerovanDataPropPage* page, VChildListAccess access, std::span<const VGridColumn> columns);
   ~VInPlaceChildGrid() override;
 
-  VInPlaceChildGrid& SetChooser(Chooser chooser) {
-    chooser_ = std::move(chooser);
-    return *this;
-  }
+  VInPlaceChildGrid& SetChooser(Chooser chooser) { return TakeOption(*this, chooser_, std::move(chooser)); }
 
   // The rows again on every complete display, the buttons' states every time.
   void Show(bool complete);

@@ -64,90 +64,21 @@ void StretchControlRow(QWidget *page, QWidget *control) {
 VMerovanDataNestedPropPage::VMerovanDataNestedPropPage(int templateId, const QString &caption,
                                                        std::span<const VControlSpec> controls,
                                                        VNotifyParent *outerNotifyParent)
-    : VResizingPropertyPage(templateId, caption, false), outer_(outerNotifyParent) {
-  BuildControlTable(this, controls);
-  references_.Attach(this, controls,
-                     {[this](int edit) { SelectReference(edit); }, [this](int edit) { CreateReference(edit); },
-                      [this](int edit, unsigned command) { CreateReferenceOf(edit, command); },
-                      [this](int edit) { ShowReferenceProperties(edit); }});
-  AttachReactionRows(this, reactions_, references_, filling_);
-}
+    : VDataPageBase(nullptr, templateId, caption, controls, true), outer_(outerNotifyParent) {}
 
-QWidget *VMerovanDataNestedPropPage::DialogParent() {
+QWidget *VMerovanDataNestedPropPage::ReferenceSheetParent() {
   if (VMerovanDataPropSheet *outer = GetOuterSheet()) return outer;
   return this;
-}
-
-VRefField *VMerovanDataNestedPropPage::ReferenceField(int editId) const {
-  return data_ ? dynamic_cast<VRefField *>(data_->FieldOf(editId)) : nullptr;
-}
-
-void VMerovanDataNestedPropPage::ShowReferenceField(int editId) {
-  VRefField *field = ReferenceField(editId);
-  if (!field) return;
-  if (QWidget *edit = Control(editId)) field->ToControl(edit);
-  const int page = PageIndex();
-  references_.ShowButtons(this, *field, editId, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
 }
 
 bool VMerovanDataNestedPropPage::SelectReference(int editId) {
   VRefField *field = ReferenceField(editId);
   if (!field || data_->IsReadOnly() || field->IsReadOnly()) return false;
-  if (!refgroup::Select(field, DialogParent())) return false;
+  if (!refgroup::Select(field, ReferenceSheetParent())) return false;
   ShowReferenceField(editId);
   UpdateControlStates();
   OnControlChanged();
   return true;
-}
-
-bool VMerovanDataNestedPropPage::CreateReference(int editId) {
-  return CreateReferenceOf(editId, references_.SingleCreateCommand(editId));
-}
-
-bool VMerovanDataNestedPropPage::CreateReferenceOf(int editId, unsigned command) {
-  return refgroup::CreateOnPage(this, editId, command, DialogParent());
-}
-
-bool VMerovanDataNestedPropPage::ShowReferenceProperties(int editId) {
-  return refgroup::ShowPropertiesOnPage(this, editId, DialogParent());
-}
-
-void VMerovanDataNestedPropPage::FieldsToControls() {
-  if (!data_) return;
-  for (VBoundField *field : data_->BoundFields()) {
-    QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
-    if (!control || !IsOwnControl(control, this)) continue;
-    // Showing a value is no edit of the user's.
-    const QSignalBlocker quiet(control);
-    field->ToControl(control);
-  }
-  for (const VReferenceGroups::Group &g : references_.Groups()) ShowReferenceField(g.edit);
-}
-
-bool VMerovanDataNestedPropPage::ControlsToFields() {
-  if (!data_) return true;
-  for (VBoundField *field : data_->BoundFields())
-    if (!TakeFieldFromControl(field)) return false;
-  return true;
-}
-
-void VMerovanDataNestedPropPage::FieldToControl(int controlId) {
-  VBoundField *field = data_ ? data_->FieldOf(controlId) : nullptr;
-  QWidget *control = field ? Control(controlId) : nullptr;
-  if (!control || !IsOwnControl(control, this)) return;
-  const QSignalBlocker quiet(control);
-  field->ToControl(control);
-}
-
-bool VMerovanDataNestedPropPage::ControlToField(int controlId) {
-  VBoundField *field = data_ ? data_->FieldOf(controlId) : nullptr;
-  return !field || TakeFieldFromControl(field);
-}
-
-bool VMerovanDataNestedPropPage::TakeFieldFromControl(VBoundField *field) {
-  QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
-  if (!control || !IsOwnControl(control, this)) return true;
-  return vfields::TakeFromControl(field, control, [this](int id) { FocusControl(id); });
 }
 
 VMerovanDataNestedPropPage::~VMerovanDataNestedPropPage() = default;
@@ -163,11 +94,6 @@ int VMerovanDataNestedPropPage::PageIndex() const {
   return index < 0 ? 0 : index;
 }
 
-QLineEdit *VMerovanDataNestedPropPage::Edit(int id) const { return qobject_cast<QLineEdit *>(Control(id)); }
-QPlainTextEdit *VMerovanDataNestedPropPage::TextEdit(int id) const {
-  return qobject_cast<QPlainTextEdit *>(Control(id));
-}
-
 void VMerovanDataNestedPropPage::FocusControl(int id) {
   QWidget *control = Control(id);
   if (!control) return;
@@ -177,16 +103,10 @@ void VMerovanDataNestedPropPage::FocusControl(int id) {
 
 bool VMerovanDataNestedPropPage::IsRebuilding() const { return sheet_ && sheet_->IsRebuilding(); }
 
-void VMerovanDataNestedPropPage::WatchControl(int id) {
-  WatchControlChanges(Control(id), this, [this] {
-    if (!filling_) OnControlChanged();
-  });
-}
-
 void VMerovanDataNestedPropPage::Fill(bool complete) {
   const bool saved = std::exchange(filling_, true);
   DataToControls(complete);
-  if (data_) reactions_.ApplyAll();
+  if (data_) Reactions().ApplyAll();
   filling_ = saved;
 }
 
@@ -215,16 +135,8 @@ void VMerovanDataNestedPropPage::ShowHideControls() {
 
 void VMerovanDataNestedPropPage::UpdateControlStates() {
   if (!data_) return;
-  const int page = PageIndex();
-  for (QWidget *w : findChildren<QWidget *>()) {
-    const int id = ControlId(w);
-    if (id == 0 || !IsOwnControl(w, this)) continue;
-    SetControlReadOnly(w, IsControlLocked(data_.Get(), page, id, references_));
-  }
-  for (const VReferenceGroups::Group &g : references_.Groups())
-    if (VRefField *field = ReferenceField(g.edit))
-      references_.ShowButtons(this, *field, g.edit, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
-  reactions_.ApplyStates();
+  LockControlsAsDataSays();
+  Reactions().ApplyStates();
 }
 
 bool VMerovanDataNestedPropPage::CommitData() {
@@ -270,7 +182,7 @@ bool VMerovanDataNestedPropPage::event(QEvent *e) {
 }
 
 VMerovanDataNestedNoCtxPropPage::VMerovanDataNestedNoCtxPropPage(VNotifyParent *outerNotifyParent)
-    : VMerovanDataNestedPropPage(kNoCtxTemplate, tr(kNoCtxCaption), kNoPropertiesControls, outerNotifyParent) {
+    : VNoDataPage(kNoCtxTemplate, tr(kNoCtxCaption), kNoPropertiesControls, outerNotifyParent) {
   CentreNoPropertiesText(this);
 }
 
@@ -505,7 +417,7 @@ bool VMerovanDataNestedNoCtxPropSheet::RemoveAllPages() {
 // --------------------------------------------------------------------
 
 VMerovanDataNoCtxPropPage::VMerovanDataNoCtxPropPage(VNotifyParent *notifyParent)
-    : VMerovanDataPropPage(nullptr, kNoCtxTemplate, tr(kNoCtxCaption), kNoPropertiesControls, notifyParent) {
+    : VNoDataPage(nullptr, kNoCtxTemplate, tr(kNoCtxCaption), kNoPropertiesControls, notifyParent) {
   CentreNoPropertiesText(this);
 }
 

@@ -35,40 +35,27 @@ class VINestedSheetHost {
 
 // Base of every page shown in a nested sheet. The sheet gives it its dialog
 // data.
-class VMerovanDataNestedPropPage : public VResizingPropertyPage {
+class VMerovanDataNestedPropPage : public VDataPageBase {
   Q_OBJECT
  public:
   VMerovanDataNestedPropPage(int templateId, const QString &caption, std::span<const VControlSpec> controls,
                              VNotifyParent *outerNotifyParent = nullptr);
   ~VMerovanDataNestedPropPage() override;
 
-  const VSmartPtr<VDialogData> &GetDlgData() const { return data_; }
-  // The data as its own type, or as another of its faces; null for a data of another type.
-  template <class T>
-  T *DataAs() const {
-    return dynamic_cast<T *>(data_.Get());
-  }
   void SetDlgData(const VSmartPtr<VDialogData> &data) { data_ = data; }
   VMerovanDataNestedPropSheet *GetNestedSheet() const { return sheet_; }
   void SetNestedSheet(VMerovanDataNestedPropSheet *sheet) { sheet_ = sheet; }
   // The modal element sheet of the outer notify parent, or null.
   VMerovanDataPropSheet *GetOuterSheet() const;
   // The page's index in its nested sheet (0 outside one).
-  int PageIndex() const;
+  int PageIndex() const override;
 
-  QWidget *Control(int id) const { return FindControl(this, id); }
-  QLineEdit *Edit(int id) const;
-  QPlainTextEdit *TextEdit(int id) const;
   bool HasControl(int id) const { return Control(id) != nullptr; }
   void FocusControl(int id);
 
-  // Values of the dialog data into the controls and back; complete is false
-  // only for the transfer of a tab switch. Pages must accept having no dialog
-  // data.
-  virtual bool DataToControls(bool complete) = 0;
-  virtual bool ControlsToData(bool complete) = 0;
   // Takes the controls' values over into the dialog data (when the data wants
-  // its pages committed); false keeps the user on the page.
+  // its pages committed); false keeps the user on the page. Pages must accept
+  // having no dialog data.
   virtual bool CommitData();
   virtual bool ApplyIfModified();
   // Before the page leaves its sheet; pages with windows of their own release
@@ -77,7 +64,7 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   // Another page of the sheet changed data that this page shows too.
   virtual bool SyncFromSiblings() { return true; }
   virtual bool IsOwnerModified() const;
-  virtual void UpdateControlStates();
+  void UpdateControlStates() override;
   // Once, before the first DataToControls.
   virtual void OnInitPage() {}
   virtual void Refresh();
@@ -85,67 +72,41 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
 
   // The first display: control states and tool tips, then the values.
   void InitPage();
-  bool IsInitialised() const { return initialised_; }
 
   bool OnSetActive() override;
   bool OnKillActive() override;
   void SetModified(bool modified, bool applyNow) override;
-  // A control changed: the page is modified and may apply at once.
-  void OnControlChanged() { SetModified(true, true); }
 
-  // The data's bound fields whose controls lie on this page into the controls
-  // and back, as on a top-level page (ControlsToFields focuses the control that
-  // holds no value of its field, with the field's message, and answers false).
-  void FieldsToControls();
-  bool ControlsToFields();
-  // One field into its control and one control into its field (a page's reaction).
-  void FieldToControl(int controlId);
-  bool ControlToField(int controlId);
-
-  // The reference groups of the page's table, as on a top-level page; the
-  // sheets they open are modal over the outer sheet.
-  virtual bool SelectReference(int editId);
-  virtual bool CreateReference(int editId);
-  virtual bool CreateReferenceOf(int editId, unsigned command);
-  virtual bool ShowReferenceProperties(int editId);
-  VRefField *ReferenceField(int editId) const;
-  void ShowReferenceField(int editId);
-  // The reference group's edit takes a typed name (see VReferenceGroups::LetEditTakeTypedNames).
-  void LetReferenceEditTakeTypedNames(int editId) { references_.LetEditTakeTypedNames(editId); }
-
-  // The page's reaction rows, as on a top-level page; applied again for each data it is given.
-  VReactionRows &Reactions() { return reactions_; }
-  const VReactionRows &Reactions() const { return reactions_; }
+  // The reference groups' select, as on a top-level page; their sheets open
+  // modal over the outer sheet.
+  bool SelectReference(int editId) override;
 
  protected:
   bool event(QEvent *event) override;
-  // Connects a control's change signal to OnControlChanged (not while the page
-  // fills itself).
-  void WatchControl(int id);
   bool IsRebuilding() const;
   void Fill(bool complete);
+  QWidget *ReferenceSheetParent() override;
+  void KeepUserOn(QWidget *control, int id) override { FocusControl(id); }
 
  private:
-  // The window the reference sheets open over.
-  QWidget *DialogParent();
-  bool TakeFieldFromControl(VBoundField *field);
-
-  VSmartPtr<VDialogData> data_;
-  VReferenceGroups references_;
-  VReactionRows reactions_;
   VNotifyParent *outer_;
   VMerovanDataNestedPropSheet *sheet_ = nullptr;
-  bool initialised_ = false;
-  bool filling_ = false;
+};
+
+// A placeholder page over either page base: it shows no data, so it moves none.
+template <class Page>
+class VNoDataPage : public Page {
+ public:
+  using Page::Page;
+  bool DataToControls(bool) override { return true; }
+  bool ControlsToData(bool) override { return true; }
 };
 
 // The placeholder page of nested sheets: "No properties available".
-class VMerovanDataNestedNoCtxPropPage : public VMerovanDataNestedPropPage {
+class VMerovanDataNestedNoCtxPropPage : public VNoDataPage<VMerovanDataNestedPropPage> {
   Q_OBJECT
  public:
   explicit VMerovanDataNestedNoCtxPropPage(VNotifyParent *outerNotifyParent = nullptr);
-  bool DataToControls(bool) override { return true; }
-  bool ControlsToData(bool) override { return true; }
 };
 
 // A child sheet bound to one dialog data that its owner exchanges when its
@@ -229,12 +190,10 @@ class VMerovanDataNestedNoCtxPropSheet : public VMerovanDataNestedPropSheet {
 };
 
 // The placeholder page of top-level sheets.
-class VMerovanDataNoCtxPropPage : public VMerovanDataPropPage {
+class VMerovanDataNoCtxPropPage : public VNoDataPage<VMerovanDataPropPage> {
   Q_OBJECT
  public:
   explicit VMerovanDataNoCtxPropPage(VNotifyParent *notifyParent = nullptr);
-  bool DataToControls(bool) override { return true; }
-  bool ControlsToData(bool) override { return true; }
 };
 
 // A top-level sheet without dialog data and its one placeholder page (what a

@@ -25,6 +25,7 @@
 #include "dialogs/framework/child_list_field.h"
 #include "dialogs/framework/child_list_page.h"
 #include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/option_setter.h"
 
 class QAbstractButton;
 class QWidget;
@@ -65,32 +66,17 @@ class VPopupChildList : public QObject {
   // Several rows may be selected: Edit edits the first, Delete takes them all.
   VPopupChildList& SelectsSeveral(bool on = true);
   // Delete leaves at least this many children (an interface keeps one operation).
-  VPopupChildList& KeepsAtLeast(int count) {
-    keepAtLeast_ = count;
-    return *this;
-  }
+  VPopupChildList& KeepsAtLeast(int count) { return TakeOption(*this, keepAtLeast_, count); }
   // The last column takes the list's spare width.
-  VPopupChildList& StretchesLastColumn(bool on = true) {
-    stretchLast_ = on;
-    return *this;
-  }
+  VPopupChildList& StretchesLastColumn(bool on = true) { return TakeOption(*this, stretchLast_, on); }
   // How a child leaves the owner (default: its uses go when the user agrees, then the field
   // drops it).
-  VPopupChildList& SetRemoval(Removal removal) {
-    removal_ = std::move(removal);
-    return *this;
-  }
+  VPopupChildList& SetRemoval(Removal removal) { return TakeOption(*this, removal_, std::move(removal)); }
   // What a click into the tick column does.
-  VPopupChildList& SetOnTick(Tick tick) {
-    tick_ = std::move(tick);
-    return *this;
-  }
+  VPopupChildList& SetOnTick(Tick tick) { return TakeOption(*this, tick_, std::move(tick)); }
   // The rows stand in the field's order, not sorted by the first column's texts (a field sorted by
   // a rule of its own).
-  VPopupChildList& KeepsFieldOrder(bool on = true) {
-    fieldOrder_ = on;
-    return *this;
-  }
+  VPopupChildList& KeepsFieldOrder(bool on = true) { return TakeOption(*this, fieldOrder_, on); }
   // The child to select whenever the list fills and no other is asked for (compared ignoring
   // case).
   void SetNameToSelect(const QString& name) { nameToSelect_ = name; }

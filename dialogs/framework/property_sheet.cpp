@@ -1,6 +1,7 @@
 #include "dialogs/framework/property_sheet.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
@@ -124,9 +127,18 @@ bool StoreInChangeSet(VDialogData* data) {
 
 // --- page ------------------------------------------------------------------------------------
 
-VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
-                                           std::span<const VControlSpec> controls, VNotifyParent* notifyParent)
-    : VResizingPropertyPage(templateId, caption), data_(std::move(data)), notifyParent_(notifyParent) {
+namespace {
+// The control of the window that shows a field: null for a field without one there and, where
+// only the window's own count, for a control of a sheet nested in it (its pages exchange that).
+QWidget* FieldControlIn(const QWidget* window, int controlId, bool ownOnly) {
+  QWidget* control = controlId == -1 ? nullptr : FindControl(window, controlId);
+  return control && (!ownOnly || IsOwnControl(control, window)) ? control : nullptr;
+}
+}  // namespace
+
+VDataPageBase::VDataPageBase(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                             std::span<const VControlSpec> controls, bool quietShow)
+    : VResizingPropertyPage(templateId, caption), data_(std::move(data)), quietShow_(quietShow) {
   BuildControlTable(this, controls);
   references_.Attach(this, controls,
                      {[this](int edit) { SelectReference(edit); }, [this](int edit) { CreateReference(edit); },
@@ -135,30 +147,113 @@ VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int temp
   AttachReactionRows(this, reactions_, references_, filling_);
 }
 
+VDataPageBase::~VDataPageBase() = default;
+
+QLineEdit* VDataPageBase::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
+QPlainTextEdit* VDataPageBase::TextEdit(int id) const { return qobject_cast<QPlainTextEdit*>(Control(id)); }
+
+VRefField* VDataPageBase::ReferenceField(int editId) const {
+  return data_ ? dynamic_cast<VRefField*>(data_->FieldOf(editId)) : nullptr;
+}
+
+void VDataPageBase::ShowReferenceField(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field) return;
+  if (QWidget* edit = Control(editId)) field->ToControl(edit);
+  ShowReferenceButtons(editId);
+}
+
+void VDataPageBase::ShowReferenceButtons(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field || !ShowsReferenceButtons()) return;
+  const int page = PageIndex();
+  references_.ShowButtons(this, *field, editId, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
+}
+
+bool VDataPageBase::CreateReference(int editId) {
+  return CreateReferenceOf(editId, references_.SingleCreateCommand(editId));
+}
+
+bool VDataPageBase::CreateReferenceOf(int editId, unsigned command) {
+  return refgroup::CreateOnPage(this, editId, command, ReferenceSheetParent());
+}
+
+bool VDataPageBase::ShowReferenceProperties(int editId) {
+  return refgroup::ShowPropertiesOnPage(this, editId, ReferenceSheetParent());
+}
+
+void VDataPageBase::LockControlsAsDataSays() {
+  const int page = PageIndex();
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const int id = ControlId(w);
+    if (id == 0 || !IsOwnControl(w, this)) continue;
+    SetControlReadOnly(w, IsControlLocked(data_.Get(), page, id, references_));
+  }
+  // A reference group without a reference has no properties to show.
+  for (const VReferenceGroups::Group& g : references_.Groups()) ShowReferenceButtons(g.edit);
+}
+
+void VDataPageBase::WatchControl(int id) {
+  WatchControlChanges(Control(id), this, [this] {
+    if (!filling_) OnControlChanged();
+  });
+}
+
+void VDataPageBase::FieldsToControls() {
+  if (!data_) return;
+  for (VBoundField* field : data_->BoundFields())
+    if (field->ControlId() != -1) ShowField(field, field->ControlId());
+  for (const VReferenceGroups::Group& g : references_.Groups()) ShowReferenceField(g.edit);
+}
+
+void VDataPageBase::FieldToControl(int controlId) {
+  if (VBoundField* field = data_ ? data_->FieldOf(controlId) : nullptr) ShowField(field, controlId);
+}
+
+void VDataPageBase::ShowField(VBoundField* field, int controlId) {
+  QWidget* control = FieldControlIn(this, controlId, true);
+  if (!control) return;
+  // Showing a value is no edit of the user's.
+  std::optional<QSignalBlocker> quiet;
+  if (quietShow_) quiet.emplace(control);
+  field->ToControl(control);
+}
+
+bool VDataPageBase::ControlsToFields() {
+  if (!data_) return true;
+  for (VBoundField* field : data_->BoundFields())
+    if (!TakeFieldFromControl(field)) return false;
+  return true;
+}
+
+bool VDataPageBase::ControlToField(int controlId) {
+  VBoundField* field = data_ ? data_->FieldOf(controlId) : nullptr;
+  return !field || TakeFieldFromControl(field);
+}
+
+bool VDataPageBase::TakeFieldFromControl(VBoundField* field) {
+  QWidget* control = FieldControlIn(this, field->ControlId(), true);
+  if (!control) return true;
+  // The page keeps the user until the control holds a value.
+  return vfields::TakeFromControl(field, control, [this, control](int id) { KeepUserOn(control, id); });
+}
+
+VMerovanDataPropPage::VMerovanDataPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                                           std::span<const VControlSpec> controls, VNotifyParent* notifyParent)
+    : VDataPageBase(std::move(data), templateId, caption, controls, false), notifyParent_(notifyParent) {}
+
+QWidget* VMerovanDataPropPage::ReferenceSheetParent() { return sheet_ ? static_cast<QWidget*>(sheet_) : this; }
+
+void VMerovanDataPropPage::KeepUserOn(QWidget* control, int) {
+  if (sheet_) sheet_->ActivatePage(this, control);
+}
+
 bool IsControlLocked(VDialogData* data, int pageIndex, int id, const VReferenceGroups& references) {
   if (!data) return true;
   bool readOnly = data->IsControlReadOnly(pageIndex, id);
   if (const VBoundField* field = data->FieldOf(id)) readOnly = readOnly || field->IsReadOnly();
   // The edit of a reference group only shows the reference (unless it takes typed names).
   return readOnly || references.IsShowOnlyEdit(id);
-}
-
-VRefField* VMerovanDataPropPage::ReferenceField(int editId) const {
-  return data_ ? dynamic_cast<VRefField*>(data_->FieldOf(editId)) : nullptr;
-}
-
-void VMerovanDataPropPage::ShowReferenceField(int editId) {
-  VRefField* field = ReferenceField(editId);
-  if (!field) return;
-  if (QWidget* edit = Control(editId)) field->ToControl(edit);
-  UpdateReferenceButtons(editId);
-}
-
-void VMerovanDataPropPage::UpdateReferenceButtons(int editId) {
-  VRefField* field = ReferenceField(editId);
-  if (!field || !sheet_) return;
-  const int page = PageIndex();
-  references_.ShowButtons(this, *field, editId, [this, page](int id) { return data_->IsControlReadOnly(page, id); });
 }
 
 bool VMerovanDataPropPage::SelectReference(int editId) {
@@ -171,22 +266,8 @@ bool VMerovanDataPropPage::SelectReference(int editId) {
   return true;
 }
 
-bool VMerovanDataPropPage::CreateReference(int editId) {
-  return CreateReferenceOf(editId, references_.SingleCreateCommand(editId));
-}
-
-bool VMerovanDataPropPage::CreateReferenceOf(int editId, unsigned command) {
-  return refgroup::CreateOnPage(this, editId, command, sheet_ ? static_cast<QWidget*>(sheet_) : this);
-}
-
-bool VMerovanDataPropPage::ShowReferenceProperties(int editId) {
-  return refgroup::ShowPropertiesOnPage(this, editId, sheet_ ? static_cast<QWidget*>(sheet_) : this);
-}
-
 VMerovanDataPropPage::~VMerovanDataPropPage() = default;
 
-QLineEdit* VMerovanDataPropPage::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
-QPlainTextEdit* VMerovanDataPropPage::TextEdit(int id) const { return qobject_cast<QPlainTextEdit*>(Control(id)); }
 VMaskedControlImpl* VMerovanDataPropPage::MaskedEdit(int id) const {
   return qobject_cast<VMaskedControlImpl*>(Control(id));
 }
@@ -207,12 +288,6 @@ void VMerovanDataPropPage::contextMenuEvent(QContextMenuEvent* event) {
   if (chosen && chosen->data().isValid()) OnPageMenuCommand(chosen->data().toUInt());
 }
 
-void VMerovanDataPropPage::WatchControl(int id) {
-  WatchControlChanges(Control(id), this, [this] {
-    if (!filling_) OnControlChanged();
-  });
-}
-
 void VMerovanDataPropPage::InitPage() {
   if (initialised_) return;
   initialised_ = true;
@@ -226,7 +301,7 @@ void VMerovanDataPropPage::Refresh() {
   }
   filling_ = true;
   DataToControls(true);
-  reactions_.ApplyAll();
+  Reactions().ApplyAll();
   filling_ = false;
 }
 
@@ -236,56 +311,13 @@ void VMerovanDataPropPage::ShowHideControls() {
 
 void VMerovanDataPropPage::UpdateControlStates() {
   if (!sheet_ || !data_) {
-    reactions_.ApplyStates();
+    Reactions().ApplyStates();
     return;
   }
-  const int page = PageIndex();
-  for (QWidget* w : findChildren<QWidget*>()) {
-    const int id = ControlId(w);
-    if (id == 0 || !IsOwnControl(w, this)) continue;
-    SetControlReadOnly(w, IsControlLocked(data_.Get(), page, id, references_));
-  }
-  // A reference group without a reference has no properties to show.
-  for (const VReferenceGroups::Group& g : references_.Groups()) UpdateReferenceButtons(g.edit);
+  LockControlsAsDataSays();
   // The sheet's title says " (read-only)" once; the tab titles stay as they are, so that the tab
   // strip keeps room for every page.
-  reactions_.ApplyStates();
-}
-
-void VMerovanDataPropPage::FieldsToControls() {
-  if (!data_) return;
-  for (VBoundField* field : data_->BoundFields()) {
-    QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
-    if (control && IsOwnControl(control, this)) field->ToControl(control);
-  }
-  for (const VReferenceGroups::Group& g : references_.Groups()) ShowReferenceField(g.edit);
-}
-
-void VMerovanDataPropPage::FieldToControl(int controlId) {
-  VBoundField* field = data_ ? data_->FieldOf(controlId) : nullptr;
-  QWidget* control = field ? Control(controlId) : nullptr;
-  if (control && IsOwnControl(control, this)) field->ToControl(control);
-}
-
-bool VMerovanDataPropPage::ControlsToFields() {
-  if (!data_) return true;
-  for (VBoundField* field : data_->BoundFields())
-    if (!TakeFieldFromControl(field)) return false;
-  return true;
-}
-
-bool VMerovanDataPropPage::ControlToField(int controlId) {
-  VBoundField* field = data_ ? data_->FieldOf(controlId) : nullptr;
-  return !field || TakeFieldFromControl(field);
-}
-
-bool VMerovanDataPropPage::TakeFieldFromControl(VBoundField* field) {
-  QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
-  if (!control || !IsOwnControl(control, this)) return true;
-  // The page keeps the user until the control holds a value.
-  return vfields::TakeFromControl(field, control, [this, control](int) {
-    if (sheet_) sheet_->ActivatePage(this, control);
-  });
+  Reactions().ApplyStates();
 }
 
 bool VMerovanDataPropPage::ApplyIfModified() {
@@ -298,7 +330,7 @@ bool VMerovanDataPropPage::OnSetActive() {
   if (data_ && initialised_) {
     filling_ = true;
     DataToControls(false);
-    reactions_.ApplyAll();
+    Reactions().ApplyAll();
     filling_ = false;
   }
   return VResizingPropertyPage::OnSetActive();
@@ -603,18 +635,15 @@ bool VMerovanDataPropSheet::StoreStep() {
   return stored;
 }
 
+bool VMerovanDataPropSheet::PullAndStore() {
+  return PullPages() && ValidateData() && StoreStep() && CommitSession();
+}
+
 void VMerovanDataPropSheet::OnApplyNow() {
-  const bool saved = std::exchange(applying_, true);
-  struct Restore {
-    bool& flag;
-    bool value;
-    ~Restore() { flag = value; }
-  } restore{applying_, saved};
+  const QScopedValueRollback<bool> applying(applying_, true);
   if (!data_ || data_->IsReadOnly()) return;
-  if (!PullPages() || !ValidateData()) return;
   // A failed store keeps the sheet, its caption and the parent's copy as they were.
-  if (!StoreStep()) return;
-  if (!CommitSession()) return;
+  if (!PullAndStore()) return;
   VResizePropSheet::OnApplyNow();
   if (data_->GetParent()) {
     if (!backup_) backup_ = data_->Clone();
@@ -629,16 +658,9 @@ void VMerovanDataPropSheet::OnApplyNow() {
 }
 
 void VMerovanDataPropSheet::OnOK() {
-  const bool saved = std::exchange(applying_, true);
-  struct Restore {
-    bool& flag;
-    bool value;
-    ~Restore() { flag = value; }
-  } restore{applying_, saved};
+  const QScopedValueRollback<bool> applying(applying_, true);
   if (data_ && !data_->IsReadOnly()) {
-    if (!PullPages() || !ValidateData()) return;
-    if (!StoreStep()) return;
-    if (!CommitSession()) return;
+    if (!PullAndStore()) return;
     NotifyStored();
     if (prepared_ && prepared_->HasChanges())
       GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(prepared_.Get()));
@@ -757,14 +779,13 @@ int VMerovanDataDlg::ApplyAndStore() {
 void VMerovanDataDlg::FieldsToControls() {
   if (!data_) return;
   for (VBoundField* field : data_->BoundFields())
-    if (QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId()))
-      field->ToControl(control);
+    if (QWidget* control = FieldControlIn(this, field->ControlId(), false)) field->ToControl(control);
 }
 
 bool VMerovanDataDlg::ControlsToFields() {
   if (!data_) return true;
   for (VBoundField* field : data_->BoundFields()) {
-    QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId());
+    QWidget* control = FieldControlIn(this, field->ControlId(), false);
     if (!vfields::TakeFromControl(field, control, [control](int) { control->setFocus(Qt::OtherFocusReason); }))
       return false;
   }

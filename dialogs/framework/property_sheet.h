@@ -233,12 +233,15 @@ void AttachReactionRows(Page* page, VReactionRows& rows, const VReferenceGroups&
                      [page](int id) { page->ControlToField(id); }, [&filling] { return filling; }});
 }
 
-class VMerovanDataPropPage : public VResizingPropertyPage {
+// What the pages of top-level and of nested sheets share: the dialog data they show, the
+// controls built from their table with the table's reference groups and reaction rows, and the
+// exchange of the data's bound fields with the page's own controls (not those of a sheet nested
+// in it). The two kinds differ in where a sheet of a reference opens, how the user is kept on a
+// control that holds no value, and in their sheet.
+class VDataPageBase : public VResizingPropertyPage {
   Q_OBJECT
  public:
-  VMerovanDataPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
-                       std::span<const VControlSpec> controls, VNotifyParent* notifyParent = nullptr);
-  ~VMerovanDataPropPage() override;
+  ~VDataPageBase() override;
 
   const VSmartPtr<VDialogData>& GetDlgData() const { return data_; }
   // The data as its own type, or as another of its faces (an interface that some kinds of data
@@ -247,50 +250,23 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   T* DataAs() const {
     return dynamic_cast<T*>(data_.Get());
   }
-  VMerovanDataPropSheet* GetSheet() const { return sheet_; }
-  void SetSheet(VMerovanDataPropSheet* sheet) { sheet_ = sheet; }
-  // The page's index in its sheet (0 outside a sheet).
-  int PageIndex() const;
+  // The page's index in its sheet (0 outside one).
+  virtual int PageIndex() const = 0;
 
   // The control with the id, typed; null when the page has none of that kind.
   QWidget* Control(int id) const { return FindControl(this, id); }
   QLineEdit* Edit(int id) const;
   QPlainTextEdit* TextEdit(int id) const;
-  // A MaskedEdit row of the table.
-  VMaskedControlImpl* MaskedEdit(int id) const;
 
   // Values of the dialog data into the controls (complete: first display or refresh) and back
   // (complete: from OK, Apply or an immediate apply). ControlsToData answers false to keep the
   // user on the page (it has shown why).
   virtual bool DataToControls(bool complete) = 0;
   virtual bool ControlsToData(bool complete) = 0;
-
-  // The first display: visibility, control states and tool tips, then the values.
-  void InitPage();
   bool IsInitialised() const { return initialised_; }
-  virtual void Refresh();
-  virtual bool ApplyIfModified();
-  virtual void UpdateControlStates();
-  void ShowHideControls();
-
-  bool OnSetActive() override;
-  bool OnKillActive() override;
-  void SetModified(bool modified, bool applyNow) override;
+  virtual void UpdateControlStates() = 0;
   // A control changed: the page is modified and may apply at once.
   void OnControlChanged() { SetModified(true, true); }
-
-  // "Select Existing" of a reference: the selection dialog over the candidates' elements, single
-  // selection with "<None>", the current reference preselected. Answers the choice (null for
-  // "<None>") and sets *changed when it differs from the current reference; the control (a
-  // read-only edit, -1 for none) then shows it and the page is modified. Otherwise it answers the
-  // current reference unchanged.
-  VSmartPtr<VDataItemDlgData> SelectExistingReference(const VSmartPtr<VDataItem>& current,
-                                                      const VDataItemDlgDataList& candidates, int controlId,
-                                                      bool* changed, bool showPackageColumn = true);
-  // The same on a reference of the dialog data: a changed choice is written into it. True when
-  // it changed.
-  bool SelectExisting(VSmartPtr<VDataItemDlgData>& reference, const VDataItemDlgDataList& candidates, int controlId,
-                      bool showPackageColumn = true);
 
   // The data's bound fields whose controls lie on this page: their values into the controls,
   // and back. ControlsToFields stops at the first control that holds no value of its field:
@@ -311,7 +287,7 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   // reference changed (properties: when the sheet ran); the page is then modified. Nothing for
   // a read-only data or field (properties still opens, read-only). A page whose group needs
   // another behaviour overrides these.
-  virtual bool SelectReference(int editId);
+  virtual bool SelectReference(int editId) = 0;
   virtual bool CreateReference(int editId);
   virtual bool ShowReferenceProperties(int editId);
   // An entry of a group's "Create New" menu (the base of CreateReference: its one command).
@@ -329,25 +305,92 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   const VReactionRows& Reactions() const { return reactions_; }
 
  protected:
-  bool event(QEvent* event) override;
-  // Connects a control's change signal to OnControlChanged (edits, checks, combos).
+  // quietShow: showing a field's value blocks the control's signals (a nested page, whose
+  // reactions may run while its sheet fills it).
+  VDataPageBase(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                std::span<const VControlSpec> controls, bool quietShow);
+  // Connects a control's change signal to OnControlChanged (not while the page fills itself).
   void WatchControl(int id);
+  // Every control of the page's own read-only or editable as the data, its field or its
+  // reference group says, and the buttons of each reference group as its field says.
+  void LockControlsAsDataSays();
+  // The enable state of the group's buttons as the field says (while the page can show them).
+  void ShowReferenceButtons(int editId);
+  virtual bool ShowsReferenceButtons() const { return true; }
+  // The window the sheets of the reference groups open over.
+  virtual QWidget* ReferenceSheetParent() = 0;
+  // Brings the control (of the id) whose value its field refused in front of the user.
+  virtual void KeepUserOn(QWidget* control, int id) = 0;
+
+  VSmartPtr<VDialogData> data_;
+  bool initialised_ = false;
+  bool filling_ = false;
+
+ private:
+  void ShowField(VBoundField* field, int controlId);
+  bool TakeFieldFromControl(VBoundField* field);
+
+  VReferenceGroups references_;
+  VReactionRows reactions_;
+  bool quietShow_;
+};
+
+class VMerovanDataPropPage : public VDataPageBase {
+  Q_OBJECT
+ public:
+  VMerovanDataPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                       std::span<const VControlSpec> controls, VNotifyParent* notifyParent = nullptr);
+  ~VMerovanDataPropPage() override;
+
+  VMerovanDataPropSheet* GetSheet() const { return sheet_; }
+  void SetSheet(VMerovanDataPropSheet* sheet) { sheet_ = sheet; }
+  // The page's index in its sheet (0 outside a sheet).
+  int PageIndex() const override;
+
+  // A MaskedEdit row of the table.
+  VMaskedControlImpl* MaskedEdit(int id) const;
+
+  // The first display: visibility, control states and tool tips, then the values.
+  void InitPage();
+  virtual void Refresh();
+  virtual bool ApplyIfModified();
+  void UpdateControlStates() override;
+  void ShowHideControls();
+
+  bool OnSetActive() override;
+  bool OnKillActive() override;
+  void SetModified(bool modified, bool applyNow) override;
+
+  // "Select Existing" of a reference: the selection dialog over the candidates' elements, single
+  // selection with "<None>", the current reference preselected. Answers the choice (null for
+  // "<None>") and sets *changed when it differs from the current reference; the control (a
+  // read-only edit, -1 for none) then shows it and the page is modified. Otherwise it answers the
+  // current reference unchanged.
+  VSmartPtr<VDataItemDlgData> SelectExistingReference(const VSmartPtr<VDataItem>& current,
+                                                      const VDataItemDlgDataList& candidates, int controlId,
+                                                      bool* changed, bool showPackageColumn = true);
+  // The same on a reference of the dialog data: a changed choice is written into it. True when
+  // it changed.
+  bool SelectExisting(VSmartPtr<VDataItemDlgData>& reference, const VDataItemDlgDataList& candidates, int controlId,
+                      bool showPackageColumn = true);
+
+  bool SelectReference(int editId) override;
+
+ protected:
+  bool event(QEvent* event) override;
   // The page's context menu, asked for at the point (page coordinates): its entries, each
   // enabled or not; a menu left empty shows nothing. The entry chosen goes to OnPageMenuCommand.
   virtual void BuildPageMenu(const QPoint& at, VMenu* menu) {}
   virtual void OnPageMenuCommand(unsigned id) {}
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // The buttons of a reference group follow the field once the page is in its sheet.
+  bool ShowsReferenceButtons() const override { return sheet_ != nullptr; }
+  QWidget* ReferenceSheetParent() override;
+  void KeepUserOn(QWidget* control, int id) override;
 
  private:
-  VSmartPtr<VDialogData> data_;
   VNotifyParent* notifyParent_;
   VMerovanDataPropSheet* sheet_ = nullptr;
-  bool initialised_ = false;
-  bool filling_ = false;
-  VReferenceGroups references_;
-  VReactionRows reactions_;
-  void UpdateReferenceButtons(int editId);
-  bool TakeFieldFromControl(VBoundField* field);
 };
 
 class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
@@ -417,6 +460,9 @@ class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
   bool ValidateData();
   // The store inside one change set; false (reverted, message shown) on failure.
   bool StoreStep();
+  // Every page into the data, validation, the store and the commit of the sheet's change set;
+  // false as soon as one refuses (it has said why).
+  bool PullAndStore();
   void MarkReadOnly(bool disableOk);
   void OpenSession();
   bool CommitSession();

@@ -76,6 +76,19 @@ void VResultListModel::sort(int column, Qt::SortOrder order) {
       [](const VResultRow&) { return false; });
 }
 
+QList<mr::com::ComPtr<mr::objsrv::IElement>> VResultListModel::ElementsOf(const QList<int>& rows) const {
+  QList<mr::com::ComPtr<mr::objsrv::IElement>> elements;
+  for (int row : rows)
+    if (!IsNoneRow(row)) elements << Row(row).element;
+  return elements;
+}
+
+void ShowResultList(QTreeView* list, VResultListModel* model, const QString& columnSpec) {
+  list->setModel(model);
+  model->SetColumns(ColumnTitles(columnSpec));
+  SetUpReportList(list, columnSpec);
+}
+
 QList<int> SelectedRows(const QTreeView* list) {
   QList<int> rows;
   if (!list->selectionModel()) return rows;

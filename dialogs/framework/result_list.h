@@ -107,9 +107,18 @@ class VResultListModel : public VRowTableModel<VResultRow> {
   const VResultRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
   void SetText(int row, int column, const QString& text);
 
+  // Whether the row is the "<None>" row (or no row of the list).
+  bool IsNoneRow(int row) const { return row < 0 || row >= rowCount() || !Row(row).element; }
+  // The elements of the rows in their order, the "<None>" row left out.
+  QList<mr::com::ComPtr<mr::objsrv::IElement>> ElementsOf(const QList<int>& rows) const;
+
   QVariant data(const QModelIndex& index, int role) const override;
   void sort(int column, Qt::SortOrder order) override;
 };
+
+// Shows the model in the report list: the model's column titles and the list's set-up both from
+// the one column specification.
+void ShowResultList(QTreeView* list, VResultListModel* model, const QString& columnSpec);
 
 // The selected rows of a list over the model, in the order they were selected.
 QList<int> SelectedRows(const QTreeView* list);

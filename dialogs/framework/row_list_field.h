@@ -25,6 +25,7 @@
 
 #include "core/bo/model_access.h"
 #include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/option_setter.h"
 #include "platform/com/comerror.h"
 
 // One row: the model element it stands for (none while the model does not have it) and its
@@ -112,10 +113,7 @@ class VRowListField : public VRowList {
   // rows' order among the owner's children of the row kind (children no row stands for come
   // after them), each moved as it is, and makes a new row's element at its place. Without it the
   // model keeps its order and a new element goes last.
-  VRowListField& Ordered(bool on = true) {
-    ordered_ = on;
-    return *this;
-  }
+  VRowListField& Ordered(bool on = true) { return TakeOption(*this, ordered_, on); }
   bool IsOrdered() const { return ordered_; }
   // Moves the row to the place among the rows (an index into Get()); false when the row is not
   // the field's or the place is past the end.
@@ -216,8 +214,5 @@ class VRowListField : public VRowList {
 using VRowListAccess = std::function<VRowList*(VDialogData*)>;
 template <class Owner, class Field>
 VRowListAccess RowListOf(Field Owner::*member) {
-  return [member](VDialogData* data) -> VRowList* {
-    auto* owner = dynamic_cast<Owner*>(data);
-    return owner ? &(owner->*member) : nullptr;
-  };
+  return DataMemberOf<VRowList>(member);
 }

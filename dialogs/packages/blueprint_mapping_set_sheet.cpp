@@ -23,9 +23,7 @@ VBlueprintMappingSetDlgData::VBlueprintMappingSetDlgData(const VSmartPtr<VDialog
 }
 
 bool VBlueprintMappingSetDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  if (!VDialogData::Load(complete)) return false;
-  return !HasElement() || bool(GetElement().As<IBlueprintMappingSet>());
+  return LoadElementOfKind(complete, &bo::Answers<IBlueprintMappingSet>);
 }
 
 int VBlueprintMappingSetDlgData::Validate() {

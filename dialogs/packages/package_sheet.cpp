@@ -71,9 +71,7 @@ VPackageDlgData::VPackageDlgData(const VSmartPtr<VDataItem>& item, const VSmartP
     : VDlgDataOf(item, VSmartPtr<VDataItem>(), editable), parentPackage_(parent) {}
 
 bool VPackageDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  if (!VDialogData::Load(complete)) return false;
-  return !HasElement() || bool(GetElement().As<IPackage>());
+  return LoadElementOfKind(complete, &bo::Answers<IPackage>);
 }
 
 int VPackageDlgData::Validate() {

@@ -48,6 +48,20 @@ const Field* OptionField(const std::map<QString, Field>& fields, const QString& 
   const auto it = fields.find(key);
   return it != fields.end() ? &it->second : nullptr;
 }
+// An option's value: its field's where a page shows the option, else the workspace's (given).
+template <class Field, class Value>
+Value OptionValue(const std::map<QString, Field>& fields, const QString& key, Value workspaceValue) {
+  const Field* field = OptionField(fields, key);
+  return field ? field->Get() : workspaceValue;
+}
+// A new value of an option: into its field where a page shows the option, else `intoWorkspace`.
+template <class Field, class Value, class Write>
+void SetOptionValue(std::map<QString, Field>& fields, const QString& key, Value value, Write intoWorkspace) {
+  if (Field* field = OptionField(fields, key))
+    field->Set(value);
+  else
+    intoWorkspace();
+}
 
 }  // namespace
 
@@ -139,27 +153,19 @@ VWorkspaceOptions VWorkspaceSettingsDlgData::Current() const {
 }
 
 bool VWorkspaceSettingsDlgData::Flag(const QString& key) const {
-  const VBoolField* field = OptionField(flagFields_, key);
-  return field ? field->Get() : values_.Flag(key);
+  return OptionValue(flagFields_, key, values_.Flag(key));
 }
 
 void VWorkspaceSettingsDlgData::SetFlag(const QString& key, bool value) {
-  if (VBoolField* field = OptionField(flagFields_, key))
-    field->Set(value);
-  else
-    values_.SetFlag(key, value);
+  SetOptionValue(flagFields_, key, value, [&] { values_.SetFlag(key, value); });
 }
 
 int VWorkspaceSettingsDlgData::Integer(const QString& key) const {
-  const VIntField* field = OptionField(indexFields_, key);
-  return field ? field->Get() : values_.Integer(key);
+  return OptionValue(indexFields_, key, values_.Integer(key));
 }
 
 void VWorkspaceSettingsDlgData::SetInteger(const QString& key, int value) {
-  if (VIntField* field = OptionField(indexFields_, key))
-    field->Set(value);
-  else
-    values_.SetText(key, QString::number(value));
+  SetOptionValue(indexFields_, key, value, [&] { values_.SetText(key, QString::number(value)); });
 }
 
 QStringList VWorkspaceSettingsDlgData::ChangedKeys() const {

@@ -6,6 +6,7 @@
 
 #include "app/workspace_options.h"
 #include "core/bo/element_paths.h"
+#include "core/bo/model_access.h"
 #include "dialogs/settings/settings_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
@@ -27,17 +28,6 @@ using mr::objsrv::IPackage;
 
 namespace {
 
-std::vector<ComPtr<IElement>> Items(ICollection* c) {
-  std::vector<ComPtr<IElement>> out;
-  int n = 0;
-  if (!c || FAILED(c->GetCount(&n))) return out;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
-  }
-  return out;
-}
-
 QString MigrationNameOf(IElement* e) {
   QString name;
   ThrowIfFailed(e->GetShortName(&name));
@@ -48,7 +38,7 @@ ComPtr<IElement> ChildNamed(IPackage* package, int kind, const QString& name) {
   const bool isPackage = kind == mr::objsrv::kind::kPackage;
   ComPtr<ICollection> children;
   ThrowIfFailed(isPackage ? package->GetSubPackages(&children) : package->GetElementsOfKind(-1, &children));
-  for (const ComPtr<IElement>& e : Items(children.Get())) {
+  for (const ComPtr<IElement>& e : vmodel::Items(children.Get())) {
     int k = -1;
     if (!isPackage && (FAILED(e->GetModelTypeId(&k)) || k != kind)) continue;
     if (QString::compare(MigrationNameOf(e.Get()), name, Qt::CaseSensitive) == 0) return e;
@@ -60,7 +50,7 @@ ComPtr<IElement> ChildNamed(IPackage* package, int kind, const QString& name) {
 bool MergeInto(mr::objsrv::IModelService* service, IPackage* from, IPackage* to, QString* why) {
   ComPtr<ICollection> subs;
   ThrowIfFailed(from->GetSubPackages(&subs));
-  for (const ComPtr<IElement>& sub : Items(subs.Get())) {
+  for (const ComPtr<IElement>& sub : vmodel::Items(subs.Get())) {
     ComPtr<IElement> existing = ChildNamed(to, mr::objsrv::kind::kPackage, MigrationNameOf(sub.Get()));
     if (!existing) {
       ThrowIfFailed(service->MoveInto(sub.Get(), ComPtr<IElement>(to).Get()));
@@ -72,7 +62,7 @@ bool MergeInto(mr::objsrv::IModelService* service, IPackage* from, IPackage* to,
   }
   ComPtr<ICollection> elements;
   ThrowIfFailed(from->GetElementsOfKind(-1, &elements));
-  for (const ComPtr<IElement>& e : Items(elements.Get())) {
+  for (const ComPtr<IElement>& e : vmodel::Items(elements.Get())) {
     int kind = -1;
     ThrowIfFailed(e->GetModelTypeId(&kind));
     const QString name = MigrationNameOf(e.Get());
@@ -106,8 +96,8 @@ std::vector<std::pair<QString, ComPtr<IElement>>> Children(IPackage* package) {
   ComPtr<ICollection> subs, elements;
   ThrowIfFailed(package->GetSubPackages(&subs));
   ThrowIfFailed(package->GetElementsOfKind(-1, &elements));
-  for (const ComPtr<IElement>& e : Items(subs.Get())) out.emplace_back(MigrationNameOf(e.Get()), e);
-  for (const ComPtr<IElement>& e : Items(elements.Get())) out.emplace_back(MigrationNameOf(e.Get()), e);
+  for (const ComPtr<IElement>& e : vmodel::Items(subs.Get())) out.emplace_back(MigrationNameOf(e.Get()), e);
+  for (const ComPtr<IElement>& e : vmodel::Items(elements.Get())) out.emplace_back(MigrationNameOf(e.Get()), e);
   return out;
 }
 
@@ -220,7 +210,7 @@ int MoveNonServiceElements(mr::objsrv::IModelService* service, IPackage* source,
   int moved = 0;
   ComPtr<ICollection> elements;
   ThrowIfFailed(source->GetElementsOfKind(-1, &elements));
-  for (const ComPtr<IElement>& e : Items(elements.Get())) {
+  for (const ComPtr<IElement>& e : vmodel::Items(elements.Get())) {
     VARIANT_BOOL readOnly = VARIANT_FALSE;
     ThrowIfFailed(e->GetReadOnly(&readOnly));
     if (readOnly == VARIANT_TRUE) continue;
@@ -230,7 +220,7 @@ int MoveNonServiceElements(mr::objsrv::IModelService* service, IPackage* source,
   }
   ComPtr<ICollection> subs;
   ThrowIfFailed(source->GetSubPackages(&subs));
-  for (const ComPtr<IElement>& sub : Items(subs.Get())) {
+  for (const ComPtr<IElement>& sub : vmodel::Items(subs.Get())) {
     ComPtr<IElement> to = ChildNamed(target, mr::objsrv::kind::kPackage, MigrationNameOf(sub.Get()));
     const bool made = !to;
     if (made) {
@@ -255,12 +245,12 @@ void RemoveEmptyPackages(const QStringList& defaults, IElement* packageElement, 
   if (!package) return;
   ComPtr<ICollection> subs;
   ThrowIfFailed(package->GetSubPackages(&subs));
-  for (const ComPtr<IElement>& sub : Items(subs.Get())) RemoveEmptyPackages(defaults, sub.Get(), true);
+  for (const ComPtr<IElement>& sub : vmodel::Items(subs.Get())) RemoveEmptyPackages(defaults, sub.Get(), true);
   if (!self) return;
   ComPtr<ICollection> left, elements;
   ThrowIfFailed(package->GetSubPackages(&left));
   ThrowIfFailed(package->GetElementsOfKind(-1, &elements));
-  if (!Items(left.Get()).empty() || !Items(elements.Get()).empty()) return;
+  if (!vmodel::Items(left.Get()).empty() || !vmodel::Items(elements.Get()).empty()) return;
   const QString path = PathOf(packageElement);
   if (defaults.contains(path)) {
     WriteOutputMessage(1, FormatText(LoadResourceString(settings_text::kMigrationDefaultPackage), {path}));
@@ -338,7 +328,7 @@ bool ImportServiceComponentFiles(mr::objsrv::Model* server, IElement* ecuProject
 bool ImportServiceComponents(mr::objsrv::IModel* model, QString* why) {
   ComPtr<ICollection> projects;
   ThrowIfFailed(model->GetElementsOfKind(mr::objsrv::kind::kEcuProject, &projects));
-  const std::vector<ComPtr<IElement>> ecuProjects = Items(projects.Get());
+  const std::vector<ComPtr<IElement>> ecuProjects = vmodel::Items(projects.Get());
   if (ecuProjects.empty()) return true;
   auto* server = dynamic_cast<mr::objsrv::Model*>(model);
   if (!server) {

@@ -15,6 +15,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_element_lists.h"
+#include "dialogs/framework/model_failure.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -67,9 +68,7 @@ bool VDuplicateUUIDsDlgData::RemoveList(const QList<ElementPtr>& objects) {
 }
 
 bool VDuplicateUUIDsDlgData::RemoveAllUUIDs() {
-  QList<ElementPtr> reversed;
-  for (auto it = results_.crbegin(); it != results_.crend(); ++it) reversed << *it;
-  return RemoveList(reversed);
+  return RemoveList(QList<ElementPtr>(results_.crbegin(), results_.crend()));
 }
 
 bool VDuplicateUUIDsDlgData::RemoveUUIDs(const QList<ElementPtr>& objects) { return RemoveList(objects); }
@@ -95,29 +94,21 @@ VDuplicateUUIDsDlg::VDuplicateUUIDsDlg(const VDuplicateUUIDsDlgData& data, QWidg
       data_(new VDuplicateUUIDsDlgData(data)) {
   using namespace usage_ctl;
   list_ = ControlAs<QTreeView>(kList);
-  list_->setModel(&model_);
+  ShowResultList(list_, &model_, QString::fromLatin1(usage_text::kDuplicateColumns));
   OnClicked(kDeleteAll, [this] { RemoveAllClicked(); });
   OnClicked(kDelete, [this] { RemoveClicked(); });
-  model_.SetColumns(ColumnTitles(QString::fromLatin1(usage_text::kDuplicateColumns)));
-  SetUpReportList(list_, QString::fromLatin1(usage_text::kDuplicateColumns));
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   resize(900, 420);
 }
 
 int VDuplicateUUIDsDlg::DoModal() {
-  try {
+  const bool ran = RunShowingModelFailure([&] {
     VWaitCursor wait;
     FillList();
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-    return -1;
-  }
+  });
+  if (!ran) return -1;
   UpdateButtons();
   return VTableDialog::DoModal();
-}
-
-bool VDuplicateUUIDsDlg::IsNoneRow(int row) const {
-  return row < 0 || row >= model_.rowCount() || !model_.Row(row).element;
 }
 
 void VDuplicateUUIDsDlg::FillList() {
@@ -125,7 +116,7 @@ void VDuplicateUUIDsDlg::FillList() {
   ComPtr<mr::objsrv::IModel> model = GetWorkspaceModelRoot();
   std::vector<VResultRow> rows;
   const QString none = QString::fromLatin1(usage_text::kNone);
-  std::map<int, QString> kindNames;
+  VKindTexts kindNames;
   for (int i = 1; model && i <= data_->GetResultCount(); ++i) {
     ComPtr<IElement> e = data_->GetResult(i);
     if (!Packageable(e.Get())) continue;
@@ -137,11 +128,7 @@ void VDuplicateUUIDsDlg::FillList() {
     QVariant v;
     ThrowIfFailed(e->GetProperty(mr::objsrv::Prop::Uuid, &v));
     uuid = v.toString();
-    auto it = kindNames.find(k);
-    if (it == kindNames.end()) {
-      it = kindNames.emplace(k, ElementKindText(k)).first;
-    }
-    rows.push_back({{name, it->second, package, uuid}, ElementRowIcon(GetElementImageIndex(e.Get()), DuplicateReadOnly(e.Get()) ? 2 : 0), e});
+    rows.push_back({{name, kindNames.Of(k), package, uuid}, ElementRowIcon(GetElementImageIndex(e.Get()), DuplicateReadOnly(e.Get()) ? 2 : 0), e});
   }
   if (rows.empty()) rows.push_back({{none, none, none, none}, {}, {}});
   model_.SetRows(std::move(rows));
@@ -149,20 +136,18 @@ void VDuplicateUUIDsDlg::FillList() {
 
 void VDuplicateUUIDsDlg::UpdateButtons() {
   using namespace usage_ctl;
-  SetControlEditable(kDeleteAll, model_.rowCount() > 0 && !IsNoneRow(0));
+  SetControlEditable(kDeleteAll, model_.rowCount() > 0 && !model_.IsNoneRow(0));
   const QList<int> selected = SelectedRows(list_);
-  SetControlEditable(kDelete, !selected.isEmpty() && !IsNoneRow(selected.front()));
+  SetControlEditable(kDelete, !selected.isEmpty() && !model_.IsNoneRow(selected.front()));
 }
 
 void VDuplicateUUIDsDlg::RemoveAllClicked() {
-  try {
+  RunShowingModelFailure([&] {
     VWaitCursor wait;
     data_->RemoveAllUUIDs();
     model_.Clear();
     FillList();  // searches again
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   UpdateButtons();
 }
 
@@ -170,16 +155,12 @@ void VDuplicateUUIDsDlg::RemoveClicked() {
   // Every selected row counts, also when all rows are selected.
   const QList<int> selected = SelectedRows(list_);
   if (selected.isEmpty()) return;
-  QList<VDialogData::ElementPtr> objects;
-  for (int row : selected)
-    if (!IsNoneRow(row)) objects << model_.Row(row).element;
-  try {
+  const QList<VDialogData::ElementPtr> objects = model_.ElementsOf(selected);
+  RunShowingModelFailure([&] {
     VWaitCursor wait;
     data_->RemoveUUIDs(objects);
     model_.Clear();
     FillList();  // searches again
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   UpdateButtons();
 }

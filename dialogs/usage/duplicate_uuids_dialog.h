@@ -45,7 +45,6 @@ class VDuplicateUUIDsDlg : public VTableDialog {
  private:
   void RemoveAllClicked();
   void RemoveClicked();
-  bool IsNoneRow(int row) const;
 
   VSmartPtr<VDuplicateUUIDsDlgData> data_;
   VResultListModel model_;

@@ -30,6 +30,7 @@
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/shared_fonts_images.h"
+#include "dialogs/framework/model_failure.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -142,12 +143,10 @@ PageObjectUsageDialog::VObjectUsagePropPage(VSmartPtr<VDialogData> data, int tem
   }
   SetControlAnchor(treeId, kAnchorStretchX | kAnchorStretchY);
   connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-    try {
+    RunShowingModelFailure([&] {
       VWspReadAccess access;
       ExpandItem(item);
-    } catch (const mr::com::ComError& e) {
-      AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-    }
+    });
   });
   // "*" expands everything below the current item, bounded and cancellable.
   tree_->installEventFilter(this);
@@ -325,12 +324,10 @@ int PageObjectUsageDialog::ExpandAllBelow(QTreeWidgetItem* start) {
 bool PageObjectUsageDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tree_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
-    try {
+    RunShowingModelFailure([&] {
       VWspReadAccess access;
       ExpandAllBelow(tree_->currentItem());
-    } catch (const mr::com::ComError& e) {
-      AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-    }
+    });
     return true;
   }
   return VMerovanDataPropPage::eventFilter(watched, event);
@@ -360,13 +357,7 @@ void PageObjectUsageDialog::UpdateShowReferenceButton() {
 bool PageObjectUsageDialog::ShowReference() {
   const std::unique_ptr<VCommandItemObjectUsage> usage = CurrentUsageItem();
   if (!usage || !usage->CanShowUsage()) return false;
-  try {
-    usage->ShowUsage();
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-    return false;
-  }
-  return true;
+  return RunShowingModelFailure([&] { usage->ShowUsage(); });
 }
 
 bool PageObjectUsageDialog::ShowEntryItemMenu(const QPoint& global) {
@@ -390,11 +381,9 @@ bool PageObjectUsageDialog::ShowEntryItemMenu(const QPoint& global) {
     if (a->data().isValid()) a->setEnabled(a->isEnabled() && entryItem->IsEnabled(unsigned(a->data().toInt())));
   QAction* chosen = RunPopupMenu(&menu, global);
   if (!chosen || !chosen->data().isValid()) return true;
-  try {
+  RunShowingModelFailure([&] {
     entryItem->Execute(unsigned(chosen->data().toInt()), this);
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   return true;
 }
 

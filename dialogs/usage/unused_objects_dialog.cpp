@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "core/bo/element_icons.h"
@@ -22,6 +23,7 @@
 #include "platform/objsrv/roles.h"
 #include "util_model/unused_elements.h"
 #include "dialogs/framework/dialog_element_lists.h"
+#include "dialogs/framework/model_failure.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -164,9 +166,7 @@ bool VUnusedObjectDlgData::DeleteList(const QList<ElementPtr>& objects) {
 }
 
 bool VUnusedObjectDlgData::DeleteAll() {
-  QList<ElementPtr> reversed;
-  for (auto it = results_.crbegin(); it != results_.crend(); ++it) reversed << *it;
-  return DeleteList(reversed);
+  return DeleteList(QList<ElementPtr>(results_.crbegin(), results_.crend()));
 }
 
 bool VUnusedObjectDlgData::DeleteObjects(const QList<ElementPtr>& objects) { return DeleteList(objects); }
@@ -201,6 +201,36 @@ constexpr VControlSpec kUnusedObjectControls[] = {
     {kIgnoreMapping, VCtl::Check, usage_text::kIgnoreMapping, 6, 0, 3, kAnchorMoveY | kAnchorStretchX},
 };
 
+// The title by the one kind searched: its plain words, or, where the filter narrows the kind (its
+// bit set), the words for the filter's flag set and clear.
+struct UnusedTitle {
+  int kind;
+  const char* plain;
+  std::uint32_t filterBit = 0;
+  bool VUnusedObjectFilter::*filterFlag = nullptr;
+  const char* flagSet = nullptr;
+  const char* flagClear = nullptr;
+};
+constexpr UnusedTitle kUnusedTitles[] = {
+    {kind::kDataType, "Unused Data Types", kUnusedFilterImplementation, &VUnusedObjectFilter::implementation,
+     "Unused Implementation Data Types", "Unused Application Data Types"},
+    {kind::kConstant, "Unused Constants"},
+    {kind::kPortInterface, "Unused Port Interfaces", kUnusedFilterService, &VUnusedObjectFilter::service,
+     "Unused Service Port Interfaces", "Unused Application Port Interfaces"},
+    {kind::kComponentType, "Unused Component Types", kUnusedFilterService, &VUnusedObjectFilter::service,
+     "Unused Service Component Types", "Unused Application Component Types"},
+    {kind::kEcuProject, "Unused ECU-Projects"},
+    {kind::kModeDeclarationGroup, "Unused Mode Declaration Groups"},
+    {kind::kBaseType, "Unused Base Type"},
+    {kind::kUnit, "Unused Units"},
+    {kind::kCompuMethod, "Unused Compu Methods"},
+    {kind::kDataConstraint, "Unused Data Constraint"},
+    {kind::kDataTypeMappingSet, "Unused Type Mapping Sets"},
+    {kind::kPortPrototypeBlueprint, "Unused Blueprints"},
+    {kind::kBlueprintMappingSet, "Unused Blueprint Mapping Sets"},
+    {kind::kAddressingMethod, "Unused Addressing Methods"},
+};
+
 }  // namespace
 
 VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* parent)
@@ -208,7 +238,7 @@ VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* pa
       data_(new VUnusedObjectDlgData(data)) {
   using namespace usage_ctl;
   list_ = ControlAs<QTreeView>(kList);
-  list_->setModel(&model_);
+  ShowResultList(list_, &model_, QString::fromLatin1(usage_text::kUnusedColumns));
   OnClicked(kDeleteAll, [this] { DeleteAllClicked(); });
   OnClicked(kDelete, [this] { DeleteClicked(); });
   OnClicked(kKeep, [this] { KeepClicked(); });
@@ -217,8 +247,6 @@ VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* pa
   ignoreMapping_ = ControlAs<QCheckBox>(kIgnoreMapping);
   connect(showReadOnly_, &QCheckBox::toggled, this, [this] { Refill(); });
   connect(ignoreMapping_, &QCheckBox::toggled, this, [this] { Refill(); });
-  model_.SetColumns(ColumnTitles(QString::fromLatin1(usage_text::kUnusedColumns)));
-  SetUpReportList(list_, QString::fromLatin1(usage_text::kUnusedColumns));
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   resize(780, 480);
 }
@@ -239,12 +267,10 @@ int VUnusedObjectDlg::DoModal() {
     ignoreMapping_->setChecked(data_->GetFilter().implementation ? r.ignoreMappingImplementation
                                                                  : r.ignoreMappingOther);
   }
-  try {
+  const bool ran = RunShowingModelFailure([&] {
     FillList();
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-    return -1;
-  }
+  });
+  if (!ran) return -1;
   UpdateButtons();
   return VTableDialog::DoModal();
 }
@@ -256,36 +282,12 @@ void VUnusedObjectDlg::done(int r) {
 
 void VUnusedObjectDlg::SetTitle() {
   const VUnusedObjectFilter& f = data_->GetFilter();
-  const bool byService = f.bits & kUnusedFilterService, byImplementation = f.bits & kUnusedFilterImplementation;
   QString title = QStringLiteral("Unused Objects");
-  switch (data_->GetSingleKind()) {
-    case kind::kDataType:
-      title = byImplementation ? (f.implementation ? QStringLiteral("Unused Implementation Data Types")
-                                                   : QStringLiteral("Unused Application Data Types"))
-                               : QStringLiteral("Unused Data Types");
-      break;
-    case kind::kConstant: title = QStringLiteral("Unused Constants"); break;
-    case kind::kPortInterface:
-      title = byService ? (f.service ? QStringLiteral("Unused Service Port Interfaces")
-                                     : QStringLiteral("Unused Application Port Interfaces"))
-                        : QStringLiteral("Unused Port Interfaces");
-      break;
-    case kind::kComponentType:
-      title = byService ? (f.service ? QStringLiteral("Unused Service Component Types")
-                                     : QStringLiteral("Unused Application Component Types"))
-                        : QStringLiteral("Unused Component Types");
-      break;
-    case kind::kEcuProject: title = QStringLiteral("Unused ECU-Projects"); break;
-    case kind::kModeDeclarationGroup: title = QStringLiteral("Unused Mode Declaration Groups"); break;
-    case kind::kBaseType: title = QStringLiteral("Unused Base Type"); break;
-    case kind::kUnit: title = QStringLiteral("Unused Units"); break;
-    case kind::kCompuMethod: title = QStringLiteral("Unused Compu Methods"); break;
-    case kind::kDataConstraint: title = QStringLiteral("Unused Data Constraint"); break;
-    case kind::kDataTypeMappingSet: title = QStringLiteral("Unused Type Mapping Sets"); break;
-    case kind::kPortPrototypeBlueprint: title = QStringLiteral("Unused Blueprints"); break;
-    case kind::kBlueprintMappingSet: title = QStringLiteral("Unused Blueprint Mapping Sets"); break;
-    case kind::kAddressingMethod: title = QStringLiteral("Unused Addressing Methods"); break;
-    default: break;
+  for (const UnusedTitle& t : kUnusedTitles) {
+    if (t.kind != data_->GetSingleKind()) continue;
+    const char* text = t.plain;
+    if (f.bits & t.filterBit) text = f.*t.filterFlag ? t.flagSet : t.flagClear;
+    title = QString::fromLatin1(text);
   }
   setWindowTitle(title);
   if (data_->HasKind(kind::kDataType)) {
@@ -295,10 +297,6 @@ void VUnusedObjectDlg::SetTitle() {
 }
 
 bool VUnusedObjectDlg::IgnoreMapping() const { return data_->HasKind(kind::kDataType) && ignoreMapping_->isChecked(); }
-
-bool VUnusedObjectDlg::IsNoneRow(int row) const {
-  return row < 0 || row >= model_.rowCount() || !model_.Row(row).element;
-}
 
 void VUnusedObjectDlg::FillList() {
   VWaitCursor wait;
@@ -319,7 +317,7 @@ void VUnusedObjectDlg::FillList() {
     return;
   }
   const bool several = data_->GetSingleKind() < 0;
-  std::map<int, QString> kindNames;
+  VKindTexts kindNames;
   rows.reserve(std::size_t(data_->GetResultCount()));
   for (int i = 1; i <= data_->GetResultCount(); ++i) {
     ComPtr<IElement> e = data_->GetResult(i);
@@ -329,23 +327,19 @@ void VUnusedObjectDlg::FillList() {
     QString name, package;
     ThrowIfFailed(e->GetShortName(&name));
     package = ElementPackageText(e.Get());
-    auto it = kindNames.find(k);
-    if (it == kindNames.end()) {
-      it = kindNames.emplace(k, ElementKindText(k)).first;
-    }
     const int state = ReadOnly(e.Get()) ? (VUnusedObjectDlgData::IsWriteProtected(e.Get()) ? 3 : 2) : 0;
     const QString keep = data_->IsKept(e.Get()) ? QString::fromLatin1(usage_text::kKeep) : QString();
-    rows.push_back({{name, keep, package, it->second}, ElementRowIcon(GetElementImageIndex(e.Get()), state), e});
+    rows.push_back({{name, keep, package, kindNames.Of(k)}, ElementRowIcon(GetElementImageIndex(e.Get()), state), e});
   }
   model_.SetRows(std::move(rows));
 }
 
 void VUnusedObjectDlg::UpdateButtons() {
   using namespace usage_ctl;
-  const bool any = model_.rowCount() > 0 && !IsNoneRow(0);
+  const bool any = model_.rowCount() > 0 && !model_.IsNoneRow(0);
   SetControlEditable(kDeleteAll, any);
   const QList<int> selected = SelectedRows(list_);
-  bool rowActions = !selected.isEmpty() && !IsNoneRow(selected.front());
+  bool rowActions = !selected.isEmpty() && !model_.IsNoneRow(selected.front());
   if (rowActions && selected.size() == 1)
     rowActions = !VUnusedObjectDlgData::IsWriteProtected(model_.Row(selected.front()).element.Get());
   SetControlEditable(kDelete, rowActions);
@@ -369,48 +363,40 @@ void VUnusedObjectDlg::RememberOptions() {
 }
 
 void VUnusedObjectDlg::Refill() {
-  try {
+  RunShowingModelFailure([&] {
     model_.Clear();
     data_->ClearResults();
     FillList();
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   UpdateButtons();
 }
 
 void VUnusedObjectDlg::DeleteAllClicked() {
-  try {
+  RunShowingModelFailure([&] {
     VWaitCursor wait;
     WriteOutputWindowLine(1, QString::fromLatin1(usage_text::kFindUnusedObjects));
     if (iterative_->isChecked())
       data_->DeleteAllIteratively(IgnoreMapping(), showReadOnly_->isChecked());
     else
       data_->DeleteAll();
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   Refill();
 }
 
 void VUnusedObjectDlg::DeleteClicked() {
   const QList<int> selected = SelectedRows(list_);
   if (selected.isEmpty() || selected.size() > model_.rowCount()) return;
-  QList<VDialogData::ElementPtr> objects;
-  for (int row : selected)
-    if (!IsNoneRow(row)) objects << model_.Row(row).element;
-  try {
+  const QList<VDialogData::ElementPtr> objects = model_.ElementsOf(selected);
+  RunShowingModelFailure([&] {
     WriteOutputWindowLine(1, QString::fromLatin1(usage_text::kFindUnusedObjects));
     data_->DeleteObjects(objects);
-  } catch (const mr::com::ComError& e) {
-    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
-  }
+  });
   Refill();
 }
 
 void VUnusedObjectDlg::KeepClicked() {
   for (int row : SelectedRows(list_)) {
-    if (IsNoneRow(row)) continue;
+    if (model_.IsNoneRow(row)) continue;
     IElement* e = model_.Row(row).element.Get();
     const bool keep = !data_->IsKept(e);
     data_->SetKept(e, keep);

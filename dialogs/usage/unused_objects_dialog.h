@@ -78,7 +78,6 @@ class VUnusedObjectDlg : public VTableDialog {
   void KeepClicked();
   void Refill();
   bool IgnoreMapping() const;
-  bool IsNoneRow(int row) const;
 
   VSmartPtr<VUnusedObjectDlgData> data_;
   VResultListModel model_;

@@ -5,7 +5,10 @@
 #include "core/object/data_manager.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/constants/reference_constant_dlg_data.h"
+#include "core/bo/model_access.h"
 #include "dialogs/framework/element_dialog_data.h"
+#include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/result_list.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/testing_model.h"
 
@@ -64,6 +67,19 @@ TEST_F(DialogListsTest, ListsOfOneKindAreLoadedInItemOrder) {
   GetDataManager()->ClearModel();
   EXPECT_TRUE(CollectCompuMethodDlgData().empty());
   EXPECT_TRUE(CollectUnitDlgData().empty());
+}
+
+// A collection's elements as the server lists them; no collection reads as none.
+TEST_F(DialogListsTest, ReadElementsGivesTheCollectionInItsOrder) {
+  for (const char* name : {"Volt", "Ampere", "Ohm"}) t.Create(kind::kUnit, pkg, name);
+  ComPtr<ICollection> units;
+  ASSERT_EQ(t.Root()->GetElementsOfKind(kind::kUnit, &units), S_OK);
+  const auto read = ReadElements(units.Get());
+  const auto listed = vmodel::Items(units.Get());
+  ASSERT_EQ(read.size(), 3u);
+  ASSERT_EQ(read.size(), listed.size());
+  for (std::size_t i = 0; i < read.size(); ++i) EXPECT_TRUE(SameElementObject(read[i].Get(), listed[i].Get())) << i;
+  EXPECT_TRUE(ReadElements(nullptr).empty());
 }
 
 TEST_F(DialogListsTest, CompuMethodsOfCategories) {
@@ -178,4 +194,31 @@ TEST(ElementKindTexts, KindsAreNamedInWords) {
   const std::pair<int, const char*> cases[] = {{72, "Component Type"}, {70, "Port Interface"}, {248, "Unit"},
                                                {249, "Compu Method"},  {263, "Data Constraint"}, {-5, "Element"}};
   for (const auto& [kind, text] : cases) EXPECT_EQ(ElementKindText(kind), QString::fromLatin1(text)) << kind;
+}
+
+// A list's kind texts are those words, each made once however many rows ask for it.
+TEST(ElementKindTexts, ListRowsShareOneTextPerKind) {
+  VKindTexts texts;
+  const QString* unit = &texts.Of(248);
+  for (int kind : {248, 72, -5, 248}) EXPECT_EQ(texts.Of(kind), ElementKindText(kind)) << kind;
+  EXPECT_EQ(&texts.Of(248), unit);
+}
+
+// The "<None>" row, rows outside the list and the chosen elements of a result list.
+TEST(ResultListRows, NoneRowAndRowsOutsideTheListHoldNoElement) {
+  TestingModel t;
+  const ComPtr<IElement> pkg = t.Package("P");
+  const ComPtr<IElement> volt = t.Create(kind::kUnit, pkg, "Volt");
+  const ComPtr<IElement> amp = t.Create(kind::kUnit, pkg, "Ampere");
+  VResultListModel model;
+  model.SetRows({{{"Volt"}, {}, volt}, {{"<None>"}, {}, {}}, {{"Ampere"}, {}, amp}});
+  const std::pair<int, bool> rows[] = {{-1, true}, {0, false}, {1, true}, {2, false}, {3, true}};
+  for (const auto& [row, none] : rows) EXPECT_EQ(model.IsNoneRow(row), none) << row;
+  // In the order the rows are given, each as often as it is given; none and outside left out.
+  const auto chosen = model.ElementsOf({2, 1, -1, 0, 3, 2});
+  ASSERT_EQ(chosen.size(), 3);
+  EXPECT_EQ(chosen[0].Get(), amp.Get());
+  EXPECT_EQ(chosen[1].Get(), volt.Get());
+  EXPECT_EQ(chosen[2].Get(), amp.Get());
+  EXPECT_TRUE(VResultListModel().ElementsOf({0}).isEmpty());
 }

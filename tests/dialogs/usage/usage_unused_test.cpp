@@ -83,6 +83,47 @@ TEST_F(UnusedTest, TitlesAndTheMappingBoxFollowTheScope) {
     });
 }
 
+// The title of every kind with one of its own: a narrowing filter on either side of its flag and
+// without its bit (the other filter's bit alone narrows nothing), and a kind without a title.
+TEST_F(UnusedTest, EveryKindWithATitleOfItsOwnIsNamed) {
+  namespace kind = mr::objsrv::kind;
+  const VUnusedObjectFilter kUnfiltered{0, true, true};
+  const VUnusedObjectFilter kServiceBitOnly{kUnusedFilterService, true, true};
+  const VUnusedObjectFilter kImplementationBitOnly{kUnusedFilterImplementation, true, true};
+  const struct Case {
+    int kind;
+    VUnusedObjectFilter filter;
+    const char* title;
+  } cases[] = {
+      {kind::kDataType, kImplementation, "Unused Implementation Data Types"},
+      {kind::kDataType, kApplication, "Unused Application Data Types"},
+      {kind::kDataType, kUnfiltered, "Unused Data Types"},
+      {kind::kDataType, kServiceBitOnly, "Unused Data Types"},
+      {kind::kConstant, kService, "Unused Constants"},
+      {kind::kPortInterface, kService, "Unused Service Port Interfaces"},
+      {kind::kPortInterface, kApplication, "Unused Application Port Interfaces"},
+      {kind::kPortInterface, kUnfiltered, "Unused Port Interfaces"},
+      {kind::kPortInterface, kImplementationBitOnly, "Unused Port Interfaces"},
+      {kind::kComponentType, kService, "Unused Service Component Types"},
+      {kind::kComponentType, kImplementation, "Unused Application Component Types"},
+      {kind::kComponentType, kUnfiltered, "Unused Component Types"},
+      {kind::kEcuProject, kApplication, "Unused ECU-Projects"},
+      {kind::kModeDeclarationGroup, kApplication, "Unused Mode Declaration Groups"},
+      {kind::kBaseType, kApplication, "Unused Base Type"},
+      {kind::kUnit, kApplication, "Unused Units"},
+      {kind::kCompuMethod, kApplication, "Unused Compu Methods"},
+      {kind::kDataConstraint, kApplication, "Unused Data Constraint"},
+      {kind::kDataTypeMappingSet, kApplication, "Unused Type Mapping Sets"},
+      {kind::kPortPrototypeBlueprint, kApplication, "Unused Blueprints"},
+      {kind::kBlueprintMappingSet, kApplication, "Unused Blueprint Mapping Sets"},
+      {kind::kAddressingMethod, kApplication, "Unused Addressing Methods"},
+      {kind::kPackage, kApplication, "Unused Objects"},
+  };
+  for (const Case& c : cases)
+    Run({c.kind}, c.filter,
+        [&](VUnusedObjectDlg* d) { EXPECT_EQ(d->windowTitle(), QLatin1String(c.title)) << c.kind; });
+}
+
 TEST_F(UnusedTest, NothingUnusedShowsOneNoneRowAndNoAction) {
   Run({72}, kService, [&](VUnusedObjectDlg* d) {
     EXPECT_EQ(Column(d->Rows(), 0), QStringList{"<None>"});
