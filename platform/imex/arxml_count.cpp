@@ -254,12 +254,7 @@ void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
 
 namespace {
 
-// Files of this many bytes a slice and more are counted in slices on several threads.
-constexpr qint64 kCountSlice = qint64{4} << 20;
-// At most this many slices a file, or two for each usable CPU where that is more: a workspace of
-// one large file is then parsed on every core, and a slowed thread holds up only a small slice.
 constexpr std::size_t kMostCountSlices = 8;
-std::size_t MostCountSlices() { return std::max<std::size_t>(kMostCountSlices, 2 * std::size_t{mr::com::UsableCpuCount()}); }
 
 // Whether the start tag at `lt` follows an element that ended there (its end tag or "/>", then
 // blanks at most), as far as the bytes from `from` show: a slice begins at such a tag, which
@@ -276,9 +271,17 @@ bool AfterAnElement(const char* from, const char* lt) {
 
 }  // namespace
 
-TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf, FileSlices* sliced) {
+std::size_t MostCountSlices() { return std::max<std::size_t>(kMostCountSlices, 2 * std::size_t{mr::com::UsableCpuCount()}); }
+
+std::size_t SlicesFor(qint64 size, qint64 share) {
+  qint64 slices = std::min<qint64>(static_cast<qint64>(MostCountSlices()), size / kCountSlice);
+  if (share > 0) slices = std::min(slices, (size + share - 1) / share);
+  return static_cast<std::size_t>(std::max<qint64>(slices, 1));
+}
+
+TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& buf, FileSlices* sliced) {
   TreeSizeCount count;
-  const auto slices = static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(MostCountSlices()), size / kCountSlice));
+  const std::size_t slices = SlicesFor(size, share);
   const int fd = f.handle();
   if (slices < 2 || fd < 0) {
     for (qint64 at = 0; at < size;) {

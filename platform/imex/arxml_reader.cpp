@@ -949,7 +949,7 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
   // error is then the parse's to report.
   FileSlices sliced;
   const qint64 counted = std::min(total, mr::xml::kMaxArxmlFileSize);
-  const TreeSizeCount count = CountFile(f, counted, buf, &sliced);
+  const TreeSizeCount count = CountFile(f, counted, options.cpuShare, buf, &sliced);
   if (counted == total) {
     if (std::optional<ReadResult> r = ReadInPieces(path, f.handle(), total, sliced, out, options)) return *r;
     out = DocTree();
