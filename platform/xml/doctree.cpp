@@ -2,8 +2,11 @@
 
 #include "platform/com/for_pieces.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <cstring>
 #include <memory>
@@ -108,6 +111,24 @@ namespace {
 constexpr std::size_t kLeastSharedSlots = 256;
 }  // namespace
 
+namespace {
+// Gives back the pages of an array's room past its first `keep` elements, where the array has a
+// block mapped on its own (the heap's blocks stay as they are). A read reserves the text room
+// for an upper bound of its texts and lets the attributes grow by doubling: the huge page that
+// the last of them lies on would stay backed to its end, up to 2 MB an array and file.
+template <class V>
+void GiveBackSpareRoom(const V& v, std::size_t keep) {
+  using T = typename V::value_type;
+  constexpr std::uintptr_t kPage = big_array_detail::kSmallPage;
+  const std::size_t room = v.capacity() * sizeof(T);
+  if (room < big_array_detail::kMinMapped) return;
+  const auto base = reinterpret_cast<std::uintptr_t>(v.data());
+  const std::uintptr_t from = (base + keep * sizeof(T) + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t to = (base + room) & ~(kPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);  // advice only: no error matters
+}
+}  // namespace
+
 void DocTree::ShareTexts(bool on) {
   sharing_ = on;
   if (on && shared_.empty()) {
@@ -122,6 +143,10 @@ void DocTree::ShareTexts(bool on) {
   if (!on) {
     SharedSlots().swap(shared_);
     sharedCount_ = 0;
+    // The end of a read: what it did not fill of its room goes back (the text's terminator stays).
+    GiveBackSpareRoom(nodes_, nodes_.size());
+    GiveBackSpareRoom(attrs_, attrs_.size());
+    GiveBackSpareRoom(arena_, arena_.size() + 1);
   }
 }
 
