@@ -158,10 +158,46 @@ bool LooksLikeUuid(std::string_view s) {
 }
 }  // namespace
 
+namespace {
+// The hash a shared text is kept under (of 4 bytes or more; only while a tree is read, never
+// stored): eight bytes a step, the last eight (or the first and last four) taken whole, mixed
+// well enough for the table's low bits. A library string hash took a step of its own for the
+// tail bytes and about as long again as the rest of a text's sharing.
+std::uint64_t SharedTextHash(std::string_view s) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  auto load64 = [](const char* q) {
+    std::uint64_t w;
+    std::memcpy(&w, q, 8);
+    return w;
+  };
+  auto load32 = [](const char* q) {
+    std::uint32_t w;
+    std::memcpy(&w, q, 4);
+    return std::uint64_t{w};
+  };
+  std::uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
+  if (n < 8) {
+    h ^= load32(p) | load32(p + n - 4) << 32;
+  } else {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      h = (h ^ load64(p + i)) * 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+    }
+    h ^= load64(p + n - 8);
+  }
+  h *= 0x94D049BB133111EBull;
+  h ^= h >> 32;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 29;
+  return h;
+}
+}  // namespace
+
 std::uint32_t DocTree::AddSharedText(std::string_view s) {
   // Texts of a few bytes cost less than their table entry.
   if (!sharing_ || s.size() < 4 || LooksLikeUuid(s)) return AddText(s);
-  const std::uint64_t h = (std::hash<std::string_view>{}(s) ^ (s.size() * 0x9E3779B97F4A7C15ull)) | 1u;
+  const std::uint64_t h = SharedTextHash(s) | 1u;
   if ((sharedCount_ + 1) * 2 > shared_.size()) {
     SharedSlots grown(std::max<std::size_t>(kLeastSharedSlots, shared_.size() * 2));
     const std::size_t mask = grown.size() - 1;
