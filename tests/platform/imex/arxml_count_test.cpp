@@ -26,6 +26,46 @@ namespace {
 
 constexpr qint64 S = kCountSlice;
 
+// What the quick count before a parse finds, case by case, for the bytes given at once, in two
+// pieces cut at every byte and byte by byte: the nodes (with the document node) and the text
+// bytes (texts, and the tags that carry attributes).
+TEST(ArxmlCount, TheTreeSizeCountIsTheSameHoweverTheBytesAreGiven) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::size_t nodes, textBytes;
+  };
+  const std::string longValue(100, 'v'), longText(70, 't');
+  const Row rows[] = {
+      {"an empty element", "<a/>", 2, 0},
+      {"a text alone in its element", "<a>x</a>", 2, 1},
+      {"a text before a child", "<a>x<b/></a>", 4, 1},
+      {"a text after a child", "<a><b>t</b>u</a>", 4, 2},
+      {"blank text", "<a>\n\t <b/> \r\n</a>", 3, 0},
+      {"an attribute", "<a k=\"v\">  </a>", 2, 7},
+      {"an end tag's bytes", "<a></a k=\"v\">", 2, 0},
+      {"a comment", "<!-- c --><a/>", 3, 0},
+      {"a declaration", "<?xml version=\"1.0\"?><a/>", 3, 19},
+      {"longer than a block", "<a k=\"" + longValue + "\">" + longText + "<b/></a>", 4, 176},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto check = [&](const TreeSizeCount& c, std::size_t cut) {
+      EXPECT_EQ(c.Nodes(), r.nodes) << cut;
+      EXPECT_EQ(c.TextBytes(), r.textBytes) << cut;
+    };
+    for (std::size_t cut = 0; cut <= r.bytes.size(); ++cut) {
+      TreeSizeCount c;
+      c.Add(r.bytes.data(), cut);
+      c.Add(r.bytes.data() + cut, r.bytes.size() - cut);
+      check(c, cut);
+    }
+    TreeSizeCount bytewise;
+    for (const char& b : r.bytes) bytewise.Add(&b, 1);
+    check(bytewise, 1);
+  }
+}
+
 // How many slices a file is cut into, alone and beside others, at every edge: the smallest file
 // that is cut, the most slices, a file at its share, a byte above it, and shares that leave
 // fewer slices than the size would.
