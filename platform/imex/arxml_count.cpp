@@ -16,9 +16,50 @@
 
 namespace mr::imex {
 
+namespace {
+
+// The first `c` in [p, end) (end when there is none), looked for in the function itself: the
+// count takes a few such steps for every tag, each costing a library call as much as its search.
+[[gnu::always_inline]] inline const char* FindByte(const char* p, const char* end, char c) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi8(c);
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(x, v))) return p + __builtin_ctz(static_cast<unsigned>(m));
+  }
+#endif
+  while (p < end && *p != c) ++p;
+  return p;
+}
+
+// The first ">" in [p, end) (end when there is none), and in `eq` whether an "=" stands before
+// it: a tag's end and whether it holds an attribute, in one look at its bytes.
+[[gnu::always_inline]] inline const char* TagEnd(const char* p, const char* end, bool* eq) {
+#if defined(__SSE2__)
+  const __m128i gt = _mm_set1_epi8('>'), is = _mm_set1_epi8('=');
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto g = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, gt)));
+    const auto e = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, is)));
+    if (g) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(g));
+      if (e & ((1u << at) - 1)) *eq = true;
+      return p + at;
+    }
+    if (e) *eq = true;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == '>') return p;
+    if (*p == '=') *eq = true;
+  }
+  return end;
+}
+
+}  // namespace
+
 void TreeSizeCount::Add(const char* p, std::size_t n) {
-  // The state in locals for the pass: the calls to memchr would otherwise have it written back
-  // and read again around each of them.
+  // The state in locals for the pass: kept in registers, not written back at every tag.
   std::size_t nodes = nodes_, text = text_, textBytes = textBytes_, tagBytes = tagBytes_;
   bool inTag = inTag_, justOpened = justOpened_, closing = closing_, textNonBlank = textNonBlank_;
   bool tagHasValue = tagHasValue_, textPending = textPending_, afterOpen = afterOpen_, markup = markup_;
@@ -34,14 +75,15 @@ void TreeSizeCount::Add(const char* p, std::size_t n) {
         if (textPending && !(closing && afterOpen)) ++nodes;
         textPending = false;
       }
-      const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
-      const char* stop = gt ? gt : end;
+      bool eq = false;
+      const char* const stop = TagEnd(p, end, &eq);
       const auto len = static_cast<std::size_t>(stop - p);
       tagBytes += len;
       if (len > 0) lastTagByte = stop[-1];
-      // Only a start tag's attributes count as text (an end tag's bytes are not looked through).
-      if (!closing && !tagHasValue && std::memchr(p, '=', len)) tagHasValue = true;
-      if (!gt) break;
+      // Only a start tag's attributes count as text.
+      if (!closing && eq) tagHasValue = true;
+      if (stop == end) break;
+      const char* const gt = stop;
       if (!closing) {
         ++nodes;
         if (tagHasValue) text += tagBytes;
@@ -51,8 +93,7 @@ void TreeSizeCount::Add(const char* p, std::size_t n) {
       p = gt + 1;
       continue;
     }
-    const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-    const char* stop = lt ? lt : end;
+    const char* const stop = FindByte(p, end, '<');
     if (!textNonBlank) {
       for (const char* q = p; q < stop; ++q)
         if (!IsXmlSpace(*q)) {
@@ -61,7 +102,8 @@ void TreeSizeCount::Add(const char* p, std::size_t n) {
         }
     }
     textBytes += static_cast<std::size_t>(stop - p);
-    if (!lt) break;
+    if (stop == end) break;
+    const char* const lt = stop;
     if (textNonBlank) {
       textPending = true;  // a node unless it is its element's only child (seen at the next tag)
       text += textBytes;
@@ -254,12 +296,7 @@ void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
 
 namespace {
 
-// Files of this many bytes a slice and more are counted in slices on several threads.
-constexpr qint64 kCountSlice = qint64{4} << 20;
-// At most this many slices a file, or two for each usable CPU where that is more: a workspace of
-// one large file is then parsed on every core, and a slowed thread holds up only a small slice.
 constexpr std::size_t kMostCountSlices = 8;
-std::size_t MostCountSlices() { return std::max<std::size_t>(kMostCountSlices, 2 * std::size_t{mr::com::UsableCpuCount()}); }
 
 // Whether the start tag at `lt` follows an element that ended there (its end tag or "/>", then
 // blanks at most), as far as the bytes from `from` show: a slice begins at such a tag, which
@@ -276,9 +313,17 @@ bool AfterAnElement(const char* from, const char* lt) {
 
 }  // namespace
 
-TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf, FileSlices* sliced) {
+std::size_t MostCountSlices() { return std::max<std::size_t>(kMostCountSlices, 2 * std::size_t{mr::com::UsableCpuCount()}); }
+
+std::size_t SlicesFor(qint64 size, qint64 share) {
+  qint64 slices = std::min<qint64>(static_cast<qint64>(MostCountSlices()), size / kCountSlice);
+  if (share > 0) slices = std::min(slices, (size + share - 1) / share);
+  return static_cast<std::size_t>(std::max<qint64>(slices, 1));
+}
+
+TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& buf, FileSlices* sliced) {
   TreeSizeCount count;
-  const auto slices = static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(MostCountSlices()), size / kCountSlice));
+  const std::size_t slices = SlicesFor(size, share);
   const int fd = f.handle();
   if (slices < 2 || fd < 0) {
     for (qint64 at = 0; at < size;) {

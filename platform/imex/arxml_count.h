@@ -92,13 +92,28 @@ struct FileSlices {
   std::vector<TagPathScan> tags;
 };
 
+// Files of this many bytes a slice and more are counted in slices on several threads.
+constexpr qint64 kCountSlice = qint64{4} << 20;
+// At most this many slices a file, or two for each usable CPU where that is more: a workspace of
+// one large file is then parsed on every core, and a slowed thread holds up only a small slice.
+std::size_t MostCountSlices();
+
+// How many slices a file of `size` bytes is counted and parsed in. A file read alone (`share` 0)
+// is cut into slices of at least kCountSlice, up to a few for each usable CPU, so that it keeps
+// every core busy. A file read beside others (`share`: the bytes of all of them for each CPU they
+// are parsed on) is cut only where it holds more than its share, into as few slices as the share
+// needs: the other files keep the other threads busy, and every slice costs a scan of its tags
+// and a copy at the join.
+std::size_t SlicesFor(qint64 size, qint64 share);
+
 // Counts the first `size` bytes of f (read with `buf`). A large file is counted in slices, each
 // on a thread of its own from the first start tag ("<" and a name) at or after its share of the
 // bytes, and up to the next slice's; the count of each slice begins as between two elements
 // there, so that it counts as the whole pass does, but for the text that ends a slice and for a
 // "<" inside a comment: the counts together are those of the whole pass within a node or two a
 // slice, and that many nodes are added, so that the room made for the tree is rather a few
-// nodes too large than one too small. The slices are kept in `sliced`.
-TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf, FileSlices* sliced);
+// nodes too large than one too small. The slices (as many as SlicesFor(size, share)) are kept
+// in `sliced`.
+TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& buf, FileSlices* sliced);
 
 }  // namespace mr::imex

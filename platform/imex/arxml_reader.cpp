@@ -540,6 +540,18 @@ struct LineEndSeen {
   }
 };
 
+// Gives the parser the next piece of its input. Once it has read past the first 4 KB of what it
+// holds, the parser moves what it has not read yet to the front of its buffer when it is next
+// called: called first with nothing, it moves only the few bytes it could not read yet, not the
+// new piece with them (which it copies in once more otherwise).
+int GiveChunk(xmlParserCtxtPtr ctxt, const char* data, std::size_t size, bool last) {
+  const xmlParserInputPtr in = ctxt->input;
+  if (in && in->cur && in->cur - in->base > 4096) {
+    if (const int rc = xmlParseChunk(ctxt, nullptr, 0, 0); rc != 0) return rc;
+  }
+  return xmlParseChunk(ctxt, data, static_cast<int>(size), last ? 1 : 0);
+}
+
 // A push parser that hands its events to s.
 xmlParserCtxtPtr NewParser(xmlSAXHandler& h, Sax& s, const QByteArray& fname) {
   InitHandler(h);
@@ -601,7 +613,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
     total += size;
     lines.Add(data, size);
     // Chunks stay below 1 GB so the int size of the parser interface holds.
-    const int rc = xmlParseChunk(ctxt, data, static_cast<int>(size), more == 0 ? 1 : 0);
+    const int rc = GiveChunk(ctxt, data, size, more == 0);
     if (s.failed || rc != 0 || ctxt->disableSAX || more == 0) break;
   }
   if (ioError) {
@@ -758,7 +770,7 @@ void ParseStretch(const StretchPlan& plan, std::size_t i, StretchRead& p, std::v
       break;
     }
     p.lines.Add(buf.data(), static_cast<std::size_t>(got));
-    fine = xmlParseChunk(ctxt, buf.data(), static_cast<int>(got), 0) == 0 && !ctxt->disableSAX;
+    fine = GiveChunk(ctxt, buf.data(), static_cast<std::size_t>(got), false) == 0 && !ctxt->disableSAX;
     at += got;
   }
   if (fine && !s.failed) fine = xmlParseChunk(ctxt, after.data(), static_cast<int>(after.size()), 1) == 0;
@@ -949,7 +961,7 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
   // error is then the parse's to report.
   FileSlices sliced;
   const qint64 counted = std::min(total, mr::xml::kMaxArxmlFileSize);
-  const TreeSizeCount count = CountFile(f, counted, buf, &sliced);
+  const TreeSizeCount count = CountFile(f, counted, options.cpuShare, buf, &sliced);
   if (counted == total) {
     if (std::optional<ReadResult> r = ReadInPieces(path, f.handle(), total, sliced, out, options)) return *r;
     out = DocTree();

@@ -39,6 +39,10 @@ struct ReadOptions {
   // file. Needs requireAutosar off.
   std::vector<mr::xml::NameId> fragmentPath;
   std::uint32_t fragmentVersions = 0xFFFFFFFFu;
+  // Read beside other files: the bytes of all of them for each CPU they are parsed on. A large
+  // file is then parsed in stretches only where it holds more than that (see SlicesFor); 0, a
+  // file read alone, is parsed on every core.
+  std::int64_t cpuShare = 0;
 };
 
 // Elements of at least this many bytes keep the span of each child in a tree as read.

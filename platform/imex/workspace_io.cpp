@@ -21,8 +21,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -85,8 +87,20 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   };
   QList<Job> jobs;
   for (const QString& p : paths) jobs.append(Job{p, std::make_shared<DocTree>(), {}});
+  // Several files keep the parse's threads busy by themselves: a file is cut into stretches only
+  // where it holds more than the files' share of a thread (a file that cannot be looked at is
+  // the read's to report).
+  ReadOptions options;
+  if (jobs.size() > 1) {
+    std::int64_t total = 0;
+    for (const Job& j : jobs) {
+      struct stat st;
+      if (::stat(QFile::encodeName(j.path).constData(), &st) == 0 && S_ISREG(st.st_mode)) total += st.st_size;
+    }
+    options.cpuShare = std::max<std::int64_t>(1, total / std::int64_t{ParseThreadCount()});
+  }
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
-  auto parse = [](Job& j) { j.result = ReadArxmlFile(j.path, *j.tree); };
+  auto parse = [&options](Job& j) { j.result = ReadArxmlFile(j.path, *j.tree, options); };
   if (jobs.size() > 1) {
     // The parser library sets up its global state once, before threads use it.
     static std::once_flag init;

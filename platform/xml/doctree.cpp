@@ -2,8 +2,11 @@
 
 #include "platform/com/for_pieces.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <cstring>
 #include <memory>
@@ -108,6 +111,24 @@ namespace {
 constexpr std::size_t kLeastSharedSlots = 256;
 }  // namespace
 
+namespace {
+// Gives back the pages of an array's room past its first `keep` elements, where the array has a
+// block mapped on its own (the heap's blocks stay as they are). A read reserves the text room
+// for an upper bound of its texts and lets the attributes grow by doubling: the huge page that
+// the last of them lies on would stay backed to its end, up to 2 MB an array and file.
+template <class V>
+void GiveBackSpareRoom(const V& v, std::size_t keep) {
+  using T = typename V::value_type;
+  constexpr std::uintptr_t kPage = big_array_detail::kSmallPage;
+  const std::size_t room = v.capacity() * sizeof(T);
+  if (room < big_array_detail::kMinMapped) return;
+  const auto base = reinterpret_cast<std::uintptr_t>(v.data());
+  const std::uintptr_t from = (base + keep * sizeof(T) + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t to = (base + room) & ~(kPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);  // advice only: no error matters
+}
+}  // namespace
+
 void DocTree::ShareTexts(bool on) {
   sharing_ = on;
   if (on && shared_.empty()) {
@@ -122,6 +143,10 @@ void DocTree::ShareTexts(bool on) {
   if (!on) {
     SharedSlots().swap(shared_);
     sharedCount_ = 0;
+    // The end of a read: what it did not fill of its room goes back (the text's terminator stays).
+    GiveBackSpareRoom(nodes_, nodes_.size());
+    GiveBackSpareRoom(attrs_, attrs_.size());
+    GiveBackSpareRoom(arena_, arena_.size() + 1);
   }
 }
 
@@ -133,10 +158,46 @@ bool LooksLikeUuid(std::string_view s) {
 }
 }  // namespace
 
+namespace {
+// The hash a shared text is kept under (of 4 bytes or more; only while a tree is read, never
+// stored): eight bytes a step, the last eight (or the first and last four) taken whole, mixed
+// well enough for the table's low bits. A library string hash took a step of its own for the
+// tail bytes and about as long again as the rest of a text's sharing.
+std::uint64_t SharedTextHash(std::string_view s) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  auto load64 = [](const char* q) {
+    std::uint64_t w;
+    std::memcpy(&w, q, 8);
+    return w;
+  };
+  auto load32 = [](const char* q) {
+    std::uint32_t w;
+    std::memcpy(&w, q, 4);
+    return std::uint64_t{w};
+  };
+  std::uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
+  if (n < 8) {
+    h ^= load32(p) | load32(p + n - 4) << 32;
+  } else {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      h = (h ^ load64(p + i)) * 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+    }
+    h ^= load64(p + n - 8);
+  }
+  h *= 0x94D049BB133111EBull;
+  h ^= h >> 32;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 29;
+  return h;
+}
+}  // namespace
+
 std::uint32_t DocTree::AddSharedText(std::string_view s) {
   // Texts of a few bytes cost less than their table entry.
   if (!sharing_ || s.size() < 4 || LooksLikeUuid(s)) return AddText(s);
-  const std::uint64_t h = (std::hash<std::string_view>{}(s) ^ (s.size() * 0x9E3779B97F4A7C15ull)) | 1u;
+  const std::uint64_t h = SharedTextHash(s) | 1u;
   if ((sharedCount_ + 1) * 2 > shared_.size()) {
     SharedSlots grown(std::max<std::size_t>(kLeastSharedSlots, shared_.size() * 2));
     const std::size_t mask = grown.size() - 1;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/xml/doctree.h"
 
 using namespace mr::xml;
@@ -143,6 +146,37 @@ TEST(DocTree, OnlyChildTextKeepsItsIdThroughEdits) {
   EXPECT_EQ(t.NextSibling(t.FirstChild(other)), kNoNode);
   EXPECT_EQ(t.Attribute(t.FirstChild(other), x), "");
   EXPECT_EQ(t.AttributeCount(t.FirstChild(other)), 0u);
+}
+
+// A read's end gives back the room it reserved and did not fill (arrays of blocks mapped on their
+// own): what it read stays, and the tree grows on into that room afterwards, reading back every
+// text, attribute and node added before and after.
+TEST(DocTree, ATreeGrowsOnIntoTheRoomItsReadGaveBack) {
+  DocTree t;
+  const NameId e = Names::Intern("E"), a = Names::Intern("A");
+  t.Reserve(std::size_t{1} << 20, std::size_t{16} << 20);  // nodes and text in blocks of their own
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), e);
+  auto text = [](int i) { return "text " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 50), 'x'); };
+  std::vector<NodeId> nodes;
+  auto add = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const NodeId n = t.AppendElementFast(root, e);
+      t.AddAttributeFast(n, a, std::to_string(i));
+      t.AppendTextFast(n, NodeKind::Text, text(i));
+      nodes.push_back(n);
+    }
+  };
+  t.ShareTexts(true);
+  add(0, 300000);  // about two thirds of the text room and a third of the node room
+  t.ShareTexts(false);
+  add(300000, 600000);
+  ASSERT_EQ(nodes.size(), 600000u);
+  for (int i = 0; i < 600000; i += 997) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.ElementText(nodes[static_cast<std::size_t>(i)]), text(i));
+    EXPECT_EQ(t.Attribute(nodes[static_cast<std::size_t>(i)], a), std::to_string(i));
+  }
+  EXPECT_EQ(t.ElementText(nodes.back()), text(599999));
 }
 
 // Texts a reader adds twice are kept once; an edit of one of them leaves the others as read.

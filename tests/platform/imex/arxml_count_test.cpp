@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/imex/arxml_count.h"
+#include "platform/imex/arxml_reader.h"
+#include "platform/imex/arxml_writer.h"
+#include "platform/xml/doctree.h"
+#include "tests/util/cpu_affinity_scope.h"
+
+using namespace mr::imex;
+using mr::xml::DocTree;
+
+namespace {
+
+constexpr qint64 S = kCountSlice;
+
+// What the quick count before a parse finds, case by case, for the bytes given at once, in two
+// pieces cut at every byte and byte by byte: the nodes (with the document node) and the text
+// bytes (texts, and the tags that carry attributes).
+TEST(ArxmlCount, TheTreeSizeCountIsTheSameHoweverTheBytesAreGiven) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::size_t nodes, textBytes;
+  };
+  const std::string longValue(100, 'v'), longText(70, 't');
+  const Row rows[] = {
+      {"an empty element", "<a/>", 2, 0},
+      {"a text alone in its element", "<a>x</a>", 2, 1},
+      {"a text before a child", "<a>x<b/></a>", 4, 1},
+      {"a text after a child", "<a><b>t</b>u</a>", 4, 2},
+      {"blank text", "<a>\n\t <b/> \r\n</a>", 3, 0},
+      {"an attribute", "<a k=\"v\">  </a>", 2, 7},
+      {"an end tag's bytes", "<a></a k=\"v\">", 2, 0},
+      {"a comment", "<!-- c --><a/>", 3, 0},
+      {"a declaration", "<?xml version=\"1.0\"?><a/>", 3, 19},
+      {"longer than a block", "<a k=\"" + longValue + "\">" + longText + "<b/></a>", 4, 176},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto check = [&](const TreeSizeCount& c, std::size_t cut) {
+      EXPECT_EQ(c.Nodes(), r.nodes) << cut;
+      EXPECT_EQ(c.TextBytes(), r.textBytes) << cut;
+    };
+    for (std::size_t cut = 0; cut <= r.bytes.size(); ++cut) {
+      TreeSizeCount c;
+      c.Add(r.bytes.data(), cut);
+      c.Add(r.bytes.data() + cut, r.bytes.size() - cut);
+      check(c, cut);
+    }
+    TreeSizeCount bytewise;
+    for (const char& b : r.bytes) bytewise.Add(&b, 1);
+    check(bytewise, 1);
+  }
+}
+
+// How many slices a file is cut into, alone and beside others, at every edge: the smallest file
+// that is cut, the most slices, a file at its share, a byte above it, and shares that leave
+// fewer slices than the size would.
+TEST(ArxmlSlices, AFileIsCutByItsShareOfTheCpus) {
+  CpuAffinityScope one(1);
+  ASSERT_TRUE(one.ok());
+  ASSERT_EQ(MostCountSlices(), 8u);  // the least, also on one CPU
+  struct Row {
+    qint64 size, share;
+    std::size_t slices;
+  };
+  const Row rows[] = {
+      // Alone: slices of at least S, at most MostCountSlices().
+      {0, 0, 1},
+      {S, 0, 1},
+      {2 * S - 1, 0, 1},
+      {2 * S, 0, 2},
+      {3 * S - 1, 0, 2},
+      {8 * S, 0, 8},
+      {8 * S + S - 1, 0, 8},
+      {100 * S, 0, 8},
+      // Beside others: cut only above the share, into as few slices as it needs.
+      {20 * S, 20 * S, 1},
+      {20 * S, 40 * S, 1},
+      {20 * S, 20 * S - 1, 2},
+      {20 * S, 10 * S, 2},
+      {20 * S + 1, 10 * S, 3},
+      {30 * S, 10 * S, 3},
+      {30 * S, 7 * S, 5},
+      // The size's own limits still hold.
+      {3 * S, 1, 3},
+      {2 * S - 1, 1, 1},
+      {100 * S, 1, 8},
+      {100 * S, 13 * S, 8},
+      {100 * S, 20 * S, 5},
+  };
+  for (const Row& r : rows) EXPECT_EQ(SlicesFor(r.size, r.share), r.slices) << r.size << " " << r.share;
+}
+
+// On more CPUs a file read alone is cut into two slices for each of them.
+TEST(ArxmlSlices, AFileReadAloneTakesTwoSlicesACpu) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const int available = CPU_COUNT(&all);
+  for (int cpus : {4, 5, available}) {
+    if (cpus > available) continue;
+    CpuAffinityScope scope(cpus);
+    ASSERT_TRUE(scope.ok());
+    const std::size_t most = std::max<std::size_t>(8, 2 * static_cast<std::size_t>(cpus));
+    EXPECT_EQ(MostCountSlices(), most) << cpus;
+    EXPECT_EQ(SlicesFor(1000 * S, 0), most) << cpus;
+    EXPECT_EQ(SlicesFor(1000 * S, 500 * S), 2u) << cpus;
+  }
+}
+
+// A large file read beside others is parsed in as many stretches as its share needs, and in
+// one pass where it holds no more than its share: the same tree, marks, hash and form either way.
+TEST(ArxmlSlices, AFileReadBesideOthersIsTheSameTreeInFewerStretches) {
+  const QByteArray head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\"><AR-PACKAGES>";
+  QByteArray b = head;
+  for (int p = 0; b.size() < 9 * (1 << 20); ++p) {
+    b += "<AR-PACKAGE UUID=\"p" + QByteArray::number(p) + "\"><SHORT-NAME>P" + QByteArray::number(p) + "</SHORT-NAME><ELEMENTS>";
+    for (int i = 0; i < 100; ++i)
+      b += "<APPLICATION-PRIMITIVE-DATA-TYPE UUID=\"t" + QByteArray::number(i) + "\"><SHORT-NAME>T" + QByteArray::number(i) +
+           "</SHORT-NAME><CATEGORY>VALUE</CATEGORY></APPLICATION-PRIMITIVE-DATA-TYPE>";
+    b += "</ELEMENTS></AR-PACKAGE>";
+  }
+  b += "</AR-PACKAGES></AUTOSAR>\n";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("large.arxml"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(b), b.size());
+  }
+  const qint64 size = b.size();
+  DocTree whole;
+  const ReadResult w = ReadArxmlMemory(b.constData(), static_cast<std::size_t>(size), path, whole);
+  ASSERT_TRUE(w.ok) << w.error.Text().toStdString();
+  const std::string written = WriteArxml(whole);
+  auto marks = [](const DocTree& t) {
+    std::vector<std::tuple<mr::xml::NodeId, std::uint32_t, std::uint32_t, std::uint32_t>> out;
+    for (const mr::xml::SourceMark& m : t.Source().marks) out.emplace_back(m.node, m.begin, m.end, m.nodes);
+    return out;
+  };
+  struct Row {
+    qint64 share;
+    std::size_t stretches;
+  };
+  for (const Row& r : {Row{size, 1}, Row{size - 1, 2}}) {
+    SCOPED_TRACE(r.share);
+    ReadOptions options;
+    options.cpuShare = r.share;
+    DocTree t;
+    const ReadResult a = ReadArxmlFile(path, t, options);
+    ASSERT_TRUE(a.ok) << a.error.Text().toStdString();
+    EXPECT_EQ(a.stretches, r.stretches);
+    EXPECT_EQ(t.NodeCount(), whole.NodeCount());
+    EXPECT_EQ(WriteArxml(t), written);
+    EXPECT_EQ(marks(t), marks(whole));
+    EXPECT_EQ(t.Source().size, whole.Source().size);
+    EXPECT_EQ(t.Source().hash, whole.Source().hash);
+    EXPECT_EQ(t.Form().compact, whole.Form().compact);
+  }
+}
+
+}  // namespace
