@@ -26,16 +26,8 @@ QString ReferrerKeyOf(IElement* e) {
   return key;
 }
 
-int ReferrerCountOf(ICollection* c) {
-  if (!c) mr::com::ThrowComError(E_POINTER);
-  int n = 0;
-  ThrowIfFailed(c->GetCount(&n));
-  return n;
-}
-
 ComPtr<IElement> NonNullItem(ICollection* c, int i) {
-  ComPtr<IElement> e;
-  ThrowIfFailed(c->GetItem(i, &e));
+  ComPtr<IElement> e = bo::ItemOrThrow(c, i);
   if (!e) mr::com::ThrowComError(E_POINTER);
   return e;
 }
@@ -77,7 +69,7 @@ bool VReferrerIndex::IsUnreferencedOfKind(int kind, IElement* element, int& bloc
   if (bo::ModelTypeIdOrThrow(element) == kind::kConstant) {
     ComPtr<ICollection> all;
     ThrowIfFailed(element->GetAllReferrers(&all));
-    const int n = ReferrerCountOf(all.Get());
+    const int n = bo::CountOfPresentOrThrow(all.Get());
     for (int i = 1; i <= n; ++i) {
       const int k = bo::ModelTypeIdOrThrow(NonNullItem(all.Get(), i).Get());
       if (k == kind::kRecordElementValue || k == kind::kArrayElementValue) {
@@ -107,12 +99,12 @@ void VReferrerIndex::ScanKind(int kind) {
   if (!model_ || !scannedKinds_.insert(kind).second) return;
   ComPtr<ICollection> elements;
   ThrowIfFailed(model_->GetElementsOfKind(kind, &elements));
-  const int count = ReferrerCountOf(elements.Get());
+  const int count = bo::CountOfPresentOrThrow(elements.Get());
   for (int i = 1; i <= count; ++i) {
     ComPtr<IElement> e = NonNullItem(elements.Get(), i);
     ComPtr<ICollection> referenced;
     ThrowIfFailed(e->GetReferencedElements(-1, &referenced));
-    const int n = ReferrerCountOf(referenced.Get());
+    const int n = bo::CountOfPresentOrThrow(referenced.Get());
     for (int j = 1; j <= n; ++j) {
       ComPtr<IElement> item;
       if (FAILED(referenced->GetItem(j, &item)) || !item) continue;
@@ -131,7 +123,7 @@ void VReferrerIndex::ScanKind(int kind) {
     if (ownKind == kind::kComponentType && e.As<IMappingHolder>()) {
       ComPtr<ICollection> sets;
       ThrowIfFailed(e->GetReferencedElements(kind::kDataTypeMappingSet, &sets));
-      const int m = ReferrerCountOf(sets.Get());
+      const int m = bo::CountOfPresentOrThrow(sets.Get());
       for (int j = 1; j <= m; ++j) {
         ComPtr<IElement> set;
         ThrowIfFailed(sets->GetItem(j, &set));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
@@ -69,8 +70,7 @@ QStringList VModelExternalFileSource::EcuProjects() {
   if (!model_) return keys;
   ComPtr<ICollection> projects;
   ThrowIfFailed(model_->GetElementsOfKind(kEcuProjectKind, &projects));
-  int n = 0;
-  if (projects) ThrowIfFailed(projects->GetCount(&n));
+  const int n = bo::CountOrThrow(projects.Get());
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> e;
     ThrowIfFailed(projects->GetItem(i, &e));
@@ -114,9 +114,7 @@ std::vector<VIExternalFileSource::ObservedFile> VModelExternalFileSource::Observ
   if (!ecu) return files;
   ComPtr<ICollection> observed;
   ThrowIfFailed(ecu->GetChildrenOfKind(kObservedFile, &observed));
-  if (!observed) mr::com::ThrowComError(E_POINTER);
-  int n = 0;
-  ThrowIfFailed(observed->GetCount(&n));
+  const int n = bo::CountOfPresentOrThrow(observed.Get());
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> item;
     ThrowIfFailed(observed->GetItem(i, &item));

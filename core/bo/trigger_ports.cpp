@@ -25,11 +25,7 @@ struct NameLess {
 // Elements by short name; of equal names the first stays.
 std::map<QString, ComPtr<IElement>, NameLess> ByName(ICollection* c, int kind) {
   std::map<QString, ComPtr<IElement>, NameLess> out;
-  const int n = [&] {
-    int v = 0;
-    if (c) ThrowIfFailed(c->GetCount(&v));
-    return v;
-  }();
+  const int n = bo::CountOrThrow(c);
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> e;
     ThrowIfFailed(c->GetItem(i, &e));
@@ -53,8 +49,7 @@ ComPtr<os::IModelService> ModelServiceOf(IElement* e) {
 bool HasChildNamed(IElement* container, int kind, const QString& name) {
   ComPtr<ICollection> c;
   ThrowIfFailed(container->GetChildrenOfKind(kind, &c));
-  int n = 0;
-  if (c) ThrowIfFailed(c->GetCount(&n));
+  const int n = bo::CountOrThrow(c.Get());
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> e;
     ThrowIfFailed(c->GetItem(i, &e));
@@ -80,8 +75,7 @@ bool GetVariantNameSuffix(IElement* e, QString* suffix) {
   if (!vp) return true;
   ComPtr<ICollection> variants;
   ThrowIfFailed(vp->GetReferencedElements(os::kind::kPredefinedVariant, &variants));
-  int n = 0;
-  if (variants) ThrowIfFailed(variants->GetCount(&n));
+  const int n = bo::CountOrThrow(variants.Get());
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> v;
     ThrowIfFailed(variants->GetItem(i, &v));

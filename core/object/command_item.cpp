@@ -365,19 +365,11 @@ bool VCommandItem::FindDuplicateUuids(VWindowHandle parent) {
   return true;
 }
 
-namespace {
-int CountOf(VModelCollection* c) {
-  int n = 0;
-  if (c) ThrowIfFailed(c->GetCount(&n));
-  return n;
-}
-}  // namespace
-
 bool VCommandItem::ExportSelection(bool check) {
   VWaitCursor wait;
   ComPtr<VModelCollection> objects;
   if (!CollectForModelServer(&objects)) return true;
-  if (CountOf(objects.Get()) >= 1) {
+  if (bo::CountOrThrow(objects.Get()) >= 1) {
     RunXmlExportDialog(objects.Get(), check, nullptr);
   }
   return true;
@@ -387,7 +379,7 @@ bool VCommandItem::ExportParentsOfEcuCompositions() {
   VWaitCursor wait;
   ComPtr<VModelCollection> objects;
   if (!CollectForModelServer(&objects, true)) return true;
-  if (CountOf(objects.Get()) >= 1) {
+  if (bo::CountOrThrow(objects.Get()) >= 1) {
     RunXmlExportDialog(objects.Get(), true, nullptr);
   }
   return true;
@@ -450,7 +442,7 @@ bool VCommandItem::ExportSelectionToMcf() {
       ThrowIfFailed(objects->Add(o.Get()));
   }
   // The answer is the export's: a cancelled or failed export is no success.
-  if (objects && CountOf(objects.Get()) >= 1) return ExportToMcf(objects.Get());
+  if (objects && bo::CountOrThrow(objects.Get()) >= 1) return ExportToMcf(objects.Get());
   ShowErrorMessage(8273);
   return false;
 }
@@ -549,5 +541,5 @@ bool VCommandItem::CanAssignToFunction() {
   if (FAILED(service->GetModel(&model)) || !model) return false;
   ComPtr<os::ICollection> functions;
   if (FAILED(model->GetElementsOfKind(os::kind::kKind349, &functions)) || !functions) return false;
-  return CountOf(functions.Get()) > 0;
+  return bo::CountOrThrow(functions.Get()) > 0;
 }

@@ -1,5 +1,6 @@
 // Delete, drop and paste: record the changes, check, apply, check again, then notify in a fixed
 // order.
+#include "core/bo/model_access.h"
 #include "core/object/change_set.h"
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
@@ -307,8 +308,7 @@ bool VCommandItem::ApproveDeletions() {
       bool more = false;
       ComPtr<mr::objsrv::ICollection> children;
       ThrowIfFailed(o->GetChildrenOfKind(-1, &children));
-      int n = 0;
-      if (children) ThrowIfFailed(children->GetCount(&n));
+      const int n = bo::CountOrThrow(children.Get());
       for (int c = 1; c <= n; ++c) {
         ComPtr<mr::objsrv::IElement> child;
         ThrowIfFailed(children->GetItem(c, &child));
@@ -400,8 +400,7 @@ bool VCommandItem::ApproveMoves() {
       if (ComPtr<mr::objsrv::IElement> package = target.key->GetObject()) {
         ComPtr<mr::objsrv::ICollection> children;
         ThrowIfFailed(package->GetChildrenOfKind(-1, &children));
-        int n = 0;
-        if (children) ThrowIfFailed(children->GetCount(&n));
+        const int n = bo::CountOrThrow(children.Get());
         for (int c = 1; c <= n; ++c) {
           ComPtr<mr::objsrv::IElement> child;
           ThrowIfFailed(children->GetItem(c, &child));
@@ -419,8 +418,7 @@ bool VCommandItem::ApproveMoves() {
         if (held.contains(shortName)) clashes.append(shortName);
         ComPtr<mr::objsrv::ICollection> referrers;
         ThrowIfFailed(o->GetAllReferrers(&referrers));
-        int n = 0;
-        if (referrers) ThrowIfFailed(referrers->GetCount(&n));
+        const int n = bo::CountOrThrow(referrers.Get());
         QString lines;
         for (int r = 1; r <= n; ++r) {
           ComPtr<mr::objsrv::IElement> referrer;
