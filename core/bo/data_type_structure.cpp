@@ -90,12 +90,8 @@ HRESULT IsByteType(IElement* t, VARIANT_BOOL* answer) {
     *answer = VARIANT_TRUE;
     return S_OK;
   }
-  ComPtr<IElement> detail;
-  if (FAILED(hr = GetDetail(t, &detail))) return hr;
-  if (!detail) return S_FALSE;
-  if (!Answers<os::IImplementationValueDetail>(detail.Get())) return E_NOINTERFACE;
-  ComPtr<IElement> base;
-  if (FAILED(hr = ReadRef(detail.Get(), Prop::BaseType, &base))) return hr;
+  ComPtr<IElement> detail, base;
+  if ((hr = GetImplementationValueBaseType(t, &base, &detail)) != S_OK) return hr;
   if (base) {
     QString native;
     int encoding = -1, size = 0;
