@@ -39,23 +39,23 @@ QString WholeNumberText(double v) {
   return QString::number(static_cast<qint64>(t));
 }
 
+// One end of a record: "INF" for an infinite limit (the value stays), else the text and its value.
+void FillEnd(bool infinite, const QString& text, QString* valueText, double* value) {
+  if (infinite) {
+    *valueText = QStringLiteral("INF");
+    return;
+  }
+  *valueText = text;
+  *value = TextToDouble(text);
+}
+
 void FillRecord(const ModelLimits& m, VRangeLimits& r) {
   r.upperClosed = m.upperClosed ? kTrue : 0;
   r.upperBracket = UpperBracket(m.upperClosed);
-  if (m.upperInfinite) {
-    r.upperValueText = QStringLiteral("INF");
-  } else {
-    r.upperValueText = m.upperText;
-    r.upperValue = TextToDouble(m.upperText);
-  }
+  FillEnd(m.upperInfinite, m.upperText, &r.upperValueText, &r.upperValue);
   r.lowerClosed = m.lowerClosed ? kTrue : 0;
   r.lowerBracket = LowerBracket(m.lowerClosed);
-  if (m.lowerInfinite) {
-    r.lowerValueText = QStringLiteral("INF");
-  } else {
-    r.lowerValueText = m.lowerText;
-    r.lowerValue = TextToDouble(m.lowerText);
-  }
+  FillEnd(m.lowerInfinite, m.lowerText, &r.lowerValueText, &r.lowerValue);
 }
 
 }  // namespace
