@@ -125,8 +125,7 @@ void VReferrerIndex::ScanKind(int kind) {
       ThrowIfFailed(e->GetReferencedElements(kind::kDataTypeMappingSet, &sets));
       const int m = bo::CountOfPresentOrThrow(sets.Get());
       for (int j = 1; j <= m; ++j) {
-        ComPtr<IElement> set;
-        ThrowIfFailed(sets->GetItem(j, &set));
+        ComPtr<IElement> set = bo::ItemOrThrow(sets.Get(), j);
         if (!set) continue;
         AddReferrer(set.Get(), e.Get());
         int scratch = -1;

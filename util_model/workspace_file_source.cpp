@@ -72,8 +72,7 @@ QStringList VModelExternalFileSource::EcuProjects() {
   ThrowIfFailed(model_->GetElementsOfKind(kEcuProjectKind, &projects));
   const int n = bo::CountOrThrow(projects.Get());
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    ThrowIfFailed(projects->GetItem(i, &e));
+    ComPtr<IElement> e = bo::ItemOrThrow(projects.Get(), i);
     if (!e || !e.As<IEcuProject>()) continue;
     QString key;
     ThrowIfFailed(e->GetKey(&key));
@@ -116,8 +115,7 @@ std::vector<VIExternalFileSource::ObservedFile> VModelExternalFileSource::Observ
   ThrowIfFailed(ecu->GetChildrenOfKind(kObservedFile, &observed));
   const int n = bo::CountOfPresentOrThrow(observed.Get());
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> item;
-    ThrowIfFailed(observed->GetItem(i, &item));
+    ComPtr<IElement> item = bo::ItemOrThrow(observed.Get(), i);
     if (!item) continue;
     QVariant name, stamp;
     ThrowIfFailed(item->GetProperty(Prop::FileName, &name));

@@ -27,8 +27,7 @@ std::map<QString, ComPtr<IElement>, NameLess> ByName(ICollection* c, int kind) {
   std::map<QString, ComPtr<IElement>, NameLess> out;
   const int n = bo::CountOrThrow(c);
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    ThrowIfFailed(c->GetItem(i, &e));
+    ComPtr<IElement> e = bo::ItemOrThrow(c, i);
     if (!e) continue;
     if (kind >= 0) {
       int k = -1;
@@ -51,8 +50,7 @@ bool HasChildNamed(IElement* container, int kind, const QString& name) {
   ThrowIfFailed(container->GetChildrenOfKind(kind, &c));
   const int n = bo::CountOrThrow(c.Get());
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    ThrowIfFailed(c->GetItem(i, &e));
+    ComPtr<IElement> e = bo::ItemOrThrow(c.Get(), i);
     if (e && Name(e.Get()).compare(name, Qt::CaseSensitive) == 0) return true;
   }
   return false;
@@ -77,8 +75,7 @@ bool GetVariantNameSuffix(IElement* e, QString* suffix) {
   ThrowIfFailed(vp->GetReferencedElements(os::kind::kPredefinedVariant, &variants));
   const int n = bo::CountOrThrow(variants.Get());
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> v;
-    ThrowIfFailed(variants->GetItem(i, &v));
+    ComPtr<IElement> v = bo::ItemOrThrow(variants.Get(), i);
     if (!Answers<os::IPredefinedVariant>(v.Get())) continue;
     *suffix += Name(v.Get()) + QLatin1Char('_');
   }
@@ -229,11 +226,9 @@ bool MapTriggersToSignals(IElement* port, ICollection* signalList, IElement* own
   auto byName = ByName(triggerItems.Get(), 345);
   std::vector<ComPtr<IElement>> triggers;
   for (auto& [n, t] : byName) triggers.push_back(t);
-  int count = 0;
-  ThrowIfFailed(signalList->GetCount(&count));
+  const int count = bo::CountOrThrow(signalList);
   for (int i = 1; i <= count; ++i) {
-    ComPtr<IElement> signal;
-    ThrowIfFailed(signalList->GetItem(i, &signal));
+    ComPtr<IElement> signal = bo::ItemOrThrow(signalList, i);
     int kind = -1;
     if (!signal || FAILED(signal->GetModelTypeId(&kind)) || kind != os::kind::kSignal) continue;
     const QString signalName = Name(signal.Get());

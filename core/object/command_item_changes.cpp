@@ -310,8 +310,7 @@ bool VCommandItem::ApproveDeletions() {
       ThrowIfFailed(o->GetChildrenOfKind(-1, &children));
       const int n = bo::CountOrThrow(children.Get());
       for (int c = 1; c <= n; ++c) {
-        ComPtr<mr::objsrv::IElement> child;
-        ThrowIfFailed(children->GetItem(c, &child));
+        ComPtr<mr::objsrv::IElement> child = bo::ItemOrThrow(children.Get(), c);
         if (!child) continue;
         if (names.size() == kRefusalNameLimit) {
           more = true;
@@ -337,8 +336,7 @@ bool VCommandItem::ApproveDeletions() {
       ThrowIfFailed(referrers->GetCount(&n));
       found += n;
       for (int r = 1; r <= n && !more; ++r) {
-        ComPtr<mr::objsrv::IElement> referrer;
-        ThrowIfFailed(referrers->GetItem(r, &referrer));
+        ComPtr<mr::objsrv::IElement> referrer = bo::ItemOrThrow(referrers.Get(), r);
         ComPtr<mr::objsrv::IElement> owner = ReferrerOwnerOf(referrer.Get());
         if (!owner || deleted.Contains(owner.Get()) || deleted.Contains(referrer.Get())) continue;
         const QString key = ChangeKeyOf(owner.Get());
@@ -402,8 +400,7 @@ bool VCommandItem::ApproveMoves() {
         ThrowIfFailed(package->GetChildrenOfKind(-1, &children));
         const int n = bo::CountOrThrow(children.Get());
         for (int c = 1; c <= n; ++c) {
-          ComPtr<mr::objsrv::IElement> child;
-          ThrowIfFailed(children->GetItem(c, &child));
+          ComPtr<mr::objsrv::IElement> child = bo::ItemOrThrow(children.Get(), c);
           QString shortName;
           if (child && SUCCEEDED(child->GetShortName(&shortName))) held.insert(shortName);
         }
@@ -421,8 +418,7 @@ bool VCommandItem::ApproveMoves() {
         const int n = bo::CountOrThrow(referrers.Get());
         QString lines;
         for (int r = 1; r <= n; ++r) {
-          ComPtr<mr::objsrv::IElement> referrer;
-          ThrowIfFailed(referrers->GetItem(r, &referrer));
+          ComPtr<mr::objsrv::IElement> referrer = bo::ItemOrThrow(referrers.Get(), r);
           ComPtr<mr::objsrv::IElement> owner = ReferrerOwnerOf(referrer.Get());
           if (!owner || !owner.As<mr::objsrv::IPackageableElement>()) continue;
           VARIANT_BOOL readOnly = VARIANT_FALSE;
