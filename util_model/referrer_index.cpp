@@ -19,13 +19,6 @@ constexpr int kIndexedKinds[] = {kind::kDataType, kind::kConstant, kind::kPortIn
     kind::kPortPrototypeBlueprint, kind::kBlueprintMappingSet, kind::kPortInterfaceMappingSet,
     kind::kAddressingMethod};
 
-QString ReferrerKeyOf(IElement* e) {
-  if (!e) return {};
-  QString key;
-  ThrowIfFailed(e->GetKey(&key));
-  return key;
-}
-
 ComPtr<IElement> NonNullItem(ICollection* c, int i) {
   ComPtr<IElement> e = bo::ItemOrThrow(c, i);
   if (!e) mr::com::ThrowComError(E_POINTER);
@@ -42,11 +35,11 @@ bool VReferrerIndex::IsIndexedKind(int kind) {
 }
 
 void VReferrerIndex::AddReferrer(IElement* referred, IElement* holder) {
-  const QString key = ReferrerKeyOf(referred);
+  const QString key = bo::KeyOrThrow(referred);
   auto [it, inserted] = referrers_.try_emplace(key);
   if (inserted) held_.emplace_back(referred);
   Referrers& r = it->second;
-  const QString holderKey = ReferrerKeyOf(holder);  // empty for a null holder
+  const QString holderKey = bo::KeyOrThrow(holder);  // empty for a null holder
   if (r.keys.contains(holderKey)) return;
   r.keys.insert(holderKey, static_cast<int>(r.elements.size()));
   r.elements.emplace_back(holder);
@@ -79,7 +72,7 @@ bool VReferrerIndex::IsUnreferencedOfKind(int kind, IElement* element, int& bloc
     }
   }
 
-  const QString key = ReferrerKeyOf(element);
+  const QString key = bo::KeyOrThrow(element);
   if (referrers_.find(key) == referrers_.end()) {
     referrers_.try_emplace(key);
     held_.emplace_back(element);

@@ -27,12 +27,6 @@ ComPtr<IElement> UnusedItemOf(ICollection* list, int index) {
   return e;
 }
 
-QString KeyOf(IElement* e) {
-  QString key;
-  ThrowIfFailed(e->GetKey(&key));
-  return key;
-}
-
 bool PackageableFlag(IElement* e, HRESULT (IPackageableElement::*get)(VARIANT_BOOL*)) {
   ComPtr<IPackageableElement> p = ComPtr<IElement>(e).As<IPackageableElement>();
   if (!p) return false;
@@ -75,7 +69,7 @@ class Search {
 
  private:
   void Add(const ComPtr<IElement>& e) {
-    const QString key = KeyOf(e.Get());
+    const QString key = bo::KeyOrThrow(e.Get());
     if (keys_.contains(key)) return;
     keys_.insert(key);
     found.append(e);
@@ -167,14 +161,14 @@ class Search {
     QList<mr::objsrv::UnresolvedReference> unresolved;
     if (SUCCEEDED(model_->GetUnresolvedReferences(&unresolved)))
       for (const auto& u : unresolved)
-        if (u.owner) unresolvedOwners.insert(KeyOf(u.owner.Get()));
+        if (u.owner) unresolvedOwners.insert(bo::KeyOrThrow(u.owner.Get()));
     for (int i = 1; i <= count; ++i) {
       ComPtr<IElement> e = UnusedItemOf(list.Get(), i);
       if (!e || !Offers<mr::objsrv::IBlueprintMappingSet>(e.Get())) continue;
       ComPtr<ICollection> maps, targets;
       ThrowIfFailed(e->GetChildrenOfKind(kind::kBlueprintMapping, &maps));
       ThrowIfFailed(e->GetReferencedElements(-1, &targets));
-      if (bo::CountOrThrow(maps.Get()) == 0 && bo::CountOrThrow(targets.Get()) == 0 && !unresolvedOwners.contains(KeyOf(e.Get())))
+      if (bo::CountOrThrow(maps.Get()) == 0 && bo::CountOrThrow(targets.Get()) == 0 && !unresolvedOwners.contains(bo::KeyOrThrow(e.Get())))
         Add(e);
     }
   }

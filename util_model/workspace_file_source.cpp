@@ -74,9 +74,7 @@ QStringList VModelExternalFileSource::EcuProjects() {
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> e = bo::ItemOrThrow(projects.Get(), i);
     if (!e || !e.As<IEcuProject>()) continue;
-    QString key;
-    ThrowIfFailed(e->GetKey(&key));
-    keys << key;
+    keys << bo::KeyOrThrow(e.Get());
   }
   return keys;
 }

@@ -175,6 +175,12 @@ ComPtr<IElement> ItemOrThrow(ICollection* c, int position) {
   return e;
 }
 
+QString KeyOrThrow(IElement* e) {
+  QString key;
+  if (e) ThrowIfFailed(e->GetKey(&key));
+  return key;
+}
+
 bool FirstChildOrThrow(IElement* e, int kind, ComPtr<IElement>* out) {
   ComPtr<ICollection> c;
   ThrowIfFailed(Children(e, kind, &c));

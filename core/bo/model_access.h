@@ -74,6 +74,8 @@ ComPtr<IElement> ItemOrThrow(ICollection* c, int position);
 // The first child of a kind into *out: false when there is none (no collection or an empty
 // one); a failed read raises.
 bool FirstChildOrThrow(IElement* e, int kind, ComPtr<IElement>* out);
+// The element's key, empty for none; a failed read raises.
+QString KeyOrThrow(IElement* e);
 using mr::com::ThrowIfFailed;
 
 }  // namespace bo

@@ -43,12 +43,6 @@ QString ChangeText(int stringId, std::initializer_list<FormatArg> args) {
   return FormatText(LoadResourceString(stringId), args);
 }
 
-QString ChangeKeyOf(mr::objsrv::IElement* e) {
-  QString key;
-  if (e) ThrowIfFailed(e->GetKey(&key));
-  return key;
-}
-
 // The element's display name; with the path flag, with its package path.
 QString ChangeDisplayNameOf(mr::objsrv::IElement* e, std::uint8_t flags = 0) {
   QString text;
@@ -179,7 +173,7 @@ struct DeletedSet {
   std::vector<ComPtr<mr::objsrv::IElement>> packages;
   bool Contains(mr::objsrv::IElement* e) const {
     if (!e) return false;
-    if (keys.contains(ChangeKeyOf(e))) return true;
+    if (keys.contains(bo::KeyOrThrow(e))) return true;
     for (const auto& p : packages) {
       VARIANT_BOOL inside = VARIANT_FALSE;
       if (SUCCEEDED(IsAncestorPackage(p.Get(), e, &inside)) && inside != VARIANT_FALSE) return true;
@@ -285,7 +279,7 @@ bool VCommandItem::ApproveDeletions() {
   for (const auto& item : pending_.deletions) {
     ComPtr<mr::objsrv::IElement> o = item->GetObject();
     if (!o) continue;
-    deleted.keys.insert(ChangeKeyOf(o.Get()));
+    deleted.keys.insert(bo::KeyOrThrow(o.Get()));
     if (IsPackageElement(o.Get())) deleted.packages.push_back(o);
     objects.push_back(o);
   }
@@ -339,7 +333,7 @@ bool VCommandItem::ApproveDeletions() {
         ComPtr<mr::objsrv::IElement> referrer = bo::ItemOrThrow(referrers.Get(), r);
         ComPtr<mr::objsrv::IElement> owner = ReferrerOwnerOf(referrer.Get());
         if (!owner || deleted.Contains(owner.Get()) || deleted.Contains(referrer.Get())) continue;
-        const QString key = ChangeKeyOf(owner.Get());
+        const QString key = bo::KeyOrThrow(owner.Get());
         if (seen.contains(key)) continue;
         seen.insert(key);
         if (names.size() == kRefusalNameLimit) {

@@ -77,9 +77,9 @@ TEST(ServerIntegration, DataTypeDetails) {
   EXPECT_EQ(impl, VARIANT_TRUE);
 }
 
-// The raising collection reads: a missing collection counts nothing or is a fault, as asked;
+// The raising collection and key reads: a missing collection counts nothing or is a fault, as asked;
 // reads through a collection the server answers give its items in order.
-TEST(ServerIntegration, RaisingCollectionReads) {
+TEST(ServerIntegration, RaisingCollectionAndKeyReads) {
   TestingModel t;
   auto pkg = t.Package("Types");
   auto a = t.DataType(pkg, "A", 12);
@@ -118,6 +118,12 @@ TEST(ServerIntegration, RaisingCollectionReads) {
   ComPtr<IElement> none;
   EXPECT_EQ(hrOf([&] { bo::FirstChildOrThrow(nullptr, os::kind::kDataType, &none); }), E_POINTER);
   EXPECT_FALSE(bo::FirstChildOrThrow(empty.Get(), -1, &none));
+
+  QString key;
+  ASSERT_EQ(a->GetKey(&key), S_OK);
+  EXPECT_FALSE(key.isEmpty());
+  EXPECT_EQ(bo::KeyOrThrow(a.Get()), key);
+  EXPECT_TRUE(bo::KeyOrThrow(nullptr).isEmpty());
 }
 
 }  // namespace
