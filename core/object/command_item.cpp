@@ -24,6 +24,15 @@ namespace {
 
 void BroadcastFromItem(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
 
+// Asks for the editor of that kind (14 admin data, 15 function assignment, 16 the element's own)
+// on the selected items that have one.
+void BroadcastOpenInEditor(int editorKind, const VSelection& items) {
+  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(editorKind, 0));
+  for (const auto& e : items)
+    if (e.object) message->AddCommandItem(e.object, true);
+  BroadcastFromItem(message);
+}
+
 // The base's own find-unused commands: every scope but "All...", which only the application runs.
 const VUnusedObjectsScope* FindUnused(unsigned id) {
   if (id == kFindAllUnusedObjects) return nullptr;
@@ -506,27 +515,19 @@ bool VCommandItem::EditAdminData() {
     ShowInfoMessage(cmd_text::kApplyBeforeAdminData);
     return true;
   }
-  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(14, 0));
-  message->AddCommandItem(selection_.front().object, true);
-  BroadcastFromItem(message);
+  BroadcastOpenInEditor(14, selection_);
   return true;
 }
 
 bool VCommandItem::AssignToFunction() {
   if (selection_.empty()) return true;
-  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(15, 0));
-  for (const auto& e : selection_)
-    if (e.object) message->AddCommandItem(e.object, true);
-  BroadcastFromItem(message);
+  BroadcastOpenInEditor(15, selection_);
   return true;
 }
 
 bool VCommandItem::OpenSelectionInEditor() {
   if (selection_.empty() || !selection_.front().object) return true;
-  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(16, 0));
-  for (const auto& e : selection_)
-    if (e.object) message->AddCommandItem(e.object, true);
-  BroadcastFromItem(message);
+  BroadcastOpenInEditor(16, selection_);
   return true;
 }
 
