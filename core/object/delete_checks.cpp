@@ -7,6 +7,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 #include "core/object/model_service_access.h"
+#include "util/built_table.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -120,23 +121,9 @@ void BuildRelatedKindTable(VKindTable& t) {
 
 void BuildSubPackageKindTable(VKindTable& t) { t[kPackage].push_back(kPackage); }
 
-const VKindTable& RelatedKindTable() {
-  static const VKindTable table = [] {
-    VKindTable t;
-    BuildRelatedKindTable(t);
-    return t;
-  }();
-  return table;
-}
+const VKindTable& RelatedKindTable() { return BuiltTable<VKindTable, BuildRelatedKindTable>(); }
 
-const VKindTable& SubPackageKindTable() {
-  static const VKindTable table = [] {
-    VKindTable t;
-    BuildSubPackageKindTable(t);
-    return t;
-  }();
-  return table;
-}
+const VKindTable& SubPackageKindTable() { return BuiltTable<VKindTable, BuildSubPackageKindTable>(); }
 
 const VKindList& RelatedKinds(int kind) {
   static const VKindList none;
