@@ -58,12 +58,23 @@ int ConsolePrintResource(int id, const ConsoleArgs& args) {
   return ConsoleVPrintf(LoadResourceString(id), args);
 }
 
+namespace {
+QString UnspecifiedErrorFormat() { return QStringLiteral("An unspecified error occurred (code 0x%lX)\n"); }
+QString ErrorWithCodeFormat() { return QStringLiteral("%s (code 0x%lX)\n"); }
+}  // namespace
+
+StringTable WithErrorTexts(StringTable table) {
+  table.insert(24219, UnspecifiedErrorFormat());
+  table.insert(24220, ErrorWithCodeFormat());
+  return table;
+}
+
 HRESULT ReportError(HRESULT code, const QString& text) {
   const quint32 hr = quint32(code);
   if (!text.isEmpty())
-    ConsoleVPrintf(QStringLiteral("%s (code 0x%lX)\n"), {text, hr});
+    ConsoleVPrintf(ErrorWithCodeFormat(), {text, hr});
   else
-    ConsoleVPrintf(QStringLiteral("An unspecified error occurred (code 0x%lX)\n"), {hr});
+    ConsoleVPrintf(UnspecifiedErrorFormat(), {hr});
   return code;
 }
 

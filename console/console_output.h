@@ -25,6 +25,9 @@ ConsoleSink SetConsoleSink(ConsoleSink sink);
 // ConsolePrintResource read before the built-in texts.
 using StringTable = QHash<int, QString>;
 void SetConsoleStringTable(const StringTable* table);
+// The table with the two texts ReportError writes added (24219 and 24220), which every tool's
+// table holds.
+StringTable WithErrorTexts(StringTable table);
 
 // Writes the text unchanged.
 void ConsoleWrite(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "console/console_output.h"
 #include "console/console_paths.h"
+#include "console/used_libraries.h"
 #include "mr_version.h"
 #include "util/format.h"
 
@@ -9,6 +10,21 @@ void VConsoleTool::PrintBanner() {
   if (bannerPrinted_) return;
   bannerPrinted_ = true;
   ConsoleVPrintf(QStringLiteral("\n%s\n"), {BannerText()});
+}
+
+void VConsoleTool::PrintTimeStamp(bool finished) { Print(TimeStampFormat(finished), {ConsoleTimeText()}); }
+
+QString VConsoleTool::GetToolSuiteVersionText() const { return SuiteVersionText(); }
+
+QString VConsoleTool::BuildUsedLibrariesText() const { return BuildConsoleUsedLibrariesText(); }
+
+bool VConsoleTool::PrintVersion() {
+  Print(QStringLiteral("\n"));
+  ConsoleWrite(GetToolSuiteVersionText());
+  Print(QStringLiteral("\n\n"));
+  ConsoleWrite(BuildUsedLibrariesText());
+  Print(QStringLiteral("\n"));
+  return false;
 }
 
 void VConsoleTool::Print(const QString& format, const ConsoleArgs& args) {

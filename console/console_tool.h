@@ -17,6 +17,11 @@ class VConsoleTool {
   void PrintResource(int id, const ConsoleArgs& args = {});
   // Prints the banner, once per run.
   void PrintBanner();
+  // The start or the end stamp of the run, with the time now.
+  void PrintTimeStamp(bool finished);
+  // "Merovan Pentaro Version x.y.z" (see SuiteVersionText) and the list of the libraries used.
+  QString GetToolSuiteVersionText() const;
+  QString BuildUsedLibrariesText() const;
   // The console tools' grammar over a table of option names: "-name" for any name, "/name" for
   // the table's names; every option, flags too, takes the next token unless it is empty or an
   // option, and a name outside the table is skipped with its value.
@@ -25,6 +30,11 @@ class VConsoleTool {
  protected:
   // The banner's text, without the surrounding blank lines.
   virtual QString BannerText() const = 0;
+  // The format of the start or the end stamp; its one argument is the time.
+  virtual QString TimeStampFormat(bool finished) const = 0;
+  // Prints the suite version and the libraries used (the answer to -V); answers false, which
+  // ends the parse.
+  bool PrintVersion();
   // Prints resource id with args and the usage text; answers false, which ends the parse.
   bool Refuse(int id, const ConsoleArgs& args);
   // "Merovan Pentaro Version x.y.z" when the design program or the configurator sits beside the tool.

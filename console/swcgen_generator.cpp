@@ -9,7 +9,6 @@
 #include "platform/imex/output_guard.h"
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_strings.h"
-#include "console/used_libraries.h"
 #include "mr_version.h"
 
 namespace swcgen {
@@ -62,16 +61,9 @@ void VGenerator::PrintUsage() {
   Print(QString::fromLatin1(kExitCodeHelp));
 }
 
-void VGenerator::PrintTimeStamp(bool finished) {
-  if (finished)
-    Print(QStringLiteral("\nGeneration finished at %s\n"), {ConsoleTimeText()});
-  else
-    Print(QStringLiteral("\nGeneration started at %s\n\n"), {ConsoleTimeText()});
+QString VGenerator::TimeStampFormat(bool finished) const {
+  return finished ? QStringLiteral("\nGeneration finished at %s\n") : QStringLiteral("\nGeneration started at %s\n\n");
 }
-
-QString VGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(); }
-
-QString VGenerator::BuildUsedLibrariesText() const { return BuildConsoleUsedLibrariesText(); }
 
 bool VGenerator::ParseCommandLine(const QStringList& args) {
   return WalkCommandLine(args, GeneratorGrammar(),
@@ -170,12 +162,7 @@ bool VGenerator::HandleOption(const QString& name, const QString& value) {
     PrintUsage();
     return false;
   } else if (name == u"V"_qs) {
-    Print(QStringLiteral("\n"));
-    ConsoleWrite(GetToolSuiteVersionText());
-    Print(QStringLiteral("\n\n"));
-    ConsoleWrite(BuildUsedLibrariesText());
-    Print(QStringLiteral("\n"));
-    return false;
+    return PrintVersion();
   } else if (name == u"cg"_qs || name == u"cgn"_qs) {
     return Refuse(1002, {name, value});
   }

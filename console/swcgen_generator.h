@@ -22,10 +22,7 @@ class VGenerator : public VConsoleTool {
   bool CheckParameters();
 
   void PrintUsage() override;
-  void PrintTimeStamp(bool finished);
 
-  QString GetToolSuiteVersionText() const;
-  QString BuildUsedLibrariesText() const;
 
   const Job& job() const { return job_; }
   Job& job() { return job_; }
@@ -34,6 +31,7 @@ class VGenerator : public VConsoleTool {
 
  private:
   QString BannerText() const override;
+  QString TimeStampFormat(bool finished) const override;
   bool HandleOption(const QString& name, const QString& value);
 
   Job job_;

@@ -3,7 +3,7 @@
 namespace swcgen {
 
 const StringTable& Strings() {
-  static const StringTable table = {
+  static const StringTable table = WithErrorTexts({
       {106, QStringLiteral("\n[Error] RTE - Could not find '%s'\n")},
       {108, QStringLiteral("\n[Error] RTE - Could not read '%s': %s\n")},
       {107, QStringLiteral("Please ensure user >%s< is allowed to access the VudivIVIdiredi COM object.\nAccess rights can be configured with dcomcnfg.exe.\n")},
@@ -37,9 +37,7 @@ const StringTable& Strings() {
       {1037, QStringLiteral("\nGenerate RTE contract headers and RTE implementation templates:\nMRSwcGen -d \"$HOME/Merovan/data/InteriorLight.mcf\"\n    -m \"DoorUnit\"\n    -o \"$HOME/Merovan/Output\"\n    -g c -g i\n")},
       {1038, QStringLiteral("\nGenerate RTE contract headers and RTE implementation templates into different output directories:\nMRSwcGen -d \"$HOME/Merovan/data/InteriorLight.mcf\"\n    -m \"DoorUnit\"\n    -o c=\"$HOME/Merovan/Output/ContractPhase\" -o i=\"$HOME/Merovan/Output/Components\"\n    -g c -g i\n")},
       {1039, QStringLiteral("\n[Error] RTE - Command line option '-%s <%s> is invalid when generating for multiple model objects.\n")},
-      {24219, QStringLiteral("An unspecified error occurred (code 0x%lX)\n")},
-      {24220, QStringLiteral("%s (code 0x%lX)\n")},
-  };
+  });
   return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/interfaces.h"
@@ -15,29 +16,17 @@ using mr::objsrv::IPackageableElement;
 
 namespace {
 
-QString KeyOf(IElement* e) {
-  QString key;
-  ThrowIfFailed(e->GetKey(&key));
-  return key;
-}
-
-bool IsTrue(VARIANT_BOOL b) { return b == VARIANT_TRUE; }
-
-bool IsLocked(IElement* e) {
+// A flag of a packageable element (false for any other element).
+bool PackageableFlag(IElement* e, HRESULT (IPackageableElement::*read)(VARIANT_BOOL*)) {
   ComPtr<IPackageableElement> p = ComPtr<IElement>(e).As<IPackageableElement>();
   if (!p) return false;
-  VARIANT_BOOL locked = VARIANT_FALSE;
-  ThrowIfFailed(p->GetLocked(&locked));
-  return IsTrue(locked);
+  VARIANT_BOOL flag = VARIANT_FALSE;
+  ThrowIfFailed((p.Get()->*read)(&flag));
+  return flag == VARIANT_TRUE;
 }
 
-bool IsReadOnly(IElement* e) {
-  ComPtr<IPackageableElement> p = ComPtr<IElement>(e).As<IPackageableElement>();
-  if (!p) return false;
-  VARIANT_BOOL readOnly = VARIANT_FALSE;
-  ThrowIfFailed(p->GetReadOnly(&readOnly));
-  return IsTrue(readOnly);
-}
+bool IsLocked(IElement* e) { return PackageableFlag(e, &IPackageableElement::GetLocked); }
+bool IsReadOnly(IElement* e) { return PackageableFlag(e, &IPackageableElement::GetReadOnly); }
 
 }  // namespace
 
@@ -61,7 +50,7 @@ bool VUnusedObjectRemover::Run() {
 }
 
 void VUnusedObjectRemover::AddCandidate(const ElementPtr& element) {
-  const QString key = KeyOf(element.Get());
+  const QString key = bo::KeyOrThrow(element.Get());
   if (candidateKeys_.contains(key)) return;
   candidateKeys_.insert(key);
   candidates_.append(element);
@@ -95,7 +84,7 @@ bool VUnusedObjectRemover::RemoveOnce() {
     }
     if (target_) target_->OnDelete(e.Get());
     candidates_.removeAt(i);
-    candidateKeys_.remove(KeyOf(e.Get()));
+    candidateKeys_.remove(bo::KeyOrThrow(e.Get()));
     ThrowIfFailed(e->Delete());
   }
   return true;

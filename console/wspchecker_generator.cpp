@@ -8,7 +8,6 @@
 #include "console/console_output.h"
 #include "console/console_paths.h"
 #include "console/project_assistant_reader.h"
-#include "console/used_libraries.h"
 #include "console/wspchecker_exit_codes.h"
 #include "console/wspchecker_strings.h"
 #include "mr_version.h"
@@ -104,16 +103,9 @@ void VCheckerGenerator::PrintUsage() {
   Print(QString::fromLatin1(kExitCodeHelp));
 }
 
-void VCheckerGenerator::PrintTimeStamp(bool finished) {
-  if (finished)
-    Print(QStringLiteral("\n\nExecution finished at %s\n"), {ConsoleTimeText()});
-  else
-    Print(QStringLiteral("\nExecution started at %s\n\n"), {ConsoleTimeText()});
+QString VCheckerGenerator::TimeStampFormat(bool finished) const {
+  return finished ? QStringLiteral("\n\nExecution finished at %s\n") : QStringLiteral("\nExecution started at %s\n\n");
 }
-
-QString VCheckerGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(); }
-
-QString VCheckerGenerator::BuildUsedLibrariesText() const { return BuildConsoleUsedLibrariesText(); }
 
 bool VCheckerGenerator::ResolveProjectAssistantFile(const QString& path, QString* workspacePath) {
   if (path.isEmpty() || !path.endsWith(u".mpa"_qs)) {
@@ -174,12 +166,7 @@ bool VCheckerGenerator::ParseCommandLine(const QStringList& args) {
       PrintUsage();
       return false;
     } else if (name == u"V"_qs) {
-      Print(QStringLiteral("\n"));
-      ConsoleWrite(GetToolSuiteVersionText());
-      Print(QStringLiteral("\n\n"));
-      ConsoleWrite(BuildUsedLibrariesText());
-      Print(QStringLiteral("\n"));
-      return false;
+      return PrintVersion();
     }
     // Any other name is skipped together with its value.
     return true;

@@ -22,15 +22,13 @@ class VCheckerGenerator : public VConsoleTool {
   bool ResolveProjectAssistantFile(const QString& path, QString* workspacePath);
 
   void PrintUsage() override;
-  void PrintTimeStamp(bool finished);
-  QString GetToolSuiteVersionText() const;
-  QString BuildUsedLibrariesText() const;
 
   const CheckerJob& job() const { return job_; }
   CheckerJob& job() { return job_; }
 
  private:
   QString BannerText() const override;
+  QString TimeStampFormat(bool finished) const override;
   bool ParseKinds(const QString& value, bool included);
 
   CheckerJob job_;

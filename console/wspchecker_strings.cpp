@@ -3,7 +3,7 @@
 namespace wspchecker {
 
 const StringTable& Strings() {
-  static const StringTable table = {
+  static const StringTable table = WithErrorTexts({
       {101, QStringLiteral("\n[error]   Wrong version of DLL '%s': %s\nVersion %u.%u is required.\nPlease use the Installation Manager to activate this installation!\n")},
       {102, QStringLiteral("\n[error]   Format error in registry version entry for DLL '%s'.\n")},
       {104, QStringLiteral("\n[error]    Type <%s> is specified in both the included and excluded type set.\n")},
@@ -31,9 +31,7 @@ const StringTable& Strings() {
       {1032, QStringLiteral("Please use the parameter '-v' to list all unresolved references.")},
       {1033, QStringLiteral("References to following elements could not be resolved:\n%s")},
       {1021, QStringLiteral("\n[error]   Unable to determine the version of the DLL '%s'.\nPlease check your installation or contact your system administrator.\n")},
-      {24219, QStringLiteral("An unspecified error occurred (code 0x%lX)\n")},
-      {24220, QStringLiteral("%s (code 0x%lX)\n")},
-  };
+  });
   return table;
 }
 

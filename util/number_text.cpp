@@ -85,6 +85,16 @@ QString ShortestExactText(double x) {
   return text;
 }
 
+// The sign of an infinity text: 1 for "+INF", "1.#INF" and "INF", -1 for "-INF" and "-1.#INF",
+// 0 for any other text.
+int InfinityTextSign(const QString& text, Qt::CaseSensitivity cs) {
+  for (const char* t : {"+INF", "1.#INF", "INF"})
+    if (QString::compare(text, QLatin1String(t), cs) == 0) return 1;
+  for (const char* t : {"-INF", "-1.#INF"})
+    if (QString::compare(text, QLatin1String(t), cs) == 0) return -1;
+  return 0;
+}
+
 }  // namespace
 
 ScannedDouble ScanCDouble(std::string_view text) {
@@ -191,17 +201,9 @@ bool FormatDoubleString(double value, QString& out, bool singlePrecision) {
 
 bool ParseDoubleString(const QString& text, double& out, bool singlePrecision) {
   const double largest = singlePrecision ? kLargestFloat : kLargestDouble;
-  for (const char* t : {"+INF", "1.#INF", "INF"}) {
-    if (QString::compare(text, QLatin1String(t), Qt::CaseSensitive) == 0) {
-      out = largest;
-      return true;
-    }
-  }
-  for (const char* t : {"-INF", "-1.#INF"}) {
-    if (QString::compare(text, QLatin1String(t), Qt::CaseSensitive) == 0) {
-      out = -largest;
-      return true;
-    }
+  if (const int sign = InfinityTextSign(text, Qt::CaseSensitive)) {
+    out = sign * largest;
+    return true;
   }
   if (FractionStringToDouble(text, out)) return true;
   return ScanDoubleString(text, out);
@@ -329,17 +331,9 @@ bool ParseDoubleText(const QString& text, double& out) {
     out = 0;
     return true;
   }
-  for (const char* t : {"+INF", "1.#INF", "INF"}) {
-    if (QString::compare(text, QLatin1String(t), Qt::CaseInsensitive) == 0) {
-      out = kLargestDouble;
-      return true;
-    }
-  }
-  for (const char* t : {"-INF", "-1.#INF"}) {
-    if (QString::compare(text, QLatin1String(t), Qt::CaseInsensitive) == 0) {
-      out = -kLargestDouble;
-      return true;
-    }
+  if (const int sign = InfinityTextSign(text, Qt::CaseInsensitive)) {
+    out = sign * kLargestDouble;
+    return true;
   }
   const std::string s = Narrow(text);
   const ScannedDouble r = ScanCDouble(s);

@@ -39,23 +39,53 @@ QString WholeNumberText(double v) {
   return QString::number(static_cast<qint64>(t));
 }
 
+// One end of a record: "INF" for an infinite limit (the value stays), else the text and its value.
+void FillEnd(bool infinite, const QString& text, QString* valueText, double* value) {
+  if (infinite) {
+    *valueText = QStringLiteral("INF");
+    return;
+  }
+  *valueText = text;
+  *value = TextToDouble(text);
+}
+
 void FillRecord(const ModelLimits& m, VRangeLimits& r) {
   r.upperClosed = m.upperClosed ? kTrue : 0;
   r.upperBracket = UpperBracket(m.upperClosed);
-  if (m.upperInfinite) {
-    r.upperValueText = QStringLiteral("INF");
-  } else {
-    r.upperValueText = m.upperText;
-    r.upperValue = TextToDouble(m.upperText);
-  }
+  FillEnd(m.upperInfinite, m.upperText, &r.upperValueText, &r.upperValue);
   r.lowerClosed = m.lowerClosed ? kTrue : 0;
   r.lowerBracket = LowerBracket(m.lowerClosed);
-  if (m.lowerInfinite) {
-    r.lowerValueText = QStringLiteral("INF");
-  } else {
-    r.lowerValueText = m.lowerText;
-    r.lowerValue = TextToDouble(m.lowerText);
-  }
+  FillEnd(m.lowerInfinite, m.lowerText, &r.lowerValueText, &r.lowerValue);
+}
+
+// The fields of one side (internal or physical) of a report row; the physical range text carries
+// the unit.
+struct ReportSide {
+  QString VCompuScaleReportData::*lowerBracket;
+  QString VCompuScaleReportData::*upperBracket;
+  double VCompuScaleReportData::*lower;
+  double VCompuScaleReportData::*upper;
+  QString VCompuScaleReportData::*rangeText;
+  bool withUnit;
+};
+constexpr ReportSide kInternalSide{&VCompuScaleReportData::internalLowerBracket,
+                                   &VCompuScaleReportData::internalUpperBracket, &VCompuScaleReportData::internalLower,
+                                   &VCompuScaleReportData::internalUpper, &VCompuScaleReportData::internalRangeText,
+                                   false};
+constexpr ReportSide kPhysicalSide{&VCompuScaleReportData::physicalLowerBracket,
+                                   &VCompuScaleReportData::physicalUpperBracket, &VCompuScaleReportData::physicalLower,
+                                   &VCompuScaleReportData::physicalUpper, &VCompuScaleReportData::physicalRangeText,
+                                   true};
+
+void FillSide(VCompuScaleReportData& data, const ReportSide& side, bool lowerClosed, bool upperClosed,
+              const QString& lower, const QString& upper) {
+  const QString lb = LowerBracket(lowerClosed);
+  const QString ub = UpperBracket(upperClosed);
+  data.*side.lowerBracket = lb;
+  data.*side.upperBracket = ub;
+  data.*side.lower = TextToDouble(lower);
+  data.*side.upper = TextToDouble(upper);
+  data.*side.rangeText = side.withUnit ? Interval(lb, lower, upper, ub, data.unitText) : Interval(lb, lower, upper, ub);
 }
 
 }  // namespace
@@ -65,42 +95,21 @@ void SetScaleLimitTexts(const CompuScaleLimitsData& scale, VCompuScaleReportData
   QString upper = scale.limits.upperText;
   TrimTrailingZeros(lower);
   TrimTrailingZeros(upper);
-  const QString lb = LowerBracket(scale.limits.lowerClosed);
-  const QString ub = UpperBracket(scale.limits.upperClosed);
-  if (data.internalLimits) {
-    data.internalLowerBracket = lb;
-    data.internalUpperBracket = ub;
-    data.internalLower = TextToDouble(lower);
-    data.internalUpper = TextToDouble(upper);
-    data.internalRangeText = Interval(lb, lower, upper, ub);
-  } else if (data.physicalLimits) {
-    data.physicalLowerBracket = lb;
-    data.physicalUpperBracket = ub;
-    data.physicalLower = TextToDouble(lower);
-    data.physicalUpper = TextToDouble(upper);
-    data.physicalRangeText = Interval(lb, lower, upper, ub, data.unitText);
-  }
+  if (data.internalLimits || data.physicalLimits)
+    FillSide(data, data.internalLimits ? kInternalSide : kPhysicalSide, scale.limits.lowerClosed,
+             scale.limits.upperClosed, lower, upper);
 }
 
 void SetConstraintLimitTexts(const DataConstraintLimitsData& constraint, VCompuScaleReportData& data) {
   data.internalLimits = constraint.hasInternal ? kTrue : 0;
   if (constraint.hasInternal) {
     const ModelLimits& m = constraint.internal;
-    data.internalLowerBracket = LowerBracket(m.lowerClosed);
-    data.internalUpperBracket = UpperBracket(m.upperClosed);
-    data.internalLower = TextToDouble(m.lowerText);
-    data.internalUpper = TextToDouble(m.upperText);
-    data.internalRangeText = Interval(data.internalLowerBracket, m.lowerText, m.upperText, data.internalUpperBracket);
+    FillSide(data, kInternalSide, m.lowerClosed, m.upperClosed, m.lowerText, m.upperText);
   }
   data.physicalLimits = constraint.hasPhysical ? kTrue : 0;
   if (constraint.hasPhysical) {
     const ModelLimits& m = constraint.physical;
-    data.physicalLowerBracket = LowerBracket(m.lowerClosed);
-    data.physicalUpperBracket = UpperBracket(m.upperClosed);
-    data.physicalLower = TextToDouble(m.lowerText);
-    data.physicalUpper = TextToDouble(m.upperText);
-    data.physicalRangeText =
-        Interval(data.physicalLowerBracket, m.lowerText, m.upperText, data.physicalUpperBracket, data.unitText);
+    FillSide(data, kPhysicalSide, m.lowerClosed, m.upperClosed, m.lowerText, m.upperText);
   }
 }
 

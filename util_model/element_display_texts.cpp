@@ -136,13 +136,8 @@ QString GetAttachedValueText(IElement* element) {
   if (!element) return QStringLiteral("???");
   // The category object: the implementation (255) or application (254) value detail.
   for (int detailKind : {kind::kImplementationValueDetail, kind::kApplicationValueDetail}) {
-    ComPtr<ICollection> details;
-    ThrowIfFailed(element->GetChildrenOfKind(detailKind, &details));
-    int n = 0;
-    if (details) ThrowIfFailed(details->GetCount(&n));
-    if (n < 1) continue;
     ComPtr<IElement> detail;
-    ThrowIfFailed(details->GetItem(1, &detail));
+    if (!bo::FirstChildOrThrow(element, detailKind, &detail)) continue;
     if (!detail) return {};
     QVariant flag, text;
     ThrowIfFailed(detail->GetProperty(Prop::OptionalTextSet, &flag));
@@ -174,8 +169,7 @@ void CollectReferencedTexts(IElement* element, std::set<QString>& texts) {
   if (!element) return;
   ComPtr<ICollection> referenced;
   ThrowIfFailed(element->GetReferencedElements(-1, &referenced));
-  int n = 0;
-  if (referenced) ThrowIfFailed(referenced->GetCount(&n));
+  const int n = bo::CountOrThrow(referenced.Get());
   for (int i = 1; i <= n; ++i) {
     ComPtr<IElement> target;
     if (FAILED(referenced->GetItem(i, &target)) || !target) continue;

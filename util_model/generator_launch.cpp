@@ -32,18 +32,6 @@ constexpr int kEcuProject = kind::kEcuProject;
 constexpr int kEcuComposition = kind::kEcuSwComposition;
 constexpr int kComponentPrototype = kind::kComponentPrototype;
 
-int LaunchCountOf(ICollection* c) {
-  int n = 0;
-  if (c) ThrowIfFailed(c->GetCount(&n));
-  return n;
-}
-
-ComPtr<IElement> LaunchItemOf(ICollection* c, int i) {
-  ComPtr<IElement> e;
-  ThrowIfFailed(c->GetItem(i, &e));
-  return e;
-}
-
 // The kind object of a component type (73, 74, 77, 195, 200, 272), -1 when it has none.
 int ComponentKindOf(IElement* componentType) {
   QVariant v;
@@ -74,12 +62,12 @@ MacroModelObject MakeMacroModelObject(IElement* element) {
 }
 
 int GetSelectionKind(ICollection* selection) {
-  const int n = selection ? LaunchCountOf(selection) : 0;
+  const int n = selection ? bo::CountOrThrow(selection) : 0;
   if (n < 1) return -1;
   int kind = -1;
   bool first = true;
   for (int i = n; i >= 1; --i) {
-    ComPtr<IElement> e = LaunchItemOf(selection, i);
+    ComPtr<IElement> e = bo::ItemOrThrow(selection, i);
     if (!e) continue;
     const int k = bo::ModelTypeIdOrThrow(e.Get());
     if (first) {
@@ -105,7 +93,7 @@ VGenerationRun::VGenerationRun(ComPtr<ICollection> selection, SystemDescriptionS
   if (!selection_) return;
   VDataManager::ReadAccess access(root_);
   if (!programPath_.isEmpty()) {
-    ComPtr<IElement> first = LaunchCountOf(selection_.Get()) > 0 ? LaunchItemOf(selection_.Get(), 1) : nullptr;
+    ComPtr<IElement> first = bo::CountOrThrow(selection_.Get()) > 0 ? bo::ItemOrThrow(selection_.Get(), 1) : nullptr;
     VApplCommandLineExpander expander(MakeMacroModelObject(first.Get()));
     QString expanded;
     expander.Expand(NormaliseGeneratorPath(programPath_), expanded);
@@ -120,7 +108,7 @@ VGenerationRun::~VGenerationRun() = default;
 
 bool VGenerationRun::CanRun(QString* refusal) const {
   if (!service_ || !root_) return false;
-  if (!selection_ || LaunchCountOf(selection_.Get()) < 1 || !LaunchItemOf(selection_.Get(), 1)) return false;
+  if (!selection_ || bo::CountOrThrow(selection_.Get()) < 1 || !bo::ItemOrThrow(selection_.Get(), 1)) return false;
   if (!programPath_.isEmpty()) {
     const VGeneratorProgram program = RecognizeGeneratorProgram(programPath_);
     if (program == VGeneratorProgram::None) return false;
@@ -135,9 +123,9 @@ bool VGenerationRun::CanRun(QString* refusal) const {
 
 bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collection) {
   if (!run.service_ || !collection) return false;
-  const int n = LaunchCountOf(run.selection_.Get());
+  const int n = bo::CountOrThrow(run.selection_.Get());
   for (int i = n; i >= 1; --i) {
-    ComPtr<IElement> ecu = LaunchItemOf(run.selection_.Get(), i);
+    ComPtr<IElement> ecu = bo::ItemOrThrow(run.selection_.Get(), i);
     if (!ecu || bo::ModelTypeIdOrThrow(ecu.Get()) != kEcuProject) continue;
     // The component types of the ECU project: the types of the prototypes of its compositions
     // (held below it, referred to by it, or its root software composition).
@@ -145,23 +133,23 @@ bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collectio
     ThrowIfFailed(ecu->GetChildrenOfKind(kEcuComposition, &compositions));
     ComPtr<ICollection> referred;
     ThrowIfFailed(ecu->GetReferencedElements(kEcuComposition, &referred));
-    if (compositions && referred && LaunchCountOf(referred.Get()) > 0) ThrowIfFailed(compositions->Append(referred.Get()));
+    if (compositions && referred && bo::CountOrThrow(referred.Get()) > 0) ThrowIfFailed(compositions->Append(referred.Get()));
     ComPtr<IElement> root;
     if (compositions && SUCCEEDED(ecu->GetReference(Prop::RootComposition, &root)) && root) {
       bool listed = false;
-      for (int c = 1; c <= LaunchCountOf(compositions.Get()) && !listed; ++c) {
-        ComPtr<IElement> held = LaunchItemOf(compositions.Get(), c);
+      for (int c = 1; c <= bo::CountOrThrow(compositions.Get()) && !listed; ++c) {
+        ComPtr<IElement> held = bo::ItemOrThrow(compositions.Get(), c);
         listed = held && IsSameModelElement(held.Get(), root.Get());
       }
       if (!listed) ThrowIfFailed(compositions->Add(root.Get()));
     }
-    for (int c = 1; c <= LaunchCountOf(compositions.Get()); ++c) {
-      ComPtr<IElement> composition = LaunchItemOf(compositions.Get(), c);
+    for (int c = 1; c <= bo::CountOrThrow(compositions.Get()); ++c) {
+      ComPtr<IElement> composition = bo::ItemOrThrow(compositions.Get(), c);
       if (!composition) continue;
       ComPtr<ICollection> prototypes;
       ThrowIfFailed(composition->GetChildrenOfKind(kComponentPrototype, &prototypes));
-      for (int p = 1; p <= LaunchCountOf(prototypes.Get()); ++p) {
-        ComPtr<IElement> prototype = LaunchItemOf(prototypes.Get(), p);
+      for (int p = 1; p <= bo::CountOrThrow(prototypes.Get()); ++p) {
+        ComPtr<IElement> prototype = bo::ItemOrThrow(prototypes.Get(), p);
         ComPtr<IElement> type;
         if (!prototype || FAILED(prototype->GetReference(Prop::ComponentType, &type)) || !type) continue;
         const int kind = ComponentKindOf(type.Get());
@@ -199,7 +187,7 @@ bool RunGeneration(VGenerationRun& run) {
   } else {
     ThrowIfFailed(items->Append(run.selection_.Get()));
   }
-  if (LaunchCountOf(items.Get()) == 0) return true;
+  if (bo::CountOrThrow(items.Get()) == 0) return true;
 
   if (!CheckItemsWithModelService(items.Get(), false)) {
     // Every message of the check, also those about what the checked types use, decides; the user
@@ -209,12 +197,12 @@ bool RunGeneration(VGenerationRun& run) {
       run.checkMessage_ = VSmartPtr<VCheckStructuralConstraintsNotifyMessage>(
           new VCheckStructuralConstraintsNotifyMessage(0));
       VDataManager* dm = GetDataManager();
-      const int n = LaunchCountOf(run.selection_.Get());
+      const int n = bo::CountOrThrow(run.selection_.Get());
       for (int i = n; i >= 1; --i) {
-        ComPtr<IElement> e = LaunchItemOf(run.selection_.Get(), i);
+        ComPtr<IElement> e = bo::ItemOrThrow(run.selection_.Get(), i);
         if (e && dm) run.checkMessage_->AddItem(dm->CreateTypedDataItem(e.Get()), true);
       }
-      VCheckFindingsWriter out(LaunchCountOf(items.Get()));
+      VCheckFindingsWriter out(bo::CountOrThrow(items.Get()));
       for (const VCheckMessageInfo& m : found) out.Write(m);
       out.Finish();
       ShowErrorText(QString::fromLatin1(kPreGenerationCheckFailed));
@@ -226,9 +214,9 @@ bool RunGeneration(VGenerationRun& run) {
   const QString systemDescription = run.systemDescription_ ? run.systemDescription_() : QString();
   if (systemDescription.isEmpty()) return false;
   bool result = false;
-  const int n = LaunchCountOf(run.selection_.Get());
+  const int n = bo::CountOrThrow(run.selection_.Get());
   for (int i = n; i >= 1; --i) {
-    ComPtr<IElement> e = LaunchItemOf(run.selection_.Get(), i);
+    ComPtr<IElement> e = bo::ItemOrThrow(run.selection_.Get(), i);
     if (!e) continue;
     if (run.RunOne(e.Get(), systemDescription)) result = true;
   }

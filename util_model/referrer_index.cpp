@@ -19,23 +19,8 @@ constexpr int kIndexedKinds[] = {kind::kDataType, kind::kConstant, kind::kPortIn
     kind::kPortPrototypeBlueprint, kind::kBlueprintMappingSet, kind::kPortInterfaceMappingSet,
     kind::kAddressingMethod};
 
-QString ReferrerKeyOf(IElement* e) {
-  if (!e) return {};
-  QString key;
-  ThrowIfFailed(e->GetKey(&key));
-  return key;
-}
-
-int ReferrerCountOf(ICollection* c) {
-  if (!c) mr::com::ThrowComError(E_POINTER);
-  int n = 0;
-  ThrowIfFailed(c->GetCount(&n));
-  return n;
-}
-
 ComPtr<IElement> NonNullItem(ICollection* c, int i) {
-  ComPtr<IElement> e;
-  ThrowIfFailed(c->GetItem(i, &e));
+  ComPtr<IElement> e = bo::ItemOrThrow(c, i);
   if (!e) mr::com::ThrowComError(E_POINTER);
   return e;
 }
@@ -50,11 +35,11 @@ bool VReferrerIndex::IsIndexedKind(int kind) {
 }
 
 void VReferrerIndex::AddReferrer(IElement* referred, IElement* holder) {
-  const QString key = ReferrerKeyOf(referred);
+  const QString key = bo::KeyOrThrow(referred);
   auto [it, inserted] = referrers_.try_emplace(key);
   if (inserted) held_.emplace_back(referred);
   Referrers& r = it->second;
-  const QString holderKey = ReferrerKeyOf(holder);  // empty for a null holder
+  const QString holderKey = bo::KeyOrThrow(holder);  // empty for a null holder
   if (r.keys.contains(holderKey)) return;
   r.keys.insert(holderKey, static_cast<int>(r.elements.size()));
   r.elements.emplace_back(holder);
@@ -77,7 +62,7 @@ bool VReferrerIndex::IsUnreferencedOfKind(int kind, IElement* element, int& bloc
   if (bo::ModelTypeIdOrThrow(element) == kind::kConstant) {
     ComPtr<ICollection> all;
     ThrowIfFailed(element->GetAllReferrers(&all));
-    const int n = ReferrerCountOf(all.Get());
+    const int n = bo::CountOfPresentOrThrow(all.Get());
     for (int i = 1; i <= n; ++i) {
       const int k = bo::ModelTypeIdOrThrow(NonNullItem(all.Get(), i).Get());
       if (k == kind::kRecordElementValue || k == kind::kArrayElementValue) {
@@ -87,7 +72,7 @@ bool VReferrerIndex::IsUnreferencedOfKind(int kind, IElement* element, int& bloc
     }
   }
 
-  const QString key = ReferrerKeyOf(element);
+  const QString key = bo::KeyOrThrow(element);
   if (referrers_.find(key) == referrers_.end()) {
     referrers_.try_emplace(key);
     held_.emplace_back(element);
@@ -107,12 +92,12 @@ void VReferrerIndex::ScanKind(int kind) {
   if (!model_ || !scannedKinds_.insert(kind).second) return;
   ComPtr<ICollection> elements;
   ThrowIfFailed(model_->GetElementsOfKind(kind, &elements));
-  const int count = ReferrerCountOf(elements.Get());
+  const int count = bo::CountOfPresentOrThrow(elements.Get());
   for (int i = 1; i <= count; ++i) {
     ComPtr<IElement> e = NonNullItem(elements.Get(), i);
     ComPtr<ICollection> referenced;
     ThrowIfFailed(e->GetReferencedElements(-1, &referenced));
-    const int n = ReferrerCountOf(referenced.Get());
+    const int n = bo::CountOfPresentOrThrow(referenced.Get());
     for (int j = 1; j <= n; ++j) {
       ComPtr<IElement> item;
       if (FAILED(referenced->GetItem(j, &item)) || !item) continue;
@@ -131,10 +116,9 @@ void VReferrerIndex::ScanKind(int kind) {
     if (ownKind == kind::kComponentType && e.As<IMappingHolder>()) {
       ComPtr<ICollection> sets;
       ThrowIfFailed(e->GetReferencedElements(kind::kDataTypeMappingSet, &sets));
-      const int m = ReferrerCountOf(sets.Get());
+      const int m = bo::CountOfPresentOrThrow(sets.Get());
       for (int j = 1; j <= m; ++j) {
-        ComPtr<IElement> set;
-        ThrowIfFailed(sets->GetItem(j, &set));
+        ComPtr<IElement> set = bo::ItemOrThrow(sets.Get(), j);
         if (!set) continue;
         AddReferrer(set.Get(), e.Get());
         int scratch = -1;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/bo/component_kinds.h"
+#include "core/bo/model_access.h"
 #include "core/bo/data_type_categories.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
@@ -20,22 +21,10 @@ namespace {
 
 using ElementList = QList<ComPtr<IElement>>;
 
-int UnusedCountOf(ICollection* list) {
-  int count = 0;
-  if (list) ThrowIfFailed(list->GetCount(&count));
-  return count;
-}
-
 ComPtr<IElement> UnusedItemOf(ICollection* list, int index) {
   ComPtr<IElement> e;
   if (FAILED(list->GetItem(index, &e))) return {};
   return e;
-}
-
-QString KeyOf(IElement* e) {
-  QString key;
-  ThrowIfFailed(e->GetKey(&key));
-  return key;
 }
 
 bool PackageableFlag(IElement* e, HRESULT (IPackageableElement::*get)(VARIANT_BOOL*)) {
@@ -80,7 +69,7 @@ class Search {
 
  private:
   void Add(const ComPtr<IElement>& e) {
-    const QString key = KeyOf(e.Get());
+    const QString key = bo::KeyOrThrow(e.Get());
     if (keys_.contains(key)) return;
     keys_.insert(key);
     found.append(e);
@@ -111,7 +100,7 @@ class Search {
     ComPtr<ICollection> list;
     ThrowIfFailed(model_->GetElementsOfKind(k, &list));
     if (!list) mr::com::ThrowComError(E_POINTER, QStringLiteral("The object server gave no element list."));
-    const int count = UnusedCountOf(list.Get());
+    const int count = bo::CountOrThrow(list.Get());
     for (int i = 1; i <= count; ++i) {
       ComPtr<IElement> e = UnusedItemOf(list.Get(), i);
       if (!e) continue;
@@ -125,7 +114,7 @@ class Search {
       if (FilteredOut(k, e.Get())) continue;
       ComPtr<ICollection> referrers;
       ThrowIfFailed(e->GetAllReferrers(&referrers));
-      const int n = UnusedCountOf(referrers.Get());
+      const int n = bo::CountOrThrow(referrers.Get());
       bool unused = n == 0;
       if (!unused && options_.ignoreMappingReferences && k == kind::kDataType) {
         // The type maps of a data type mapping set are elements of their own: a reference from
@@ -148,14 +137,14 @@ class Search {
   void Blueprints() {
     ComPtr<ICollection> list;
     if (FAILED(model_->GetElementsOfKind(kind::kPortPrototypeBlueprint, &list)) || !list) return;
-    const int count = UnusedCountOf(list.Get());
+    const int count = bo::CountOrThrow(list.Get());
     for (int i = count; i >= 1; --i) {
       ComPtr<IElement> e = UnusedItemOf(list.Get(), i);
       if (!e || !Offers<mr::objsrv::IPortPrototypeBlueprint>(e.Get())) continue;
       ComPtr<ICollection> maps, sets;
       ThrowIfFailed(e->GetReferrersOfKind(kind::kBlueprintMapping, &maps));
       ThrowIfFailed(e->GetReferrersOfKind(kind::kBlueprintMappingSet, &sets));
-      if (UnusedCountOf(maps.Get()) > 0 || UnusedCountOf(sets.Get()) > 0) continue;
+      if (bo::CountOrThrow(maps.Get()) > 0 || bo::CountOrThrow(sets.Get()) > 0) continue;
       if (IsLocked(e.Get()) || IsReadOnly(e.Get())) continue;
       Add(e);
     }
@@ -166,20 +155,20 @@ class Search {
   void BlueprintMappingSets() {
     ComPtr<ICollection> list;
     if (FAILED(model_->GetElementsOfKind(kind::kBlueprintMappingSet, &list)) || !list) return;
-    const int count = UnusedCountOf(list.Get());
+    const int count = bo::CountOrThrow(list.Get());
     if (count == 0) return;
     QSet<QString> unresolvedOwners;
     QList<mr::objsrv::UnresolvedReference> unresolved;
     if (SUCCEEDED(model_->GetUnresolvedReferences(&unresolved)))
       for (const auto& u : unresolved)
-        if (u.owner) unresolvedOwners.insert(KeyOf(u.owner.Get()));
+        if (u.owner) unresolvedOwners.insert(bo::KeyOrThrow(u.owner.Get()));
     for (int i = 1; i <= count; ++i) {
       ComPtr<IElement> e = UnusedItemOf(list.Get(), i);
       if (!e || !Offers<mr::objsrv::IBlueprintMappingSet>(e.Get())) continue;
       ComPtr<ICollection> maps, targets;
       ThrowIfFailed(e->GetChildrenOfKind(kind::kBlueprintMapping, &maps));
       ThrowIfFailed(e->GetReferencedElements(-1, &targets));
-      if (UnusedCountOf(maps.Get()) == 0 && UnusedCountOf(targets.Get()) == 0 && !unresolvedOwners.contains(KeyOf(e.Get())))
+      if (bo::CountOrThrow(maps.Get()) == 0 && bo::CountOrThrow(targets.Get()) == 0 && !unresolvedOwners.contains(bo::KeyOrThrow(e.Get())))
         Add(e);
     }
   }
@@ -187,13 +176,13 @@ class Search {
   void PortInterfaceMappingSets() {
     ComPtr<ICollection> list;
     if (FAILED(model_->GetElementsOfKind(kind::kPortInterfaceMappingSet, &list)) || !list) return;
-    const int count = UnusedCountOf(list.Get());
+    const int count = bo::CountOrThrow(list.Get());
     for (int i = 1; i <= count; ++i) {
       ComPtr<IElement> e = UnusedItemOf(list.Get(), i);
       if (!e || !Offers<mr::objsrv::IPortInterfaceMappingSet>(e.Get())) return;
       ComPtr<ICollection> mappings;
       if (FAILED(e->GetChildrenOfKind(kind::kPortInterfaceMapping, &mappings)) || !mappings) return;
-      const int n = UnusedCountOf(mappings.Get());
+      const int n = bo::CountOrThrow(mappings.Get());
       bool used = false;
       bool anyLookedAt = false;
       for (int m = 1; m <= n && !used; ++m) {
@@ -202,7 +191,7 @@ class Search {
         anyLookedAt = true;
         ComPtr<ICollection> referrers;
         ThrowIfFailed(mapping->GetAllReferrers(&referrers));
-        used = UnusedCountOf(referrers.Get()) > 0;
+        used = bo::CountOrThrow(referrers.Get()) > 0;
       }
       // Mappings the set holds but none of which could be looked at leave it used.
       if (n > 0 && !anyLookedAt) used = true;

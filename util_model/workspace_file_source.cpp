@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
@@ -69,15 +70,11 @@ QStringList VModelExternalFileSource::EcuProjects() {
   if (!model_) return keys;
   ComPtr<ICollection> projects;
   ThrowIfFailed(model_->GetElementsOfKind(kEcuProjectKind, &projects));
-  int n = 0;
-  if (projects) ThrowIfFailed(projects->GetCount(&n));
+  const int n = bo::CountOrThrow(projects.Get());
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    ThrowIfFailed(projects->GetItem(i, &e));
+    ComPtr<IElement> e = bo::ItemOrThrow(projects.Get(), i);
     if (!e || !e.As<IEcuProject>()) continue;
-    QString key;
-    ThrowIfFailed(e->GetKey(&key));
-    keys << key;
+    keys << bo::KeyOrThrow(e.Get());
   }
   return keys;
 }
@@ -114,12 +111,9 @@ std::vector<VIExternalFileSource::ObservedFile> VModelExternalFileSource::Observ
   if (!ecu) return files;
   ComPtr<ICollection> observed;
   ThrowIfFailed(ecu->GetChildrenOfKind(kObservedFile, &observed));
-  if (!observed) mr::com::ThrowComError(E_POINTER);
-  int n = 0;
-  ThrowIfFailed(observed->GetCount(&n));
+  const int n = bo::CountOfPresentOrThrow(observed.Get());
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> item;
-    ThrowIfFailed(observed->GetItem(i, &item));
+    ComPtr<IElement> item = bo::ItemOrThrow(observed.Get(), i);
     if (!item) continue;
     QVariant name, stamp;
     ThrowIfFailed(item->GetProperty(Prop::FileName, &name));

@@ -71,16 +71,6 @@ ComPtr<ICollection> ReferencedOf(IElement* e, int kind) {
   ThrowIfFailed(e->GetReferencedElements(kind, &c));
   return c;
 }
-int CountOf(ICollection* c) {
-  int n = 0;
-  if (c) ThrowIfFailed(c->GetCount(&n));
-  return n;
-}
-ComPtr<IElement> ItemOf(ICollection* c, int i) {
-  ComPtr<IElement> e;
-  ThrowIfFailed(Item(c, i, &e));
-  return e;
-}
 
 void DiffFlagText(IElement* p, IElement* q, Prop flag, Prop text, int bit, DeviationSet& set) {
   const bool a = Flag(p, flag), b = Flag(q, flag);

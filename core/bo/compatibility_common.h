@@ -31,8 +31,6 @@ ComPtr<IElement> DetailOf(IElement* dataType);
 ComPtr<IElement> ParentOf(IElement* e);
 ComPtr<ICollection> ChildrenOf(IElement* e, int kind);
 ComPtr<ICollection> ReferencedOf(IElement* e, int kind);
-int CountOf(ICollection* c);
-ComPtr<IElement> ItemOf(ICollection* c, int i);
 
 // The verdict of a comparer on a pair, with a deviation set of its own (the caller's stays as it is).
 inline bool CompareApart(ElementComparer f, IElement* a, IElement* b, const ToleranceTable& t) {

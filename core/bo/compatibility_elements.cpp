@@ -22,9 +22,9 @@ template <class Role>
 void Counterparts(ICollection* first, ICollection* second, const ToleranceTable& t,
                   HRESULT (*finder)(IElement*, ICollection*, const ToleranceTable&, ComPtr<IElement>*, DeviationSet&),
                   int slot, int bit, bool stopAtFirst, bool requireRole, DeviationSet& set) {
-  const int n = CountOf(first);
+  const int n = CountOrThrow(first);
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> item = ItemOf(first, i);
+    ComPtr<IElement> item = ItemOrThrow(first, i);
     ComPtr<IElement> x = Query<Role>(item.Get());
     if (!x) {
       if (requireRole) RaiseComError(E_NOINTERFACE);
@@ -62,12 +62,12 @@ bool CheckConstantCompatibility(IElement* p, IElement* q, DeviationSet& set, con
       DiffText(p, q, Prop::ValueText, D::kConstantText, set);
     } else if (k == 2 || k == 3) {
       ComPtr<ICollection> a = ChildrenOf(p, -1), b = ChildrenOf(q, -1);
-      const int n = CountOf(a.Get());
-      if (n != CountOf(b.Get())) {
+      const int n = CountOrThrow(a.Get());
+      if (n != CountOrThrow(b.Get())) {
         set.Set(D::kConstantElements);
       } else {
         for (int i = 1; i <= n; ++i) {
-          if (!CompareApart(CheckConstantCompatibility, ItemOf(a.Get(), i).Get(), ItemOf(b.Get(), i).Get(), t)) {
+          if (!CompareApart(CheckConstantCompatibility, ItemOrThrow(a.Get(), i).Get(), ItemOrThrow(b.Get(), i).Get(), t)) {
             set.Set(D::kConstantElements);
             break;
           }
@@ -120,7 +120,7 @@ bool CheckPortInterfaceCompatibility(IElement* p, IElement* q, DeviationSet& set
     if (!Answers<os::ISenderReceiverInterfaceRole>(p) || !Answers<os::ISenderReceiverInterfaceRole>(q))
       RaiseComError(E_NOINTERFACE);
     ComPtr<ICollection> a = ChildrenOf(p, os::kind::kDataElement), b = ChildrenOf(q, os::kind::kDataElement);
-    const int n = CountOf(a.Get()), m = CountOf(b.Get());
+    const int n = CountOrThrow(a.Get()), m = CountOrThrow(b.Get());
     if (m > n) set.Set(D::kSecondMoreDataElements);
     if (n > m) set.Set(D::kFirstMoreDataElements);
     Counterparts<os::IDataElement>(a.Get(), b.Get(), t, FindMatchingDataElement, Slot::kDataElement,
@@ -134,7 +134,7 @@ bool CheckPortInterfaceCompatibility(IElement* p, IElement* q, DeviationSet& set
     if (!Answers<os::IClientServerInterfaceRole>(p) || !Answers<os::IClientServerInterfaceRole>(q))
       RaiseComError(E_NOINTERFACE);
     ComPtr<ICollection> a = ChildrenOf(p, os::kind::kOperation), b = ChildrenOf(q, os::kind::kOperation);
-    const int n = CountOf(a.Get()), m = CountOf(b.Get());
+    const int n = CountOrThrow(a.Get()), m = CountOrThrow(b.Get());
     if (n > m) set.Set(D::kFirstMoreOperations);
     if (m > n) set.Set(D::kSecondMoreOperations);
     Counterparts<os::IOperation>(a.Get(), b.Get(), t, FindMatchingOperation, Slot::kOperation, D::kElementNoCounterpart,
@@ -196,14 +196,14 @@ bool CheckCalibrationParameterCompatibility(IElement* p, IElement* q, DeviationS
 bool CheckOperationCompatibility(IElement* p, IElement* q, DeviationSet& set, const ToleranceTable& t) {
   COMMON_START(p, q, set)
   ComPtr<ICollection> a = ChildrenOf(p, os::kind::kArgument), b = ChildrenOf(q, os::kind::kArgument);
-  const int n = CountOf(a.Get()), m = CountOf(b.Get());
+  const int n = CountOrThrow(a.Get()), m = CountOrThrow(b.Get());
   if (m > n) set.Set(D::kSecondMoreArguments);
   if (n > m) set.Set(D::kFirstMoreArguments);
   Counterparts<os::IArgument>(a.Get(), b.Get(), t, FindMatchingArgument, Slot::kArgument, D::kArgumentNoCounterpart,
                               true, false, set);
   ComPtr<ICollection> ea = ReferencedOf(p, os::kind::kApplicationError);
   ComPtr<ICollection> eb = ReferencedOf(q, os::kind::kApplicationError);
-  if (CountOf(ea.Get()) != CountOf(eb.Get())) {
+  if (CountOrThrow(ea.Get()) != CountOrThrow(eb.Get())) {
     set.Set(D::kErrorCount);
   } else {
     Counterparts<os::IApplicationError>(ea.Get(), eb.Get(), t, FindMatchingApplicationError, Slot::kApplicationError,
@@ -243,7 +243,7 @@ bool CheckModeDeclarationGroupCompatibility(IElement* p, IElement* q, DeviationS
     DiffText(p, q, Prop::ExtText, D::kModeGroupExtendedText, set);
   }
   ComPtr<ICollection> a = ChildrenOf(p, os::kind::kModeDeclaration), b = ChildrenOf(q, os::kind::kModeDeclaration);
-  if (CountOf(a.Get()) != CountOf(b.Get())) {
+  if (CountOrThrow(a.Get()) != CountOrThrow(b.Get())) {
     set.Set(D::kModeCount);
   } else {
     Counterparts<os::IModeDeclaration>(a.Get(), b.Get(), t, FindMatchingModeDeclaration, Slot::kModeDeclaration,

@@ -58,10 +58,10 @@ void CompareMembers(IElement* dp, IElement* dq, DeviationSet& set, const Toleran
   ComPtr<ICollection> a, b;
   ThrowIfFailed(GetMembers(dp, &a));
   ThrowIfFailed(GetMembers(dq, &b));
-  const int n = CountOf(a.Get()), m = CountOf(b.Get());
+  const int n = CountOrThrow(a.Get()), m = CountOrThrow(b.Get());
   if (n != m) set.Set(D::kMemberCount);
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> member = Query<MemberRole>(ItemOf(a.Get(), i).Get());
+    ComPtr<IElement> member = Query<MemberRole>(ItemOrThrow(a.Get(), i).Get());
     ComPtr<IElement> counterpart;
     DeviationSet scratch;
     ThrowIfFailed(finder(member.Get(), b.Get(), t, &counterpart, scratch));
@@ -228,12 +228,12 @@ bool CompareArrayWithStructure(IElement* a, IElement* s, DeviationSet& set, cons
   ComPtr<ICollection> members;
   ThrowIfFailed(GetMembers(s, &members));
   if (!members) RaiseComError(E_NOINTERFACE);
-  if (CountOf(members.Get()) < 2) {
+  if (CountOrThrow(members.Get()) < 2) {
     set.Set(D::kTooFewMembers);
     return Verdict(set, t[Slot::kDataType]);
   }
   const int maxSize = Int(a, Prop::ArraySize);
-  ComPtr<IElement> m0 = ItemOf(members.Get(), 1), m1 = ItemOf(members.Get(), 2);
+  ComPtr<IElement> m0 = ItemOrThrow(members.Get(), 1), m1 = ItemOrThrow(members.Get(), 2);
   ComPtr<IElement> t0, t1;
   if (m0) ThrowIfFailed(GetMemberType(m0.Get(), &t0));
   if (m1) ThrowIfFailed(GetMemberType(m1.Get(), &t1));
@@ -280,11 +280,11 @@ bool CompareRecordWithStructure(IElement* r, IElement* s, DeviationSet& set, con
   ComPtr<ICollection> a, b;
   ThrowIfFailed(GetMembers(r, &a));
   ThrowIfFailed(GetMembers(s, &b));
-  const int n = CountOf(a.Get()), m = CountOf(b.Get());
+  const int n = CountOrThrow(a.Get()), m = CountOrThrow(b.Get());
   const bool optional = Flag(s, Prop::WithOptionalElements);
   if ((optional && m != n + 1) || (!optional && m != n)) set.Set(D::kMemberCount);
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> member = Query<os::IRecordElement>(ItemOf(a.Get(), i).Get());
+    ComPtr<IElement> member = Query<os::IRecordElement>(ItemOrThrow(a.Get(), i).Get());
     ComPtr<IElement> counterpart;
     DeviationSet scratch;
     ThrowIfFailed(FindMatchingRecordElement(member.Get(), b.Get(), t, &counterpart, scratch));
@@ -526,13 +526,13 @@ void CompareContents(IElement* p, IElement* q, int index, int oneSided, int coun
     set.Set(oneSided);
     return;
   }
-  const int n = CountOf(sa.Get());
-  if (n != CountOf(sb.Get())) {
+  const int n = CountOrThrow(sa.Get());
+  if (n != CountOrThrow(sb.Get())) {
     set.Set(count);
     return;
   }
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> scale = Query<os::ICompuScale>(ItemOf(sa.Get(), i).Get());
+    ComPtr<IElement> scale = Query<os::ICompuScale>(ItemOrThrow(sa.Get(), i).Get());
     if (!scale) RaiseComError(E_NOINTERFACE);
     ComPtr<IElement> counterpart;
     DeviationSet scratch;
@@ -713,11 +713,11 @@ bool CheckCompuMethodAgainstPlatformType(int id, IElement* c, DeviationSet& set,
   } else {
     ComPtr<ICollection> scales;
     ThrowIfFailed(GetScales(content.Get(), &scales));
-    if (CountOf(scales.Get()) != 2) {
+    if (CountOrThrow(scales.Get()) != 2) {
       set.Set(D::kCompuIntToPhysCount);
     } else {
-      ComPtr<IElement> a = Query<os::ICompuScale>(ItemOf(scales.Get(), 1).Get());
-      ComPtr<IElement> b = Query<os::ICompuScale>(ItemOf(scales.Get(), 2).Get());
+      ComPtr<IElement> a = Query<os::ICompuScale>(ItemOrThrow(scales.Get(), 1).Get());
+      ComPtr<IElement> b = Query<os::ICompuScale>(ItemOrThrow(scales.Get(), 2).Get());
       if (!a || !b) RaiseComError(E_NOINTERFACE);
       const bool pair = (IsBoolScale(a.Get(), "TRUE", 1) && IsBoolScale(b.Get(), "FALSE", 0)) ||
                         (IsBoolScale(a.Get(), "FALSE", 0) && IsBoolScale(b.Get(), "TRUE", 1));

@@ -125,6 +125,33 @@ HRESULT ReadLimitText(IElement* e, Prop p, double* value, bool* empty) {
   return S_OK;
 }
 
+// The properties of one side of a data constraint's limits.
+struct ConstraintSide {
+  Prop lower, upper, lowerIncluded, upperIncluded, lowerInfinite, upperInfinite;
+};
+constexpr ConstraintSide kInternalLimits{Prop::IntLowerLimit,    Prop::IntUpperLimit,    Prop::IntLowerIncluded,
+                                         Prop::IntUpperIncluded, Prop::IntLowerInfinite, Prop::IntUpperInfinite};
+constexpr ConstraintSide kPhysicalLimits{Prop::PhysLowerLimit,    Prop::PhysUpperLimit,    Prop::PhysLowerIncluded,
+                                         Prop::PhysUpperIncluded, Prop::PhysLowerInfinite, Prop::PhysUpperInfinite};
+
+// The side whose limits a constraint gives: the internal one where present, else the physical
+// one, else none (null). S_OK once read.
+HRESULT PresentConstraintSide(IElement* d, const ConstraintSide** side) {
+  *side = nullptr;
+  VARIANT_BOOL present = VARIANT_FALSE;
+  HRESULT hr = ReadBool(d, Prop::IntLimitsPresent, &present);
+  if (FAILED(hr)) return hr;
+  if (present == VARIANT_TRUE) {
+    *side = &kInternalLimits;
+    return S_OK;
+  }
+  present = VARIANT_FALSE;
+  hr = ReadBool(d, Prop::PhysLimitsPresent, &present);
+  if (FAILED(hr)) return hr;
+  if (present == VARIANT_TRUE) *side = &kPhysicalLimits;
+  return S_OK;
+}
+
 }  // namespace
 
 HRESULT GetCompuMethodOfType(IElement* t, ComPtr<IElement>* out) { return PartOfType(t, Prop::CompuMethod, out); }
@@ -154,30 +181,19 @@ HRESULT GetBaseType(IElement* t, ComPtr<IElement>* out) {
 HRESULT ReadConstraintLimits(IElement* d, IElement* m, double* lo, VARIANT_BOOL* loIn, double* hi,
                              VARIANT_BOOL* hiIn) {
   if (!d) return E_POINTER;
-  VARIANT_BOOL present = VARIANT_FALSE;
-  HRESULT hr = ReadBool(d, Prop::IntLimitsPresent, &present);
-  if (FAILED(hr)) return hr;
-  if (present == VARIANT_TRUE) {
-    ReadLimit(d, Prop::IntLowerLimit, lo);
-    ReadLimit(d, Prop::IntUpperLimit, hi);
-    if (FAILED(hr = ReadBool(d, Prop::IntLowerIncluded, loIn))) return hr;
-    if (FAILED(hr = ReadBool(d, Prop::IntUpperIncluded, hiIn))) return hr;
-    return S_OK;
-  }
-  present = VARIANT_FALSE;
-  hr = ReadBool(d, Prop::PhysLimitsPresent, &present);
-  if (FAILED(hr)) return hr;
-  if (present == VARIANT_TRUE) {
-    ReadLimit(d, Prop::PhysLowerLimit, lo);
-    ReadLimit(d, Prop::PhysUpperLimit, hi);
-    if (FAILED(hr = ReadBool(d, Prop::PhysLowerIncluded, loIn))) return hr;
-    if (FAILED(hr = ReadBool(d, Prop::PhysUpperIncluded, hiIn))) return hr;
-    if (m) {
-      double a = *lo;
-      double b = *hi;
-      hr = ConvertPhysicalLimits(a, b, m, lo, hi);
-      if (FAILED(hr)) return hr;
-    }
+  const ConstraintSide* side = nullptr;
+  HRESULT hr = PresentConstraintSide(d, &side);
+  if (FAILED(hr) || !side) return hr;
+  ReadLimit(d, side->lower, lo);
+  ReadLimit(d, side->upper, hi);
+  if (FAILED(hr = ReadBool(d, side->lowerIncluded, loIn))) return hr;
+  if (FAILED(hr = ReadBool(d, side->upperIncluded, hiIn))) return hr;
+  // Physical limits are given in the internal scale through the compu method.
+  if (side == &kPhysicalLimits && m) {
+    double a = *lo;
+    double b = *hi;
+    hr = ConvertPhysicalLimits(a, b, m, lo, hi);
+    if (FAILED(hr)) return hr;
   }
   return S_OK;
 }
@@ -186,21 +202,11 @@ HRESULT ReadConstraintInfiniteFlags(IElement* d, VARIANT_BOOL* loInf, VARIANT_BO
   if (!d) return E_POINTER;
   *loInf = VARIANT_FALSE;
   *hiInf = VARIANT_FALSE;
-  VARIANT_BOOL present = VARIANT_FALSE;
-  HRESULT hr = ReadBool(d, Prop::IntLimitsPresent, &present);
-  if (FAILED(hr)) return hr;
-  if (present == VARIANT_TRUE) {
-    if (FAILED(hr = ReadBool(d, Prop::IntLowerInfinite, loInf))) return hr;
-    if (FAILED(hr = ReadBool(d, Prop::IntUpperInfinite, hiInf))) return hr;
-    return S_OK;
-  }
-  present = VARIANT_FALSE;
-  hr = ReadBool(d, Prop::PhysLimitsPresent, &present);
-  if (FAILED(hr)) return hr;
-  if (present == VARIANT_TRUE) {
-    if (FAILED(hr = ReadBool(d, Prop::PhysLowerInfinite, loInf))) return hr;
-    if (FAILED(hr = ReadBool(d, Prop::PhysUpperInfinite, hiInf))) return hr;
-  }
+  const ConstraintSide* side = nullptr;
+  HRESULT hr = PresentConstraintSide(d, &side);
+  if (FAILED(hr) || !side) return hr;
+  if (FAILED(hr = ReadBool(d, side->lowerInfinite, loInf))) return hr;
+  if (FAILED(hr = ReadBool(d, side->upperInfinite, hiInf))) return hr;
   return S_OK;
 }
 

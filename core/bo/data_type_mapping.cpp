@@ -52,25 +52,13 @@ int DtmKind(IElement* e) {
   return k;
 }
 
-QString DtmName(IElement* e) {
-  QString n;
-  if (e) e->GetShortName(&n);
-  return n;
-}
-
-QString DtmKey(IElement* e) {
-  QString k;
-  if (e) e->GetKey(&k);
-  return k;
-}
-
 QString DtmPath(IElement* e) {
   QString p;
   if (e) e->GetPath(&p);
   return p;
 }
 
-bool DtmSame(IElement* a, IElement* b) { return a && b && (a == b || DtmKey(a) == DtmKey(b)); }
+bool DtmSame(IElement* a, IElement* b) { return a && b && (a == b || vmodel::Key(a) == vmodel::Key(b)); }
 
 bool IsDataTypeElement(IElement* e) { return e && DtmKind(e) == kind::kDataType; }
 
@@ -245,7 +233,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
         ComPtr<IElement> impl = DtmRef(map.Get(), Prop::MappedImplementationType);
         if (acceptable(impl.Get()) && os::GradeAllowsConnection(os::DataTypeMapGrade(map.Get()))) return impl;
       }
-    const QString name = options_->prefix + DtmName(app) + options_->postfix;
+    const QString name = options_->prefix + vmodel::ShortName(app) + options_->postfix;
     std::vector<ComPtr<IElement>> candidates;
     if (implPackage_)
       if (ComPtr<IPackage> p = implPackage_.As<IPackage>()) {
@@ -280,7 +268,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
 
   HRESULT NewType(const ComPtr<IElement>& package, IElement* app, int category, ComPtr<IElement>* out) {
     QString name;
-    HRESULT hr = model_->ProposeElementName(kind::kDataType, options_->prefix + DtmName(app) + options_->postfix,
+    HRESULT hr = model_->ProposeElementName(kind::kDataType, options_->prefix + vmodel::ShortName(app) + options_->postfix,
                                             package.Get(), 128, &name);
     if (FAILED(hr)) return hr;
     ComPtr<IPackage> p = package.As<IPackage>();
@@ -340,7 +328,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
           if (!memberApp) return S_FALSE;
           if (FAILED(hr = ElementType(memberApp.Get(), package, nested, depth, &memberImpl))) return hr;
           if (!memberImpl) return S_FALSE;
-          members.push_back({DtmName(r.Get()), memberImpl});
+          members.push_back({vmodel::ShortName(r.Get()), memberImpl});
         }
         if (members.empty()) return S_FALSE;
         ComPtr<IElement> t;

@@ -11,12 +11,18 @@ namespace os = mr::objsrv;
 
 namespace {
 
-HRESULT ArrayTest(IElement* t, VARIANT_BOOL* answer, bool applicationOnly,
-                  bool (*test)(int size, int profile, int handling, int semantics)) {
+// The start of a question about a data type: E_INVALIDARG without the type or the answer, which
+// starts false; then the type's detail.
+HRESULT StartTypeQuestion(IElement* t, VARIANT_BOOL* answer, ComPtr<IElement>* detail) {
   if (!t || !answer) return E_INVALIDARG;
   *answer = VARIANT_FALSE;
+  return GetDetail(t, detail);
+}
+
+HRESULT ArrayTest(IElement* t, VARIANT_BOOL* answer, bool applicationOnly,
+                  bool (*test)(int size, int profile, int handling, int semantics)) {
   ComPtr<IElement> detail;
-  HRESULT hr = GetDetail(t, &detail);
+  HRESULT hr = StartTypeQuestion(t, answer, &detail);
   if (FAILED(hr)) return hr;
   if (applicationOnly ? !Answers<os::IApplicationArrayDetail>(detail.Get()) : !Answers<os::IArrayDetail>(detail.Get()))
     return S_OK;
@@ -55,10 +61,8 @@ HRESULT GetArrayDimensionCount(IElement* t, int* count) {
 }
 
 HRESULT HasBooleanBaseType(IElement* t, VARIANT_BOOL* answer) {
-  if (!t || !answer) return E_INVALIDARG;
-  *answer = VARIANT_FALSE;
   ComPtr<IElement> detail;
-  HRESULT hr = GetDetail(t, &detail);
+  HRESULT hr = StartTypeQuestion(t, answer, &detail);
   if (FAILED(hr)) return hr;
   if (!Answers<os::IImplementationValueDetail>(detail.Get())) return S_FALSE;
   ComPtr<IElement> base;
@@ -90,12 +94,8 @@ HRESULT IsByteType(IElement* t, VARIANT_BOOL* answer) {
     *answer = VARIANT_TRUE;
     return S_OK;
   }
-  ComPtr<IElement> detail;
-  if (FAILED(hr = GetDetail(t, &detail))) return hr;
-  if (!detail) return S_FALSE;
-  if (!Answers<os::IImplementationValueDetail>(detail.Get())) return E_NOINTERFACE;
-  ComPtr<IElement> base;
-  if (FAILED(hr = ReadRef(detail.Get(), Prop::BaseType, &base))) return hr;
+  ComPtr<IElement> detail, base;
+  if ((hr = GetImplementationValueBaseType(t, &base, &detail)) != S_OK) return hr;
   if (base) {
     QString native;
     int encoding = -1, size = 0;
@@ -161,10 +161,8 @@ HRESULT IsFixedSizeArray(IElement* t, VARIANT_BOOL* answer) {
 }
 
 HRESULT IsLengthPrefixedStructure(IElement* t, VARIANT_BOOL* answer) {
-  if (!t || !answer) return E_INVALIDARG;
-  *answer = VARIANT_FALSE;
   ComPtr<IElement> detail;
-  HRESULT hr = GetDetail(t, &detail);
+  HRESULT hr = StartTypeQuestion(t, answer, &detail);
   if (FAILED(hr)) return hr;
   if (!Answers<os::IStructureDetail>(detail.Get())) return S_OK;
   ComPtr<ICollection> members;

@@ -1,5 +1,7 @@
 #include "core/bo/deviations.h"
 
+#include "util/built_table.h"
+
 bool IsWithinTolerance(DeviationSet& set, const DeviationSet& mask) {
   set = DeviationSet(set.Word(0) & ~mask.Word(0), set.Word(1) & ~mask.Word(1),
                      set.Word(2) & ~mask.Word(2) & DeviationSet::kWord2Mask);
@@ -14,11 +16,4 @@ void BuildTypeToleranceTable(ToleranceTable& t) {
   }
 }
 
-const ToleranceTable& TypeToleranceTable() {
-  static const ToleranceTable table = [] {
-    ToleranceTable t;
-    BuildTypeToleranceTable(t);
-    return t;
-  }();
-  return table;
-}
+const ToleranceTable& TypeToleranceTable() { return BuiltTable<ToleranceTable, BuildTypeToleranceTable>(); }

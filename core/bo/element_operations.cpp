@@ -24,7 +24,11 @@ HRESULT ServiceOf(IElement* e, ComPtr<os::IModelService>* service) {
   return *service ? S_OK : E_NOINTERFACE;
 }
 
-HRESULT KindPair(IElement* a, IElement* b, int* ka, int* kb) {
+// The model type ids of the pair an operation works on: E_INVALIDARG where either is missing.
+// A result pointer given is cleared first.
+HRESULT KindPair(IElement* a, IElement* b, int* ka, int* kb, ElementOut* out = nullptr) {
+  if (!a || !b) return E_INVALIDARG;
+  if (out) *out = nullptr;
   HRESULT hr = a->GetModelTypeId(ka);
   if (FAILED(hr)) return hr;
   return b->GetModelTypeId(kb);
@@ -320,10 +324,9 @@ HRESULT AddToPackage(int kind, IElement* a, IElement* b) {
 // ---- operations
 
 HRESULT CopyElementInto(IElement* a, IElement* b, ElementOut* out) {
-  if (!a || !b || !out) return E_INVALIDARG;
-  *out = nullptr;
+  if (!out) return E_INVALIDARG;
   int ka = -1, kb = -1;
-  HRESULT hr = KindPair(a, b, &ka, &kb);
+  HRESULT hr = KindPair(a, b, &ka, &kb, out);
   if (FAILED(hr)) return hr;
   if (ka == kind::kPackage && kb == kind::kPackage) hr = CopyPackageIntoPackage(a, b, out);
   else if (ka == kind::kPortPrototype && kb == kind::kPortPrototype) hr = CopyPortPrototypeToPort(a, b, out);
@@ -343,10 +346,9 @@ HRESULT CopyElementInto(IElement* a, IElement* b, ElementOut* out) {
 }
 
 HRESULT DropElementOn(IElement* a, IElement* b, ElementOut* out) {
-  if (!a || !b || !out) return E_INVALIDARG;
-  *out = nullptr;
+  if (!out) return E_INVALIDARG;
   int ka = -1, kb = -1;
-  HRESULT hr = KindPair(a, b, &ka, &kb);
+  HRESULT hr = KindPair(a, b, &ka, &kb, out);
   if (FAILED(hr)) return hr;
   if (kb == kind::kPackage) {
     if (ka == kind::kComponentType) return CopyComponentTypeIntoPackage(a, b, out);
@@ -368,7 +370,6 @@ HRESULT DropElementOn(IElement* a, IElement* b, ElementOut* out) {
 }
 
 HRESULT CheckPackageAdmission(IElement* a, IElement* b) {
-  if (!a || !b) return E_INVALIDARG;
   int ka = -1, kb = -1;
   HRESULT hr = KindPair(a, b, &ka, &kb);
   if (FAILED(hr)) return hr;
@@ -408,10 +409,8 @@ HRESULT MoveElementInto(IElement* a, IElement* b) {
 }
 
 HRESULT DropElementOnInContext(IElement* a, IElement* b, IElement* /*context*/, ElementOut* out) {
-  if (!a || !b) return E_INVALIDARG;
-  if (out) *out = nullptr;
   int ka = -1, kb = -1;
-  HRESULT hr = KindPair(a, b, &ka, &kb);
+  HRESULT hr = KindPair(a, b, &ka, &kb, out);
   if (FAILED(hr)) return hr;
   ElementOut dummy;
   ElementOut* o = out ? out : &dummy;

@@ -156,6 +156,39 @@ QString ShortNameOrThrow(IElement* e) {
   return n;
 }
 
+int CountOrThrow(ICollection* c) {
+  int n = 0;
+  if (c) ThrowIfFailed(c->GetCount(&n));
+  return n;
+}
+
+int CountOfPresentOrThrow(ICollection* c) {
+  if (!c) mr::com::ThrowComError(E_POINTER);
+  int n = 0;
+  ThrowIfFailed(c->GetCount(&n));
+  return n;
+}
+
+ComPtr<IElement> ItemOrThrow(ICollection* c, int position) {
+  ComPtr<IElement> e;
+  ThrowIfFailed(Item(c, position, &e));
+  return e;
+}
+
+QString KeyOrThrow(IElement* e) {
+  QString key;
+  if (e) ThrowIfFailed(e->GetKey(&key));
+  return key;
+}
+
+bool FirstChildOrThrow(IElement* e, int kind, ComPtr<IElement>* out) {
+  ComPtr<ICollection> c;
+  ThrowIfFailed(Children(e, kind, &c));
+  if (CountOrThrow(c.Get()) < 1) return false;
+  *out = ItemOrThrow(c.Get(), 1);
+  return true;
+}
+
 }  // namespace bo
 
 namespace bo {

@@ -65,6 +65,17 @@ HRESULT Item(ICollection* c, int position, ComPtr<IElement>* out);
 // The same, raising the COM error on failure (for the predicate style of functions).
 int ModelTypeIdOrThrow(IElement* e);
 QString ShortNameOrThrow(IElement* e);
+// The number of items of a collection, 0 for a null one; a failed read raises.
+int CountOrThrow(ICollection* c);
+// The same where a null collection is the server's fault: it raises E_POINTER.
+int CountOfPresentOrThrow(ICollection* c);
+// The item at a position (1-based); a failed read, or a null collection, raises.
+ComPtr<IElement> ItemOrThrow(ICollection* c, int position);
+// The first child of a kind into *out: false when there is none (no collection or an empty
+// one); a failed read raises.
+bool FirstChildOrThrow(IElement* e, int kind, ComPtr<IElement>* out);
+// The element's key, empty for none; a failed read raises.
+QString KeyOrThrow(IElement* e);
 using mr::com::ThrowIfFailed;
 
 }  // namespace bo

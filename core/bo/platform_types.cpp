@@ -63,18 +63,26 @@ HRESULT IsIntegerLikeType(IElement* t, VARIANT_BOOL* answer) {
   int c = -1;
   if (FAILED(hr = GetCategory(t, &c))) return hr;
   if (c != 12) return S_OK;
-  ComPtr<IElement> detail;
-  if (FAILED(hr = GetDetail(t, &detail))) return hr;
-  if (!detail) return S_FALSE;
-  if (!Answers<os::IImplementationValueDetail>(detail.Get())) return E_NOINTERFACE;
   ComPtr<IElement> base;
-  if (FAILED(hr = ReadRef(detail.Get(), Prop::BaseType, &base))) return hr;
+  if ((hr = GetImplementationValueBaseType(t, &base)) != S_OK) return hr;
   if (base) {
     int encoding = -1;
     if (FAILED(hr = ReadInt(base.Get(), Prop::Encoding, &encoding))) return hr;
     if (encoding == 12) *answer = VARIANT_TRUE;
   }
   return S_OK;
+}
+
+HRESULT GetImplementationValueBaseType(IElement* t, ComPtr<IElement>* base, ComPtr<IElement>* detailOut) {
+  *base = nullptr;
+  ComPtr<IElement> detail;
+  HRESULT hr = GetDetail(t, &detail);
+  if (detailOut) *detailOut = detail;
+  if (FAILED(hr)) return hr;
+  if (!detail) return S_FALSE;
+  if (!Answers<os::IImplementationValueDetail>(detail.Get())) return E_NOINTERFACE;
+  hr = ReadRef(detail.Get(), Prop::BaseType, base);
+  return FAILED(hr) ? hr : S_OK;
 }
 
 HRESULT GetPlatformTypeInfo(IElement* t, VARIANT_BOOL* isPlatform, int* group, int* id) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "platform/com/comptr.h"
 #include "platform/com/hresult.h"
 
 // The largest finite float32 value: the range a float32 platform type can hold.
@@ -50,6 +51,11 @@ int GetPlatformTypeIdForEncoding(int encoding, int bitSize);
 int GetBaseTypePlatformId(mr::objsrv::IElement* baseType);
 HRESULT IsPlatformTypeByName(mr::objsrv::IElement* dataType, VARIANT_BOOL* answer);
 HRESULT IsIntegerLikeType(mr::objsrv::IElement* dataType, VARIANT_BOOL* answer);
+// The base type the detail of an implementation value type refers to (null when it refers to
+// none): S_OK once read, S_FALSE for a type without a detail, E_NOINTERFACE for a detail of
+// another kind. The detail itself goes to *detail where one is asked for.
+HRESULT GetImplementationValueBaseType(mr::objsrv::IElement* dataType, mr::com::ComPtr<mr::objsrv::IElement>* base,
+                                       mr::com::ComPtr<mr::objsrv::IElement>* detail = nullptr);
 HRESULT GetPlatformTypeInfo(mr::objsrv::IElement* dataType, VARIANT_BOOL* isPlatformType, int* group, int* id);
 HRESULT GetPlatformTypeCandidates(mr::objsrv::IElement* dataType, PlatformTypeCandidates& candidates);
 void AddRangeCandidates(double lower, bool lowerIncluded, double upper, bool upperIncluded,

@@ -25,14 +25,9 @@ struct NameLess {
 // Elements by short name; of equal names the first stays.
 std::map<QString, ComPtr<IElement>, NameLess> ByName(ICollection* c, int kind) {
   std::map<QString, ComPtr<IElement>, NameLess> out;
-  const int n = [&] {
-    int v = 0;
-    if (c) ThrowIfFailed(c->GetCount(&v));
-    return v;
-  }();
+  const int n = bo::CountOrThrow(c);
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    ThrowIfFailed(c->GetItem(i, &e));
+    ComPtr<IElement> e = bo::ItemOrThrow(c, i);
     if (!e) continue;
     if (kind >= 0) {
       int k = -1;
@@ -53,11 +48,9 @@ ComPtr<os::IModelService> ModelServiceOf(IElement* e) {
 bool HasChildNamed(IElement* container, int kind, const QString& name) {
   ComPtr<ICollection> c;
   ThrowIfFailed(container->GetChildrenOfKind(kind, &c));
-  int n = 0;
-  if (c) ThrowIfFailed(c->GetCount(&n));
+  const int n = bo::CountOrThrow(c.Get());
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    ThrowIfFailed(c->GetItem(i, &e));
+    ComPtr<IElement> e = bo::ItemOrThrow(c.Get(), i);
     if (e && Name(e.Get()).compare(name, Qt::CaseSensitive) == 0) return true;
   }
   return false;
@@ -80,11 +73,9 @@ bool GetVariantNameSuffix(IElement* e, QString* suffix) {
   if (!vp) return true;
   ComPtr<ICollection> variants;
   ThrowIfFailed(vp->GetReferencedElements(os::kind::kPredefinedVariant, &variants));
-  int n = 0;
-  if (variants) ThrowIfFailed(variants->GetCount(&n));
+  const int n = bo::CountOrThrow(variants.Get());
   for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> v;
-    ThrowIfFailed(variants->GetItem(i, &v));
+    ComPtr<IElement> v = bo::ItemOrThrow(variants.Get(), i);
     if (!Answers<os::IPredefinedVariant>(v.Get())) continue;
     *suffix += Name(v.Get()) + QLatin1Char('_');
   }
@@ -235,11 +226,9 @@ bool MapTriggersToSignals(IElement* port, ICollection* signalList, IElement* own
   auto byName = ByName(triggerItems.Get(), 345);
   std::vector<ComPtr<IElement>> triggers;
   for (auto& [n, t] : byName) triggers.push_back(t);
-  int count = 0;
-  ThrowIfFailed(signalList->GetCount(&count));
+  const int count = bo::CountOrThrow(signalList);
   for (int i = 1; i <= count; ++i) {
-    ComPtr<IElement> signal;
-    ThrowIfFailed(signalList->GetItem(i, &signal));
+    ComPtr<IElement> signal = bo::ItemOrThrow(signalList, i);
     int kind = -1;
     if (!signal || FAILED(signal->GetModelTypeId(&kind)) || kind != os::kind::kSignal) continue;
     const QString signalName = Name(signal.Get());

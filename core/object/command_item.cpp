@@ -24,6 +24,15 @@ namespace {
 
 void BroadcastFromItem(const VSmartPtr<VIMessage>& message) { GetNotifyManager()->Broadcast(nullptr, message); }
 
+// Asks for the editor of that kind (14 admin data, 15 function assignment, 16 the element's own)
+// on the selected items that have one.
+void BroadcastOpenInEditor(int editorKind, const VSelection& items) {
+  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(editorKind, 0));
+  for (const auto& e : items)
+    if (e.object) message->AddCommandItem(e.object, true);
+  BroadcastFromItem(message);
+}
+
 // The base's own find-unused commands: every scope but "All...", which only the application runs.
 const VUnusedObjectsScope* FindUnused(unsigned id) {
   if (id == kFindAllUnusedObjects) return nullptr;
@@ -365,19 +374,11 @@ bool VCommandItem::FindDuplicateUuids(VWindowHandle parent) {
   return true;
 }
 
-namespace {
-int CountOf(VModelCollection* c) {
-  int n = 0;
-  if (c) ThrowIfFailed(c->GetCount(&n));
-  return n;
-}
-}  // namespace
-
 bool VCommandItem::ExportSelection(bool check) {
   VWaitCursor wait;
   ComPtr<VModelCollection> objects;
   if (!CollectForModelServer(&objects)) return true;
-  if (CountOf(objects.Get()) >= 1) {
+  if (bo::CountOrThrow(objects.Get()) >= 1) {
     RunXmlExportDialog(objects.Get(), check, nullptr);
   }
   return true;
@@ -387,7 +388,7 @@ bool VCommandItem::ExportParentsOfEcuCompositions() {
   VWaitCursor wait;
   ComPtr<VModelCollection> objects;
   if (!CollectForModelServer(&objects, true)) return true;
-  if (CountOf(objects.Get()) >= 1) {
+  if (bo::CountOrThrow(objects.Get()) >= 1) {
     RunXmlExportDialog(objects.Get(), true, nullptr);
   }
   return true;
@@ -450,7 +451,7 @@ bool VCommandItem::ExportSelectionToMcf() {
       ThrowIfFailed(objects->Add(o.Get()));
   }
   // The answer is the export's: a cancelled or failed export is no success.
-  if (objects && CountOf(objects.Get()) >= 1) return ExportToMcf(objects.Get());
+  if (objects && bo::CountOrThrow(objects.Get()) >= 1) return ExportToMcf(objects.Get());
   ShowErrorMessage(8273);
   return false;
 }
@@ -514,27 +515,19 @@ bool VCommandItem::EditAdminData() {
     ShowInfoMessage(cmd_text::kApplyBeforeAdminData);
     return true;
   }
-  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(14, 0));
-  message->AddCommandItem(selection_.front().object, true);
-  BroadcastFromItem(message);
+  BroadcastOpenInEditor(14, selection_);
   return true;
 }
 
 bool VCommandItem::AssignToFunction() {
   if (selection_.empty()) return true;
-  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(15, 0));
-  for (const auto& e : selection_)
-    if (e.object) message->AddCommandItem(e.object, true);
-  BroadcastFromItem(message);
+  BroadcastOpenInEditor(15, selection_);
   return true;
 }
 
 bool VCommandItem::OpenSelectionInEditor() {
   if (selection_.empty() || !selection_.front().object) return true;
-  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(16, 0));
-  for (const auto& e : selection_)
-    if (e.object) message->AddCommandItem(e.object, true);
-  BroadcastFromItem(message);
+  BroadcastOpenInEditor(16, selection_);
   return true;
 }
 
@@ -549,5 +542,5 @@ bool VCommandItem::CanAssignToFunction() {
   if (FAILED(service->GetModel(&model)) || !model) return false;
   ComPtr<os::ICollection> functions;
   if (FAILED(model->GetElementsOfKind(os::kind::kKind349, &functions)) || !functions) return false;
-  return CountOf(functions.Get()) > 0;
+  return bo::CountOrThrow(functions.Get()) > 0;
 }

@@ -1,5 +1,6 @@
 // Delete, drop and paste: record the changes, check, apply, check again, then notify in a fixed
 // order.
+#include "core/bo/model_access.h"
 #include "core/object/change_set.h"
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
@@ -40,12 +41,6 @@ constexpr int kRefusalNameLimit = 10;
 
 QString ChangeText(int stringId, std::initializer_list<FormatArg> args) {
   return FormatText(LoadResourceString(stringId), args);
-}
-
-QString ChangeKeyOf(mr::objsrv::IElement* e) {
-  QString key;
-  if (e) ThrowIfFailed(e->GetKey(&key));
-  return key;
 }
 
 // The element's display name; with the path flag, with its package path.
@@ -178,7 +173,7 @@ struct DeletedSet {
   std::vector<ComPtr<mr::objsrv::IElement>> packages;
   bool Contains(mr::objsrv::IElement* e) const {
     if (!e) return false;
-    if (keys.contains(ChangeKeyOf(e))) return true;
+    if (keys.contains(bo::KeyOrThrow(e))) return true;
     for (const auto& p : packages) {
       VARIANT_BOOL inside = VARIANT_FALSE;
       if (SUCCEEDED(IsAncestorPackage(p.Get(), e, &inside)) && inside != VARIANT_FALSE) return true;
@@ -284,7 +279,7 @@ bool VCommandItem::ApproveDeletions() {
   for (const auto& item : pending_.deletions) {
     ComPtr<mr::objsrv::IElement> o = item->GetObject();
     if (!o) continue;
-    deleted.keys.insert(ChangeKeyOf(o.Get()));
+    deleted.keys.insert(bo::KeyOrThrow(o.Get()));
     if (IsPackageElement(o.Get())) deleted.packages.push_back(o);
     objects.push_back(o);
   }
@@ -307,11 +302,9 @@ bool VCommandItem::ApproveDeletions() {
       bool more = false;
       ComPtr<mr::objsrv::ICollection> children;
       ThrowIfFailed(o->GetChildrenOfKind(-1, &children));
-      int n = 0;
-      if (children) ThrowIfFailed(children->GetCount(&n));
+      const int n = bo::CountOrThrow(children.Get());
       for (int c = 1; c <= n; ++c) {
-        ComPtr<mr::objsrv::IElement> child;
-        ThrowIfFailed(children->GetItem(c, &child));
+        ComPtr<mr::objsrv::IElement> child = bo::ItemOrThrow(children.Get(), c);
         if (!child) continue;
         if (names.size() == kRefusalNameLimit) {
           more = true;
@@ -337,11 +330,10 @@ bool VCommandItem::ApproveDeletions() {
       ThrowIfFailed(referrers->GetCount(&n));
       found += n;
       for (int r = 1; r <= n && !more; ++r) {
-        ComPtr<mr::objsrv::IElement> referrer;
-        ThrowIfFailed(referrers->GetItem(r, &referrer));
+        ComPtr<mr::objsrv::IElement> referrer = bo::ItemOrThrow(referrers.Get(), r);
         ComPtr<mr::objsrv::IElement> owner = ReferrerOwnerOf(referrer.Get());
         if (!owner || deleted.Contains(owner.Get()) || deleted.Contains(referrer.Get())) continue;
-        const QString key = ChangeKeyOf(owner.Get());
+        const QString key = bo::KeyOrThrow(owner.Get());
         if (seen.contains(key)) continue;
         seen.insert(key);
         if (names.size() == kRefusalNameLimit) {
@@ -400,11 +392,9 @@ bool VCommandItem::ApproveMoves() {
       if (ComPtr<mr::objsrv::IElement> package = target.key->GetObject()) {
         ComPtr<mr::objsrv::ICollection> children;
         ThrowIfFailed(package->GetChildrenOfKind(-1, &children));
-        int n = 0;
-        if (children) ThrowIfFailed(children->GetCount(&n));
+        const int n = bo::CountOrThrow(children.Get());
         for (int c = 1; c <= n; ++c) {
-          ComPtr<mr::objsrv::IElement> child;
-          ThrowIfFailed(children->GetItem(c, &child));
+          ComPtr<mr::objsrv::IElement> child = bo::ItemOrThrow(children.Get(), c);
           QString shortName;
           if (child && SUCCEEDED(child->GetShortName(&shortName))) held.insert(shortName);
         }
@@ -419,12 +409,10 @@ bool VCommandItem::ApproveMoves() {
         if (held.contains(shortName)) clashes.append(shortName);
         ComPtr<mr::objsrv::ICollection> referrers;
         ThrowIfFailed(o->GetAllReferrers(&referrers));
-        int n = 0;
-        if (referrers) ThrowIfFailed(referrers->GetCount(&n));
+        const int n = bo::CountOrThrow(referrers.Get());
         QString lines;
         for (int r = 1; r <= n; ++r) {
-          ComPtr<mr::objsrv::IElement> referrer;
-          ThrowIfFailed(referrers->GetItem(r, &referrer));
+          ComPtr<mr::objsrv::IElement> referrer = bo::ItemOrThrow(referrers.Get(), r);
           ComPtr<mr::objsrv::IElement> owner = ReferrerOwnerOf(referrer.Get());
           if (!owner || !owner.As<mr::objsrv::IPackageableElement>()) continue;
           VARIANT_BOOL readOnly = VARIANT_FALSE;

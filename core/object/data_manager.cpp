@@ -254,12 +254,21 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
   const int containerKind = ContainerKindOf(container.Get());
   ComPtr<VModelObject> created;
 
-  auto inModel = [&](int subKind) {
+  auto requireModel = [&] {
     if (!model_) ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("No workspace is open.")));
+  };
+  auto inModel = [&](int subKind) {
+    requireModel();
     ThrowIfFailed(model_->CreateElement(kind, packageElement.Get(), name, subKind, &created));
   };
   auto child = [&](VModelObject* parent, const QString& childName, int subKind) {
     ThrowIfFailed(parent->CreateChild(kind, childName, subKind, &created));
+  };
+  // A child of the container, which must answer the role; false where it does not.
+  auto childOfRole = [&](const mr::com::Iid& role) {
+    if (!container || !Answers(container.Get(), role)) return false;
+    child(container.Get(), name, -1);
+    return true;
   };
 
   switch (kind) {
@@ -291,17 +300,14 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
     case os::kind::kAddressingMethod:
       inModel(-1);
       break;
-    case os::kind::kPortInterface:
+    case os::kind::kPortInterface: case os::kind::kPortPrototypeBlueprint:
       inModel(args.number);
       break;
     case os::kind::kComponentType:
       inModel(os::kind::kApplicationComponentKind);
       break;
-    case os::kind::kPortPrototypeBlueprint:
-      inModel(args.number);
-      break;
     case os::kind::kKind349:
-      if (!model_) ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("No workspace is open.")));
+      requireModel();
       ThrowIfFailed(model_->CreateElement(kind, nullptr, name, -1, &created));
       break;
     case os::kind::kPortPrototype: {
@@ -328,24 +334,20 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
       break;
     }
     case os::kind::kApplicationRecordElement: case os::kind::kEnumerator:
-      if (!container || !Answers(container.Get(), os::IDataType::kIid)) return nullptr;
-      child(container.Get(), name, -1);
+      if (!childOfRole(os::IDataType::kIid)) return nullptr;
       break;
     case os::kind::kOperation: case os::kind::kApplicationError:
-      if (!container || !Answers(container.Get(), os::IClientServerInterfaceRole::kIid)) return nullptr;
-      child(container.Get(), name, -1);
+      if (!childOfRole(os::IClientServerInterfaceRole::kIid)) return nullptr;
       break;
     case os::kind::kArgument:
-      if (!container || !Answers(container.Get(), os::IOperation::kIid)) return nullptr;
-      child(container.Get(), name, -1);
+      if (!childOfRole(os::IOperation::kIid)) return nullptr;
       break;
     case os::kind::kModeDeclaration:
-      if (!container || !Answers(container.Get(), os::IModeDeclarationGroup::kIid)) return nullptr;
-      child(container.Get(), name, -1);
+      if (!childOfRole(os::IModeDeclarationGroup::kIid)) return nullptr;
       break;
     case os::kind::kPackage:
       if (!containerPointer) {
-        if (!model_) ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("No workspace is open.")));
+        requireModel();
         ComPtr<os::IPackage> top;
         ThrowIfFailed(model_->CreateTopLevelPackage(name, &top));
         if (top) created = ComPtr<VModelObject>(top.Get());
@@ -358,8 +360,7 @@ VSmartPtr<VDataItem> VDataManager::CreateElement(int kind, IUnknown* containerPo
       }
       break;
     case os::kind::kNvBlockDescriptor:
-      if (!container || !Answers(container.Get(), os::IComponentType::kIid)) return nullptr;
-      child(container.Get(), name, -1);
+      if (!childOfRole(os::IComponentType::kIid)) return nullptr;
       break;
     case os::kind::kPortGroup:
       if (!container ||

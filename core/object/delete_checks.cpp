@@ -7,6 +7,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 #include "core/object/model_service_access.h"
+#include "util/built_table.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -19,19 +20,6 @@ constexpr int kDataType = kind::kDataType;
 constexpr int kPackage = kind::kPackage;
 constexpr int kAxisDefinition = kind::kAxisDetail;
 constexpr int kAxisEntry = kind::kAxis;
-
-int ItemCountOf(ICollection* c) {
-  if (!c) mr::com::ThrowComError(E_POINTER);
-  int n = 0;
-  ThrowIfFailed(c->GetCount(&n));
-  return n;
-}
-
-ComPtr<IElement> ItemOf(ICollection* c, int i) {
-  ComPtr<IElement> e;
-  ThrowIfFailed(c->GetItem(i, &e));
-  return e;
-}
 
 ComPtr<ICollection> ReferrersOfKind(IElement* e, int kind) {
   ComPtr<ICollection> c;
@@ -47,12 +35,12 @@ ComPtr<IElement> SingleAxisEntry(IElement* dataType) {
   if (FAILED(dataType->GetChildrenOfKind(kAxisDefinition, &definitions)) || !definitions) return nullptr;
   int n = 0;
   if (FAILED(definitions->GetCount(&n)) || n < 1) return nullptr;
-  ComPtr<IElement> definition = ItemOf(definitions.Get(), 1);
+  ComPtr<IElement> definition = bo::ItemOrThrow(definitions.Get(), 1);
   if (!definition) return nullptr;
   ComPtr<ICollection> members;
   if (FAILED(definition->GetChildrenOfKind(kAxisEntry, &members)) || !members) return nullptr;
-  if (ItemCountOf(members.Get()) != 1) return nullptr;
-  ComPtr<IElement> member = ItemOf(members.Get(), 1);
+  if (bo::CountOfPresentOrThrow(members.Get()) != 1) return nullptr;
+  ComPtr<IElement> member = bo::ItemOrThrow(members.Get(), 1);
   if (!member || bo::ModelTypeIdOrThrow(member.Get()) != kAxisEntry) return nullptr;
   return member;
 }
@@ -133,23 +121,9 @@ void BuildRelatedKindTable(VKindTable& t) {
 
 void BuildSubPackageKindTable(VKindTable& t) { t[kPackage].push_back(kPackage); }
 
-const VKindTable& RelatedKindTable() {
-  static const VKindTable table = [] {
-    VKindTable t;
-    BuildRelatedKindTable(t);
-    return t;
-  }();
-  return table;
-}
+const VKindTable& RelatedKindTable() { return BuiltTable<VKindTable, BuildRelatedKindTable>(); }
 
-const VKindTable& SubPackageKindTable() {
-  static const VKindTable table = [] {
-    VKindTable t;
-    BuildSubPackageKindTable(t);
-    return t;
-  }();
-  return table;
-}
+const VKindTable& SubPackageKindTable() { return BuiltTable<VKindTable, BuildSubPackageKindTable>(); }
 
 const VKindList& RelatedKinds(int kind) {
   static const VKindList none;
@@ -164,9 +138,9 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
   if (kind == kConstant && bo::ModelTypeIdOrThrow(element) == kConstant) {
     ComPtr<ICollection> all;
     ThrowIfFailed(element->GetAllReferrers(&all));
-    const int n = ItemCountOf(all.Get());
+    const int n = bo::CountOfPresentOrThrow(all.Get());
     for (int i = 1; i <= n; ++i) {
-      ComPtr<IElement> r = ItemOf(all.Get(), i);
+      ComPtr<IElement> r = bo::ItemOrThrow(all.Get(), i);
       if (!r) mr::com::ThrowComError(E_POINTER);
       const int k = bo::ModelTypeIdOrThrow(r.Get());
       if (k == kind::kRecordElementValue || k == kind::kArrayElementValue) {
@@ -181,9 +155,9 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
     for (int s : sub->second) {
       ComPtr<ICollection> children;
       ThrowIfFailed(element->GetChildrenOfKind(s, &children));
-      const int n = ItemCountOf(children.Get());
+      const int n = bo::CountOfPresentOrThrow(children.Get());
       for (int i = 1; i <= n; ++i) {
-        ComPtr<IElement> child = ItemOf(children.Get(), i);
+        ComPtr<IElement> child = bo::ItemOrThrow(children.Get(), i);
         if (!child) continue;
         blockingKind = kPackage;
         int scratch = -1;
@@ -203,7 +177,7 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
 
   for (int r : RelatedKinds(kind)) {
     ComPtr<ICollection> referrers = ReferrersOfKind(element, r);
-    if (ItemCountOf(referrers.Get()) > 0) {
+    if (bo::CountOfPresentOrThrow(referrers.Get()) > 0) {
       blockingKind = r;
       return false;
     }
@@ -214,9 +188,9 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
     // empty, or deleting it would take that element with it.
     ComPtr<ICollection> children;
     ThrowIfFailed(element->GetChildrenOfKind(-1, &children));
-    const int n = ItemCountOf(children.Get());
+    const int n = bo::CountOfPresentOrThrow(children.Get());
     for (int i = 1; i <= n; ++i) {
-      ComPtr<IElement> child = ItemOf(children.Get(), i);
+      ComPtr<IElement> child = bo::ItemOrThrow(children.Get(), i);
       if (!child) continue;
       const int k = bo::ModelTypeIdOrThrow(child.Get());
       if (k == kPackage) continue;  // checked above
@@ -266,7 +240,7 @@ ComPtr<ICollection> CollectReferrers(IElement* element) {
   if (!result) return nullptr;
   for (int r : RelatedKinds(bo::ModelTypeIdOrThrow(element))) {
     ComPtr<ICollection> referrers = ReferrersOfKind(element, r);
-    if (ItemCountOf(referrers.Get()) > 0) ThrowIfFailed(result->Append(referrers.Get()));
+    if (bo::CountOfPresentOrThrow(referrers.Get()) > 0) ThrowIfFailed(result->Append(referrers.Get()));
   }
   return result;
 }

@@ -11,23 +11,7 @@
 
 class VNotificationDataCollector {
  public:
-  class VNotifyData : public VIRefCount {
-   public:
-    VNotifyData(const QString& keyText, int id, const QString& text4, const QString& text5, const QString& text2,
-                const QString& text1, int category, int value)
-        : keyText(keyText), id(id), text4(text4), text5(text5), text2(text2), text1(text1), category(category),
-          value(value) {}
-    QString keyText;
-    int id;
-    QString text4;
-    QString text5;
-    QString text2;
-    QString text1;
-    int category;
-    int value;
-  };
-  using NotifyList = std::vector<VSmartPtr<VNotifyData>>;
-
+  // What a notification carries besides the element's key.
   struct KeyedEntry {
     QString text4;
     QString text5;
@@ -37,6 +21,16 @@ class VNotificationDataCollector {
     int value;
     int id;
   };
+  // An event list's notification: the same, with the key of the element it came for.
+  class VNotifyData : public VIRefCount, public KeyedEntry {
+   public:
+    VNotifyData(const QString& keyText, int id, const QString& text4, const QString& text5, const QString& text2,
+                const QString& text1, int category, int value)
+        : KeyedEntry{text4, text5, text2, text1, category, value, id}, keyText(keyText) {}
+    QString keyText;
+  };
+  using NotifyList = std::vector<VSmartPtr<VNotifyData>>;
+
   // Per category 0, 1, 2: identifier to the entries in arrival order.
   struct ElementRecord {
     std::map<int, QVector<KeyedEntry>> byCategory[3];

@@ -165,21 +165,17 @@ void CHexEditBase::resizeEvent(QResizeEvent* event) {
 
 void CHexEditBase::scrollContentsBy(int, int) { viewport()->update(); }
 
-void CHexEditBase::ShowAddress(bool show, bool redraw) {
-  if (show == showAddress_) return;
-  showAddress_ = show;
+void CHexEditBase::ShowColumn(bool CHexEditBase::*shown, bool show, bool redraw) {
+  if (show == this->*shown) return;
+  this->*shown = show;
   UpdateScroll();
   EnsureCaretVisible();
   if (redraw) viewport()->update();
 }
 
-void CHexEditBase::ShowCharacters(bool show, bool redraw) {
-  if (show == showChars_) return;
-  showChars_ = show;
-  UpdateScroll();
-  EnsureCaretVisible();
-  if (redraw) viewport()->update();
-}
+void CHexEditBase::ShowAddress(bool show, bool redraw) { ShowColumn(&CHexEditBase::showAddress_, show, redraw); }
+
+void CHexEditBase::ShowCharacters(bool show, bool redraw) { ShowColumn(&CHexEditBase::showChars_, show, redraw); }
 
 void CHexEditBase::SetAddressColors(const QColor& background, const QColor& text, bool redraw) {
   addressColors_ = {background, text};

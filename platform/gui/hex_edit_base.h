@@ -113,6 +113,8 @@ class CHexEditBase : public QAbstractScrollArea {
   void MoveCaret(int target, int digit, bool shift);
   void UpdateScroll();
   void EnsureCaretVisible();
+  // Shows or hides a column (the address or the characters) and keeps the caret in view.
+  void ShowColumn(bool CHexEditBase::*shown, bool show, bool redraw);
 
   QByteArray data_;
   bool readOnly_ = false;

@@ -223,48 +223,51 @@ class ManifestCore {
   QString folder_;
 };
 
-class ManifestServer final : public ComObject<IApplicationManifest> {
+// The half both facades share over their own interface: the core, its initialisation, the object
+// factory and the hand-out of a component list.
+template <class Interface>
+class ManifestFacade : public ComObject<Interface> {
  public:
-  explicit ManifestServer(ManifestTable table) : core_(std::move(table), QString::fromLatin1(kManifestServerFile)) {}
+  ManifestFacade(ManifestTable table, const char* ownFile) : core_(std::move(table), QString::fromLatin1(ownFile)) {}
   HRESULT Initialize(const QString& folder, QString* required, QString* available, VARIANT_BOOL* result) override {
     return core_.Initialize(folder, required, available, result);
   }
   HRESULT CreateObject(const QString& progId, com::IUnknown** object) override {
     return ManifestCore::CreateObject(progId, object);
   }
-  HRESULT GetApplication(std::int32_t application, IManifestComponentList** components) override {
+
+ protected:
+  template <class List>
+  HRESULT HandOutComponents(std::int32_t id, List** components) const {
     if (!components) return Fail(E_POINTER, QStringLiteral("A result pointer is null."));
-    *components = core_.Components(application).Detach();
+    *components = core_.Components(id).Detach();
     return S_OK;
-  }
-  HRESULT CheckApplication(IManifestComponentList* components, std::int32_t, VARIANT_BOOL* consistent) override {
-    return ManifestCore::Consistent(components, consistent, &IManifestComponent::get_Status);
   }
 
  private:
   ManifestCore core_;
 };
 
-class ManifestLibrary final : public ComObject<IManifestLibrary> {
+class ManifestServer final : public ManifestFacade<IApplicationManifest> {
  public:
-  explicit ManifestLibrary(ManifestTable table) : core_(std::move(table), QString::fromLatin1(kManifestLibraryFile)) {}
-  HRESULT Initialize(const QString& folder, QString* required, QString* available, VARIANT_BOOL* result) override {
-    return core_.Initialize(folder, required, available, result);
+  explicit ManifestServer(ManifestTable table) : ManifestFacade(std::move(table), kManifestServerFile) {}
+  HRESULT GetApplication(std::int32_t application, IManifestComponentList** components) override {
+    return HandOutComponents(application, components);
   }
-  HRESULT CreateObject(const QString& progId, com::IUnknown** object) override {
-    return ManifestCore::CreateObject(progId, object);
+  HRESULT CheckApplication(IManifestComponentList* components, std::int32_t, VARIANT_BOOL* consistent) override {
+    return ManifestCore::Consistent(components, consistent, &IManifestComponent::get_Status);
   }
+};
+
+class ManifestLibrary final : public ManifestFacade<IManifestLibrary> {
+ public:
+  explicit ManifestLibrary(ManifestTable table) : ManifestFacade(std::move(table), kManifestLibraryFile) {}
   HRESULT GetComponents(std::int32_t configuration, IManifestLibraryComponents** components) override {
-    if (!components) return Fail(E_POINTER, QStringLiteral("A result pointer is null."));
-    *components = core_.Components(configuration).Detach();
-    return S_OK;
+    return HandOutComponents(configuration, components);
   }
   HRESULT IsConsistent(IManifestLibraryComponents* components, com::IUnknown*, VARIANT_BOOL* consistent) override {
     return ManifestCore::Consistent(components, consistent, &IManifestLibraryComponent::get_ProblemFlags);
   }
-
- private:
-  ManifestCore core_;
 };
 
 }  // namespace

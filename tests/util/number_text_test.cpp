@@ -66,7 +66,7 @@ TEST(NumberText, ParseDoubleString) {
   };
   const Case cases[] = {
       {"INF", true, kLargestDouble}, {"+INF", true, kLargestDouble}, {"1.#INF", true, kLargestDouble},
-      {"-1.#INF", true, -kLargestDouble}, {"3/4", true, 0.75}, {" 3 / 4 ", true, 0.75},
+      {"-1.#INF", true, -kLargestDouble}, {"-INF", true, -kLargestDouble}, {"3/4", true, 0.75}, {" 3 / 4 ", true, 0.75},
       {"3/4x", true, 3}, {"3.5/2", true, 3.5}, {"- 3/4", true, -0.75}, {"abc", false, 0},
       {"", false, 0}, {"12 apples", true, 12}, {"99999999999/2", true, 99999999999.0},
   };
@@ -141,6 +141,15 @@ TEST(NumberText, ParseDoubleText) {
   EXPECT_EQ(v, kLargestDouble);
   EXPECT_TRUE(ParseDoubleText("-1.#inf", v));
   EXPECT_EQ(v, -kLargestDouble);
+  // Every infinity text, in any case.
+  for (const char* t : {"+Inf", "1.#INF", "iNF"}) {
+    EXPECT_TRUE(ParseDoubleText(t, v)) << t;
+    EXPECT_EQ(v, kLargestDouble) << t;
+  }
+  for (const char* t : {"-inf", "-1.#INF"}) {
+    EXPECT_TRUE(ParseDoubleText(t, v)) << t;
+    EXPECT_EQ(v, -kLargestDouble) << t;
+  }
   EXPECT_TRUE(ParseDoubleText("2.5", v));
   EXPECT_EQ(v, 2.5);
   EXPECT_FALSE(ParseDoubleText("2.5x", v));

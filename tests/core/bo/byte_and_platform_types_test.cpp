@@ -80,6 +80,32 @@ TEST_F(ByteAndPlatformTypes, ByteArraysAndBooleanBaseTypes) {
   EXPECT_EQ(noBase.value, VARIANT_FALSE);
 }
 
+// The base type behind an implementation value type's detail, and the answers of the types
+// that have no such detail.
+TEST_F(ByteAndPlatformTypes, ImplementationValueBaseTypes) {
+  const struct {
+    ComPtr<IElement> type;
+    HRESULT hr;
+    const char* base;  // null: no base type
+  } cases[] = {
+      {Impl("Byte"), S_OK, "uint8"},
+      {Impl("Ranged"), S_OK, nullptr},    // a value type without a base type
+      {Impl("Bytes"), E_NOINTERFACE, nullptr},  // an array's detail
+      {App("Level"), E_NOINTERFACE, nullptr},   // an application value detail
+  };
+  for (const auto& c : cases) {
+    ComPtr<IElement> base = c.type, detail;
+    EXPECT_EQ(GetImplementationValueBaseType(c.type.Get(), &base, &detail), c.hr);
+    EXPECT_TRUE(detail);
+    if (c.base)
+      EXPECT_EQ(bo::ShortNameOrThrow(base.Get()), c.base);
+    else
+      EXPECT_FALSE(base);
+  }
+  ComPtr<IElement> base;
+  EXPECT_TRUE(FAILED(GetImplementationValueBaseType(nullptr, &base)));
+}
+
 TEST_F(ByteAndPlatformTypes, LengthPrefixedStructures) {
   const struct {
     const char* type;

@@ -1,6 +1,8 @@
 // Copy, move, duplicate and drop of model elements on the object server.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/bo/component_kinds.h"
 #include "core/bo/element_operations.h"
 #include "core/bo/identity.h"
@@ -70,6 +72,34 @@ struct Ops : ::testing::Test {
     return b;
   }
 };
+
+// The operations on a pair refuse a missing element or result pointer before they touch the
+// model; a result pointer given is left as it was.
+TEST_F(Ops, PairOperationsRefuseAMissingElement) {
+  const ComPtr<IElement> type = t.DataType(pkg, "T");
+  const ComPtr<IElement> target = t.Package("Target");
+  using Op = HRESULT (*)(IElement*, IElement*, ElementOut*);
+  const struct {
+    const char* name;
+    Op op;
+  } ops[] = {
+      {"copy", CopyElementInto},
+      {"drop", DropElementOn},
+      {"drop in context", [](IElement* a, IElement* b, ElementOut* out) { return DropElementOnInContext(a, b, nullptr, out); }},
+  };
+  for (const auto& o : ops) {
+    for (const auto& [a, b] : {std::pair{type, ComPtr<IElement>()}, std::pair{ComPtr<IElement>(), target}}) {
+      ElementOut out = type;
+      EXPECT_EQ(o.op(a.Get(), b.Get(), &out), E_INVALIDARG) << o.name;
+      EXPECT_EQ(out.Get(), type.Get()) << o.name;
+    }
+  }
+  EXPECT_EQ(CopyElementInto(type.Get(), target.Get(), nullptr), E_INVALIDARG);
+  EXPECT_EQ(DropElementOn(type.Get(), target.Get(), nullptr), E_INVALIDARG);
+  EXPECT_EQ(DropElementOnInContext(type.Get(), target.Get(), nullptr, nullptr), S_OK);  // no result asked
+  EXPECT_EQ(CheckPackageAdmission(type.Get(), nullptr), E_INVALIDARG);
+  EXPECT_EQ(CheckPackageAdmission(nullptr, target.Get()), E_INVALIDARG);
+}
 
 TEST_F(Ops, ComponentKinds) {
   struct Case {

@@ -1,6 +1,8 @@
 // The element functions on the real object server.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/bo/data_type_categories.h"
 #include "core/bo/element_display_names.h"
 #include "core/bo/element_paths.h"
@@ -73,6 +75,55 @@ TEST(ServerIntegration, DataTypeDetails) {
   VARIANT_BOOL impl = VARIANT_FALSE;
   EXPECT_EQ(IsDataTypeCategoryInGroupA(value.Get(), &impl), S_OK);
   EXPECT_EQ(impl, VARIANT_TRUE);
+}
+
+// The raising collection and key reads: a missing collection counts nothing or is a fault, as asked;
+// reads through a collection the server answers give its items in order.
+TEST(ServerIntegration, RaisingCollectionAndKeyReads) {
+  TestingModel t;
+  auto pkg = t.Package("Types");
+  auto a = t.DataType(pkg, "A", 12);
+  t.DataType(pkg, "B", 12);
+  auto empty = t.Package("Empty");
+
+  const auto hrOf = [](auto read) -> HRESULT {
+    try {
+      read();
+    } catch (const mr::com::ComError& e) {
+      return e.Error();
+    }
+    return S_OK;
+  };
+  EXPECT_EQ(bo::CountOrThrow(nullptr), 0);
+  EXPECT_EQ(hrOf([] { bo::CountOfPresentOrThrow(nullptr); }), E_POINTER);
+  EXPECT_EQ(hrOf([] { bo::ItemOrThrow(nullptr, 1); }), E_POINTER);
+
+  const struct {
+    const char* package;
+    std::vector<const char*> names;
+  } cases[] = {{"/Types", {"A", "B"}}, {"/Empty", {}}};
+  for (const auto& c : cases) {
+    ComPtr<os::ICollection> types;
+    ASSERT_EQ(t.Find(c.package)->GetChildrenOfKind(os::kind::kDataType, &types), S_OK);
+    const int n = static_cast<int>(c.names.size());
+    EXPECT_EQ(bo::CountOrThrow(types.Get()), n) << c.package;
+    EXPECT_EQ(bo::CountOfPresentOrThrow(types.Get()), n) << c.package;
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(bo::ShortNameOrThrow(bo::ItemOrThrow(types.Get(), i).Get()), c.names[i - 1]);
+
+    // The first child: false with the out pointer as it was where there is none.
+    ComPtr<IElement> first = a;
+    EXPECT_EQ(bo::FirstChildOrThrow(t.Find(c.package).Get(), os::kind::kDataType, &first), n > 0) << c.package;
+    EXPECT_EQ(bo::ShortNameOrThrow(first.Get()), n > 0 ? c.names[0] : "A") << c.package;
+  }
+  ComPtr<IElement> none;
+  EXPECT_EQ(hrOf([&] { bo::FirstChildOrThrow(nullptr, os::kind::kDataType, &none); }), E_POINTER);
+  EXPECT_FALSE(bo::FirstChildOrThrow(empty.Get(), -1, &none));
+
+  QString key;
+  ASSERT_EQ(a->GetKey(&key), S_OK);
+  EXPECT_FALSE(key.isEmpty());
+  EXPECT_EQ(bo::KeyOrThrow(a.Get()), key);
+  EXPECT_TRUE(bo::KeyOrThrow(nullptr).isEmpty());
 }
 
 }  // namespace

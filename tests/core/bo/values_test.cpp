@@ -220,6 +220,50 @@ TEST_F(Values, LimitsThroughScales) {
   EXPECT_EQ(ReadConstraintLimits(nullptr, linear.Get(), &lo, &loIn, &hi, &hiIn), E_POINTER);
 }
 
+// A constraint's limits and infinite flags come from its internal side where that is present,
+// else from its physical side, else they stay as they were (the flags: false).
+TEST_F(Values, ConstraintLimitsReadFromThePresentSide) {
+  const struct {
+    bool internal, physical;
+    double lo, hi;
+    VARIANT_BOOL loIn, hiIn, loInf, hiInf;
+  } cases[] = {
+      {false, false, 7, 7, 7, 7, VARIANT_FALSE, VARIANT_FALSE},
+      {true, false, 1, 2, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE, VARIANT_TRUE},
+      {false, true, 10, 20, VARIANT_FALSE, VARIANT_TRUE, VARIANT_TRUE, VARIANT_FALSE},
+      {true, true, 1, 2, VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE, VARIANT_TRUE},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    El dc = t.Create(kind::kDataConstraint, pkg, QStringLiteral("Sides%1").arg(++n));
+    Set(dc, Prop::IntLowerLimit, "1");
+    Set(dc, Prop::IntUpperLimit, "2");
+    Set(dc, Prop::IntLowerIncluded, true);
+    Set(dc, Prop::IntUpperIncluded, false);
+    Set(dc, Prop::IntUpperInfinite, true);  // an infinite end is an open one
+    Set(dc, Prop::PhysLowerLimit, "10");
+    Set(dc, Prop::PhysUpperLimit, "20");
+    Set(dc, Prop::PhysLowerIncluded, false);
+    Set(dc, Prop::PhysUpperIncluded, true);
+    Set(dc, Prop::PhysLowerInfinite, true);
+    // Last: writing a limit marks its side present.
+    Set(dc, Prop::IntLimitsPresent, c.internal);
+    Set(dc, Prop::PhysLimitsPresent, c.physical);
+    double lo = 7, hi = 7;
+    VARIANT_BOOL loIn = 7, hiIn = 7, loInf = 7, hiInf = 7;
+    EXPECT_EQ(ReadConstraintLimits(dc.Get(), nullptr, &lo, &loIn, &hi, &hiIn), S_OK) << n;
+    EXPECT_EQ(ReadConstraintInfiniteFlags(dc.Get(), &loInf, &hiInf), S_OK) << n;
+    EXPECT_DOUBLE_EQ(lo, c.lo) << n;
+    EXPECT_DOUBLE_EQ(hi, c.hi) << n;
+    EXPECT_EQ(loIn, c.loIn) << n;
+    EXPECT_EQ(hiIn, c.hiIn) << n;
+    EXPECT_EQ(loInf, c.loInf) << n;
+    EXPECT_EQ(hiInf, c.hiInf) << n;
+  }
+  VARIANT_BOOL loInf = 7, hiInf = 7;
+  EXPECT_EQ(ReadConstraintInfiniteFlags(nullptr, &loInf, &hiInf), E_POINTER);
+}
+
 TEST_F(Values, CompuConversions) {
   El identical = Cm("Id", 0);
   QString out = "untouched";
