@@ -4,16 +4,15 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/basetypes/basetype_strings.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/element_load.h"
 #include "dialogs/framework/rename_checks.h"
 
 using mr::com::ComError;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using mr::objsrv::IBaseType;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
 using mr::objsrv::kind::kBaseType;
 
 namespace {

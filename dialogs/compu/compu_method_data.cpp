@@ -11,6 +11,7 @@
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/compu/bitfield_texts.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "ui/ui_strings.h"
@@ -19,15 +20,10 @@
 #include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/rename_checks.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
+using namespace model_names;
 using mr::objsrv::ICompuMethod;
 using mr::objsrv::ICompuScale;
-using mr::objsrv::IElement;
 using mr::objsrv::IModelService;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
 
 namespace {
 

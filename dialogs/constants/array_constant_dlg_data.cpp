@@ -12,15 +12,13 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "dialogs/framework/child_list_field.h"
 #include "dialogs/framework/dialog_element_lists.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
+using namespace model_names;
 using mr::objsrv::kind::kArrayElementValue;
 using mr::objsrv::kind::kConstant;
 

@@ -9,15 +9,13 @@
 #include "dialogs/constants/constant_rules.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_strings.h"
 #include "dialogs/framework/element_reads.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
+using namespace model_names;
 using mr::objsrv::kind::kConstant;
 using mr::objsrv::kind::kUnit;
 

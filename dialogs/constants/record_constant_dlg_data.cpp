@@ -8,12 +8,10 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/value_constants.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
+using namespace model_names;
 using mr::objsrv::kind::kRecordElementValue;
 
 namespace {

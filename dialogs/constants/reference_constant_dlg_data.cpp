@@ -6,15 +6,12 @@
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/constants/constant_rules.h"
 #include "dialogs/constants/constant_strings.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_element_lists.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
+using namespace model_names;
 using mr::objsrv::kind::kConstant;
 
 namespace {

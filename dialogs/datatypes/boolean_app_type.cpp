@@ -1,8 +1,9 @@
 #include "dialogs/datatypes/boolean_app_type.h"
 
 #include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/framework/model_names.h"
 
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
@@ -21,11 +22,7 @@
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_strings.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 using agg::ElementPtr;
 using TablePage = VCharacteristicTableAppPropPage;
 using AxisPtr = VCharacteristicTableAppDlgData::AxisPtr;

@@ -7,14 +7,12 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/rename_checks.h"
 
 using mr::com::ComError;
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
+using namespace model_names;
 using mr::objsrv::IDataType;
-using mr::objsrv::IElement;
 using mr::objsrv::IModel;
 using mr::objsrv::IModelService;
 

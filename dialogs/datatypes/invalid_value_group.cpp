@@ -14,14 +14,11 @@
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/element_dialog_data.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "ui/masked_edit.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
+using namespace model_names;
 using mr::objsrv::kind::kInvalidValueSpec;
 
 namespace {

@@ -6,8 +6,9 @@
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/model_names.h"
 
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

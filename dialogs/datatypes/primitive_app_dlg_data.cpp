@@ -6,15 +6,14 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/select_dialog.h"
 #include "ui/ui_strings.h"
 #include "dialogs/framework/dialog_strings.h"
 #include "dialogs/framework/element_load.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 ComPtr<IElement> VPrimitiveAppDlgData::Content() const {
   return GetDataTypeObject() ? agg::DetailInRole(GetElement().Get(), ContentRole()) : nullptr;

@@ -12,6 +12,7 @@
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
@@ -21,10 +22,7 @@
 #include "dialogs/framework/element_load.h"
 #include "dialogs/framework/rename_checks.h"
 
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 using agg::ElementPtr;
 
 namespace {

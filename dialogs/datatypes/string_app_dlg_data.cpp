@@ -7,6 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "core/constants/patterns.h"
+#include "dialogs/framework/model_names.h"
 #include "ui/ui_strings.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/select_dialog.h"
@@ -17,11 +18,8 @@
 #include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/element_load.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IStringDetail;
-using mr::objsrv::Prop;
 
 namespace {
 

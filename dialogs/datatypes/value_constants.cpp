@@ -5,13 +5,11 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/framework/element_dialog_data.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
+using namespace model_names;
 
 int ConstantKindOfClass(const VDialogData* constant) {
   if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(constant)) return text->GetConstantKind();

@@ -26,6 +26,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/impltypes/legacy_platform_types.h"
 #include "dialogs/signals/ecu_selection_dialogs.h"
 #include "platform/com/comerror.h"
@@ -45,11 +46,8 @@
 #include "util/string_resources.h"
 #include "util_model/workspace_file_source.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using mr::imex::ImExServer;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
 
 using namespace mr::reporting::xml_texts;
 

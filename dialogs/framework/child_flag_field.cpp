@@ -1,9 +1,9 @@
 #include "dialogs/framework/child_flag_field.h"
 
 #include "core/bo/model_access.h"
+#include "dialogs/framework/model_names.h"
 
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 std::vector<VChildFlagField::ElementPtr> VChildFlagField::Matching(IElement* element) const {
   std::vector<ElementPtr> found;

@@ -5,11 +5,12 @@
 
 #include "core/bo/identity.h"
 #include "core/bo/port_queries.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComError;
-using mr::com::ComPtr;
+using namespace model_names;
 using mr::com::Iid;
 namespace os = mr::objsrv;
 using os::IElement;

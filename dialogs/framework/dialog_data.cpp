@@ -7,21 +7,18 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/element_dialog_data.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_codes.h"
 #include "util/message_box_runner.h"
 #include "util/number_text.h"
 #include "util/output_messages.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IModel;
 using mr::objsrv::IModelService;
 using mr::objsrv::IPackage;
 using mr::objsrv::IPackageableElement;
-using mr::objsrv::Prop;
 
 VSmartPtr<VDialogData> GetDlgDataThirdItem(VDialogData* data) {
   if (auto* element = dynamic_cast<VConstantElementDlgData*>(data)) return element->GetValue();
@@ -298,7 +295,6 @@ bool KeepsItself(int kind) {
 VDialogData::VDeleteUses VDialogData::UsesOfDelete(IElement* element, const std::function<bool(IElement*)>& leave) {
   VDeleteUses uses;
   if (!element) return uses;
-  namespace kind = mr::objsrv::kind;
   VWspReadAccess access;
   QString key;
   ThrowIfFailed(element->GetKey(&key));

@@ -14,6 +14,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/framework/number_edits.h"
 #include "util/gui/double_exchange.h"
@@ -22,11 +23,7 @@
 #include "util/time_units.h"
 #include "platform/gui/resizing_windows.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
+using namespace model_names;
 
 namespace {
 

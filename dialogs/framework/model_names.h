@@ -1,7 +1,8 @@
 #pragma once
 // The object server's names that the dialog sources use unqualified: the counted pointer, the
-// raise of a failed call, the element, its properties and the kind ids. A source takes them with
-// `using namespace model_names;` instead of declaring each name again; a header never does.
+// raise of a failed call, the element and the collection, the properties and the kind ids. A
+// source takes them with `using namespace model_names;` instead of declaring each name again; a
+// header never does.
 #include "platform/com/comerror.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
@@ -11,6 +12,7 @@
 namespace model_names {
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;

@@ -1,11 +1,10 @@
 #include "dialogs/framework/row_list_field.h"
 
 #include "core/bo/identity.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/objsrv/interfaces.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 namespace row_store {
 

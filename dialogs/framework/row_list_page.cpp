@@ -6,10 +6,10 @@
 
 #include "core/bo/element_paths.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/gui/report_list.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 namespace {
 

@@ -21,13 +21,14 @@
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/wildcard_filter.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/shared_fonts_images.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 namespace {

@@ -10,13 +10,11 @@
 #include "dialogs/basetypes/base_type_sheet.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/units/unit_strings.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/com/comerror.h"
@@ -23,12 +24,7 @@
 #include "util/output_window.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 namespace {

@@ -20,6 +20,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/list_columns.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/framework/table_dialog.h"
@@ -30,10 +31,7 @@
 #include "util/output_messages.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace dtm = dtm_ctl;
 
 namespace {

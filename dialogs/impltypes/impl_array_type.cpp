@@ -10,6 +10,7 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/impltypes/data_reference.h"
 #include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/impltypes/impltype_strings.h"
@@ -17,11 +18,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

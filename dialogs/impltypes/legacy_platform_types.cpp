@@ -5,6 +5,7 @@
 
 #include "app/scoped_object_state.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
@@ -12,13 +13,9 @@
 #include "util/output_messages.h"
 
 using mr::com::ComError;
-using mr::com::ComPtr;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IModel;
 using mr::objsrv::IPackage;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
 
 namespace {
 

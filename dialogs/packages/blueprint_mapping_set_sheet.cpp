@@ -3,11 +3,12 @@
 #include <QLineEdit>
 
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/packages/package_strings.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using mr::objsrv::IBlueprintMappingSet;
 using mr::objsrv::kind::kBlueprintMappingSet;
 

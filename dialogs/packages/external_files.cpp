@@ -9,17 +9,15 @@
 #include "app/workspace_options.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/package_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/file_ops.h"
 #include "util/output_messages.h"
 #include "util_model/workspace_file_source.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using mr::objsrv::IEcuProject;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
 using mr::objsrv::kind::kObservedFile;
 
 namespace {

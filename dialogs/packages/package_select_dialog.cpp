@@ -6,14 +6,12 @@
 #include "core/bo/element_icons.h"
 #include "core/gui/bo/element_icon_list.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/packages/package_strings.h"
 #include "dialogs/framework/table_dialog.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IPackage;
 using mr::objsrv::kind::kPackage;
 

@@ -6,9 +6,10 @@
 #include <map>
 #include <vector>
 
+#include "dialogs/framework/model_names.h"
 #include "platform/objsrv/schema.h"
 
-using mr::objsrv::Prop;
+using namespace model_names;
 namespace np = need_page;
 
 namespace {

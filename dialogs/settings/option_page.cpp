@@ -11,6 +11,7 @@
 #include "core/object/workspace_access.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/settings/service_package_migration.h"
 #include "dialogs/settings/settings_strings.h"
 #include "platform/com/comerror.h"
@@ -20,8 +21,7 @@
 #include "util/message_box_codes.h"
 #include "util/output_messages.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 
 namespace {
 

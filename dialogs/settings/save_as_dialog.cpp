@@ -9,6 +9,7 @@
 
 #include "app/workspace.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/settings/settings_strings.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
@@ -16,7 +17,7 @@
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
-using mr::com::ComPtr;
+using namespace model_names;
 
 namespace {
 constexpr int kDefaultDataSchema = 31;  // AUTOSAR 4.2.2

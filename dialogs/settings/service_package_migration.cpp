@@ -7,6 +7,7 @@
 #include "app/workspace_options.h"
 #include "core/bo/element_paths.h"
 #include "core/bo/model_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/settings/settings_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
@@ -20,10 +21,7 @@
 #include "util/output_messages.h"
 #include "util_model/workspace_file_source.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IPackage;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/settings/service_package_migration.h"
 #include "dialogs/settings/settings_strings.h"
@@ -18,7 +19,7 @@
 #include "util/output_messages.h"
 #include "util/settings.h"
 
-using mr::com::ComPtr;
+using namespace model_names;
 using B = VOptionBind;
 
 namespace {

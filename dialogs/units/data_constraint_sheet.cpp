@@ -6,16 +6,15 @@
 #include <cmath>
 
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/element_load.h"
 
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using mr::objsrv::IDataConstraint;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
 using mr::objsrv::kind::kDataConstraint;
 
 namespace {

@@ -3,13 +3,14 @@
 #include <QLineEdit>
 
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/double_exchange.h"
 #include "dialogs/framework/element_load.h"
 
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IUnit;
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/window_foundation.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/usage/unused_objects_dialog.h"
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/change_set_scope.h"
@@ -17,9 +18,7 @@
 #include "dialogs/framework/dialog_element_lists.h"
 #include "dialogs/framework/model_failure.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IPackageableElement;
 
 namespace {

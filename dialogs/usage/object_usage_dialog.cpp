@@ -23,6 +23,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/other_dialogs.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/result_list.h"
 #include "dialogs/usage/object_usage_items.h"
@@ -32,11 +33,7 @@
 #include "util/gui/shared_fonts_images.h"
 #include "dialogs/framework/model_failure.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 using PageObjectUsageDialog = VObjectUsagePropSheet::VObjectUsagePropPage;
 
 namespace {

@@ -16,6 +16,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "util/output_window.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -25,10 +26,7 @@
 #include "dialogs/framework/dialog_element_lists.h"
 #include "dialogs/framework/model_failure.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 
