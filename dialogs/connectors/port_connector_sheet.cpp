@@ -7,6 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/interfaces/interface_mapping.h"
 #include "dialogs/variants/variation_point_data.h"
 #include "dialogs/variants/variation_point_page.h"
@@ -14,11 +15,7 @@
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 namespace ctl = connector_ctl;
 
 namespace {
