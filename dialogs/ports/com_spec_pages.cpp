@@ -635,7 +635,7 @@ void VPortComSpecListPage<Page>::Init() {
     case kind::kModeDeclarationGroupPrototype:
       sheetIndex_ = this->AddSheet(new VPortElementNestedPropSheet(this, elementKind_));
       break;
-    default: sheetIndex_ = this->AddSheet(new VChildNestedPropSheet(this, new VPortTriggerElementNestedPropPage(this))); break;
+    default: sheetIndex_ = this->AddSheet(MakeChildPageSheet<VPortTriggerElementNestedPropPage>(this)); break;
   }
   // The sheets lie over the frame outside its layout: the frame keeps room for the tallest.
   if (QWidget* frame = this->Control(nested_page::kSheetFrame)) {

@@ -19,7 +19,6 @@
 
 using namespace model_short_names;
 namespace pa = port_assign;
-namespace kind = mr::objsrv::kind;
 
 namespace {
 
