@@ -355,12 +355,9 @@ void VPortGroupPropPage::OnNewPort(int command) {
     ShowInfoMessage(ptext::kNoInterfaces);
     return;
   }
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg select(this, &candidates, config);
-  select.SetTitle(dataPort ? QStringLiteral("Select S/R Port Interface") : QStringLiteral("Select C/S Port Interface"));
-  if (select.DoModal() != IDOK || select.GetResult().empty()) return;
+  const VDataItemSet interfaces = ChooseDataItems(
+      this, candidates, dataPort ? QStringLiteral("Select S/R Port Interface") : QStringLiteral("Select C/S Port Interface"), true);
+  if (interfaces.empty()) return;
   // The new ports are made at once (the table's views show them), as members of the group.
   const bool provided = command == pcmd::kNewSender || command == pcmd::kNewServer;
   VSmartPtr<VCreatePortPrototypeNotifyMessage> created(new VCreatePortPrototypeNotifyMessage);
@@ -371,7 +368,7 @@ void VPortGroupPropPage::OnNewPort(int command) {
     for (const ComPtr<IElement>& p : vmodel::Children(owner.Get(), kind::kPortPrototype)) taken << vmodel::ShortName(p.Get());
     mr::objsrv::ChangeSetScope set(model.Get());
     try {
-      for (const VSmartPtr<VDataItem>& chosen : select.GetResult()) {
+      for (const VSmartPtr<VDataItem>& chosen : interfaces) {
         const ComPtr<IElement> iface = chosen ? chosen->GetObject() : nullptr;
         const QString name = iface ? MakeUniquePortName(taken, vmodel::ShortName(iface.Get())) : QString();
         if (name.isEmpty()) continue;

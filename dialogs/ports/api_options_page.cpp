@@ -545,13 +545,9 @@ std::vector<VDialogData::ElementPtr> VPortAPIOptionsPage<Page>::ChoosePorts(bool
     candidates = Candidates(numbering, copy);
   }
   // "Get from..." takes one port, "Copy to..." any number.
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(!copy);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg dialog(this, &candidates, config);
-  dialog.SetTitle(QObject::tr("Select Port Prototype"));
-  if (dialog.DoModal() != IDOK || dialog.GetResult().empty() || (!copy && dialog.GetResult().size() != 1)) return chosen;
-  for (const VSmartPtr<VDataItem>& item : dialog.GetResult()) chosen.push_back(item->GetObject());
+  const VDataItemSet result = ChooseDataItems(this, candidates, QObject::tr("Select Port Prototype"), copy);
+  if (result.empty() || (!copy && result.size() != 1)) return chosen;
+  for (const VSmartPtr<VDataItem>& item : result) chosen.push_back(item->GetObject());
   return chosen;
 }
 

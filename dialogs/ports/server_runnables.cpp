@@ -201,14 +201,10 @@ VDataItemSet CollectUnhandledServerPorts(IElement* type) {
 
 bool ChooseAndCreateServerRunnables(IElement* type, QWidget* parent) {
   VDataItemSet ports = CollectUnhandledServerPorts(type);
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg select(parent, &ports, config);
-  select.SetTitle(LoadResourceString(server_runnables::kUnhandledServerPorts));
-  if (select.DoModal() != IDOK || select.GetResult().empty()) return false;
+  const VDataItemSet result = ChooseDataItems(parent, ports, LoadResourceString(server_runnables::kUnhandledServerPorts), true);
+  if (result.empty()) return false;
   VSelection chosen;
-  for (const VSmartPtr<VDataItem>& port : select.GetResult()) chosen.push_back(VSelectionEntry(port));
+  for (const VSmartPtr<VDataItem>& port : result) chosen.push_back(VSelectionEntry(port));
   CreateServerRunnables(chosen, parent);
   return true;
 }
