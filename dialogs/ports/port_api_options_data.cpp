@@ -18,10 +18,7 @@ using namespace model_short_names;
 
 namespace {
 
-using port_model::ArgumentValuesOf;
-using port_model::BoolOf;
-using port_model::IntOf;
-using port_model::ReferenceOf;
+using namespace port_model;
 
 // The number an argument value's text stands for: its leading digits with an optional sign, 0
 // without any (beyond the 32-bit range: the nearest end of it).

@@ -21,10 +21,7 @@ using namespace model_short_names;
 
 namespace {
 
-using port_model::ArgumentValuesOf;
-using port_model::BoolOf;
-using port_model::IntOf;
-using port_model::ReferenceOf;
+using namespace port_model;
 
 constexpr int kComSpecKinds[] = {kind::kSenderReceiverComSpec, kind::kClientServerComSpec, kind::kModeSwitchComSpec,
                                  kind::kCalibrationComSpec};
