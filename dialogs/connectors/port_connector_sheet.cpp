@@ -7,18 +7,16 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/interfaces/interface_mapping.h"
+#include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/variants/variation_point_data.h"
 #include "dialogs/variants/variation_point_page.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 namespace ctl = connector_ctl;
 
 namespace {
@@ -49,19 +47,6 @@ ComPtr<IElement> SetOf(IElement* mapping) {
   int type = -1;
   set->GetModelTypeId(&type);
   return type == kind::kPortInterfaceMappingSet ? set : nullptr;
-}
-
-// The workspace's default port interface mapping set (null when it names none or another kind).
-ComPtr<IElement> DefaultInterfaceMappingSet() {
-  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-  if (!model) return nullptr;
-  const QString path = VCommandItemLibraryMappingSet::DefaultSetPath(kind::kPortInterfaceMappingSet);
-  if (path.isEmpty()) return nullptr;
-  ComPtr<IElement> set;
-  if (FAILED(model->FindByPath(path, &set)) || !set) return nullptr;
-  int type = -1;
-  if (FAILED(set->GetModelTypeId(&type)) || type != kind::kPortInterfaceMappingSet) return nullptr;
-  return set;
 }
 
 // Runs the set's sheet; `prepare` sets it up before it opens. The modal result; *proposed the
@@ -219,7 +204,7 @@ bool VPortConnectorPropPage::CreateReference(int editId) {
   ComPtr<IElement> set;
   {
     VWspReadAccess access;
-    set = DefaultInterfaceMappingSet();
+    set = WorkspaceDefaultMappingSet(kind::kPortInterfaceMappingSet);
     if (!set || vmodel::IsReadOnly(set.Get())) {
       ShowErrorMessage(kNoMappingSet);
       return false;

@@ -468,3 +468,13 @@ void InstallDataSelectDialog() {
     return result;
   });
 }
+
+VDataItemSet ChooseDataItems(QWidget* parent, const VDataItemSet& candidates, const QString& title, bool several) {
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(!several);
+  config->SetOffersNone(false);
+  VDataItemSelectDlg dialog(parent, &candidates, config);
+  dialog.SetTitle(title);
+  if (dialog.DoModal() != IDOK) return {};
+  return dialog.GetResult();
+}

@@ -287,3 +287,8 @@ bool VDataSelectDlg<Entry, Container>::ShowProperties(int candidate) {
     return Handler() && Handler()(entries_[candidate], this);
   }
 }
+
+// The items chosen in the data-item selection dialog over the candidates under the title, with
+// no "None" among the choices: one item, or any number when `several`; empty when it is
+// cancelled.
+VDataItemSet ChooseDataItems(QWidget* parent, const VDataItemSet& candidates, const QString& title, bool several);

@@ -15,6 +15,7 @@
 #include "core/object/workspace_access.h"
 #include "core/object/dialog_config.h"
 #include "core/object/neighbours/other_dialogs.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/portcreation/port_creation_command.h"
 #include "dialogs/portcreation/port_creation_strings.h"
@@ -24,10 +25,7 @@
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 namespace pt = port_creation_text;
 using CppDlg = VCreatePortPrototypesDlg;
 

@@ -10,6 +10,7 @@
 #include "core/bo/neighbours/utilities.h"
 #include "core/bo/port_queries.h"
 #include "core/bo/trigger_ports.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/portcreation/port_creation_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service.h"
@@ -19,13 +20,9 @@
 
 namespace port_creation_detail {
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_short_names;
 using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
 namespace os = mr::objsrv;
-namespace kind = mr::objsrv::kind;
 namespace pt = port_creation_text;
 
 // Encoding classes of a base type (the indexes of its BASE-TYPE-ENCODING).

@@ -19,6 +19,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/gui/report_list.h"
@@ -29,11 +30,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "util/output_messages.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 namespace pctl = port_group_ctl;
 namespace ptext = port_group_text;
 namespace pcmd = port_group_cmd;
@@ -358,12 +355,9 @@ void VPortGroupPropPage::OnNewPort(int command) {
     ShowInfoMessage(ptext::kNoInterfaces);
     return;
   }
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg select(this, &candidates, config);
-  select.SetTitle(dataPort ? QStringLiteral("Select S/R Port Interface") : QStringLiteral("Select C/S Port Interface"));
-  if (select.DoModal() != IDOK || select.GetResult().empty()) return;
+  const VDataItemSet interfaces = ChooseDataItems(
+      this, candidates, dataPort ? QStringLiteral("Select S/R Port Interface") : QStringLiteral("Select C/S Port Interface"), true);
+  if (interfaces.empty()) return;
   // The new ports are made at once (the table's views show them), as members of the group.
   const bool provided = command == pcmd::kNewSender || command == pcmd::kNewServer;
   VSmartPtr<VCreatePortPrototypeNotifyMessage> created(new VCreatePortPrototypeNotifyMessage);
@@ -374,7 +368,7 @@ void VPortGroupPropPage::OnNewPort(int command) {
     for (const ComPtr<IElement>& p : vmodel::Children(owner.Get(), kind::kPortPrototype)) taken << vmodel::ShortName(p.Get());
     mr::objsrv::ChangeSetScope set(model.Get());
     try {
-      for (const VSmartPtr<VDataItem>& chosen : select.GetResult()) {
+      for (const VSmartPtr<VDataItem>& chosen : interfaces) {
         const ComPtr<IElement> iface = chosen ? chosen->GetObject() : nullptr;
         const QString name = iface ? MakeUniquePortName(taken, vmodel::ShortName(iface.Get())) : QString();
         if (name.isEmpty()) continue;

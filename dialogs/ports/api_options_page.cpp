@@ -14,6 +14,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/framework/define_order_dialog.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/list_columns.h"
 #include "dialogs/framework/scroll_window.h"
@@ -24,10 +25,7 @@
 #include "ui/masked_edit.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 namespace ac = api_ctl;
 namespace vc = argvalue_ctl;
 
@@ -547,13 +545,9 @@ std::vector<VDialogData::ElementPtr> VPortAPIOptionsPage<Page>::ChoosePorts(bool
     candidates = Candidates(numbering, copy);
   }
   // "Get from..." takes one port, "Copy to..." any number.
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(!copy);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg dialog(this, &candidates, config);
-  dialog.SetTitle(QObject::tr("Select Port Prototype"));
-  if (dialog.DoModal() != IDOK || dialog.GetResult().empty() || (!copy && dialog.GetResult().size() != 1)) return chosen;
-  for (const VSmartPtr<VDataItem>& item : dialog.GetResult()) chosen.push_back(item->GetObject());
+  const VDataItemSet result = ChooseDataItems(this, candidates, QObject::tr("Select Port Prototype"), copy);
+  if (result.empty() || (!copy && result.size() != 1)) return chosen;
+  for (const VSmartPtr<VDataItem>& item : result) chosen.push_back(item->GetObject());
   return chosen;
 }
 

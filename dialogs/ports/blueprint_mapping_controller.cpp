@@ -6,14 +6,12 @@
 #include "core/object/library_items.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_short_names.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 
 namespace {
 
@@ -134,18 +132,22 @@ std::vector<ComPtr<IElement>> VBlueprintMappingController::GetBlueprintInfo(IEle
   return maps;
 }
 
-ComPtr<IElement> VBlueprintMappingController::DefaultMappingSet() const {
+ComPtr<IElement> WorkspaceDefaultMappingSet(int setKind) {
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
   if (!model) return nullptr;
-  // The set the workspace names as its default, and no other: a map written into some other set
-  // would change a file the user did not choose.
-  const QString path = VCommandItemLibraryMappingSet::DefaultSetPath(kind::kBlueprintMappingSet);
+  const QString path = VCommandItemLibraryMappingSet::DefaultSetPath(setKind);
   if (path.isEmpty()) return nullptr;
   ComPtr<IElement> set;
   if (FAILED(model->FindByPath(path, &set)) || !set) return nullptr;
-  int type = 0;
-  if (FAILED(set->GetModelTypeId(&type)) || type != kind::kBlueprintMappingSet) return nullptr;
+  int type = -1;
+  if (FAILED(set->GetModelTypeId(&type)) || type != setKind) return nullptr;
   return set;
+}
+
+ComPtr<IElement> VBlueprintMappingController::DefaultMappingSet() const {
+  // The set the workspace names as its default, and no other: a map written into some other set
+  // would change a file the user did not choose.
+  return WorkspaceDefaultMappingSet(kind::kBlueprintMappingSet);
 }
 
 bool VBlueprintMappingController::HasWritableDefaultMappingSet() const {

@@ -16,6 +16,10 @@ namespace mr::objsrv {
 class IElement;
 }
 
+// The mapping set of the kind (a model kind id) the workspace options name as its default; null
+// when they name none, it is not in the workspace or it is of another kind.
+mr::com::ComPtr<mr::objsrv::IElement> WorkspaceDefaultMappingSet(int setKind);
+
 class VBlueprintMappingController : public VIListenerImpl {
  public:
   // One element of the index: the blueprint (or port) and its maps, in the workspace's order.

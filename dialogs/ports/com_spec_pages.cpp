@@ -26,6 +26,7 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/framework/description_page.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/ports/port_items.h"
@@ -37,9 +38,7 @@
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 namespace cc = comspec_ctl;
 
 namespace {
@@ -636,7 +635,7 @@ void VPortComSpecListPage<Page>::Init() {
     case kind::kModeDeclarationGroupPrototype:
       sheetIndex_ = this->AddSheet(new VPortElementNestedPropSheet(this, elementKind_));
       break;
-    default: sheetIndex_ = this->AddSheet(new VChildNestedPropSheet(this, new VPortTriggerElementNestedPropPage(this))); break;
+    default: sheetIndex_ = this->AddSheet(MakeChildPageSheet<VPortTriggerElementNestedPropPage>(this)); break;
   }
   // The sheets lie over the frame outside its layout: the frame keeps room for the tallest.
   if (QWidget* frame = this->Control(nested_page::kSheetFrame)) {

@@ -6,6 +6,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/ports/port_model_reads.h"
@@ -13,9 +14,7 @@
 #include "dialogs/signals/e2e_protection_commands.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 
 namespace {
 

@@ -9,22 +9,16 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 
 namespace {
 
-using port_model::ArgumentValuesOf;
-using port_model::BoolOf;
-using port_model::IntOf;
-using port_model::ReferenceOf;
+using namespace port_model;
 
 // The number an argument value's text stands for: its leading digits with an optional sign, 0
 // without any (beyond the 32-bit range: the nearest end of it).

@@ -8,6 +8,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/element_dialog_data.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
@@ -16,18 +17,11 @@
 #include "util_model/element_display_texts.h"
 #include "util/message_box_codes.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 
 namespace {
 
-using port_model::ArgumentValuesOf;
-using port_model::BoolOf;
-using port_model::IntOf;
-using port_model::ReferenceOf;
+using namespace port_model;
 
 constexpr int kComSpecKinds[] = {kind::kSenderReceiverComSpec, kind::kClientServerComSpec, kind::kModeSwitchComSpec,
                                  kind::kCalibrationComSpec};

@@ -16,6 +16,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/blueprint_port_follow_up.h"
 #include "dialogs/ports/connector_commands.h"
@@ -30,11 +31,7 @@
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/ports/service_interface_selection.h"
 #include "util_model/workspace_file_source.h"
 #include "dialogs/signals/signals_strings.h"
@@ -35,11 +36,7 @@
 #include "util/message_box_runner.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 namespace plc = port_list_ctl;
 
 namespace {

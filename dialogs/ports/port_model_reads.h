@@ -61,34 +61,40 @@ inline mr::com::ComPtr<mr::objsrv::IElement> ObjectOf(const VSmartPtr<VDataItem>
   return item ? mr::com::ComPtr<mr::objsrv::IElement>(item->GetObject()) : mr::com::ComPtr<mr::objsrv::IElement>();
 }
 
-// The kind of the interface elements a port has com specs for, by interface kind (1
-// sender/receiver, 2 client/server, 3 calibration, 4 mode switch, 5 NV data, 6 trigger); -1 for
-// another code.
-inline int InterfaceElementKind(int interfaceKind) {
-  namespace kind = mr::objsrv::kind;
-  switch (interfaceKind) {
-    case 1:
-    case 5: return kind::kDataElement;
-    case 2: return kind::kOperation;
-    case 3: return kind::kParameterDataPrototype;
-    case 4: return kind::kModeDeclarationGroupPrototype;
-    case 6: return kind::kTrigger;
-    default: return -1;
-  }
+// What an interface kind code (1 sender/receiver, 2 client/server, 3 calibration, 4 mode switch,
+// 5 NV data, 6 trigger) stands for on a port: the kind of the interface's elements the port has
+// com specs for, and the kind of those com specs (-1: a trigger interface's elements carry none).
+struct InterfaceKindEntry {
+  int interfaceKind;
+  int elementKind;
+  int comSpecKind;
+};
+inline constexpr InterfaceKindEntry kInterfaceKindEntries[] = {
+    {1, mr::objsrv::kind::kDataElement, mr::objsrv::kind::kSenderReceiverComSpec},
+    {2, mr::objsrv::kind::kOperation, mr::objsrv::kind::kClientServerComSpec},
+    {3, mr::objsrv::kind::kParameterDataPrototype, mr::objsrv::kind::kCalibrationComSpec},
+    {4, mr::objsrv::kind::kModeDeclarationGroupPrototype, mr::objsrv::kind::kModeSwitchComSpec},
+    {5, mr::objsrv::kind::kDataElement, mr::objsrv::kind::kSenderReceiverComSpec},
+    {6, mr::objsrv::kind::kTrigger, -1},
+};
+// The entry of an interface kind code; null for another code.
+inline const InterfaceKindEntry* InterfaceKindEntryOf(int interfaceKind) {
+  for (const InterfaceKindEntry& e : kInterfaceKindEntries)
+    if (e.interfaceKind == interfaceKind) return &e;
+  return nullptr;
 }
 
-// The kind of a port's com specs by interface kind; -1 where there are none (a trigger
-// interface's elements carry no com spec) and for another code.
+// The kind of the interface elements a port has com specs for, by interface kind; -1 for another
+// code.
+inline int InterfaceElementKind(int interfaceKind) {
+  const InterfaceKindEntry* e = InterfaceKindEntryOf(interfaceKind);
+  return e ? e->elementKind : -1;
+}
+
+// The kind of a port's com specs by interface kind; -1 where there are none and for another code.
 inline int InterfaceComSpecKind(int interfaceKind) {
-  namespace kind = mr::objsrv::kind;
-  switch (interfaceKind) {
-    case 1:
-    case 5: return kind::kSenderReceiverComSpec;
-    case 2: return kind::kClientServerComSpec;
-    case 3: return kind::kCalibrationComSpec;
-    case 4: return kind::kModeSwitchComSpec;
-    default: return -1;
-  }
+  const InterfaceKindEntry* e = InterfaceKindEntryOf(interfaceKind);
+  return e ? e->comSpecKind : -1;
 }
 
 }  // namespace port_model

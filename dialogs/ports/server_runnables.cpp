@@ -13,6 +13,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_short_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/com/comerror.h"
@@ -22,11 +23,7 @@
 #include "util/output_messages.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_short_names;
 
 namespace {
 
@@ -204,14 +201,10 @@ VDataItemSet CollectUnhandledServerPorts(IElement* type) {
 
 bool ChooseAndCreateServerRunnables(IElement* type, QWidget* parent) {
   VDataItemSet ports = CollectUnhandledServerPorts(type);
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg select(parent, &ports, config);
-  select.SetTitle(LoadResourceString(server_runnables::kUnhandledServerPorts));
-  if (select.DoModal() != IDOK || select.GetResult().empty()) return false;
+  const VDataItemSet result = ChooseDataItems(parent, ports, LoadResourceString(server_runnables::kUnhandledServerPorts), true);
+  if (result.empty()) return false;
   VSelection chosen;
-  for (const VSmartPtr<VDataItem>& port : select.GetResult()) chosen.push_back(VSelectionEntry(port));
+  for (const VSmartPtr<VDataItem>& port : result) chosen.push_back(VSelectionEntry(port));
   CreateServerRunnables(chosen, parent);
   return true;
 }
