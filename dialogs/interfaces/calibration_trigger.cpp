@@ -56,7 +56,7 @@ std::span<const VControlSpec> trigger_ctl::PageControls() { return kTriggerContr
 
 VCalibrationElementPrototypeDlgData::VCalibrationElementPrototypeDlgData(VCalibrationPortInterfaceDlgData* parent,
                                                                          const VSmartPtr<VDataItem>& item, bool editable)
-    : VOneListChildDlgData(parent, item, editable, QStringLiteral("Element")) {
+    : VInterfaceChildDlgData(parent, item, editable, QStringLiteral("Element")) {
   // Implementation data references are no calibration element types.
   dataType.SetCandidates([] { return DataTypesWithout({DataTypeCategory::kDataReference}); });
 }
@@ -133,7 +133,7 @@ bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const
 
 VTriggerElementDlgData::VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                bool editable)
-    : VOneListChildDlgData(parent, item, editable, QStringLiteral("Trigger")) {
+    : VInterfaceChildDlgData(parent, item, editable, QStringLiteral("Trigger")) {
   // A new trigger names its policy, the standard one too.
   policy.WriteWhenLeftOut();
   OfferPolicies();

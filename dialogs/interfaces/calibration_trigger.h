@@ -28,22 +28,6 @@ inline constexpr int kPolicyCombo = 8799;
 std::span<const VControlSpec> PageControls();
 }  // namespace trigger_ctl
 
-// A child of such an interface, edited in the nested sheet beside the list: it keeps its
-// interface, a new one starts from the list's base name, and the interface's store writes it.
-template <class Derived, class Parent, int CaptionId>
-class VOneListChildDlgData : public VDlgDataOf<Derived, VDialogData, CaptionId> {
- public:
-  bool Store(bool) override { return true; }
-
- protected:
-  VOneListChildDlgData(Parent* parent, const VSmartPtr<VDataItem>& item, bool editable, const QString& newName)
-      : VDlgDataOf<Derived, VDialogData, CaptionId>(item, parent, editable), parent_(parent) {
-    if (!item) this->name_ = newName;
-  }
-
-  Parent* parent_;
-};
-
 // The data of a port interface whose children are one list edited beside it (calibration element
 // prototypes, triggers): the interface's fields and then the list are loaded, the interface's
 // store with the object server's interface kind code writes the list's fields, and a copy starts
@@ -100,7 +84,7 @@ class VOneListInterfaceDlgData : public VDlgDataOf<Derived, VPortInterfaceDlgDat
 };
 
 class VCalibrationElementPrototypeDlgData
-    : public VOneListChildDlgData<VCalibrationElementPrototypeDlgData, VCalibrationPortInterfaceDlgData,
+    : public VInterfaceChildDlgData<VCalibrationElementPrototypeDlgData, VCalibrationPortInterfaceDlgData,
                                   interface_text::kCalibrationElementCaption> {
  public:
   VCalibrationElementPrototypeDlgData(VCalibrationPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
@@ -144,7 +128,7 @@ inline constexpr VEnumEntry kTriggerPolicyValues[] = {
 };
 
 class VTriggerElementDlgData
-    : public VOneListChildDlgData<VTriggerElementDlgData, VTriggerPortInterfaceDlgData, interface_text::kTriggerCaption> {
+    : public VInterfaceChildDlgData<VTriggerElementDlgData, VTriggerPortInterfaceDlgData, interface_text::kTriggerCaption> {
  public:
   VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
   bool Load(bool complete = true) override;
