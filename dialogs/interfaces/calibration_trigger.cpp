@@ -56,8 +56,7 @@ std::span<const VControlSpec> trigger_ctl::PageControls() { return kTriggerContr
 
 VCalibrationElementPrototypeDlgData::VCalibrationElementPrototypeDlgData(VCalibrationPortInterfaceDlgData* parent,
                                                                          const VSmartPtr<VDataItem>& item, bool editable)
-    : VDlgDataOf(item, parent, editable), parent_(parent) {
-  if (!item) name_ = QStringLiteral("Element");
+    : VInterfaceChildDlgData(parent, item, editable, QStringLiteral("Element")) {
   // Implementation data references are no calibration element types.
   dataType.SetCandidates([] { return DataTypesWithout({DataTypeCategory::kDataReference}); });
 }
@@ -72,7 +71,7 @@ bool VCalibrationElementPrototypeDlgData::Load(bool complete) {
 }
 
 int VCalibrationElementPrototypeDlgData::Validate() {
-  return ValidateTypedChild(*this, parent_, &VCalibrationPortInterfaceDlgData::Elements, dataType,
+  return ValidateTypedChild(*this, parent_, &VCalibrationPortInterfaceDlgData::Children, dataType,
                             interface_text::kCalibrationElementTypeMissing);
 }
 
@@ -107,43 +106,21 @@ bool VCalibrationElementPrototypeDlgData::IsControlReadOnly(int, int id) const {
 // ---- calibration interface
 
 VCalibrationPortInterfaceDlgData::VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDlgDataOf(config) {
-  elements.ListReversed().SetOnNew([](VCalibrationPortInterfaceDlgData* i, VCalibrationElementPrototypeDlgData* c) {
+    : VOneListInterfaceDlgData(
+          config, {calibration_ctl::kElementList, mr::objsrv::kind::kParameterDataPrototype, QStringLiteral("Element")},
+          3, false) {
+  // The calibration element prototypes, newest first as the model keeps them.
+  children.ListReversed().SetOnNew([](VCalibrationPortInterfaceDlgData* i, VCalibrationElementPrototypeDlgData* c) {
     if (!i->GetDefaultDataType()) return;
     VWspReadAccess access;
     c->dataType.SetElement(ComPtr<IElement>(i->GetDefaultDataType()->GetObject()).Get());
   });
 }
 
-VSmartPtr<VDialogData> VCalibrationPortInterfaceDlgData::Clone() const {
-  auto* copy = new VCalibrationPortInterfaceDlgData(*this);
-  copy->elements.Clear();
-  copy->defaultDataType_ = nullptr;
-  return VSmartPtr<VDialogData>(copy);
-}
-
-bool VCalibrationPortInterfaceDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  if (!VDialogData::Load(complete)) return false;
-  elements.Clear();
-  if (HasElement()) {
-    LoadFields(GetElement().Get());
-    elements.Load(this, GetElement().Get(), editable_);
-  }
-  // New elements get the first data type of the workspace.
-  if (!defaultDataType_) {
-    const VDataItemDlgDataList types = DataTypesWithout({});
-    if (!types.empty()) defaultDataType_ = types.front()->GetDataItem();
-  }
-  return true;
-}
-
-int VCalibrationPortInterfaceDlgData::Validate() { return ValidateInterface(false); }
-
-bool VCalibrationPortInterfaceDlgData::Store(bool complete) {
-  return StoreInterface(complete, 3, [this](IElement* element) {
-    elements.Store(element, [](VCalibrationElementPrototypeDlgData* c, IElement* e) { c->StoreFields(e); });
-  });
+void VCalibrationPortInterfaceDlgData::AfterLoad() {
+  if (defaultDataType_) return;
+  const VDataItemDlgDataList types = DataTypesWithout({});
+  if (!types.empty()) defaultDataType_ = types.front()->GetDataItem();
 }
 
 bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
@@ -156,8 +133,7 @@ bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const
 
 VTriggerElementDlgData::VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                bool editable)
-    : VDlgDataOf(item, parent, editable), parent_(parent) {
-  if (!item) name_ = QStringLiteral("Trigger");
+    : VInterfaceChildDlgData(parent, item, editable, QStringLiteral("Trigger")) {
   // A new trigger names its policy, the standard one too.
   policy.WriteWhenLeftOut();
   OfferPolicies();
@@ -176,39 +152,20 @@ bool VTriggerElementDlgData::Load(bool complete) {
 }
 
 int VTriggerElementDlgData::Validate() {
-  if (const int r = CheckChildName(*this, parent_, &VTriggerPortInterfaceDlgData::Triggers, interface_ctl::kNameEdit);
+  if (const int r = CheckChildName(*this, parent_, &VTriggerPortInterfaceDlgData::Children, interface_ctl::kNameEdit);
       r != -1)
     return r;
   return VDialogData::Validate();
 }
 
+// The triggers, in the model's order.
 VTriggerPortInterfaceDlgData::VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDlgDataOf(config) {}
+    : VOneListInterfaceDlgData(config, {trigger_ctl::kTriggerList, mr::objsrv::kind::kTrigger, QStringLiteral("Trigger")},
+                               6, true) {}
 
-VSmartPtr<VDialogData> VTriggerPortInterfaceDlgData::Clone() const {
-  auto* copy = new VTriggerPortInterfaceDlgData(*this);
-  copy->triggers.Clear();
-  return VSmartPtr<VDialogData>(copy);
-}
-
-bool VTriggerPortInterfaceDlgData::Load(bool complete) {
-  VWspReadAccess access;
-  if (!VDialogData::Load(complete)) return false;
-  triggers.Clear();
-  if (!HasElement()) return true;
+void VTriggerPortInterfaceDlgData::CheckLoadedKind() const {
   if (!GetElement().As<mr::objsrv::ITriggerInterfaceRole>())
     ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("The element is no trigger interface.")));
-  LoadFields(GetElement().Get());
-  triggers.Load(this, GetElement().Get(), editable_);
-  return true;
-}
-
-int VTriggerPortInterfaceDlgData::Validate() { return ValidateInterface(true); }
-
-bool VTriggerPortInterfaceDlgData::Store(bool complete) {
-  return StoreInterface(complete, 6, [this](IElement* element) {
-    triggers.Store(element, [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
-  });
 }
 
 // ---- pages
@@ -237,7 +194,7 @@ VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSm
                                                                        QWidget* parent)
     : VInterfacePropSheet(new VCalibrationPortInterfaceDlgData(config), parent) {
   auto* elements = new VPrototypeListPage(GetDlgData(), 14237, QStringLiteral("Calibration Element Prototypes"),
-                                          ChildListOf(&VCalibrationPortInterfaceDlgData::elements),
+                                          ChildListOf(&VCalibrationPortInterfaceDlgData::children),
                                           &MakeChildPageSheet<VCalibrationElementPrototype4PropPage>, true);
   AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), elements}, config);
 }
@@ -245,7 +202,7 @@ VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSm
 VTriggerPortInterfacePropSheet::VTriggerPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VInterfacePropSheet(new VTriggerPortInterfaceDlgData(config), parent) {
   triggers_ = new VPrototypeListPage(GetDlgData(), 36573, QStringLiteral("Trigger Elements"),
-                                     ChildListOf(&VTriggerPortInterfaceDlgData::triggers),
+                                     ChildListOf(&VTriggerPortInterfaceDlgData::children),
                                      &MakeTriggerSheet, false);
   AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), triggers_}, config);
 }

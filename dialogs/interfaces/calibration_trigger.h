@@ -3,6 +3,7 @@
 // element prototypes (data type, data constraint, addressing method, calibration access) or its
 // triggers (software implementation policy), each edited in a nested sheet beside the list;
 // the interface's OK writes them.
+#include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/interface_strings.h"
@@ -27,13 +28,68 @@ inline constexpr int kPolicyCombo = 8799;
 std::span<const VControlSpec> PageControls();
 }  // namespace trigger_ctl
 
+// The data of a port interface whose children are one list edited beside it (calibration element
+// prototypes, triggers): the interface's fields and then the list are loaded, the interface's
+// store with the object server's interface kind code writes the list's fields, and a copy starts
+// without children.
+template <class Derived, class Child, int CaptionId>
+class VOneListInterfaceDlgData : public VDlgDataOf<Derived, VPortInterfaceDlgData, CaptionId> {
+ public:
+  using ChildList = VChildListField<Child, Derived>;
+
+  VSmartPtr<VDialogData> Clone() const override {
+    auto* copy = new Derived(static_cast<const Derived&>(*this));
+    VOneListInterfaceDlgData* own = copy;
+    own->children.Clear();
+    own->ClearLoaded();
+    return VSmartPtr<VDialogData>(copy);
+  }
+  bool Load(bool complete = true) override {
+    VWspReadAccess access;
+    if (!VDialogData::Load(complete)) return false;
+    children.Clear();
+    if (this->HasElement()) {
+      CheckLoadedKind();
+      this->LoadFields(this->GetElement().Get());
+      children.Load(static_cast<Derived*>(this), this->GetElement().Get(), this->editable_);
+    }
+    AfterLoad();
+    return true;
+  }
+  bool Store(bool complete = true) override {
+    return this->StoreInterface(complete, kindCode_, [this](mr::objsrv::IElement* element) {
+      children.Store(element, [](Child* c, mr::objsrv::IElement* e) { c->StoreFields(e); });
+    });
+  }
+  int Validate() override { return this->ValidateInterface(shortNameRule_); }
+
+  const typename ChildList::List& Children() const { return children.Get(); }
+
+  ChildList children;
+
+ protected:
+  VOneListInterfaceDlgData(const VSmartPtr<VDialogConfig>& config, ChildList list, int kindCode, bool shortNameRule)
+      : VDlgDataOf<Derived, VPortInterfaceDlgData, CaptionId>(config), children(std::move(list)),
+        kindCode_(kindCode), shortNameRule_(shortNameRule) {}
+  // Throws for an element of another kind, before its fields are read.
+  virtual void CheckLoadedKind() const {}
+  // After every load, with or without an element.
+  virtual void AfterLoad() {}
+  // What a copy must not take over besides the children.
+  virtual void ClearLoaded() {}
+
+ private:
+  int kindCode_;
+  bool shortNameRule_;
+};
+
 class VCalibrationElementPrototypeDlgData
-    : public VDlgDataOf<VCalibrationElementPrototypeDlgData, VDialogData, interface_text::kCalibrationElementCaption> {
+    : public VInterfaceChildDlgData<VCalibrationElementPrototypeDlgData, VCalibrationPortInterfaceDlgData,
+                                  interface_text::kCalibrationElementCaption> {
  public:
   VCalibrationElementPrototypeDlgData(VCalibrationPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                       bool editable);
   bool Load(bool complete = true) override;
-  bool Store(bool) override { return true; }
   int Validate() override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
@@ -46,28 +102,22 @@ class VCalibrationElementPrototypeDlgData
   VRefField addressingMethod{calibration_ctl::kAddressingMethodEdit, mr::objsrv::Prop::AddressingMethod,
                              mr::objsrv::kind::kAddressingMethod};
   VPrototypeAccessField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess, 2};
-
- private:
-  VCalibrationPortInterfaceDlgData* parent_;
 };
 
-class VCalibrationPortInterfaceDlgData : public VDlgDataOf<VCalibrationPortInterfaceDlgData, VPortInterfaceDlgData, interface_text::kCalibrationInterfaceCaption> {
+class VCalibrationPortInterfaceDlgData
+    : public VOneListInterfaceDlgData<VCalibrationPortInterfaceDlgData, VCalibrationElementPrototypeDlgData,
+                                      interface_text::kCalibrationInterfaceCaption> {
  public:
   explicit VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override;
-  bool Load(bool complete = true) override;
-  bool Store(bool complete = true) override;
-  int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
-  const std::vector<VSmartPtr<VCalibrationElementPrototypeDlgData>>& Elements() const { return elements.Get(); }
   const VSmartPtr<VDataItem>& GetDefaultDataType() const { return defaultDataType_; }
 
-  // The calibration element prototypes, newest first as the model keeps them.
-  VChildListField<VCalibrationElementPrototypeDlgData, VCalibrationPortInterfaceDlgData> elements{
-      calibration_ctl::kElementList, mr::objsrv::kind::kParameterDataPrototype, QStringLiteral("Element")};
-
  private:
+  void ClearLoaded() override { defaultDataType_ = nullptr; }
+  // New elements get the first data type of the workspace.
+  void AfterLoad() override;
+
   VSmartPtr<VDataItem> defaultDataType_;
 };
 
@@ -77,11 +127,11 @@ inline constexpr VEnumEntry kTriggerPolicyValues[] = {
     {2, "FIXED", "Fixed"},       {3, "MEASUREMENT-POINT", "MPoint"}, {0, nullptr, "None"},
 };
 
-class VTriggerElementDlgData : public VDlgDataOf<VTriggerElementDlgData, VDialogData, interface_text::kTriggerCaption> {
+class VTriggerElementDlgData
+    : public VInterfaceChildDlgData<VTriggerElementDlgData, VTriggerPortInterfaceDlgData, interface_text::kTriggerCaption> {
  public:
   VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
   bool Load(bool complete = true) override;
-  bool Store(bool) override { return true; }
   int Validate() override;
   std::vector<VBoundField*> BoundFields() override { return {&policy}; }
 
@@ -91,23 +141,16 @@ class VTriggerElementDlgData : public VDlgDataOf<VTriggerElementDlgData, VDialog
  private:
   // The combo offers the policies other than Standard and Queued only to a trigger that has one.
   void OfferPolicies();
-
-  VTriggerPortInterfaceDlgData* parent_;
 };
 
-class VTriggerPortInterfaceDlgData : public VDlgDataOf<VTriggerPortInterfaceDlgData, VPortInterfaceDlgData, interface_text::kTriggerInterfaceCaption> {
+class VTriggerPortInterfaceDlgData
+    : public VOneListInterfaceDlgData<VTriggerPortInterfaceDlgData, VTriggerElementDlgData,
+                                      interface_text::kTriggerInterfaceCaption> {
  public:
   explicit VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
-  VSmartPtr<VDialogData> Clone() const override;
-  bool Load(bool complete = true) override;
-  bool Store(bool complete = true) override;
-  int Validate() override;
 
-  const std::vector<VSmartPtr<VTriggerElementDlgData>>& Triggers() const { return triggers.Get(); }
-
-  // The triggers, in the model's order.
-  VChildListField<VTriggerElementDlgData, VTriggerPortInterfaceDlgData> triggers{
-      trigger_ctl::kTriggerList, mr::objsrv::kind::kTrigger, QStringLiteral("Trigger")};
+ private:
+  void CheckLoadedKind() const override;
 };
 
 // "Properties" (16751) of a calibration element prototype.

@@ -138,7 +138,7 @@ static_assert(kArgumentColumns[cs_ctl::kDirectionColumn].take == &TakeDirection 
 
 VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                    std::optional<bool> editable)
-    : VDlgDataOf(item, parent, ChildEditable(parent, editable)), parent_(parent) {
+    : VInterfaceChildDlgData(parent, item, editable) {
   int code = 1;
   if (parent)
     for (const auto& e : parent->ApplicationErrors())
@@ -183,7 +183,7 @@ int VApplicationErrorDlgData::Validate() {
 
 VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                      std::optional<bool> editable)
-    : VDlgDataOf(item, parent, ChildEditable(parent, editable)), parent_(parent) {
+    : VInterfaceChildDlgData(parent, item, editable) {
   // The grid shows a new argument "In": its file says so too, as tools that read it expect.
   direction.WriteWhenLeftOut();
 }
@@ -191,11 +191,6 @@ VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData*
 bool VArgumentPrototypeDlgData::Load(bool) {
   VWspReadAccess access;
   return LoadChildFields<mr::objsrv::IArgument>(*this, false);
-}
-
-bool VArgumentPrototypeDlgData::Store(bool) {
-  // The operation writes its arguments.
-  return true;
 }
 
 QString VArgumentPrototypeDlgData::DataTypeText() const {
@@ -224,7 +219,7 @@ int VArgumentPrototypeDlgData::Validate() {
 
 VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                        std::optional<bool> editable)
-    : VDlgDataOf(item, parent, ChildEditable(parent, editable)), parent_(parent) {
+    : VInterfaceChildDlgData(parent, item, editable) {
   arguments.KeepsOrder().SetReader([](VOperationPrototypeDlgData* owner, IElement* e, bool) {
     VSmartPtr<VArgumentPrototypeDlgData> argument(
         new VArgumentPrototypeDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));

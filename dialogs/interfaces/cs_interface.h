@@ -43,7 +43,8 @@ inline constexpr VEnumEntry kArgumentAccessValues[] = {
     {0, "READ-ONLY", "ReadOnly"}, {1, "NOT-ACCESSIBLE", "NotAccessible"}, {2, "READ-WRITE", "ReadWrite"}, {3, nullptr, "NotAccessible"}};
 
 class VApplicationErrorDlgData
-    : public VDlgDataOf<VApplicationErrorDlgData, VOwnedDlgData, interface_text::kApplicationErrorCaption> {
+    : public VInterfaceChildDlgData<VApplicationErrorDlgData, VCSPortInterfaceDlgData,
+                                    interface_text::kApplicationErrorCaption, VOwnedDlgData> {
  public:
   // A new error gets the code after the highest of the interface (at least 1); without
   // `editable` the error is editable as the interface is.
@@ -59,19 +60,17 @@ class VApplicationErrorDlgData
   VCSPortInterfaceDlgData* Interface() const { return parent_; }
 
   VIntField errorCode{cs_ctl::kCodeEdit, mr::objsrv::Prop::ErrorCode, 1, 0, 63};
-
- private:
-  VCSPortInterfaceDlgData* parent_;
 };
 
+// The operation writes its arguments.
 class VArgumentPrototypeDlgData
-    : public VDlgDataOf<VArgumentPrototypeDlgData, VDialogData, interface_text::kArgumentCaption> {
+    : public VInterfaceChildDlgData<VArgumentPrototypeDlgData, VOperationPrototypeDlgData,
+                                    interface_text::kArgumentCaption> {
  public:
   // Without `editable` the argument is editable as the operation is.
   VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item,
                             std::optional<bool> editable = std::nullopt);
   bool Load(bool complete = true) override;
-  bool Store(bool complete = true) override;
   int Validate() override;
   std::vector<VBoundField*> BoundFields() override { return {&dataType, &direction, &calibrationAccess, &policy}; }
   // "<none>" without a data type.
@@ -81,13 +80,11 @@ class VArgumentPrototypeDlgData
   VEnumField direction{-1, mr::objsrv::Prop::Direction2, kArgumentDirectionValues, 0};
   VEnumField calibrationAccess{-1, mr::objsrv::Prop::CalibrationAccess, kArgumentAccessValues, 1};
   VEnumField policy{-1, mr::objsrv::Prop::ServerArgumentImplPolicy, kArgumentPolicyValues, 0};
-
- private:
-  VOperationPrototypeDlgData* parent_;
 };
 
 class VOperationPrototypeDlgData
-    : public VDlgDataOf<VOperationPrototypeDlgData, VOwnedDlgData, interface_text::kOperationCaption> {
+    : public VInterfaceChildDlgData<VOperationPrototypeDlgData, VCSPortInterfaceDlgData,
+                                    interface_text::kOperationCaption, VOwnedDlgData> {
  public:
   // Without `editable` the operation is editable as the interface is.
   VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
@@ -122,7 +119,6 @@ class VOperationPrototypeDlgData
       cs_ctl::kArgumentGrid, mr::objsrv::kind::kArgument, QStringLiteral("arg")};
 
  private:
-  VCSPortInterfaceDlgData* parent_;
   // The interface's errors the operation names: only those the user took out are removed.
   VDataRefListField<VApplicationErrorDlgData> possibleErrors_{mr::objsrv::kPossibleErrorsRole};
 };

@@ -158,3 +158,22 @@ class VInterfacePropSheet : public VMerovanDataPropSheet {
   // description pages, and prepares the properties of the element the configuration names.
   void AddInterfacePages(std::initializer_list<VMerovanDataPropPage*> own, const VSmartPtr<VDialogConfig>& config);
 };
+
+// A child of an interface edited in the nested sheet beside its list (a data element, a
+// calibration element, a trigger, ...): it keeps its interface, a new one starts from the name
+// given (if any), and the interface's store writes it.
+// Without `editable` the child is editable as its parent is.
+template <class Derived, class Parent, int CaptionId, class Base = VDialogData>
+class VInterfaceChildDlgData : public VDlgDataOf<Derived, Base, CaptionId> {
+ public:
+  bool Store(bool) override { return true; }
+
+ protected:
+  VInterfaceChildDlgData(Parent* parent, const VSmartPtr<VDataItem>& item, std::optional<bool> editable,
+                         const QString& newName = {})
+      : VDlgDataOf<Derived, Base, CaptionId>(item, parent, ChildEditable(parent, editable)), parent_(parent) {
+    if (!item && !newName.isEmpty()) this->name_ = newName;
+  }
+
+  Parent* parent_;
+};

@@ -153,8 +153,7 @@ bool VPrototypeAccessField::FromControl(QWidget* control, VFieldError* error) {
 
 VDataElementPrototypeDlgData::VDataElementPrototypeDlgData(VSRPortInterfaceDlgData* parent,
                                                            const VSmartPtr<VDataItem>& item, bool editable)
-    : VDlgDataOf(item, parent, editable), parent_(parent) {
-  if (!item) name_ = QStringLiteral("Element");
+    : VInterfaceChildDlgData(parent, item, editable, QStringLiteral("Element")) {
   handleInvalid.ShowAsRadios(kHandleInvalidRadios);
   // Data references, axes and characteristic tables are no data element types.
   dataType.SetCandidates([] { return DataTypesWithout(
@@ -267,7 +266,7 @@ bool VDataElementPrototypeDlgData::IsControlVisible(int, int id) const {
 VModeDeclarationGroupPrototypeDlgData::VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent,
                                                                              const VSmartPtr<VDataItem>& item,
                                                                              bool editable)
-    : VDlgDataOf(item, parent, editable), parent_(parent) {}
+    : VInterfaceChildDlgData(parent, item, editable) {}
 
 bool VModeDeclarationGroupPrototypeDlgData::Load(bool complete) {
   VWspReadAccess access;

@@ -98,12 +98,11 @@ int ValidateTypedChild(VDialogData& child, const Parent* parent, SiblingsOf sibl
 
 // One data element prototype of a sender/receiver or NV data interface (a working copy).
 class VDataElementPrototypeDlgData
-    : public VDlgDataOf<VDataElementPrototypeDlgData, VDialogData, interface_text::kDataElementCaption> {
+    : public VInterfaceChildDlgData<VDataElementPrototypeDlgData, VSRPortInterfaceDlgData,
+                                    interface_text::kDataElementCaption> {
  public:
   VDataElementPrototypeDlgData(VSRPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
   bool Load(bool complete = true) override;
-  // The parent writes the child.
-  bool Store(bool) override { return true; }
   int Validate() override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
@@ -111,7 +110,6 @@ class VDataElementPrototypeDlgData
   std::vector<VBoundField*> BoundFields() override {
     return {&dataType, &dataConstraint, &queued, &calibrationAccess, &handleInvalid};
   }
-  VSRPortInterfaceDlgData* Interface() const { return parent_; }
   // Writes the copy into the model element (the interface's store).
   void StoreInto(mr::objsrv::IElement* element);
   // Takes the settings of another data element (of any interface); the copy stays new.
@@ -129,17 +127,15 @@ class VDataElementPrototypeDlgData
   VPrototypeAccessField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess, 1};
   // A policy the model has no value for (another tool's) checks no radio and stays as it is.
   VEnumField handleInvalid{sr_ctl::kHandleKeep, mr::objsrv::Prop::ExtInteger, kHandleInvalidValues, 2};
-
- private:
-  VSRPortInterfaceDlgData* parent_;
 };
 
 // The mode declaration group prototype of a mode-switch interface (a working copy).
-class VModeDeclarationGroupPrototypeDlgData : public VDlgDataOf<VModeDeclarationGroupPrototypeDlgData, VDialogData, interface_text::kModeGroupPrototypeCaption> {
+class VModeDeclarationGroupPrototypeDlgData
+    : public VInterfaceChildDlgData<VModeDeclarationGroupPrototypeDlgData, VSRPortInterfaceDlgData,
+                                    interface_text::kModeGroupPrototypeCaption> {
  public:
   VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
   bool Load(bool complete = true) override;
-  bool Store(bool) override { return true; }
   int Validate() override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
@@ -147,9 +143,6 @@ class VModeDeclarationGroupPrototypeDlgData : public VDlgDataOf<VModeDeclaration
   void StoreInto(mr::objsrv::IElement* element);
 
   VRefField modeGroup{sr_ctl::kModeGroupEdit, mr::objsrv::Prop::ModeGroup, mr::objsrv::kind::kModeDeclarationGroup};
-
- private:
-  VSRPortInterfaceDlgData* parent_;
 };
 
 class VSRPortInterfaceDlgData : public VPortInterfaceDlgData {

@@ -8,6 +8,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/element_collections.h"
 #include "dialogs/framework/list_columns.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
@@ -339,15 +340,8 @@ ComPtr<IElement> DataTransformationOf(IElement* element) {
   ThrowIfFailed(element->GetModelTypeId(&type));
   if (type == kind::kMappedSignal) return TransformationRefOf(element, Prop::DataTransformation) ? ComPtr<IElement>(element) : nullptr;
   if (type != kind::kSignal && type != kind::kSignalGroup) return nullptr;
-  ComPtr<mr::objsrv::ICollection> referrers;
-  ThrowIfFailed(element->GetReferrersOfKind(kind::kMappedSignal, &referrers));
-  int n = 0;
-  if (referrers) ThrowIfFailed(referrers->GetCount(&n));
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> r;
-    ThrowIfFailed(referrers->GetItem(i, &r));
-    if (r && TransformationRefOf(r.Get(), Prop::DataTransformation)) return r;
-  }
+  for (const ComPtr<IElement>& r : CollectedElements(element, kind::kMappedSignal, &IElement::GetReferrersOfKind))
+    if (TransformationRefOf(r.Get(), Prop::DataTransformation)) return r;
   return nullptr;
 }
 

@@ -138,7 +138,7 @@ VE2EConfigurationDlg::VE2EConfigurationDlg(VE2EProtectionDlgConfig* config, QWid
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VE2EConfigurationDlgData(VSmartPtr<VDialogConfig>(config))),
                       kTemplateId, parent) {
   setWindowTitle(tr("End-to-End Protection Configuration"));
-  BuildTableDialogBody(this, kE2EControls, VDlgButtons::OkCancel);
+  BuildOkCancelDialogBody(this, kE2EControls);
   // "Assign..." stands in the buttons' row, in front of OK: shown whatever the profile.
   if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && box->count() > 0)
     if (auto* row = qobject_cast<QHBoxLayout*>(box->itemAt(box->count() - 1)->layout())) {
@@ -155,8 +155,6 @@ VE2EConfigurationDlg::VE2EConfigurationDlg(VE2EProtectionDlgConfig* config, QWid
     c->addItems({QStringLiteral("false"), QStringLiteral("true")});
   if (auto* c = qobject_cast<QComboBox*>(FindControl(this, kProfileBehavior)))
     c->addItems({QStringLiteral("PRE_R4_2"), QStringLiteral("R4_2")});
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this, &E2EDlg::accept);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this, &E2EDlg::reject);
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, kHex)))
     connect(b, &QAbstractButton::clicked, this, &E2EDlg::OnHexClicked);
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, kResync)))

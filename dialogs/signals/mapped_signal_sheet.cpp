@@ -11,6 +11,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/description_page.h"
+#include "dialogs/framework/element_collections.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/signals/data_transformation_page.h"
@@ -94,29 +95,12 @@ ComPtr<IElement> SignalRefOf(IElement* e, Prop p) {
   return target;
 }
 
-// The elements of one kind an element's collection getter gives (its referrers, its children).
-template <class Get>
-std::vector<ComPtr<IElement>> MappedElementsOf(IElement* e, int ofKind, Get get) {
-  std::vector<ComPtr<IElement>> out;
-  ComPtr<mr::objsrv::ICollection> c;
-  if (!e) return out;
-  ThrowIfFailed((e->*get)(ofKind, &c));
-  int n = 0;
-  if (c) ThrowIfFailed(c->GetCount(&n));
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> x;
-    ThrowIfFailed(c->GetItem(i, &x));
-    if (x) out.push_back(x);
-  }
-  return out;
-}
-
 std::vector<ComPtr<IElement>> ReferrersOf(IElement* e, int ofKind) {
-  return MappedElementsOf(e, ofKind, &IElement::GetReferrersOfKind);
+  return CollectedElements(e, ofKind, &IElement::GetReferrersOfKind);
 }
 
 std::vector<ComPtr<IElement>> ChildrenOf(IElement* e, int ofKind) {
-  return MappedElementsOf(e, ofKind, &IElement::GetChildrenOfKind);
+  return CollectedElements(e, ofKind, &IElement::GetChildrenOfKind);
 }
 
 ComPtr<IElement> SignalParentOf(IElement* e, int ofKind) {

@@ -10,6 +10,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
+#include "dialogs/framework/element_collections.h"
 #include "dialogs/framework/list_columns.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/packages/common_pages.h"
@@ -237,14 +238,8 @@ std::vector<VDialogData::ElementPtr> VSignalsPropPage::AddCandidates() const {
   ComPtr<mr::objsrv::IModel> model = GetDataManager() ? GetDataManager()->GetModel() : nullptr;
   if (!data || !model) return out;
   VWspReadAccess access;
-  ComPtr<mr::objsrv::ICollection> all;
-  ThrowIfFailed(model->GetElementsOfKind(kind::kSignal, &all));
-  int n = 0;
-  if (all) ThrowIfFailed(all->GetCount(&n));
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> s;
-    ThrowIfFailed(all->GetItem(i, &s));
-    if (!s || !s.As<mr::objsrv::ISignal>() || data->ContainsSignal(s.Get())) continue;
+  for (const ComPtr<IElement>& s : CollectedElements(model.Get(), kind::kSignal, &mr::objsrv::IModel::GetElementsOfKind)) {
+    if (!s.As<mr::objsrv::ISignal>() || data->ContainsSignal(s.Get())) continue;
     // A signal that stands in a package, not one held by another element.
     ComPtr<IElement> parent;
     ThrowIfFailed(s->GetParent(&parent));
