@@ -9,7 +9,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/child_list_field.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
@@ -17,7 +17,7 @@
 #include "util/output_messages.h"
 #include "util/string_resources.h"
 
-using namespace model_short_names;
+using namespace model_names;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/object/component_items.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/framework/result_list.h"
 #include "dialogs/framework/element_reads.h"
@@ -25,7 +25,7 @@
 #include "util_model/element_display_texts.h"
 #include "util/string_resources.h"
 
-using namespace model_short_names;
+using namespace model_names;
 using TracingPage = VConnectorTracingSheet::VConnectorTracingPage;
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/interfaces/interface_mapping.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/variants/variation_point_data.h"
@@ -16,7 +16,7 @@
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
 
-using namespace model_short_names;
+using namespace model_names;
 namespace ctl = connector_ctl;
 
 namespace {

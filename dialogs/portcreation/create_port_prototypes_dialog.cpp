@@ -15,7 +15,7 @@
 #include "core/object/workspace_access.h"
 #include "core/object/dialog_config.h"
 #include "core/object/neighbours/other_dialogs.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/portcreation/port_creation_command.h"
 #include "dialogs/portcreation/port_creation_strings.h"
@@ -25,7 +25,7 @@
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
 
-using namespace model_short_names;
+using namespace model_names;
 namespace pt = port_creation_text;
 using CppDlg = VCreatePortPrototypesDlg;
 

@@ -8,7 +8,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/portcreation/port_creation_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
@@ -18,7 +18,7 @@
 #include "util/output_messages.h"
 #include "util/string_resources.h"
 
-using namespace model_short_names;
+using namespace model_names;
 namespace pt = port_creation_text;
 
 ComPtr<IElement> PortCreationPackageAt(const QString& path) {

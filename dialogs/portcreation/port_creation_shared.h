@@ -10,7 +10,7 @@
 #include "core/bo/neighbours/utilities.h"
 #include "core/bo/port_queries.h"
 #include "core/bo/trigger_ports.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/portcreation/port_creation_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service.h"
@@ -20,7 +20,7 @@
 
 namespace port_creation_detail {
 
-using namespace model_short_names;
+using namespace model_names;
 using mr::objsrv::ICollection;
 namespace os = mr::objsrv;
 namespace pt = port_creation_text;

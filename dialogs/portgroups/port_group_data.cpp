@@ -8,14 +8,14 @@
 #include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "util/unique_names.h"
 
-using namespace model_short_names;
+using namespace model_names;
 namespace pctl = port_group_ctl;
 namespace ptext = port_group_text;
 

@@ -19,7 +19,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/gui/report_list.h"
@@ -30,7 +30,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "util/output_messages.h"
 
-using namespace model_short_names;
+using namespace model_names;
 namespace pctl = port_group_ctl;
 namespace ptext = port_group_text;
 namespace pcmd = port_group_cmd;

@@ -14,7 +14,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/framework/define_order_dialog.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/list_columns.h"
 #include "dialogs/framework/scroll_window.h"
@@ -25,7 +25,7 @@
 #include "ui/masked_edit.h"
 #include "platform/objsrv/roles.h"
 
-using namespace model_short_names;
+using namespace model_names;
 namespace ac = api_ctl;
 namespace vc = argvalue_ctl;
 

@@ -7,13 +7,13 @@
 #include "core/object/change_set.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/window_foundation.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 
-using namespace model_short_names;
+using namespace model_names;
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
 #include "platform/objsrv/roles.h"
 
-using namespace model_short_names;
+using namespace model_names;
 
 const VEnumEntry kRxFilterValues[17] = {
     {0, "ALWAYS", "Always"},

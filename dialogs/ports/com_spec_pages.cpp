@@ -26,7 +26,7 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/framework/description_page.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/ports/port_items.h"
@@ -38,7 +38,7 @@
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/roles.h"
 
-using namespace model_short_names;
+using namespace model_names;
 namespace cc = comspec_ctl;
 
 namespace {

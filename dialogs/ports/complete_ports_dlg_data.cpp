@@ -6,14 +6,14 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 #include "util/output_messages.h"
 
-using namespace model_short_names;
+using namespace model_names;
 namespace ctl = complete_ports_ctl;
 
 namespace {

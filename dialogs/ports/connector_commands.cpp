@@ -15,13 +15,13 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
-using namespace model_short_names;
+using namespace model_names;
 
 namespace {
 

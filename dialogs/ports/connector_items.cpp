@@ -6,7 +6,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/ports/port_model_reads.h"
@@ -14,7 +14,7 @@
 #include "dialogs/signals/e2e_protection_commands.h"
 #include "platform/objsrv/roles.h"
 
-using namespace model_short_names;
+using namespace model_names;
 
 namespace {
 

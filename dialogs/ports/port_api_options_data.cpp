@@ -9,12 +9,12 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 
-using namespace model_short_names;
+using namespace model_names;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_data.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/blueprint_port_follow_up.h"
 #include "dialogs/ports/connector_commands.h"
@@ -31,7 +31,7 @@
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
 
-using namespace model_short_names;
+using namespace model_names;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/ports/service_interface_selection.h"
 #include "util_model/workspace_file_source.h"
 #include "dialogs/signals/signals_strings.h"
@@ -36,7 +36,7 @@
 #include "util/message_box_runner.h"
 #include "platform/objsrv/roles.h"
 
-using namespace model_short_names;
+using namespace model_names;
 namespace plc = port_list_ctl;
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_short_names.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/registry/element_sheets.h"
@@ -22,7 +22,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
-using namespace model_short_names;
+using namespace model_names;
 namespace pc = port_ctl;
 
 namespace {

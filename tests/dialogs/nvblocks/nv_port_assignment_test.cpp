@@ -18,6 +18,7 @@
 #include "platform/imex/arxml_reader.h"
 #include "tests/schema_check.h"
 
+using mr::com::ComPtr;
 using mr::objsrv::Prop;
 
 namespace {
