@@ -7,14 +7,13 @@
 #include "core/bo/data_type_categories.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/child_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/bo/data_type_categories.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/child_list_field.h"
 #include "dialogs/framework/list_columns.h"
@@ -20,10 +21,7 @@
 #include "platform/objsrv/schema.h"
 #include "util/message_box_runner.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/select_dialog.h"
@@ -19,9 +20,7 @@
 #include "util/format.h"
 #include "util/message_box_runner.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 namespace {
 

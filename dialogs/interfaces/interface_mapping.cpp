@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "dialogs/framework/model_names.h"
 #include "dialogs/interfaces/texttable_mapping.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/schema.h"
@@ -32,11 +33,7 @@
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace ctl = interface_mapping_ctl;
 
 namespace {

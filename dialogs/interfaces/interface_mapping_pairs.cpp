@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "dialogs/framework/model_names.h"
 #include "dialogs/interfaces/texttable_mapping.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/schema.h"
@@ -35,9 +36,7 @@
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace ctl = interface_mapping_ctl;
 
 // ---- the element pairs: two views of two trees ------------------------------------------------

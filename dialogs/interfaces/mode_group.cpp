@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/framework/child_list_field.h"
@@ -13,11 +14,7 @@
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

@@ -13,16 +13,13 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/com_spec_functions.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/child_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

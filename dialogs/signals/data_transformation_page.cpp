@@ -10,16 +10,13 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/element_collections.h"
 #include "dialogs/framework/list_columns.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace tctl = transformation_ctl;
 
 namespace {

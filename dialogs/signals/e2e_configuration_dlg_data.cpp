@@ -8,15 +8,12 @@
 #include "core/bo/model_access.h"
 #include "core/object/dialog_config.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace e2e_config {
 namespace {

@@ -19,6 +19,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/generic_dialogs.h"
 #include "dialogs/framework/list_columns.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/signals/signals_strings.h"
 #include "platform/com/comerror.h"
@@ -35,11 +36,7 @@
 #include "util_model/workspace_file_source.h"
 
 using mr::com::ComError;
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace pctl = ecu_project_ctl;
 
 namespace {

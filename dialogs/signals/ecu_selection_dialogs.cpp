@@ -5,11 +5,11 @@
 #include <QStyle>
 
 #include "dialogs/framework/list_columns.h"
+#include "dialogs/framework/model_names.h"
 #include "platform/gui/report_list.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_collections.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/signals/data_transformation_page.h"
@@ -22,11 +23,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace mctl = mapped_signal_ctl;
 
 namespace {

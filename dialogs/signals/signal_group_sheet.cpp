@@ -12,6 +12,7 @@
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_collections.h"
 #include "dialogs/framework/list_columns.h"
+#include "dialogs/framework/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/signals/data_transformation_page.h"
@@ -24,10 +25,7 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace gctl = signal_group_ctl;
 
 namespace {
