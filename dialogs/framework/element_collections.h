@@ -3,6 +3,7 @@
 // of one kind, the model's elements of a kind) as a list to walk.
 #include <vector>
 
+#include "dialogs/framework/element_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
@@ -12,16 +13,8 @@
 template <class Owner>
 std::vector<mr::com::ComPtr<mr::objsrv::IElement>> CollectedElements(
     Owner* owner, int ofKind, HRESULT (Owner::*get)(int, mr::com::ComPtr<mr::objsrv::ICollection>*)) {
-  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> out;
-  if (!owner) return out;
+  if (!owner) return {};
   mr::com::ComPtr<mr::objsrv::ICollection> collection;
   mr::com::ThrowIfFailed((owner->*get)(ofKind, &collection));
-  int n = 0;
-  if (collection) mr::com::ThrowIfFailed(collection->GetCount(&n));
-  for (int i = 1; i <= n; ++i) {
-    mr::com::ComPtr<mr::objsrv::IElement> item;
-    mr::com::ThrowIfFailed(collection->GetItem(i, &item));
-    if (item) out.push_back(item);
-  }
-  return out;
+  return ReadElements(collection.Get());
 }
