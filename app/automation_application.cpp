@@ -20,6 +20,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/com/comerror.h"
 #include "platform/intermediate/main_window.h"
@@ -27,8 +28,7 @@
 #include "util/string_resources.h"
 
 using mr::com::ComError;
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "core/gui/bo/element_icon_list.h"
 #include "core/object/dnd_text.h"
 #include "app/ui_commands.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 namespace {
 

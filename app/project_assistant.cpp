@@ -18,8 +18,10 @@
 #include "platform/com/factory.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/intermediate/main_window.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/settings.h"
 #include "platform/com/comerror.h"
@@ -224,9 +226,7 @@ void VProjectAssistantWrapper::OnOutputLine(const QString& text) {
 
 namespace {
 
-using mr::com::ComPtr;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IModel;
 
 constexpr HRESULT kRunNotOpen = HRESULT(0xC0500001);

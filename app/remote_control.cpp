@@ -30,16 +30,14 @@
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
 #include "util/output_window.h"
 #include "util/string_resources.h"
 #include "util_model/unused_elements.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

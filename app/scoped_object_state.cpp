@@ -1,10 +1,9 @@
 #include "app/scoped_object_state.h"
 
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IPackageableElement;
 
 namespace {

@@ -6,12 +6,11 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util_model/unused_elements.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IPackageableElement;
 
 namespace {

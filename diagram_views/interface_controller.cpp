@@ -5,6 +5,7 @@
 #include "core/object/menu.h"
 #include "dialogs/ports/blueprint_port_follow_up.h"
 #include "dialogs/ports/port_items.h"
+#include "platform/objsrv/model_names.h"
 #include "util/string_resources.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
@@ -12,8 +13,7 @@
 #include "diagram_views/structure_items.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 namespace ifkind = mr::objsrv::kind;
 
 namespace {

@@ -11,14 +11,13 @@
 #include "editors/component_type/cte_explorer_nodes.h"
 #include "graphics/diagram/design_blocks.h"
 #include "platform/gui/wnd_base.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_views.h"
 #include "ui/model_follower.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 namespace {

@@ -23,14 +23,14 @@
 #include "editors/editors_strings.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 #include "ui/explorer_view.h"
 #include "ui/ui_strings.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 namespace os = mr::objsrv;
 namespace ec = editors_cmd;
 

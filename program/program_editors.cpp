@@ -22,6 +22,7 @@
 #include "editors/mapping/blueprint/blueprint_mapping_view.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
 #include "editors/mapping/e2e/e2e_protection_view.h"
+#include "platform/objsrv/model_names.h"
 #include "reporting/report_commands.h"
 #include "reporting/report_picture.h"
 #include "reporting/report_writer.h"
@@ -42,9 +43,8 @@
 #include "util/app_message_box.h"
 #include "util/message_box_runner.h"
 
-using mr::com::ComPtr;
+using namespace model_names;
 using mr::intermediate::VEditorArea;
-using mr::objsrv::IElement;
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "platform/com/comerror.h"
 #include "dialogs/exchange/xml_export_dialog.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "reporting/report_dialog.h"
 #include "util/message_box_runner.h"
@@ -32,11 +33,7 @@
 #include "util/string_resources.h"
 #include "util_model/generator_launch.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

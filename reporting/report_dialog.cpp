@@ -13,6 +13,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "reporting/report_run.h"
 #include "reporting/report_utils.h"
@@ -22,10 +23,7 @@
 #include "util/output_messages.h"
 #include "util/settings.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 namespace {
 

@@ -10,13 +10,11 @@
 
 #include "core/constants/report_constants.h"
 #include "core/bo/model_access.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/time_units.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

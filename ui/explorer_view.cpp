@@ -19,11 +19,11 @@
 #include "core/object/notify_manager.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model_names.h"
 #include "ui/editor_doc.h"
 #include "ui/model_follower.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 namespace {
 

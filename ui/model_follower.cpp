@@ -6,9 +6,9 @@
 #include "platform/com/unknown.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/events.h"
+#include "platform/objsrv/model_names.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 ComPtr<IElement> ContainerOfElement(IElement* element) {
   ComPtr<IElement> container;

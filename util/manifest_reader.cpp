@@ -3,6 +3,7 @@
 #include "platform/com/comerror.h"
 #include "platform/com/comptr.h"
 #include "platform/manifest/manifest.h"
+#include "platform/objsrv/model_names.h"
 #include "util/application_manifest_access.h"
 #include "util/format.h"
 #include "util/message_box_runner.h"
@@ -10,8 +11,7 @@
 
 namespace {
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using mr::manifest::IManifestComponent;
 using mr::manifest::IManifestComponentList;
 

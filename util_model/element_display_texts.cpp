@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/bo/model_access.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
 
@@ -65,8 +66,7 @@ int PortPrototypeImageIndex(int k, bool f1, bool f2, bool f3, bool f4, bool port
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using namespace mr::objsrv;
 
 namespace {

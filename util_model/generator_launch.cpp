@@ -10,6 +10,7 @@
 #include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "core/object/delete_checks.h"
 #include "core/bo/element_identity.h"
@@ -20,8 +21,7 @@
 #include "util_model/check_findings.h"
 #include "util/process_starter.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using namespace mr::objsrv;
 
 namespace {

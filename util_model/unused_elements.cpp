@@ -8,14 +8,11 @@
 #include "core/bo/data_type_categories.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
+using namespace model_names;
 using mr::objsrv::IPackageableElement;
-namespace kind = mr::objsrv::kind;
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util_model/generator_launch.h"
 #include "util/macro_expansion.h"
 #include "util/paths.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using namespace mr::objsrv;
 
 namespace {

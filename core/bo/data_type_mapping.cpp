@@ -14,21 +14,19 @@
 #include "core/constants/workspace_option_keys.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "platform/xml/file_read.h"
 
-using mr::com::ComPtr;
+using namespace model_names;
 using mr::com::Fail;
-using mr::objsrv::ICollection;
 using mr::objsrv::IDataTypeMappingOptions;
 using mr::objsrv::IDataTypeMappingService;
-using mr::objsrv::IElement;
 using mr::objsrv::IModel;
 using mr::objsrv::IModelService;
 using mr::objsrv::IPackage;
-using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 namespace os = mr::objsrv;
 

@@ -2,10 +2,10 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 const QString kEcuSwCompositionName = QStringLiteral("EcuSwComposition");

@@ -3,10 +3,10 @@
 #include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using namespace mr::objsrv;
 
 ComPtr<IElement> GetFirstAxisEntry(IElement* element) {

@@ -7,6 +7,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
+#include "platform/objsrv/model_names.h"
 #include "util/output_window.h"
 #include "core/object/model_service_access.h"
 #include "core/object/neighbours/other_dialogs.h"
@@ -16,8 +17,7 @@
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 namespace {

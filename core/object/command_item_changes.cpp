@@ -13,6 +13,7 @@
 #include "core/bo/element_paths.h"
 #include "core/constants/workspace_option_keys.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "core/object/delete_checks.h"
 #include "util/message_box_runner.h"
@@ -20,8 +21,7 @@
 #include "core/object/workspace_access.h"
 #include "util/output_window.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 
 namespace {
 

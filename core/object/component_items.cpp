@@ -17,13 +17,13 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
 #include "util/unique_names.h"
 
-using mr::com::ComPtr;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

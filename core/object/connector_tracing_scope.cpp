@@ -5,13 +5,12 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "core/object/data_manager.h"
 #include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 namespace {

@@ -9,12 +9,12 @@
 #include "core/object/dnd_text.h"
 #include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
+using namespace model_names;
 using mr::com::IUnknown;
 using mr::com::Iid;
-using mr::com::ThrowIfFailed;
 namespace os = mr::objsrv;
 
 namespace {

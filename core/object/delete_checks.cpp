@@ -5,12 +5,12 @@
 #include "core/bo/model_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "core/object/model_service_access.h"
 #include "util/built_table.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 using namespace mr::objsrv;
 
 namespace {

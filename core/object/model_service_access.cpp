@@ -10,12 +10,12 @@
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_names.h"
 #include "util/output_messages.h"
 #include "util/settings.h"
 
-using mr::com::ComPtr;
+using namespace model_names;
 using mr::com::ThrowComError;
-using mr::com::ThrowIfFailed;
 using namespace mr::objsrv;
 
 namespace {

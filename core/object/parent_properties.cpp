@@ -10,11 +10,11 @@
 #include "core/object/notify_manager.h"
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/output_messages.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 namespace {

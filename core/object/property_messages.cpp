@@ -3,11 +3,11 @@
 #include "core/object/data_manager.h"
 #include "core/object/model_service_access.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "core/bo/element_identity.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 VPropertyMessageInfo::VPropertyMessageInfo(const VSmartPtr<VDataItem>& it, const VSmartPtr<VDataItem>& ctx, bool keep,

@@ -5,7 +5,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/description_page.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/objsrv/interface_mappings.h"

@@ -9,7 +9,7 @@
 #include "core/object/library_items.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/registry/element_sheets.h"

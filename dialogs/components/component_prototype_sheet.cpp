@@ -10,7 +10,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/dialog_strings.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/model_service.h"

@@ -14,7 +14,7 @@
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"

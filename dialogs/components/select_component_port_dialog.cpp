@@ -8,7 +8,7 @@
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/window_foundation.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"

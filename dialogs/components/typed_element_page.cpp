@@ -10,7 +10,7 @@
 #include "core/object/dnd_text.h"
 #include "core/object/dialog_config.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"

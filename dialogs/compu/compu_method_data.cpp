@@ -11,7 +11,7 @@
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/compu/bitfield_texts.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "ui/ui_strings.h"

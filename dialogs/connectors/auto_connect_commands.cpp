@@ -13,7 +13,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/connectors/auto_connect_dialog.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"

@@ -25,7 +25,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/select_component_port_dialog.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/framework/table_dialog.h"
 #include "platform/gui/dialog_toolbar.h"

@@ -9,7 +9,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/child_list_field.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"

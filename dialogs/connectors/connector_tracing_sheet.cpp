@@ -15,7 +15,7 @@
 #include "core/object/component_items.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/framework/result_list.h"
 #include "dialogs/framework/element_reads.h"

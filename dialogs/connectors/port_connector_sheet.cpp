@@ -7,7 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/interfaces/interface_mapping.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/variants/variation_point_data.h"

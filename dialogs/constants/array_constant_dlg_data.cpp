@@ -12,7 +12,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/dialog_strings.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "dialogs/framework/child_list_field.h"

@@ -8,7 +8,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 
 using namespace model_names;

@@ -6,7 +6,7 @@
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/constants/constant_rules.h"
 #include "dialogs/constants/constant_strings.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/dialog_element_lists.h"

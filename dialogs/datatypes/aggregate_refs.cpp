@@ -11,7 +11,7 @@
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/datatypes/datatype_strings.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/property_sheet.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"

@@ -8,7 +8,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/framework/description_page.h"

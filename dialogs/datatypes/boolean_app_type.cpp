@@ -1,7 +1,7 @@
 #include "dialogs/datatypes/boolean_app_type.h"
 
 #include "dialogs/datatypes/datatype_strings.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 
 using namespace model_names;
 

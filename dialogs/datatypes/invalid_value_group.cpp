@@ -14,7 +14,7 @@
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/element_dialog_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "ui/masked_edit.h"
 

@@ -6,7 +6,7 @@
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/framework/dialog_strings.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 
 using namespace model_names;
 

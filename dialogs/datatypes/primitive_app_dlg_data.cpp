@@ -6,7 +6,7 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/select_dialog.h"
 #include "ui/ui_strings.h"

@@ -12,7 +12,7 @@
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"

@@ -7,7 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "core/constants/patterns.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "ui/ui_strings.h"
 #include "platform/objsrv/roles.h"
 #include "dialogs/framework/select_dialog.h"

@@ -5,7 +5,7 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/framework/element_dialog_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 

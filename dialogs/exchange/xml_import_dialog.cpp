@@ -26,7 +26,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/impltypes/legacy_platform_types.h"
 #include "dialogs/signals/ecu_selection_dialogs.h"
 #include "platform/com/comerror.h"

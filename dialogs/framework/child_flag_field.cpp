@@ -1,7 +1,7 @@
 #include "dialogs/framework/child_flag_field.h"
 
 #include "core/bo/model_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 
 using namespace model_names;
 

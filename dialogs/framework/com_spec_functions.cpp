@@ -5,7 +5,7 @@
 
 #include "core/bo/identity.h"
 #include "core/bo/port_queries.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 

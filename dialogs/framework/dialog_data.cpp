@@ -7,7 +7,7 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/element_dialog_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_codes.h"
 #include "util/message_box_runner.h"

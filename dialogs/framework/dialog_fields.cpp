@@ -14,7 +14,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/framework/number_edits.h"
 #include "util/gui/double_exchange.h"

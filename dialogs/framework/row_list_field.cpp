@@ -1,7 +1,7 @@
 #include "dialogs/framework/row_list_field.h"
 
 #include "core/bo/identity.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/interfaces.h"
 
 using namespace model_names;

@@ -6,7 +6,7 @@
 
 #include "core/bo/element_paths.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/gui/report_list.h"
 
 using namespace model_names;

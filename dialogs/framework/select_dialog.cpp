@@ -21,7 +21,7 @@
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/wildcard_filter.h"
 #include "platform/objsrv/roles.h"

@@ -10,7 +10,7 @@
 #include "dialogs/basetypes/base_type_sheet.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/units/unit_strings.h"
 

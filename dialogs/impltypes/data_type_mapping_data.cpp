@@ -12,7 +12,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/com/comerror.h"

@@ -20,7 +20,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/list_columns.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/framework/table_dialog.h"

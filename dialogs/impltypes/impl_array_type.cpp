@@ -10,7 +10,7 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/impltypes/data_reference.h"
 #include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/impltypes/impltype_strings.h"

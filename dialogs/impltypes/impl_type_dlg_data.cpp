@@ -9,7 +9,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/framework/select_dialog.h"

@@ -8,7 +8,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/impltypes/impltype_strings.h"
 
 using namespace model_names;

@@ -12,7 +12,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/dialog_strings.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/select_dialog.h"

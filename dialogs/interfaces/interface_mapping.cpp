@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/interfaces/texttable_mapping.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/objsrv/schema.h"

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/framework/child_list_field.h"

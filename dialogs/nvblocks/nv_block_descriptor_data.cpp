@@ -9,7 +9,7 @@
 #include "dialogs/components/mapping_set_data.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/nvblocks/nv_strings.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/serviceneeds/service_interface_templates.h"

@@ -13,7 +13,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/typed_element_page.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/nvblocks/nv_data_mapping_page.h"
 #include "dialogs/nvblocks/nv_port_assignment_dialog.h"
 #include "dialogs/nvblocks/timing_event_selection.h"

@@ -9,7 +9,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/framework/row_list_field.h"

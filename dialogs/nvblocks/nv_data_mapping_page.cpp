@@ -14,7 +14,7 @@
 #include "core/object/dialog_config.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/scroll_window.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"

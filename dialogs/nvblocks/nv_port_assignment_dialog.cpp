@@ -8,7 +8,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "util/message_box_runner.h"

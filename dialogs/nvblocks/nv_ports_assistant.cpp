@@ -11,7 +11,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/select_dialog.h"

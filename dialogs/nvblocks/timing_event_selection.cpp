@@ -2,7 +2,7 @@
 
 #include "core/bo/enum_texts.h"
 #include "core/bo/model_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/schema.h"
 #include "util/string_resources.h"
 #include "util/time_units.h"

@@ -9,7 +9,7 @@
 #include "app/workspace_options.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/package_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/file_ops.h"

@@ -6,7 +6,7 @@
 #include "core/bo/element_icons.h"
 #include "core/gui/bo/element_icon_list.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/packages/package_strings.h"
 #include "dialogs/framework/table_dialog.h"

@@ -5,7 +5,7 @@
 #include "app/application.h"
 #include "app/workspace.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "platform/objsrv/roles.h"
 

@@ -15,7 +15,7 @@
 #include "core/object/workspace_access.h"
 #include "core/object/dialog_config.h"
 #include "core/object/neighbours/other_dialogs.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/portcreation/port_creation_command.h"
 #include "dialogs/portcreation/port_creation_strings.h"

@@ -10,7 +10,7 @@
 #include "core/bo/neighbours/utilities.h"
 #include "core/bo/port_queries.h"
 #include "core/bo/trigger_ports.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/portcreation/port_creation_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service.h"

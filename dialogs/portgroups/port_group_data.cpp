@@ -8,7 +8,7 @@
 #include "dialogs/framework/element_reads.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"

@@ -7,7 +7,7 @@
 #include "core/bo/model_access.h"
 #include "dialogs/framework/child_list_field.h"
 #include "dialogs/framework/com_spec_functions.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/objsrv/roles.h"
 #include "util/output_messages.h"

@@ -14,7 +14,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/framework/define_order_dialog.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/list_columns.h"
 #include "dialogs/framework/scroll_window.h"

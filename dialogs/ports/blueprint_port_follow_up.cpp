@@ -7,7 +7,7 @@
 #include "core/object/change_set.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/window_foundation.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"

@@ -26,7 +26,7 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/framework/description_page.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/ports/port_items.h"

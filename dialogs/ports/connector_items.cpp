@@ -6,7 +6,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/ports/port_model_reads.h"

@@ -9,7 +9,7 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"

@@ -16,7 +16,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/blueprint_port_follow_up.h"
 #include "dialogs/ports/connector_commands.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/service_interface_selection.h"
 #include "util_model/workspace_file_source.h"
 #include "dialogs/signals/signals_strings.h"

@@ -10,7 +10,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/complete_ports_dialog.h"
 #include "dialogs/ports/port_model_reads.h"

@@ -12,7 +12,7 @@
 
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/registry/element_sheets.h"

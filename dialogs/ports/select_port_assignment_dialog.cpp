@@ -9,7 +9,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "core/bo/identity.h"

@@ -8,7 +8,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/dialog_strings.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/runnables/runnable_strings.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/xml/identifier_rule.h"

@@ -13,7 +13,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/typed_element_page.h"
 #include "dialogs/framework/description_page.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/number_edits.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"

@@ -13,7 +13,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 

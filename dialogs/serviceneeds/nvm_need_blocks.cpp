@@ -5,7 +5,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
 

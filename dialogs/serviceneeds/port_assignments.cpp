@@ -5,7 +5,7 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "dialogs/components/component_type_data.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "platform/objsrv/schema.h"
 

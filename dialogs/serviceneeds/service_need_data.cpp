@@ -13,7 +13,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/framework/dialog_strings.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"

@@ -6,7 +6,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/schema.h"
 #include "util/message_box_runner.h"

@@ -18,7 +18,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
 #include "core/object/property_messages.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "util/unique_names.h"
 #include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/per_instance_memory_sheet.h"

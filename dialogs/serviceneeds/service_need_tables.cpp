@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/schema.h"
 
 using namespace model_names;

@@ -11,7 +11,7 @@
 #include "core/object/workspace_access.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/settings/service_package_migration.h"
 #include "dialogs/settings/settings_strings.h"
 #include "platform/com/comerror.h"

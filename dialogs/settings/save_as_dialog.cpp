@@ -9,7 +9,7 @@
 
 #include "app/workspace.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/settings/settings_strings.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"

@@ -7,7 +7,7 @@
 #include "app/workspace_options.h"
 #include "core/bo/element_paths.h"
 #include "core/bo/model_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/settings/settings_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"

@@ -8,7 +8,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/settings/service_package_migration.h"
 #include "dialogs/settings/settings_strings.h"

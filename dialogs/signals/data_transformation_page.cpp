@@ -10,7 +10,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/element_collections.h"
 #include "dialogs/framework/list_columns.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"

@@ -9,7 +9,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/signals/e2e_configuration_dialog.h"
 #include "platform/gui/resizing_windows.h"

@@ -19,7 +19,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/generic_dialogs.h"
 #include "dialogs/framework/list_columns.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/signals/signals_strings.h"
 #include "platform/com/comerror.h"

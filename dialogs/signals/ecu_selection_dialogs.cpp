@@ -5,7 +5,7 @@
 #include <QStyle>
 
 #include "dialogs/framework/list_columns.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/gui/report_list.h"
 #include "util/string_resources.h"
 

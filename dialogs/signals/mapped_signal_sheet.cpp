@@ -12,7 +12,7 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_collections.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/signals/data_transformation_page.h"

@@ -12,7 +12,7 @@
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_collections.h"
 #include "dialogs/framework/list_columns.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/signals/data_transformation_page.h"

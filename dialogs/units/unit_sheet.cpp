@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/number_edits.h"
 #include "platform/objsrv/roles.h"

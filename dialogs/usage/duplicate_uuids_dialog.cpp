@@ -10,7 +10,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/window_foundation.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/usage/unused_objects_dialog.h"
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/change_set_scope.h"

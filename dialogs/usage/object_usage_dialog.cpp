@@ -23,7 +23,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/other_dialogs.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/result_list.h"
 #include "dialogs/usage/object_usage_items.h"

@@ -11,7 +11,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/intermediate/intermediate.h"
 #include "platform/objsrv/roles.h"

@@ -16,7 +16,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "util/output_window.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"

@@ -9,7 +9,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/model_names.h"
+#include "platform/objsrv/model_names.h"
 #include "dialogs/variants/variant_strings.h"
 #include "platform/objsrv/roles.h"
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/gui/object/qt_clipboard.h"
+#include "platform/objsrv/model_names.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_views.h"
 #include "core/object/data_manager.h"
@@ -27,9 +28,7 @@
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 
 VCTEPortGroupView::VCTEPortGroupView(QWidget* parent)
     : VCTETableView(kind::kPortGroup, LoadResourceString(port_group_text::kColumn), QStringLiteral("PortGroup"), 20,

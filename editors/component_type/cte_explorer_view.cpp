@@ -15,12 +15,12 @@
 #include "editors/component_type/cte_explorer_nodes.h"
 #include "editors/component_type/cte_views.h"
 #include "platform/gui/splitter_wnd.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 #include "ui/model_follower.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 namespace {

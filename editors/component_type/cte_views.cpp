@@ -29,12 +29,12 @@
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
 #include "platform/gui/splitter_wnd.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 #include "ui/ui_strings.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 namespace {

@@ -13,13 +13,13 @@
 #include "core/object/workspace_access.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "platform/gui/splitter_wnd.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 #include "ui/tree_list_ctrl.h"
 #include "ui/ui_strings.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 namespace {

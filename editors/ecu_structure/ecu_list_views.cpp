@@ -8,10 +8,10 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
+#include "platform/objsrv/model_names.h"
 #include "ui/editor_doc.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 namespace os = mr::objsrv;
 
 void VECUStructureDesignView::PrepareView(QWidget* view, int page) {

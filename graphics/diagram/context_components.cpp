@@ -2,10 +2,10 @@
 
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/interface_design.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 
 // ---- common answers ----
 

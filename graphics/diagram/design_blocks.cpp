@@ -11,15 +11,13 @@
 #include "core/object/model_service_access.h"
 #include "graphics/diagram/interface_design.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/streams.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
+using namespace model_names;
 namespace dsnkind = mr::objsrv::kind;
 
 namespace mr::design {

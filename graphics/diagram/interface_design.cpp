@@ -5,13 +5,12 @@
 #include "graphics/diagram/context_components.h"
 #include "graphics/diagram/design_blocks.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/streams.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
+using namespace model_names;
 namespace ifkind = mr::objsrv::kind;
 namespace ifstreams = mr::objsrv::streams;
 

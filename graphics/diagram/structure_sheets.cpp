@@ -11,12 +11,12 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/com/unknown.h"
 #include "platform/objsrv/events.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/streams.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
+using namespace model_names;
 namespace sskind = mr::objsrv::kind;
 namespace ssstreams = mr::objsrv::streams;
 

@@ -13,13 +13,11 @@
 #include "dialogs/interfaces/sr_interface.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/command_filter.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/output_messages.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace xc = exchange_cmd;
 using ElementPtr = ComPtr<IElement>;
 

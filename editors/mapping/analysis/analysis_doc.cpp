@@ -8,14 +8,11 @@
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 using ElementPtr = ComPtr<IElement>;
 
 namespace {

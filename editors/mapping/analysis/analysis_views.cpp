@@ -32,15 +32,14 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 #include "util/output_messages.h"
 #include "util/string_resources.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace xa = exchange_area;
 using ElementPtr = ComPtr<IElement>;
 

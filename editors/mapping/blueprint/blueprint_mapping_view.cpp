@@ -29,16 +29,14 @@
 #include "platform/com/comerror.h"
 #include "platform/gui/dialog_toolbar.h"
 #include "platform/objsrv/check.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 #include "util/output_messages.h"
 #include "util/string_resources.h"
 #include "util/unique_names.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace bm = blueprint_map;
 
 namespace {

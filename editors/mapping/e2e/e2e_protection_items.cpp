@@ -20,12 +20,10 @@
 #include "editors/mapping/e2e/e2e_protection_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/resizing_windows.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 
-using mr::com::ComPtr;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+using namespace model_names;
 namespace ev = e2e_view_text;
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// The object server's names that the dialog sources use unqualified: the counted pointer, the
+// The object server's names that sources use unqualified: the counted pointer, the
 // raise of a failed call, the element and the collection, the properties and the kind ids. A
 // source takes them with `using namespace model_names;` instead of declaring each name again; a
 // header never does.
