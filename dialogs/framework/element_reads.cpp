@@ -26,11 +26,7 @@ QVariant ReadPropertyValue(mr::objsrv::IElement* e, mr::objsrv::Prop p) {
   return v;
 }
 
-QString ElementShortName(mr::objsrv::IElement* e) {
-  QString name;
-  if (e) mr::com::ThrowIfFailed(e->GetShortName(&name));
-  return name;
-}
+QString ElementShortName(mr::objsrv::IElement* e) { return e ? bo::ShortNameOrThrow(e) : QString(); }
 
 std::vector<mr::com::ComPtr<mr::objsrv::IElement>> WorkspaceElementsOfKind(int kind) {
   const mr::com::ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
@@ -42,12 +38,8 @@ std::vector<mr::com::ComPtr<mr::objsrv::IElement>> WorkspaceElementsOfKind(int k
 
 std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ReadElements(mr::objsrv::ICollection* collection) {
   std::vector<mr::com::ComPtr<mr::objsrv::IElement>> elements;
-  int count = 0;
-  if (collection) mr::com::ThrowIfFailed(collection->GetCount(&count));
-  for (int i = 1; i <= count; ++i) {
-    mr::com::ComPtr<mr::objsrv::IElement> element;
-    mr::com::ThrowIfFailed(collection->GetItem(i, &element));
-    if (element) elements.push_back(element);
-  }
+  const int count = bo::CountOrThrow(collection);
+  for (int i = 1; i <= count; ++i)
+    if (mr::com::ComPtr<mr::objsrv::IElement> element = bo::ItemOrThrow(collection, i)) elements.push_back(element);
   return elements;
 }

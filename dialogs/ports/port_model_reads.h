@@ -8,6 +8,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/object/data_item.h"
+#include "dialogs/framework/element_reads.h"
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
@@ -34,12 +35,7 @@ inline bool BoolOf(mr::objsrv::IElement* e, mr::objsrv::Prop p) {
 }
 
 inline mr::com::ComPtr<mr::objsrv::IElement> ReferenceOf(mr::objsrv::IElement* e, mr::objsrv::Prop p) {
-  mr::com::ComPtr<mr::objsrv::IElement> target;
-  if (!e) return target;
-  const HRESULT hr = e->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) return nullptr;
-  mr::com::ThrowIfFailed(hr);
-  return target;
+  return e ? ReferenceOrNone(e, p) : nullptr;
 }
 
 // The argument values of a port API option, in their order; none without an option.
