@@ -101,7 +101,7 @@ void FinishDeferredLoad(Model::Impl& m) {
   std::exception_ptr fillFailure;
   // Joined on the way out as well when the linking throws: a PoolThread joins as it is destroyed.
   com::PoolThread filler;
-  if (m.s.elems.size() >= kFillBesideFrom || m.fillParts != 0) {
+  if (m.s.elems.size() >= kFillBesideFrom || m.indexer.options.fillParts != 0) {
     filler = com::PoolThread([&m, named, &fillFailure] {
       try {
         m.FillLoadedTables(named);
@@ -152,7 +152,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   // count per node of their trees.
   const std::size_t n = docs.size();
   // The elements' keys are planned too (unless a test leaves them to the index step).
-  const bool keysPlanned = m.plannedKeys;
+  const bool keysPlanned = m.indexer.options.plannedKeys;
   std::vector<IndexPlan> plans(n);
   std::vector<char> ready(n, 0);
   std::vector<std::exception_ptr> failures(n);
@@ -244,7 +244,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   // several threads (as resolving after each document would resolve them); so is a lone large
   // document (a workspace of one file), or any lone one of a test that sets the parts of the fill.
   m.deferred = {};
-  const bool batch = workers > 0 || (lone && (plans[0].elements >= kDeferLoneFrom || m.fillParts != 0));
+  const bool batch = workers > 0 || (lone && (plans[0].elements >= kDeferLoneFrom || m.indexer.options.fillParts != 0));
   m.deferred.on = batch && m.s.elems.size() == 1 && m.s.refs.empty() && !m.InChangeSet();
   // What the load worked out per document is not kept past it (its room served each document
   // in turn).
@@ -361,7 +361,7 @@ HRESULT Model::ReplaceDocument(int doc, std::unique_ptr<xml::DocTree> tree) {
   m.BeforeWrite();
   const xml::DocTree& t = *m.s.docs[d].tree;
   // The keys planned with the tree, as for a file of a load.
-  IndexPlan plan = PlanIndex(t, t.Root(), m.plannedKeys ? &m.s.docs[d].path : nullptr);
+  IndexPlan plan = PlanIndex(t, t.Root(), m.indexer.options.plannedKeys ? &m.s.docs[d].path : nullptr);
   m.IndexLoadedDocument(d, plan);
   return S_OK;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Internal state of a Model: its store (model_state.h), the journals of its open change sets
-// (change_log.h), what a load plans, and the writes, reads and events over them. Not for callers
+// (change_log.h), the parts that index it, and the writes, reads and events over them. Not for callers
 // outside platform/objsrv.
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "platform/objsrv/change_log.h"
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/flat_map.h"
+#include "platform/objsrv/index_plan.h"
 #include "platform/objsrv/key_text.h"
 #include "platform/objsrv/loaded_keys.h"
 #include "platform/objsrv/model.h"
@@ -43,52 +44,6 @@ struct PendingEvent {
   QVariant old{};                                 // changed: the value before
   std::uint32_t from = kNoElem, to = kNoElem;     // moved: old and new parent; resolved: target
 };
-
-// What indexing a subtree needs of each node that makes a record, in the order the records
-// are made: worked out from the tree alone, so that the documents of a load are planned on
-// worker threads and only the records are made on the main thread.
-struct IndexItem {
-  enum Flags : std::uint8_t { kRef = 1, kTransparent = 2 };
-  xml::NodeId node = xml::kNoNode;
-  xml::NodeId nameNode = xml::kNoNode;  // SHORT-NAME (kNoNode for unnamed kinds and references)
-  std::uint32_t owner = 0xFFFFFFFFu;     // the enclosing element's item; none: the subtree's owner
-  // Kind and flags share 16 bits: a load holds the items of every document at once.
-  std::int16_t kind : 14 = 0;
-  std::uint16_t flags : 2 = 0;
-  std::int16_t subKind = -1;
-  // A reference: PathHash of its trimmed text. An element: Fnv of its name as NameView reads it.
-  std::uint64_t hash = 0;
-};
-static_assert(sizeof(IndexItem) == 24, "a load holds millions of them");
-static_assert(kind::kIdLimit <= (1 << 13), "kinds fit the item's 14 bits");
-// What a load works out of an element item's key and path with its plan, on the worker thread:
-// the key as the index step would make it unless an element of the file merged into an earlier
-// one changes its occurrence, or another element holds it already.
-struct PlannedKey {
-  Uuid128 key;  // of its UUID attribute, else derived from its path with `occurrence`
-  // The element's path state (LoadedKeys::PathState): what its children's paths continue.
-  std::uint64_t path = 0, key1 = 0, key2 = 0;
-  // The elements of the file before it with the same parent, tag and name, whether made or
-  // merged; the group's first item (itself when none came before).
-  std::uint32_t occurrence : 31 = 0;
-  std::uint32_t derived : 1 = 0;
-  std::uint32_t group = 0;
-};
-static_assert(sizeof(PlannedKey) == 48);
-struct IndexPlan {
-  // Mapped on its own: the plans of a load are freed document by document while the model grows.
-  std::vector<IndexItem, xml::ScratchArrayAllocator<IndexItem>> items;
-  // One for each element item, in item order, when the plan was made for a load and every short
-  // name of the file is one text (else empty, and the index step works the keys out itself).
-  std::vector<PlannedKey, xml::ScratchArrayAllocator<PlannedKey>> keys;
-  std::size_t elements = 0, facets = 0, refs = 0;  // facets: the detail objects the elements get
-};
-// Thread-safe. With `loadedFile` (the path of the document being loaded) the plan holds the keys.
-IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile = nullptr);
-// The same plan, with `inParts` the items of a whole document walked in parts on several threads
-// (for a lone large document, whose plan no other work can run beside).
-IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts);
-
 
 // Symbol records are named records inside an element's own content: made with a name (the
 // owner's) and kept as elements, as a load of the file would make them; they carry no UUID.
@@ -245,8 +200,6 @@ struct Model::Impl {
   // (loaded_keys.h).
   LoadedKeys loadedKeys{*this, s};
   static bool ParseUuidText(std::string_view text, Uuid128* out);  // the attribute as written
-  // Off: a load works every key out while it indexes, as for a plan without keys (tests compare).
-  bool plannedKeys = true;
   static QString KeyText(const Uuid128& k);
   static bool ParseKey(const QString& text, Uuid128* out) {
     return ParseBracedKey(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()), out);
@@ -297,9 +250,6 @@ struct Model::Impl {
   void ResolveLoadedTargets() { resolver.ResolveLoadedTargets(); }
   void LinkLoadedReferrers() { resolver.LinkLoadedReferrers(); }
   void FillLoadedTables(std::size_t named) { indexer.FillLoadedTables(named); }
-  // The parts of the slot arrays FillLoadedTables fills each on one thread (0: by the size;
-  // tests split small tables).
-  std::size_t fillParts = 0;
   void AddFacet(std::uint32_t owner) { indexer.AddFacet(owner); }
   // After owner's sub-kind changed: its detail object goes and the one of the new sub-kind is made.
   void RenewFacet(std::uint32_t owner);

@@ -297,7 +297,7 @@ void ModelIndexer::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
 // and the references by node. Nothing of the load looks them up before.
 void ModelIndexer::FillLoadedTables(std::size_t named) {
   // A part for each thread; small loads fill on this one.
-  const std::size_t parts = m_.fillParts ? m_.fillParts : s.elems.size() < 16384 ? 1 : std::max(1u, com::UsableCpuCount());
+  const std::size_t parts = options.fillParts ? options.fillParts : s.elems.size() < 16384 ? 1 : std::max(1u, com::UsableCpuCount());
   const auto run = [](std::size_t count, const auto& fn) {
     com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t p = from; p < to; ++p) fn(p);

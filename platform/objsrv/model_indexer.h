@@ -1,6 +1,6 @@
 #pragma once
 // The indexing step of a model: the element records made of a document's tree (or of a subtree
-// written into one) in the order of its plan (PlanIndex, model_impl.h), each put into the index,
+// written into one) in the order of its plan (PlanIndex, index_plan.h), each put into the index,
 // and the tables a load into an empty model leaves to its end. Not for callers outside
 // platform/objsrv.
 #include <cstddef>
@@ -26,6 +26,16 @@ class ModelIndexer {
   ModelIndexer(Model::Impl& m, ModelState& s) : m_(m), s(s) {}
   ModelIndexer(const ModelIndexer&) = delete;
   ModelIndexer& operator=(const ModelIndexer&) = delete;
+
+  // How a load plans and indexes its documents; tests turn them to compare the ways of a load.
+  struct LoadOptions {
+    // Off: a load works every key out while it indexes, as for a plan without keys (tests compare).
+    bool plannedKeys = true;
+    // The parts of the slot arrays FillLoadedTables fills each on one thread (0: by the size;
+    // tests split small tables).
+    std::size_t fillParts = 0;
+  };
+  LoadOptions options;
 
   std::uint32_t NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent);
   // The record of an element whose short-name node, key and name hash (Fnv of NameView) are known.

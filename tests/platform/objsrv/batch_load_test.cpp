@@ -558,10 +558,10 @@ TEST(ObjsrvBatchLoad, KeysPlannedWithTheFilesAreThoseOfTheIndexStep) {
   std::size_t round = 0;
   do {
     ComPtr<Model> worked = Model::Create(), single = Model::Create(), batch = Model::Create();
-    worked->impl().plannedKeys = false;
+    worked->impl().indexer.options.plannedKeys = false;
     // The tables left to the load's end are filled in parts of their slots, one thread each:
     // from one part to more parts than entries, so probe runs pass the parts' ends.
-    batch->impl().fillParts = std::size_t{1} + round++ % 12 * 7;
+    batch->impl().indexer.options.fillParts = std::size_t{1} + round++ % 12 * 7;
     std::vector<DocumentInput> inputs;
     for (int i : order) {
       const QString path = QString::fromLatin1(files[i].path);
@@ -613,9 +613,9 @@ TEST(ObjsrvBatchLoad, ALoneFileResolvedAtTheEndIsTheFileResolvedWhileIndexed) {
   for (const QByteArray& content : cases) {
     for (bool plannedKeys : {true, false}) {
       ComPtr<Model> indexed = Model::Create(), lone = Model::Create();
-      indexed->impl().plannedKeys = lone->impl().plannedKeys = plannedKeys;
+      indexed->impl().indexer.options.plannedKeys = lone->impl().indexer.options.plannedKeys = plannedKeys;
       // A small file resolves while it is indexed, unless the fill is split in parts.
-      lone->impl().fillParts = std::size_t{1} + round++ % 13 * 5;
+      lone->impl().indexer.options.fillParts = std::size_t{1} + round++ % 13 * 5;
       const QString path = QStringLiteral("/ws/one.arxml");
       indexed->AddDocument(path, ReadPackages(content.constData()));
       std::vector<DocumentInput> inputs;
@@ -643,7 +643,7 @@ TEST(ObjsrvBatchLoad, AFileReadAgainPlansItsKeysAsTheIndexStepWorksThemOut) {
   for (const char* content : {kRepA, kRepB, kRepC, kRepOdd}) {
     for (bool commit : {true, false}) {
       ComPtr<Model> worked = Model::Create(), planned = Model::Create();
-      worked->impl().plannedKeys = false;
+      worked->impl().indexer.options.plannedKeys = false;
       for (Model* m : {worked.Get(), planned.Get()}) {
         std::vector<DocumentInput> inputs;
         for (const File& f : files) inputs.push_back({QString::fromLatin1(f.path), ReadPackages(f.packages), false});
