@@ -93,7 +93,7 @@ void Model::Impl::RevertLog() {
   l.PutBack(s);
   ForgetMixedTypes();  // records put back without the index noting them
   ++settingsStamp;
-  ReadDeliveredDocuments();  // as the settings put back list them
+  delivered.ReadDocuments();  // as the settings put back list them
   pending.resize(std::min(pending.size(), l.pendingMark));
   ReclaimTexts(l);
 }

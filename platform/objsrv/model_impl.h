@@ -17,6 +17,7 @@
 #include "platform/com/sinks.h"
 #include "platform/objsrv/big_array.h"
 #include "platform/objsrv/change_log.h"
+#include "platform/objsrv/delivered_data.h"
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/index_plan.h"
@@ -151,33 +152,9 @@ struct Model::Impl {
   // Changes with every change of the settings tree (writes, reverts, loads), so that an index
   // over it is kept while it stays the same.
   std::uint64_t settingsStamp = 0;
-  // ---- tool data of delivered documents, kept in the settings (section kDeliveredToolSection,
-  // keys "<path>|<tool key>")
-  // The key of a document in the settings' list of delivered files: its path relative to the
-  // workspace's folder.
-  QString DeliveredFileKey(std::uint32_t doc) const;
-  // Each document's delivered flag as the settings list them.
-  void ReadDeliveredDocuments();
-  bool InDeliveredDocument(std::uint32_t e) const { return e != 0 && e != kNoElem && s.docs[E(e).doc].delivered; }
-  // The settings entry holding tool value key of holder (kNoNode: none), through an index of
-  // the section that lives while settingsStamp stays.
-  xml::NodeId DeliveredToolEntry(std::uint32_t holder, const QString& key) const;
-  std::string DeliveredToolKey(std::uint32_t holder, const QString& key) const;  // of the section
-  HRESULT SetDeliveredToolValue(std::uint32_t holder, const QString& key, const QString& value);
-  // The entry of a key of the section, its text set (or, `erase`, the entry removed), and the
-  // rest of the keys that begin with `prefix`.
-  xml::NodeId DeliveredEntry(const std::string& key) const;
-  bool HasDeliveredEntries() const;
-  void SetDeliveredEntry(const std::string& key, std::string_view value, bool erase);
-  std::vector<std::string> DeliveredKeysUnder(const std::string& prefix) const;
-  // The entries of the elements at `before` and below move to `after` (a rename or move), or go
-  // (an empty `after`: a delete).
-  void FollowDeliveredToolData(const QString& before, const QString& after);
-  struct DeliveredToolIndex {
-    std::uint64_t stamp = ~std::uint64_t(0);
-    std::unordered_map<std::string, xml::NodeId> entries;
-  };
-  mutable DeliveredToolIndex deliveredTools;
+  // Which documents are delivered and their elements' tool data, kept in the settings
+  // (delivered_data.h).
+  DeliveredData delivered{*this, s};
   void BeforeWrite();                           // snapshot for the change set, modified flag
   // Changes with every change of the model's content (writes, reverts, loads, resets), so that
   // what is derived from the whole model can be kept while it stays the same.

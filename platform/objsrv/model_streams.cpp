@@ -65,7 +65,7 @@ xml::NodeId Holder(const Target& x, std::string_view group, const QString& name,
 // workspace's settings ("<path>|<group>|<name>|<key>"); empty for any other element.
 std::string DeliveredPrefix(const Target& x, std::string_view group, const QString& name) {
   Model::Impl& m = x.m();
-  if (!m.InDeliveredDocument(x.elem)) return {};
+  if (!m.delivered.InDocument(x.elem)) return {};
   const std::string path = m.PathUtf8(x.elem);
   if (path.empty()) return {};
   return path + '|' + std::string(group) + '|' + U8(name) + '|';
@@ -73,7 +73,7 @@ std::string DeliveredPrefix(const Target& x, std::string_view group, const QStri
 // The same for an element that left its delivered file since, while the settings hold any
 // entries: what they kept for it is read until it is written again, into its own file.
 std::string KeptPrefix(const Target& x, std::string_view group, const QString& name) {
-  if (!x.m().InDeliveredDocument(x.elem) && !x.m().HasDeliveredEntries()) return {};
+  if (!x.m().delivered.InDocument(x.elem) && !x.m().delivered.HasEntries()) return {};
   const std::string path = x.m().PathUtf8(x.elem);
   if (path.empty()) return {};
   return path + '|' + std::string(group) + '|' + U8(name) + '|';
@@ -81,7 +81,7 @@ std::string KeptPrefix(const Target& x, std::string_view group, const QString& n
 // The text of a delivered element's entry, when the settings hold one.
 bool DeliveredText(const Target& x, const std::string& prefix, const QString& key, std::string_view* out) {
   if (prefix.empty()) return false;
-  const xml::NodeId e = x.m().DeliveredEntry(prefix + U8(key));
+  const xml::NodeId e = x.m().delivered.Entry(prefix + U8(key));
   if (e == xml::kNoNode) return false;
   const xml::DocTree& t = *x.m().s.settings;
   for (xml::NodeId c = t.FirstChild(e); c != xml::kNoNode; c = t.NextSibling(c))
@@ -251,14 +251,14 @@ HRESULT Store(const Target& x, std::string_view group, const QString& name, cons
               bool erase) {
   Model::Impl& m = x.m();
   if (HRESULT hr = m.CheckWritable(x.elem); FAILED(hr)) return hr;
-  if (!m.InDeliveredDocument(x.elem)) {
+  if (!m.delivered.InDocument(x.elem)) {
     // What the settings kept while the element's file was delivered goes into its own file now.
     const std::string kept = KeptPrefix(x, group, name);
     std::string_view now;
     const bool held = DeliveredText(x, kept, key, &now);
     const HRESULT hr = StoreInFile(x, group, name, key, text, erase);
     if (FAILED(hr) || !held) return hr;
-    m.SetDeliveredEntry(kept + U8(key), {}, true);
+    m.delivered.SetEntry(kept + U8(key), {}, true);
     m.Flush();
     return S_OK;
   }
@@ -269,16 +269,16 @@ HRESULT Store(const Target& x, std::string_view group, const QString& name, cons
     const bool held = DeliveredText(x, prefix, key, &now);
     if (erase) {
       if (!held) return S_FALSE;
-      m.SetDeliveredEntry(k, {}, true);
+      m.delivered.SetEntry(k, {}, true);
     } else if (text.base64Of) {
       if (held && IsBase64Of(now, *text.base64Of)) return S_OK;
       std::string encoded(Base64Size(static_cast<std::size_t>(text.base64Of->size())), '\0');
       EncodeBase64(reinterpret_cast<const unsigned char*>(text.base64Of->constData()), static_cast<std::size_t>(text.base64Of->size()),
                    encoded.data());
-      m.SetDeliveredEntry(k, encoded, false);
+      m.delivered.SetEntry(k, encoded, false);
     } else {
       if (held && now == text.text) return S_OK;
-      m.SetDeliveredEntry(k, text.text, false);
+      m.delivered.SetEntry(k, text.text, false);
     }
     m.Flush();
     return S_OK;
@@ -347,7 +347,7 @@ HRESULT Keys(IElement* element, const QString& name, QStringList* out) {
     out->append(QString::fromUtf8(k.data(), static_cast<qsizetype>(k.size())));
   }
   if (const std::string prefix = KeptPrefix(x, kStreamGroup, name); !prefix.empty())
-    for (const std::string& k : x.m().DeliveredKeysUnder(prefix))
+    for (const std::string& k : x.m().delivered.KeysUnder(prefix))
       if (const QString key = QString::fromStdString(k); !out->contains(key)) out->append(key);
   return out->isEmpty() ? S_FALSE : S_OK;
 }

@@ -307,8 +307,8 @@ QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
   if (holder == kNoElem) return {};
   // Also an element that left its delivered file since (moved into a file of the workspace) keeps
   // what the settings hold for it until it is written again.
-  if (HasDeliveredEntries())
-    if (const xml::NodeId entry = DeliveredToolEntry(holder, key); entry != xml::kNoNode) return s.settings->ElementQText(entry);
+  if (delivered.HasEntries())
+    if (const xml::NodeId entry = delivered.ToolEntry(holder, key); entry != xml::kNoNode) return s.settings->ElementQText(entry);
   return ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key));
 }
 
@@ -317,11 +317,11 @@ HRESULT Model::Impl::SetToolValue(std::uint32_t element, const QString& tag, con
   if (ToolValue(element, tag) == value) return S_OK;  // as stored: the file stays unmodified
   if (const auto [holder, key] = ToolPlace(element, tag); holder != kNoElem) {
     // A delivered file stays as delivered: the value goes into the workspace's settings.
-    if (InDeliveredDocument(holder)) return SetDeliveredToolValue(holder, key, value);
+    if (delivered.InDocument(holder)) return delivered.SetToolValue(holder, key, value);
     // One the settings kept while the element's file was delivered goes into its own file now.
-    if (HasDeliveredEntries() && DeliveredToolEntry(holder, key) != xml::kNoNode) {
+    if (delivered.HasEntries() && delivered.ToolEntry(holder, key) != xml::kNoNode) {
       const HRESULT hr = SetOwnToolValue(element, tag, value);
-      if (SUCCEEDED(hr)) SetDeliveredEntry(DeliveredToolKey(holder, key), {}, true);
+      if (SUCCEEDED(hr)) delivered.SetEntry(delivered.ToolKey(holder, key), {}, true);
       return hr;
     }
   }
@@ -444,7 +444,7 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     for (auto& [doc, node] : it->second)
       if (s.docs[doc].readOnly && doc != replacingDoc) return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in its file %2.").arg(Path(e), s.docs[doc].path));
   // The tool data the workspace kept for it and what it holds goes with it.
-  if (InDeliveredDocument(e)) FollowDeliveredToolData(Path(e), QString());
+  if (delivered.InDocument(e)) delivered.FollowToolData(Path(e), QString());
   // Packages merged from other files hold children from those files: include them (they are
   // in the subtree already, through the element links).
   if (!InChangeSet()) {
