@@ -82,7 +82,7 @@ class HandleCore {
   HRESULT SetShortName(const QString& name) {
     MR_ALIVE();
     HRESULT hr = m().Rename(elem_, name);
-    m().Flush();
+    m().events.Flush();
     return hr;
   }
   HRESULT GetParent(ComPtr<IElement>* out) {
@@ -113,7 +113,7 @@ class HandleCore {
   HRESULT Delete() {
     MR_ALIVE();
     HRESULT hr = m().Delete(elem_);
-    m().Flush();
+    m().events.Flush();
     return hr;
   }
   HRESULT GetIdentity(std::int32_t* w1, std::int32_t* w2, std::int32_t* w3, std::int32_t* w4, std::int32_t* tail) {
@@ -219,7 +219,7 @@ class HandleCore {
   HRESULT SetProperty(Prop prop, const QVariant& value) {
     MR_ALIVE();
     HRESULT hr = m().SetProp(elem_, prop, value);
-    m().Flush();
+    m().events.Flush();
     return hr;
   }
   HRESULT GetReference(Prop prop, ComPtr<IElement>* out) {
@@ -248,7 +248,7 @@ class HandleCore {
       if (t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("The target belongs to another model."));
     }
     HRESULT hr = m().SetRefTarget(elem_, prop, t);
-    m().Flush();
+    m().events.Flush();
     return hr;
   }
   HRESULT SetReferenceAs(Prop prop, IElement* source, Prop sourceProp) {
@@ -257,7 +257,7 @@ class HandleCore {
     const std::uint32_t from = HandleElem(model_.Get(), source);
     if (from == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("The source belongs to another model."));
     HRESULT hr = m().SetRefAs(elem_, prop, from, sourceProp);
-    m().Flush();
+    m().events.Flush();
     return hr;
   }
   HRESULT CreateChild(int kind, const QString& name, int subKind, ComPtr<IElement>* out) {
@@ -267,7 +267,7 @@ class HandleCore {
     std::uint32_t c;
     HRESULT hr = m().CreateChild(elem_, kind, name, subKind, &c);
     if (SUCCEEDED(hr)) *out = model_->ElementAt(c);
-    m().Flush();
+    m().events.Flush();
     return hr;
   }
   HRESULT GetToolValue(const QString& key, QString* out) {
@@ -280,7 +280,7 @@ class HandleCore {
     MR_ALIVE();
     if (HRESULT hr = m().CheckWritable(elem_); FAILED(hr)) return hr;
     HRESULT hr = m().SetToolValue(elem_, key, value);
-    m().Flush();
+    m().events.Flush();
     return hr;
   }
 
@@ -345,7 +345,7 @@ class HandleCore {
     std::uint32_t e = element ? HandleElem(model_.Get(), element) : kNoElem;
     if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
     HRESULT hr = m().Move(e, elem_);
-    m().Flush();
+    m().events.Flush();
     return hr;
   }
   HRESULT CreateSubPackage(const QString& name, ComPtr<IPackage>* out) {

@@ -29,7 +29,6 @@ using com::Fail;
 namespace {
 std::atomic<int> gNextModelIndex{1};
 
-enum SinkKind { kModelSinks = 1, kBOSinks, kMultiDbSinks, kMsSinks };
 // Loads of this many records and more fill their last tables on a thread of their own (as do
 // those of a test that sets the parts of the fill).
 constexpr std::size_t kFillBesideFrom = 16384;
@@ -414,7 +413,7 @@ void Model::Reset() {
   ++m.settingsStamp;
   m.logs.clear();
   m.changeSetDepth = 0;
-  m.pending.clear();
+  m.events.ClearPending();
   m.workspacePath.clear();
   m.modelPath.clear();
 }
@@ -513,16 +512,16 @@ HRESULT Model::Open(const QString& path, const QString& pa, int flags) {
   ModelState saved = std::move(impl_->s);
   QString savedWorkspace = impl_->workspacePath, savedModel = impl_->modelPath;
   Reset();
-  impl_->FireBatch(true);
+  impl_->events.FireBatch(true);
   QString note;
   HRESULT hr = p->Open(*this, path, pa, flags, &note);
-  impl_->FireBatch(false);
+  impl_->events.FireBatch(false);
   if (FAILED(hr)) {
     com::ErrorInfo info = com::TakeErrorInfo();
     impl_->s = std::move(saved);
     impl_->workspacePath = savedWorkspace;
     impl_->modelPath = savedModel;
-    impl_->pending.clear();
+    impl_->events.ClearPending();
     FireOutputLine(QStringLiteral("Workspace %1 could not be opened.").arg(path), 2, 1);
     return Fail(hr, info.description, info.source);
   }
@@ -542,8 +541,8 @@ HRESULT Model::Save() {
   MarkSaved();
   QString path = impl_->workspacePath;
   FireOutputLine(QStringLiteral("Workspace %1 saved.").arg(path), 4, 0);
-  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnSaved(path); });
-  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBWorkspaceSaved(); });
+  impl_->events.modelSinks.Fire([&](IModelEvents& k) { k.OnSaved(path); });
+  impl_->events.multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBWorkspaceSaved(); });
   return hr;
 }
 
@@ -556,8 +555,8 @@ HRESULT Model::SaveAs(const QString& path) {
   impl_->workspacePath = path;
   MarkSaved();
   FireOutputLine(QStringLiteral("Workspace %1 saved.").arg(path), 4, 0);
-  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnSaved(path); });
-  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBWorkspaceSaved(); });
+  impl_->events.modelSinks.Fire([&](IModelEvents& k) { k.OnSaved(path); });
+  impl_->events.multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBWorkspaceSaved(); });
   return hr;
 }
 
@@ -607,8 +606,8 @@ HRESULT Model::SetAccessState(int state, int) {
   }
   int now = impl_->AccessState();
   if (old == now) return S_OK;
-  impl_->modelSinks.Fire([&](IModelEvents& k) { k.OnAccessStateChanged(old, now); });
-  impl_->multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBAccessStateChanged(now); });
+  impl_->events.modelSinks.Fire([&](IModelEvents& k) { k.OnAccessStateChanged(old, now); });
+  impl_->events.multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBAccessStateChanged(now); });
   return S_OK;
 }
 
@@ -617,7 +616,7 @@ HRESULT Model::SetAccessState(int state, int) {
 HRESULT Model::BeginChangeSet() {
   // Writes made before the outermost set are delivered first; an inner set keeps its outer
   // set's events waiting.
-  if (!impl_->InChangeSet()) impl_->Flush();
+  if (!impl_->InChangeSet()) impl_->events.Flush();
   impl_->OpenLog();
   return S_OK;
 }
@@ -629,14 +628,13 @@ HRESULT Model::CommitChangeSet() {
   const bool wrote = m.logs.size() == 1 && m.logs.front().wrote;
   m.CommitLog();
   if (m.InChangeSet()) return S_OK;  // the outer set sends them
-  std::vector<PendingEvent> events;
-  events.swap(m.pending);
+  std::vector<PendingEvent> events = m.events.TakePending();
   // An element made and deleted in the same set never existed for the sinks.
   std::erase_if(events, [&](const PendingEvent& ev) { return ev.elem >= madeFrom && !m.Alive(ev.elem); });
   if (wrote || !events.empty()) {
-    m.FireBatch(true);
-    m.Deliver(std::move(events));
-    m.FireBatch(false);
+    m.events.FireBatch(true);
+    m.events.Deliver(std::move(events));
+    m.events.FireBatch(false);
   }
   return S_OK;
 }
@@ -650,56 +648,25 @@ HRESULT Model::RevertChangeSet() {
 
 // ---- sinks
 
-HRESULT Model::AdviseModelEvents(IModelEvents* sink, com::Cookie* cookie) {
-  if (!sink || !cookie) return E_POINTER;
-  com::Cookie c = impl_->modelSinks.Advise(sink);
-  *cookie = ++impl_->lastCookie;
-  impl_->cookies[*cookie] = {kModelSinks, c};
-  return S_OK;
-}
-HRESULT Model::AdviseBOEvents(IMerovanBOEvents* sink, com::Cookie* cookie) {
-  if (!sink || !cookie) return E_POINTER;
-  com::Cookie c = impl_->boSinks.Advise(sink);
-  *cookie = ++impl_->lastCookie;
-  impl_->cookies[*cookie] = {kBOSinks, c};
-  return S_OK;
-}
+HRESULT Model::AdviseModelEvents(IModelEvents* sink, com::Cookie* cookie) { return impl_->events.Advise(sink, cookie); }
+HRESULT Model::AdviseBOEvents(IMerovanBOEvents* sink, com::Cookie* cookie) { return impl_->events.Advise(sink, cookie); }
 HRESULT Model::AdviseMultiDBEvents(IMerovanObjSrvMultiDBEvents* sink, com::Cookie* cookie) {
-  if (!sink || !cookie) return E_POINTER;
-  com::Cookie c = impl_->multiDbSinks.Advise(sink);
-  *cookie = ++impl_->lastCookie;
-  impl_->cookies[*cookie] = {kMultiDbSinks, c};
-  return S_OK;
+  return impl_->events.Advise(sink, cookie);
 }
 HRESULT Model::AdviseModelServiceEvents(IModelServiceAPIEvents* sink, com::Cookie* cookie) {
-  if (!sink || !cookie) return E_POINTER;
-  com::Cookie c = impl_->msSinks.Advise(sink);
-  *cookie = ++impl_->lastCookie;
-  impl_->cookies[*cookie] = {kMsSinks, c};
-  return S_OK;
+  return impl_->events.Advise(sink, cookie);
 }
-HRESULT Model::Unadvise(com::Cookie cookie) {
-  auto it = impl_->cookies.find(cookie);
-  if (it == impl_->cookies.end()) return CONNECT_E_NOCONNECTION;
-  auto [list, c] = it->second;
-  impl_->cookies.erase(it);
-  switch (list) {
-    case kModelSinks: return impl_->modelSinks.Unadvise(c);
-    case kBOSinks: return impl_->boSinks.Unadvise(c);
-    case kMultiDbSinks: return impl_->multiDbSinks.Unadvise(c);
-    default: return impl_->msSinks.Unadvise(c);
-  }
-}
+HRESULT Model::Unadvise(com::Cookie cookie) { return impl_->events.Unadvise(cookie); }
 HRESULT Model::UnadviseModelServiceEvents(com::Cookie cookie) { return Unadvise(cookie); }
 
 void Model::FireNotify(const QList<MSNotification>& set) {
-  impl_->msSinks.Fire([&](IModelServiceAPIEvents& k) { k.OnNotify(set); });
+  impl_->events.msSinks.Fire([&](IModelServiceAPIEvents& k) { k.OnNotify(set); });
 }
 void Model::FireResetNotify(const QList<MSResetNotification>& set) {
-  impl_->msSinks.Fire([&](IModelServiceAPIEvents& k) { k.OnResetNotify(set); });
+  impl_->events.msSinks.Fire([&](IModelServiceAPIEvents& k) { k.OnResetNotify(set); });
 }
 void Model::FireOutputLine(const QString& text, int operation, int category) {
-  impl_->boSinks.Fire([&](IMerovanBOEvents& k) { k.MerovanBOOutputLine(text, operation, category); });
+  impl_->events.boSinks.Fire([&](IMerovanBOEvents& k) { k.MerovanBOOutputLine(text, operation, category); });
 }
 
 // ---- model service
@@ -712,7 +679,7 @@ HRESULT Model::Duplicate(IElement* element, int flags, ComPtr<IElement>* out) {
   std::uint32_t c;
   HRESULT hr = impl_->Copy(e, 0, true, true, &c);
   if (SUCCEEDED(hr)) *out = ElementAt(c);
-  impl_->Flush();
+  impl_->events.Flush();
   return hr;
 }
 
@@ -725,7 +692,7 @@ HRESULT Model::CopyInto(IElement* element, IElement* target, int flags, ComPtr<I
   std::uint32_t c;
   HRESULT hr = impl_->Copy(e, t, (flags & kDeepUniqueCopy) != 0, false, &c);
   if (SUCCEEDED(hr)) *out = ElementAt(c);
-  impl_->Flush();
+  impl_->events.Flush();
   return hr;
 }
 
@@ -734,7 +701,7 @@ HRESULT Model::MoveInto(IElement* element, IElement* target) {
   std::uint32_t t = target ? ElemOf(target) : 0;
   if (e == kNoElem || t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to move."));
   HRESULT hr = impl_->Move(e, t);
-  impl_->Flush();
+  impl_->events.Flush();
   return hr;
 }
 

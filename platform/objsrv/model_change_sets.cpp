@@ -54,7 +54,7 @@ void Model::Impl::BeforeWrite() {
 // ---- change sets
 
 void Model::Impl::OpenLog() {
-  logs.push_back(ChangeLog::Opened(s, pending.size()));
+  logs.push_back(ChangeLog::Opened(s, events.PendingCount()));
   changeSetDepth = static_cast<int>(logs.size());
 }
 
@@ -94,7 +94,7 @@ void Model::Impl::RevertLog() {
   ForgetMixedTypes();  // records put back without the index noting them
   ++settingsStamp;
   delivered.ReadDocuments();  // as the settings put back list them
-  pending.resize(std::min(pending.size(), l.pendingMark));
+  events.DropPendingFrom(l.pendingMark);
   ReclaimTexts(l);
 }
 

@@ -264,7 +264,7 @@ std::uint32_t IndexNewChild(Model::Impl& m, TreeEditor& t, NewChild& c, xml::Nod
   }
   // Created first: a reference that now resolves names an element the sinks know.
   for (std::size_t i = 0; i < newElems.size(); ++i)
-    if (!(m.E(newElems[i]).flags & kTransparent)) m.Queue({PendingEvent::Created, newElems[i]});
+    if (!(m.E(newElems[i]).flags & kTransparent)) m.events.Queue({PendingEvent::Created, newElems[i]});
   m.ResolveNew(newElems, newRefs);
   return newElems[first];
 }

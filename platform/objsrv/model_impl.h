@@ -1,23 +1,22 @@
 #pragma once
 // Internal state of a Model: its store (model_state.h), the journals of its open change sets
-// (change_log.h), the parts that index it, and the writes, reads and events over them. Not for callers
-// outside platform/objsrv.
+// (change_log.h), the parts that index it, queue its events and keep what the settings hold of
+// it, and the writes and reads over them. Not for callers outside platform/objsrv.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <QString>
 #include <QVariant>
 
-#include "platform/com/sinks.h"
 #include "platform/objsrv/big_array.h"
 #include "platform/objsrv/change_log.h"
 #include "platform/objsrv/delivered_data.h"
+#include "platform/objsrv/event_queue.h"
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/index_plan.h"
@@ -34,17 +33,6 @@
 #include "platform/xml/doctree.h"
 
 namespace mr::objsrv {
-
-struct PendingEvent {
-  enum Type { Created, PreDelete, Deleted, Changed, Renamed, Moved, Resolved, Unresolved } type;
-  std::uint32_t elem;  // the element; for Resolved and Unresolved the reference's owner
-  Prop prop = Prop::Count_;
-  QString text{};  // old name (renamed), path (deleted), reference text (resolved, unresolved)
-  QString key{};
-  int kind = 0;
-  QVariant old{};                                 // changed: the value before
-  std::uint32_t from = kNoElem, to = kNoElem;     // moved: old and new parent; resolved: target
-};
 
 // Symbol records are named records inside an element's own content: made with a name (the
 // owner's) and kept as elements, as a load of the file would make them; they carry no UUID.
@@ -111,7 +99,6 @@ struct Model::Impl {
   // whatever their read-only and lock state, and take nothing of other documents with them.
   std::uint32_t replacingDoc = kNoElem;
   bool loading = false;    // indexing a document: no element events
-  std::vector<PendingEvent> pending;
   ChildOrderHook orderHook;
   const xml::arschema::Version* workspaceRelease = nullptr;  // the release files are written in
   // The release a document is in: the one its schemaLocation names, else the workspace's.
@@ -126,13 +113,8 @@ struct Model::Impl {
   bool settingsReadOnly = false;
   std::uint32_t lastEpoch = 0;
 
-  com::SinkList<IModelEvents> modelSinks;
-  com::SinkList<IMerovanBOEvents> boSinks;
-  com::SinkList<IMerovanObjSrvMultiDBEvents> multiDbSinks;
-  com::SinkList<IModelServiceAPIEvents> msSinks;
-  // cookie -> which list (the lists number their cookies independently)
-  std::unordered_map<com::Cookie, std::pair<int, com::Cookie>> cookies;
-  com::Cookie lastCookie = 0;
+  // The events queued for the sinks and the sinks (event_queue.h).
+  EventQueue events{*this, s};
 
   // ---- basics
   bool Alive(std::uint32_t e) const { return e != 0 && e < s.elems.size() && (s.elems[e].flags & kAlive); }
@@ -375,13 +357,6 @@ struct Model::Impl {
   std::vector<std::uint32_t> TerminatorsOf(const std::vector<std::uint32_t>& sub) const;
   // The implementations, outside sub, whose BEHAVIOR-REF names an internal behaviour in sub.
   std::vector<std::uint32_t> ImplementationsOf(const std::vector<std::uint32_t>& sub) const;
-
-  // ---- events
-  void Queue(PendingEvent ev);
-  void Flush();  // outside a change set: delivers the pending events
-  void Deliver(std::vector<PendingEvent> events);
-  void FireBatch(bool begin);  // the bracket around a commit, a load or an import
-  std::uint32_t EventParent(std::uint32_t e) const;  // the container a view shows e under (0: top)
 };
 
 }  // namespace mr::objsrv

@@ -98,7 +98,7 @@ HRESULT Model::MoveAndRename(IElement* element, IElement* target, const QString&
   std::uint32_t t = target ? ElemOf(target) : 0;
   if (e == kNoElem || t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to move."));
   HRESULT hr = impl_->Move(e, t, &name);
-  impl_->Flush();
+  impl_->events.Flush();
   return hr;
 }
 
@@ -189,8 +189,8 @@ HRESULT Model::InsertReference(IElement* element, const QString& role, int posit
   std::uint32_t ref = m.NewRef(owner, doc, n);
   m.RefDetach(ref);
   m.RefSetTarget(ref, to);
-  m.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});
-  m.Flush();
+  m.events.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});
+  m.events.Flush();
   return S_OK;
 }
 
@@ -206,8 +206,8 @@ HRESULT Model::RemoveReference(IElement* element, const QString& role, int posit
   m.BeforeWrite();
   if (std::uint32_t ref = m.RefAt(doc, n); ref != kNoElem) m.RefRemove(ref);
   m.MutableTree(doc).Unlink(n);
-  m.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});
-  m.Flush();
+  m.events.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});
+  m.events.Flush();
   return S_OK;
 }
 
@@ -232,8 +232,8 @@ HRESULT Model::MoveReference(IElement* element, const QString& role, int from, i
   TreeEditor t = m.MutableTree(doc);
   t.Unlink(n);
   t.InsertBefore(cont, n, beforeNode);
-  m.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});
-  m.Flush();
+  m.events.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});
+  m.events.Flush();
   return S_OK;
 }
 
@@ -298,8 +298,8 @@ HRESULT Model::SetReferenceList(IElement* element, const QString& role, const QL
     if (std::uint32_t ref = m.RefAt(doc, items[i]); ref != kNoElem) m.RefRemove(ref);
     m.MutableTree(doc).Unlink(items[i]);
   }
-  m.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});
-  m.Flush();
+  m.events.Queue({PendingEvent::Changed, e, Prop::Count_, {}, {}, 0, EntryPaths(before)});
+  m.events.Flush();
   return S_OK;
 }
 
@@ -354,8 +354,8 @@ HRESULT Model::Impl::Reorder(std::uint32_t e, int position, bool report) {
   LinkChildBefore(parent, e, beforeElem);
   if (report) {
     PendingEvent moved{PendingEvent::Moved, e};
-    moved.from = moved.to = EventParent(e);
-    Queue(std::move(moved));
+    moved.from = moved.to = events.Parent(e);
+    events.Queue(std::move(moved));
   }
   return S_OK;
 }
@@ -378,7 +378,7 @@ HRESULT Model::CreateChildAt(IElement* parent, int kind, const QString& name, in
     else m.RevertLog();
   }
   if (SUCCEEDED(hr)) *out = ElementAt(e);
-  m.Flush();
+  m.events.Flush();
   return hr;
 }
 
@@ -386,7 +386,7 @@ HRESULT Model::MoveChildTo(IElement* child, int position) {
   std::uint32_t e = ElemOf(child);
   if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
   HRESULT hr = impl_->Reorder(e, position, true);
-  impl_->Flush();
+  impl_->events.Flush();
   return hr;
 }
 

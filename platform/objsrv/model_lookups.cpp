@@ -118,7 +118,7 @@ HRESULT Model::CreateElement(int kind, IElement* container, const QString& name,
   std::uint32_t e;
   HRESULT hr = impl_->CreateChild(parent, kind, name, subKind, &e);
   if (SUCCEEDED(hr)) *out = ElementAt(e);
-  impl_->Flush();
+  impl_->events.Flush();
   return hr;
 }
 

@@ -229,7 +229,7 @@ struct PropertyWrite {
   xml::NodeId Node() { return m.E(loc.elem).node; }
   // The change event of a write that is done.
   HRESULT Changed() {
-    m.Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+    m.events.Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return S_OK;
   }
   HRESULT ChangedIf(HRESULT hr) { return FAILED(hr) ? hr : Changed(); }
@@ -361,7 +361,7 @@ HRESULT WriteDebounceAlgorithm(PropertyWrite& w) {
   if (tag) {
     std::vector<std::uint32_t> made;
     m.EnsurePath(doc, w.Node(), std::string(kDebounceAlgorithmPath) + "/" + tag, w.loc.elem, &made);
-    for (std::uint32_t e : made) m.Queue({PendingEvent::Created, e});
+    for (std::uint32_t e : made) m.events.Queue({PendingEvent::Created, e});
   }
   return w.Changed();
 }

@@ -114,7 +114,7 @@ HRESULT WriteNvElement(Model::Impl& m, const ReferenceWrite& w) {
   if (w.p == Prop::NvUnionMember && w.target != kNoElem && m.E(w.target).kind != kind::kUnionElement)
     return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is no member of a union.").arg(m.Path(w.target)));
   if (HRESULT hr = m.SetNvElement(w.loc.elem, w.p, w.target); FAILED(hr)) return hr;
-  m.Queue({PendingEvent::Changed, w.e, w.p, {}, {}, 0, w.old});
+  m.events.Queue({PendingEvent::Changed, w.e, w.p, {}, {}, 0, w.old});
   return S_OK;
 }
 
@@ -256,7 +256,7 @@ HRESULT ClearReference(Model::Impl& m, const ReferenceWrite& w, xml::NodeId n,
       }
   }
   // Other instance-ref wrappers left empty stay: the file keeps them.
-  m.Queue({PendingEvent::Changed, w.e, w.p, {}, {}, 0, w.old});
+  m.events.Queue({PendingEvent::Changed, w.e, w.p, {}, {}, 0, w.old});
   return S_OK;
 }
 
@@ -330,15 +330,15 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   for (std::uint32_t m : made) {
     if (!IsHeldValueKind(E(m).kind)) continue;
     owner = m;
-    Queue({PendingEvent::Created, m});
+    events.Queue({PendingEvent::Created, m});
   }
   PointRef(owner, doc, n, target);
   for (const ConnectorPort& c : connectorPorts) {
     const std::uint32_t connector = R(c.ref).owner;
     PointRef(connector, R(c.ref).doc, R(c.ref).node, c.port);
-    Queue({PendingEvent::Changed, connector, c.end});
+    events.Queue({PendingEvent::Changed, connector, c.end});
   }
-  Queue({PendingEvent::Changed, e, p, {}, {}, 0, w.old});
+  events.Queue({PendingEvent::Changed, e, p, {}, {}, 0, w.old});
   return S_OK;
 }
 
@@ -413,7 +413,7 @@ HRESULT Model::Impl::SetRefAs(std::uint32_t e, Prop p, std::uint32_t from, Prop 
     n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &made);
   }
   write(loc.elem, doc, n);
-  Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+  events.Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
   return S_OK;
 }
 

@@ -173,7 +173,7 @@ HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
   // References that name the port by its former meta-class name it by the new one (those that
   // name an abstract class stay as they are).
   if (old >= 0 && old <= 2) RenameReferrersDest(e, tags[old], tags[direction]);
-  Queue({PendingEvent::Changed, e, Prop::Direction});
+  events.Queue({PendingEvent::Changed, e, Prop::Direction});
   return S_OK;
 }
 
@@ -240,7 +240,7 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
     BeforeWrite();
     E(e).node = Retag(doc, E(e).node, k == 1 ? std::string_view("V") : std::string_view("VT"));
     E(e).subKind = static_cast<std::int16_t>(k);
-    Queue({PendingEvent::Changed, e, Prop::ConstantKind});
+    events.Queue({PendingEvent::Changed, e, Prop::ConstantKind});
     return S_OK;
   }
   if (!isConstant) {
@@ -286,7 +286,7 @@ HRESULT Model::Impl::SetConstantKind(std::uint32_t e, int k) {
     E(e).node = Retag(doc, E(e).node, kValueSpecTags[k]);
     E(e).subKind = static_cast<std::int16_t>(k);
   }
-  Queue({PendingEvent::Changed, e, Prop::ConstantKind});
+  events.Queue({PendingEvent::Changed, e, Prop::ConstantKind});
   return S_OK;
 }
 
@@ -367,7 +367,7 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
       const xml::NodeId to = EnsurePath(doc, n, ruleBased ? CompositeRuleContainer(kinds[i]) : "ELEMENTS", e, &dummy);
       MutableTree(doc).Append(to, nodes[i]);
     }
-    Queue({PendingEvent::Changed, e, Prop::ValueFlag, {}, {}, 0, !ruleBased});
+    events.Queue({PendingEvent::Changed, e, Prop::ValueFlag, {}, {}, 0, !ruleBased});
     return S_OK;
   }
   for (std::uint32_t c : kids)
@@ -383,7 +383,7 @@ HRESULT Model::Impl::SetRuleBased(std::uint32_t e, bool ruleBased) {
     xml::NodeId rule = EnsurePath(doc, n, "RULE-BASED-VALUES/RULE", e, &dummy);
     MutableTree(doc).SetElementText(rule, std::string_view("FILL_UNTIL_END"));
   }
-  Queue({PendingEvent::Changed, e, Prop::ValueFlag, {}, {}, 0, !ruleBased});
+  events.Queue({PendingEvent::Changed, e, Prop::ValueFlag, {}, {}, 0, !ruleBased});
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     std::uint32_t c = kNoElem;
     if (HRESULT hr = CreateChild(e, kind::kArrayElementValue, QString(), -1, &c); FAILED(hr)) return hr;

@@ -259,7 +259,7 @@ HRESULT Store(const Target& x, std::string_view group, const QString& name, cons
     const HRESULT hr = StoreInFile(x, group, name, key, text, erase);
     if (FAILED(hr) || !held) return hr;
     m.delivered.SetEntry(kept + U8(key), {}, true);
-    m.Flush();
+    m.events.Flush();
     return S_OK;
   }
   // A delivered file stays as delivered: the entry goes into the workspace's settings.
@@ -280,7 +280,7 @@ HRESULT Store(const Target& x, std::string_view group, const QString& name, cons
       if (held && now == text.text) return S_OK;
       m.delivered.SetEntry(k, text.text, false);
     }
-    m.Flush();
+    m.events.Flush();
     return S_OK;
   }
   return StoreInFile(x, group, name, key, text, erase);  // an element without a path keeps them itself
@@ -302,7 +302,7 @@ HRESULT StoreInFile(const Target& x, std::string_view group, const QString& name
       t.Unlink(n);
       n = up;
     }
-    m.Flush();
+    m.events.Flush();
     return S_OK;
   }
   if (sd != xml::kNoNode) {  // as stored already: nothing changes
@@ -328,7 +328,7 @@ HRESULT StoreInFile(const Target& x, std::string_view group, const QString& name
     t.SetElementText(sd, text.text);
   }
   m.ReclaimTexts(doc);  // a stream rewritten save after save leaves its old text behind
-  m.Flush();
+  m.events.Flush();
   return S_OK;
 }
 }  // namespace

@@ -408,7 +408,7 @@ HRESULT Model::Impl::Rename(std::uint32_t e, const QString& name) {
     }
   }
   NameIndexAdd(e);
-  Queue({PendingEvent::Renamed, e, Prop::Count_, old});
+  events.Queue({PendingEvent::Renamed, e, Prop::Count_, old});
   UpdateReferrerTexts(e);
   FollowPathSettings(before, e);
   return S_OK;
@@ -449,8 +449,8 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
   // in the subtree already, through the element links).
   if (!InChangeSet()) {
     ComPtr<IElement> h = self->ElementAt(e);
-    modelSinks.Fire([&](IModelEvents& s2) { s2.OnItemPreDelete(h.Get()); });
-    multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& s2) { s2.MultiDBItemPreDelete(h.Get()); });
+    events.modelSinks.Fire([&](IModelEvents& s2) { s2.OnItemPreDelete(h.Get()); });
+    events.multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& s2) { s2.MultiDBItemPreDelete(h.Get()); });
   }
   BeforeWrite();
   // A data element's handling of invalid values lives in its interface and goes with it; the
@@ -485,10 +485,10 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     if (HRESULT hr = Delete(impl); FAILED(hr)) return hr;
   }
   std::unordered_set<std::uint32_t> dying(sub.begin(), sub.end());
-  std::vector<PendingEvent> events;
+  std::vector<PendingEvent> gone;
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
     std::uint32_t x = *it;
-    events.push_back({PendingEvent::Deleted, x, Prop::Count_, Path(x), KeyText(E(x).key), E(x).kind});
+    gone.push_back({PendingEvent::Deleted, x, Prop::Count_, Path(x), KeyText(E(x).key), E(x).kind});
   }
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
     std::uint32_t x = *it;
@@ -498,7 +498,7 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
       if (!dying.count(R(r).owner)) {
         RefDetach(r);
         RefMakeUnresolved(r);
-        events.push_back({PendingEvent::Unresolved, R(r).owner, Prop::Count_, QString::fromStdString(RefText(r))});
+        gone.push_back({PendingEvent::Unresolved, R(r).owner, Prop::Count_, QString::fromStdString(RefText(r))});
       }
       r = next;
     }
@@ -544,7 +544,7 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     s.fragments.erase(e);
   }
   UnlinkChild(e);
-  for (auto& ev : events) Queue(std::move(ev));
+  for (auto& ev : gone) events.Queue(std::move(ev));
   return S_OK;
 }
 
@@ -606,7 +606,7 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
 
   BeforeWrite();
   const QString before = Path(e);
-  const std::uint32_t oldParent = EventParent(e);
+  const std::uint32_t oldParent = events.Parent(e);
   // The handling of invalid values of a data element moves with it into its new interface.
   std::string handleInvalid;
   if (kind == kind::kDataElement)
@@ -662,11 +662,11 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
   const bool renamed = name != oldName;
   if (renamed) MutableTree(E(e).doc).SetElementText(E(e).nameNode, U8(name));
   NameIndexAdd(e);
-  if (renamed) Queue({PendingEvent::Renamed, e, Prop::Count_, oldName});
+  if (renamed) events.Queue({PendingEvent::Renamed, e, Prop::Count_, oldName});
   PendingEvent moved{PendingEvent::Moved, e};
   moved.from = oldParent;
-  moved.to = EventParent(e);
-  Queue(std::move(moved));
+  moved.to = events.Parent(e);
+  events.Queue(std::move(moved));
   UpdateReferrerTexts(e);
   FollowPathSettings(before, e);
   if (!handleInvalid.empty() && PolicyHolder(e) != kNoElem)
@@ -771,7 +771,7 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   IndexSubtree(doc, copy, ns, &newElems, &newRefs);
   // Created first: a reference that now resolves names an element the sinks know.
   for (std::size_t i = 0; i < newElems.size(); ++i)
-    if (!(E(newElems[i]).flags & kTransparent)) Queue({PendingEvent::Created, newElems[i]});
+    if (!(E(newElems[i]).flags & kTransparent)) events.Queue({PendingEvent::Created, newElems[i]});
   ResolveNew(newElems, newRefs);
   *out = newElems[first];
   // A copied data element handles invalid values as its original (the policy is the
@@ -801,7 +801,7 @@ std::uint32_t Model::Impl::OwnerElem(std::uint32_t e) const {
 
 void Model::Impl::RenewFacet(std::uint32_t e) {
   if (std::uint32_t d = E(e).detail; d != kNoElem) {
-    Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
+    events.Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
     KeyErase(E(d).key);
     E(d).flags &= static_cast<std::uint8_t>(~kAlive);
     KindIndexRemove(d);
@@ -809,77 +809,7 @@ void Model::Impl::RenewFacet(std::uint32_t e) {
     E(e).detail = kNoElem;
   }
   AddFacet(e);
-  if (E(e).detail != kNoElem) Queue({PendingEvent::Created, E(e).detail});
-}
-
-// ---- events
-
-void Model::Impl::Queue(PendingEvent ev) {
-  if (loading) return;
-  if (ev.type == PendingEvent::Resolved || ev.type == PendingEvent::Unresolved)
-    while (ev.elem != 0 && ev.elem < s.elems.size() && (E(ev.elem).flags & kTransparent)) ev.elem = E(ev.elem).nsParent;
-  if (ev.key.isEmpty() && ev.elem < s.elems.size()) ev.key = KeyText(E(ev.elem).key);
-  if (ev.kind == 0 && ev.elem < s.elems.size()) ev.kind = E(ev.elem).kind;
-  pending.push_back(std::move(ev));
-}
-
-void Model::Impl::Flush() {
-  if (InChangeSet() || pending.empty()) return;
-  std::vector<PendingEvent> events;
-  events.swap(pending);
-  Deliver(std::move(events));
-}
-
-void Model::Impl::Deliver(std::vector<PendingEvent> events) {
-  for (auto& ev : events) {
-    ComPtr<IElement> h = Alive(ev.elem) ? self->ElementAt(ev.elem) : ComPtr<IElement>();
-    switch (ev.type) {
-      case PendingEvent::Created:
-        if (!h) break;
-        modelSinks.Fire([&](IModelEvents& k) { k.OnItemCreated(h.Get()); });
-        multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& k) { k.MultiDBItemCreated(h.Get()); });
-        break;
-      case PendingEvent::PreDelete: break;
-      case PendingEvent::Deleted:
-        modelSinks.Fire([&](IModelEvents& k) { k.OnItemDeleted(ev.key, ev.kind, ev.text); });
-        break;
-      case PendingEvent::Changed:
-        if (h) modelSinks.Fire([&](IModelEvents& k) { k.OnItemChangedFrom(h.Get(), ev.prop, ev.old); });
-        break;
-      case PendingEvent::Renamed:
-        if (h) modelSinks.Fire([&](IModelEvents& k) { k.OnItemRenamed(h.Get(), ev.text); });
-        break;
-      case PendingEvent::Moved: {
-        if (!h) break;
-        auto parent = [&](std::uint32_t p) { return p != 0 && Alive(p) ? self->ElementAt(p) : ComPtr<IElement>(); };
-        ComPtr<IElement> from = parent(ev.from), to = parent(ev.to);
-        modelSinks.Fire([&](IModelEvents& k) { k.OnItemMoved(h.Get(), from.Get(), to.Get()); });
-        break;
-      }
-      case PendingEvent::Resolved: {
-        if (!h || !Alive(ev.to)) break;
-        ComPtr<IElement> target = self->ElementAt(ev.to);
-        modelSinks.Fire([&](IModelEvents& k) { k.OnReferenceResolved(h.Get(), ev.text, target.Get()); });
-        break;
-      }
-      case PendingEvent::Unresolved:
-        if (h) modelSinks.Fire([&](IModelEvents& k) { k.OnReferenceUnresolved(h.Get(), ev.text); });
-        break;
-    }
-  }
-}
-
-void Model::Impl::FireBatch(bool begin) {
-  modelSinks.Fire([&](IModelEvents& k) {
-    if (begin) k.OnBatchBegin();
-    else k.OnBatchEnd();
-  });
-}
-
-std::uint32_t Model::Impl::EventParent(std::uint32_t e) const {
-  std::uint32_t p = E(e).nsParent;
-  while (p != 0 && p != kNoElem && (E(p).flags & kTransparent)) p = E(p).nsParent;
-  return p == kNoElem ? 0 : p;
+  if (E(e).detail != kNoElem) events.Queue({PendingEvent::Created, E(e).detail});
 }
 
 }  // namespace mr::objsrv

@@ -340,7 +340,7 @@ void ReferenceResolver::ResolvePending(std::uint32_t e) {
     RefSetTarget(r, e);
     PendingEvent ev{PendingEvent::Resolved, m_.R(r).owner, Prop::Count_, QString::fromUtf8(path)};
     ev.to = e;
-    m_.Queue(std::move(ev));
+    m_.events.Queue(std::move(ev));
   }
 }
 

@@ -118,7 +118,7 @@ HRESULT Model::SetRunnableUsage(IElement* runnable, IElement* element, int value
     const std::uint32_t access = area ? kNoElem : m.ChildAt(r, doc, u.node);
     if (access != kNoElem && m.Alive(access)) {
       if (HRESULT hr = m.Delete(access); FAILED(hr)) {
-        m.Flush();
+        m.events.Flush();
         return hr;
       }
     } else {
@@ -165,10 +165,10 @@ HRESULT Model::SetRunnableUsage(IElement* runnable, IElement* element, int value
     }
     m.ResolveNew(newElems, newRefs);
     for (std::uint32_t x : newElems)
-      if (!(m.E(x).flags & kTransparent)) m.Queue({PendingEvent::Created, x});
+      if (!(m.E(x).flags & kTransparent)) m.events.Queue({PendingEvent::Created, x});
   }
-  m.Queue({PendingEvent::Changed, r});
-  m.Flush();
+  m.events.Queue({PendingEvent::Changed, r});
+  m.events.Flush();
   return S_OK;
 }
 

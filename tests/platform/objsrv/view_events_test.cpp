@@ -331,4 +331,46 @@ TEST(ObjsrvChildPositions, CreateAndMoveAmongTheSameKind) {
   EXPECT_EQ(ports(), QStringLiteral("B A Mid First"));
 }
 
+class LineRecorder : public mr::com::ComObject<IMerovanBOEvents> {
+ public:
+  QStringList lines;
+  HRESULT MerovanBOOutputLine(const QString& text, int, int) override {
+    lines << text;
+    return S_OK;
+  }
+};
+
+// The sink lists number their cookies each from 1; the model's cookies name one sink of one
+// list, so that ending one never ends another list's sink of the same number.
+TEST(ObjsrvViewEvents, ACookieEndsItsOwnSinkOnly) {
+  TestingModel t;
+  auto views = mr::com::MakeComObject<ViewRecorder>();
+  auto more = mr::com::MakeComObject<ViewRecorder>();
+  auto output = mr::com::MakeComObject<LineRecorder>();
+  mr::com::Cookie view = 0, line = 0, second = 0;
+  ASSERT_EQ(t.Root()->AdviseModelEvents(views.Get(), &view), S_OK);
+  ASSERT_EQ(t.Root()->AdviseBOEvents(output.Get(), &line), S_OK);
+  ASSERT_EQ(t.Root()->AdviseModelEvents(more.Get(), &second), S_OK);
+  EXPECT_NE(view, 0u);
+  EXPECT_NE(view, line);
+  EXPECT_NE(line, second);
+  EXPECT_EQ(t.Root()->AdviseModelEvents(nullptr, &view), E_POINTER);
+
+  ASSERT_EQ(t.Root()->Unadvise(line), S_OK);
+  EXPECT_EQ(t.Root()->Unadvise(line), CONNECT_E_NOCONNECTION);
+  EXPECT_EQ(t.Root()->Unadvise(second + 1000), CONNECT_E_NOCONNECTION);
+  const QString madeP = QStringLiteral("created /P %1").arg(kind::kPackage);
+  const QString madeQ = QStringLiteral("created /Q %1").arg(kind::kPackage);
+  t.Package("P");
+  t.model().FireOutputLine(QStringLiteral("said"), 0, 0);
+  EXPECT_EQ(views->lines, (QStringList{madeP}));
+  EXPECT_EQ(more->lines, views->lines);
+  EXPECT_TRUE(output->lines.isEmpty());
+
+  ASSERT_EQ(t.Root()->Unadvise(view), S_OK);
+  t.Package("Q");
+  EXPECT_EQ(views->lines, (QStringList{madeP}));
+  EXPECT_EQ(more->lines, (QStringList{madeP, madeQ}));
+}
+
 }  // namespace
