@@ -13,18 +13,17 @@
 
 #include "platform/com/hresult.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_part.h"
 #include "platform/objsrv/model_state.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::objsrv {
 
-class DeliveredData {
+class DeliveredData : ModelPart {
  public:
   // Works on the store s of m; m gives the settings tree (copied for a change set on its first
   // write), its stamp, the workspace's folder and the elements' paths.
-  DeliveredData(Model::Impl& m, ModelState& s) : m_(m), s(s) {}
-  DeliveredData(const DeliveredData&) = delete;
-  DeliveredData& operator=(const DeliveredData&) = delete;
+  using ModelPart::ModelPart;
 
   // The key of a document in the settings' list of delivered files: its path relative to the
   // workspace's folder.
@@ -48,8 +47,6 @@ class DeliveredData {
   void FollowToolData(const QString& before, const QString& after);
 
  private:
-  Model::Impl& m_;
-  ModelState& s;
   struct ToolIndex {
     std::uint64_t stamp = ~std::uint64_t(0);
     std::unordered_map<std::string, xml::NodeId> entries;

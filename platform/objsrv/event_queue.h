@@ -17,6 +17,7 @@
 #include "platform/com/sinks.h"
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_part.h"
 #include "platform/objsrv/model_state.h"
 #include "platform/objsrv/properties.h"
 
@@ -33,13 +34,11 @@ struct PendingEvent {
   std::uint32_t from = kNoElem, to = kNoElem;     // moved: old and new parent; resolved: target
 };
 
-class EventQueue {
+class EventQueue : ModelPart {
  public:
   // Works on the store s of m; m says whether a load or a change set is under way and gives the
   // elements' handles.
-  EventQueue(Model::Impl& m, ModelState& s) : m_(m), s(s) {}
-  EventQueue(const EventQueue&) = delete;
-  EventQueue& operator=(const EventQueue&) = delete;
+  using ModelPart::ModelPart;
 
   void Queue(PendingEvent ev);  // none while a document is indexed
   void Flush();                 // outside a change set: delivers the pending events
@@ -70,8 +69,6 @@ class EventQueue {
   com::SinkList<IModelServiceAPIEvents> msSinks;
 
  private:
-  Model::Impl& m_;
-  ModelState& s;
   std::vector<PendingEvent> pending_;
   // cookie -> which list (the lists number their cookies independently)
   std::unordered_map<com::Cookie, std::pair<int, com::Cookie>> cookies_;

@@ -12,18 +12,17 @@
 
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_part.h"
 #include "platform/objsrv/model_state.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::objsrv {
 
-class LoadedKeys {
+class LoadedKeys : ModelPart {
  public:
   // Works on the store s of m; m tells whether a document is being loaded, reads the elements'
   // names and paths and rekeys through its index.
-  LoadedKeys(Model::Impl& m, ModelState& s) : m_(m), s(s) {}
-  LoadedKeys(const LoadedKeys&) = delete;
-  LoadedKeys& operator=(const LoadedKeys&) = delete;
+  using ModelPart::ModelPart;
 
   // Running hashes of an element's path: of the path alone (PathHash without its mix), and of
   // "<file name>\n" and the path (the head of its children's derived keys, both hashes).
@@ -93,8 +92,6 @@ class LoadedKeys {
   // e (and its detail object) under another key: an element read before, whose UUID came again.
   void Rekey(std::uint32_t e, const Uuid128& key);
 
-  Model::Impl& m_;
-  ModelState& s;
   // While a document is indexed by a load: the path states of its new elements (by element -
   // base) and of the elements of other documents that hold some of its elements.
   struct LoadState {

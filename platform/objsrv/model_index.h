@@ -6,17 +6,16 @@
 #include <vector>
 
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_part.h"
 #include "platform/objsrv/model_state.h"
 
 namespace mr::objsrv {
 
-class ModelIndex {
+class ModelIndex : ModelPart {
  public:
   // Works on the store s of m; m journals the entries and records it changes inside a change
   // set and reads the elements' names.
-  ModelIndex(Model::Impl& m, ModelState& s) : m_(m), s(s) {}
-  ModelIndex(const ModelIndex&) = delete;
-  ModelIndex& operator=(const ModelIndex&) = delete;
+  using ModelPart::ModelPart;
 
   // ---- index writes: each saves the entry it changes first
   void SaveKey(const Uuid128& k);
@@ -42,10 +41,6 @@ class ModelIndex {
   void KindIndexAdd(std::uint32_t e);
   void KindIndexRemove(std::uint32_t e);  // call after the element is marked dead
   const std::vector<std::uint32_t>& KindList(int kind);  // compacted when many are dead
-
- private:
-  Model::Impl& m_;
-  ModelState& s;
 };
 
 }  // namespace mr::objsrv

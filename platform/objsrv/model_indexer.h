@@ -11,6 +11,7 @@
 #include "platform/objsrv/big_array.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_part.h"
 #include "platform/objsrv/model_state.h"
 #include "platform/objsrv/schema.h"
 #include "platform/xml/doctree.h"
@@ -19,13 +20,11 @@ namespace mr::objsrv {
 
 struct IndexPlan;
 
-class ModelIndexer {
+class ModelIndexer : ModelPart {
  public:
   // Works on the store s of m; m journals the records it changes inside a change set, keys the
   // elements read (LoadedKeys), indexes them and makes their references.
-  ModelIndexer(Model::Impl& m, ModelState& s) : m_(m), s(s) {}
-  ModelIndexer(const ModelIndexer&) = delete;
-  ModelIndexer& operator=(const ModelIndexer&) = delete;
+  using ModelPart::ModelPart;
 
   // How a load plans and indexes its documents; tests turn them to compare the ways of a load.
   struct LoadOptions {
@@ -65,8 +64,6 @@ class ModelIndexer {
   bool IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner,
                    std::string_view name) const;
 
-  Model::Impl& m_;
-  ModelState& s;
   BackedMark elemsBacked_, refsBacked_;  // of the record arrays, while documents are indexed
   // With the keys planned: of the occurrence groups of the document being loaded (by their
   // first item), how many elements merged into an earlier one (those do not count).

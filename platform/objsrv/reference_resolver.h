@@ -7,18 +7,17 @@
 #include <vector>
 
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/model_part.h"
 #include "platform/objsrv/model_state.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::objsrv {
 
-class ReferenceResolver {
+class ReferenceResolver : ModelPart {
  public:
   // Works on the store s of m; m journals the records it changes inside a change set, gives
   // paths and names, and queues the events of what resolves.
-  ReferenceResolver(Model::Impl& m, ModelState& s) : m_(m), s(s) {}
-  ReferenceResolver(const ReferenceResolver&) = delete;
-  ReferenceResolver& operator=(const ReferenceResolver&) = delete;
+  using ModelPart::ModelPart;
 
   // The entries of the references by node and of the unresolved buckets, each saved first.
   void RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r);
@@ -46,10 +45,6 @@ class ReferenceResolver {
   static constexpr std::uint32_t kByPath = 0xFFFFFFFEu;
   // The referrer lists and unresolved buckets from the targets ResolveLoadedTargets found.
   void LinkLoadedReferrers();
-
- private:
-  Model::Impl& m_;
-  ModelState& s;
 };
 
 }  // namespace mr::objsrv
