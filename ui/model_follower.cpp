@@ -105,6 +105,18 @@ std::vector<ComPtr<IElement>> VPendingPlacements::Take() {
   return out;
 }
 
+void VTreeFollowerBase::OnCreated(IElement* element) {
+  if (!InBatch()) return Place({ComPtr<IElement>(element)});
+  batch_.Created(KeyOfElement(element), element);
+}
+
+void VTreeFollowerBase::OnDeleted(const QString& key) {
+  if (InBatch()) return batch_.Deleted(key);
+  Remove(key);
+}
+
+void VTreeFollowerBase::OnAboutToDelete(IElement* element) { Remove(KeyOfElement(element)); }
+
 VTreeListFollower::VTreeListFollower(VTreeListCtrlEx* tree, NodeFactory factory)
     : tree_(tree), factory_(std::move(factory)) {}
 
@@ -117,20 +129,7 @@ VTreeEntryList VTreeListFollower::EntriesOf(const QString& key) const {
   return out;
 }
 
-void VTreeListFollower::OnCreated(IElement* element) {
-  if (!InBatch()) return Place({ComPtr<IElement>(element)});
-  batch_.Created(KeyOfElement(element), element);
-}
-
-void VTreeListFollower::OnDeleted(const QString& key) {
-  if (InBatch()) return batch_.Deleted(key);
-  tree_->RemoveEntries(EntriesOf(key));
-}
-
-void VTreeListFollower::OnAboutToDelete(IElement* element) {
-  // The entries go with their subtrees; the deletes of what lay below find nothing left.
-  tree_->RemoveEntries(EntriesOf(KeyOfElement(element)));
-}
+void VTreeListFollower::Remove(const QString& key) { tree_->RemoveEntries(EntriesOf(key)); }
 
 void VTreeListFollower::OnChanged(IElement* element, bool) {
   if (!InBatch()) return Refresh(element);
@@ -144,13 +143,13 @@ void VTreeListFollower::OnMoved(IElement* element) {
   if (InBatch()) {
     batch_.changed.remove(key);
     // Its entries go now (their old places are known only now); it is placed at the batch's end.
-    tree_->RemoveEntries(EntriesOf(key));
+    Remove(key);
     batch_.created.Add(key, element);
     return;
   }
   // Selected before, selected after: the user's place in the tree moves with the element.
   const bool selected = tree_->IsNodeKeySelected(key);
-  tree_->RemoveEntries(EntriesOf(key));
+  Remove(key);
   Place({ComPtr<IElement>(element)});
   if (selected) tree_->SelectNodeByKey(key);
 }
@@ -308,24 +307,6 @@ void VTreeGridFollower::Refresh(IElement* element, QSet<CTreeItem*>* resort) {
   }
 }
 
-void VTreeGridFollower::OnCreated(IElement* element) {
-  if (!InBatch()) return Place({ComPtr<IElement>(element)});
-  batch_.Created(KeyOfElement(element), element);
-}
-
-void VTreeGridFollower::OnDeleted(const QString& key) {
-  if (InBatch()) {
-    renamed_.remove(key);
-    return batch_.Deleted(key);
-  }
-  Remove(key);
-}
-
-void VTreeGridFollower::OnAboutToDelete(IElement* element) {
-  // The items go with their subtrees; the deletes of what lay below find nothing left.
-  Remove(KeyOfElement(element));
-}
-
 void VTreeGridFollower::OnChanged(IElement* element, bool renamed) {
   const QString key = KeyOfElement(element);
   if (!items_.contains(key)) return;
@@ -337,13 +318,13 @@ void VTreeGridFollower::OnChanged(IElement* element, bool renamed) {
   }
   if (batch_.created.Contains(key)) return;
   batch_.changed.insert(key, ComPtr<IElement>(element));
-  if (renamed) renamed_.insert(key);
+  if (renamed) batch_.renamed.insert(key);
 }
 
 void VTreeGridFollower::OnMoved(IElement* element) {
   const QString key = KeyOfElement(element);
   batch_.changed.remove(key);
-  renamed_.remove(key);
+  batch_.renamed.remove(key);
   // Its items go now (their old places are known only now); the new place gets it at once, or
   // at the batch's end.
   Remove(key);
@@ -363,9 +344,9 @@ void VTreeGridFollower::OnBatchDone() {
   grid_->DeleteTreeItems(gone);
   QSet<CTreeItem*> resort;
   for (auto it = batch_.changed.cbegin(); it != batch_.changed.cend(); ++it)
-    Refresh(it.value().Get(), renamed_.contains(it.key()) ? &resort : nullptr);
+    Refresh(it.value().Get(), batch_.renamed.contains(it.key()) ? &resort : nullptr);
   batch_.changed.clear();
-  renamed_.clear();
+  batch_.renamed.clear();
   Resort(resort);
   Place(batch_.created.Take());
   grid_->setUpdatesEnabled(updates);

@@ -90,12 +90,15 @@ struct VBatchedTreeChanges {
   // trace at all.
   void Deleted(const QString& key) {
     changed.remove(key);
+    renamed.remove(key);
     if (!created.Drop(key)) deleted.insert(key);
   }
 
   VPendingPlacements created;
   QSet<QString> deleted;
   QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> changed;
+  // Of the changed ones, those renamed: their places among their siblings may differ.
+  QSet<QString> renamed;
 };
 
 // Items gathered per parent, the parents in the order they first come: one insertion per parent.
@@ -117,38 +120,55 @@ class VGroupedByParent {
   QHash<Parent, size_t> groupOf_;
 };
 
+// What the tree list and the tree grid followers share: outside a batch a new element is placed
+// at once and a deleted one takes what shows it; inside one both are gathered in event order
+// (batch_) for the batch's end. An element about to go with its subtree takes what shows it at
+// once, so that the deletes below it find nothing left.
+class VTreeFollowerBase : public VModelEventFollower {
+ public:
+  // Children keep their order, ascending nodes or the grid's sort order (new and renamed
+  // entries take their places); default on.
+  void SetKeepSorted(bool on) { sorted_ = on; }
+
+ protected:
+  void OnCreated(mr::objsrv::IElement* element) final;
+  void OnDeleted(const QString& key) final;
+  void OnAboutToDelete(mr::objsrv::IElement* element) final;
+  // Shows the elements below every shown entry of their containers.
+  virtual void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements) = 0;
+  // Takes away what shows the element of the key, with its subtree.
+  virtual void Remove(const QString& key) = 0;
+
+  bool sorted_ = true;
+  // Gathered during a batch, in the order of the events.
+  VBatchedTreeChanges batch_;
+};
+
 // Keeps a tree list in step: a new element appears below every entry of its container whose
 // children are loaded (or gives a leaf entry its expand button), a deleted one goes with its
 // subtree, a renamed or changed one gets a fresh node, a moved one leaves its old place and
 // appears in the new one. Entries at the top are the owner's: only elements below an entry are
 // added.
-class VTreeListFollower : public VModelEventFollower {
+class VTreeListFollower : public VTreeFollowerBase {
  public:
   // Makes the node of an element (null: the tree does not show it).
   using NodeFactory = std::function<VSmartPtr<VTreeNode>(mr::objsrv::IElement* element)>;
   VTreeListFollower(VTreeListCtrlEx* tree, NodeFactory factory);
   ~VTreeListFollower() override;
-  // Children keep ascending node order (new and renamed entries take their places); default on.
-  void SetKeepSorted(bool on) { sorted_ = on; }
 
  protected:
-  void OnCreated(mr::objsrv::IElement* element) override;
-  void OnDeleted(const QString& key) override;
-  void OnAboutToDelete(mr::objsrv::IElement* element) override;
   void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
   void OnMoved(mr::objsrv::IElement* element) override;
   void OnBatchDone() override;
 
  private:
-  void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements);
+  void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements) override;
+  void Remove(const QString& key) override;
   void Refresh(mr::objsrv::IElement* element);
   VTreeEntryList EntriesOf(const QString& key) const;
 
   VTreeListCtrlEx* tree_;
   NodeFactory factory_;
-  bool sorted_ = true;
-  // Gathered during a batch, in the order of the events.
-  VBatchedTreeChanges batch_;
 };
 
 // Keeps a tree grid in step. The owner puts the elements it shows in through AddItem; a new
@@ -156,15 +176,13 @@ class VTreeListFollower : public VModelEventFollower {
 // children are shown), a deleted one goes with its subtree, a changed one gets a fresh info from
 // the factory (the grid's texts), a moved one leaves its old place for the new. Inside a batch
 // the work waits for the batch's end and each container's children are sorted once.
-class VTreeGridFollower : public VModelEventFollower {
+class VTreeGridFollower : public VTreeFollowerBase {
  public:
   using CTreeItem = CTreeGridCtrl::CTreeItem;
   // The info of an element's row (null: the grid does not show it).
   using InfoFactory = std::function<CItemInfo*(mr::objsrv::IElement* element)>;
   VTreeGridFollower(CTreeGridCtrl* grid, InfoFactory factory);
   ~VTreeGridFollower() override;
-  // Children keep the grid's sort order (new and renamed items take their places); default on.
-  void SetKeepSorted(bool on) { sorted_ = on; }
 
   // An item of the element: a root item without parent, else a child of the parent, shown when
   // asked. Null when the factory makes no info for it.
@@ -177,16 +195,13 @@ class VTreeGridFollower : public VModelEventFollower {
   QString KeyOf(const CTreeItem* item) const { return keys_.value(item); }
 
  protected:
-  void OnCreated(mr::objsrv::IElement* element) override;
-  void OnDeleted(const QString& key) override;
-  void OnAboutToDelete(mr::objsrv::IElement* element) override;
   void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
   void OnMoved(mr::objsrv::IElement* element) override;
   void OnBatchDone() override;
 
  private:
-  void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements);
-  void Remove(const QString& key);
+  void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements) override;
+  void Remove(const QString& key) override;
   void Track(CTreeItem* item, const QString& key);
   void Refresh(mr::objsrv::IElement* element, QSet<CTreeItem*>* resort);
   void Forget(CTreeItem* item);
@@ -194,11 +209,8 @@ class VTreeGridFollower : public VModelEventFollower {
 
   CTreeGridCtrl* grid_;
   InfoFactory factory_;
-  bool sorted_ = true;
   QHash<QString, QList<CTreeItem*>> items_;
   QHash<const CTreeItem*, QString> keys_;
-  VBatchedTreeChanges batch_;
-  QSet<QString> renamed_;
 };
 
 // Keeps a report list (or grid list) of elements in step. Each row's parameter is its element's
