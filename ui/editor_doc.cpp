@@ -383,7 +383,24 @@ struct VGraphicDocKinds {
       part->SetModelClass(kGraphicModelClass);
     }
   }
-  static void Copy(VEditorDoc* from, VEditorDoc* to) { (CopyAppData<Kinds>(from, to), ...); }
+  // A new document of the same class in the template of the document: the same title, business
+  // object, primary objects of the aspects (in their order) and diagram data; null without a
+  // template. Only the business object is set: the copy takes the rest from the document.
+  template <class... Aspects, class Doc>
+  static Doc* Copy(Doc* doc) {
+    VTabEditorDocTemplate* tmpl = doc->GetDocTemplate();
+    if (!tmpl) return nullptr;
+    auto* copy = new Doc;
+    tmpl->AddDocument(copy);
+    copy->SetTitle(doc->GetTitle());
+    copy->VEditorDoc::SetBusinessObject(doc->GetBusinessObject());
+    (copy->VBOItemEditorDocImpl<Aspects>::SetPrimary(doc->VBOItemEditorDocImpl<Aspects>::GetPrimary()), ...);
+    (CopyAppData<Kinds>(doc, copy), ...);
+    return copy;
+  }
+  static void SetActive(VEditorDoc* doc, bool activate, VIGraphicDoc* reference) {
+    (SetGraphicActiveOf<Kinds>(doc, activate, reference), ...);
+  }
 };
 using VComponentTypeDiagrams = VGraphicDocKinds<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc>;
 using VEcuProjectDiagrams = VGraphicDocKinds<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc, VIECUStructureGraphicDoc>;
@@ -433,18 +450,7 @@ void VComponentTypeEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& obje
 }
 
 VEditorDoc* VComponentTypeEditorDoc::CreateCopy() {
-  VTabEditorDocTemplate* tmpl = GetDocTemplate();
-  if (!tmpl) return nullptr;
-  auto* copy = new VComponentTypeEditorDoc;
-  tmpl->AddDocument(copy);
-  copy->SetTitle(GetTitle());
-  // Only the business object: the copy takes the rest from this document.
-  copy->VEditorDoc::SetBusinessObject(GetBusinessObject());
-  copy->VBOItemEditorDocImpl<VIImplementationEditorDoc>::SetPrimary(
-      VBOItemEditorDocImpl<VIImplementationEditorDoc>::GetPrimary());
-  copy->VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(VBOItemEditorDocImpl<VIAtomicEditorDoc>::GetPrimary());
-  VComponentTypeDiagrams::Copy(this, copy);
-  return copy;
+  return VComponentTypeDiagrams::Copy<VIImplementationEditorDoc, VIAtomicEditorDoc>(this);
 }
 
 bool VComponentTypeEditorDoc::IsModified() {
@@ -460,8 +466,7 @@ bool VComponentTypeEditorDoc::OnSaveDocument() {
 }
 
 void VComponentTypeEditorDoc::SetGraphicActive(bool activate, VIGraphicDoc* reference) {
-  SetInterfaceGraphicActive(this, activate, reference);
-  SetStructureGraphicActive(this, activate, reference);
+  VComponentTypeDiagrams::SetActive(this, activate, reference);
 }
 
 // ---- ECU project ----
@@ -491,19 +496,7 @@ void VDataExchangeAnalysisEditorDoc::SetCaptionId(int captionId) {
 }
 
 VEditorDoc* VECUProjectEditorDoc::CreateCopy() {
-  VTabEditorDocTemplate* tmpl = GetDocTemplate();
-  if (!tmpl) return nullptr;
-  auto* copy = new VECUProjectEditorDoc;
-  tmpl->AddDocument(copy);
-  copy->SetTitle(GetTitle());
-  copy->VEditorDoc::SetBusinessObject(GetBusinessObject());
-  copy->VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(VBOItemEditorDocImpl<VIAtomicEditorDoc>::GetPrimary());
-  copy->VBOItemEditorDocImpl<VIStructureViewEditorDoc>::SetPrimary(
-      VBOItemEditorDocImpl<VIStructureViewEditorDoc>::GetPrimary());
-  copy->VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>::SetPrimary(
-      VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>::GetPrimary());
-  VEcuProjectDiagrams::Copy(this, copy);
-  return copy;
+  return VEcuProjectDiagrams::Copy<VIAtomicEditorDoc, VIStructureViewEditorDoc, VIECUConfigImplEditorDoc>(this);
 }
 
 void VECUProjectEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& object) {
@@ -523,9 +516,7 @@ bool VECUProjectEditorDoc::OnSaveDocument() {
 }
 
 void VECUProjectEditorDoc::SetGraphicActive(bool activate, VIGraphicDoc* reference) {
-  SetInterfaceGraphicActive(this, activate, reference);
-  SetStructureGraphicActive(this, activate, reference);
-  SetECUStructureGraphicActive(this, activate, reference);
+  VEcuProjectDiagrams::SetActive(this, activate, reference);
 }
 
 void VECUProjectEditorDoc::SetCaptionId(int captionId) {
