@@ -406,6 +406,35 @@ using VComponentTypeDiagrams = VGraphicDocKinds<VICTEInterfaceGraphicDoc, VICTES
 using VEcuProjectDiagrams = VGraphicDocKinds<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc, VIECUStructureGraphicDoc>;
 }  // namespace
 
+template <class... Kinds>
+bool VDiagramPartsEditorDoc<Kinds...>::IsModified() {
+  return VEditorDoc::IsModified() || VGraphicDocKinds<Kinds...>::AnyModified(this);
+}
+
+template <class... Kinds>
+void VDiagramPartsEditorDoc<Kinds...>::DeleteContents() {
+  VGraphicDocKinds<Kinds...>::Release(this);
+}
+
+template <class... Kinds>
+bool VDiagramPartsEditorDoc<Kinds...>::OnSaveDocument() {
+  VGraphicDocKinds<Kinds...>::Save(this);
+  return VEditorDoc::OnSaveDocument();
+}
+
+template <class... Kinds>
+void VDiagramPartsEditorDoc<Kinds...>::SetGraphicActive(bool activate, VIGraphicDoc* reference) {
+  VGraphicDocKinds<Kinds...>::SetActive(this, activate, reference);
+}
+
+template <class... Kinds>
+void VDiagramPartsEditorDoc<Kinds...>::PrepareDiagrams() {
+  VGraphicDocKinds<Kinds...>::Prepare(this);
+}
+
+template class VDiagramPartsEditorDoc<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc>;
+template class VDiagramPartsEditorDoc<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc, VIECUStructureGraphicDoc>;
+
 // ---- component type ----
 
 namespace {
@@ -442,7 +471,7 @@ void VComponentTypeEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& obje
   VEditorDoc::SetBusinessObject(object);
   VBOItemEditorDocImpl<VIImplementationEditorDoc>::SetPrimary(object);
   VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(object);
-  VComponentTypeDiagrams::Prepare(this);
+  PrepareDiagrams();
   VARIANT_BOOL composition = VARIANT_FALSE;
   if (IsComponentType(object.Get()) && SUCCEEDED(IsCompositionType(object.Get(), &composition)) &&
       composition == VARIANT_TRUE)
@@ -454,19 +483,7 @@ VEditorDoc* VComponentTypeEditorDoc::CreateCopy() {
 }
 
 bool VComponentTypeEditorDoc::IsModified() {
-  return IsComponentType(GetBusinessObject().Get()) &&
-         (VEditorDoc::IsModified() || VComponentTypeDiagrams::AnyModified(this));
-}
-
-void VComponentTypeEditorDoc::DeleteContents() { VComponentTypeDiagrams::Release(this); }
-
-bool VComponentTypeEditorDoc::OnSaveDocument() {
-  VComponentTypeDiagrams::Save(this);
-  return VEditorDoc::OnSaveDocument();
-}
-
-void VComponentTypeEditorDoc::SetGraphicActive(bool activate, VIGraphicDoc* reference) {
-  VComponentTypeDiagrams::SetActive(this, activate, reference);
+  return IsComponentType(GetBusinessObject().Get()) && VDiagramPartsEditorDoc::IsModified();
 }
 
 // ---- ECU project ----
@@ -501,22 +518,7 @@ VEditorDoc* VECUProjectEditorDoc::CreateCopy() {
 
 void VECUProjectEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& object) {
   VEditorDoc::SetBusinessObject(object);
-  VEcuProjectDiagrams::Prepare(this);
-}
-
-bool VECUProjectEditorDoc::IsModified() {
-  return VEditorDoc::IsModified() || VEcuProjectDiagrams::AnyModified(this);
-}
-
-void VECUProjectEditorDoc::DeleteContents() { VEcuProjectDiagrams::Release(this); }
-
-bool VECUProjectEditorDoc::OnSaveDocument() {
-  VEcuProjectDiagrams::Save(this);
-  return VEditorDoc::OnSaveDocument();
-}
-
-void VECUProjectEditorDoc::SetGraphicActive(bool activate, VIGraphicDoc* reference) {
-  VEcuProjectDiagrams::SetActive(this, activate, reference);
+  PrepareDiagrams();
 }
 
 void VECUProjectEditorDoc::SetCaptionId(int captionId) {
