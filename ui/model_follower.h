@@ -17,6 +17,7 @@
 #include "ui/tree_grid_ctrl.h"
 #include "ui/tree_list_ctrl.h"
 
+class QWidget;
 class VAdvancedListCtrl;
 
 // Where an element lies: its parent element, or for an element directly in a package that
@@ -120,10 +121,12 @@ class VGroupedByParent {
   QHash<Parent, size_t> groupOf_;
 };
 
-// What the tree list and the tree grid followers share: outside a batch a new element is placed
-// at once and a deleted one takes what shows it; inside one both are gathered in event order
-// (batch_) for the batch's end. An element about to go with its subtree takes what shows it at
-// once, so that the deletes below it find nothing left.
+// What the tree list and the tree grid followers share: outside a batch an event is shown at
+// once; inside one the made, deleted, changed and moved elements are gathered in event order
+// (batch_), and at the batch's end, with the view's updates off, what goes is removed at once,
+// the changed ones are renewed and the made and moved ones placed. An element about to go with
+// its subtree takes what shows it at once, so that the deletes below it find nothing left; a
+// moved one leaves its old places at once (they are known only then).
 class VTreeFollowerBase : public VModelEventFollower {
  public:
   // Children keep their order, ascending nodes or the grid's sort order (new and renamed
@@ -131,17 +134,34 @@ class VTreeFollowerBase : public VModelEventFollower {
   void SetKeepSorted(bool on) { sorted_ = on; }
 
  protected:
+  explicit VTreeFollowerBase(QWidget* view) : view_(view) {}
   void OnCreated(mr::objsrv::IElement* element) final;
   void OnDeleted(const QString& key) final;
   void OnAboutToDelete(mr::objsrv::IElement* element) final;
+  void OnChanged(mr::objsrv::IElement* element, bool renamed) final;
+  void OnMoved(mr::objsrv::IElement* element) final;
+  void OnBatchDone() final;
+
+  // Whether anything shows the element of the key (a change of another one is passed over).
+  virtual bool Shows(const QString& key) const { return true; }
   // Shows the elements below every shown entry of their containers.
   virtual void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements) = 0;
-  // Takes away what shows the element of the key, with its subtree.
+  // Takes away what shows the element of the key, with its subtree: one key, and the keys of a
+  // batch in one removal.
   virtual void Remove(const QString& key) = 0;
+  virtual void RemoveAll(const QSet<QString>& keys) = 0;
+  // Renews what shows a changed element: one outside a batch, the batch's changed ones at its end.
+  virtual void Refresh(mr::objsrv::IElement* element, bool renamed) = 0;
+  virtual void RefreshChanged() = 0;
+  // Outside a batch: the moved element leaves its places for those below its new container.
+  virtual void Move(const QString& key, mr::objsrv::IElement* element);
 
   bool sorted_ = true;
   // Gathered during a batch, in the order of the events.
   VBatchedTreeChanges batch_;
+
+ private:
+  QWidget* view_;
 };
 
 // Keeps a tree list in step: a new element appears below every entry of its container whose
@@ -156,15 +176,14 @@ class VTreeListFollower : public VTreeFollowerBase {
   VTreeListFollower(VTreeListCtrlEx* tree, NodeFactory factory);
   ~VTreeListFollower() override;
 
- protected:
-  void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
-  void OnMoved(mr::objsrv::IElement* element) override;
-  void OnBatchDone() override;
-
  private:
   void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements) override;
   void Remove(const QString& key) override;
-  void Refresh(mr::objsrv::IElement* element);
+  void RemoveAll(const QSet<QString>& keys) override;
+  void Refresh(mr::objsrv::IElement* element, bool renamed) override;
+  void RefreshChanged() override;
+  // Selected before, selected after: the user's place in the tree moves with the element.
+  void Move(const QString& key, mr::objsrv::IElement* element) override;
   VTreeEntryList EntriesOf(const QString& key) const;
 
   VTreeListCtrlEx* tree_;
@@ -194,16 +213,17 @@ class VTreeGridFollower : public VTreeFollowerBase {
   QList<CTreeItem*> ItemsOf(const QString& key) const { return items_.value(key); }
   QString KeyOf(const CTreeItem* item) const { return keys_.value(item); }
 
- protected:
-  void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
-  void OnMoved(mr::objsrv::IElement* element) override;
-  void OnBatchDone() override;
-
  private:
+  bool Shows(const QString& key) const override { return items_.contains(key); }
   void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements) override;
   void Remove(const QString& key) override;
+  // Forgets the items, then deletes them in one removal per run of neighbouring rows.
+  void RemoveAll(const QSet<QString>& keys) override;
+  // A renamed element's siblings are sorted again.
+  void Refresh(mr::objsrv::IElement* element, bool renamed) override;
+  void RefreshChanged() override;
   void Track(CTreeItem* item, const QString& key);
-  void Refresh(mr::objsrv::IElement* element, QSet<CTreeItem*>* resort);
+  void Renew(mr::objsrv::IElement* element, QSet<CTreeItem*>* resort);
   void Forget(CTreeItem* item);
   void Resort(const QSet<CTreeItem*>& parents);
 
