@@ -72,7 +72,7 @@ inline constexpr int kConnectedFirst = 41005, kConnectedLast = 41006, kAutoLayou
 inline constexpr int kFlip = 41009, kAutoLayoutPorts = 41026;
 inline constexpr int kResume = 18034, kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
 inline constexpr int kShiftToSheet = 41024, kGoToSheet = 41025, kAdaptConnected = int(port_cmd::kAdaptRequesters);
-inline constexpr int kShowInFirst = 57502, kShowInLast = 57600, kZoomText = 41023;
+inline constexpr int kZoomText = 41023;
 inline constexpr int kAlignLeft = 44502, kAlignRight = 44504, kAlignTop = 44505, kAlignBottom = 44500;
 }  // namespace vcmd
 

@@ -17,6 +17,7 @@
 #include "diagram_views/structure_items.h"
 #include "diagram_views/viewport.h"
 #include "graphics/diagram/graphic_component.h"
+#include "ui/editor_views.h"
 
 using mr::canvas::Component;
 
@@ -128,7 +129,7 @@ VGraphicController::CommandState VItemController::UpdateCommand(int id) const {
     state.enabled = true;
     return state;
   }
-  if (id >= vcmd::kShowInFirst && id <= vcmd::kShowInLast) {
+  if (id >= kShowInFirst && id <= kShowInLast) {
     state.enabled = true;
     return state;
   }
@@ -138,7 +139,7 @@ VGraphicController::CommandState VItemController::UpdateCommand(int id) const {
 }
 
 bool VItemController::ExecuteCommand(int id) {
-  if (id >= vcmd::kShowInFirst && id <= vcmd::kShowInLast) return OnShowIn(id);
+  if (id >= kShowInFirst && id <= kShowInLast) return OnShowIn(id);
   if (IsItemCommand(id)) return OnSelectionCommand(id);
   return VGraphicController::ExecuteCommand(id);
 }

@@ -383,11 +383,57 @@ struct VGraphicDocKinds {
       part->SetModelClass(kGraphicModelClass);
     }
   }
-  static void Copy(VEditorDoc* from, VEditorDoc* to) { (CopyAppData<Kinds>(from, to), ...); }
+  // A new document of the same class in the template of the document: the same title, business
+  // object, primary objects of the aspects (in their order) and diagram data; null without a
+  // template. Only the business object is set: the copy takes the rest from the document.
+  template <class... Aspects, class Doc>
+  static Doc* Copy(Doc* doc) {
+    VTabEditorDocTemplate* tmpl = doc->GetDocTemplate();
+    if (!tmpl) return nullptr;
+    auto* copy = new Doc;
+    tmpl->AddDocument(copy);
+    copy->SetTitle(doc->GetTitle());
+    copy->VEditorDoc::SetBusinessObject(doc->GetBusinessObject());
+    (copy->VBOItemEditorDocImpl<Aspects>::SetPrimary(doc->VBOItemEditorDocImpl<Aspects>::GetPrimary()), ...);
+    (CopyAppData<Kinds>(doc, copy), ...);
+    return copy;
+  }
+  static void SetActive(VEditorDoc* doc, bool activate, VIGraphicDoc* reference) {
+    (SetGraphicActiveOf<Kinds>(doc, activate, reference), ...);
+  }
 };
 using VComponentTypeDiagrams = VGraphicDocKinds<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc>;
 using VEcuProjectDiagrams = VGraphicDocKinds<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc, VIECUStructureGraphicDoc>;
 }  // namespace
+
+template <class... Kinds>
+bool VDiagramPartsEditorDoc<Kinds...>::IsModified() {
+  return VEditorDoc::IsModified() || VGraphicDocKinds<Kinds...>::AnyModified(this);
+}
+
+template <class... Kinds>
+void VDiagramPartsEditorDoc<Kinds...>::DeleteContents() {
+  VGraphicDocKinds<Kinds...>::Release(this);
+}
+
+template <class... Kinds>
+bool VDiagramPartsEditorDoc<Kinds...>::OnSaveDocument() {
+  VGraphicDocKinds<Kinds...>::Save(this);
+  return VEditorDoc::OnSaveDocument();
+}
+
+template <class... Kinds>
+void VDiagramPartsEditorDoc<Kinds...>::SetGraphicActive(bool activate, VIGraphicDoc* reference) {
+  VGraphicDocKinds<Kinds...>::SetActive(this, activate, reference);
+}
+
+template <class... Kinds>
+void VDiagramPartsEditorDoc<Kinds...>::PrepareDiagrams() {
+  VGraphicDocKinds<Kinds...>::Prepare(this);
+}
+
+template class VDiagramPartsEditorDoc<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc>;
+template class VDiagramPartsEditorDoc<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc, VIECUStructureGraphicDoc>;
 
 // ---- component type ----
 
@@ -425,7 +471,7 @@ void VComponentTypeEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& obje
   VEditorDoc::SetBusinessObject(object);
   VBOItemEditorDocImpl<VIImplementationEditorDoc>::SetPrimary(object);
   VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(object);
-  VComponentTypeDiagrams::Prepare(this);
+  PrepareDiagrams();
   VARIANT_BOOL composition = VARIANT_FALSE;
   if (IsComponentType(object.Get()) && SUCCEEDED(IsCompositionType(object.Get(), &composition)) &&
       composition == VARIANT_TRUE)
@@ -433,35 +479,11 @@ void VComponentTypeEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& obje
 }
 
 VEditorDoc* VComponentTypeEditorDoc::CreateCopy() {
-  VTabEditorDocTemplate* tmpl = GetDocTemplate();
-  if (!tmpl) return nullptr;
-  auto* copy = new VComponentTypeEditorDoc;
-  tmpl->AddDocument(copy);
-  copy->SetTitle(GetTitle());
-  // Only the business object: the copy takes the rest from this document.
-  copy->VEditorDoc::SetBusinessObject(GetBusinessObject());
-  copy->VBOItemEditorDocImpl<VIImplementationEditorDoc>::SetPrimary(
-      VBOItemEditorDocImpl<VIImplementationEditorDoc>::GetPrimary());
-  copy->VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(VBOItemEditorDocImpl<VIAtomicEditorDoc>::GetPrimary());
-  VComponentTypeDiagrams::Copy(this, copy);
-  return copy;
+  return VComponentTypeDiagrams::Copy<VIImplementationEditorDoc, VIAtomicEditorDoc>(this);
 }
 
 bool VComponentTypeEditorDoc::IsModified() {
-  return IsComponentType(GetBusinessObject().Get()) &&
-         (VEditorDoc::IsModified() || VComponentTypeDiagrams::AnyModified(this));
-}
-
-void VComponentTypeEditorDoc::DeleteContents() { VComponentTypeDiagrams::Release(this); }
-
-bool VComponentTypeEditorDoc::OnSaveDocument() {
-  VComponentTypeDiagrams::Save(this);
-  return VEditorDoc::OnSaveDocument();
-}
-
-void VComponentTypeEditorDoc::SetGraphicActive(bool activate, VIGraphicDoc* reference) {
-  SetInterfaceGraphicActive(this, activate, reference);
-  SetStructureGraphicActive(this, activate, reference);
+  return IsComponentType(GetBusinessObject().Get()) && VDiagramPartsEditorDoc::IsModified();
 }
 
 // ---- ECU project ----
@@ -491,41 +513,12 @@ void VDataExchangeAnalysisEditorDoc::SetCaptionId(int captionId) {
 }
 
 VEditorDoc* VECUProjectEditorDoc::CreateCopy() {
-  VTabEditorDocTemplate* tmpl = GetDocTemplate();
-  if (!tmpl) return nullptr;
-  auto* copy = new VECUProjectEditorDoc;
-  tmpl->AddDocument(copy);
-  copy->SetTitle(GetTitle());
-  copy->VEditorDoc::SetBusinessObject(GetBusinessObject());
-  copy->VBOItemEditorDocImpl<VIAtomicEditorDoc>::SetPrimary(VBOItemEditorDocImpl<VIAtomicEditorDoc>::GetPrimary());
-  copy->VBOItemEditorDocImpl<VIStructureViewEditorDoc>::SetPrimary(
-      VBOItemEditorDocImpl<VIStructureViewEditorDoc>::GetPrimary());
-  copy->VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>::SetPrimary(
-      VBOItemEditorDocImpl<VIECUConfigImplEditorDoc>::GetPrimary());
-  VEcuProjectDiagrams::Copy(this, copy);
-  return copy;
+  return VEcuProjectDiagrams::Copy<VIAtomicEditorDoc, VIStructureViewEditorDoc, VIECUConfigImplEditorDoc>(this);
 }
 
 void VECUProjectEditorDoc::SetBusinessObject(const ComPtr<VModelObject>& object) {
   VEditorDoc::SetBusinessObject(object);
-  VEcuProjectDiagrams::Prepare(this);
-}
-
-bool VECUProjectEditorDoc::IsModified() {
-  return VEditorDoc::IsModified() || VEcuProjectDiagrams::AnyModified(this);
-}
-
-void VECUProjectEditorDoc::DeleteContents() { VEcuProjectDiagrams::Release(this); }
-
-bool VECUProjectEditorDoc::OnSaveDocument() {
-  VEcuProjectDiagrams::Save(this);
-  return VEditorDoc::OnSaveDocument();
-}
-
-void VECUProjectEditorDoc::SetGraphicActive(bool activate, VIGraphicDoc* reference) {
-  SetInterfaceGraphicActive(this, activate, reference);
-  SetStructureGraphicActive(this, activate, reference);
-  SetECUStructureGraphicActive(this, activate, reference);
+  PrepareDiagrams();
 }
 
 void VECUProjectEditorDoc::SetCaptionId(int captionId) {

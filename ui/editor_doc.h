@@ -219,11 +219,28 @@ class VBOItemEditorDocImpl : public Aspect {
   bool enabled_ = true;
 };
 
+// An editor document with diagram parts of the kinds, in their order: the parts are released
+// with its contents and saved before it, its modified state includes theirs, and they are
+// activated together. Defined for the kind lists of the documents below.
+template <class... Kinds>
+class VDiagramPartsEditorDoc : public VEditorDoc, public VGraphicDocImpl<Kinds>... {
+ public:
+  bool IsModified() override;
+  void DeleteContents() override;
+  bool OnSaveDocument() override;
+  void SetGraphicActive(bool activate, VIGraphicDoc* reference) override;
+
+ protected:
+  // Every part has its doc type's entry before a view brings the real diagram.
+  void PrepareDiagrams();
+};
+extern template class VDiagramPartsEditorDoc<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc>;
+extern template class VDiagramPartsEditorDoc<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc,
+                                             VIECUStructureGraphicDoc>;
+
 // The component type editor: the "Interfaces" layout for atomic components, "Structure" for
 // compositions.
-class VComponentTypeEditorDoc : public VEditorDoc,
-                                public VGraphicDocImpl<VICTEInterfaceGraphicDoc>,
-                                public VGraphicDocImpl<VICTEStructureGraphicDoc>,
+class VComponentTypeEditorDoc : public VDiagramPartsEditorDoc<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc>,
                                 public VBOItemEditorDocImpl<VIAtomicEditorDoc>,
                                 public VBOItemEditorDocImpl<VIImplementationEditorDoc>,
                                 public VBOItemEditorDocImpl<VIStructureViewEditorDoc> {
@@ -235,10 +252,8 @@ class VComponentTypeEditorDoc : public VEditorDoc,
   int GetTabCount() override { return 0; }
   int GetTabCaptionId(int index) override;
   void SetBusinessObject(const mr::com::ComPtr<VModelObject>& object) override;
+  // Only while it shows a component type.
   bool IsModified() override;
-  void DeleteContents() override;
-  bool OnSaveDocument() override;
-  void SetGraphicActive(bool activate, VIGraphicDoc* reference) override;
   int GetFrameIconId() override { return 3266; }
 };
 
@@ -257,13 +272,11 @@ class VDataExchangeAnalysisEditorDoc : public VEditorDoc {
 };
 
 // The ECU project editors; the caption id holds the view mode (1, 3, 7, 11).
-class VECUProjectEditorDoc : public VEditorDoc,
-                             public VGraphicDocImpl<VICTEInterfaceGraphicDoc>,
-                             public VGraphicDocImpl<VICTEStructureGraphicDoc>,
-                             public VGraphicDocImpl<VIECUStructureGraphicDoc>,
-                             public VBOItemEditorDocImpl<VIAtomicEditorDoc>,
-                             public VBOItemEditorDocImpl<VIStructureViewEditorDoc>,
-                             public VBOItemEditorDocImpl<VIECUConfigImplEditorDoc> {
+class VECUProjectEditorDoc
+    : public VDiagramPartsEditorDoc<VICTEInterfaceGraphicDoc, VICTEStructureGraphicDoc, VIECUStructureGraphicDoc>,
+      public VBOItemEditorDocImpl<VIAtomicEditorDoc>,
+      public VBOItemEditorDocImpl<VIStructureViewEditorDoc>,
+      public VBOItemEditorDocImpl<VIECUConfigImplEditorDoc> {
   Q_OBJECT
  public:
   VECUProjectEditorDoc() { editorKind_ = 0; }
@@ -272,9 +285,5 @@ class VECUProjectEditorDoc : public VEditorDoc,
   int GetTabCount() override { return 0; }
   void SetCaptionId(int captionId) override;
   void SetBusinessObject(const mr::com::ComPtr<VModelObject>& object) override;
-  bool IsModified() override;
-  void DeleteContents() override;
-  bool OnSaveDocument() override;
-  void SetGraphicActive(bool activate, VIGraphicDoc* reference) override;
   int GetFrameIconId() override { return 3265; }
 };

@@ -164,6 +164,11 @@ void RunCommandItemMenu(QWidget* parent, VCommandItem* item, const VSmartPtr<VDa
   VMenu menu;
   item->BuildContextMenu(&menu);
   if (showIn) item->ExpandShowInMenu(&menu, showIn, item->GetShowInSource(), nullptr);
+  RunMenuPopup(parent, menu, at, route);
+}
+
+void RunMenuPopup(QWidget* parent, const VMenu& menu, const QPoint& at,
+                  const std::function<bool(int id, int code)>& route) {
   if (menu.Count() == 0) return;
   QMenu popup(parent);
   FillQtMenu(menu, &popup);

@@ -14,6 +14,7 @@ class QPoint;
 class VCommandItem;
 class VEditorDoc;
 class VDataItem;
+class VMenu;
 
 // The commands of the "Show in" popup's entries.
 inline constexpr int kShowInFirst = 57502;
@@ -103,6 +104,10 @@ class VMerovanDataView : public VEditorView, public VNotifyParent {
 // the chosen one is routed (code 0).
 void RunCommandItemMenu(QWidget* parent, VCommandItem* item, const VSmartPtr<VDataItem>& showIn, const QPoint& at,
                         const std::function<bool(int id, int code)>& route);
+// The menu as a popup at the point, nothing for an empty menu: an entry the menu enables stays
+// enabled as route answers its update query (code -1), and the chosen one is routed (code 0).
+void RunMenuPopup(QWidget* parent, const VMenu& menu, const QPoint& at,
+                  const std::function<bool(int id, int code)>& route);
 
 // The view classes by name. Every class the editor layouts name exists from the start and
 // makes an empty view named after it until its editor registers the real view.

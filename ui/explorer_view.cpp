@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QDrag>
-#include <QMenu>
 #include <QMimeData>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -178,13 +177,8 @@ void VExplorerView::contextMenuEvent(QContextMenuEvent *event) {
   FillContextMenu(menu);
   const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? KeyboardMenuPoint() : event->globalPos();
   event->accept();
-  if (menu.Count() == 0) return;
-  QMenu popup(this);
-  FillQtMenu(menu, &popup);
-  for (QAction *a : popup.actions())
-    if (a->data().isValid()) a->setEnabled(a->isEnabled() && OnViewCommand(a->data().toInt(), -1));
-  QAction *chosen = RunPopupMenu(&popup, at);
-  if (chosen && chosen->data().isValid()) OnCmdMsg(chosen->data().toInt(), 0);
+  // The entries' states come from the view, the chosen command goes the way of every command.
+  RunMenuPopup(this, menu, at, [this](int id, int code) { return code < 0 ? OnViewCommand(id, code) : OnCmdMsg(id, code); });
 }
 
 void VExplorerView::OnTreeNotify(int code, VTreeEntry *entry) {

@@ -126,7 +126,7 @@ void VGridListCtrl::wheelEvent(QWheelEvent* event) {
 
 VInPlaceEdit::VInPlaceEdit(int row, int column, const QString& text, bool commitOnlyToList, QWidget* list,
                            Report report)
-    : VInPlaceTextEdit(256, list ? static_cast<QAbstractItemView*>(list)->viewport() : nullptr, row, column, text),
+    : VInPlaceTextEdit(256, list ? static_cast<QAbstractItemView*>(list)->viewport() : nullptr, row, column),
       list_(list),
       report_(std::move(report)),
       commitOnlyToList_(commitOnlyToList) {

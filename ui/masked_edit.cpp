@@ -39,8 +39,8 @@ bool IsInPlaceEditEndKey(const QKeyEvent* event, bool* cancelled) {
   }
 }
 
-VInPlaceTextEdit::VInPlaceTextEdit(int maxLength, QWidget* parent, int row, int column, const QString& text)
-    : VMaskedControlImpl(maxLength, parent), row_(row), column_(column), initial_(text) {}
+VInPlaceTextEdit::VInPlaceTextEdit(int maxLength, QWidget* parent, int row, int column)
+    : VMaskedControlImpl(maxLength, parent), row_(row), column_(column) {}
 
 bool VInPlaceTextEdit::event(QEvent* e) { return ClaimInPlaceEditKeys(e) || VMaskedControlImpl::event(e); }
 

@@ -76,7 +76,7 @@ class VMaskedControlImpl : public QLineEdit {
 // The derived edit's Finish reports the outcome to its list, once (see TakeFinish).
 class VInPlaceTextEdit : public VMaskedControlImpl {
  public:
-  VInPlaceTextEdit(int maxLength, QWidget* parent, int row, int column, const QString& text);
+  VInPlaceTextEdit(int maxLength, QWidget* parent, int row, int column);
   int Row() const { return row_; }
   int Column() const { return column_; }
   bool IsCancelled() const { return cancelled_; }
@@ -92,7 +92,6 @@ class VInPlaceTextEdit : public VMaskedControlImpl {
   bool TakeFinish();
 
   int row_, column_;
-  QString initial_;
   bool cancelled_ = false;
 
  private:

@@ -1,5 +1,6 @@
 #include "ui/model_follower.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <utility>
 
@@ -105,8 +106,56 @@ std::vector<ComPtr<IElement>> VPendingPlacements::Take() {
   return out;
 }
 
+void VTreeFollowerBase::OnCreated(IElement* element) {
+  if (!InBatch()) return Place({ComPtr<IElement>(element)});
+  batch_.Created(KeyOfElement(element), element);
+}
+
+void VTreeFollowerBase::OnDeleted(const QString& key) {
+  if (InBatch()) return batch_.Deleted(key);
+  Remove(key);
+}
+
+void VTreeFollowerBase::OnAboutToDelete(IElement* element) { Remove(KeyOfElement(element)); }
+
+void VTreeFollowerBase::OnChanged(IElement* element, bool renamed) {
+  const QString key = KeyOfElement(element);
+  if (!Shows(key)) return;
+  if (!InBatch()) return Refresh(element, renamed);
+  // A new element's entry is made from its state at the end of the batch anyway.
+  if (batch_.created.Contains(key)) return;
+  batch_.changed.insert(key, ComPtr<IElement>(element));
+  if (renamed) batch_.renamed.insert(key);
+}
+
+void VTreeFollowerBase::OnMoved(IElement* element) {
+  const QString key = KeyOfElement(element);
+  if (!InBatch()) return Move(key, element);
+  batch_.changed.remove(key);
+  batch_.renamed.remove(key);
+  Remove(key);
+  batch_.created.Add(key, element);
+}
+
+void VTreeFollowerBase::Move(const QString& key, IElement* element) {
+  Remove(key);
+  Place({ComPtr<IElement>(element)});
+}
+
+void VTreeFollowerBase::OnBatchDone() {
+  const bool updates = view_->updatesEnabled();
+  view_->setUpdatesEnabled(false);
+  RemoveAll(batch_.deleted);
+  batch_.deleted.clear();
+  RefreshChanged();
+  batch_.changed.clear();
+  batch_.renamed.clear();
+  Place(batch_.created.Take());
+  view_->setUpdatesEnabled(updates);
+}
+
 VTreeListFollower::VTreeListFollower(VTreeListCtrlEx* tree, NodeFactory factory)
-    : tree_(tree), factory_(std::move(factory)) {}
+    : VTreeFollowerBase(tree), tree_(tree), factory_(std::move(factory)) {}
 
 VTreeListFollower::~VTreeListFollower() { Attach(nullptr); }
 
@@ -117,49 +166,30 @@ VTreeEntryList VTreeListFollower::EntriesOf(const QString& key) const {
   return out;
 }
 
-void VTreeListFollower::OnCreated(IElement* element) {
-  if (!InBatch()) return Place({ComPtr<IElement>(element)});
-  batch_.Created(KeyOfElement(element), element);
+void VTreeListFollower::Remove(const QString& key) { tree_->RemoveEntries(EntriesOf(key)); }
+
+void VTreeListFollower::RemoveAll(const QSet<QString>& keys) {
+  VTreeEntryList gone;
+  for (const QString& key : keys)
+    for (VTreeEntry* e : EntriesOf(key)) gone.push_back(e);
+  tree_->RemoveEntries(gone);
 }
 
-void VTreeListFollower::OnDeleted(const QString& key) {
-  if (InBatch()) return batch_.Deleted(key);
-  tree_->RemoveEntries(EntriesOf(key));
-}
-
-void VTreeListFollower::OnAboutToDelete(IElement* element) {
-  // The entries go with their subtrees; the deletes of what lay below find nothing left.
-  tree_->RemoveEntries(EntriesOf(KeyOfElement(element)));
-}
-
-void VTreeListFollower::OnChanged(IElement* element, bool) {
-  if (!InBatch()) return Refresh(element);
-  const QString key = KeyOfElement(element);
-  // A new element's entry is made from its state at the end of the batch anyway.
-  if (!batch_.created.Contains(key)) batch_.changed.insert(key, ComPtr<IElement>(element));
-}
-
-void VTreeListFollower::OnMoved(IElement* element) {
-  const QString key = KeyOfElement(element);
-  if (InBatch()) {
-    batch_.changed.remove(key);
-    // Its entries go now (their old places are known only now); it is placed at the batch's end.
-    tree_->RemoveEntries(EntriesOf(key));
-    batch_.created.Add(key, element);
-    return;
-  }
-  // Selected before, selected after: the user's place in the tree moves with the element.
+void VTreeListFollower::Move(const QString& key, IElement* element) {
   const bool selected = tree_->IsNodeKeySelected(key);
-  tree_->RemoveEntries(EntriesOf(key));
-  Place({ComPtr<IElement>(element)});
+  VTreeFollowerBase::Move(key, element);
   if (selected) tree_->SelectNodeByKey(key);
 }
 
-void VTreeListFollower::Refresh(IElement* element) {
+void VTreeListFollower::Refresh(IElement* element, bool) {
   for (VTreeEntry* e : EntriesOf(KeyOfElement(element))) {
     VSmartPtr<VTreeNode> node = factory_(element);
     if (node) tree_->ReplaceEntryNode(e, node, sorted_);
   }
+}
+
+void VTreeListFollower::RefreshChanged() {
+  for (const ComPtr<IElement>& e : std::as_const(batch_.changed)) Refresh(e.Get(), false);
 }
 
 void VTreeListFollower::Place(const std::vector<ComPtr<IElement>>& elements) {
@@ -186,24 +216,10 @@ void VTreeListFollower::Place(const std::vector<ComPtr<IElement>>& elements) {
   for (auto& [parent, nodes] : batches.Groups()) tree_->AddChildNodes(parent, nodes, sorted_);
 }
 
-void VTreeListFollower::OnBatchDone() {
-  const bool updates = tree_->updatesEnabled();
-  tree_->setUpdatesEnabled(false);
-  VTreeEntryList gone;
-  for (const QString& key : std::as_const(batch_.deleted))
-    for (VTreeEntry* e : EntriesOf(key)) gone.push_back(e);
-  batch_.deleted.clear();
-  tree_->RemoveEntries(gone);
-  for (const ComPtr<IElement>& e : std::as_const(batch_.changed)) Refresh(e.Get());
-  batch_.changed.clear();
-  Place(batch_.created.Take());
-  tree_->setUpdatesEnabled(updates);
-}
-
 // ---- the tree grid ----
 
 VTreeGridFollower::VTreeGridFollower(CTreeGridCtrl* grid, InfoFactory factory)
-    : grid_(grid), factory_(std::move(factory)) {}
+    : VTreeFollowerBase(grid), grid_(grid), factory_(std::move(factory)) {}
 
 VTreeGridFollower::~VTreeGridFollower() { Attach(nullptr); }
 
@@ -296,7 +312,7 @@ void VTreeGridFollower::Resort(const QSet<CTreeItem*>& parents) {
   for (CTreeItem* p : parents) grid_->SortChildren(p, false);
 }
 
-void VTreeGridFollower::Refresh(IElement* element, QSet<CTreeItem*>* resort) {
+void VTreeGridFollower::Renew(IElement* element, QSet<CTreeItem*>* resort) {
   for (CTreeItem* item : items_.value(KeyOfElement(element))) {
     CItemInfo* fresh = factory_ ? factory_(element) : nullptr;
     if (!fresh) continue;
@@ -308,67 +324,25 @@ void VTreeGridFollower::Refresh(IElement* element, QSet<CTreeItem*>* resort) {
   }
 }
 
-void VTreeGridFollower::OnCreated(IElement* element) {
-  if (!InBatch()) return Place({ComPtr<IElement>(element)});
-  batch_.Created(KeyOfElement(element), element);
+void VTreeGridFollower::Refresh(IElement* element, bool renamed) {
+  QSet<CTreeItem*> resort;
+  Renew(element, renamed ? &resort : nullptr);
+  Resort(resort);
 }
 
-void VTreeGridFollower::OnDeleted(const QString& key) {
-  if (InBatch()) {
-    renamed_.remove(key);
-    return batch_.Deleted(key);
-  }
-  Remove(key);
-}
-
-void VTreeGridFollower::OnAboutToDelete(IElement* element) {
-  // The items go with their subtrees; the deletes of what lay below find nothing left.
-  Remove(KeyOfElement(element));
-}
-
-void VTreeGridFollower::OnChanged(IElement* element, bool renamed) {
-  const QString key = KeyOfElement(element);
-  if (!items_.contains(key)) return;
-  if (!InBatch()) {
-    QSet<CTreeItem*> resort;
-    Refresh(element, renamed ? &resort : nullptr);
-    Resort(resort);
-    return;
-  }
-  if (batch_.created.Contains(key)) return;
-  batch_.changed.insert(key, ComPtr<IElement>(element));
-  if (renamed) renamed_.insert(key);
-}
-
-void VTreeGridFollower::OnMoved(IElement* element) {
-  const QString key = KeyOfElement(element);
-  batch_.changed.remove(key);
-  renamed_.remove(key);
-  // Its items go now (their old places are known only now); the new place gets it at once, or
-  // at the batch's end.
-  Remove(key);
-  if (!InBatch()) return Place({ComPtr<IElement>(element)});
-  batch_.created.Add(key, element);
-}
-
-void VTreeGridFollower::OnBatchDone() {
-  const bool updates = grid_->updatesEnabled();
-  grid_->setUpdatesEnabled(false);
-  // All the items that go, in one removal per run of neighbouring rows.
+void VTreeGridFollower::RemoveAll(const QSet<QString>& keys) {
   std::vector<CTreeItem*> gone;
-  for (const QString& key : std::as_const(batch_.deleted))
+  for (const QString& key : keys)
     for (CTreeItem* item : items_.value(key)) gone.push_back(item);
-  batch_.deleted.clear();
   for (CTreeItem* item : gone) Forget(item);
   grid_->DeleteTreeItems(gone);
+}
+
+void VTreeGridFollower::RefreshChanged() {
   QSet<CTreeItem*> resort;
   for (auto it = batch_.changed.cbegin(); it != batch_.changed.cend(); ++it)
-    Refresh(it.value().Get(), renamed_.contains(it.key()) ? &resort : nullptr);
-  batch_.changed.clear();
-  renamed_.clear();
+    Renew(it.value().Get(), batch_.renamed.contains(it.key()) ? &resort : nullptr);
   Resort(resort);
-  Place(batch_.created.Take());
-  grid_->setUpdatesEnabled(updates);
 }
 
 // ---- the report list ----

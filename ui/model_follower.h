@@ -17,6 +17,7 @@
 #include "ui/tree_grid_ctrl.h"
 #include "ui/tree_list_ctrl.h"
 
+class QWidget;
 class VAdvancedListCtrl;
 
 // Where an element lies: its parent element, or for an element directly in a package that
@@ -90,12 +91,15 @@ struct VBatchedTreeChanges {
   // trace at all.
   void Deleted(const QString& key) {
     changed.remove(key);
+    renamed.remove(key);
     if (!created.Drop(key)) deleted.insert(key);
   }
 
   VPendingPlacements created;
   QSet<QString> deleted;
   QHash<QString, mr::com::ComPtr<mr::objsrv::IElement>> changed;
+  // Of the changed ones, those renamed: their places among their siblings may differ.
+  QSet<QString> renamed;
 };
 
 // Items gathered per parent, the parents in the order they first come: one insertion per parent.
@@ -117,38 +121,73 @@ class VGroupedByParent {
   QHash<Parent, size_t> groupOf_;
 };
 
+// What the tree list and the tree grid followers share: outside a batch an event is shown at
+// once; inside one the made, deleted, changed and moved elements are gathered in event order
+// (batch_), and at the batch's end, with the view's updates off, what goes is removed at once,
+// the changed ones are renewed and the made and moved ones placed. An element about to go with
+// its subtree takes what shows it at once, so that the deletes below it find nothing left; a
+// moved one leaves its old places at once (they are known only then).
+class VTreeFollowerBase : public VModelEventFollower {
+ public:
+  // Children keep their order, ascending nodes or the grid's sort order (new and renamed
+  // entries take their places); default on.
+  void SetKeepSorted(bool on) { sorted_ = on; }
+
+ protected:
+  explicit VTreeFollowerBase(QWidget* view) : view_(view) {}
+  void OnCreated(mr::objsrv::IElement* element) final;
+  void OnDeleted(const QString& key) final;
+  void OnAboutToDelete(mr::objsrv::IElement* element) final;
+  void OnChanged(mr::objsrv::IElement* element, bool renamed) final;
+  void OnMoved(mr::objsrv::IElement* element) final;
+  void OnBatchDone() final;
+
+  // Whether anything shows the element of the key (a change of another one is passed over).
+  virtual bool Shows(const QString& key) const { return true; }
+  // Shows the elements below every shown entry of their containers.
+  virtual void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements) = 0;
+  // Takes away what shows the element of the key, with its subtree: one key, and the keys of a
+  // batch in one removal.
+  virtual void Remove(const QString& key) = 0;
+  virtual void RemoveAll(const QSet<QString>& keys) = 0;
+  // Renews what shows a changed element: one outside a batch, the batch's changed ones at its end.
+  virtual void Refresh(mr::objsrv::IElement* element, bool renamed) = 0;
+  virtual void RefreshChanged() = 0;
+  // Outside a batch: the moved element leaves its places for those below its new container.
+  virtual void Move(const QString& key, mr::objsrv::IElement* element);
+
+  bool sorted_ = true;
+  // Gathered during a batch, in the order of the events.
+  VBatchedTreeChanges batch_;
+
+ private:
+  QWidget* view_;
+};
+
 // Keeps a tree list in step: a new element appears below every entry of its container whose
 // children are loaded (or gives a leaf entry its expand button), a deleted one goes with its
 // subtree, a renamed or changed one gets a fresh node, a moved one leaves its old place and
 // appears in the new one. Entries at the top are the owner's: only elements below an entry are
 // added.
-class VTreeListFollower : public VModelEventFollower {
+class VTreeListFollower : public VTreeFollowerBase {
  public:
   // Makes the node of an element (null: the tree does not show it).
   using NodeFactory = std::function<VSmartPtr<VTreeNode>(mr::objsrv::IElement* element)>;
   VTreeListFollower(VTreeListCtrlEx* tree, NodeFactory factory);
   ~VTreeListFollower() override;
-  // Children keep ascending node order (new and renamed entries take their places); default on.
-  void SetKeepSorted(bool on) { sorted_ = on; }
-
- protected:
-  void OnCreated(mr::objsrv::IElement* element) override;
-  void OnDeleted(const QString& key) override;
-  void OnAboutToDelete(mr::objsrv::IElement* element) override;
-  void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
-  void OnMoved(mr::objsrv::IElement* element) override;
-  void OnBatchDone() override;
 
  private:
-  void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements);
-  void Refresh(mr::objsrv::IElement* element);
+  void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements) override;
+  void Remove(const QString& key) override;
+  void RemoveAll(const QSet<QString>& keys) override;
+  void Refresh(mr::objsrv::IElement* element, bool renamed) override;
+  void RefreshChanged() override;
+  // Selected before, selected after: the user's place in the tree moves with the element.
+  void Move(const QString& key, mr::objsrv::IElement* element) override;
   VTreeEntryList EntriesOf(const QString& key) const;
 
   VTreeListCtrlEx* tree_;
   NodeFactory factory_;
-  bool sorted_ = true;
-  // Gathered during a batch, in the order of the events.
-  VBatchedTreeChanges batch_;
 };
 
 // Keeps a tree grid in step. The owner puts the elements it shows in through AddItem; a new
@@ -156,15 +195,13 @@ class VTreeListFollower : public VModelEventFollower {
 // children are shown), a deleted one goes with its subtree, a changed one gets a fresh info from
 // the factory (the grid's texts), a moved one leaves its old place for the new. Inside a batch
 // the work waits for the batch's end and each container's children are sorted once.
-class VTreeGridFollower : public VModelEventFollower {
+class VTreeGridFollower : public VTreeFollowerBase {
  public:
   using CTreeItem = CTreeGridCtrl::CTreeItem;
   // The info of an element's row (null: the grid does not show it).
   using InfoFactory = std::function<CItemInfo*(mr::objsrv::IElement* element)>;
   VTreeGridFollower(CTreeGridCtrl* grid, InfoFactory factory);
   ~VTreeGridFollower() override;
-  // Children keep the grid's sort order (new and renamed items take their places); default on.
-  void SetKeepSorted(bool on) { sorted_ = on; }
 
   // An item of the element: a root item without parent, else a child of the parent, shown when
   // asked. Null when the factory makes no info for it.
@@ -176,29 +213,24 @@ class VTreeGridFollower : public VModelEventFollower {
   QList<CTreeItem*> ItemsOf(const QString& key) const { return items_.value(key); }
   QString KeyOf(const CTreeItem* item) const { return keys_.value(item); }
 
- protected:
-  void OnCreated(mr::objsrv::IElement* element) override;
-  void OnDeleted(const QString& key) override;
-  void OnAboutToDelete(mr::objsrv::IElement* element) override;
-  void OnChanged(mr::objsrv::IElement* element, bool renamed) override;
-  void OnMoved(mr::objsrv::IElement* element) override;
-  void OnBatchDone() override;
-
  private:
-  void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements);
-  void Remove(const QString& key);
+  bool Shows(const QString& key) const override { return items_.contains(key); }
+  void Place(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements) override;
+  void Remove(const QString& key) override;
+  // Forgets the items, then deletes them in one removal per run of neighbouring rows.
+  void RemoveAll(const QSet<QString>& keys) override;
+  // A renamed element's siblings are sorted again.
+  void Refresh(mr::objsrv::IElement* element, bool renamed) override;
+  void RefreshChanged() override;
   void Track(CTreeItem* item, const QString& key);
-  void Refresh(mr::objsrv::IElement* element, QSet<CTreeItem*>* resort);
+  void Renew(mr::objsrv::IElement* element, QSet<CTreeItem*>* resort);
   void Forget(CTreeItem* item);
   void Resort(const QSet<CTreeItem*>& parents);
 
   CTreeGridCtrl* grid_;
   InfoFactory factory_;
-  bool sorted_ = true;
   QHash<QString, QList<CTreeItem*>> items_;
   QHash<const CTreeItem*, QString> keys_;
-  VBatchedTreeChanges batch_;
-  QSet<QString> renamed_;
 };
 
 // Keeps a report list (or grid list) of elements in step. Each row's parameter is its element's

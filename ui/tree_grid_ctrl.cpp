@@ -65,23 +65,9 @@ CTreeItem* CTreeGridCtrl::InsertRootItem(CItemInfo* info) {
 }
 
 CTreeItem* CTreeGridCtrl::InsertChildItem(CTreeItem* parent, CItemInfo* info, bool show) {
+  // Without a parent the info stays the caller's.
   if (!parent) return nullptr;
-  auto item = std::make_unique<CTreeItem>();
-  item->info.reset(info ? info : new CItemInfo);
-  item->level = parent->level + 1;
-  item->parent = parent;
-  CTreeItem* raw = item.get();
-  const int n = parent->ChildCount();
-  shownCount_ = -1;
-  model_->BeginInsert(parent, n, n);
-  parent->children.push_back(std::move(item));
-  model_->EndInsert();
-  // A shown child shows its siblings too: an item's children are shown all or
-  // none.
-  parent->collapsed = show ? 0 : 1;
-  SyncExpansion(parent);
-  if (show) ReindexRows();
-  return raw;
+  return InsertChildItems(parent, {info}, show).front();
 }
 
 std::vector<CTreeItem*> CTreeGridCtrl::InsertChildItems(CTreeItem* parent, const std::vector<CItemInfo*>& infos,
@@ -106,6 +92,8 @@ std::vector<CTreeItem*> CTreeGridCtrl::InsertChildItems(CTreeItem* parent, const
     parent->children.push_back(std::move(item));
   }
   model_->EndInsert();
+  // A shown child shows its siblings too: an item's children are shown all or
+  // none.
   parent->collapsed = show ? 0 : 1;
   SyncExpansion(parent);
   if (show) ReindexRows();

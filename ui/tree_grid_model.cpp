@@ -128,7 +128,7 @@ void CTreeGridModel::RowChanged(CTreeItem* item) {
 // ---- editors
 
 CListEditCtrl::CListEditCtrl(CTreeGridCtrl* grid, int row, int column, const QString& text)
-    : VInPlaceTextEdit(kTreeGridTextLimit, grid->viewport(), row, column, text), grid_(grid) {
+    : VInPlaceTextEdit(kTreeGridTextLimit, grid->viewport(), row, column), grid_(grid) {
   setObjectName(QString::number(kTreeGridTextEditId));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(grid->font());

@@ -337,22 +337,26 @@ void RemoveFromIndex(Index& index, const Key& key, VTreeEntry* e) {
   it->erase(at);
   if (it->isEmpty()) index.erase(it);
 }
+
+// Applies the change to the index that finds the entry: by its key when its node stands for a
+// data item, else by its node's kind; an entry without node is in neither.
+template <class KeyIndex, class KindIndex, class Change>
+void ChangeIndexOf(VTreeEntry* e, KeyIndex& keys, KindIndex& kinds, Change change) {
+  if (!e->node) return;
+  if (e->node->GetDataItem())
+    change(keys, e->node->GetKey(), e);
+  else
+    change(kinds, e->node->GetKind(), e);
+}
 }  // namespace
 
 void VTreeListCtrlEx::Register(VTreeEntry* e) {
-  if (!e->node) return;
-  if (e->node->GetDataItem())
-    AddToIndex(keyIndex_, e->node->GetKey(), e);
-  else
-    AddToIndex(kindIndex_, e->node->GetKind(), e);
+  ChangeIndexOf(e, keyIndex_, kindIndex_, [](auto& index, const auto& key, VTreeEntry* x) { AddToIndex(index, key, x); });
 }
 
 void VTreeListCtrlEx::Unregister(VTreeEntry* e) {
-  if (!e->node) return;
-  if (e->node->GetDataItem())
-    RemoveFromIndex(keyIndex_, e->node->GetKey(), e);
-  else
-    RemoveFromIndex(kindIndex_, e->node->GetKind(), e);
+  ChangeIndexOf(e, keyIndex_, kindIndex_,
+                [](auto& index, const auto& key, VTreeEntry* x) { RemoveFromIndex(index, key, x); });
 }
 
 void VTreeListCtrlEx::OnEntryDeleted(VTreeEntry* entry) {

@@ -432,7 +432,7 @@ void VCTERunnablesView::OnNewInitRunnable() {
 }
 
 std::vector<VDialogData*> VCTERunnablesView::Elements() const {
-  return TypeData() ? Pointers(TypeData()->GetRunnables()) : std::vector<VDialogData*>();
+  return ElementsOf(&VComponentTypeDlgData::GetRunnables);
 }
 
 VSmartPtr<VDialogData> VCTERunnablesView::MakeElement(VComponentTypeDlgData* type) {

@@ -153,6 +153,14 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
 
   // The element list of the type's dialog data, in its order.
   virtual std::vector<VDialogData*> Elements() const = 0;
+  // The elements of one list of the type's dialog data (none without a type), for Elements.
+  template <class Element, class Type = VComponentTypeDlgData>
+  std::vector<VDialogData*> ElementsOf(const std::vector<VSmartPtr<Element>>& (Type::*list)() const) const {
+    std::vector<VDialogData*> out;
+    if (const Type* type = TypeData())
+      for (const auto& e : (type->*list)()) out.push_back(e.Get());
+    return out;
+  }
   // A new element owned by the type's data with its defaults (not yet in the type's list).
   virtual VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) = 0;
   virtual void Enter(VComponentTypeDlgData* type, VDialogData* element) = 0;

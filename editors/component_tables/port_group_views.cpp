@@ -54,10 +54,7 @@ void VCTEPortGroupView::PrepareTypeConfig(VDialogConfig* config) {
 }
 
 std::vector<VDialogData*> VCTEPortGroupView::Elements() const {
-  std::vector<VDialogData*> out;
-  if (VComponentTypeDlgData* type = TypeData())
-    for (const auto& g : type->GetPortGroups()) out.push_back(g.Get());
-  return out;
+  return ElementsOf(&VComponentTypeDlgData::GetPortGroups);
 }
 
 VSmartPtr<VDialogData> VCTEPortGroupView::MakeElement(VComponentTypeDlgData* type) {

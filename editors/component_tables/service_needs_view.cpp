@@ -64,10 +64,7 @@ QString VCTEServiceNeedsView::CreateServiceNeed(int needKind) {
 }
 
 std::vector<VDialogData*> VCTEServiceNeedsView::Elements() const {
-  std::vector<VDialogData*> out;
-  if (VComponentTypeDlgData* type = TypeData())
-    for (const auto& n : type->GetServiceNeeds()) out.push_back(n.Get());
-  return out;
+  return ElementsOf(&VComponentTypeDlgData::GetServiceNeeds);
 }
 
 VSmartPtr<VDialogData> VCTEServiceNeedsView::MakeElement(VComponentTypeDlgData* type) {

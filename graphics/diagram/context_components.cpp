@@ -36,26 +36,14 @@ VSmartPtr<VIDataInterfaceContextComponent> VDummyDataInterfaceContextComponent::
   return VSmartPtr<VIDataInterfaceContextComponent>(new VDummyDataInterfaceContextComponent);
 }
 
-VSmartPtr<VIDataInterfaceContextComponent> VSWD_InterfaceDIContextComponent::Clone() const {
-  return VSmartPtr<VIDataInterfaceContextComponent>(new VSWD_InterfaceDIContextComponent(object_, conf_));
-}
-
 VSmartPtr<VBlock> VSWD_InterfaceDIContextComponent::GetFunction() const {
   if (!object_) return nullptr;
   return VSmartPtr<VBlock>(new VSWDInterfaceContextComponent(object_, conf_));
 }
 
-VSmartPtr<VIDataInterfaceContextComponent> VSWD_StructureDIContextComponent::Clone() const {
-  return VSmartPtr<VIDataInterfaceContextComponent>(new VSWD_StructureDIContextComponent(object_, conf_));
-}
-
 VSmartPtr<VBlock> VSWD_StructureDIContextComponent::GetFunction() const {
   if (!object_) return nullptr;
   return VSmartPtr<VBlock>(new VContextComponentType(object_, conf_));
-}
-
-VSmartPtr<VIDataInterfaceContextComponent> VECUCompositionDIContextComponent::Clone() const {
-  return VSmartPtr<VIDataInterfaceContextComponent>(new VECUCompositionDIContextComponent(object_, conf_));
 }
 
 VSmartPtr<VBlock> VECUCompositionDIContextComponent::GetFunction() const {

@@ -4,6 +4,7 @@
 // key, whether it is read-only or write-protected, the texts stored on it) and makes, on every
 // request, the design block that stands for it, with that block's lists of blocks, ports and
 // connections.
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -62,13 +63,25 @@ class VDummyDataInterfaceContextComponent : public VDataInterfaceContextComponen
   VSmartPtr<VBlock> GetFunction() const override { return nullptr; }
 };
 
-// The interface diagram's context (kind 1703): its block is the type's interface context.
-class VSWD_InterfaceDIContextComponent : public VDataInterfaceContextComponent {
+// A context of one kind over the model object of a diagram, copied with its object and
+// configurator; Derived makes its design block.
+template <class Derived, class Base, int Kind>
+class VDiagramContextOf : public Base {
  public:
-  VSWD_InterfaceDIContextComponent(mr::com::ComPtr<mr::objsrv::IElement> componentType, VSmartPtr<VConfigurator> conf)
-      : VDataInterfaceContextComponent(std::move(componentType), std::move(conf)) {}
-  VSmartPtr<VIDataInterfaceContextComponent> Clone() const override;
-  int GetKind() const override { return 1703; }
+  VDiagramContextOf(mr::com::ComPtr<mr::objsrv::IElement> object, VSmartPtr<VConfigurator> conf)
+      : Base(std::move(object), std::move(conf)) {}
+  VSmartPtr<VIDataInterfaceContextComponent> Clone() const override {
+    return VSmartPtr<VIDataInterfaceContextComponent>(new Derived(this->object_, this->conf_));
+  }
+  int GetKind() const override { return Kind; }
+};
+
+// The interface diagram's context (kind 1703) over a component type: its block is the type's
+// interface context.
+class VSWD_InterfaceDIContextComponent
+    : public VDiagramContextOf<VSWD_InterfaceDIContextComponent, VDataInterfaceContextComponent, 1703> {
+ public:
+  using VDiagramContextOf::VDiagramContextOf;
   VSmartPtr<VBlock> GetFunction() const override;
 };
 
@@ -88,22 +101,18 @@ class VStructureDIContextComponent : public VDataInterfaceContextComponent {
   using VDataInterfaceContextComponent::VDataInterfaceContextComponent;
 };
 
-// A composition's structure diagram (kind 1707).
-class VSWD_StructureDIContextComponent : public VStructureDIContextComponent {
+// A composition's structure diagram (kind 1707) over its component type.
+class VSWD_StructureDIContextComponent
+    : public VDiagramContextOf<VSWD_StructureDIContextComponent, VStructureDIContextComponent, 1707> {
  public:
-  VSWD_StructureDIContextComponent(mr::com::ComPtr<mr::objsrv::IElement> componentType, VSmartPtr<VConfigurator> conf)
-      : VStructureDIContextComponent(std::move(componentType), std::move(conf)) {}
-  VSmartPtr<VIDataInterfaceContextComponent> Clone() const override;
-  int GetKind() const override { return 1707; }
+  using VDiagramContextOf::VDiagramContextOf;
   VSmartPtr<VBlock> GetFunction() const override;
 };
 
-// An ECU project's software structure diagram (kind 1710).
-class VECUCompositionDIContextComponent : public VStructureDIContextComponent {
+// An ECU project's software structure diagram (kind 1710) over its ECU composition.
+class VECUCompositionDIContextComponent
+    : public VDiagramContextOf<VECUCompositionDIContextComponent, VStructureDIContextComponent, 1710> {
  public:
-  VECUCompositionDIContextComponent(mr::com::ComPtr<mr::objsrv::IElement> ecuComposition, VSmartPtr<VConfigurator> conf)
-      : VStructureDIContextComponent(std::move(ecuComposition), std::move(conf)) {}
-  VSmartPtr<VIDataInterfaceContextComponent> Clone() const override;
-  int GetKind() const override { return 1710; }
+  using VDiagramContextOf::VDiagramContextOf;
   VSmartPtr<VBlock> GetFunction() const override;
 };

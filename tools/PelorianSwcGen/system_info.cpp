@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -63,31 +64,31 @@ QList<TypedName> Typed(const QJsonObject& o, const char* key) {
 // Items a thread reads at the least.
 constexpr std::size_t kItemsPerThread = 64;
 
-bool ParseCategory(const QString& text, DataType::Category* c) {
-  if (text == u"VALUE"_qs) *c = DataType::Value;
-  else if (text == u"TYPE_REFERENCE"_qs) *c = DataType::TypeReference;
-  else if (text == u"STRUCTURE"_qs) *c = DataType::Structure;
-  else if (text == u"UNION"_qs) *c = DataType::Union;
-  else if (text == u"ARRAY"_qs) *c = DataType::Array;
-  else if (text == u"DATA_REFERENCE"_qs) *c = DataType::DataReference;
-  else return false;
-  return true;
+// A value of the file by its name; false (the value left as it was) for a name not in the list.
+template <class Value, std::size_t N>
+bool ParseNamed(const QString& text, const std::pair<const char*, Value> (&names)[N], Value* out) {
+  for (const auto& [name, value] : names)
+    if (text == QLatin1String(name)) {
+      *out = value;
+      return true;
+    }
+  return false;
 }
 
-bool ParseInterfaceKind(const QString& text, PortInterface::Kind* k) {
-  if (text == u"SenderReceiver"_qs) *k = PortInterface::SenderReceiver;
-  else if (text == u"ClientServer"_qs) *k = PortInterface::ClientServer;
-  else if (text == u"ModeSwitch"_qs) *k = PortInterface::ModeSwitch;
-  else if (text == u"Parameter"_qs) *k = PortInterface::Parameter;
-  else if (text == u"Trigger"_qs) *k = PortInterface::Trigger;
-  else return false;
-  return true;
-}
+constexpr std::pair<const char*, DataType::Category> kCategoryNames[] = {
+    {"VALUE", DataType::Value},         {"TYPE_REFERENCE", DataType::TypeReference},
+    {"STRUCTURE", DataType::Structure}, {"UNION", DataType::Union},
+    {"ARRAY", DataType::Array},         {"DATA_REFERENCE", DataType::DataReference}};
+
+constexpr std::pair<const char*, PortInterface::Kind> kInterfaceKindNames[] = {
+    {"SenderReceiver", PortInterface::SenderReceiver}, {"ClientServer", PortInterface::ClientServer},
+    {"ModeSwitch", PortInterface::ModeSwitch},         {"Parameter", PortInterface::Parameter},
+    {"Trigger", PortInterface::Trigger}};
 
 bool ReadDataType(const QJsonObject& o, DataType* t, QString* problem) {
   t->name = Str(o, "name");
   t->path = Str(o, "path");
-  if (!ParseCategory(Str(o, "category"), &t->category)) {
+  if (!ParseNamed(Str(o, "category"), kCategoryNames, &t->category)) {
     *problem = u"Data type '"_qs + t->name + u"' has the unknown category '"_qs + Str(o, "category") + u"'."_qs;
     return false;
   }
@@ -107,7 +108,7 @@ bool ReadDataType(const QJsonObject& o, DataType* t, QString* problem) {
 
 bool ReadInterface(const QJsonObject& o, PortInterface* pi, QString* problem) {
   pi->name = Str(o, "name");
-  if (!ParseInterfaceKind(Str(o, "kind"), &pi->kind)) {
+  if (!ParseNamed(Str(o, "kind"), kInterfaceKindNames, &pi->kind)) {
     *problem = u"Port interface '"_qs + pi->name + u"' has the unknown kind '"_qs + Str(o, "kind") + u"'."_qs;
     return false;
   }

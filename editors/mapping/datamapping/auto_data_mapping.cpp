@@ -167,7 +167,11 @@ bool VAutoDataMappingDlgData::FullMatch(VAutoMappingRow* row) {
   const Named* hit = Lookup(map, row->elementText);
   if (!hit) hit = Lookup(map, row->portText);
   if (!hit) return false;
-  MapSignal(row, hit->signal);
+  return MapProposed(row, hit->signal);
+}
+
+bool VAutoDataMappingDlgData::MapProposed(VAutoMappingRow* row, const ComPtr<IElement>& signal) {
+  MapSignal(row, signal);
   row->autoMapped = true;
   for (VAutoMappingRow* c : row->children) c->autoMapped = true;
   return true;
@@ -209,10 +213,7 @@ bool VAutoDataMappingDlgData::PartialMatch(VAutoMappingRow* row) {
     }
   }
   if (!chosen) return false;
-  MapSignal(row, chosen->signal);
-  row->autoMapped = true;
-  for (VAutoMappingRow* c : row->children) c->autoMapped = true;
-  return true;
+  return MapProposed(row, chosen->signal);
 }
 
 bool VAutoDataMappingDlgData::AutomapRow(VAutoMappingRow* row) {

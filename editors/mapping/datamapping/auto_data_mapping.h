@@ -57,6 +57,9 @@ class VAutoDataMappingDlgData {
   using NameMap = std::vector<Named>;  // by name, byte-wise, one entry per name
   bool FullMatch(VAutoMappingRow* row);
   bool PartialMatch(VAutoMappingRow* row);
+  // Maps the row onto the signal found for it; the row and its parts count as mapped by the
+  // proposal. True.
+  bool MapProposed(VAutoMappingRow* row, const mr::com::ComPtr<mr::objsrv::IElement>& signal);
   void Rate(VAutoMappingRow* row);
   // The rating of a record or array row, which onto a signal group needs a signal for each part.
   void RateWhole(VAutoMappingRow* row);

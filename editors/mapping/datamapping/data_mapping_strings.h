@@ -64,10 +64,8 @@ inline constexpr int kAliveTimeoutSignalLine = 64694;
 inline constexpr int kAliveTimeoutGroupLine = 64695;
 // The editor opens read-only: the evaluated variant set's check failed with variant-set findings.
 inline constexpr int kInconsistentVariantSet = 8831;
-// The entries of the "Show In..." submenu, and the kinds this editor's two modes are to the views
-// that offer themselves there.
-inline constexpr int kShowInFirst = 57502;
-inline constexpr int kShowInLast = 57600;
+// The kinds this editor's two modes are to the views that offer themselves in the "Show In..."
+// submenu (its entries kShowInFirst to kShowInLast of every editor view).
 inline constexpr int kShowInFromPortElementMode = 3;
 inline constexpr int kShowInFromSignalMode = 2;
 }  // namespace data_mapping_text

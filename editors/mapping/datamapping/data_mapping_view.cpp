@@ -35,6 +35,7 @@
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
+#include "ui/editor_views.h"
 #include "util/gui/shared_fonts_images.h"
 #include "util/app_message_box.h"
 #include "util/format.h"
@@ -786,7 +787,7 @@ void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
   QAction* chosen = RunPopupMenu(&menu, event->globalPos());
   if (!chosen || !chosen->data().isValid()) return;
   const int id = chosen->data().toInt();
-  if (id >= dm::kShowInFirst && id <= dm::kShowInLast) {
+  if (id >= kShowInFirst && id <= kShowInLast) {
     if (target) showIn->ShowIn(viewKind, unsigned(id), target, nullptr);
     return;
   }

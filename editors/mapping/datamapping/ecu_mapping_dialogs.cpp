@@ -232,10 +232,13 @@ void VEcuMappingChoiceDlg::RestoreChecks() {
   }
 }
 
-void VEcuMappingChoiceDlg::SaveChecks() {
-  VEcuMappingChoiceChecks& states = EcuMappingChoiceChecks();
-  for (const Check& c : checks_) states.*c.state = IsChecked(c.id);
+VEcuMappingChoiceChecks VEcuMappingChoiceDlg::Checked() const {
+  VEcuMappingChoiceChecks now = EcuMappingChoiceChecks();
+  for (const Check& c : checks_) now.*c.state = IsChecked(c.id);
+  return now;
 }
+
+void VEcuMappingChoiceDlg::SaveChecks() { EcuMappingChoiceChecks() = Checked(); }
 
 QString VEcuMappingChoiceDlg::SelectedName() const {
   const int row = list_->GetFirstSelectedRow();
@@ -323,16 +326,15 @@ void VSelectECUSignalDlg::OnInitDialog() {
 std::vector<ComPtr<IElement>> VSelectECUSignalDlg::Candidates() const {
   std::vector<ComPtr<IElement>> out;
   VWspReadAccess read;
-  const bool compatibleOnly = IsChecked(kCompatibleOnly);
-  const bool nonMappedOnly = IsChecked(kNonMappedOnly);
-  const bool transformed = mode_ != kSignals || IsChecked(kShowTransformed);
+  const VEcuMappingChoiceChecks checks = Checked();
+  const bool transformed = mode_ != kSignals || checks.showTransformed;
   std::vector<ComPtr<IElement>> all = mode_ == kGroupMembers ? EmdMembersOf(group_.Get())
                                                              : dme::ElementsOf(project_.Get(), mode_ == kGroups ? kind::kSignalGroup : kind::kSignal);
   for (const auto& s : all) {
     if (mode_ != kGroupMembers && !EmdNameMatches(Filter(), dme::NameOrDash(s.Get()))) continue;
     if (!transformed && EmdIsTransformed(s.Get())) continue;
-    if (nonMappedOnly && IsSignalMappedInProject(ports_.Get(), s.Get())) continue;
-    if (compatibleOnly && !EntryFitsSignal(entry_.Get(), s.Get())) continue;
+    if (checks.nonMappedOnly && IsSignalMappedInProject(ports_.Get(), s.Get())) continue;
+    if (checks.compatibleOnly && !EntryFitsSignal(entry_.Get(), s.Get())) continue;
     out.push_back(s);
   }
   return out;
@@ -395,8 +397,7 @@ void VSelectECUDataElementDlg::OnInitDialog() {
 std::vector<ComPtr<IPortElementEntry>> VSelectECUDataElementDlg::Candidates() const {
   std::vector<ComPtr<IPortElementEntry>> out;
   VWspReadAccess read;
-  const bool compatibleOnly = IsChecked(kCompatibleOnly);
-  const bool nonMappedOnly = IsChecked(kNonMappedOnly);
+  const VEcuMappingChoiceChecks checks = Checked();
   // A member of a group takes the parts of the element mapped onto its group; a group a record
   // or array; a signal a single value, an operation or a trigger.
   ComPtr<IElement> group;
@@ -420,8 +421,8 @@ std::vector<ComPtr<IPortElementEntry>> VSelectECUDataElementDlg::Candidates() co
     e->GetElement(&element);
     e->GetPort(&port);
     if (!group && !EmdNameMatches(Filter(), dme::NameOrDash(element.Get()))) continue;
-    if (nonMappedOnly && EmdMappedSignalOf(e.Get())) continue;
-    if (compatibleOnly && !EntryFitsSignal(e.Get(), signal_.Get())) continue;
+    if (checks.nonMappedOnly && EmdMappedSignalOf(e.Get())) continue;
+    if (checks.compatibleOnly && !EntryFitsSignal(e.Get(), signal_.Get())) continue;
     out.push_back(e);
   }
   return out;

@@ -65,6 +65,8 @@ class VEcuMappingChoiceDlg : public VTableDialog {
   virtual void Choose(long long shownIndex) = 0;
   const QString& Filter() const { return filter_; }
   bool IsChecked(int id) const;
+  // The states the check boxes show now; a state the dialog has no box for as it started.
+  VEcuMappingChoiceChecks Checked() const;
   // The check boxes as EcuMappingChoiceChecks() has them, without refilling.
   void RestoreChecks();
   // Sorts the filled list by its sort column and selects the row whose first cell reads `keep`

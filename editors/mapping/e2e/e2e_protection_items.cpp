@@ -22,6 +22,7 @@
 #include "platform/gui/resizing_windows.h"
 #include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
+#include "ui/editor_views.h"
 
 using namespace model_names;
 namespace ev = e2e_view_text;
@@ -74,7 +75,7 @@ bool VCommandItemECUE2EProtectionView::IsEnabled(unsigned id) {
   if (!first_ || !view_ || (rows_.size() > 1 && id != ev::kDeleteProtection)) return false;
   const VSmartPtr<VDataItem> project = GetFirstObject();
   if (!project || project->GetTypeId() != kind::kEcuProject) return false;
-  if (id >= ev::kShowInFirst && id <= ev::kShowInLast) return true;
+  if (id >= unsigned(kShowInFirst) && id <= unsigned(kShowInLast)) return true;
   VWspReadAccess read;
   switch (id) {
     case ev::kElementProperties:
@@ -102,7 +103,7 @@ bool VCommandItemECUE2EProtectionView::Execute(unsigned id, VWindowHandle parent
     case ev::kEditProtection: return EditProtection(parent);
     case ev::kDeleteProtection: return DeleteProtection();
     default:
-      if (id >= ev::kShowInFirst && id <= ev::kShowInLast) return ShowInView(id);
+      if (id >= unsigned(kShowInFirst) && id <= unsigned(kShowInLast)) return ShowInView(id);
       return false;
   }
 }

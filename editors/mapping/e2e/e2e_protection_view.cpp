@@ -109,7 +109,7 @@ void VECUE2EProtectionView::DoInitialUpdate() {
   VEditorView::DoInitialUpdate();
   VECUE2EProtectionEditorController::Instance().RegisterView(this);
   registered_ = true;
-  const int ids[] = {ev::kRx, ev::kTx, ev::kServerCall, ev::kServerReturn, ev::kClientCall, ev::kClientReturn};
+  const int ids[] = {data_mapping_text::kRx, data_mapping_text::kTx, ev::kServerCall, ev::kServerReturn, ev::kClientCall, ev::kClientReturn};
   for (std::size_t i = 0; i < directions_.size(); ++i)
     if (const QString text = LoadResourceString(ids[i]); !text.isEmpty()) directions_[i] = text;
   Refresh(nullptr, 0, nullptr);

@@ -11,10 +11,13 @@
 
 #include <QProcess>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "console/system_info_format.h"
 #include "rtegen_test_support.h"
 #include "tools/PelorianSwcGen/generator_run.h"
 #include "tools/PelorianSwcGen/rte_writer.h"
@@ -717,4 +720,42 @@ TEST(RteGeneratorRun, ASystemReadInPiecesReadsAsInOne) {
   }
   // The one with the quotes reads its name as written.
   EXPECT_TRUE(read(quoteInName, rtegen::JsonReading::InPieces).componentTypes.join(u'\n').contains(u"Door\\\"Unit\\ "_qs));
+}
+
+// Every name a data type's category and a port interface's kind may have reads as its value;
+// a name off the list (also one in another letter case) makes the file unreadable.
+TEST(RteGeneratorRun, CategoryAndInterfaceKindNamesReadAsTheirValues) {
+  const auto parse = [](const char* list, const char* key, const QString& name, rtegen::SystemInfo* info) {
+    QJsonObject root{{u"format"_qs, QLatin1String(kSystemInfoFormat)}, {u"version"_qs, kSystemInfoVersion}};
+    root.insert(QLatin1String(list), QJsonArray{QJsonObject{{u"name"_qs, u"X"_qs}, {QLatin1String(key), name}}});
+    QString problem;
+    return rtegen::ParseSystemInfo(QJsonDocument(root).toJson(), info, &problem);
+  };
+  using C = rtegen::DataType;
+  const std::pair<const char*, C::Category> categories[] = {
+      {"VALUE", C::Value},         {"TYPE_REFERENCE", C::TypeReference}, {"STRUCTURE", C::Structure},
+      {"UNION", C::Union},         {"ARRAY", C::Array},                  {"DATA_REFERENCE", C::DataReference}};
+  for (const auto& [name, value] : categories) {
+    rtegen::SystemInfo info;
+    ASSERT_EQ(parse("dataTypes", "category", QLatin1String(name), &info), rtegen::LoadResult::Ok) << name;
+    ASSERT_EQ(info.dataTypes.size(), 1) << name;
+    EXPECT_EQ(info.dataTypes[0].category, value) << name;
+  }
+  using P = rtegen::PortInterface;
+  const std::pair<const char*, P::Kind> kinds[] = {{"SenderReceiver", P::SenderReceiver},
+                                                   {"ClientServer", P::ClientServer},
+                                                   {"ModeSwitch", P::ModeSwitch},
+                                                   {"Parameter", P::Parameter},
+                                                   {"Trigger", P::Trigger}};
+  for (const auto& [name, value] : kinds) {
+    rtegen::SystemInfo info;
+    ASSERT_EQ(parse("portInterfaces", "kind", QLatin1String(name), &info), rtegen::LoadResult::Ok) << name;
+    ASSERT_EQ(info.portInterfaces.size(), 1) << name;
+    EXPECT_EQ(info.portInterfaces[0].kind, value) << name;
+  }
+  rtegen::SystemInfo info;
+  EXPECT_EQ(parse("dataTypes", "category", u"value"_qs, &info), rtegen::LoadResult::WrongFormat);
+  EXPECT_EQ(parse("dataTypes", "category", u""_qs, &info), rtegen::LoadResult::WrongFormat);
+  EXPECT_EQ(parse("portInterfaces", "kind", u"Mode"_qs, &info), rtegen::LoadResult::WrongFormat);
+  EXPECT_EQ(parse("portInterfaces", "kind", u"VALUE"_qs, &info), rtegen::LoadResult::WrongFormat);
 }
