@@ -18,6 +18,7 @@
 #include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/registry/element_sheets.h"
+#include "dialogs/framework/list_button_row.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/gui/command_filter.h"
 #include "platform/gui/report_list.h"
@@ -39,19 +40,14 @@ constexpr VControlSpec kSetControls[] = {
     {P::kProperties, VCtl::Button, "Properties", 3, 3, 1, kAnchorMoveX},
 };
 
-constexpr VControlSpec kModeMapControls[] = {
-    // The buttons keep to the right below the list: column 1 takes the spare width.
-    {VModeRequestTypeMapPropPage::kList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {VModeRequestTypeMapPropPage::kMap, VCtl::Button, "Map ...", 1, 2, 1, kAnchorMoveX},
-    {VModeRequestTypeMapPropPage::kUnmap, VCtl::Button, "Unmap", 1, 3, 1, kAnchorMoveX},
-};
+constexpr auto kModeMapControls =
+    ListWithButtonRow(VModeRequestTypeMapPropPage::kList, {{VModeRequestTypeMapPropPage::kMap, "Map ..."},
+                                                           {VModeRequestTypeMapPropPage::kUnmap, "Unmap"}});
 
-constexpr VControlSpec kTypeMapControls[] = {
-    {VDataTypeMapPropPage::kList, VCtl::ReportList, "", 0, 0, 5, kAnchorStretchX | kAnchorStretchY},
-    {VDataTypeMapPropPage::kAdd, VCtl::Button, "Add", 1, 2, 1, kAnchorMoveX},
-    {VDataTypeMapPropPage::kRemove, VCtl::Button, "Remove", 1, 3, 1, kAnchorMoveX},
-    {VDataTypeMapPropPage::kEdit, VCtl::Button, "Edit", 1, 4, 1, kAnchorMoveX},
-};
+constexpr auto kTypeMapControls =
+    ListWithButtonRow(VDataTypeMapPropPage::kList, {{VDataTypeMapPropPage::kAdd, "Add"},
+                                                    {VDataTypeMapPropPage::kRemove, "Remove"},
+                                                    {VDataTypeMapPropPage::kEdit, "Edit"}});
 
 using D = VDataTypeMapDlg;
 constexpr VControlSpec kMapDialogControls[] = {
