@@ -248,7 +248,7 @@ QString VPortDefinedArgumentValuesDlgData::GetToolTipText(int, int controlId) co
 // --- the dialog ----------------------------------------------------------------------------------
 
 VPortDefinedArgumentValuesDlg::VPortDefinedArgumentValuesDlg(VPortPrototypeDlgData* port, QWidget* parent)
-    : VMerovanDataDlg(VSmartPtr<VDialogData>(new VPortDefinedArgumentValuesDlgData(port)), vc::kTemplate, parent) {
+    : VDataDlgOf(VSmartPtr<VDialogData>(new VPortDefinedArgumentValuesDlgData(port)), vc::kTemplate, parent) {
   setWindowTitle(tr("Port Defined Argument Values"));
   BuildOkCancelDialogBody(this, kArgumentValueControls);
   const auto onClick = [this](int id, auto handler) {
@@ -278,10 +278,6 @@ VPortDefinedArgumentValuesDlg::VPortDefinedArgumentValuesDlg(VPortPrototypeDlgDa
   resize(620, 420);
 }
 
-VPortDefinedArgumentValuesDlgData* VPortDefinedArgumentValuesDlg::Values() const {
-  return DataAs<VPortDefinedArgumentValuesDlgData>();
-}
-
 VAdvancedListCtrl* VPortDefinedArgumentValuesDlg::List() const {
   return qobject_cast<VAdvancedListCtrl*>(FindControl(this, vc::kList));
 }
@@ -292,7 +288,7 @@ void VPortDefinedArgumentValuesDlg::DataToControls() {
 }
 
 void VPortDefinedArgumentValuesDlg::FillList(int row) {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !list) return;
   std::vector<VPortDefinedArgumentValueDlgData*> rows;
@@ -306,7 +302,7 @@ void VPortDefinedArgumentValuesDlg::FillList(int row) {
 }
 
 void VPortDefinedArgumentValuesDlg::ShowEntry(int row) {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   if (!values) return;
   VPortDefinedArgumentValueDlgData* entry = nullptr;
   if (row >= 0) {
@@ -341,7 +337,7 @@ void VPortDefinedArgumentValuesDlg::OnSelectionChanged() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnTextChanged() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || !list) return;
   const int row = list->GetFirstSelectedRow();
@@ -353,7 +349,7 @@ void VPortDefinedArgumentValuesDlg::OnTextChanged() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnAdd() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   if (!values || values->IsReadOnly()) return;
   VDataItemSet candidates;
   {
@@ -370,7 +366,7 @@ void VPortDefinedArgumentValuesDlg::OnAdd() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnRemove() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || !list) return;
   const int row = list->GetFirstSelectedRow();
@@ -379,7 +375,7 @@ void VPortDefinedArgumentValuesDlg::OnRemove() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnMove(int step) {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || !list) return;
   const int row = list->GetFirstSelectedRow();
@@ -387,7 +383,7 @@ void VPortDefinedArgumentValuesDlg::OnMove(int step) {
 }
 
 void VPortDefinedArgumentValuesDlg::OnSelectDataType() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || !list) return;
   VDataItemSet candidates;
@@ -403,7 +399,7 @@ void VPortDefinedArgumentValuesDlg::OnSelectDataType() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnNewDataType() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || values->IsReadOnly() || !list) return;
   // A new primitive implementation type, in the data types' default package.
@@ -423,7 +419,7 @@ void VPortDefinedArgumentValuesDlg::OnNewDataType() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnDataTypeProperties() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || !values->current->dataType || !list) return;
   const ComPtr<IElement> type = values->current->dataType->GetObject();
@@ -538,6 +534,7 @@ VDataItemSet VPortAPIOptionsPage<Page>::Candidates(VArgumentNumbering* numbering
 template <class Page>
 std::vector<VDialogData::ElementPtr> VPortAPIOptionsPage<Page>::ChoosePorts(bool copy, VArgumentNumbering* numbering) {
   std::vector<VDialogData::ElementPtr> chosen;
+  if (!Port()) return chosen;
   VDataItemSet candidates;
   {
     VWaitCursor wait;
@@ -553,13 +550,11 @@ std::vector<VDialogData::ElementPtr> VPortAPIOptionsPage<Page>::ChoosePorts(bool
 
 template <class Page>
 void VPortAPIOptionsPage<Page>::OnGetArgumentValuesFrom() {
-  VPortPrototypeDlgData* port = Port();
-  if (!port) return;
   VArgumentNumbering numbering;
   const std::vector<VDialogData::ElementPtr> sources = ChoosePorts(false, &numbering);
   if (sources.empty()) return;
   VWspReadAccess access;
-  port->TakeArgumentValuesFrom(sources.front().Get(), numbering);
+  Port()->TakeArgumentValuesFrom(sources.front().Get(), numbering);
   this->OnControlChanged();
   FillArgumentValueList();
   this->UpdateControlStates();
@@ -567,8 +562,6 @@ void VPortAPIOptionsPage<Page>::OnGetArgumentValuesFrom() {
 
 template <class Page>
 void VPortAPIOptionsPage<Page>::OnCopyArgumentValuesTo() {
-  VPortPrototypeDlgData* port = Port();
-  if (!port) return;
   VArgumentNumbering numbering;
   const std::vector<VDialogData::ElementPtr> targets = ChoosePorts(true, &numbering);
   if (targets.empty()) return;
@@ -577,7 +570,7 @@ void VPortAPIOptionsPage<Page>::OnCopyArgumentValuesTo() {
   mr::objsrv::ChangeSetScope set(model.Get());
   try {
     VWspReadAccess access;
-    port->CopyArgumentValuesTo(targets, numbering);
+    Port()->CopyArgumentValuesTo(targets, numbering);
     if (set.IsOpen()) mr::com::ThrowIfFailed(set.Commit());
   } catch (const mr::com::ComError& e) {
     set.Revert();
