@@ -251,14 +251,9 @@ template <class Page>
 VMappingSets4PropPage<Page>::VMappingSets4PropPage(VPageHost<Page> host)
     : Base(std::move(host), kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls) {
   PrepareComponentPageList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
-  this->Reactions().OnClicked(kAdd, [this] { OnAdd(); });
-  this->Reactions().OnClicked(kRemove, [this] { OnRemove(); });
-  this->Reactions().OnClicked(kEdit, [this] { OnEdit(); });
+  ConnectListButtons(this, [this] { return List(); }, {kAdd, kRemove, kEdit}, [this] { OnAdd(); }, [this] { OnRemove(); },
+                     [this] { OnEdit(); });
   DeclareListButtonRows(this, [this] { return List(); }, kAdd, kRemove, kEdit);
-  if (VAdvancedListCtrl* list = List()) {
-    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { this->UpdateControlStates(); });
-    QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
-  }
 }
 
 template <class Page>
@@ -369,14 +364,9 @@ template class VMappingSets4PropPage<VMerovanDataNestedPropPage>;
 VIncludedDataTypeSetsPropPage::VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Included Data Type Sets"), kIncludedSetsControls) {
   PrepareComponentPageList(List(), {{"Literal Pre-Fix", 180}, {"Set Index", 100}});
-  Reactions().OnClicked(kNew, [this] { OnNew(); });
-  Reactions().OnClicked(kDelete, [this] { OnDelete(); });
-  Reactions().OnClicked(kEdit, [this] { OnEdit(); });
+  ConnectListButtons(this, [this] { return List(); }, {kNew, kDelete, kEdit}, [this] { OnNew(); }, [this] { OnDelete(); },
+                     [this] { OnEdit(); });
   DeclareListButtonRows(this, [this] { return List(); }, kNew, kDelete, kEdit);
-  if (VAdvancedListCtrl* list = List()) {
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
-  }
 }
 
 VAdvancedListCtrl* VIncludedDataTypeSetsPropPage::List() const {

@@ -121,19 +121,14 @@ bool IsImplementationDataType(IElement* dataType) {
 VDataTypeMappingSetPropPage::VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSetControls, kNameEdit) {
   PrepareComponentPageList(List(), {{"Component Type", 250}, {"Package", 230}});
-  Reactions().OnClicked(kAssign, [this] { OnAssign(); });
-  Reactions().OnClicked(kUnassign, [this] { OnUnassign(); });
-  Reactions().OnClicked(kProperties, [this] { OnProperties(); });
+  ConnectListButtons(this, [this] { return List(); }, {kAssign, kUnassign, kProperties}, [this] { OnAssign(); },
+                     [this] { OnUnassign(); }, [this] { OnProperties(); });
   // Assign needs a set that may change, Unassign a selection too; Properties opens one type.
   const auto open = [this] { return Data() && !Data()->IsReadOnly(); };
   const auto selected = [this] { return List() ? static_cast<int>(List()->GetSelectedRows().size()) : 0; };
   Reactions().Enable(kAssign, open);
   Reactions().Enable(kUnassign, [open, selected] { return open() && selected() >= 1; });
   Reactions().Enable(kProperties, [selected] { return selected() == 1; });
-  if (VAdvancedListCtrl* list = List()) {
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
-  }
 }
 
 VAdvancedListCtrl* VDataTypeMappingSetPropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kList)); }
