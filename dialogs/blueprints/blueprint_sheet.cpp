@@ -250,7 +250,8 @@ bool VBlueprintPortPrototypeDlgData::IsControlReadOnly(int pageIndex, int contro
 // ---- pages ----------------------------------------------------------------------------------
 
 VBlueprintPortPrototypePropPage::VBlueprintPortPrototypePropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Port Prototype Blueprint"), kBlueprintControls, ctl::kNameEdit) {}
+    : VReferenceFollowingPage(std::move(data), kTemplateId, tr("Port Prototype Blueprint"), kBlueprintControls,
+                              ctl::kNameEdit) {}
 
 void VBlueprintPortPrototypePropPage::RebuildComSpecs() {
   if (!Data()) return;
@@ -260,25 +261,6 @@ void VBlueprintPortPrototypePropPage::RebuildComSpecs() {
     for (int i = 0; i < sheet->GetPageCount(); ++i)
       if (auto* page = dynamic_cast<VBlueprintPortPrototypeComSpecsPropPage*>(sheet->DataPage(i)); page && page->IsInitialised())
         page->DataToControls(true);
-}
-
-bool VBlueprintPortPrototypePropPage::SelectReference(int editId) {
-  if (!VTypedPage::SelectReference(editId)) return false;
-  RebuildComSpecs();
-  return true;
-}
-
-bool VBlueprintPortPrototypePropPage::CreateReferenceOf(int editId, unsigned command) {
-  if (!VTypedPage::CreateReferenceOf(editId, command)) return false;
-  RebuildComSpecs();
-  return true;
-}
-
-bool VBlueprintPortPrototypePropPage::ShowReferenceProperties(int editId) {
-  if (!VTypedPage::ShowReferenceProperties(editId)) return false;
-  // The interface's elements may have changed in its sheet.
-  RebuildComSpecs();
-  return true;
 }
 
 VBlueprintPortPrototypeComSpecPropPage::VBlueprintPortPrototypeComSpecPropPage(VNotifyParent* owner)
