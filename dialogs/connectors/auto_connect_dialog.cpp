@@ -218,16 +218,6 @@ void VAutoCreateConnectorsDlg::Build() {
   resize(width, 480);
 }
 
-bool VAutoCreateConnectorsDlg::Checked(int id) const {
-  auto* c = qobject_cast<QCheckBox*>(FindControl(this, id));
-  return c && c->isChecked();
-}
-
-QString VAutoCreateConnectorsDlg::Text(int id) const {
-  auto* e = qobject_cast<QLineEdit*>(FindControl(this, id));
-  return e ? e->text() : QString();
-}
-
 const VAutoCreateConnectorsDlg::Row* VAutoCreateConnectorsDlg::RowAt(int row) const {
   if (!list_ || row < 0 || row >= list_->GetItemCount()) return nullptr;
   bool ok = false;

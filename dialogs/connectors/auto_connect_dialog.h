@@ -80,8 +80,6 @@ class VAutoCreateConnectorsDlg : public VDataDlgOf<VAutoCreateConnectorsDlgData>
   void Highlight(bool partner);
   void ShowPortProperties(bool partner);
   void RelabelGroups();
-  bool Checked(int id) const;
-  QString Text(int id) const;
 
   VAdvancedListCtrl* list_ = nullptr;
   VDialogToolbar* toolbar_ = nullptr;

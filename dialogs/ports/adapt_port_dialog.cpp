@@ -71,11 +71,6 @@ int VAdaptPortPrototypeDlg::DoModal() {
   return kModalCancel;
 }
 
-bool VAdaptPortPrototypeDlg::Checked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id));
-  return b && b->isChecked();
-}
-
 void VAdaptPortPrototypeDlg::DataToControls() {
   const Choices& c = Remembered();
   const auto check = [this](int id, bool on) {

@@ -36,6 +36,5 @@ class VAdaptPortPrototypeDlg : public VDataDlgOf<VAdaptPortPrototypeDlgData> {
   int ControlsToData() override;
 
  private:
-  bool Checked(int id) const;
   void OnPortInterfaceClicked();
 };

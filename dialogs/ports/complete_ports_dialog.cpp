@@ -46,11 +46,6 @@ VCompletePortPrototypeDlg::VCompletePortPrototypeDlg(const VSmartPtr<VCompletePo
   resize(380, 240);
 }
 
-bool VCompletePortPrototypeDlg::Checked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id));
-  return b && b->isChecked();
-}
-
 void VCompletePortPrototypeDlg::DataToControls() {
   VSmartPtr<VCompletePortPrototypeDlgData> data = Data();
   if (!data) return;

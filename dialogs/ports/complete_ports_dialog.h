@@ -22,7 +22,4 @@ class VCompletePortPrototypeDlg : public VDataDlgOf<VCompletePortPrototypeDlgDat
  protected:
   void DataToControls() override;
   int ControlsToData() override;
-
- private:
-  bool Checked(int id) const;
 };
