@@ -432,11 +432,6 @@ void VPortDefinedArgumentValuesDlg::OnDataTypeProperties() {
 template <class Page>
 VPortAPIOptionsPage<Page>::VPortAPIOptionsPage(VPageHost<Page> host)
     : VPortPage<VHostedPage<Page>>(std::move(host), ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls) {
-  Init();
-}
-
-template <class Page>
-void VPortAPIOptionsPage<Page>::Init() {
   VReactionRows& rows = this->Reactions();
   rows.OnClicked({ac::kIndirectApi, ac::kByAddress, ac::kErrorHandling}, [this] { OnOptionClicked(); });
   const auto onClick = [this, &rows](int id, void (VPortAPIOptionsPage::*handler)()) {

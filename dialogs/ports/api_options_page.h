@@ -131,8 +131,7 @@ class VPortAPIOptionsPage : public VPortPage<VHostedPage<Page>> {
   bool FromControls(VPortPrototypeDlgData& port, bool complete) override;
 
  private:
-  void Init();
-  VPortPrototypeDlgData* Port() const { return this->Data(); }
+  using VPortPage<VHostedPage<Page>>::Port;
   using VPortPage<VHostedPage<Page>>::DialogParent;
   void FillArgumentValueList();
   bool Checked(int id) const;
