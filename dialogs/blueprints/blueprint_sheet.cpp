@@ -11,6 +11,7 @@
 #include "platform/objsrv/interface_mappings.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
+#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 namespace ctl = blueprint_ctl;
@@ -220,10 +221,8 @@ QString VBlueprintPortPrototypeDlgData::GetToolTipText(int pageIndex, int contro
       if (portInterface) text += QLatin1Char('/') + portInterface->GetPackagePath();
       return text;
     }
-    case ctl::kInterfaceSelect: return QStringLiteral("Select Existing");
-    case ctl::kInterfaceProperties: return QStringLiteral("Properties");
-    case ctl::kInterfaceCreate: return QStringLiteral("Create New");
-    default: return {};
+    default:
+      return ReferenceButtonToolTip(controlId, {{ctl::kInterfaceSelect, ctl::kInterfaceCreate, ctl::kInterfaceProperties}});
   }
 }
 

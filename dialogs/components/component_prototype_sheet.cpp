@@ -16,6 +16,7 @@
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
+#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 namespace pctl = prototype_ctl;
@@ -105,6 +106,9 @@ bool VComponentPrototypeDlgData::Load(bool complete) {
 }
 
 QString VComponentPrototypeDlgData::GetToolTipText(int, int controlId) const {
+  if (QString tip = ReferenceButtonToolTip(controlId, {{pctl::kSelectType, pctl::kCreateType, pctl::kTypeProperties}});
+      !tip.isEmpty())
+    return tip;
   switch (controlId) {
     case pctl::kTypeEdit: {
       QString package;
@@ -120,9 +124,6 @@ QString VComponentPrototypeDlgData::GetToolTipText(int, int controlId) const {
       return FormatText(LoadResourceString(component_text::kComponentTypeToolTip),
                         {componentType.DisplayText(), package});
     }
-    case pctl::kSelectType: return LoadResourceString(component_text::kSelectExisting);
-    case pctl::kCreateType: return LoadResourceString(component_text::kCreateNew);
-    case pctl::kTypeProperties: return LoadResourceString(component_text::kProperties);
     default: return {};
   }
 }

@@ -15,6 +15,7 @@
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
+#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 namespace ctl = connector_ctl;
@@ -160,13 +161,8 @@ QString VPortConnectorDlgData::GetKindCaption() const {
 }
 
 QString VPortConnectorDlgData::GetToolTipText(int, int controlId) const {
-  switch (controlId) {
-    case ctl::kMappingSelect: return QStringLiteral("Select Existing");
-    case ctl::kMappingCreate: return QStringLiteral("Create New");
-    case ctl::kMappingProperties: return QStringLiteral("Properties");
-    case ctl::kMappingEdit: break;
-    default: return {};
-  }
+  if (controlId != ctl::kMappingEdit)
+    return ReferenceButtonToolTip(controlId, {{ctl::kMappingSelect, ctl::kMappingCreate, ctl::kMappingProperties}});
   const QString none = QStringLiteral("<None>");
   const ComPtr<IElement> chosen = mapping.Element();
   ComPtr<IElement> set;

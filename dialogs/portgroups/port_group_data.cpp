@@ -14,6 +14,7 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "util/unique_names.h"
+#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 namespace pctl = port_group_ctl;
@@ -280,13 +281,8 @@ VPortGroupDlgData::VPortGroupDlgData(const VPortGroupDlgData& other)
 VPortGroupDlgData::~VPortGroupDlgData() = default;
 
 QString VPortGroupDlgData::GetToolTipText(int, int controlId) const {
-  switch (controlId) {
-    case pctl::kSelectExisting: return LoadResourceString(ptext::kSelectExisting);
-    case pctl::kRemove: return LoadResourceString(ptext::kRemove);
-    case pctl::kProperties: return LoadResourceString(ptext::kProperties);
-    case pctl::kCreateNew: return LoadResourceString(ptext::kCreateNew);
-    default: return {};
-  }
+  if (controlId == pctl::kRemove) return LoadResourceString(ptext::kRemove);
+  return ReferenceButtonToolTip(controlId, {{pctl::kSelectExisting, pctl::kCreateNew, pctl::kProperties}});
 }
 
 VDialogData::ElementPtr VPortGroupDlgData::GetGroupOwner() const {

@@ -24,6 +24,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "ui/masked_edit.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 namespace ac = api_ctl;
@@ -227,9 +228,6 @@ bool VPortDefinedArgumentValuesDlgData::Store(bool) {
 
 QString VPortDefinedArgumentValuesDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
-    case vc::kSelectType: return QStringLiteral("Select Existing");
-    case vc::kNewType: return QStringLiteral("Create New");
-    case vc::kTypeProperties: return QStringLiteral("Properties");
     case vc::kTypeEdit: {
       QString name = QStringLiteral("<None>"), package;
       if (current && current->dataType) {
@@ -241,7 +239,7 @@ QString VPortDefinedArgumentValuesDlgData::GetToolTipText(int, int controlId) co
       }
       return QStringLiteral("Data Type : ") + name + QStringLiteral("\r\nPackage    : ") + package;
     }
-    default: return {};
+    default: return ReferenceButtonToolTip(controlId, {{vc::kSelectType, vc::kNewType, vc::kTypeProperties}});
   }
 }
 

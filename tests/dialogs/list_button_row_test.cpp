@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int kList = 700;
+constexpr int kRowList = 700;
 
-constexpr auto kOne = ListWithButtonRow(kList, {{701, "Create"}});
-constexpr auto kTwo = ListWithButtonRow(kList, {{711, "Map ..."}, {712, "Unmap"}});
-constexpr auto kThree = ListWithButtonRow(kList, {{721, "Add"}, {722, "Remove"}, {723, "Edit"}});
+constexpr auto kOneButton = ListWithButtonRow(kRowList, {{701, "Create"}});
+constexpr auto kTwoButtons = ListWithButtonRow(kRowList, {{711, "Map ..."}, {712, "Unmap"}});
+constexpr auto kThreeButtons = ListWithButtonRow(kRowList, {{721, "Add"}, {722, "Remove"}, {723, "Edit"}});
 
 struct RowCase {
   const char* name;
@@ -23,19 +23,19 @@ struct RowCase {
   int firstButtonId;
 };
 
-const RowCase kCases[] = {
-    {"one button", kOne, 701},
-    {"two buttons", kTwo, 711},
-    {"three buttons", kThree, 721},
+const RowCase kRowCases[] = {
+    {"one button", kOneButton, 701},
+    {"two buttons", kTwoButtons, 711},
+    {"three buttons", kThreeButtons, 721},
 };
 
 TEST(ListButtonRow, ListSpansTheButtonsAndTheTwoColumnsBeforeThem) {
-  for (const RowCase& c : kCases) {
+  for (const RowCase& c : kRowCases) {
     SCOPED_TRACE(c.name);
     const int buttons = int(c.specs.size()) - 1;
     ASSERT_GE(buttons, 1);
     const VControlSpec& list = c.specs[0];
-    EXPECT_EQ(list.id, kList);
+    EXPECT_EQ(list.id, kRowList);
     EXPECT_EQ(list.kind, VCtl::ReportList);
     EXPECT_STREQ(list.text, "");
     EXPECT_EQ(list.row, 0);
@@ -47,7 +47,7 @@ TEST(ListButtonRow, ListSpansTheButtonsAndTheTwoColumnsBeforeThem) {
 }
 
 TEST(ListButtonRow, ButtonsFollowInOrderFromColumnTwoToTheListsLastColumn) {
-  for (const RowCase& c : kCases) {
+  for (const RowCase& c : kRowCases) {
     SCOPED_TRACE(c.name);
     const int buttons = int(c.specs.size()) - 1;
     for (int i = 0; i < buttons; ++i) {
@@ -68,10 +68,10 @@ TEST(ListButtonRow, ButtonsFollowInOrderFromColumnTwoToTheListsLastColumn) {
 }
 
 TEST(ListButtonRow, ButtonTextsAreKept) {
-  EXPECT_EQ(std::string(kOne[1].text), "Create");
-  EXPECT_EQ(std::string(kTwo[1].text), "Map ...");
-  EXPECT_EQ(std::string(kTwo[2].text), "Unmap");
-  EXPECT_EQ(std::string(kThree[3].text), "Edit");
+  EXPECT_EQ(std::string(kOneButton[1].text), "Create");
+  EXPECT_EQ(std::string(kTwoButtons[1].text), "Map ...");
+  EXPECT_EQ(std::string(kTwoButtons[2].text), "Unmap");
+  EXPECT_EQ(std::string(kThreeButtons[3].text), "Edit");
 }
 
 }  // namespace

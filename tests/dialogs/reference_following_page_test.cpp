@@ -28,34 +28,34 @@ class FollowingPage : public VReferenceFollowingPage<ScriptedPageBase> {
   void AfterReferenceChange(int editId) override { followed.push_back(editId); }
 };
 
-enum class Entry { kSelect, kCreateOf, kProperties };
+enum class FollowEntry { kSelect, kCreateOf, kProperties };
 
 struct FollowCase {
   const char* name;
-  Entry entry;
+  FollowEntry entry;
   bool baseChanged;
 };
 
-const FollowCase kCases[] = {
-    {"chosen", Entry::kSelect, true},
-    {"choice cancelled", Entry::kSelect, false},
-    {"made new", Entry::kCreateOf, true},
-    {"making cancelled", Entry::kCreateOf, false},
-    {"changed in its sheet", Entry::kProperties, true},
-    {"sheet cancelled", Entry::kProperties, false},
+const FollowCase kFollowCases[] = {
+    {"chosen", FollowEntry::kSelect, true},
+    {"choice cancelled", FollowEntry::kSelect, false},
+    {"made new", FollowEntry::kCreateOf, true},
+    {"making cancelled", FollowEntry::kCreateOf, false},
+    {"changed in its sheet", FollowEntry::kProperties, true},
+    {"sheet cancelled", FollowEntry::kProperties, false},
 };
 
 TEST(ReferenceFollowingPage, FollowsEachChangeOnceAndOnlyAChange) {
   constexpr int kEdit = 4711;
-  for (const FollowCase& c : kCases) {
+  for (const FollowCase& c : kFollowCases) {
     SCOPED_TRACE(c.name);
     FollowingPage page;
     page.answer = c.baseChanged;
     bool answered = false;
     switch (c.entry) {
-      case Entry::kSelect: answered = page.SelectReference(kEdit); break;
-      case Entry::kCreateOf: answered = page.CreateReferenceOf(kEdit, 37934u); break;
-      case Entry::kProperties: answered = page.ShowReferenceProperties(kEdit); break;
+      case FollowEntry::kSelect: answered = page.SelectReference(kEdit); break;
+      case FollowEntry::kCreateOf: answered = page.CreateReferenceOf(kEdit, 37934u); break;
+      case FollowEntry::kProperties: answered = page.ShowReferenceProperties(kEdit); break;
     }
     EXPECT_EQ(answered, c.baseChanged);
     EXPECT_EQ(page.followed, c.baseChanged ? std::vector<int>{kEdit} : std::vector<int>{});
