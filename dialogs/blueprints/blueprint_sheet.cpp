@@ -5,13 +5,15 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/description_page.h"
+#include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
+#include "dialogs/ports/port_strings.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/objsrv/interface_mappings.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
-#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 namespace ctl = blueprint_ctl;
@@ -19,8 +21,6 @@ namespace ctl = blueprint_ctl;
 namespace {
 
 constexpr int kBlueprintCaption = 8704;   // "Port Prototype Blueprint"
-constexpr int kNameMissing = 16105;       // "Cannot save %s. The object name is missing."
-constexpr int kNoInterface = 6004;        // "No Port Interface assigned to the %s."
 constexpr int kValueGoes = 61959;         // "The init value of %s is of another kind. ..."
 constexpr int kNone = VInitValueField::kNone;
 constexpr int kComSpecsPage = 1;
@@ -172,14 +172,14 @@ bool VBlueprintPortPrototypeDlgData::Load(bool complete) {
 int VBlueprintPortPrototypeDlgData::Validate() {
   constexpr int kName = ctl::kNameEdit;
   if (name_.isEmpty()) {
-    ShowErrorMessage(kNameMissing, {GetKindCaption()});
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
     return kName;
   }
   if (const int r = CheckShortName(name_, kName); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kPortPrototypeBlueprint, name_, kName); r != -1) return r;
   if (!portInterface) {
-    ShowErrorMessage(kNoInterface, {GetKindCaption()});
+    ShowErrorMessage(port_text::kNoInterface, {GetKindCaption()});
     return ctl::kInterfaceEdit;
   }
   return -1;

@@ -12,11 +12,11 @@
 #include "dialogs/framework/element_reads.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
-#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 namespace pctl = prototype_ctl;

@@ -15,11 +15,11 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/element_reads.h"
 #include "platform/objsrv/model_names.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
-#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 

@@ -7,6 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/interfaces/interface_mapping.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
@@ -15,7 +16,6 @@
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
-#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 namespace ctl = connector_ctl;

@@ -10,11 +10,11 @@
 #include "dialogs/components/component_type_data.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_list_pages.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "util/unique_names.h"
-#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 namespace pctl = port_group_ctl;

@@ -17,6 +17,7 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/list_columns.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/scroll_window.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/framework/table_dialog.h"
@@ -24,7 +25,6 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "ui/masked_edit.h"
 #include "platform/objsrv/roles.h"
-#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 namespace ac = api_ctl;

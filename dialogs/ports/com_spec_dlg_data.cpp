@@ -13,12 +13,12 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "platform/objsrv/model_names.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
 #include "platform/objsrv/roles.h"
-#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 

@@ -12,11 +12,11 @@
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "util_model/element_display_texts.h"
 #include "util/message_box_codes.h"
-#include "dialogs/framework/reference_button_tips.h"
 
 using namespace model_names;
 
