@@ -414,13 +414,9 @@ void VComponentTypeDlgData::RemoveRunnable(VDialogData* r) { runnables_.Remove(r
 void VComponentTypeDlgData::AddExclusiveArea(VExclusiveAreaDlgData* a) {
   if (a) exclusiveAreas_.Add(VSmartPtr<VDialogData>(a));
 }
-bool VComponentTypeDlgData::HasExclusiveArea(const VDialogData* a) const { return exclusiveAreas_.IndexOf(a) >= 0; }
 void VComponentTypeDlgData::RemoveExclusiveArea(VDialogData* a) { exclusiveAreas_.Remove(a); }
 void VComponentTypeDlgData::AddInterRunnableVariable(VInterRunnableVarDlgData* v) {
   if (v) interRunnableVariables_.Add(VSmartPtr<VDialogData>(v));
-}
-bool VComponentTypeDlgData::HasInterRunnableVariable(const VDialogData* v) const {
-  return interRunnableVariables_.IndexOf(v) >= 0;
 }
 void VComponentTypeDlgData::RemoveInterRunnableVariable(VDialogData* v) { interRunnableVariables_.Remove(v); }
 
@@ -452,7 +448,8 @@ void VComponentTypeDlgData::AddCalibrationParameter(VCalibrationParameterDlgData
 }
 std::optional<bool> VComponentTypeDlgData::HoldsChild(const VDialogData* child) const {
   return HasCalibrationParameter(child) || HasPerInstanceMemory(child) || HasRunnable(child) ||
-         HasExclusiveArea(child) || HasInterRunnableVariable(child) || HasNVBlockDescriptor(child);
+         exclusiveAreas_.IndexOf(child) >= 0 || interRunnableVariables_.IndexOf(child) >= 0 ||
+         HasNVBlockDescriptor(child);
 }
 
 void VComponentTypeDlgData::ListChild(VDialogData* child) {
@@ -656,8 +653,6 @@ void VComponentTypeDlgData::AddServiceNeed(VServiceNeedsDlgData* need) {
   // A need taken out and put back is no longer one to delete.
   if (need) serviceNeeds_.Add(VSmartPtr<VDialogData>(need));
 }
-
-bool VComponentTypeDlgData::HasServiceNeed(const VDialogData* need) const { return serviceNeeds_.IndexOf(need) >= 0; }
 
 void VComponentTypeDlgData::RemoveServiceNeed(VDialogData* need) { serviceNeeds_.Remove(need); }
 
