@@ -144,9 +144,9 @@ class VComponentTypeDlgData
   // Whether the child is among its parameters, memories, runnables, exclusive areas,
   // inter-runnable variables or NV block descriptors (a child is in one list at the most).
   std::optional<bool> HoldsChild(const VDialogData* child) const override;
-  // Puts a child that stores before its list took it into the list of its class (parameters,
-  // memories, runnables, exclusive areas, inter-runnable variables, service needs, NV block
-  // descriptors); a child listed already stays as it is.
+  // Puts a child into the list of its class (parameters, memories, runnables, exclusive areas,
+  // inter-runnable variables, service needs, NV block descriptors): what the typed Add* do, and
+  // for a child that stores before its list took it; a child listed already stays as it is.
   void ListChild(VDialogData* child);
   bool HasCalibrationParameter(const VDialogData* p) const;
   void RemoveCalibrationParameter(VDialogData* p);
