@@ -5,8 +5,11 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/description_page.h"
+#include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
+#include "dialogs/ports/port_strings.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/objsrv/interface_mappings.h"
 #include "platform/objsrv/roles.h"
@@ -18,8 +21,6 @@ namespace ctl = blueprint_ctl;
 namespace {
 
 constexpr int kBlueprintCaption = 8704;   // "Port Prototype Blueprint"
-constexpr int kNameMissing = 16105;       // "Cannot save %s. The object name is missing."
-constexpr int kNoInterface = 6004;        // "No Port Interface assigned to the %s."
 constexpr int kValueGoes = 61959;         // "The init value of %s is of another kind. ..."
 constexpr int kNone = VInitValueField::kNone;
 constexpr int kComSpecsPage = 1;
@@ -171,14 +172,14 @@ bool VBlueprintPortPrototypeDlgData::Load(bool complete) {
 int VBlueprintPortPrototypeDlgData::Validate() {
   constexpr int kName = ctl::kNameEdit;
   if (name_.isEmpty()) {
-    ShowErrorMessage(kNameMissing, {GetKindCaption()});
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
     return kName;
   }
   if (const int r = CheckShortName(name_, kName); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kPortPrototypeBlueprint, name_, kName); r != -1) return r;
   if (!portInterface) {
-    ShowErrorMessage(kNoInterface, {GetKindCaption()});
+    ShowErrorMessage(port_text::kNoInterface, {GetKindCaption()});
     return ctl::kInterfaceEdit;
   }
   return -1;
@@ -220,10 +221,8 @@ QString VBlueprintPortPrototypeDlgData::GetToolTipText(int pageIndex, int contro
       if (portInterface) text += QLatin1Char('/') + portInterface->GetPackagePath();
       return text;
     }
-    case ctl::kInterfaceSelect: return QStringLiteral("Select Existing");
-    case ctl::kInterfaceProperties: return QStringLiteral("Properties");
-    case ctl::kInterfaceCreate: return QStringLiteral("Create New");
-    default: return {};
+    default:
+      return ReferenceButtonToolTip(controlId, {{ctl::kInterfaceSelect, ctl::kInterfaceCreate, ctl::kInterfaceProperties}});
   }
 }
 
@@ -250,7 +249,8 @@ bool VBlueprintPortPrototypeDlgData::IsControlReadOnly(int pageIndex, int contro
 // ---- pages ----------------------------------------------------------------------------------
 
 VBlueprintPortPrototypePropPage::VBlueprintPortPrototypePropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Port Prototype Blueprint"), kBlueprintControls, ctl::kNameEdit) {}
+    : VReferenceFollowingPage(std::move(data), kTemplateId, tr("Port Prototype Blueprint"), kBlueprintControls,
+                              ctl::kNameEdit) {}
 
 void VBlueprintPortPrototypePropPage::RebuildComSpecs() {
   if (!Data()) return;
@@ -260,25 +260,6 @@ void VBlueprintPortPrototypePropPage::RebuildComSpecs() {
     for (int i = 0; i < sheet->GetPageCount(); ++i)
       if (auto* page = dynamic_cast<VBlueprintPortPrototypeComSpecsPropPage*>(sheet->DataPage(i)); page && page->IsInitialised())
         page->DataToControls(true);
-}
-
-bool VBlueprintPortPrototypePropPage::SelectReference(int editId) {
-  if (!VTypedPage::SelectReference(editId)) return false;
-  RebuildComSpecs();
-  return true;
-}
-
-bool VBlueprintPortPrototypePropPage::CreateReferenceOf(int editId, unsigned command) {
-  if (!VTypedPage::CreateReferenceOf(editId, command)) return false;
-  RebuildComSpecs();
-  return true;
-}
-
-bool VBlueprintPortPrototypePropPage::ShowReferenceProperties(int editId) {
-  if (!VTypedPage::ShowReferenceProperties(editId)) return false;
-  // The interface's elements may have changed in its sheet.
-  RebuildComSpecs();
-  return true;
 }
 
 VBlueprintPortPrototypeComSpecPropPage::VBlueprintPortPrototypeComSpecPropPage(VNotifyParent* owner)

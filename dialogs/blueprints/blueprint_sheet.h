@@ -9,6 +9,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/reference_following_page.h"
 #include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
@@ -81,15 +82,15 @@ class VBlueprintPortPrototypeDlgData : public VDialogData {
 };
 
 // "Port Prototype Blueprint" (6351): the name and the port interface.
-class VBlueprintPortPrototypePropPage : public VTypedPage<VBlueprintPortPrototypeDlgData> {
+class VBlueprintPortPrototypePropPage : public VReferenceFollowingPage<VTypedPage<VBlueprintPortPrototypeDlgData>> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6351;
   explicit VBlueprintPortPrototypePropPage(VSmartPtr<VDialogData> data);
-  // Another interface makes the entries again.
-  bool SelectReference(int editId) override;
-  bool CreateReferenceOf(int editId, unsigned command) override;
-  bool ShowReferenceProperties(int editId) override;
+
+ protected:
+  // Another interface, or the interface's elements changed in its sheet, makes the entries again.
+  void AfterReferenceChange(int) override { RebuildComSpecs(); }
 
  private:
   void RebuildComSpecs();

@@ -55,17 +55,7 @@ template <class Page>
 VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VPageHost<Page> host)
     : VTypedElementPropPage<Page>(std::move(host), kTemplateId, QStringLiteral("Properties"),
                                   kCalibrationParameterControls, kCalibrationParameterIds) {
-  // The scope applies through its own reaction.
-  this->MarksChangesItself({cctl::kShared, cctl::kPerInstance});
-  this->Reactions().OnClicked({cctl::kShared, cctl::kPerInstance}, [this] { this->OnChangeApplied(); });
-}
-
-template <class Page>
-bool VCalibrationParameter4PropPage<Page>::ToControls(VCalibrationParameterDlgData&, bool) {
-  this->ShowTexts();
-  this->FieldsToControls();
-  this->UpdateControlStates();
-  return true;
+  this->AppliesOnClick(typed_element_ctl::kScopeRadios, [this] { this->OnChangeApplied(); });
 }
 
 template <class Page>

@@ -40,10 +40,6 @@ class VCalibrationParameter4PropPage : public VTypedElementPropPage<Page> {
   explicit VCalibrationParameter4PropPage(VPageHost<Page> host);
 
   void UpdateControlStates() override;
-
- protected:
-  // The reference and init value texts beside the fields.
-  bool ToControls(VCalibrationParameterDlgData& data, bool complete) override;
 };
 
 using VCalibrationParameterPropPage = VCalibrationParameter4PropPage<VTypedPage<VCalibrationParameterDlgData>>;

@@ -12,6 +12,7 @@
 #include "dialogs/framework/element_reads.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
@@ -105,6 +106,9 @@ bool VComponentPrototypeDlgData::Load(bool complete) {
 }
 
 QString VComponentPrototypeDlgData::GetToolTipText(int, int controlId) const {
+  if (QString tip = ReferenceButtonToolTip(controlId, {{pctl::kSelectType, pctl::kCreateType, pctl::kTypeProperties}});
+      !tip.isEmpty())
+    return tip;
   switch (controlId) {
     case pctl::kTypeEdit: {
       QString package;
@@ -120,9 +124,6 @@ QString VComponentPrototypeDlgData::GetToolTipText(int, int controlId) const {
       return FormatText(LoadResourceString(component_text::kComponentTypeToolTip),
                         {componentType.DisplayText(), package});
     }
-    case pctl::kSelectType: return LoadResourceString(component_text::kSelectExisting);
-    case pctl::kCreateType: return LoadResourceString(component_text::kCreateNew);
-    case pctl::kTypeProperties: return LoadResourceString(component_text::kProperties);
     default: return {};
   }
 }

@@ -32,9 +32,6 @@ inline constexpr int kAskAtomicToComposition = 6098;
 // Checks of the component prototype.
 inline constexpr int kNoComponentType = 8275;
 inline constexpr int kComponentTypeToolTip = 63603;  // "Component Type : %s\r\nPackage ... : %s"
-inline constexpr int kSelectExisting = 61402;
-inline constexpr int kCreateNew = 61403;
-inline constexpr int kProperties = 61404;
 // Checks of the mapping set dialogs.
 inline constexpr int kMapTypeIsNone = 42050;
 inline constexpr int kReadOnlyTypeNotRemoved = 10593;

@@ -406,22 +406,12 @@ bool VComponentTypeDlgData::IsControlVisible(int pageIndex, int controlId) const
 
 // ---- lists ---------------------------------------------------------------------------------
 
-void VComponentTypeDlgData::AddRunnable(VRunnableDlgData* r) {
-  if (r) runnables_.Add(VSmartPtr<VDialogData>(r));
-}
+void VComponentTypeDlgData::AddRunnable(VRunnableDlgData* r) { ListChild(r); }
 bool VComponentTypeDlgData::HasRunnable(const VDialogData* r) const { return runnables_.IndexOf(r) >= 0; }
 void VComponentTypeDlgData::RemoveRunnable(VDialogData* r) { runnables_.Remove(r); }
-void VComponentTypeDlgData::AddExclusiveArea(VExclusiveAreaDlgData* a) {
-  if (a) exclusiveAreas_.Add(VSmartPtr<VDialogData>(a));
-}
-bool VComponentTypeDlgData::HasExclusiveArea(const VDialogData* a) const { return exclusiveAreas_.IndexOf(a) >= 0; }
+void VComponentTypeDlgData::AddExclusiveArea(VExclusiveAreaDlgData* a) { ListChild(a); }
 void VComponentTypeDlgData::RemoveExclusiveArea(VDialogData* a) { exclusiveAreas_.Remove(a); }
-void VComponentTypeDlgData::AddInterRunnableVariable(VInterRunnableVarDlgData* v) {
-  if (v) interRunnableVariables_.Add(VSmartPtr<VDialogData>(v));
-}
-bool VComponentTypeDlgData::HasInterRunnableVariable(const VDialogData* v) const {
-  return interRunnableVariables_.IndexOf(v) >= 0;
-}
+void VComponentTypeDlgData::AddInterRunnableVariable(VInterRunnableVarDlgData* v) { ListChild(v); }
 void VComponentTypeDlgData::RemoveInterRunnableVariable(VDialogData* v) { interRunnableVariables_.Remove(v); }
 
 void VComponentTypeDlgData::LoadBehaviourLists(IElement* type) {
@@ -447,12 +437,11 @@ void VComponentTypeDlgData::StoreBehaviourLists() {
   for (const auto& r : std::vector(runnables_.Get())) r->Store(false);
 }
 
-void VComponentTypeDlgData::AddCalibrationParameter(VCalibrationParameterDlgData* p) {
-  if (p) calibrationParameters_.Add(VSmartPtr<VDialogData>(p));
-}
+void VComponentTypeDlgData::AddCalibrationParameter(VCalibrationParameterDlgData* p) { ListChild(p); }
 std::optional<bool> VComponentTypeDlgData::HoldsChild(const VDialogData* child) const {
   return HasCalibrationParameter(child) || HasPerInstanceMemory(child) || HasRunnable(child) ||
-         HasExclusiveArea(child) || HasInterRunnableVariable(child) || HasNVBlockDescriptor(child);
+         exclusiveAreas_.IndexOf(child) >= 0 || interRunnableVariables_.IndexOf(child) >= 0 ||
+         HasNVBlockDescriptor(child);
 }
 
 void VComponentTypeDlgData::ListChild(VDialogData* child) {
@@ -470,15 +459,11 @@ bool VComponentTypeDlgData::HasCalibrationParameter(const VDialogData* p) const 
 }
 void VComponentTypeDlgData::RemoveCalibrationParameter(VDialogData* p) { calibrationParameters_.Remove(p); }
 
-void VComponentTypeDlgData::AddNVBlockDescriptor(VNVBlockDescriptorDlgData* d) {
-  if (d) nvBlockDescriptors_.Add(VSmartPtr<VDialogData>(d));
-}
+void VComponentTypeDlgData::AddNVBlockDescriptor(VNVBlockDescriptorDlgData* d) { ListChild(d); }
 bool VComponentTypeDlgData::HasNVBlockDescriptor(const VDialogData* d) const { return nvBlockDescriptors_.IndexOf(d) >= 0; }
 void VComponentTypeDlgData::RemoveNVBlockDescriptor(VDialogData* d) { nvBlockDescriptors_.Remove(d); }
 
-void VComponentTypeDlgData::AddPerInstanceMemory(VPerInstanceMemoryDlgData* m) {
-  if (m) perInstanceMemories_.Add(VSmartPtr<VDialogData>(m));
-}
+void VComponentTypeDlgData::AddPerInstanceMemory(VPerInstanceMemoryDlgData* m) { ListChild(m); }
 bool VComponentTypeDlgData::HasPerInstanceMemory(const VDialogData* m) const { return perInstanceMemories_.IndexOf(m) >= 0; }
 void VComponentTypeDlgData::RemovePerInstanceMemory(VDialogData* m) { perInstanceMemories_.Remove(m); }
 
@@ -654,10 +639,8 @@ void VComponentTypeDlgData::StoreServiceNeeds() {
 
 void VComponentTypeDlgData::AddServiceNeed(VServiceNeedsDlgData* need) {
   // A need taken out and put back is no longer one to delete.
-  if (need) serviceNeeds_.Add(VSmartPtr<VDialogData>(need));
+  ListChild(need);
 }
-
-bool VComponentTypeDlgData::HasServiceNeed(const VDialogData* need) const { return serviceNeeds_.IndexOf(need) >= 0; }
 
 void VComponentTypeDlgData::RemoveServiceNeed(VDialogData* need) { serviceNeeds_.Remove(need); }
 

@@ -144,9 +144,9 @@ class VComponentTypeDlgData
   // Whether the child is among its parameters, memories, runnables, exclusive areas,
   // inter-runnable variables or NV block descriptors (a child is in one list at the most).
   std::optional<bool> HoldsChild(const VDialogData* child) const override;
-  // Puts a child that stores before its list took it into the list of its class (parameters,
-  // memories, runnables, exclusive areas, inter-runnable variables, service needs, NV block
-  // descriptors); a child listed already stays as it is.
+  // Puts a child into the list of its class (parameters, memories, runnables, exclusive areas,
+  // inter-runnable variables, service needs, NV block descriptors): what the typed Add* do, and
+  // for a child that stores before its list took it; a child listed already stays as it is.
   void ListChild(VDialogData* child);
   bool HasCalibrationParameter(const VDialogData* p) const;
   void RemoveCalibrationParameter(VDialogData* p);
@@ -168,11 +168,9 @@ class VComponentTypeDlgData
   void RemoveRunnable(VDialogData* r);
   const std::vector<VSmartPtr<VRunnableDlgData>>& GetRunnables() const { return runnables_.Get(); }
   void AddExclusiveArea(VExclusiveAreaDlgData* a);
-  bool HasExclusiveArea(const VDialogData* a) const;
   void RemoveExclusiveArea(VDialogData* a);
   const std::vector<VSmartPtr<VExclusiveAreaDlgData>>& GetExclusiveAreas() const { return exclusiveAreas_.Get(); }
   void AddInterRunnableVariable(VInterRunnableVarDlgData* v);
-  bool HasInterRunnableVariable(const VDialogData* v) const;
   void RemoveInterRunnableVariable(VDialogData* v);
   const std::vector<VSmartPtr<VInterRunnableVarDlgData>>& GetInterRunnableVariables() const {
     return interRunnableVariables_.Get();
@@ -187,7 +185,6 @@ class VComponentTypeDlgData
   // The basic-software service needs (loaded with the other elements, stored after them: first
   // every need, then their references to each other).
   void AddServiceNeed(VServiceNeedsDlgData* need);
-  bool HasServiceNeed(const VDialogData* need) const;
   void RemoveServiceNeed(VDialogData* need);
   const std::vector<VSmartPtr<VServiceNeedsDlgData>>& GetServiceNeeds() const { return serviceNeeds_.Get(); }
   // Port groups (loaded in the port, element and service need scopes, stored in the port scope),

@@ -32,6 +32,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/server_runnables.h"
 #include "dialogs/runnables/behaviour_kinds.h"
+#include "dialogs/framework/list_button_row.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
@@ -62,25 +63,18 @@ constexpr VControlSpec kComponentTypeControls[] = {
     {ctl::kCodeSymbolEdit, VCtl::MaskedEdit, "", 11, 1, 2, kAnchorStretchX, {}, 256},
 };
 
-constexpr VControlSpec kMappingSetsControls[] = {
-    // The buttons keep to the right below the list: column 1 takes the spare width.
-    {VMappingSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 5, kAnchorStretchX | kAnchorStretchY},
-    {VMappingSetsPropPage::kAdd, VCtl::Button, "Add", 1, 2, 1, kAnchorMoveX},
-    {VMappingSetsPropPage::kRemove, VCtl::Button, "Remove", 1, 3, 1, kAnchorMoveX},
-    {VMappingSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 4, 1, kAnchorMoveX},
-};
+constexpr auto kMappingSetsControls =
+    ListWithButtonRow(VMappingSetsPropPage::kList, {{VMappingSetsPropPage::kAdd, "Add"},
+                                                    {VMappingSetsPropPage::kRemove, "Remove"},
+                                                    {VMappingSetsPropPage::kEdit, "Edit"}});
 
-constexpr VControlSpec kIncludedSetsControls[] = {
-    {VIncludedDataTypeSetsPropPage::kList, VCtl::ReportList, "", 0, 0, 5, kAnchorStretchX | kAnchorStretchY},
-    {VIncludedDataTypeSetsPropPage::kNew, VCtl::Button, "New", 1, 2, 1, kAnchorMoveX},
-    {VIncludedDataTypeSetsPropPage::kDelete, VCtl::Button, "Delete", 1, 3, 1, kAnchorMoveX},
-    {VIncludedDataTypeSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 4, 1, kAnchorMoveX},
-};
+constexpr auto kIncludedSetsControls =
+    ListWithButtonRow(VIncludedDataTypeSetsPropPage::kList, {{VIncludedDataTypeSetsPropPage::kNew, "New"},
+                                                             {VIncludedDataTypeSetsPropPage::kDelete, "Delete"},
+                                                             {VIncludedDataTypeSetsPropPage::kEdit, "Edit"}});
 
-constexpr VControlSpec kRunnablesControls[] = {
-    {VRunnablesPropPage::kList, VCtl::ReportList, "", 0, 0, 3, kAnchorStretchX | kAnchorStretchY},
-    {VRunnablesPropPage::kCreateServerRunnables, VCtl::Button, "Create Server Runnables", 1, 2, 1, kAnchorMoveX},
-};
+constexpr auto kRunnablesControls = ListWithButtonRow(
+    VRunnablesPropPage::kList, {{VRunnablesPropPage::kCreateServerRunnables, "Create Server Runnables"}});
 
 constexpr VControlSpec kIncludedSetControls[] = {
     {3574, VCtl::Label, "Literal-Prefix:", 0, 0},
@@ -257,14 +251,9 @@ template <class Page>
 VMappingSets4PropPage<Page>::VMappingSets4PropPage(VPageHost<Page> host)
     : Base(std::move(host), kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls) {
   PrepareComponentPageList(List(), {{"Referenced Mapping Sets", 180}, {"Package Path", 260}});
-  this->Reactions().OnClicked(kAdd, [this] { OnAdd(); });
-  this->Reactions().OnClicked(kRemove, [this] { OnRemove(); });
-  this->Reactions().OnClicked(kEdit, [this] { OnEdit(); });
+  ConnectListButtons(this, [this] { return List(); }, {kAdd, kRemove, kEdit}, [this] { OnAdd(); }, [this] { OnRemove(); },
+                     [this] { OnEdit(); });
   DeclareListButtonRows(this, [this] { return List(); }, kAdd, kRemove, kEdit);
-  if (VAdvancedListCtrl* list = List()) {
-    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { this->UpdateControlStates(); });
-    QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
-  }
 }
 
 template <class Page>
@@ -375,14 +364,9 @@ template class VMappingSets4PropPage<VMerovanDataNestedPropPage>;
 VIncludedDataTypeSetsPropPage::VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Included Data Type Sets"), kIncludedSetsControls) {
   PrepareComponentPageList(List(), {{"Literal Pre-Fix", 180}, {"Set Index", 100}});
-  Reactions().OnClicked(kNew, [this] { OnNew(); });
-  Reactions().OnClicked(kDelete, [this] { OnDelete(); });
-  Reactions().OnClicked(kEdit, [this] { OnEdit(); });
+  ConnectListButtons(this, [this] { return List(); }, {kNew, kDelete, kEdit}, [this] { OnNew(); }, [this] { OnDelete(); },
+                     [this] { OnEdit(); });
   DeclareListButtonRows(this, [this] { return List(); }, kNew, kDelete, kEdit);
-  if (VAdvancedListCtrl* list = List()) {
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
-  }
 }
 
 VAdvancedListCtrl* VIncludedDataTypeSetsPropPage::List() const {

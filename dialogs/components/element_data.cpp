@@ -15,6 +15,7 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/element_reads.h"
 #include "platform/objsrv/model_names.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
@@ -38,10 +39,9 @@ VSmartPtr<VConstantDlgConfig> EmbeddedValueConfig() {
   return config;
 }
 
-// Ids of the tool tips: "Select Existing", "Create New", "Properties".
-constexpr int kToolTipSelectExisting = 61500;
-constexpr int kToolTipCreateNew = 61501;
-constexpr int kToolTipProperties = 61502;
+// The buttons of the addressing method row and the init value's properties, on both pages.
+constexpr VReferenceButtonIds kAddressingMethodButtons{36561, 36560, 36558};
+constexpr VReferenceButtonIds kInitValueButtons{0, 0, 16693};
 
 // "ReadOnly", "NotAccessible", "ReadWrite": the three values an element's access takes.
 constexpr std::span<const VEnumEntry> kElementAccessValues(kCalibrationAccessValues, 3);
@@ -300,14 +300,10 @@ int VCalibrationParameterDlgData::Validate() {
 }
 
 QString VCalibrationParameterDlgData::GetToolTipText(int, int controlId) const {
+  if (QString tip = ReferenceButtonToolTip(controlId, {{8568, 8542, 8541}, kAddressingMethodButtons, kInitValueButtons});
+      !tip.isEmpty())
+    return tip;
   switch (controlId) {
-    case 8541:
-    case 36558:
-    case 16693: return LoadResourceString(kToolTipProperties);
-    case 8542:
-    case 36560: return LoadResourceString(kToolTipCreateNew);
-    case 8568:
-    case 36561: return LoadResourceString(kToolTipSelectExisting);
     case 8567: return ReferenceToolTip(component_text::kDataTypeToolTip, dataType_);
     case 36559: return ReferenceToolTip(component_text::kAddressingMethodToolTip, addressingMethod_);
     case 8569: return QStringLiteral("Constant : ") + GetInitValueText(500);
@@ -404,17 +400,15 @@ int VPerInstanceMemoryDlgData::Validate() {
 }
 
 QString VPerInstanceMemoryDlgData::GetToolTipText(int, int controlId) const {
+  // The data type's buttons, the NvM block need's, the addressing method's and the init value's.
+  if (QString tip = ReferenceButtonToolTip(
+          controlId, {{8575, 8574, 8573}, {8578, 8579, 8580}, kAddressingMethodButtons, kInitValueButtons});
+      !tip.isEmpty())
+    return tip;
   switch (controlId) {
     case 8572: return ReferenceToolTip(component_text::kDataTypeToolTip, dataType_);
     case 36559: return ReferenceToolTip(component_text::kAddressingMethodToolTip, addressingMethod_);
     case 8833: return QStringLiteral("Constant : ") + GetInitValueText(500);
-    case 8573:
-    case 8580:
-    case 16693: return LoadResourceString(kToolTipProperties);
-    case 8574:
-    case 8579: return LoadResourceString(kToolTipCreateNew);
-    case 8575:
-    case 8578: return LoadResourceString(kToolTipSelectExisting);
     default: return {};
   }
 }

@@ -18,6 +18,7 @@
 #include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/registry/element_sheets.h"
+#include "dialogs/framework/list_button_row.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/gui/command_filter.h"
 #include "platform/gui/report_list.h"
@@ -39,19 +40,14 @@ constexpr VControlSpec kSetControls[] = {
     {P::kProperties, VCtl::Button, "Properties", 3, 3, 1, kAnchorMoveX},
 };
 
-constexpr VControlSpec kModeMapControls[] = {
-    // The buttons keep to the right below the list: column 1 takes the spare width.
-    {VModeRequestTypeMapPropPage::kList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {VModeRequestTypeMapPropPage::kMap, VCtl::Button, "Map ...", 1, 2, 1, kAnchorMoveX},
-    {VModeRequestTypeMapPropPage::kUnmap, VCtl::Button, "Unmap", 1, 3, 1, kAnchorMoveX},
-};
+constexpr auto kModeMapControls =
+    ListWithButtonRow(VModeRequestTypeMapPropPage::kList, {{VModeRequestTypeMapPropPage::kMap, "Map ..."},
+                                                           {VModeRequestTypeMapPropPage::kUnmap, "Unmap"}});
 
-constexpr VControlSpec kTypeMapControls[] = {
-    {VDataTypeMapPropPage::kList, VCtl::ReportList, "", 0, 0, 5, kAnchorStretchX | kAnchorStretchY},
-    {VDataTypeMapPropPage::kAdd, VCtl::Button, "Add", 1, 2, 1, kAnchorMoveX},
-    {VDataTypeMapPropPage::kRemove, VCtl::Button, "Remove", 1, 3, 1, kAnchorMoveX},
-    {VDataTypeMapPropPage::kEdit, VCtl::Button, "Edit", 1, 4, 1, kAnchorMoveX},
-};
+constexpr auto kTypeMapControls =
+    ListWithButtonRow(VDataTypeMapPropPage::kList, {{VDataTypeMapPropPage::kAdd, "Add"},
+                                                    {VDataTypeMapPropPage::kRemove, "Remove"},
+                                                    {VDataTypeMapPropPage::kEdit, "Edit"}});
 
 using D = VDataTypeMapDlg;
 constexpr VControlSpec kMapDialogControls[] = {
@@ -125,19 +121,14 @@ bool IsImplementationDataType(IElement* dataType) {
 VDataTypeMappingSetPropPage::VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSetControls, kNameEdit) {
   PrepareComponentPageList(List(), {{"Component Type", 250}, {"Package", 230}});
-  Reactions().OnClicked(kAssign, [this] { OnAssign(); });
-  Reactions().OnClicked(kUnassign, [this] { OnUnassign(); });
-  Reactions().OnClicked(kProperties, [this] { OnProperties(); });
+  ConnectListButtons(this, [this] { return List(); }, {kAssign, kUnassign, kProperties}, [this] { OnAssign(); },
+                     [this] { OnUnassign(); }, [this] { OnProperties(); });
   // Assign needs a set that may change, Unassign a selection too; Properties opens one type.
   const auto open = [this] { return Data() && !Data()->IsReadOnly(); };
   const auto selected = [this] { return List() ? static_cast<int>(List()->GetSelectedRows().size()) : 0; };
   Reactions().Enable(kAssign, open);
   Reactions().Enable(kUnassign, [open, selected] { return open() && selected() >= 1; });
   Reactions().Enable(kProperties, [selected] { return selected() == 1; });
-  if (VAdvancedListCtrl* list = List()) {
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
-  }
 }
 
 VAdvancedListCtrl* VDataTypeMappingSetPropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kList)); }

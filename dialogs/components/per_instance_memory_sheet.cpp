@@ -53,22 +53,11 @@ template <class Page>
 VPerInstanceMemoryPropPageOf<Page>::VPerInstanceMemoryPropPageOf(VPageHost<Page> host)
     : VTypedElementPropPage<Page>(std::move(host), kTemplateId, QStringLiteral("Properties"),
                                   kPerInstanceMemoryControls, kPerInstanceMemoryIds) {
-  // The typing applies through its own reaction.
-  this->MarksChangesItself({mctl::kByDataType, mctl::kByTypeTexts});
-  this->Reactions().OnClicked(mctl::kTypedRadios, [this] { OnTyping(); });
+  this->AppliesOnClick(mctl::kTypedRadios, [this] { OnTyping(); });
 }
 
 template <class Page>
-bool VPerInstanceMemoryPropPageOf<Page>::ToControls(VPerInstanceMemoryDlgData&, bool) {
-  this->ShowTexts();
-  this->FieldsToControls();
-  ShowNvMBlockNeed();
-  this->UpdateControlStates();
-  return true;
-}
-
-template <class Page>
-void VPerInstanceMemoryPropPageOf<Page>::ShowNvMBlockNeed() {
+void VPerInstanceMemoryPropPageOf<Page>::ShowOwnTexts() {
   VPerInstanceMemoryDlgData* d = this->Data();
   VComponentTypeDlgData* type = d ? d->GetParentComponentTypeDlgData() : nullptr;
   const VServiceNeedsDlgData* need = type ? NvMBlockNeedOf(*type, d) : nullptr;
@@ -96,7 +85,7 @@ bool VPerInstanceMemoryPropPageOf<Page>::SelectReference(int editId) {
   if (chosen == current) return false;
   if (current) current->SetRamBlock(nullptr);
   if (chosen) chosen->SetRamBlock(d);
-  ShowNvMBlockNeed();
+  ShowOwnTexts();
   this->OnControlChanged();
   return true;
 }

@@ -36,13 +36,12 @@ class VPerInstanceMemoryPropPageOf : public VTypedElementPropPage<Page> {
   bool SelectReference(int editId) override;
 
  protected:
-  // The reference, init value and NvM block need texts beside the fields.
-  bool ToControls(VPerInstanceMemoryDlgData& data, bool complete) override;
+  // The NvM block need's text.
+  void ShowOwnTexts() override;
 
  private:
   // The typing chosen: the controls of the other form lock, and the page applies.
   void OnTyping();
-  void ShowNvMBlockNeed();
 };
 
 using VPerInstanceMemoryPropPage = VPerInstanceMemoryPropPageOf<VTypedPage<VPerInstanceMemoryDlgData>>;

@@ -8,6 +8,7 @@
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/window_foundation.h"
+#include "dialogs/framework/element_reads.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
@@ -28,18 +29,6 @@ constexpr VControlSpec kSelectPortControls[] = {
 };
 const char* const kSelectPortColumns[] = {"Port Prototype", "Component Prototype", "Port Interface", "Sheet"};
 constexpr int kSelectPortColumnWidths[] = {150, 150, 150, 100};
-
-int SelectPortKindOf(IElement* e) {
-  int t = -1;
-  if (e) mr::com::ThrowIfFailed(e->GetModelTypeId(&t));
-  return t;
-}
-
-QString SelectPortNameOf(IElement* e) {
-  QString n;
-  if (e) mr::com::ThrowIfFailed(e->GetShortName(&n));
-  return n;
-}
 
 QString SelectPortKeyOf(IElement* e) {
   QString k;
@@ -160,7 +149,7 @@ void VSelectComponentPortDlg::CollectCandidates() {
   ComPtr<IElement> holder = owner_;
   if (!ecu_) {
     if (FAILED(bo::GetComponentKindObject(owner_.Get(), &holder)) || !holder ||
-        SelectPortKindOf(holder.Get()) != kind::kCompositionKind) {
+        vmodel::TypeId(holder.Get()) != kind::kCompositionKind) {
       mr::com::ClearErrorInfo();
       return;
     }
@@ -201,7 +190,7 @@ void VSelectComponentPortDlg::CollectCandidates() {
     IElement* context = prototype ? prototype : owner_.Get();
     const bool own = !prototype;
     const ComPtr<IElement> interface = port_model::ReferenceOf(port, Prop::PortInterface);
-    if (SelectPortKindOf(port) != kind::kPortPrototype || !interface) return;
+    if (vmodel::TypeId(port) != kind::kPortPrototype || !interface) return;
     if (port_model::IntOf(interface.Get(), Prop::InterfaceKind, -1) != fixedKind) return;
     if (!SelectPortDirectionsFit(fixedDirection, fixedOwn, side_, port_model::IntOf(port, Prop::Direction, -1), own)) return;
     const QString key = SelectPortInstanceKey(port, context);
@@ -209,9 +198,9 @@ void VSelectComponentPortDlg::CollectCandidates() {
     Candidate c;
     c.port = port;
     c.prototype = prototype;
-    c.portName = SelectPortNameOf(port);
-    c.prototypeName = prototype ? SelectPortNameOf(prototype) : QString();
-    c.interfaceName = SelectPortNameOf(interface.Get());
+    c.portName = ElementShortName(port);
+    c.prototypeName = prototype ? ElementShortName(prototype) : QString();
+    c.interfaceName = ElementShortName(interface.Get());
     c.sheets = sheetsOf(prototype ? c.prototypeName : c.portName);
     c.connected = connected.contains(key);
     int grade = mr::objsrv::kGradeIncompatible;
@@ -256,8 +245,8 @@ void VSelectComponentPortDlg::CollectConnected(IElement* holder, IElement* fixed
       if (!ends[here][0] || SelectPortInstanceKey(ends[here][0].Get(), hereContext) != fixedKey) continue;
       const ComPtr<IElement>& port = ends[1 - here][0];
       ComPtr<IElement> prototype = ends[1 - here][1];
-      if (!port || SelectPortKindOf(port.Get()) != kind::kPortPrototype) break;
-      if (prototype && SelectPortKindOf(prototype.Get()) != kind::kComponentPrototype) prototype = nullptr;
+      if (!port || vmodel::TypeId(port.Get()) != kind::kPortPrototype) break;
+      if (prototype && vmodel::TypeId(prototype.Get()) != kind::kComponentPrototype) prototype = nullptr;
       // A port joined twice (an assembly and a delegation) is one row.
       const QString key = SelectPortInstanceKey(port.Get(), prototype ? prototype.Get() : owner_.Get());
       if (listed.contains(key)) break;
@@ -265,9 +254,9 @@ void VSelectComponentPortDlg::CollectConnected(IElement* holder, IElement* fixed
       Candidate c;
       c.port = port;
       c.prototype = prototype;
-      c.portName = SelectPortNameOf(port.Get());
-      c.prototypeName = prototype ? SelectPortNameOf(prototype.Get()) : QString();
-      c.interfaceName = SelectPortNameOf(port_model::ReferenceOf(port.Get(), Prop::PortInterface).Get());
+      c.portName = ElementShortName(port.Get());
+      c.prototypeName = prototype ? ElementShortName(prototype.Get()) : QString();
+      c.interfaceName = ElementShortName(port_model::ReferenceOf(port.Get(), Prop::PortInterface).Get());
       c.sheets = sheetsOf(prototype ? c.prototypeName : c.portName);
       c.compatible = true;
       c.connected = true;
@@ -334,8 +323,8 @@ void VSelectComponentPortDlg::OnOK() {
     if (!ok || i < 0 || i >= int(candidates_.size())) continue;
     const Candidate& c = candidates_[std::size_t(i)];
     // Only port prototypes in a component prototype or of the composition itself.
-    if (SelectPortKindOf(c.port.Get()) != kind::kPortPrototype) continue;
-    if (c.prototype && SelectPortKindOf(c.prototype.Get()) != kind::kComponentPrototype) continue;
+    if (vmodel::TypeId(c.port.Get()) != kind::kPortPrototype) continue;
+    if (c.prototype && vmodel::TypeId(c.prototype.Get()) != kind::kComponentPrototype) continue;
     chosen_.emplace_back(c.prototype, c.port);
   }
   done(IDOK);

@@ -146,6 +146,21 @@ VTypedElementPropPage<Page>::VTypedElementPropPage(VPageHost<Page> host, int tem
 }
 
 template <class Page>
+bool VTypedElementPropPage<Page>::ToControls(ElementData&, bool) {
+  ShowTexts();
+  this->FieldsToControls();
+  ShowOwnTexts();
+  this->UpdateControlStates();
+  return true;
+}
+
+template <class Page>
+void VTypedElementPropPage<Page>::AppliesOnClick(std::span<const int, 2> radios, std::function<void()> react) {
+  this->MarksChangesItself({radios[0], radios[1]});
+  this->Reactions().OnClicked(radios, react);
+}
+
+template <class Page>
 QWidget* VTypedElementPropPage<Page>::DialogParent() {
   if constexpr (std::derived_from<Page, VMerovanDataPropPage>) {
     if (this->GetSheet()) return this->GetSheet();

@@ -14,6 +14,9 @@
 
 #include <QLineEdit>
 #include <functional>
+#include <span>
+#include <type_traits>
+#include <utility>
 
 class QMimeData;
 
@@ -68,6 +71,15 @@ class VTypedElementPropPage : public VHostedPage<Page> {
   bool ShowReferenceProperties(int editId) override;
 
  protected:
+  using ElementData = std::remove_pointer_t<decltype(std::declval<const Page&>().Data())>;
+
+  // The reference and init value texts, the fields, what the kind shows besides them, then the
+  // controls' states.
+  bool ToControls(ElementData&, bool) override;
+  // What the kind's page shows beyond the fields and the texts of the shared rows.
+  virtual void ShowOwnTexts() {}
+  // A pair of radios whose choice applies through its own reaction, not as a plain edit.
+  void AppliesOnClick(std::span<const int, 2> radios, std::function<void()> react);
   VTypedElementDlgData* TypedData() const { return this->Data(); }
   // The window the sheets of the references open over.
   QWidget* DialogParent();

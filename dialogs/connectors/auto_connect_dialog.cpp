@@ -117,22 +117,17 @@ VAutoCreateConnectorsDlg::Options& VAutoCreateConnectorsDlg::ProcessOptions() {
 }
 
 VAutoCreateConnectorsDlg::VAutoCreateConnectorsDlg(const VSmartPtr<VDataItem>& context, QWidget* parent)
-    : VMerovanDataDlg(VSmartPtr<VDialogData>(new VAutoCreateConnectorsDlgData(context)), ac::kTemplate, parent) {
+    : VDataDlgOf(VSmartPtr<VDialogData>(new VAutoCreateConnectorsDlgData(context)), ac::kTemplate, parent) {
   Build();
 }
 
 VAutoCreateConnectorsDlg::VAutoCreateConnectorsDlg(const VSmartPtr<VDataItem>& context, const VPortKeySet& selection,
                                                    QWidget* parent)
-    : VMerovanDataDlg(VSmartPtr<VDialogData>(new VAutoCreateConnectorsDlgData(context, selection)), ac::kTemplate,
-                      parent) {
+    : VDataDlgOf(VSmartPtr<VDialogData>(new VAutoCreateConnectorsDlgData(context, selection)), ac::kTemplate, parent) {
   Build();
 }
 
 VAutoCreateConnectorsDlg::~VAutoCreateConnectorsDlg() = default;
-
-VSmartPtr<VAutoCreateConnectorsDlgData> VAutoCreateConnectorsDlg::GetDlgData() const {
-  return VSmartPtr<VAutoCreateConnectorsDlgData>(DataAs<VAutoCreateConnectorsDlgData>());
-}
 
 void VAutoCreateConnectorsDlg::Build() {
   setWindowTitle(tr("Auto-Connect Port Prototypes"));
@@ -223,16 +218,6 @@ void VAutoCreateConnectorsDlg::Build() {
   resize(width, 480);
 }
 
-bool VAutoCreateConnectorsDlg::Checked(int id) const {
-  auto* c = qobject_cast<QCheckBox*>(FindControl(this, id));
-  return c && c->isChecked();
-}
-
-QString VAutoCreateConnectorsDlg::Text(int id) const {
-  auto* e = qobject_cast<QLineEdit*>(FindControl(this, id));
-  return e ? e->text() : QString();
-}
-
 const VAutoCreateConnectorsDlg::Row* VAutoCreateConnectorsDlg::RowAt(int row) const {
   if (!list_ || row < 0 || row >= list_->GetItemCount()) return nullptr;
   bool ok = false;
@@ -248,7 +233,7 @@ void VAutoCreateConnectorsDlg::RefreshPatterns() {
 }
 
 void VAutoCreateConnectorsDlg::DataToControls() {
-  if (!GetDlgData()) return;
+  if (!Data()) return;
   // "Name,width,Name,width,...": the columns and their widths.
   const QStringList parts = LoadResourceString(kColumnsText).split(u',');
   // A column is at least as wide as its heading.
@@ -270,7 +255,7 @@ int VAutoCreateConnectorsDlg::ControlsToData() {
 }
 
 void VAutoCreateConnectorsDlg::Apply() {
-  VSmartPtr<VAutoCreateConnectorsDlgData> data = GetDlgData();
+  VSmartPtr<VAutoCreateConnectorsDlgData> data = Data();
   if (!data) return;
   VWaitCursor wait;
   Options& o = ProcessOptions();
@@ -316,7 +301,7 @@ void VAutoCreateConnectorsDlg::WriteRow(int row, const Row& record) {
 }
 
 void VAutoCreateConnectorsDlg::Refill() {
-  VSmartPtr<VAutoCreateConnectorsDlgData> data = GetDlgData();
+  VSmartPtr<VAutoCreateConnectorsDlgData> data = Data();
   if (!data) return;
   list_->setUpdatesEnabled(false);
   list_->DeleteAllItems();
@@ -336,13 +321,13 @@ void VAutoCreateConnectorsDlg::Refill() {
 }
 
 bool VAutoCreateConnectorsDlg::IsCommandChecked(int id) const {
-  VSmartPtr<VAutoCreateConnectorsDlgData> data = GetDlgData();
+  VSmartPtr<VAutoCreateConnectorsDlgData> data = Data();
   if (!data) return false;
   return id == ac::kPPortView ? data->pPortView : id == ac::kRPortView ? !data->pPortView : false;
 }
 
 bool VAutoCreateConnectorsDlg::IsCommandEnabled(int id) const {
-  if (!GetDlgData()) return false;
+  if (!Data()) return false;
   const QList<int> selected = list_->GetSelectedRows();
   const Row* first = selected.size() == 1 ? RowAt(selected.front()) : nullptr;
   switch (id) {
@@ -362,7 +347,7 @@ bool VAutoCreateConnectorsDlg::IsCommandEnabled(int id) const {
 }
 
 void VAutoCreateConnectorsDlg::RunCommand(int id) {
-  if (!GetDlgData()) return;
+  if (!Data()) return;
   switch (id) {
     case ac::kPPortView: SwitchView(true); break;
     case ac::kRPortView: SwitchView(false); break;
@@ -386,7 +371,7 @@ void VAutoCreateConnectorsDlg::RunCommand(int id) {
 }
 
 void VAutoCreateConnectorsDlg::RelabelGroups() {
-  VSmartPtr<VAutoCreateConnectorsDlgData> data = GetDlgData();
+  VSmartPtr<VAutoCreateConnectorsDlgData> data = Data();
   const bool p = !data || data->pPortView;
   if (auto* g = qobject_cast<QGroupBox*>(FindControl(this, ac::kSourceGroup)))
     g->setTitle(p ? QStringLiteral("P-Port Prototype Name:") : QStringLiteral("R-Port Prototype Name:"));
@@ -395,7 +380,7 @@ void VAutoCreateConnectorsDlg::RelabelGroups() {
 }
 
 void VAutoCreateConnectorsDlg::SwitchView(bool pPortView) {
-  VSmartPtr<VAutoCreateConnectorsDlgData> data = GetDlgData();
+  VSmartPtr<VAutoCreateConnectorsDlgData> data = Data();
   if (!data || data->pPortView == pPortView) return;
   data->SetViewMode(pPortView);
   RelabelGroups();
@@ -418,7 +403,7 @@ void VAutoCreateConnectorsDlg::SwitchView(bool pPortView) {
 }
 
 void VAutoCreateConnectorsDlg::AddPartner() {
-  VSmartPtr<VAutoCreateConnectorsDlgData> data = GetDlgData();
+  VSmartPtr<VAutoCreateConnectorsDlgData> data = Data();
   const QList<int> selected = list_->GetSelectedRows();
   if (!data || selected.size() != 1) return;
   bool ok = false;
@@ -472,7 +457,7 @@ void VAutoCreateConnectorsDlg::AddPartner() {
 }
 
 void VAutoCreateConnectorsDlg::RemoveSelected() {
-  VSmartPtr<VAutoCreateConnectorsDlgData> data = GetDlgData();
+  VSmartPtr<VAutoCreateConnectorsDlgData> data = Data();
   if (!data) return;
   VWaitCursor wait;
   for (int r : list_->GetSelectedRows()) {
@@ -511,7 +496,7 @@ void VAutoCreateConnectorsDlg::ShowPortProperties(bool partner) {
 }
 
 void VAutoCreateConnectorsDlg::BuildListMenu(QMenu* menu) const {
-  VSmartPtr<VAutoCreateConnectorsDlgData> data = GetDlgData();
+  VSmartPtr<VAutoCreateConnectorsDlgData> data = Data();
   if (!data || list_->GetSelectedRows().isEmpty()) return;
   const bool p = data->pPortView;
   const auto add = [&](int id, const QString& text) {

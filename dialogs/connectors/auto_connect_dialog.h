@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/connectors/auto_connect_dlg_data.h"
+#include "dialogs/framework/data_dialog_of.h"
 #include "dialogs/framework/property_sheet.h"
 
 class QContextMenuEvent;
@@ -28,7 +29,7 @@ inline constexpr int kPPortView = 37910, kRPortView = 37911, kRemove = 37912, kS
 inline constexpr int kAdd = 37931, kProperties = 37932, kConnectedProperties = 37933;
 }  // namespace auto_connect_ctl
 
-class VAutoCreateConnectorsDlg : public VMerovanDataDlg {
+class VAutoCreateConnectorsDlg : public VDataDlgOf<VAutoCreateConnectorsDlgData> {
   Q_OBJECT
  public:
   // All ports of the composition (the context's data item: a composition component type or an
@@ -38,8 +39,6 @@ class VAutoCreateConnectorsDlg : public VMerovanDataDlg {
   VAutoCreateConnectorsDlg(const VSmartPtr<VDataItem>& context, const VPortKeySet& selection,
                            QWidget* parent = nullptr);
   ~VAutoCreateConnectorsDlg() override;
-
-  VSmartPtr<VAutoCreateConnectorsDlgData> GetDlgData() const;
 
   // One list row: the listed port in its context, and its partner (none for an unconnected port).
   struct Row {
@@ -81,8 +80,6 @@ class VAutoCreateConnectorsDlg : public VMerovanDataDlg {
   void Highlight(bool partner);
   void ShowPortProperties(bool partner);
   void RelabelGroups();
-  bool Checked(int id) const;
-  QString Text(int id) const;
 
   VAdvancedListCtrl* list_ = nullptr;
   VDialogToolbar* toolbar_ = nullptr;

@@ -7,6 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/interfaces/interface_mapping.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
@@ -160,13 +161,8 @@ QString VPortConnectorDlgData::GetKindCaption() const {
 }
 
 QString VPortConnectorDlgData::GetToolTipText(int, int controlId) const {
-  switch (controlId) {
-    case ctl::kMappingSelect: return QStringLiteral("Select Existing");
-    case ctl::kMappingCreate: return QStringLiteral("Create New");
-    case ctl::kMappingProperties: return QStringLiteral("Properties");
-    case ctl::kMappingEdit: break;
-    default: return {};
-  }
+  if (controlId != ctl::kMappingEdit)
+    return ReferenceButtonToolTip(controlId, {{ctl::kMappingSelect, ctl::kMappingCreate, ctl::kMappingProperties}});
   const QString none = QStringLiteral("<None>");
   const ComPtr<IElement> chosen = mapping.Element();
   ComPtr<IElement> set;

@@ -8,6 +8,7 @@
 
 #include "core/constants/text_constants.h"
 #include "core/bo/model_access.h"
+#include "core/bo/short_names.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "core/object/notify_manager.h"
@@ -31,7 +32,6 @@ using CppDlg = VCreatePortPrototypesDlg;
 
 namespace {
 
-constexpr int kCppNameLength = 128;
 constexpr int kCppStatic = -1;  // labels and frames have no id of their own
 
 constexpr VControlSpec kCppControls[] = {
@@ -39,31 +39,31 @@ constexpr VControlSpec kCppControls[] = {
     {kCppStatic, VCtl::Label, "Postfix", 0, 2},
     {kCppStatic, VCtl::Label, "Package", 0, 3},
     {kCppStatic, VCtl::Label, "Port Prototype:", 1, 0},
-    {CppDlg::kPortPrototypePrefix, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {CppDlg::kPortPrototypePostfix, VCtl::MaskedEdit, "", 1, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kPortPrototypePrefix, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, {}, kMaxShortNameLength},
+    {CppDlg::kPortPrototypePostfix, VCtl::MaskedEdit, "", 1, 2, 1, kAnchorStretchX, {}, kMaxShortNameLength},
     {kCppStatic, VCtl::Label, "Port Interface:", 2, 0},
-    {CppDlg::kPortInterfacePrefix, VCtl::MaskedEdit, "", 2, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {CppDlg::kPortInterfacePostfix, VCtl::MaskedEdit, "", 2, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kPortInterfacePrefix, VCtl::MaskedEdit, "", 2, 1, 1, kAnchorStretchX, {}, kMaxShortNameLength},
+    {CppDlg::kPortInterfacePostfix, VCtl::MaskedEdit, "", 2, 2, 1, kAnchorStretchX, {}, kMaxShortNameLength},
     {CppDlg::kPortInterfacePackage, VCtl::Edit, "", 2, 3, 1, kAnchorStretchX},
     {CppDlg::kPortInterfaceBrowse, VCtl::Button, "...", 2, 4},
     {kCppStatic, VCtl::Label, "Data Element Prototype:", 3, 0},
-    {CppDlg::kDataElementPrefix, VCtl::MaskedEdit, "", 3, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {CppDlg::kDataElementPostfix, VCtl::MaskedEdit, "", 3, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kDataElementPrefix, VCtl::MaskedEdit, "", 3, 1, 1, kAnchorStretchX, {}, kMaxShortNameLength},
+    {CppDlg::kDataElementPostfix, VCtl::MaskedEdit, "", 3, 2, 1, kAnchorStretchX, {}, kMaxShortNameLength},
     {CppDlg::kDataTypeGroup, VCtl::Group, " Data Types ", 4, 0, 5},
     {kCppStatic, VCtl::Label, "Data Type:", 4, 0},
-    {CppDlg::kDataTypePrefix, VCtl::MaskedEdit, "", 4, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {CppDlg::kDataTypePostfix, VCtl::MaskedEdit, "", 4, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kDataTypePrefix, VCtl::MaskedEdit, "", 4, 1, 1, kAnchorStretchX, {}, kMaxShortNameLength},
+    {CppDlg::kDataTypePostfix, VCtl::MaskedEdit, "", 4, 2, 1, kAnchorStretchX, {}, kMaxShortNameLength},
     {CppDlg::kDataTypePackage, VCtl::Edit, "", 4, 3, 1, kAnchorStretchX},
     {CppDlg::kDataTypeBrowse, VCtl::Button, "...", 4, 4},
     {CppDlg::kAdaptAndReuse, VCtl::Check, "Adapt and re-use existing", 5, 1, 3},
     {kCppStatic, VCtl::Label, "Data Constraint:", 6, 0},
-    {CppDlg::kDataConstraintPrefix, VCtl::MaskedEdit, "", 6, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {CppDlg::kDataConstraintPostfix, VCtl::MaskedEdit, "", 6, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kDataConstraintPrefix, VCtl::MaskedEdit, "", 6, 1, 1, kAnchorStretchX, {}, kMaxShortNameLength},
+    {CppDlg::kDataConstraintPostfix, VCtl::MaskedEdit, "", 6, 2, 1, kAnchorStretchX, {}, kMaxShortNameLength},
     {CppDlg::kDataConstraintPackage, VCtl::Edit, "", 6, 3, 1, kAnchorStretchX},
     {CppDlg::kDataConstraintBrowse, VCtl::Button, "...", 6, 4},
     {kCppStatic, VCtl::Label, "Constant:", 7, 0},
-    {CppDlg::kConstantPrefix, VCtl::MaskedEdit, "", 7, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {CppDlg::kConstantPostfix, VCtl::MaskedEdit, "", 7, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kConstantPrefix, VCtl::MaskedEdit, "", 7, 1, 1, kAnchorStretchX, {}, kMaxShortNameLength},
+    {CppDlg::kConstantPostfix, VCtl::MaskedEdit, "", 7, 2, 1, kAnchorStretchX, {}, kMaxShortNameLength},
     {CppDlg::kConstantPackage, VCtl::Edit, "", 7, 3, 1, kAnchorStretchX},
     {CppDlg::kConstantBrowse, VCtl::Button, "...", 7, 4},
     {kCppStatic, VCtl::Group, " Port Prototypes ", 8, 0, 5},

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/change_set.h"
 #include "core/object/data_manager.h"
@@ -134,16 +135,6 @@ bool CreatePortPrototypesFromSettings(IElement* project, const std::vector<ComPt
 
 namespace {
 
-int PccKind(IElement* e) {
-  int k = -1;
-  if (e) mr::com::ThrowIfFailed(e->GetModelTypeId(&k));
-  return k;
-}
-QString PccKey(IElement* e) {
-  QString key;
-  if (e) e->GetKey(&key);
-  return key;
-}
 ComPtr<IElement> PccElementOf(mr::objsrv::IPortElementEntry* entry) {
   ComPtr<IElement> e;
   if (entry) mr::com::ThrowIfFailed(entry->GetElement(&e));
@@ -182,7 +173,7 @@ bool CanAdaptDataElements(IElement* project, const std::vector<AdaptDataElementR
   if (project) project->GetReference(Prop::RootComposition, &composition);
   mr::com::ClearErrorInfo();
   for (const AdaptDataElementRow& row : rows) {
-    if (!row.element || !row.signal || PccKind(PccElementOf(row.element.Get()).Get()) != kind::kDataElement) return false;
+    if (!row.element || !row.signal || vmodel::TypeId(PccElementOf(row.element.Get()).Get()) != kind::kDataElement) return false;
     int index = -1;
     if (auto d = row.element.As<mr::objsrv::IDataElementEntry>()) d->GetArrayIndex(&index);
     if (index != -1) return false;
@@ -191,7 +182,7 @@ bool CanAdaptDataElements(IElement* project, const std::vector<AdaptDataElementR
     row.element->GetPort(&port);
     row.element->GetComponentPrototype(&prototype);
     if (port) port->GetParent(&owner);
-    if (!port || (!prototype && (!composition || PccKey(owner.Get()) != PccKey(composition.Get())))) return false;
+    if (!port || (!prototype && (!composition || vmodel::Key(owner.Get()) != vmodel::Key(composition.Get())))) return false;
   }
   return true;
 }
@@ -210,7 +201,7 @@ bool RunAdaptDataElementsCommand(IElement* project, const std::vector<AdaptDataE
   }
   names += listed == static_cast<int>(rows.size()) ? u">"_qs : u">,\n ...."_qs;
   if (AskYesNo(pt::kConfirmAdaption, {names}) != IDYES) return true;
-  if (PccKind(project) != kind::kEcuProject) return false;
+  if (vmodel::TypeId(project) != kind::kEcuProject) return false;
   ComPtr<IElement> composition;
   project->GetReference(Prop::RootComposition, &composition);
   mr::com::ClearErrorInfo();
@@ -225,7 +216,7 @@ bool RunAdaptDataElementsCommand(IElement* project, const std::vector<AdaptDataE
       for (const AdaptDataElementRow& row : rows) {
         if (!row.element || !row.signal) continue;
         const ComPtr<IElement> element = PccElementOf(row.element.Get());
-        if (PccKind(element.Get()) != kind::kDataElement) {
+        if (vmodel::TypeId(element.Get()) != kind::kDataElement) {
           notDataElement = true;
           return;
         }
@@ -235,7 +226,7 @@ bool RunAdaptDataElementsCommand(IElement* project, const std::vector<AdaptDataE
         // A signal shown inside its group is adapted with the group.
         if (!signal || parent) continue;
         std::vector<ComPtr<IElement>> members;
-        if (PccKind(signal.Get()) == kind::kSignalGroup) {
+        if (vmodel::TypeId(signal.Get()) == kind::kSignalGroup) {
           ComPtr<mr::objsrv::IObjectList> entries;
           row.signal->GetSubEntries(&entries);
           int n = 0;
@@ -245,7 +236,7 @@ bool RunAdaptDataElementsCommand(IElement* project, const std::vector<AdaptDataE
             entries->GetItem(i, &item);
             auto member = item ? item.As<mr::objsrv::ISignalEntry>() : ComPtr<mr::objsrv::ISignalEntry>();
             ComPtr<IElement> s = PccSignalOf(member.Get());
-            if (PccKind(s.Get()) == kind::kSignal) members.push_back(s);
+            if (vmodel::TypeId(s.Get()) == kind::kSignal) members.push_back(s);
           }
         }
         // A signal's new type, and a group member's, need the package for data types.

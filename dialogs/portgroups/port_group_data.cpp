@@ -10,6 +10,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_list_pages.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
@@ -280,13 +281,8 @@ VPortGroupDlgData::VPortGroupDlgData(const VPortGroupDlgData& other)
 VPortGroupDlgData::~VPortGroupDlgData() = default;
 
 QString VPortGroupDlgData::GetToolTipText(int, int controlId) const {
-  switch (controlId) {
-    case pctl::kSelectExisting: return LoadResourceString(ptext::kSelectExisting);
-    case pctl::kRemove: return LoadResourceString(ptext::kRemove);
-    case pctl::kProperties: return LoadResourceString(ptext::kProperties);
-    case pctl::kCreateNew: return LoadResourceString(ptext::kCreateNew);
-    default: return {};
-  }
+  if (controlId == pctl::kRemove) return LoadResourceString(ptext::kRemove);
+  return ReferenceButtonToolTip(controlId, {{pctl::kSelectExisting, pctl::kCreateNew, pctl::kProperties}});
 }
 
 VDialogData::ElementPtr VPortGroupDlgData::GetGroupOwner() const {

@@ -31,10 +31,7 @@ inline constexpr int kNoInterfaces = 10148;    // "No suitable port interfaces f
 inline constexpr int kNameInOwner = 6002;      // "Cannot save %s.\n\nThe %s already contains ..."
 inline constexpr int kEcuComposition = 6145;   // "ECU Composition"
 inline constexpr int kComponentType = 16338;   // "Component Type"
-inline constexpr int kSelectExisting = 61402;  // the buttons' tool tips
-inline constexpr int kRemove = 6585;
-inline constexpr int kProperties = 61404;
-inline constexpr int kCreateNew = 61403;
+inline constexpr int kRemove = 6585;  // the remove button's tool tip
 }  // namespace port_group_text
 
 // A member of a port group: an outer port with its owner as context, or an inner group with the

@@ -51,17 +51,13 @@ VAdaptPortPrototypeDlg::Choices& VAdaptPortPrototypeDlg::Remembered() {
 
 VAdaptPortPrototypeDlg::VAdaptPortPrototypeDlg(std::vector<mr::com::ComPtr<mr::objsrv::IElement>> connectors,
                                                bool direction, QWidget* parent)
-    : VMerovanDataDlg(VSmartPtr<VDialogData>(new VAdaptPortPrototypeDlgData(std::move(connectors), direction)),
-                      kTemplateId, parent) {
+    : VDataDlgOf(VSmartPtr<VDialogData>(new VAdaptPortPrototypeDlgData(std::move(connectors), direction)), kTemplateId,
+                 parent) {
   setWindowTitle(tr("Port Prototype Adaptation"));
   BuildOkCancelDialogBody(this, kAdaptControls);
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, kPortInterfaceCheck)))
     connect(b, &QAbstractButton::clicked, this, &AdaptPortDlg::OnPortInterfaceClicked);
   resize(440, 340);
-}
-
-VAdaptPortPrototypeDlgData* VAdaptPortPrototypeDlg::Data() const {
-  return DataAs<VAdaptPortPrototypeDlgData>();
 }
 
 int VAdaptPortPrototypeDlg::DoModal() {
@@ -73,11 +69,6 @@ int VAdaptPortPrototypeDlg::DoModal() {
     if (d->Validate() == -1) StoreInChangeSet(d);
   }
   return kModalCancel;
-}
-
-bool VAdaptPortPrototypeDlg::Checked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id));
-  return b && b->isChecked();
 }
 
 void VAdaptPortPrototypeDlg::DataToControls() {

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "dialogs/ports/adapt_port_dlg_data.h"
+#include "dialogs/framework/data_dialog_of.h"
 #include "dialogs/framework/property_sheet.h"
 
-class VAdaptPortPrototypeDlg : public VMerovanDataDlg {
+class VAdaptPortPrototypeDlg : public VDataDlgOf<VAdaptPortPrototypeDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6287;
@@ -26,7 +27,6 @@ class VAdaptPortPrototypeDlg : public VMerovanDataDlg {
 
   VAdaptPortPrototypeDlg(std::vector<mr::com::ComPtr<mr::objsrv::IElement>> connectors, bool direction,
                          QWidget* parent = nullptr);
-  VAdaptPortPrototypeDlgData* Data() const;
   // Run with the remembered choices, locally, without showing the dialog (then Cancel is answered).
   bool runSilently = false;
   int DoModal() override;
@@ -36,6 +36,5 @@ class VAdaptPortPrototypeDlg : public VMerovanDataDlg {
   int ControlsToData() override;
 
  private:
-  bool Checked(int id) const;
   void OnPortInterfaceClicked();
 };

@@ -17,6 +17,7 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/list_columns.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/scroll_window.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/framework/table_dialog.h"
@@ -227,9 +228,6 @@ bool VPortDefinedArgumentValuesDlgData::Store(bool) {
 
 QString VPortDefinedArgumentValuesDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
-    case vc::kSelectType: return QStringLiteral("Select Existing");
-    case vc::kNewType: return QStringLiteral("Create New");
-    case vc::kTypeProperties: return QStringLiteral("Properties");
     case vc::kTypeEdit: {
       QString name = QStringLiteral("<None>"), package;
       if (current && current->dataType) {
@@ -241,14 +239,14 @@ QString VPortDefinedArgumentValuesDlgData::GetToolTipText(int, int controlId) co
       }
       return QStringLiteral("Data Type : ") + name + QStringLiteral("\r\nPackage    : ") + package;
     }
-    default: return {};
+    default: return ReferenceButtonToolTip(controlId, {{vc::kSelectType, vc::kNewType, vc::kTypeProperties}});
   }
 }
 
 // --- the dialog ----------------------------------------------------------------------------------
 
 VPortDefinedArgumentValuesDlg::VPortDefinedArgumentValuesDlg(VPortPrototypeDlgData* port, QWidget* parent)
-    : VMerovanDataDlg(VSmartPtr<VDialogData>(new VPortDefinedArgumentValuesDlgData(port)), vc::kTemplate, parent) {
+    : VDataDlgOf(VSmartPtr<VDialogData>(new VPortDefinedArgumentValuesDlgData(port)), vc::kTemplate, parent) {
   setWindowTitle(tr("Port Defined Argument Values"));
   BuildOkCancelDialogBody(this, kArgumentValueControls);
   const auto onClick = [this](int id, auto handler) {
@@ -278,10 +276,6 @@ VPortDefinedArgumentValuesDlg::VPortDefinedArgumentValuesDlg(VPortPrototypeDlgDa
   resize(620, 420);
 }
 
-VPortDefinedArgumentValuesDlgData* VPortDefinedArgumentValuesDlg::Values() const {
-  return DataAs<VPortDefinedArgumentValuesDlgData>();
-}
-
 VAdvancedListCtrl* VPortDefinedArgumentValuesDlg::List() const {
   return qobject_cast<VAdvancedListCtrl*>(FindControl(this, vc::kList));
 }
@@ -292,7 +286,7 @@ void VPortDefinedArgumentValuesDlg::DataToControls() {
 }
 
 void VPortDefinedArgumentValuesDlg::FillList(int row) {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !list) return;
   std::vector<VPortDefinedArgumentValueDlgData*> rows;
@@ -306,7 +300,7 @@ void VPortDefinedArgumentValuesDlg::FillList(int row) {
 }
 
 void VPortDefinedArgumentValuesDlg::ShowEntry(int row) {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   if (!values) return;
   VPortDefinedArgumentValueDlgData* entry = nullptr;
   if (row >= 0) {
@@ -341,7 +335,7 @@ void VPortDefinedArgumentValuesDlg::OnSelectionChanged() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnTextChanged() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || !list) return;
   const int row = list->GetFirstSelectedRow();
@@ -353,7 +347,7 @@ void VPortDefinedArgumentValuesDlg::OnTextChanged() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnAdd() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   if (!values || values->IsReadOnly()) return;
   VDataItemSet candidates;
   {
@@ -370,7 +364,7 @@ void VPortDefinedArgumentValuesDlg::OnAdd() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnRemove() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || !list) return;
   const int row = list->GetFirstSelectedRow();
@@ -379,7 +373,7 @@ void VPortDefinedArgumentValuesDlg::OnRemove() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnMove(int step) {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || !list) return;
   const int row = list->GetFirstSelectedRow();
@@ -387,7 +381,7 @@ void VPortDefinedArgumentValuesDlg::OnMove(int step) {
 }
 
 void VPortDefinedArgumentValuesDlg::OnSelectDataType() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || !list) return;
   VDataItemSet candidates;
@@ -403,7 +397,7 @@ void VPortDefinedArgumentValuesDlg::OnSelectDataType() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnNewDataType() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || values->IsReadOnly() || !list) return;
   // A new primitive implementation type, in the data types' default package.
@@ -423,7 +417,7 @@ void VPortDefinedArgumentValuesDlg::OnNewDataType() {
 }
 
 void VPortDefinedArgumentValuesDlg::OnDataTypeProperties() {
-  VPortDefinedArgumentValuesDlgData* values = Values();
+  VPortDefinedArgumentValuesDlgData* values = Data();
   VAdvancedListCtrl* list = List();
   if (!values || !values->current || !values->current->dataType || !list) return;
   const ComPtr<IElement> type = values->current->dataType->GetObject();
@@ -436,11 +430,6 @@ void VPortDefinedArgumentValuesDlg::OnDataTypeProperties() {
 template <class Page>
 VPortAPIOptionsPage<Page>::VPortAPIOptionsPage(VPageHost<Page> host)
     : VPortPage<VHostedPage<Page>>(std::move(host), ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls) {
-  Init();
-}
-
-template <class Page>
-void VPortAPIOptionsPage<Page>::Init() {
   VReactionRows& rows = this->Reactions();
   rows.OnClicked({ac::kIndirectApi, ac::kByAddress, ac::kErrorHandling}, [this] { OnOptionClicked(); });
   const auto onClick = [this, &rows](int id, void (VPortAPIOptionsPage::*handler)()) {
@@ -538,6 +527,7 @@ VDataItemSet VPortAPIOptionsPage<Page>::Candidates(VArgumentNumbering* numbering
 template <class Page>
 std::vector<VDialogData::ElementPtr> VPortAPIOptionsPage<Page>::ChoosePorts(bool copy, VArgumentNumbering* numbering) {
   std::vector<VDialogData::ElementPtr> chosen;
+  if (!Port()) return chosen;
   VDataItemSet candidates;
   {
     VWaitCursor wait;
@@ -553,13 +543,11 @@ std::vector<VDialogData::ElementPtr> VPortAPIOptionsPage<Page>::ChoosePorts(bool
 
 template <class Page>
 void VPortAPIOptionsPage<Page>::OnGetArgumentValuesFrom() {
-  VPortPrototypeDlgData* port = Port();
-  if (!port) return;
   VArgumentNumbering numbering;
   const std::vector<VDialogData::ElementPtr> sources = ChoosePorts(false, &numbering);
   if (sources.empty()) return;
   VWspReadAccess access;
-  port->TakeArgumentValuesFrom(sources.front().Get(), numbering);
+  Port()->TakeArgumentValuesFrom(sources.front().Get(), numbering);
   this->OnControlChanged();
   FillArgumentValueList();
   this->UpdateControlStates();
@@ -567,8 +555,6 @@ void VPortAPIOptionsPage<Page>::OnGetArgumentValuesFrom() {
 
 template <class Page>
 void VPortAPIOptionsPage<Page>::OnCopyArgumentValuesTo() {
-  VPortPrototypeDlgData* port = Port();
-  if (!port) return;
   VArgumentNumbering numbering;
   const std::vector<VDialogData::ElementPtr> targets = ChoosePorts(true, &numbering);
   if (targets.empty()) return;
@@ -577,7 +563,7 @@ void VPortAPIOptionsPage<Page>::OnCopyArgumentValuesTo() {
   mr::objsrv::ChangeSetScope set(model.Get());
   try {
     VWspReadAccess access;
-    port->CopyArgumentValuesTo(targets, numbering);
+    Port()->CopyArgumentValuesTo(targets, numbering);
     if (set.IsOpen()) mr::com::ThrowIfFailed(set.Commit());
   } catch (const mr::com::ComError& e) {
     set.Revert();

@@ -7,6 +7,7 @@
 // "Copy to...", which stores the target ports at once).
 #include <map>
 
+#include "dialogs/framework/data_dialog_of.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_page.h"
@@ -84,11 +85,10 @@ class VPortDefinedArgumentValuesDlgData : public VDlgDataOf<VPortDefinedArgument
   std::map<int, VSmartPtr<VPortDefinedArgumentValueDlgData>> entries_;
 };
 
-class VPortDefinedArgumentValuesDlg : public VMerovanDataDlg {
+class VPortDefinedArgumentValuesDlg : public VDataDlgOf<VPortDefinedArgumentValuesDlgData> {
   Q_OBJECT
  public:
   explicit VPortDefinedArgumentValuesDlg(VPortPrototypeDlgData* port, QWidget* parent = nullptr);
-  VPortDefinedArgumentValuesDlgData* Values() const;
   void OnAdd();
   void OnRemove();
   void OnMove(int step);
@@ -131,15 +131,15 @@ class VPortAPIOptionsPage : public VPortPage<VHostedPage<Page>> {
   bool FromControls(VPortPrototypeDlgData& port, bool complete) override;
 
  private:
-  void Init();
-  VPortPrototypeDlgData* Port() const { return this->Data(); }
+  using VPortPage<VHostedPage<Page>>::Port;
   using VPortPage<VHostedPage<Page>>::DialogParent;
   void FillArgumentValueList();
   bool Checked(int id) const;
   // The ports with the same service interface for "Get from..." and "Copy to...", and the
   // numbering of each index (one above the highest number any of them gives it).
   VDataItemSet Candidates(VArgumentNumbering* numbering, bool countOwn) const;
-  // The selection dialog over those ports: one for "Get from...", any for "Copy to..." (copy).
+  // The selection dialog over those ports: one for "Get from...", any for "Copy to..." (copy);
+  // none without a port.
   std::vector<VDialogData::ElementPtr> ChoosePorts(bool copy, VArgumentNumbering* numbering);
 };
 using VPortAPIOptionsPropPage = VPortAPIOptionsPage<VTypedPage<VPortPrototypeDlgData>>;

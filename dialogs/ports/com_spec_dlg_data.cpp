@@ -13,6 +13,7 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "platform/objsrv/model_names.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_model_reads.h"
@@ -511,13 +512,12 @@ QString VSenderReceiverCommSpecDlgData::GetToolTipText(int, int controlId) const
     case comspec_ctl::kInitValueEdit:
       return QStringLiteral("Constant : ") + (IsNv() ? nvInitValue : initValue).DisplayText(500);
     case comspec_ctl::kRamBlockInitValueEdit: return QStringLiteral("Constant : ") + ramBlockInitValue.DisplayText(500);
-    case comspec_ctl::kInitValueProperties:
-    case comspec_ctl::kRamBlockInitValueProperties: return QStringLiteral("Properties");
-    case comspec_ctl::kInitValueCreate:
-    case comspec_ctl::kRamBlockInitValueCreate: return QStringLiteral("Create New");
-    case comspec_ctl::kInitValueSelect:
-    case comspec_ctl::kRamBlockInitValueSelect: return QStringLiteral("Select Existing");
-    default: return {};
+    default:
+      return ReferenceButtonToolTip(
+          controlId,
+          {{comspec_ctl::kInitValueSelect, comspec_ctl::kInitValueCreate, comspec_ctl::kInitValueProperties},
+           {comspec_ctl::kRamBlockInitValueSelect, comspec_ctl::kRamBlockInitValueCreate,
+            comspec_ctl::kRamBlockInitValueProperties}});
   }
 }
 

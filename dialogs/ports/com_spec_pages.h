@@ -183,7 +183,7 @@ class VPortComSpecListPage : public VPortPage<VHostedPage<VMerovanDataNestedProp
   void Init();
   // The row menu at a point of the list (its entries' states from the rows' item).
   void ShowRowMenu(const QPoint& at);
-  VPortPrototypeDlgData* Port() const { return this->Data(); }
+  using VPortPage<VHostedPage<VMerovanDataNestedPropSheetPropPage<Page>>>::Port;
   VPortElementHolderDlgData* RowHolder(int row) const;
   void RefreshList();
   // The row a rebuilt list selects: none on the operations (the user picks one), the start

@@ -34,8 +34,8 @@ bool& VCompletePortPrototypeDlg::AllowSplitAndMerge() {
 
 VCompletePortPrototypeDlg::VCompletePortPrototypeDlg(const VSmartPtr<VCompletePortPrototypeDlgConfig>& config,
                                                      QWidget* parent)
-    : VMerovanDataDlg(VSmartPtr<VDialogData>(new VCompletePortPrototypeDlgData(VSmartPtr<VDialogConfig>(config.Get()))),
-                      ctl::kTemplate, parent) {
+    : VDataDlgOf(VSmartPtr<VDialogData>(new VCompletePortPrototypeDlgData(VSmartPtr<VDialogConfig>(config.Get()))),
+                 ctl::kTemplate, parent) {
   setWindowTitle(tr("Complete Port Prototypes"));
   BuildOkCancelDialogBody(this, kCompletePortsControls);
   for (int id : {ctl::kDelegationRadio, ctl::kComponentPortsRadio})
@@ -46,17 +46,8 @@ VCompletePortPrototypeDlg::VCompletePortPrototypeDlg(const VSmartPtr<VCompletePo
   resize(380, 240);
 }
 
-VSmartPtr<VCompletePortPrototypeDlgData> VCompletePortPrototypeDlg::GetDlgData() const {
-  return VSmartPtr<VCompletePortPrototypeDlgData>(DataAs<VCompletePortPrototypeDlgData>());
-}
-
-bool VCompletePortPrototypeDlg::Checked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id));
-  return b && b->isChecked();
-}
-
 void VCompletePortPrototypeDlg::DataToControls() {
-  VSmartPtr<VCompletePortPrototypeDlgData> data = GetDlgData();
+  VSmartPtr<VCompletePortPrototypeDlgData> data = Data();
   if (!data) return;
   // A port of the owner can only be completed on a component prototype.
   const bool ownPortsOnly = data->IsOnlyOwnerPorts();
@@ -78,7 +69,7 @@ void VCompletePortPrototypeDlg::OnCompletionType() {
 }
 
 void VCompletePortPrototypeDlg::OnSelectComponentPrototype() {
-  VSmartPtr<VCompletePortPrototypeDlgData> data = GetDlgData();
+  VSmartPtr<VCompletePortPrototypeDlgData> data = Data();
   if (!data) return;
   VDataItemSet candidates;
   data->CollectCandidatePrototypes(&candidates);
@@ -101,7 +92,7 @@ void VCompletePortPrototypeDlg::OnSelectComponentPrototype() {
 }
 
 int VCompletePortPrototypeDlg::ControlsToData() {
-  VSmartPtr<VCompletePortPrototypeDlgData> data = GetDlgData();
+  VSmartPtr<VCompletePortPrototypeDlgData> data = Data();
   if (!data) return 0;
   VWaitCursor wait;
   // Kept at every OK, also when the completion then refuses.

@@ -4,15 +4,15 @@
 // whether ports that are connected already get another counterpart. "Allow Split and Merge"
 // keeps the choice of the last OK for the rest of the program's run.
 #include "dialogs/ports/complete_ports_dlg_data.h"
+#include "dialogs/framework/data_dialog_of.h"
 #include "dialogs/framework/property_sheet.h"
 
-class VCompletePortPrototypeDlg : public VMerovanDataDlg {
+// Its data (Data()) holds the created ports after OK; the caller announces them.
+class VCompletePortPrototypeDlg : public VDataDlgOf<VCompletePortPrototypeDlgData> {
   Q_OBJECT
  public:
   explicit VCompletePortPrototypeDlg(const VSmartPtr<VCompletePortPrototypeDlgConfig>& config,
                                      QWidget* parent = nullptr);
-  // The dialog data (null without one); the caller announces its created ports after OK.
-  VSmartPtr<VCompletePortPrototypeDlgData> GetDlgData() const;
   // The "Allow Split and Merge" choice of the last OK (clear when the program starts).
   static bool& AllowSplitAndMerge();
 
@@ -22,7 +22,4 @@ class VCompletePortPrototypeDlg : public VMerovanDataDlg {
  protected:
   void DataToControls() override;
   int ControlsToData() override;
-
- private:
-  bool Checked(int id) const;
 };

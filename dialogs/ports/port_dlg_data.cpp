@@ -12,6 +12,7 @@
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
+#include "dialogs/framework/reference_button_tips.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "util_model/element_display_texts.h"
@@ -431,13 +432,10 @@ QString VPortPrototypeDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
     case port_ctl::kInterfaceEdit: return described("Port Interface : ", portInterface);
     case port_ctl::kBlueprintEdit: return described("Blueprint : ", blueprint);
-    case port_ctl::kSelectInterface:
-    case port_ctl::kSelectBlueprint: return QStringLiteral("Select Existing");
-    case port_ctl::kNewInterface:
-    case port_ctl::kNewBlueprint: return QStringLiteral("Create New");
-    case port_ctl::kInterfaceProperties:
-    case port_ctl::kBlueprintProperties: return QStringLiteral("Properties");
-    default: return {};
+    default:
+      return ReferenceButtonToolTip(
+          controlId, {{port_ctl::kSelectInterface, port_ctl::kNewInterface, port_ctl::kInterfaceProperties},
+                      {port_ctl::kSelectBlueprint, port_ctl::kNewBlueprint, port_ctl::kBlueprintProperties}});
   }
 }
 

@@ -9,6 +9,8 @@
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/scroll_window.h"
 
+class VPortPrototypeDlgData;
+
 // The window the dialogs of a port page open over: its own sheet, or the sheet around the port
 // list it is shown beside.
 template <class Page>
@@ -39,4 +41,6 @@ class VPortPage : public Base {
     if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Base>) MovePageIntoScrollArea(this);
   }
   QWidget* DialogParent() { return PortPageDialogParent(this); }
+  // The page's port (null for data of another kind).
+  VPortPrototypeDlgData* Port() const { return this->Data(); }
 };

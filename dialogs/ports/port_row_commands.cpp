@@ -127,7 +127,7 @@ bool CompletePortPrototypes(const VSelection& selection) {
   if (dialog.DoModal() != kModalOk) return true;
   VWspReadAccess access;
   VSmartPtr<VNotifyMessage> message(new VCompletePortPrototypeNotifyMessage);
-  if (VSmartPtr<VCompletePortPrototypeDlgData> data = dialog.GetDlgData()) {
+  if (VSmartPtr<VCompletePortPrototypeDlgData> data = dialog.Data()) {
     for (const auto& [port, holder] : data->GetCreatedPorts()) {
       if (port_model::KindOrNone(port.Get()) != kind::kPortPrototype || !holder) continue;
       VSmartPtr<VDataItem> portItem(new VPortPrototypeDataItem(port.Get()));

@@ -85,11 +85,6 @@ constexpr int kDirectionRadios[] = {pc::kProvideRadio, pc::kRequireRadio, pc::kP
 template <class Page>
 VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VPageHost<Page> host)
     : VPortPage<VHostedPage<Page>>(std::move(host), kTemplateId, QObject::tr("Properties"), kPortMainControls, pc::kNameEdit) {
-  Init();
-}
-
-template <class Page>
-void VPortPrototypeMainPage<Page>::Init() {
   // Beside a port list the page gets the height its host leaves: the page scrolls rather than
   // cut off its lower groups.
   this->ScrollBesideList();

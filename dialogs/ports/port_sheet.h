@@ -33,8 +33,7 @@ class VPortPrototypeMainPage : public VPortPage<VHostedPage<Page>> {
   bool FromControls(VPortPrototypeDlgData& port, bool complete) override;
 
  private:
-  void Init();
-  VPortPrototypeDlgData* Port() const { return this->Data(); }
+  using VPortPage<VHostedPage<Page>>::Port;
   void OnDirectionClicked(int direction);
   void ShowDirection();
   // The service needs a service port of a component type is assigned to.

@@ -102,7 +102,7 @@ void VVariationPointPropPage::EditCondition() {
 // ---- dialog
 
 VVariantConditionDlg::VVariantConditionDlg(VSmartPtr<VVariantConditionDlgData> data, QWidget* parent)
-    : VMerovanDataDlg(data, kDialogTemplate, parent) {
+    : VDataDlgOf(data, kDialogTemplate, parent) {
   setWindowTitle(QString::fromLatin1(variant_text::kDialogCaption));
   BuildTableDialogBody(this, kConditionDialogControls, VDlgButtons::OkCancel);
   identifier_ = qobject_cast<QComboBox*>(FindControl(this, kIdentifier));
@@ -118,12 +118,8 @@ VVariantConditionDlg::VVariantConditionDlg(VSmartPtr<VVariantConditionDlgData> d
   connect(identifier_, &QComboBox::activated, this, [this] { IdentifierChanged(); });
 }
 
-VVariantConditionDlgData* VVariantConditionDlg::GetDlgData() const {
-  return DataAs<VVariantConditionDlgData>();
-}
-
 void VVariantConditionDlg::DataToControls() {
-  VVariantConditionDlgData* data = GetDlgData();
+  VVariantConditionDlgData* data = Data();
   if (!data) return;
   FieldsToControls();
   const QSignalBlocker block(identifier_);
@@ -139,7 +135,7 @@ void VVariantConditionDlg::DataToControls() {
 }
 
 void VVariantConditionDlg::IdentifierChanged() {
-  VVariantConditionDlgData* data = GetDlgData();
+  VVariantConditionDlgData* data = Data();
   if (!data) return;
   const int index = identifier_->currentIndex();
   if (index >= 0) {
@@ -157,7 +153,7 @@ void VVariantConditionDlg::IdentifierChanged() {
 }
 
 void VVariantConditionDlg::FillVariants() {
-  VVariantConditionDlgData* data = GetDlgData();
+  VVariantConditionDlgData* data = Data();
   std::vector<VResultRow> rows;
   const QIcon icon = ElementRowIcon(GetKindImageIndex(mr::objsrv::kind::kPredefinedVariant), 0);
   for (const auto& [name, item] : data->GetActiveVariants())

@@ -4,6 +4,7 @@
 // that edits one condition (on a copy: the row takes it over on OK).
 #include <vector>
 
+#include "dialogs/framework/data_dialog_of.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/result_list.h"
 #include "dialogs/framework/typed_page.h"
@@ -34,11 +35,10 @@ class VVariationPointPropPage : public VTypedPage<VVariationPointDlgData> {
   std::vector<VVariationPointDlgData::Entry> entries_;  // by row
 };
 
-class VVariantConditionDlg : public VMerovanDataDlg {
+class VVariantConditionDlg : public VDataDlgOf<VVariantConditionDlgData> {
   Q_OBJECT
  public:
   VVariantConditionDlg(VSmartPtr<VVariantConditionDlgData> data, QWidget* parent = nullptr);
-  VVariantConditionDlgData* GetDlgData() const;
   VResultListModel& Variants() { return variants_; }
 
  protected:

@@ -167,8 +167,8 @@ TEST_F(CompletePortsTest, TheDialogPresetsByTheSelectionAndKeepsSplitAndMerge) {
     EXPECT_TRUE(boxes.texts.front().startsWith(QLatin1String("Cannot complete port prototypes."))) << boxes.texts.front().toStdString();
     EXPECT_EQ(shown, QStringLiteral("opener"));
     EXPECT_EQ(Ports("/Garage/Opener"), QStringList{QStringLiteral("OpenOut:0")});
-    ASSERT_TRUE(dialog.GetDlgData());
-    EXPECT_EQ(dialog.GetDlgData()->GetCreatedPorts().size(), 1u);
+    ASSERT_TRUE(dialog.Data());
+    EXPECT_EQ(dialog.Data()->GetCreatedPorts().size(), 1u);
   }
   EXPECT_TRUE(VCompletePortPrototypeDlg::AllowSplitAndMerge());
   // A port of an inner prototype: delegation preset, the prototype choice off until the other

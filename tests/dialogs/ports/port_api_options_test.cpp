@@ -208,7 +208,7 @@ TEST_F(PortApiOptionsTest, TheValuesDialogAddsMovesAndRemovesAndRefusesBadEntrie
     Script([&](QDialog* d) {
       auto* dialog = dynamic_cast<VPortDefinedArgumentValuesDlg*>(d);
       ASSERT_TRUE(dialog);
-      c.change(*dialog->Values());
+      c.change(*dialog->Data());
       Click(d, kIdOk);
       stayed = d->isVisible();
       Click(d, kIdCancel);
