@@ -697,6 +697,20 @@ class Collector {
     typeObjects_.insert(path, o.Text());
   }
 
+  // The children of a list node as the interface object's list of them: each child's name, then
+  // what more writes of it.
+  template <class More>
+  static QByteArray NamedChildren(const ModelNode& list, More more) {
+    Items items(3);
+    for (const ModelNode& child : list.Children()) {
+      Members m(4);
+      m.Str("name", child.ShortName());
+      more(child, m);
+      m.AppendTo(&items.Next());
+    }
+    return items.Text();
+  }
+
   // The interface's object as it reads in the document's list of interfaces, two levels down.
   Members InterfaceObject(const QString& path) {
     const ModelNode n = ws_.Find(path);
@@ -709,14 +723,9 @@ class Collector {
       o.Raw("dataElements", UsedElements(path, "DATA-ELEMENTS"));
     } else if (tag == u"CLIENT-SERVER-INTERFACE"_qs) {
       o.Str("kind", u"ClientServer"_qs);
-      Items errors(3);
-      for (const ModelNode& e : n.Child("POSSIBLE-ERRORS").Children()) {
-        Members m(4);
-        m.Str("name", e.ShortName());
-        m.Int("code", e.ChildText("ERROR-CODE").toInt());
-        m.AppendTo(&errors.Next());
-      }
-      o.Raw("possibleErrors", errors.Text());
+      o.Raw("possibleErrors", NamedChildren(n.Child("POSSIBLE-ERRORS"), [](const ModelNode& e, Members& m) {
+              m.Int("code", e.ChildText("ERROR-CODE").toInt());
+            }));
       o.Raw("operations", UsedElements(path, "OPERATIONS"));
     } else if (tag == u"MODE-SWITCH-INTERFACE"_qs) {
       o.Str("kind", u"ModeSwitch"_qs);
@@ -730,13 +739,7 @@ class Collector {
       o.Raw("parameters", UsedElements(path, "PARAMETERS"));
     } else if (tag == u"TRIGGER-INTERFACE"_qs) {
       o.Str("kind", u"Trigger"_qs);
-      Items triggers(3);
-      for (const ModelNode& t : n.Child("TRIGGERS").Children()) {
-        Members m(4);
-        m.Str("name", t.ShortName());
-        m.AppendTo(&triggers.Next());
-      }
-      o.Raw("triggers", triggers.Text());
+      o.Raw("triggers", NamedChildren(n.Child("TRIGGERS"), [](const ModelNode&, Members&) {}));
     } else {
       o.Str("kind", tag);  // a kind the generator does not know: it refuses the file
     }

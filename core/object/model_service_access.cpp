@@ -304,6 +304,12 @@ std::vector<ComPtr<ICheckMessage>> CheckAndReadMessages(IModelServiceAPI* servic
   return CheckMessagesOf(list.Get());
 }
 
+// A consistency check of the element, or of each element of a collection, in consistency mode.
+bool RunModelServiceCheckOn(mr::com::IUnknown* target, bool beginCheckFlag, bool fixedRules) {
+  return RunCheckerRequest(target, beginCheckFlag, true, fixedRules,
+                           [target](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(target, passed); });
+}
+
 }  // namespace
 
 void SetCheckOptionFlags(VCheckOptionFlags flags) { InstalledCheckOptionFlags() = std::move(flags); }
@@ -315,13 +321,11 @@ void ApplyCheckOptions(IModelServiceAPI* service, bool consistencyMode) {
 }
 
 bool RunConsistencyCheck(IElement* element, bool beginCheckFlag) {
-  return RunCheckerRequest(element, beginCheckFlag, true, false,
-                           [element](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(element, passed); });
+  return RunConsistencyCheckOnObject(element, beginCheckFlag);
 }
 
 bool RunConsistencyCheckOnObject(mr::com::IUnknown* object, bool beginCheckFlag) {
-  return RunCheckerRequest(object, beginCheckFlag, true, false,
-                           [object](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(object, passed); });
+  return RunModelServiceCheckOn(object, beginCheckFlag, false);
 }
 
 bool RunElementCheck(IElement* element, bool beginCheckFlag, bool consistencyMode) {
@@ -335,8 +339,7 @@ bool RunSelectionCheck(mr::com::IUnknown* object, bool beginCheckFlag) {
 }
 
 bool RunModelServiceCheck(ICollection* items, bool flag, bool fixedRules) {
-  return RunCheckerRequest(items, flag, true, fixedRules,
-                           [items](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(items, passed); });
+  return RunModelServiceCheckOn(items, flag, fixedRules);
 }
 
 bool RunModelServiceCheck2(ICollection* items, bool flag) { return RunSelectionCheck(items, flag); }
