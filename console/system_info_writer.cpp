@@ -235,17 +235,19 @@ class Collector {
       o.Str("symbol", r.ChildText("SYMBOL").isEmpty() ? r.ShortName() : r.ChildText("SYMBOL"));
       o.Bool("canBeInvokedConcurrently", r.ChildText("CAN-BE-INVOKED-CONCURRENTLY") == u"true"_qs);
       o.Raw("events", events.value(ws_.PathOf(r), Items(5)).Text());
+      // An access to a port's data prototype: the port, and the prototype under key; both are used.
+      auto prototypeAccess = [&](Items* a, const ModelNode& iref, const char* key) {
+        const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
+        const QString prototype = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
+        UseStep(port, prototype);
+        Members m(6);
+        m.Str("port", port);
+        m.Str(key, prototype);
+        m.AppendTo(&a->Next());
+      };
       auto variableAccess = [&](Items* a, const char* tag) {
-        for (const ModelNode& v : r.Child(tag).Children()) {
-          const ModelNode iref = v.Path("ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF");
-          const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
-          const QString element = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
-          UseStep(port, element);
-          Members m(6);
-          m.Str("port", port);
-          m.Str("dataElement", element);
-          m.AppendTo(&a->Next());
-        }
+        for (const ModelNode& v : r.Child(tag).Children())
+          prototypeAccess(a, v.Path("ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF"), "dataElement");
       };
       auto accessList = [&](const char* key, std::initializer_list<const char*> tags) {
         Items a(5);
@@ -299,13 +301,7 @@ class Collector {
       for (const ModelNode& p : r.Child("PARAMETER-ACCESSS").Children()) {
         const ModelNode iref = p.Path("ACCESSED-PARAMETER/AUTOSAR-PARAMETER-IREF");
         if (iref.IsNull()) continue;  // local parameters are reached through Rte_CData
-        const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
-        const QString parameter = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
-        UseStep(port, parameter);
-        Members m(6);
-        m.Str("port", port);
-        m.Str("parameter", parameter);
-        m.AppendTo(&params.Next());
+        prototypeAccess(&params, iref, "parameter");
       }
       o.Raw("parameterAccess", params.Text());
       auto locals = [&](const char* key, const char* tag) {

@@ -113,12 +113,22 @@ void GetModelServiceAccess(ComPtr<IServiceModelAccess>* out) {
   if (service) ThrowIfFailed(service->GetModelAccess(out));
 }
 
-void GetModelServiceElementAccess(ComPtr<IElementAccess>* out) {
+namespace {
+
+// What the process-wide service's model access hands through get; null without a service.
+template <class Access>
+void FromModelServiceAccess(HRESULT (IServiceModelAccess::*get)(ComPtr<Access>*), ComPtr<Access>* out) {
   if (!out) return;
   *out = nullptr;
   ComPtr<IServiceModelAccess> access;
   GetModelServiceAccess(&access);
-  if (access) ThrowIfFailed(access->GetElementAccess(out));
+  if (access) ThrowIfFailed((access.Get()->*get)(out));
+}
+
+}  // namespace
+
+void GetModelServiceElementAccess(ComPtr<IElementAccess>* out) {
+  FromModelServiceAccess(&IServiceModelAccess::GetElementAccess, out);
 }
 
 void GetModelServiceOf(IElement* element, ComPtr<IModelServiceAPI>* out) {
@@ -138,11 +148,7 @@ void GetElementAccessOfModel(IElement* element, ComPtr<IElementAccess>* out) {
 }
 
 void GetModelServiceQueryAccess(ComPtr<IQueryAccess>* out) {
-  if (!out) return;
-  *out = nullptr;
-  ComPtr<IServiceModelAccess> access;
-  GetModelServiceAccess(&access);
-  if (access) ThrowIfFailed(access->GetQueryAccess(out));
+  FromModelServiceAccess(&IServiceModelAccess::GetQueryAccess, out);
 }
 
 bool QueryPortCompatibility(mr::com::IUnknown* first, mr::com::IUnknown* second, int* state) {
