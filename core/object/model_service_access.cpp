@@ -105,30 +105,27 @@ void ReleaseModelServiceAPI() {
   cache = nullptr;
 }
 
-void GetModelServiceAccess(ComPtr<IServiceModelAccess>* out) {
-  if (!out) return;
-  *out = nullptr;
-  ComPtr<IModelServiceAPI> service;
-  GetModelServiceAPI(&service);
-  if (service) ThrowIfFailed(service->GetModelAccess(out));
-}
-
 namespace {
 
-// What the process-wide service's model access hands through get; null without a service.
-template <class Access>
-void FromModelServiceAccess(HRESULT (IServiceModelAccess::*get)(ComPtr<Access>*), ComPtr<Access>* out) {
+// What get hands from the holder that holderOf gives (the process-wide service or its model
+// access); null without a holder.
+template <class Holder, class Part>
+void FromModelService(void (*holderOf)(ComPtr<Holder>*), HRESULT (Holder::*get)(ComPtr<Part>*), ComPtr<Part>* out) {
   if (!out) return;
   *out = nullptr;
-  ComPtr<IServiceModelAccess> access;
-  GetModelServiceAccess(&access);
-  if (access) ThrowIfFailed((access.Get()->*get)(out));
+  ComPtr<Holder> holder;
+  holderOf(&holder);
+  if (holder) ThrowIfFailed((holder.Get()->*get)(out));
 }
 
 }  // namespace
 
+void GetModelServiceAccess(ComPtr<IServiceModelAccess>* out) {
+  FromModelService(&GetModelServiceAPI, &IModelServiceAPI::GetModelAccess, out);
+}
+
 void GetModelServiceElementAccess(ComPtr<IElementAccess>* out) {
-  FromModelServiceAccess(&IServiceModelAccess::GetElementAccess, out);
+  FromModelService(&GetModelServiceAccess, &IServiceModelAccess::GetElementAccess, out);
 }
 
 void GetModelServiceOf(IElement* element, ComPtr<IModelServiceAPI>* out) {
@@ -148,7 +145,7 @@ void GetElementAccessOfModel(IElement* element, ComPtr<IElementAccess>* out) {
 }
 
 void GetModelServiceQueryAccess(ComPtr<IQueryAccess>* out) {
-  FromModelServiceAccess(&IServiceModelAccess::GetQueryAccess, out);
+  FromModelService(&GetModelServiceAccess, &IServiceModelAccess::GetQueryAccess, out);
 }
 
 bool QueryPortCompatibility(mr::com::IUnknown* first, mr::com::IUnknown* second, int* state) {
@@ -178,11 +175,7 @@ bool QueryPortCompatibility(mr::com::IUnknown* first, mr::com::IUnknown* second,
 }
 
 void GetModelServiceRuleCheck(ComPtr<IRuleCheck>* out) {
-  if (!out) return;
-  *out = nullptr;
-  ComPtr<IModelServiceAPI> service;
-  GetModelServiceAPI(&service);
-  if (service) ThrowIfFailed(service->GetRuleCheck(out));
+  FromModelService(&GetModelServiceAPI, &IModelServiceAPI::GetRuleCheck, out);
 }
 
 namespace {
