@@ -259,6 +259,8 @@ std::vector<std::uint32_t> VariantSetParts(Model* model, std::uint32_t set);
 
 // The children of a kind (-1: all) of an element, in document order (empty when unreadable).
 std::vector<ComPtr<IElement>> EntryChildren(IElement* e, int kind);
+// The parts of a record type (application or implementation record elements).
+std::vector<ComPtr<IElement>> RecordParts(IElement* type);
 
 // The children of a kind of element e as element indexes, in document order.
 std::vector<std::uint32_t> ServiceChildren(Model* model, std::uint32_t e, int kind);
