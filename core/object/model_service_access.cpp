@@ -55,15 +55,47 @@ bool FilterFlag(const QString& name) {
   return ReadRegistryValueMachineThenUser(QStringLiteral("CheckInfoMessageFilter"), name, 1) == 1;
 }
 
-// Writes the filter switches and reads a message list between the message brackets.
-template <class Read>
-bool FilteredMessages(bool withLastUsage, ComPtr<ICheckMessageList>* out, Read read) {
-  ComPtr<IModelServiceAPI> service;
-  GetModelServiceAPI(&service);
+// Reads the service's message store between the message brackets: prepare before them (false:
+// give up), read within them. False without a service or a store, or when a call fails: the
+// failure is reported and the brackets are closed.
+template <class Prepare, class Read>
+bool InMessageAccess(IModelServiceAPI* service, Prepare prepare, Read read) {
   if (!service) return false;
   try {
-    ComPtr<IMessageStore> store = StoreOf(service.Get());
-    if (!store) return false;
+    ComPtr<IMessageStore> store = StoreOf(service);
+    if (!store || !prepare(store.Get())) return false;
+    ThrowIfFailed(service->BeginMessageAccess());
+    const bool done = read(store.Get());
+    service->EndMessageAccess();
+    return done;
+  } catch (const mr::com::ComError& e) {
+    ReportComError(e);
+    service->EndMessageAccess();
+    return false;
+  }
+}
+
+// The store's messages that read lists, as the message list of the service; false without one.
+template <class Read>
+bool MessagesOfStore(IModelServiceAPI* service, ComPtr<ICheckMessageList>* out, Read read,
+                     bool (*prepare)(IMessageStore*) = [](IMessageStore*) { return true; }) {
+  ComPtr<ICheckMessageList> list;
+  if (!InMessageAccess(service, prepare, [&](IMessageStore* store) {
+        ThrowIfFailed(read(store, &list));
+        return true;
+      }))
+    return false;
+  if (out) *out = list;
+  return static_cast<bool>(list);
+}
+
+// Writes the filter switches (with the last usage switch or without it), then reads a message
+// list of the process-wide service.
+template <bool withLastUsage, class Read>
+bool FilteredMessages(ComPtr<ICheckMessageList>* out, Read read) {
+  ComPtr<IModelServiceAPI> service;
+  GetModelServiceAPI(&service);
+  return MessagesOfStore(service.Get(), out, read, [](IMessageStore* store) {
     ComPtr<IMessageFilterSettings> filter;
     ThrowIfFailed(store->GetFilterSettings(&filter));
     if (!filter) return false;
@@ -71,17 +103,8 @@ bool FilteredMessages(bool withLastUsage, ComPtr<ICheckMessageList>* out, Read r
     ThrowIfFailed(filter->SetCompactStructuralInfo(ToVariantBool(FilterFlag(QStringLiteral("CompactStructuralInfo")))));
     if (withLastUsage)
       ThrowIfFailed(filter->SetShowLastUsageInfo(ToVariantBool(FilterFlag(QStringLiteral("FilterShowLastUsageInfo")))));
-    ThrowIfFailed(service->BeginMessageAccess());
-    ComPtr<ICheckMessageList> list;
-    ThrowIfFailed(read(store.Get(), &list));
-    service->EndMessageAccess();
-    if (out) *out = list;
-    return static_cast<bool>(list);
-  } catch (const mr::com::ComError& e) {
-    ReportComError(e);
-    service->EndMessageAccess();
-    return false;
-  }
+    return true;
+  });
 }
 
 }  // namespace
@@ -360,19 +383,12 @@ bool GetCheckMessages(IElement* element, int, std::vector<ComPtr<ICheckMessage>>
 bool ClearCheckInfoMessages() {
   ComPtr<IModelServiceAPI> service;
   GetModelServiceAPI(&service);
-  if (!service) return false;
-  try {
-    ComPtr<IMessageStore> store = StoreOf(service.Get());
-    if (!store) return false;
-    ThrowIfFailed(service->BeginMessageAccess());
-    ThrowIfFailed(store->Clear());
-    service->EndMessageAccess();
-    return true;
-  } catch (const mr::com::ComError& e) {
-    ReportComError(e);
-    service->EndMessageAccess();
-    return false;
-  }
+  return InMessageAccess(
+      service.Get(), [](IMessageStore*) { return true; },
+      [](IMessageStore* store) {
+        ThrowIfFailed(store->Clear());
+        return true;
+      });
 }
 
 VCheckMessageFilterFlags ReadCheckMessageFilterFlags() {
@@ -381,11 +397,11 @@ VCheckMessageFilterFlags ReadCheckMessageFilterFlags() {
 }
 
 bool LoadCheckInfoMessageFilterSettings(ComPtr<ICheckMessageList>* out) {
-  return FilteredMessages(true, out, [](IMessageStore* s, ComPtr<ICheckMessageList>* l) { return s->GetAllMessages(l); });
+  return FilteredMessages<true>(out, [](IMessageStore* s, ComPtr<ICheckMessageList>* l) { return s->GetAllMessages(l); });
 }
 
 bool GetCheckInfoMessagesById(int number, ComPtr<ICheckMessageList>* out) {
-  return FilteredMessages(false, out, [number](IMessageStore* s, ComPtr<ICheckMessageList>* l) {
+  return FilteredMessages<false>(out, [number](IMessageStore* s, ComPtr<ICheckMessageList>* l) {
     return s->GetMessagesByNumber(number, l);
   });
 }
@@ -395,19 +411,13 @@ bool GetCheckInfoMessagesOfElement(IElement* element, bool withChildren, ComPtr<
   ComPtr<IModelServiceAPI> service;
   try {
     service = ServiceOfElement(element);
-    ComPtr<IMessageStore> store = StoreOf(service.Get());
-    if (!store) return false;
-    ThrowIfFailed(service->BeginMessageAccess());
-    ComPtr<ICheckMessageList> list;
-    ThrowIfFailed(store->GetMessagesOfElement(element, ToVariantBool(withChildren), &list));
-    service->EndMessageAccess();
-    if (out) *out = list;
-    return static_cast<bool>(list);
   } catch (const mr::com::ComError& e) {
     ReportComError(e);
-    if (service) service->EndMessageAccess();
     return false;
   }
+  return MessagesOfStore(service.Get(), out, [element, withChildren](IMessageStore* s, ComPtr<ICheckMessageList>* l) {
+    return s->GetMessagesOfElement(element, ToVariantBool(withChildren), l);
+  });
 }
 
 std::vector<ComPtr<ICheckMessage>> CheckMessagesOf(ICheckMessageList* list) {
