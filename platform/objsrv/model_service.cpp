@@ -447,19 +447,7 @@ class ServiceElementAccess final
   };
   static constexpr std::size_t kMemoSize = 8192;
   std::vector<Memo> memo_;
-  std::vector<std::uint32_t> Children(std::uint32_t e, int k) {
-    std::vector<std::uint32_t> out;
-    ComPtr<ICollection> c;
-    ComPtr<IElement> el = model_->ElementAt(e);
-    if (!el || FAILED(el->GetChildrenOfKind(k, &c)) || !c) return out;
-    int n = 0;
-    c->GetCount(&n);
-    for (int i = 1; i <= n; ++i) {
-      ComPtr<IElement> x;
-      if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(model_->ElemOf(x.Get()));
-    }
-    return out;
-  }
+  std::vector<std::uint32_t> Children(std::uint32_t e, int k) { return ServiceChildren(model_.Get(), e, k); }
   static std::uint32_t MappingOf(ServiceRules& r, IElement* connector) {
     return connector ? r.RefOf(r.Of(connector), Prop::InterfaceMapping) : kNoElem;
   }

@@ -141,16 +141,16 @@ class PortEntry final : public ResultMember,
   HRESULT GetEntryKind(int* out) override { return out ? (*out = 1, S_OK) : E_POINTER; }
   HRESULT GetProject(ComPtr<IElement>* out) override;
   // IPortElementEntry
-  HRESULT GetElement(ComPtr<IElement>* out) override { return Give(element, out); }
-  HRESULT GetPort(ComPtr<IElement>* out) override { return Give(port, out); }
-  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override { return Give(prototype, out); }
+  HRESULT GetElement(ComPtr<IElement>* out) override { return GiveElement(element, out); }
+  HRESULT GetPort(ComPtr<IElement>* out) override { return GiveElement(port, out); }
+  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override { return GiveElement(prototype, out); }
   HRESULT GetMappedSignalEntry(ComPtr<ISignalEntry>* out) override;
   HRESULT GetDirectionKind(int* out) override { return out ? (*out = direction, S_OK) : E_POINTER; }
   HRESULT GetMappedAsWhole(VARIANT_BOOL* out) override {
     return out ? (*out = ::ToVariantBool(mapping && !parent), S_OK) : E_POINTER;
   }
   HRESULT GetComposite(VARIANT_BOOL* out) override { return out ? (*out = ::ToVariantBool(composite), S_OK) : E_POINTER; }
-  HRESULT GetMapping(ComPtr<IElement>* out) override { return Give(mapping, out); }
+  HRESULT GetMapping(ComPtr<IElement>* out) override { return GiveElement(mapping, out); }
   // IDataElementEntry
   HRESULT GetSubEntries(ComPtr<IObjectList>* out) override {
     if (!out) return E_POINTER;
@@ -164,7 +164,7 @@ class PortEntry final : public ResultMember,
     *out = parent ? ComPtr<IPortElementEntry>(static_cast<IPortElementEntry*>(parent)) : ComPtr<IPortElementEntry>();
     return parent ? S_OK : S_FALSE;
   }
-  HRESULT GetVariantHolder(ComPtr<IElement>* out) override { return Give(mapping ? mapping : port, out); }
+  HRESULT GetVariantHolder(ComPtr<IElement>* out) override { return GiveElement(mapping ? mapping : port, out); }
   HRESULT GetArrayIndex(int* out) override { return out ? (*out = arrayIndex, S_OK) : E_POINTER; }
   HRESULT GetOwningEntry(ComPtr<IRowEntry>* out) override {
     if (!out) return E_POINTER;
@@ -173,19 +173,12 @@ class PortEntry final : public ResultMember,
     *out = ComPtr<IRowEntry>(static_cast<IRowEntry*>(top));
     return S_OK;
   }
-  HRESULT GetElementMapping(ComPtr<IElement>* out) override { return Give(elementMapping, out); }
+  HRESULT GetElementMapping(ComPtr<IElement>* out) override { return GiveElement(elementMapping, out); }
   // IOperationEntry
-  HRESULT GetOperation(ComPtr<IElement>* out) override { return Give(element, out); }
+  HRESULT GetOperation(ComPtr<IElement>* out) override { return GiveElement(element, out); }
   HRESULT GetSide(int* out) override { return out ? (*out = side, S_OK) : E_POINTER; }
   // ITriggerEntry
-  HRESULT GetTrigger(ComPtr<IElement>* out) override { return Give(element, out); }
-
- private:
-  static HRESULT Give(const ComPtr<IElement>& e, ComPtr<IElement>* out) {
-    if (!out) return E_POINTER;
-    *out = e;
-    return e ? S_OK : S_FALSE;
-  }
+  HRESULT GetTrigger(ComPtr<IElement>* out) override { return GiveElement(element, out); }
 };
 
 class SignalEntry final : public ResultMember, public IRowEntry, public ISignalEntry {
@@ -315,20 +308,13 @@ class ProtectionEntry final : public com::ComObject<IRowEntry, IProtectionEntry>
   ComPtr<IElement> project, element, port, prototype, context, connection;
   bool sender = false;
   HRESULT GetEntryKind(int* out) override { return out ? (*out = 3, S_OK) : E_POINTER; }
-  HRESULT GetProject(ComPtr<IElement>* out) override { return Give(project, out); }
-  HRESULT GetDataElement(ComPtr<IElement>* out) override { return Give(element, out); }
-  HRESULT GetPort(ComPtr<IElement>* out) override { return Give(port, out); }
-  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override { return Give(prototype, out); }
-  HRESULT GetContextElement(ComPtr<IElement>* out) override { return Give(context, out); }
-  HRESULT GetConnection(ComPtr<IElement>* out) override { return Give(connection, out); }
+  HRESULT GetProject(ComPtr<IElement>* out) override { return GiveElement(project, out); }
+  HRESULT GetDataElement(ComPtr<IElement>* out) override { return GiveElement(element, out); }
+  HRESULT GetPort(ComPtr<IElement>* out) override { return GiveElement(port, out); }
+  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override { return GiveElement(prototype, out); }
+  HRESULT GetContextElement(ComPtr<IElement>* out) override { return GiveElement(context, out); }
+  HRESULT GetConnection(ComPtr<IElement>* out) override { return GiveElement(connection, out); }
   HRESULT GetIsSender(VARIANT_BOOL* out) override { return out ? (*out = ::ToVariantBool(sender), S_OK) : E_POINTER; }
-
- private:
-  static HRESULT Give(const ComPtr<IElement>& e, ComPtr<IElement>* out) {
-    if (!out) return E_POINTER;
-    *out = e;
-    return e ? S_OK : S_FALSE;
-  }
 };
 
 // Every prototype of a composition and of the compositions its prototypes are typed by, with the

@@ -25,16 +25,11 @@ class UsageEntry final : public com::ComObject<IDataTypeUsageEntry> {
  public:
   UsageEntry(ComPtr<IElement> type, ComPtr<IElement> app, ComPtr<IElement> map)
       : type_(std::move(type)), app_(std::move(app)), map_(std::move(map)) {}
-  HRESULT GetComponentType(ComPtr<IElement>* out) override { return Give(type_, out); }
-  HRESULT GetApplicationType(ComPtr<IElement>* out) override { return Give(app_, out); }
-  HRESULT GetDataTypeMap(ComPtr<IElement>* out) override { return Give(map_, out); }
+  HRESULT GetComponentType(ComPtr<IElement>* out) override { return GiveElement(type_, out); }
+  HRESULT GetApplicationType(ComPtr<IElement>* out) override { return GiveElement(app_, out); }
+  HRESULT GetDataTypeMap(ComPtr<IElement>* out) override { return GiveElement(map_, out); }
 
  private:
-  static HRESULT Give(const ComPtr<IElement>& e, ComPtr<IElement>* out) {
-    if (!out) return E_POINTER;
-    *out = e;
-    return e ? S_OK : S_FALSE;
-  }
   ComPtr<IElement> type_, app_, map_;
 };
 
