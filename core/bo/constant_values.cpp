@@ -391,17 +391,13 @@ HRESULT RecordElementsByKey(IElement* type, std::map<int, ComPtr<IElement>>* out
   ComPtr<ICollection> members;
   hr = GetMembers(detail.Get(), &members);
   if (FAILED(hr)) return hr;
-  int n = 0;
-  if (members && FAILED(hr = members->GetCount(&n))) return hr;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> m;
-    if (FAILED(hr = members->GetItem(i, &m))) return hr;
-    if (!Answers<os::IRecordElement>(m.Get())) continue;
+  return ForEachItemAnswering<os::IRecordElement>(members.Get(), [out](IElement* m) -> HRESULT {
     int key = -1;
-    if (FAILED(hr = ReadInt(m.Get(), Prop::ElementKey, &key))) return hr;
-    out->emplace(key, m);
-  }
-  return S_OK;
+    const HRESULT read = ReadInt(m, Prop::ElementKey, &key);
+    if (FAILED(read)) return read;
+    out->emplace(key, ComPtr<IElement>(m));
+    return S_OK;
+  });
 }
 
 }  // namespace

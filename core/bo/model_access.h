@@ -104,6 +104,28 @@ HRESULT GetScales(IElement* content, ComPtr<ICollection>* out);
 
 }  // namespace bo
 
+namespace bo {
+
+// Calls visit for each item of the collection that answers the role R, in order (a null
+// collection has none). visit answers S_OK to go on, S_FALSE to end the walk there (which then
+// answers S_OK) or a failure, which ends it with that failure; so does a failing read.
+template <class R, class Visit>
+HRESULT ForEachItemAnswering(ICollection* c, Visit visit) {
+  int n = 0;
+  HRESULT hr = c ? c->GetCount(&n) : S_OK;
+  if (FAILED(hr)) return hr;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> item;
+    if (FAILED(hr = c->GetItem(i, &item))) return hr;
+    if (!Answers<R>(item.Get())) continue;
+    hr = visit(item.Get());
+    if (hr != S_OK) return FAILED(hr) ? hr : S_OK;
+  }
+  return S_OK;
+}
+
+}  // namespace bo
+
 // The raising and unchecked reads that the core object layer makes on plain element pointers:
 // checked reads raise the COM error (ComError) of the failing call; the unchecked ones answer an
 // empty text or false on failure.
