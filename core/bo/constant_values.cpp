@@ -35,28 +35,25 @@ HRESULT Elements(IElement* c, ComPtr<ICollection>* out, int* n) {
   return hr;
 }
 
+// A visit of a collection walk that files each item under the number its key property holds;
+// the first of equal keys stays.
+auto FileByKey(Prop key, std::map<int, ComPtr<IElement>>* out) {
+  return [key, out](IElement* item) -> HRESULT {
+    int k = -1;
+    const HRESULT read = ReadInt(item, key, &k);
+    if (FAILED(read)) return read;
+    out->emplace(k, ComPtr<IElement>(item));
+    return S_OK;
+  };
+}
+
 // Element constants by array index or record element key; the first of equal keys stays.
 HRESULT KeyedElements(IElement* c, bool array, std::map<int, ComPtr<IElement>>* out) {
   ComPtr<ICollection> items;
-  int n = 0;
-  HRESULT hr = Elements(c, &items, &n);
+  HRESULT hr = Children(c, -1, &items);
   if (FAILED(hr)) return hr;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> item;
-    hr = items->GetItem(i, &item);
-    if (FAILED(hr)) return hr;
-    int key = -1;
-    if (array) {
-      if (!Answers<os::IArrayElementValue>(item.Get())) continue;
-      hr = ReadInt(item.Get(), Prop::ArrayIndex, &key);
-    } else {
-      if (!Answers<os::IElementPosition>(item.Get())) continue;
-      hr = ReadInt(item.Get(), Prop::ElementKey, &key);
-    }
-    if (FAILED(hr)) return hr;
-    out->emplace(key, item);
-  }
-  return S_OK;
+  return array ? ForEachItemAnswering<os::IArrayElementValue>(items.Get(), FileByKey(Prop::ArrayIndex, out))
+               : ForEachItemAnswering<os::IElementPosition>(items.Get(), FileByKey(Prop::ElementKey, out));
 }
 
 void SetFlag(VARIANT_BOOL* changed) {
@@ -391,13 +388,7 @@ HRESULT RecordElementsByKey(IElement* type, std::map<int, ComPtr<IElement>>* out
   ComPtr<ICollection> members;
   hr = GetMembers(detail.Get(), &members);
   if (FAILED(hr)) return hr;
-  return ForEachItemAnswering<os::IRecordElement>(members.Get(), [out](IElement* m) -> HRESULT {
-    int key = -1;
-    const HRESULT read = ReadInt(m, Prop::ElementKey, &key);
-    if (FAILED(read)) return read;
-    out->emplace(key, ComPtr<IElement>(m));
-    return S_OK;
-  });
+  return ForEachItemAnswering<os::IRecordElement>(members.Get(), FileByKey(Prop::ElementKey, out));
 }
 
 }  // namespace
