@@ -124,6 +124,21 @@ HRESULT ForEachItemAnswering(ICollection* c, Visit visit) {
   return S_OK;
 }
 
+// A failure of a role query handed on as it is (ThrowIfFailed).
+inline void RaiseQueryFailure(HRESULT hr, const mr::com::Iid&) { ThrowIfFailed(hr); }
+
+// The role R of e: null when e is null or does not answer R. Any other failure of the query goes
+// to raise with R's interface id, which throws (the id lets a caller name the failing role).
+template <class R>
+ComPtr<R> QueryRoleOrRaise(IElement* e, void (*raise)(HRESULT, const mr::com::Iid&) = &RaiseQueryFailure) {
+  if (!e) return nullptr;
+  void* v = nullptr;
+  const HRESULT hr = e->QueryInterface(R::kIid, &v);
+  if (hr == E_NOINTERFACE) return nullptr;
+  if (FAILED(hr)) raise(hr, R::kIid);
+  return v ? ComPtr<R>::Attach(static_cast<R*>(v)) : nullptr;
+}
+
 }  // namespace bo
 
 // The raising and unchecked reads that the core object layer makes on plain element pointers:
