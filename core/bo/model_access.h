@@ -124,6 +124,21 @@ HRESULT ForEachItemAnswering(ICollection* c, Visit visit) {
   return S_OK;
 }
 
+// Calls visit with each child of a kind (-1: all) that is there, in document order, until visit
+// answers false; answers whether the walk went to the end. A failed read raises, and so does a
+// missing collection (the server's fault).
+template <class Visit>
+bool EachChildOrThrow(IElement* e, int kind, Visit visit) {
+  ComPtr<ICollection> c;
+  ThrowIfFailed(e->GetChildrenOfKind(kind, &c));
+  const int n = CountOfPresentOrThrow(c.Get());
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> child = ItemOrThrow(c.Get(), i);
+    if (child && !visit(child.Get())) return false;
+  }
+  return true;
+}
+
 // A failure of a role query handed on as it is (ThrowIfFailed).
 inline void RaiseQueryFailure(HRESULT hr, const mr::com::Iid&) { ThrowIfFailed(hr); }
 

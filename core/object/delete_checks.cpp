@@ -147,16 +147,12 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
   if (kind == kind::kPackage) {
     const auto sub = SubPackageKindTable().find(kind::kPackage);
     for (int s : sub->second) {
-      ComPtr<ICollection> children;
-      ThrowIfFailed(element->GetChildrenOfKind(s, &children));
-      const int n = bo::CountOfPresentOrThrow(children.Get());
-      for (int i = 1; i <= n; ++i) {
-        ComPtr<IElement> child = bo::ItemOrThrow(children.Get(), i);
-        if (!child) continue;
+      const bool deletable = bo::EachChildOrThrow(element, s, [&](IElement* child) {
         blockingKind = kind::kPackage;
         int scratch = -1;
-        if (!CheckPackageDeletable(child.Get(), scratch)) return false;
-      }
+        return CheckPackageDeletable(child, scratch);
+      });
+      if (!deletable) return false;
     }
     blockingKind = -1;
   }
@@ -180,17 +176,13 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
     // The contents table leaves out kinds a package can hold (addressing methods, criterion value
     // sets, I-signals, kinds the server keeps as read): a package with any element left is not
     // empty, or deleting it would take that element with it.
-    ComPtr<ICollection> children;
-    ThrowIfFailed(element->GetChildrenOfKind(-1, &children));
-    const int n = bo::CountOfPresentOrThrow(children.Get());
-    for (int i = 1; i <= n; ++i) {
-      ComPtr<IElement> child = bo::ItemOrThrow(children.Get(), i);
-      if (!child) continue;
-      const int k = bo::ModelTypeIdOrThrow(child.Get());
-      if (k == kind::kPackage) continue;  // checked above
+    const bool empty = bo::EachChildOrThrow(element, -1, [&](IElement* child) {
+      const int k = bo::ModelTypeIdOrThrow(child);
+      if (k == kind::kPackage) return true;  // checked above
       blockingKind = k;
       return false;
-    }
+    });
+    if (!empty) return false;
   }
   return true;
 }

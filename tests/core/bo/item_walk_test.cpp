@@ -24,10 +24,12 @@ class ItemWalk : public ::testing::Test {
     t.Interface(pkg, QStringLiteral("Between"));
     t.DataType(pkg, QStringLiteral("Second"));
     t.DataType(pkg, QStringLiteral("Third"));
+    package = pkg;
     ASSERT_EQ(bo::Children(pkg.Get(), -1, &items), S_OK);
     ASSERT_TRUE(items);
   }
   TestingModel t;
+  ComPtr<IElement> package;
   ComPtr<ICollection> items;
   QStringList visited;
 };
@@ -66,6 +68,25 @@ TEST_F(ItemWalk, ANullCollectionOrARoleNoItemAnswersHasNothingToVisit) {
   EXPECT_TRUE(visited.isEmpty());
   EXPECT_EQ(bo::ForEachItemAnswering<os::IPortInterface>(items.Get(), visit), S_OK);
   EXPECT_EQ(visited, QStringList{"Between"});
+}
+
+// The raising walk over an element's children: every child of the kind in order, until a visit
+// answers false.
+TEST_F(ItemWalk, ChildWalkGoesToTheEndOrStopsWhereAVisitSaysSo) {
+  const auto until = [&](const QString& last) {
+    return [&, last](IElement* e) {
+      visited << os::NameOf(e);
+      return visited.last() != last;
+    };
+  };
+  EXPECT_TRUE(bo::EachChildOrThrow(package.Get(), os::kind::kDataType, until(QString())));
+  EXPECT_EQ(visited, (QStringList{"First", "Second", "Third"}));
+  visited.clear();
+  EXPECT_FALSE(bo::EachChildOrThrow(package.Get(), -1, until(QStringLiteral("Between"))));
+  EXPECT_EQ(visited, (QStringList{"First", "Between"}));
+  visited.clear();
+  EXPECT_TRUE(bo::EachChildOrThrow(package.Get(), os::kind::kComponentType, until(QString())));
+  EXPECT_TRUE(visited.isEmpty());
 }
 
 }  // namespace
