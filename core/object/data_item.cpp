@@ -22,6 +22,18 @@ bool Flag(HRESULT hr, const VARIANT_BOOL& v) {
   return IsVariantTrue(v);
 }
 
+// A lock flag of an item: its reference's when it has one, else its packageable element's (false
+// for an element of another kind).
+template <class OfReference, class OfElement>
+bool LockFlag(const ComPtr<VModelReference>& reference, const ComPtr<VModelObject>& object, OfReference ofReference,
+              OfElement ofElement) {
+  VARIANT_BOOL v = VARIANT_FALSE;
+  if (reference) return Flag((reference.Get()->*ofReference)(&v), v);
+  auto packageable = object.As<os::IPackageableElement>();
+  if (!packageable) return false;
+  return Flag((packageable.Get()->*ofElement)(&v), v);
+}
+
 // Runs change on the element under a read access of the open model; none without an element or
 // without a model.
 template <class R, class Change>
@@ -247,19 +259,11 @@ bool VDataItem::IsReadOnly() {
 }
 
 bool VDataItem::IsLocked() {
-  VARIANT_BOOL v = VARIANT_FALSE;
-  if (reference_) return Flag(reference_->GetLocked(&v), v);
-  auto packageable = object_.As<os::IPackageableElement>();
-  if (!packageable) return false;
-  return Flag(packageable->GetLocked(&v), v);
+  return LockFlag(reference_, object_, &VModelReference::GetLocked, &os::IPackageableElement::GetLocked);
 }
 
 bool VDataItem::IsLockReadOnly() {
-  VARIANT_BOOL v = VARIANT_FALSE;
-  if (reference_) return Flag(reference_->GetLockProtected(&v), v);
-  auto packageable = object_.As<os::IPackageableElement>();
-  if (!packageable) return false;
-  return Flag(packageable->GetLockProtected(&v), v);
+  return LockFlag(reference_, object_, &VModelReference::GetLockProtected, &os::IPackageableElement::GetLockProtected);
 }
 
 bool VDataItem::HasPackageFlag() {
