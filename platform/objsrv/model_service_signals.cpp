@@ -119,25 +119,39 @@ int DataFit(IElement* dataElement, IElement* part, int index, IElement* signal) 
   return kFitOk;
 }
 
-int OperationFit(IElement* operation, IElement* signal) {
-  if (!operation || !signal || reads::Kind(operation) != kind::kOperation) return kFitMissing;
+// How an operation or a trigger fits a single signal: the kind the element must be and its fit on
+// a signal group; on a signal, one fit when one of the signal's I-signals passes the test, the
+// other fit when none does.
+struct SignalFitRule {
+  int kind;
+  int onGroup;
+  bool (*passes)(IElement* iSignal);
+  int whenPasses, otherwise;
+};
+
+int FitByRule(const SignalFitRule& rule, IElement* e, IElement* signal) {
+  if (!e || !signal || reads::Kind(e) != rule.kind) return kFitMissing;
   const int signalKind = reads::Kind(signal);
-  if (signalKind == kind::kSignalGroup) return kFitOk;
+  if (signalKind == kind::kSignalGroup) return rule.onGroup;
   if (signalKind != kind::kSignal) return kFitMissing;
-  // The arguments of a call travel in one signal only when a transformation serializes them.
   for (const auto& i : ReadSignal(signal).iSignals)
-    if (reads::Int(i.Get(), Prop::Transformed, 0) != 0) return kFitOk;
-  return kFitNotTransformed;
+    if (rule.passes(i.Get())) return rule.whenPasses;
+  return rule.otherwise;
+}
+
+int OperationFit(IElement* operation, IElement* signal) {
+  // The arguments of a call travel in one signal only when a transformation serializes them.
+  static constexpr SignalFitRule kRule{
+      kind::kOperation, kFitOk, [](IElement* i) { return reads::Int(i, Prop::Transformed, 0) != 0; }, kFitOk,
+      kFitNotTransformed};
+  return FitByRule(kRule, operation, signal);
 }
 
 int TriggerFit(IElement* trigger, IElement* signal) {
-  if (!trigger || !signal || reads::Kind(trigger) != kind::kTrigger) return kFitMissing;
-  const int signalKind = reads::Kind(signal);
-  if (signalKind == kind::kSignalGroup) return kFitKind;
-  if (signalKind != kind::kSignal) return kFitMissing;
-  for (const auto& i : ReadSignal(signal).iSignals)
-    if (reads::Int(i.Get(), Prop::SignalLength, 0) >= 1) return kFitTrigger;
-  return kFitOk;
+  static constexpr SignalFitRule kRule{
+      kind::kTrigger, kFitKind, [](IElement* i) { return reads::Int(i, Prop::SignalLength, 0) >= 1; }, kFitTrigger,
+      kFitOk};
+  return FitByRule(kRule, trigger, signal);
 }
 
 // ---- mapping edits
