@@ -76,6 +76,24 @@ ComPtr<IElement> PartTypeOf(IElement* part) {
 // entries count on it, so entries may point at each other without keeping each other alive.
 class MappingResult;
 
+// The sub-entries of an entry, as the list its getter hands out.
+template <class Entry>
+HRESULT GiveSubEntries(const std::vector<Entry*>& parts, ComPtr<IObjectList>* out) {
+  if (!out) return E_POINTER;
+  std::vector<ComPtr<IUnknown>> items;
+  for (Entry* p : parts) items.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(p)));
+  *out = MakeObjectList(std::move(items));
+  return S_OK;
+}
+
+// The entry's parent entry in the role its getter hands out: S_FALSE for a top entry.
+template <class Role, class Entry>
+HRESULT GiveParentEntry(Entry* parent, ComPtr<Role>* out) {
+  if (!out) return E_POINTER;
+  *out = parent ? ComPtr<Role>(static_cast<Role*>(parent)) : ComPtr<Role>();
+  return parent ? S_OK : S_FALSE;
+}
+
 class ResultMember {
  public:
   explicit ResultMember(MappingResult* r) : result_(r) {}
@@ -152,18 +170,8 @@ class PortEntry final : public ResultMember,
   HRESULT GetComposite(VARIANT_BOOL* out) override { return out ? (*out = ::ToVariantBool(composite), S_OK) : E_POINTER; }
   HRESULT GetMapping(ComPtr<IElement>* out) override { return GiveElement(mapping, out); }
   // IDataElementEntry
-  HRESULT GetSubEntries(ComPtr<IObjectList>* out) override {
-    if (!out) return E_POINTER;
-    std::vector<ComPtr<IUnknown>> items;
-    for (PortEntry* p : parts) items.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(p)));
-    *out = MakeObjectList(std::move(items));
-    return S_OK;
-  }
-  HRESULT GetParentEntry(ComPtr<IPortElementEntry>* out) override {
-    if (!out) return E_POINTER;
-    *out = parent ? ComPtr<IPortElementEntry>(static_cast<IPortElementEntry*>(parent)) : ComPtr<IPortElementEntry>();
-    return parent ? S_OK : S_FALSE;
-  }
+  HRESULT GetSubEntries(ComPtr<IObjectList>* out) override { return GiveSubEntries(parts, out); }
+  HRESULT GetParentEntry(ComPtr<IPortElementEntry>* out) override { return GiveParentEntry(parent, out); }
   HRESULT GetVariantHolder(ComPtr<IElement>* out) override { return GiveElement(mapping ? mapping : port, out); }
   HRESULT GetArrayIndex(int* out) override { return out ? (*out = arrayIndex, S_OK) : E_POINTER; }
   HRESULT GetOwningEntry(ComPtr<IRowEntry>* out) override {
@@ -206,18 +214,8 @@ class SignalEntry final : public ResultMember, public IRowEntry, public ISignalE
 
   HRESULT GetEntryKind(int* out) override { return out ? (*out = 2, S_OK) : E_POINTER; }
   HRESULT GetProject(ComPtr<IElement>* out) override;
-  HRESULT GetSubEntries(ComPtr<IObjectList>* out) override {
-    if (!out) return E_POINTER;
-    std::vector<ComPtr<IUnknown>> items;
-    for (SignalEntry* p : parts) items.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(p)));
-    *out = MakeObjectList(std::move(items));
-    return S_OK;
-  }
-  HRESULT GetParentEntry(ComPtr<ISignalEntry>* out) override {
-    if (!out) return E_POINTER;
-    *out = parent ? ComPtr<ISignalEntry>(static_cast<ISignalEntry*>(parent)) : ComPtr<ISignalEntry>();
-    return parent ? S_OK : S_FALSE;
-  }
+  HRESULT GetSubEntries(ComPtr<IObjectList>* out) override { return GiveSubEntries(parts, out); }
+  HRESULT GetParentEntry(ComPtr<ISignalEntry>* out) override { return GiveParentEntry(parent, out); }
   HRESULT GetSignal(ComPtr<IElement>* out) override {
     if (!out) return E_POINTER;
     *out = signal;
