@@ -235,17 +235,19 @@ class Collector {
       o.Str("symbol", r.ChildText("SYMBOL").isEmpty() ? r.ShortName() : r.ChildText("SYMBOL"));
       o.Bool("canBeInvokedConcurrently", r.ChildText("CAN-BE-INVOKED-CONCURRENTLY") == u"true"_qs);
       o.Raw("events", events.value(ws_.PathOf(r), Items(5)).Text());
+      // An access to a port's data prototype: the port, and the prototype under key; both are used.
+      auto prototypeAccess = [&](Items* a, const ModelNode& iref, const char* key) {
+        const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
+        const QString prototype = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
+        UseStep(port, prototype);
+        Members m(6);
+        m.Str("port", port);
+        m.Str(key, prototype);
+        m.AppendTo(&a->Next());
+      };
       auto variableAccess = [&](Items* a, const char* tag) {
-        for (const ModelNode& v : r.Child(tag).Children()) {
-          const ModelNode iref = v.Path("ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF");
-          const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
-          const QString element = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
-          UseStep(port, element);
-          Members m(6);
-          m.Str("port", port);
-          m.Str("dataElement", element);
-          m.AppendTo(&a->Next());
-        }
+        for (const ModelNode& v : r.Child(tag).Children())
+          prototypeAccess(a, v.Path("ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF"), "dataElement");
       };
       auto accessList = [&](const char* key, std::initializer_list<const char*> tags) {
         Items a(5);
@@ -299,13 +301,7 @@ class Collector {
       for (const ModelNode& p : r.Child("PARAMETER-ACCESSS").Children()) {
         const ModelNode iref = p.Path("ACCESSED-PARAMETER/AUTOSAR-PARAMETER-IREF");
         if (iref.IsNull()) continue;  // local parameters are reached through Rte_CData
-        const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
-        const QString parameter = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
-        UseStep(port, parameter);
-        Members m(6);
-        m.Str("port", port);
-        m.Str("parameter", parameter);
-        m.AppendTo(&params.Next());
+        prototypeAccess(&params, iref, "parameter");
       }
       o.Raw("parameterAccess", params.Text());
       auto locals = [&](const char* key, const char* tag) {
@@ -697,6 +693,20 @@ class Collector {
     typeObjects_.insert(path, o.Text());
   }
 
+  // The children of a list node as the interface object's list of them: each child's name, then
+  // what more writes of it.
+  template <class More>
+  static QByteArray NamedChildren(const ModelNode& list, More more) {
+    Items items(3);
+    for (const ModelNode& child : list.Children()) {
+      Members m(4);
+      m.Str("name", child.ShortName());
+      more(child, m);
+      m.AppendTo(&items.Next());
+    }
+    return items.Text();
+  }
+
   // The interface's object as it reads in the document's list of interfaces, two levels down.
   Members InterfaceObject(const QString& path) {
     const ModelNode n = ws_.Find(path);
@@ -709,14 +719,9 @@ class Collector {
       o.Raw("dataElements", UsedElements(path, "DATA-ELEMENTS"));
     } else if (tag == u"CLIENT-SERVER-INTERFACE"_qs) {
       o.Str("kind", u"ClientServer"_qs);
-      Items errors(3);
-      for (const ModelNode& e : n.Child("POSSIBLE-ERRORS").Children()) {
-        Members m(4);
-        m.Str("name", e.ShortName());
-        m.Int("code", e.ChildText("ERROR-CODE").toInt());
-        m.AppendTo(&errors.Next());
-      }
-      o.Raw("possibleErrors", errors.Text());
+      o.Raw("possibleErrors", NamedChildren(n.Child("POSSIBLE-ERRORS"), [](const ModelNode& e, Members& m) {
+              m.Int("code", e.ChildText("ERROR-CODE").toInt());
+            }));
       o.Raw("operations", UsedElements(path, "OPERATIONS"));
     } else if (tag == u"MODE-SWITCH-INTERFACE"_qs) {
       o.Str("kind", u"ModeSwitch"_qs);
@@ -730,13 +735,7 @@ class Collector {
       o.Raw("parameters", UsedElements(path, "PARAMETERS"));
     } else if (tag == u"TRIGGER-INTERFACE"_qs) {
       o.Str("kind", u"Trigger"_qs);
-      Items triggers(3);
-      for (const ModelNode& t : n.Child("TRIGGERS").Children()) {
-        Members m(4);
-        m.Str("name", t.ShortName());
-        m.AppendTo(&triggers.Next());
-      }
-      o.Raw("triggers", triggers.Text());
+      o.Raw("triggers", NamedChildren(n.Child("TRIGGERS"), [](const ModelNode&, Members&) {}));
     } else {
       o.Str("kind", tag);  // a kind the generator does not know: it refuses the file
     }

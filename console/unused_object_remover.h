@@ -8,11 +8,7 @@
 #include <QString>
 
 #include "platform/com/comptr.h"
-
-namespace mr::objsrv {
-class IModel;
-class IElement;
-}  // namespace mr::objsrv
+#include "core/object/model_fwd.h"
 
 // The remover's user: told of each deletion and of the end of each pass that made new elements
 // unused.

@@ -13,6 +13,7 @@
 #include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "reporting/report_utils.h"
 #include "reporting/report_writer.h"
@@ -22,12 +23,9 @@
 
 namespace report_model {
 
-using mr::com::ComPtr;
-using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
-using mr::objsrv::IElement;
-using mr::objsrv::Prop;
-namespace kind = mr::objsrv::kind;
+// The object server's names the sources take unqualified, here for the writer's files only: they
+// reach no includer outside this namespace.
+using namespace model_names;
 
 using ElementList = std::vector<ComPtr<IElement>>;
 

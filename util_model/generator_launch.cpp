@@ -26,12 +26,6 @@ using namespace mr::objsrv;
 
 namespace {
 
-constexpr int kComponentType = kind::kComponentType;
-constexpr int kComposition = kind::kCompositionKind;
-constexpr int kEcuProject = kind::kEcuProject;
-constexpr int kEcuComposition = kind::kEcuSwComposition;
-constexpr int kComponentPrototype = kind::kComponentPrototype;
-
 // The kind object of a component type (73, 74, 77, 195, 200, 272), -1 when it has none.
 int ComponentKindOf(IElement* componentType) {
   QVariant v;
@@ -76,7 +70,7 @@ int GetSelectionKind(ICollection* selection) {
       continue;
     }
     if (k != kind) return -1;
-    if (k == kComponentType && ComponentKindOf(e.Get()) == kComposition) return -1;
+    if (k == kind::kComponentType && ComponentKindOf(e.Get()) == kind::kCompositionKind) return -1;
   }
   return kind;
 }
@@ -116,8 +110,8 @@ bool VGenerationRun::CanRun(QString* refusal) const {
     if (!IsRunnableGenerator(programPath_, refusal)) return false;
   }
   if (mode_ != kGenerateContractHeaders && mode_ != kGenerateTemplates) return false;
-  if (targetKind_ != kComponentType && targetKind_ != kEcuProject) return false;
-  if (targetKind_ == kComponentType && programPath_.isEmpty()) return false;
+  if (targetKind_ != kind::kComponentType && targetKind_ != kind::kEcuProject) return false;
+  if (targetKind_ == kind::kComponentType && programPath_.isEmpty()) return false;
   return true;
 }
 
@@ -126,13 +120,13 @@ bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collectio
   const int n = bo::CountOrThrow(run.selection_.Get());
   for (int i = n; i >= 1; --i) {
     ComPtr<IElement> ecu = bo::ItemOrThrow(run.selection_.Get(), i);
-    if (!ecu || bo::ModelTypeIdOrThrow(ecu.Get()) != kEcuProject) continue;
+    if (!ecu || bo::ModelTypeIdOrThrow(ecu.Get()) != kind::kEcuProject) continue;
     // The component types of the ECU project: the types of the prototypes of its compositions
     // (held below it, referred to by it, or its root software composition).
     ComPtr<ICollection> compositions;
-    ThrowIfFailed(ecu->GetChildrenOfKind(kEcuComposition, &compositions));
+    ThrowIfFailed(ecu->GetChildrenOfKind(kind::kEcuSwComposition, &compositions));
     ComPtr<ICollection> referred;
-    ThrowIfFailed(ecu->GetReferencedElements(kEcuComposition, &referred));
+    ThrowIfFailed(ecu->GetReferencedElements(kind::kEcuSwComposition, &referred));
     if (compositions && referred && bo::CountOrThrow(referred.Get()) > 0) ThrowIfFailed(compositions->Append(referred.Get()));
     ComPtr<IElement> root;
     if (compositions && SUCCEEDED(ecu->GetReference(Prop::RootComposition, &root)) && root) {
@@ -147,7 +141,7 @@ bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collectio
       ComPtr<IElement> composition = bo::ItemOrThrow(compositions.Get(), c);
       if (!composition) continue;
       ComPtr<ICollection> prototypes;
-      ThrowIfFailed(composition->GetChildrenOfKind(kComponentPrototype, &prototypes));
+      ThrowIfFailed(composition->GetChildrenOfKind(kind::kComponentPrototype, &prototypes));
       for (int p = 1; p <= bo::CountOrThrow(prototypes.Get()); ++p) {
         ComPtr<IElement> prototype = bo::ItemOrThrow(prototypes.Get(), p);
         ComPtr<IElement> type;
@@ -164,7 +158,7 @@ bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collectio
 bool VGenerationRun::RunOne(IElement* object, const QString& systemDescription) {
   QString output = outputFolder_;
   const QString name = bo::ShortNameOrThrow(object);
-  if (targetKind_ == kComponentType && !output.isEmpty() && mode_ == kGenerateContractHeaders) {
+  if (targetKind_ == kind::kComponentType && !output.isEmpty() && mode_ == kGenerateContractHeaders) {
     if (!output.endsWith(u'/')) output += u'/';
     output += name;
   }
@@ -182,7 +176,7 @@ bool RunGeneration(VGenerationRun& run) {
   VDataManager::ReadAccess access(run.root_);
   ComPtr<ICollection> items;
   ThrowIfFailed(run.root_->CreateCollection(&items));
-  if (run.targetKind_ == kEcuProject) {
+  if (run.targetKind_ == kind::kEcuProject) {
     if (!CollectEcuProjectComponentTypes(run, items.Get())) return false;
   } else {
     ThrowIfFailed(items->Append(run.selection_.Get()));

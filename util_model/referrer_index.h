@@ -14,11 +14,7 @@
 
 #include "platform/com/comptr.h"
 #include "core/object/delete_checks.h"
-
-namespace mr::objsrv {
-class IElement;
-class IModel;
-}
+#include "core/object/model_fwd.h"
 
 class VReferrerIndex {
  public:

@@ -13,11 +13,7 @@
 
 #include "core/object/neighbours/other_dialogs.h"
 #include "platform/com/comptr.h"
-
-namespace mr::objsrv {
-class IModel;
-class IElement;
-}  // namespace mr::objsrv
+#include "core/object/model_fwd.h"
 
 struct VUnusedSearchOptions {
   // A data type that only data type mapping sets (and their maps) refer to counts as unused.

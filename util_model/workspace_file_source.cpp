@@ -109,16 +109,12 @@ std::vector<VIExternalFileSource::ObservedFile> VModelExternalFileSource::Observ
   std::vector<ObservedFile> files;
   ComPtr<IElement> ecu = Find(ecuProject);
   if (!ecu) return files;
-  ComPtr<ICollection> observed;
-  ThrowIfFailed(ecu->GetChildrenOfKind(kObservedFile, &observed));
-  const int n = bo::CountOfPresentOrThrow(observed.Get());
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> item = bo::ItemOrThrow(observed.Get(), i);
-    if (!item) continue;
+  bo::EachChildOrThrow(ecu.Get(), kObservedFile, [&files](IElement* item) {
     QVariant name, stamp;
     ThrowIfFailed(item->GetProperty(Prop::FileName, &name));
     ThrowIfFailed(item->GetProperty(Prop::TimeStamp, &stamp));
     files.push_back({NormalizeSeparators(name.toString()), stamp.toString(), {}});
-  }
+    return true;
+  });
   return files;
 }

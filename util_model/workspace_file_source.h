@@ -8,11 +8,7 @@
 #include "platform/com/comptr.h"
 #include "util/file_watcher.h"
 #include "util/stored_file_names.h"
-
-namespace mr::objsrv {
-class IElement;
-class IModel;
-}  // namespace mr::objsrv
+#include "core/object/model_fwd.h"
 
 class VModelExternalFileSource : public VIExternalFileSource {
  public:

@@ -35,28 +35,25 @@ HRESULT Elements(IElement* c, ComPtr<ICollection>* out, int* n) {
   return hr;
 }
 
+// A visit of a collection walk that files each item under the number its key property holds;
+// the first of equal keys stays.
+auto FileByKey(Prop key, std::map<int, ComPtr<IElement>>* out) {
+  return [key, out](IElement* item) -> HRESULT {
+    int k = -1;
+    const HRESULT read = ReadInt(item, key, &k);
+    if (FAILED(read)) return read;
+    out->emplace(k, ComPtr<IElement>(item));
+    return S_OK;
+  };
+}
+
 // Element constants by array index or record element key; the first of equal keys stays.
 HRESULT KeyedElements(IElement* c, bool array, std::map<int, ComPtr<IElement>>* out) {
   ComPtr<ICollection> items;
-  int n = 0;
-  HRESULT hr = Elements(c, &items, &n);
+  HRESULT hr = Children(c, -1, &items);
   if (FAILED(hr)) return hr;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> item;
-    hr = items->GetItem(i, &item);
-    if (FAILED(hr)) return hr;
-    int key = -1;
-    if (array) {
-      if (!Answers<os::IArrayElementValue>(item.Get())) continue;
-      hr = ReadInt(item.Get(), Prop::ArrayIndex, &key);
-    } else {
-      if (!Answers<os::IElementPosition>(item.Get())) continue;
-      hr = ReadInt(item.Get(), Prop::ElementKey, &key);
-    }
-    if (FAILED(hr)) return hr;
-    out->emplace(key, item);
-  }
-  return S_OK;
+  return array ? ForEachItemAnswering<os::IArrayElementValue>(items.Get(), FileByKey(Prop::ArrayIndex, out))
+               : ForEachItemAnswering<os::IElementPosition>(items.Get(), FileByKey(Prop::ElementKey, out));
 }
 
 void SetFlag(VARIANT_BOOL* changed) {
@@ -246,32 +243,6 @@ HRESULT CopyConstantAttributes(IElement* s, IElement* t) {
   return CopyProperty(s, t, Prop::ValueFlag);
 }
 
-HRESULT AdaptValueToDataType(IElement* s, IElement* st, IElement* t, IElement* tt, VARIANT_BOOL* changed) {
-  if (!s || !st || !t || !tt || !HasValueRole(s) || !HasValueRole(t)) return E_INVALIDARG;
-  ComPtr<IElement> rs, rt;
-  HRESULT hr = ResolveConstantReferences(s, &rs);
-  if (FAILED(hr)) return hr;
-  hr = ResolveConstantReferences(t, &rt);
-  if (FAILED(hr)) return hr;
-  int ks = -1, kt = -1;
-  if (FAILED(hr = KindOf(s, &ks))) return hr;
-  if (FAILED(hr = KindOf(t, &kt))) return hr;
-  if (ks != kt) return S_OK;
-  switch (ks) {
-    case 0: return AdaptTextValue(rs.Get(), st, rt.Get(), tt, changed);
-    case 1: return AdaptNumericValue(rs.Get(), st, rt.Get(), tt, changed);
-    case 2: return AdaptArrayValue(rs.Get(), st, rt.Get(), tt, changed);
-    case 3: return AdaptRecordValue(rs.Get(), st, rt.Get(), tt, changed);
-    case 4: return AdaptReferenceValue(rs.Get(), st, rt.Get(), tt, changed);
-    case 5: return AdaptApplicationValue(rs.Get(), st, rt.Get(), tt, changed);
-    default: return S_OK;
-  }
-}
-
-HRESULT AdaptReferenceValue(IElement* s, IElement* st, IElement* t, IElement* tt, VARIANT_BOOL* changed) {
-  return AdaptValueToDataType(s, st, t, tt, changed);
-}
-
 HRESULT AdaptTextValue(IElement* s, IElement* st, IElement* t, IElement* tt, VARIANT_BOOL* changed) {
   ScalarPair pair;
   HRESULT hr = ReadScalarPair(s, st, t, tt, &pair);
@@ -302,6 +273,8 @@ HRESULT AdaptTextValue(IElement* s, IElement* st, IElement* t, IElement* tt, VAR
   if (found == VARIANT_TRUE) return WriteValueText(t, sText, changed);
   return S_OK;
 }
+
+namespace {
 
 HRESULT AdaptNumericValue(IElement* s, IElement* st, IElement* t, IElement* tt, VARIANT_BOOL* changed) {
   ScalarPair pair;
@@ -381,8 +354,6 @@ HRESULT AdaptArrayValue(IElement* s, IElement* st, IElement* t, IElement* tt, VA
   return S_OK;
 }
 
-namespace {
-
 HRESULT RecordElementsByKey(IElement* type, std::map<int, ComPtr<IElement>>* out) {
   ComPtr<IElement> detail;
   HRESULT hr = GetDetail(type, &detail);
@@ -391,20 +362,8 @@ HRESULT RecordElementsByKey(IElement* type, std::map<int, ComPtr<IElement>>* out
   ComPtr<ICollection> members;
   hr = GetMembers(detail.Get(), &members);
   if (FAILED(hr)) return hr;
-  int n = 0;
-  if (members && FAILED(hr = members->GetCount(&n))) return hr;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> m;
-    if (FAILED(hr = members->GetItem(i, &m))) return hr;
-    if (!Answers<os::IRecordElement>(m.Get())) continue;
-    int key = -1;
-    if (FAILED(hr = ReadInt(m.Get(), Prop::ElementKey, &key))) return hr;
-    out->emplace(key, m);
-  }
-  return S_OK;
+  return ForEachItemAnswering<os::IRecordElement>(members.Get(), FileByKey(Prop::ElementKey, out));
 }
-
-}  // namespace
 
 HRESULT AdaptRecordValue(IElement* s, IElement* st, IElement* t, IElement* tt, VARIANT_BOOL* changed) {
   if (!s || !st || !t || !tt) return E_INVALIDARG;
@@ -429,6 +388,30 @@ HRESULT AdaptRecordValue(IElement* s, IElement* st, IElement* t, IElement* tt, V
     if (FAILED(hr)) return hr;
   }
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT AdaptValueToDataType(IElement* s, IElement* st, IElement* t, IElement* tt, VARIANT_BOOL* changed) {
+  if (!s || !st || !t || !tt || !HasValueRole(s) || !HasValueRole(t)) return E_INVALIDARG;
+  ComPtr<IElement> rs, rt;
+  HRESULT hr = ResolveConstantReferences(s, &rs);
+  if (FAILED(hr)) return hr;
+  hr = ResolveConstantReferences(t, &rt);
+  if (FAILED(hr)) return hr;
+  int ks = -1, kt = -1;
+  if (FAILED(hr = KindOf(s, &ks))) return hr;
+  if (FAILED(hr = KindOf(t, &kt))) return hr;
+  if (ks != kt) return S_OK;
+  switch (ks) {
+    case 0: return AdaptTextValue(rs.Get(), st, rt.Get(), tt, changed);
+    case 1: return AdaptNumericValue(rs.Get(), st, rt.Get(), tt, changed);
+    case 2: return AdaptArrayValue(rs.Get(), st, rt.Get(), tt, changed);
+    case 3: return AdaptRecordValue(rs.Get(), st, rt.Get(), tt, changed);
+    case 4: return AdaptValueToDataType(rs.Get(), st, rt.Get(), tt, changed);
+    case 5: return AdaptApplicationValue(rs.Get(), st, rt.Get(), tt, changed);
+    default: return S_OK;
+  }
 }
 
 // ---- copies
@@ -471,6 +454,30 @@ HRESULT ResizeChildren(IElement* t, int n, bool array, int* count) {
   return S_OK;
 }
 
+// Copies the values of the first n element constants, last to first: array elements by index,
+// record fields by key, a field's label too where the target's has none.
+HRESULT CopyElementValues(IElement* s, IElement* t, int n, bool array, VARIANT_BOOL* changed) {
+  std::map<int, ComPtr<IElement>> a, b;
+  HRESULT hr = KeyedElements(s, array, &a);
+  if (FAILED(hr)) return hr;
+  if (FAILED(hr = KeyedElements(t, array, &b))) return hr;
+  for (int i = n - 1; i >= 0; --i) {
+    auto x = a.find(i), y = b.find(i);
+    if (x == a.end() || y == b.end()) continue;
+    if (!array) {
+      QString sl, tl;
+      if (FAILED(hr = ReadText(x->second.Get(), Prop::Label, &sl))) return hr;
+      if (FAILED(hr = ReadText(y->second.Get(), Prop::Label, &tl))) return hr;
+      if (!sl.isEmpty() && tl.isEmpty()) {
+        if (FAILED(hr = WriteText(y->second.Get(), Prop::Label, sl))) return hr;
+        SetFlag(changed);
+      }
+    }
+    if (FAILED(hr = CopyConstantValueTree(x->second.Get(), y->second.Get(), changed))) return hr;
+  }
+  return S_OK;
+}
+
 }  // namespace
 
 HRESULT CopyConstantValueTree(IElement* s, IElement* t, VARIANT_BOOL* changed) {
@@ -508,43 +515,10 @@ HRESULT CopyConstantValueTree(IElement* s, IElement* t, VARIANT_BOOL* changed) {
       if (FAILED(hr = Elements(s, &items, &n))) return hr;
       int m = 0;
       if (FAILED(hr = ResizeChildren(t, n, ks == 2, &m))) return hr;
-      return ks == 2 ? CopyArrayElementValues(s, t, n, changed) : CopyRecordFieldValues(s, t, n, changed);
+      return CopyElementValues(s, t, n, ks == 2, changed);
     }
     default: return S_OK;
   }
-}
-
-HRESULT CopyArrayElementValues(IElement* s, IElement* t, int n, VARIANT_BOOL* changed) {
-  std::map<int, ComPtr<IElement>> a, b;
-  HRESULT hr = KeyedElements(s, true, &a);
-  if (FAILED(hr)) return hr;
-  if (FAILED(hr = KeyedElements(t, true, &b))) return hr;
-  for (int i = n - 1; i >= 0; --i) {
-    auto x = a.find(i), y = b.find(i);
-    if (x == a.end() || y == b.end()) continue;
-    if (FAILED(hr = CopyConstantValueTree(x->second.Get(), y->second.Get(), changed))) return hr;
-  }
-  return S_OK;
-}
-
-HRESULT CopyRecordFieldValues(IElement* s, IElement* t, int n, VARIANT_BOOL* changed) {
-  std::map<int, ComPtr<IElement>> a, b;
-  HRESULT hr = KeyedElements(s, false, &a);
-  if (FAILED(hr)) return hr;
-  if (FAILED(hr = KeyedElements(t, false, &b))) return hr;
-  for (int i = n - 1; i >= 0; --i) {
-    auto x = a.find(i), y = b.find(i);
-    if (x == a.end() || y == b.end()) continue;
-    QString sl, tl;
-    if (FAILED(hr = ReadText(x->second.Get(), Prop::Label, &sl))) return hr;
-    if (FAILED(hr = ReadText(y->second.Get(), Prop::Label, &tl))) return hr;
-    if (!sl.isEmpty() && tl.isEmpty()) {
-      if (FAILED(hr = WriteText(y->second.Get(), Prop::Label, sl))) return hr;
-      SetFlag(changed);
-    }
-    if (FAILED(hr = CopyConstantValueTree(x->second.Get(), y->second.Get(), changed))) return hr;
-  }
-  return S_OK;
 }
 
 HRESULT CopyMatchingConstantValue(IElement* s, IElement* t, VARIANT_BOOL* changed) {

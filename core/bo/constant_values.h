@@ -22,21 +22,9 @@ HRESULT AdaptValueToDataType(IElement* source, IElement* sourceType, IElement* t
                              VARIANT_BOOL* changed);
 HRESULT AdaptTextValue(IElement* source, IElement* sourceType, IElement* target, IElement* targetType,
                        VARIANT_BOOL* changed);
-HRESULT AdaptNumericValue(IElement* source, IElement* sourceType, IElement* target, IElement* targetType,
-                          VARIANT_BOOL* changed);
-HRESULT AdaptArrayValue(IElement* source, IElement* sourceType, IElement* target, IElement* targetType,
-                        VARIANT_BOOL* changed);
-HRESULT AdaptRecordValue(IElement* source, IElement* sourceType, IElement* target, IElement* targetType,
-                         VARIANT_BOOL* changed);
-HRESULT AdaptReferenceValue(IElement* source, IElement* sourceType, IElement* target, IElement* targetType,
-                            VARIANT_BOOL* changed);
-HRESULT AdaptApplicationValue(IElement* source, IElement* sourceType, IElement* target, IElement* targetType,
-                              VARIANT_BOOL* changed);
 
 HRESULT CopyConstantValue(IElement* source, IElement* target, VARIANT_BOOL* changed);
 HRESULT CopyConstantValueTree(IElement* source, IElement* target, VARIANT_BOOL* changed);
-HRESULT CopyArrayElementValues(IElement* source, IElement* target, int n, VARIANT_BOOL* changed);
-HRESULT CopyRecordFieldValues(IElement* source, IElement* target, int n, VARIANT_BOOL* changed);
 HRESULT CopyMatchingConstantValue(IElement* source, IElement* target, VARIANT_BOOL* changed);
 HRESULT CopyMatchingConstantValueTree(IElement* source, IElement* target, VARIANT_BOOL* changed);
 HRESULT CopyMatchingArrayElements(IElement* source, IElement* target, VARIANT_BOOL* changed);

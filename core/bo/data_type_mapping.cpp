@@ -16,6 +16,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/model_names.h"
 #include "platform/objsrv/model_service.h"
+#include "platform/objsrv/model_service_reads.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "platform/xml/file_read.h"
@@ -29,36 +30,13 @@ using mr::objsrv::IModelService;
 using mr::objsrv::IPackage;
 namespace kind = mr::objsrv::kind;
 namespace os = mr::objsrv;
+namespace reads = mr::objsrv::reads;
 
 namespace {
 
-ComPtr<IElement> DtmRef(IElement* e, Prop p) {
-  ComPtr<IElement> target;
-  if (!e || e->GetReference(p, &target) != S_OK) return nullptr;
-  return target;
-}
-
-int DtmInt(IElement* e, Prop p, int fallback = -1) {
-  QVariant v;
-  if (!e || e->GetProperty(p, &v) != S_OK || !v.isValid()) return fallback;
-  return v.toInt();
-}
-
-int DtmKind(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-
-QString DtmPath(IElement* e) {
-  QString p;
-  if (e) e->GetPath(&p);
-  return p;
-}
-
 bool DtmSame(IElement* a, IElement* b) { return a && b && (a == b || vmodel::Key(a) == vmodel::Key(b)); }
 
-bool IsDataTypeElement(IElement* e) { return e && DtmKind(e) == kind::kDataType; }
+bool IsDataTypeElement(IElement* e) { return e && reads::Kind(e) == kind::kDataType; }
 
 bool IsPlatformType(IElement* t) {
   VARIANT_BOOL platform = VARIANT_FALSE;
@@ -82,7 +60,7 @@ HRESULT PackageAt(IModel* model, const QString& path, bool create, ComPtr<IEleme
   for (const QString& part : parts) {
     walked += u'/' + part;
     ComPtr<IElement> next = FindPath(model, walked);
-    if (next && DtmKind(next.Get()) != kind::kPackage)
+    if (next && reads::Kind(next.Get()) != kind::kPackage)
       return Fail(E_INVALIDARG, QStringLiteral("<%1> is no package.").arg(walked));
     if (!next) {
       if (!create) return S_FALSE;
@@ -116,7 +94,7 @@ class MappingOptions final : public mr::com::ComObject<IDataTypeMappingOptions> 
     if (list) list->GetCount(&n);
     for (int i = 1; i <= n; ++i) {
       ComPtr<IElement> s;
-      if (SUCCEEDED(list->GetItem(i, &s)) && s && DtmKind(s.Get()) == kind::kDataTypeMappingSet) sets.push_back(s);
+      if (SUCCEEDED(list->GetItem(i, &s)) && s && reads::Kind(s.Get()) == kind::kDataTypeMappingSet) sets.push_back(s);
     }
     return S_OK;
   }
@@ -191,7 +169,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
   // sint32 with "prefer integer", else float32.
   ComPtr<IElement> PlatformTypeFor(IElement* app) {
     if (!IsDataTypeElement(app)) return nullptr;
-    const int category = DtmInt(app, Prop::Category);
+    const int category = reads::Int(app, Prop::Category);
     int id = PlatformType::kNone;
     if (category == 9) {
       id = PlatformType::kBoolean;
@@ -214,7 +192,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
     ComPtr<IPackage> p = package ? package.As<IPackage>() : ComPtr<IPackage>();
     ComPtr<IElement> t;
     if (!p || p->GetElement(kind::kDataType, name, &t) != S_OK || !t) return nullptr;
-    return os::IsImplementationCategory(DtmInt(t.Get(), Prop::Category)) ? t : nullptr;
+    return os::IsImplementationCategory(reads::Int(t.Get(), Prop::Category)) ? t : nullptr;
   }
 
   // A type that a map of the considered sets maps the application type to already (a map of
@@ -227,8 +205,8 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
     };
     for (const auto& set : options_->sets)
       for (const auto& map : vmodel::Children(set.Get(), kind::kDataTypeMap)) {
-        if (!DtmSame(DtmRef(map.Get(), Prop::MappedApplicationType).Get(), app)) continue;
-        ComPtr<IElement> impl = DtmRef(map.Get(), Prop::MappedImplementationType);
+        if (!DtmSame(reads::Ref(map.Get(), Prop::MappedApplicationType).Get(), app)) continue;
+        ComPtr<IElement> impl = reads::Ref(map.Get(), Prop::MappedImplementationType);
         if (acceptable(impl.Get()) && os::GradeAllowsConnection(os::DataTypeMapGrade(map.Get()))) return impl;
       }
     const QString name = options_->prefix + vmodel::ShortName(app) + options_->postfix;
@@ -241,7 +219,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
     ComPtr<IElement> anywhere;
     if (model_->FindByTypeAndName(kind::kDataType, name, &anywhere) == S_OK && anywhere) candidates.push_back(anywhere);
     for (const auto& t : candidates) {
-      if (!os::IsImplementationCategory(DtmInt(t.Get(), Prop::Category)) || !acceptable(t.Get())) continue;
+      if (!os::IsImplementationCategory(reads::Int(t.Get(), Prop::Category)) || !acceptable(t.Get())) continue;
       if (os::GradeAllowsConnection(os::DataTypePairGrade(app, t.Get()))) return t;
     }
     return nullptr;
@@ -288,7 +266,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
       ComPtr<IPackage> own;
       if (packaged && packaged->GetPackage(&own) == S_OK && own) package = ComPtr<IElement>(own.Get());
     }
-    const int category = DtmInt(app, Prop::Category);
+    const int category = reads::Int(app, Prop::Category);
     HRESULT hr = S_OK;
     switch (category) {
       case 9: case 11: case 20: case 21: {
@@ -304,7 +282,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
         // The longest text is a property of the string's detail object.
         ComPtr<IElement> detail;
         if (FAILED(bo::GetDetail(app, &detail))) detail = nullptr;
-        const int size = DtmInt(detail.Get(), Prop::MaxTextSize, 0);
+        const int size = reads::Int(detail.Get(), Prop::MaxTextSize, 0);
         ComPtr<IElement> byte;
         if (ComPtr<IPackage> p = PlatformPackage().As<IPackage>()) p->GetElement(kind::kDataType, QStringLiteral("uint8"), &byte);
         if (size <= 0 || !byte) return S_FALSE;
@@ -312,17 +290,17 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
       }
       case 13: {
         const auto elements = vmodel::Children(app, kind::kArrayDetail);
-        ComPtr<IElement> elementApp = elements.empty() ? nullptr : DtmRef(elements.front().Get(), Prop::DataType);
+        ComPtr<IElement> elementApp = elements.empty() ? nullptr : reads::Ref(elements.front().Get(), Prop::DataType);
         if (!elementApp) return S_FALSE;
         ComPtr<IElement> elementImpl;
         if (FAILED(hr = ElementType(elementApp.Get(), package, nested, depth, &elementImpl))) return hr;
         if (!elementImpl) return S_FALSE;
-        return MakeArray(package, app, elementImpl, DtmInt(app, Prop::ArraySize, 0), out);
+        return MakeArray(package, app, elementImpl, reads::Int(app, Prop::ArraySize, 0), out);
       }
       case 15: {
         std::vector<std::pair<QString, ComPtr<IElement>>> members;
         for (const auto& r : vmodel::Children(app, kind::kApplicationRecordElement)) {
-          ComPtr<IElement> memberApp = DtmRef(r.Get(), Prop::DataType), memberImpl;
+          ComPtr<IElement> memberApp = reads::Ref(r.Get(), Prop::DataType), memberImpl;
           if (!memberApp) return S_FALSE;
           if (FAILED(hr = ElementType(memberApp.Get(), package, nested, depth, &memberImpl))) return hr;
           if (!memberImpl) return S_FALSE;
@@ -416,7 +394,7 @@ HRESULT FindProject(IModel* model, const QString& text, ComPtr<IElement>* out) {
       return Fail(E_INVALIDARG, QStringLiteral("The workspace holds %1 ECU projects: name the one to map.").arg(n));
     all->GetItem(1, out);
   }
-  if (!*out || DtmKind(out->Get()) != kind::kEcuProject)
+  if (!*out || reads::Kind(out->Get()) != kind::kEcuProject)
     return Fail(E_INVALIDARG, QStringLiteral("<%1> names no ECU project of the workspace.").arg(text));
   return S_OK;
 }
@@ -433,7 +411,7 @@ HRESULT TargetSet(IModel* model, const QString& named, ComPtr<IElement>* out) {
   QString path = named;
   if (path.isEmpty()) {
     if (ComPtr<IElement> d = FindPath(model, Setting(model, kSectionDefaultMappingSets, kOptDefaultDataTypeMappingSet));
-        d && DtmKind(d.Get()) == kind::kDataTypeMappingSet) {
+        d && reads::Kind(d.Get()) == kind::kDataTypeMappingSet) {
       *out = d;
       return S_OK;
     }
@@ -442,7 +420,7 @@ HRESULT TargetSet(IModel* model, const QString& named, ComPtr<IElement>* out) {
     path = package + u'/' + kDefaultDataTypeMappingSetName;
   }
   if (ComPtr<IElement> s = FindPath(model, path)) {
-    if (DtmKind(s.Get()) != kind::kDataTypeMappingSet)
+    if (reads::Kind(s.Get()) != kind::kDataTypeMappingSet)
       return Fail(E_INVALIDARG, QStringLiteral("<%1> is no data type mapping set.").arg(path));
     *out = s;
     return S_OK;
@@ -490,7 +468,7 @@ HRESULT MakeDataTypeMappingService(IModel* model, ComPtr<IDataTypeMappingService
 
 bool IsPrimitiveApplicationType(IElement* t) {
   if (!t) return false;
-  const int c = DtmInt(t, Prop::Category);
+  const int c = reads::Int(t, Prop::Category);
   if (c < 0) return true;
   return c != 10 && c != 13 && c != 14 && c != 15 && c != 16 && c != 19;
 }
@@ -559,7 +537,7 @@ HRESULT RunDataTypeMappingUpdate(IModel* model, const QString& projectText, cons
     entry->GetComponentType(&type);
     entry->GetApplicationType(&app);
     entry->GetDataTypeMap(&map);
-    ComPtr<IElement> current = map ? DtmRef(map.Get(), Prop::MappedImplementationType) : nullptr;
+    ComPtr<IElement> current = map ? reads::Ref(map.Get(), Prop::MappedImplementationType) : nullptr;
     const int grade = map ? os::DataTypeMapGrade(map.Get()) : os::kGradeCompatible;
     QString state;
     ComPtr<IElement> chosen;
@@ -610,7 +588,7 @@ HRESULT RunDataTypeMappingUpdate(IModel* model, const QString& projectText, cons
       }
     }
     lines << QStringLiteral("%1\t%2\t%3\t%4")
-                 .arg(DtmPath(type.Get()), DtmPath(app.Get()), chosen ? DtmPath(chosen.Get()) : QStringLiteral("-"), state);
+                 .arg(reads::Path(type.Get()), reads::Path(app.Get()), chosen ? reads::Path(chosen.Get()) : QStringLiteral("-"), state);
   }
   if (!report.isEmpty() && FAILED(hr = WriteReport(report, lines))) return hr;
   return changes.IsOpen() ? changes.Commit() : S_OK;

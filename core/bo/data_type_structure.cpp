@@ -297,18 +297,12 @@ HRESULT FindAxisByIndex(int index, IElement* table, ComPtr<IElement>* axis) {
   ComPtr<ICollection> axes;
   HRESULT hr = Children(table, os::kind::kAxis, &axes);
   if (FAILED(hr)) return hr;
-  int n = 0;
-  if (axes && FAILED(hr = axes->GetCount(&n))) return hr;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> a;
-    if (FAILED(hr = axes->GetItem(i, &a))) return hr;
-    if (!Answers<os::IAxis>(a.Get())) continue;
+  return ForEachItemAnswering<os::IAxis>(axes.Get(), [index, axis](IElement* a) -> HRESULT {
     int k = -1;
-    if (FAILED(hr = ReadInt(a.Get(), Prop::AxisIndex, &k))) return hr;
-    if (k == index) {
-      *axis = a;
-      return S_OK;
-    }
-  }
-  return S_OK;
+    const HRESULT read = ReadInt(a, Prop::AxisIndex, &k);
+    if (FAILED(read)) return read;
+    if (k != index) return S_OK;
+    *axis = ComPtr<IElement>(a);
+    return S_FALSE;
+  });
 }

@@ -3,12 +3,7 @@
 // lengths, the implementation type behind an application type, and lists of value and axis types.
 #include "platform/com/comptr.h"
 #include "platform/com/hresult.h"
-
-namespace mr::objsrv {
-class IElement;
-class ICollection;
-class IModel;
-}  // namespace mr::objsrv
+#include "core/object/model_fwd.h"
 
 HRESULT GetArrayDimensionCount(mr::objsrv::IElement* dataType, int* count);
 HRESULT HasBooleanBaseType(mr::objsrv::IElement* dataType, VARIANT_BOOL* answer);

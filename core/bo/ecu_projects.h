@@ -4,11 +4,7 @@
 #include <QString>
 
 #include "platform/com/comptr.h"
-
-namespace mr::objsrv {
-class IElement;
-class IModel;
-}  // namespace mr::objsrv
+#include "core/object/model_fwd.h"
 
 // The short name the ECU software composition of a new ECU project starts from.
 extern const QString kEcuSwCompositionName;

@@ -88,6 +88,46 @@ HRESULT CompositionOf(IElement* componentType, ComPtr<IElement>* composition) {
   return S_OK;
 }
 
+// The start of a copy of a onto b: the result cleared, both given, and a's model service.
+HRESULT BeginCopy(IElement* a, IElement* b, ElementOut* out, ComPtr<os::IModelService>* service) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  if (!a || !b) return E_INVALIDARG;
+  return ServiceOf(a, service);
+}
+
+// The component type that a port made on b (of kind kb) goes to: a component prototype's type or
+// the component type itself; none for an ECU composition, which holds its ports itself.
+// E_NOINTERFACE for any other b.
+HRESULT PortOwnerType(IElement* b, int kb, ComPtr<IElement>* componentType) {
+  if (kb == kind::kComponentPrototype) {
+    if (!Answers<os::IComponentPrototype>(b)) return E_NOINTERFACE;
+    const HRESULT hr = ReadRef(b, Prop::ComponentType, componentType);
+    if (FAILED(hr)) return hr;
+    return *componentType ? S_OK : E_POINTER;
+  }
+  if (kb == kind::kComponentType) {
+    if (!Answers<os::IComponentType>(b)) return E_NOINTERFACE;
+    *componentType = ComPtr<IElement>(b);
+    return S_OK;
+  }
+  return kb == kind::kEcuSwComposition && Answers<os::IEcuSwComposition>(b) ? S_OK : E_NOINTERFACE;
+}
+
+// A new port of the interface in the container, named after source: S_FALSE when no name is
+// free, S_OK without a port when the container made none.
+HRESULT CreatePort(os::IModelService* service, IElement* source, IElement* container, IElement* iface,
+                   ComPtr<IElement>* port) {
+  QString name;
+  HRESULT hr = ProposeName(service, kind::kPortPrototype, source, container, &name);
+  if (FAILED(hr)) return hr;
+  if (name.isEmpty()) return S_FALSE;
+  if (FAILED(hr = container->CreateChild(kind::kPortPrototype, name, 0, port))) return hr;
+  if (!*port) return S_OK;
+  hr = (*port)->SetReference(Prop::PortInterface, iface);
+  return FAILED(hr) ? hr : S_OK;
+}
+
 // Clears a text that a duplicate must not keep, removing it from the element so that nothing of
 // it stays behind in the files.
 HRESULT ClearText(IElement* e, Prop p) { return e ? e->SetProperty(p, QVariant()) : E_POINTER; }
@@ -97,11 +137,8 @@ HRESULT ClearText(IElement* e, Prop p) { return e ? e->SetProperty(p, QVariant()
 // ---- handlers
 
 HRESULT CopyPackageIntoPackage(IElement* a, IElement* b, ElementOut* out) {
-  if (!out) return E_INVALIDARG;
-  *out = nullptr;
-  if (!a || !b) return E_INVALIDARG;
   ComPtr<os::IModelService> service;
-  HRESULT hr = ServiceOf(a, &service);
+  HRESULT hr = BeginCopy(a, b, out, &service);
   if (FAILED(hr)) return hr;
   ComPtr<IElement> copy;
   if (FAILED(hr = service->CopyInto(a, b, kFlags, &copy))) return hr;
@@ -111,11 +148,8 @@ HRESULT CopyPackageIntoPackage(IElement* a, IElement* b, ElementOut* out) {
 }
 
 HRESULT CopyPortPrototypeToPort(IElement* a, IElement* b, ElementOut* out) {
-  if (!out) return E_INVALIDARG;
-  *out = nullptr;
-  if (!a || !b) return E_INVALIDARG;
   ComPtr<os::IModelService> service;
-  HRESULT hr = ServiceOf(a, &service);
+  HRESULT hr = BeginCopy(a, b, out, &service);
   if (FAILED(hr)) return hr;
   if (!Answers<os::IPortPrototype>(b)) return E_NOINTERFACE;
   ComPtr<IElement> owner;
@@ -125,11 +159,8 @@ HRESULT CopyPortPrototypeToPort(IElement* a, IElement* b, ElementOut* out) {
 }
 
 HRESULT CopyComponentPrototypeIntoComponentType(IElement* a, IElement* b, ElementOut* out) {
-  if (!out) return E_INVALIDARG;
-  *out = nullptr;
-  if (!a || !b) return E_INVALIDARG;
   ComPtr<os::IModelService> service;
-  HRESULT hr = ServiceOf(a, &service);
+  HRESULT hr = BeginCopy(a, b, out, &service);
   if (FAILED(hr)) return hr;
   if (!Answers<os::IComponentPrototype>(a) || !Answers<os::IComponentType>(b)) return E_NOINTERFACE;
   ComPtr<IElement> composition;
@@ -176,18 +207,7 @@ HRESULT MakePortFromInterface(IElement* a, IElement* b, ElementOut* out) {
   HRESULT hr = b ? b->GetModelTypeId(&kb) : E_NOINTERFACE;
   if (FAILED(hr)) return hr;
   ComPtr<IElement> componentType;
-  if (kb == kind::kComponentPrototype) {
-    if (!Answers<os::IComponentPrototype>(b)) return E_NOINTERFACE;
-    if (FAILED(hr = ReadRef(b, Prop::ComponentType, &componentType))) return hr;
-    if (!componentType) return E_POINTER;
-  } else if (kb == kind::kComponentType) {
-    if (!Answers<os::IComponentType>(b)) return E_NOINTERFACE;
-    componentType = ComPtr<IElement>(b);
-  } else if (kb == kind::kEcuSwComposition) {
-    if (!Answers<os::IEcuSwComposition>(b)) return E_NOINTERFACE;
-  } else {
-    return E_NOINTERFACE;
-  }
+  if (FAILED(hr = PortOwnerType(b, kb, &componentType))) return hr;
   ComPtr<os::IModelService> service;
   if (FAILED(hr = ServiceOf(a, &service))) return hr;
   int f = -1;
@@ -215,14 +235,9 @@ HRESULT MakePortFromInterface(IElement* a, IElement* b, ElementOut* out) {
     ok = false;
   }
   if (!ok) return S_FALSE;
-  IElement* container = componentType ? componentType.Get() : b;
-  QString name;
-  if (FAILED(hr = ProposeName(service.Get(), kind::kPortPrototype, a, container, &name))) return hr;
-  if (name.isEmpty()) return S_FALSE;
   ComPtr<IElement> port;
-  if (FAILED(hr = container->CreateChild(kind::kPortPrototype, name, 0, &port))) return hr;
-  if (!port) return S_OK;
-  if (FAILED(hr = port->SetReference(Prop::PortInterface, a))) return hr;
+  hr = CreatePort(service.Get(), a, componentType ? componentType.Get() : b, a, &port);
+  if (hr != S_OK || !port) return hr;
   // A port of a service proxy needs no mark of its own: its owner's tag says what it is.
   *out = port;
   return S_OK;
@@ -239,16 +254,7 @@ HRESULT MakePortFromBlueprint(IElement* a, IElement* b, ElementOut* out) {
   if (FAILED(hr = ReadRef(a, Prop::PortInterface, &iface))) return hr;
   if (!iface) return kb == kind::kComponentType ? E_NOINTERFACE : E_POINTER;
   ComPtr<IElement> componentType;
-  if (kb == kind::kComponentPrototype) {
-    if (!Answers<os::IComponentPrototype>(b)) return E_NOINTERFACE;
-    if (FAILED(hr = ReadRef(b, Prop::ComponentType, &componentType))) return hr;
-    if (!componentType) return E_POINTER;
-  } else if (kb == kind::kComponentType) {
-    if (!Answers<os::IComponentType>(b)) return E_NOINTERFACE;
-    componentType = ComPtr<IElement>(b);
-  } else if (kb != kind::kEcuSwComposition || !Answers<os::IEcuSwComposition>(b)) {
-    return E_NOINTERFACE;
-  }
+  if (FAILED(hr = PortOwnerType(b, kb, &componentType))) return hr;
   ComPtr<os::IModelService> service;
   if (FAILED(hr = ServiceOf(iface.Get(), &service))) return hr;
   int f = -1;
@@ -260,14 +266,9 @@ HRESULT MakePortFromBlueprint(IElement* a, IElement* b, ElementOut* out) {
   else if (kb == kind::kComponentType) ok = !(componentKind == kind::kParameterComponentKind && f != 3);
   else ok = f == 1;
   if (!ok) return S_FALSE;
-  IElement* container = componentType ? componentType.Get() : b;
-  QString name;
-  if (FAILED(hr = ProposeName(service.Get(), kind::kPortPrototype, a, container, &name))) return hr;
-  if (name.isEmpty()) return S_FALSE;
   ComPtr<IElement> port;
-  if (FAILED(hr = container->CreateChild(kind::kPortPrototype, name, 0, &port))) return hr;
-  if (!port) return S_OK;
-  if (FAILED(hr = port->SetReference(Prop::PortInterface, iface.Get()))) return hr;
+  hr = CreatePort(service.Get(), a, componentType ? componentType.Get() : b, iface.Get(), &port);
+  if (hr != S_OK || !port) return hr;
   if (FAILED(hr = ApplyBlueprintComSpecs(a, port.Get()))) return hr;
   *out = port;
   return S_OK;

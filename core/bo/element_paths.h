@@ -5,12 +5,7 @@
 
 #include "platform/com/comptr.h"
 #include "platform/com/hresult.h"
-
-namespace mr::objsrv {
-class IElement;
-class ICollection;
-class IModel;
-}  // namespace mr::objsrv
+#include "core/object/model_fwd.h"
 
 HRESULT GetPackagePath(mr::objsrv::IElement* package, QString* path);
 HRESULT GetElementPackagePath(mr::objsrv::IElement* element, QString* path);

@@ -104,6 +104,58 @@ HRESULT GetScales(IElement* content, ComPtr<ICollection>* out);
 
 }  // namespace bo
 
+namespace bo {
+
+// Calls visit for each item of the collection that answers the role R, in order (a null
+// collection has none). visit answers S_OK to go on, S_FALSE to end the walk there (which then
+// answers S_OK) or a failure, which ends it with that failure; so does a failing read.
+template <class R, class Visit>
+HRESULT ForEachItemAnswering(ICollection* c, Visit visit) {
+  int n = 0;
+  HRESULT hr = c ? c->GetCount(&n) : S_OK;
+  if (FAILED(hr)) return hr;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> item;
+    if (FAILED(hr = c->GetItem(i, &item))) return hr;
+    if (!Answers<R>(item.Get())) continue;
+    hr = visit(item.Get());
+    if (hr != S_OK) return FAILED(hr) ? hr : S_OK;
+  }
+  return S_OK;
+}
+
+// Calls visit with each child of a kind (-1: all) that is there, in document order, until visit
+// answers false; answers whether the walk went to the end. A failed read raises, and so does a
+// missing collection (the server's fault).
+template <class Visit>
+bool EachChildOrThrow(IElement* e, int kind, Visit visit) {
+  ComPtr<ICollection> c;
+  ThrowIfFailed(e->GetChildrenOfKind(kind, &c));
+  const int n = CountOfPresentOrThrow(c.Get());
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> child = ItemOrThrow(c.Get(), i);
+    if (child && !visit(child.Get())) return false;
+  }
+  return true;
+}
+
+// A failure of a role query handed on as it is (ThrowIfFailed).
+inline void RaiseQueryFailure(HRESULT hr, const mr::com::Iid&) { ThrowIfFailed(hr); }
+
+// The role R of e: null when e is null or does not answer R. Any other failure of the query goes
+// to raise with R's interface id, which throws (the id lets a caller name the failing role).
+template <class R>
+ComPtr<R> QueryRoleOrRaise(IElement* e, void (*raise)(HRESULT, const mr::com::Iid&) = &RaiseQueryFailure) {
+  if (!e) return nullptr;
+  void* v = nullptr;
+  const HRESULT hr = e->QueryInterface(R::kIid, &v);
+  if (hr == E_NOINTERFACE) return nullptr;
+  if (FAILED(hr)) raise(hr, R::kIid);
+  return v ? ComPtr<R>::Attach(static_cast<R*>(v)) : nullptr;
+}
+
+}  // namespace bo
+
 // The raising and unchecked reads that the core object layer makes on plain element pointers:
 // checked reads raise the COM error (ComError) of the failing call; the unchecked ones answer an
 // empty text or false on failure.

@@ -419,17 +419,13 @@ HRESULT IsQueuedSource(IElement* e, VARIANT_BOOL* answer) {
   ComPtr<ICollection> entries;
   HRESULT hr = e->GetChildrenOfKind(-1, &entries);
   if (FAILED(hr)) return hr;
-  int n = 0;
-  if (entries && FAILED(hr = entries->GetCount(&n))) return hr;
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> entry;
-    if (FAILED(hr = entries->GetItem(i, &entry))) return hr;
-    if (!Answers<os::IEcuSignal>(entry.Get())) continue;
+  return ForEachItemAnswering<os::IEcuSignal>(entries.Get(), [answer](IElement* entry) -> HRESULT {
     VARIANT_BOOL flag = VARIANT_FALSE;
-    if (FAILED(hr = ReadBool(entry.Get(), Prop::EcuSignalEntryFlag, &flag))) return hr;
+    const HRESULT read = ReadBool(entry, Prop::EcuSignalEntryFlag, &flag);
+    if (FAILED(read)) return read;
     if (flag == VARIANT_TRUE) *answer = VARIANT_TRUE;
-  }
-  return S_OK;
+    return S_OK;
+  });
 }
 
 int NewPortDirectionFor(bool ownPort, int interfaceKind, int componentKind, bool receiverOnly, bool ctrlDown) {

@@ -5,11 +5,7 @@
 
 #include "platform/com/comptr.h"
 #include "platform/com/hresult.h"
-
-namespace mr::objsrv {
-class IElement;
-class ICollection;
-}  // namespace mr::objsrv
+#include "core/object/model_fwd.h"
 
 using mr::objsrv::ICollection;
 using mr::objsrv::IElement;

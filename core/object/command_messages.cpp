@@ -96,14 +96,10 @@ void VCheckCommandNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item
 
 void VExtendMenuNotifyMessage::AddItemWithContext(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& context,
                                                   bool keep) {
-  if (!Usable(item)) return;
-  Store(item->GetKey(), new VMessageInfo(item, context, keep));
+  StoreUsable(item, context, keep);
 }
 
-void VExtendMenuNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool keep) {
-  if (!Usable(item)) return;
-  Store(item->GetKey(), new VMessageInfo(item, keep));
-}
+void VExtendMenuNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool keep) { StoreUsable(item, keep); }
 
 void VExtendMenuNotifyMessage::AddMenuEntry(int commandId, const QString& text) {
   if (menu_) menu_->InsertCommand(0, static_cast<unsigned>(commandId), text);
@@ -111,11 +107,7 @@ void VExtendMenuNotifyMessage::AddMenuEntry(int commandId, const QString& text) 
 
 void VShowInNotifyMessage::AddItemWithContext(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& context,
                                               bool keep) {
-  if (!Usable(item)) return;
-  Store(item->GetKey(), new VMessageInfo(item, context, keep));
+  StoreUsable(item, context, keep);
 }
 
-void VShowInNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool keep) {
-  if (!Usable(item)) return;
-  Store(item->GetKey(), new VMessageInfo(item, keep));
-}
+void VShowInNotifyMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool keep) { StoreUsable(item, keep); }

@@ -22,6 +22,27 @@ bool Flag(HRESULT hr, const VARIANT_BOOL& v) {
   return IsVariantTrue(v);
 }
 
+// A lock flag of an item: its reference's when it has one, else its packageable element's (false
+// for an element of another kind).
+template <class OfReference, class OfElement>
+bool LockFlag(const ComPtr<VModelReference>& reference, const ComPtr<VModelObject>& object, OfReference ofReference,
+              OfElement ofElement) {
+  VARIANT_BOOL v = VARIANT_FALSE;
+  if (reference) return Flag((reference.Get()->*ofReference)(&v), v);
+  auto packageable = object.As<os::IPackageableElement>();
+  if (!packageable) return false;
+  return Flag((packageable.Get()->*ofElement)(&v), v);
+}
+
+// Runs change on the element under a read access of the open model; none without an element or
+// without a model.
+template <class R, class Change>
+R UnderReadAccess(const ComPtr<VModelObject>& o, R none, Change change) {
+  if (!o || !GetDataManager()->GetModel()) return none;
+  VDataManager::ReadAccess guard(GetDataManager()->GetModel());
+  return change(o.Get());
+}
+
 }  // namespace
 
 VDataItem::VDataItem() = default;
@@ -88,47 +109,43 @@ VSmartPtr<VDataItem> VDataItem::ItemOfCreated(VModelObject* created) {
 }
 
 VSmartPtr<VDataItem> VDataItem::Duplicate() {
-  ComPtr<VModelObject> o = GetObject();
-  if (!o || !GetDataManager()->GetModel()) return nullptr;
-  VDataManager::ReadAccess guard(GetDataManager()->GetModel());
-  return RunInChangeSet([&] {
-    ComPtr<VModelObject> copy;
-    ThrowIfFailed(DuplicateElement(o.Get(), &copy));
-    return ItemOfCreated(copy.Get());
+  return UnderReadAccess(GetObject(), VSmartPtr<VDataItem>(), [](VModelObject* o) {
+    return RunInChangeSet([&] {
+      ComPtr<VModelObject> copy;
+      ThrowIfFailed(DuplicateElement(o, &copy));
+      return ItemOfCreated(copy.Get());
+    });
   });
 }
 
 VSmartPtr<VDataItem> VDataItem::CopyTo(const VSmartPtr<VDataItem>& target) {
-  ComPtr<VModelObject> o = GetObject();
-  if (!o || !GetDataManager()->GetModel()) return nullptr;
-  VDataManager::ReadAccess guard(GetDataManager()->GetModel());
-  ComPtr<VModelObject> t = target ? target->GetObject() : nullptr;
-  ComPtr<VModelObject> parent = vmodel::Parent(o.Get());
-  return RunInChangeSet([&] {
-    ComPtr<VModelObject> copy;
-    if (t && parent && ModelObjectEqual(t.Get(), parent.Get()))
-      ThrowIfFailed(DuplicateElement(o.Get(), &copy));
-    else
-      ThrowIfFailed(CopyElementInto(o.Get(), t.Get(), &copy));
-    return ItemOfCreated(copy.Get());
+  return UnderReadAccess(GetObject(), VSmartPtr<VDataItem>(), [&target](VModelObject* o) {
+    ComPtr<VModelObject> t = target ? target->GetObject() : nullptr;
+    ComPtr<VModelObject> parent = vmodel::Parent(o);
+    return RunInChangeSet([&] {
+      ComPtr<VModelObject> copy;
+      if (t && parent && ModelObjectEqual(t.Get(), parent.Get()))
+        ThrowIfFailed(DuplicateElement(o, &copy));
+      else
+        ThrowIfFailed(CopyElementInto(o, t.Get(), &copy));
+      return ItemOfCreated(copy.Get());
+    });
   });
 }
 
 VSmartPtr<VDataItem> VDataItem::MoveTo(const VSmartPtr<VDataItem>& target) {
-  ComPtr<VModelObject> o = GetObject();
-  if (!o || !GetDataManager()->GetModel()) return nullptr;
-  VDataManager::ReadAccess guard(GetDataManager()->GetModel());
-  ComPtr<VModelObject> t = target ? target->GetObject() : nullptr;
-  RunInChangeSet([&] { ThrowIfFailed(MoveElementInto(o.Get(), t.Get())); });
-  return GetDataManager()->CreateTypedDataItem(o.Get());
+  return UnderReadAccess(GetObject(), VSmartPtr<VDataItem>(), [&target](VModelObject* o) {
+    ComPtr<VModelObject> t = target ? target->GetObject() : nullptr;
+    RunInChangeSet([&] { ThrowIfFailed(MoveElementInto(o, t.Get())); });
+    return GetDataManager()->CreateTypedDataItem(o);
+  });
 }
 
 bool VDataItem::Delete() {
-  ComPtr<VModelObject> o = GetObject();
-  if (!o || !GetDataManager()->GetModel()) return false;
-  VDataManager::ReadAccess guard(GetDataManager()->GetModel());
-  ThrowIfFailed(o->Delete());
-  return true;
+  return UnderReadAccess(GetObject(), false, [](VModelObject* o) {
+    ThrowIfFailed(o->Delete());
+    return true;
+  });
 }
 
 bool VDataItem::DropOn(const VSmartPtr<VDataItem>& target, VSmartPtr<VDataItem>& result) {
@@ -242,19 +259,11 @@ bool VDataItem::IsReadOnly() {
 }
 
 bool VDataItem::IsLocked() {
-  VARIANT_BOOL v = VARIANT_FALSE;
-  if (reference_) return Flag(reference_->GetLocked(&v), v);
-  auto packageable = object_.As<os::IPackageableElement>();
-  if (!packageable) return false;
-  return Flag(packageable->GetLocked(&v), v);
+  return LockFlag(reference_, object_, &VModelReference::GetLocked, &os::IPackageableElement::GetLocked);
 }
 
 bool VDataItem::IsLockReadOnly() {
-  VARIANT_BOOL v = VARIANT_FALSE;
-  if (reference_) return Flag(reference_->GetLockProtected(&v), v);
-  auto packageable = object_.As<os::IPackageableElement>();
-  if (!packageable) return false;
-  return Flag(packageable->GetLockProtected(&v), v);
+  return LockFlag(reference_, object_, &VModelReference::GetLockProtected, &os::IPackageableElement::GetLockProtected);
 }
 
 bool VDataItem::HasPackageFlag() {

@@ -15,12 +15,6 @@ using namespace mr::objsrv;
 
 namespace {
 
-constexpr int kConstant = kind::kConstant;
-constexpr int kDataType = kind::kDataType;
-constexpr int kPackage = kind::kPackage;
-constexpr int kAxisDefinition = kind::kAxisDetail;
-constexpr int kAxisEntry = kind::kAxis;
-
 ComPtr<ICollection> ReferrersOfKind(IElement* e, int kind) {
   ComPtr<ICollection> c;
   ThrowIfFailed(e->GetReferrersOfKind(kind, &c));
@@ -32,16 +26,16 @@ ComPtr<ICollection> ReferrersOfKind(IElement* e, int kind) {
 // and its only member of kind 326; null otherwise.
 ComPtr<IElement> SingleAxisEntry(IElement* dataType) {
   ComPtr<ICollection> definitions;
-  if (FAILED(dataType->GetChildrenOfKind(kAxisDefinition, &definitions)) || !definitions) return nullptr;
+  if (FAILED(dataType->GetChildrenOfKind(kind::kAxisDetail, &definitions)) || !definitions) return nullptr;
   int n = 0;
   if (FAILED(definitions->GetCount(&n)) || n < 1) return nullptr;
   ComPtr<IElement> definition = bo::ItemOrThrow(definitions.Get(), 1);
   if (!definition) return nullptr;
   ComPtr<ICollection> members;
-  if (FAILED(definition->GetChildrenOfKind(kAxisEntry, &members)) || !members) return nullptr;
+  if (FAILED(definition->GetChildrenOfKind(kind::kAxis, &members)) || !members) return nullptr;
   if (bo::CountOfPresentOrThrow(members.Get()) != 1) return nullptr;
   ComPtr<IElement> member = bo::ItemOrThrow(members.Get(), 1);
-  if (!member || bo::ModelTypeIdOrThrow(member.Get()) != kAxisEntry) return nullptr;
+  if (!member || bo::ModelTypeIdOrThrow(member.Get()) != kind::kAxis) return nullptr;
   return member;
 }
 
@@ -119,7 +113,7 @@ void BuildRelatedKindTable(VKindTable& t) {
       kind::kNvBlockDescriptorPart, kind::kCalibrationParameter});
 }
 
-void BuildSubPackageKindTable(VKindTable& t) { t[kPackage].push_back(kPackage); }
+void BuildSubPackageKindTable(VKindTable& t) { t[kind::kPackage].push_back(kind::kPackage); }
 
 const VKindTable& RelatedKindTable() { return BuiltTable<VKindTable, BuildRelatedKindTable>(); }
 
@@ -135,7 +129,7 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
   if (!element) return false;
   blockingKind = -1;
 
-  if (kind == kConstant && bo::ModelTypeIdOrThrow(element) == kConstant) {
+  if (kind == kind::kConstant && bo::ModelTypeIdOrThrow(element) == kind::kConstant) {
     ComPtr<ICollection> all;
     ThrowIfFailed(element->GetAllReferrers(&all));
     const int n = bo::CountOfPresentOrThrow(all.Get());
@@ -144,33 +138,29 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
       if (!r) mr::com::ThrowComError(E_POINTER);
       const int k = bo::ModelTypeIdOrThrow(r.Get());
       if (k == kind::kRecordElementValue || k == kind::kArrayElementValue) {
-        blockingKind = kConstant;
+        blockingKind = kind::kConstant;
         return false;
       }
     }
   }
 
-  if (kind == kPackage) {
-    const auto sub = SubPackageKindTable().find(kPackage);
+  if (kind == kind::kPackage) {
+    const auto sub = SubPackageKindTable().find(kind::kPackage);
     for (int s : sub->second) {
-      ComPtr<ICollection> children;
-      ThrowIfFailed(element->GetChildrenOfKind(s, &children));
-      const int n = bo::CountOfPresentOrThrow(children.Get());
-      for (int i = 1; i <= n; ++i) {
-        ComPtr<IElement> child = bo::ItemOrThrow(children.Get(), i);
-        if (!child) continue;
-        blockingKind = kPackage;
+      const bool deletable = bo::EachChildOrThrow(element, s, [&](IElement* child) {
+        blockingKind = kind::kPackage;
         int scratch = -1;
-        if (!CheckPackageDeletable(child.Get(), scratch)) return false;
-      }
+        return CheckPackageDeletable(child, scratch);
+      });
+      if (!deletable) return false;
     }
     blockingKind = -1;
   }
 
-  if (kind == kDataType) {
+  if (kind == kind::kDataType) {
     // A data type defined by a single axis is held by what refers to that axis.
     if (ComPtr<IElement> axis = SingleAxisEntry(element)) {
-      if (!CheckDeletable(axis.Get(), kAxisEntry, blockingKind)) return false;
+      if (!CheckDeletable(axis.Get(), kind::kAxis, blockingKind)) return false;
     }
     blockingKind = -1;
   }
@@ -182,21 +172,17 @@ bool CheckDeletable(IElement* element, int kind, int& blockingKind) {
       return false;
     }
   }
-  if (kind == kPackage) {
+  if (kind == kind::kPackage) {
     // The contents table leaves out kinds a package can hold (addressing methods, criterion value
     // sets, I-signals, kinds the server keeps as read): a package with any element left is not
     // empty, or deleting it would take that element with it.
-    ComPtr<ICollection> children;
-    ThrowIfFailed(element->GetChildrenOfKind(-1, &children));
-    const int n = bo::CountOfPresentOrThrow(children.Get());
-    for (int i = 1; i <= n; ++i) {
-      ComPtr<IElement> child = bo::ItemOrThrow(children.Get(), i);
-      if (!child) continue;
-      const int k = bo::ModelTypeIdOrThrow(child.Get());
-      if (k == kPackage) continue;  // checked above
+    const bool empty = bo::EachChildOrThrow(element, -1, [&](IElement* child) {
+      const int k = bo::ModelTypeIdOrThrow(child);
+      if (k == kind::kPackage) return true;  // checked above
       blockingKind = k;
       return false;
-    }
+    });
+    if (!empty) return false;
   }
   return true;
 }

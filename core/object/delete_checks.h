@@ -9,11 +9,7 @@
 #include <vector>
 
 #include "platform/com/comptr.h"
-
-namespace mr::objsrv {
-class IElement;
-class ICollection;
-}
+#include "core/object/model_fwd.h"
 
 using VKindList = std::vector<int>;
 using VKindTable = std::map<int, VKindList>;

@@ -55,15 +55,47 @@ bool FilterFlag(const QString& name) {
   return ReadRegistryValueMachineThenUser(QStringLiteral("CheckInfoMessageFilter"), name, 1) == 1;
 }
 
-// Writes the filter switches and reads a message list between the message brackets.
-template <class Read>
-bool FilteredMessages(bool withLastUsage, ComPtr<ICheckMessageList>* out, Read read) {
-  ComPtr<IModelServiceAPI> service;
-  GetModelServiceAPI(&service);
+// Reads the service's message store between the message brackets: prepare before them (false:
+// give up), read within them. False without a service or a store, or when a call fails: the
+// failure is reported and the brackets are closed.
+template <class Prepare, class Read>
+bool InMessageAccess(IModelServiceAPI* service, Prepare prepare, Read read) {
   if (!service) return false;
   try {
-    ComPtr<IMessageStore> store = StoreOf(service.Get());
-    if (!store) return false;
+    ComPtr<IMessageStore> store = StoreOf(service);
+    if (!store || !prepare(store.Get())) return false;
+    ThrowIfFailed(service->BeginMessageAccess());
+    const bool done = read(store.Get());
+    service->EndMessageAccess();
+    return done;
+  } catch (const mr::com::ComError& e) {
+    ReportComError(e);
+    service->EndMessageAccess();
+    return false;
+  }
+}
+
+// The store's messages that read lists, as the message list of the service; false without one.
+template <class Read>
+bool MessagesOfStore(IModelServiceAPI* service, ComPtr<ICheckMessageList>* out, Read read,
+                     bool (*prepare)(IMessageStore*) = [](IMessageStore*) { return true; }) {
+  ComPtr<ICheckMessageList> list;
+  if (!InMessageAccess(service, prepare, [&](IMessageStore* store) {
+        ThrowIfFailed(read(store, &list));
+        return true;
+      }))
+    return false;
+  if (out) *out = list;
+  return static_cast<bool>(list);
+}
+
+// Writes the filter switches (with the last usage switch or without it), then reads a message
+// list of the process-wide service.
+template <bool withLastUsage, class Read>
+bool FilteredMessages(ComPtr<ICheckMessageList>* out, Read read) {
+  ComPtr<IModelServiceAPI> service;
+  GetModelServiceAPI(&service);
+  return MessagesOfStore(service.Get(), out, read, [](IMessageStore* store) {
     ComPtr<IMessageFilterSettings> filter;
     ThrowIfFailed(store->GetFilterSettings(&filter));
     if (!filter) return false;
@@ -71,17 +103,8 @@ bool FilteredMessages(bool withLastUsage, ComPtr<ICheckMessageList>* out, Read r
     ThrowIfFailed(filter->SetCompactStructuralInfo(ToVariantBool(FilterFlag(QStringLiteral("CompactStructuralInfo")))));
     if (withLastUsage)
       ThrowIfFailed(filter->SetShowLastUsageInfo(ToVariantBool(FilterFlag(QStringLiteral("FilterShowLastUsageInfo")))));
-    ThrowIfFailed(service->BeginMessageAccess());
-    ComPtr<ICheckMessageList> list;
-    ThrowIfFailed(read(store.Get(), &list));
-    service->EndMessageAccess();
-    if (out) *out = list;
-    return static_cast<bool>(list);
-  } catch (const mr::com::ComError& e) {
-    ReportComError(e);
-    service->EndMessageAccess();
-    return false;
-  }
+    return true;
+  });
 }
 
 }  // namespace
@@ -105,20 +128,27 @@ void ReleaseModelServiceAPI() {
   cache = nullptr;
 }
 
-void GetModelServiceAccess(ComPtr<IServiceModelAccess>* out) {
+namespace {
+
+// What get hands from the holder that holderOf gives (the process-wide service or its model
+// access); null without a holder.
+template <class Holder, class Part>
+void FromModelService(void (*holderOf)(ComPtr<Holder>*), HRESULT (Holder::*get)(ComPtr<Part>*), ComPtr<Part>* out) {
   if (!out) return;
   *out = nullptr;
-  ComPtr<IModelServiceAPI> service;
-  GetModelServiceAPI(&service);
-  if (service) ThrowIfFailed(service->GetModelAccess(out));
+  ComPtr<Holder> holder;
+  holderOf(&holder);
+  if (holder) ThrowIfFailed((holder.Get()->*get)(out));
+}
+
+}  // namespace
+
+void GetModelServiceAccess(ComPtr<IServiceModelAccess>* out) {
+  FromModelService(&GetModelServiceAPI, &IModelServiceAPI::GetModelAccess, out);
 }
 
 void GetModelServiceElementAccess(ComPtr<IElementAccess>* out) {
-  if (!out) return;
-  *out = nullptr;
-  ComPtr<IServiceModelAccess> access;
-  GetModelServiceAccess(&access);
-  if (access) ThrowIfFailed(access->GetElementAccess(out));
+  FromModelService(&GetModelServiceAccess, &IServiceModelAccess::GetElementAccess, out);
 }
 
 void GetModelServiceOf(IElement* element, ComPtr<IModelServiceAPI>* out) {
@@ -138,11 +168,7 @@ void GetElementAccessOfModel(IElement* element, ComPtr<IElementAccess>* out) {
 }
 
 void GetModelServiceQueryAccess(ComPtr<IQueryAccess>* out) {
-  if (!out) return;
-  *out = nullptr;
-  ComPtr<IServiceModelAccess> access;
-  GetModelServiceAccess(&access);
-  if (access) ThrowIfFailed(access->GetQueryAccess(out));
+  FromModelService(&GetModelServiceAccess, &IServiceModelAccess::GetQueryAccess, out);
 }
 
 bool QueryPortCompatibility(mr::com::IUnknown* first, mr::com::IUnknown* second, int* state) {
@@ -172,11 +198,7 @@ bool QueryPortCompatibility(mr::com::IUnknown* first, mr::com::IUnknown* second,
 }
 
 void GetModelServiceRuleCheck(ComPtr<IRuleCheck>* out) {
-  if (!out) return;
-  *out = nullptr;
-  ComPtr<IModelServiceAPI> service;
-  GetModelServiceAPI(&service);
-  if (service) ThrowIfFailed(service->GetRuleCheck(out));
+  FromModelService(&GetModelServiceAPI, &IModelServiceAPI::GetRuleCheck, out);
 }
 
 namespace {
@@ -304,6 +326,12 @@ std::vector<ComPtr<ICheckMessage>> CheckAndReadMessages(IModelServiceAPI* servic
   return CheckMessagesOf(list.Get());
 }
 
+// A consistency check of the element, or of each element of a collection, in consistency mode.
+bool RunModelServiceCheckOn(mr::com::IUnknown* target, bool beginCheckFlag, bool fixedRules) {
+  return RunCheckerRequest(target, beginCheckFlag, true, fixedRules,
+                           [target](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(target, passed); });
+}
+
 }  // namespace
 
 void SetCheckOptionFlags(VCheckOptionFlags flags) { InstalledCheckOptionFlags() = std::move(flags); }
@@ -315,13 +343,11 @@ void ApplyCheckOptions(IModelServiceAPI* service, bool consistencyMode) {
 }
 
 bool RunConsistencyCheck(IElement* element, bool beginCheckFlag) {
-  return RunCheckerRequest(element, beginCheckFlag, true, false,
-                           [element](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(element, passed); });
+  return RunConsistencyCheckOnObject(element, beginCheckFlag);
 }
 
 bool RunConsistencyCheckOnObject(mr::com::IUnknown* object, bool beginCheckFlag) {
-  return RunCheckerRequest(object, beginCheckFlag, true, false,
-                           [object](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(object, passed); });
+  return RunModelServiceCheckOn(object, beginCheckFlag, false);
 }
 
 bool RunElementCheck(IElement* element, bool beginCheckFlag, bool consistencyMode) {
@@ -335,8 +361,7 @@ bool RunSelectionCheck(mr::com::IUnknown* object, bool beginCheckFlag) {
 }
 
 bool RunModelServiceCheck(ICollection* items, bool flag, bool fixedRules) {
-  return RunCheckerRequest(items, flag, true, fixedRules,
-                           [items](IChecker* c, VARIANT_BOOL* passed) { return c->CheckConsistency(items, passed); });
+  return RunModelServiceCheckOn(items, flag, fixedRules);
 }
 
 bool RunModelServiceCheck2(ICollection* items, bool flag) { return RunSelectionCheck(items, flag); }
@@ -358,19 +383,12 @@ bool GetCheckMessages(IElement* element, int, std::vector<ComPtr<ICheckMessage>>
 bool ClearCheckInfoMessages() {
   ComPtr<IModelServiceAPI> service;
   GetModelServiceAPI(&service);
-  if (!service) return false;
-  try {
-    ComPtr<IMessageStore> store = StoreOf(service.Get());
-    if (!store) return false;
-    ThrowIfFailed(service->BeginMessageAccess());
-    ThrowIfFailed(store->Clear());
-    service->EndMessageAccess();
-    return true;
-  } catch (const mr::com::ComError& e) {
-    ReportComError(e);
-    service->EndMessageAccess();
-    return false;
-  }
+  return InMessageAccess(
+      service.Get(), [](IMessageStore*) { return true; },
+      [](IMessageStore* store) {
+        ThrowIfFailed(store->Clear());
+        return true;
+      });
 }
 
 VCheckMessageFilterFlags ReadCheckMessageFilterFlags() {
@@ -379,11 +397,11 @@ VCheckMessageFilterFlags ReadCheckMessageFilterFlags() {
 }
 
 bool LoadCheckInfoMessageFilterSettings(ComPtr<ICheckMessageList>* out) {
-  return FilteredMessages(true, out, [](IMessageStore* s, ComPtr<ICheckMessageList>* l) { return s->GetAllMessages(l); });
+  return FilteredMessages<true>(out, [](IMessageStore* s, ComPtr<ICheckMessageList>* l) { return s->GetAllMessages(l); });
 }
 
 bool GetCheckInfoMessagesById(int number, ComPtr<ICheckMessageList>* out) {
-  return FilteredMessages(false, out, [number](IMessageStore* s, ComPtr<ICheckMessageList>* l) {
+  return FilteredMessages<false>(out, [number](IMessageStore* s, ComPtr<ICheckMessageList>* l) {
     return s->GetMessagesByNumber(number, l);
   });
 }
@@ -393,19 +411,13 @@ bool GetCheckInfoMessagesOfElement(IElement* element, bool withChildren, ComPtr<
   ComPtr<IModelServiceAPI> service;
   try {
     service = ServiceOfElement(element);
-    ComPtr<IMessageStore> store = StoreOf(service.Get());
-    if (!store) return false;
-    ThrowIfFailed(service->BeginMessageAccess());
-    ComPtr<ICheckMessageList> list;
-    ThrowIfFailed(store->GetMessagesOfElement(element, ToVariantBool(withChildren), &list));
-    service->EndMessageAccess();
-    if (out) *out = list;
-    return static_cast<bool>(list);
   } catch (const mr::com::ComError& e) {
     ReportComError(e);
-    if (service) service->EndMessageAccess();
     return false;
   }
+  return MessagesOfStore(service.Get(), out, [element, withChildren](IMessageStore* s, ComPtr<ICheckMessageList>* l) {
+    return s->GetMessagesOfElement(element, ToVariantBool(withChildren), l);
+  });
 }
 
 std::vector<ComPtr<ICheckMessage>> CheckMessagesOf(ICheckMessageList* list) {

@@ -193,16 +193,22 @@ void VCreatePortPrototypeNotifyMessage::AddItem(const VSmartPtr<VDataItem>& item
   Store(item->GetKey(), new VCreatePortPrototypeMessageInfo(item, keep));
 }
 
-void VCommandStoreMessage::AddItemWithContext(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& context,
-                                              bool keep) {
+void VNotifyMessage::StoreUsable(const VSmartPtr<VDataItem>& item, bool keep) {
+  if (!Usable(item)) return;
+  Store(item->GetKey(), new VMessageInfo(item, keep));
+}
+
+void VNotifyMessage::StoreUsable(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& context, bool keep) {
   if (!Usable(item)) return;
   Store(item->GetKey(), new VMessageInfo(item, context, keep));
 }
 
-void VCommandStoreMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool keep) {
-  if (!Usable(item)) return;
-  Store(item->GetKey(), new VMessageInfo(item, keep));
+void VCommandStoreMessage::AddItemWithContext(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& context,
+                                              bool keep) {
+  StoreUsable(item, context, keep);
 }
+
+void VCommandStoreMessage::AddCommandItem(const VSmartPtr<VDataItem>& item, bool keep) { StoreUsable(item, keep); }
 
 void VPreDeleteNotifyMessage::AddChildItem(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent) {
   if (!item || !parent || !Usable(parent)) return;

@@ -89,6 +89,9 @@ class VNotifyMessage : public VIMessage {
   static bool Usable(const VSmartPtr<VDataItem>& item) { return item && item->HasInterface(); }
   // Stores under the item's key unless the key is present (the first entry stays).
   void Store(const QString& key, VMessageInfo* payload);
+  // Stores a plain payload of a usable item (with its context), as the command messages do.
+  void StoreUsable(const VSmartPtr<VDataItem>& item, bool keep);
+  void StoreUsable(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& context, bool keep);
 
   VNotifyItemMap items_;
   bool flag_ = false;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/bo/identity.h"
+#include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
 #include "platform/objsrv/model_names.h"
 #include "platform/com/comerror.h"
@@ -25,15 +26,11 @@ namespace {
   throw ComError(hr, info.description, info.source.isEmpty() ? iid.ToString() : info.source);
 }
 
-// The role R of the object: null when it does not offer it; another failure raises.
+// The role R of the object: null when it does not offer it; another failure raises, naming the
+// role where the server names no source.
 template <class R>
 ComPtr<R> QueryRole(IElement* e) {
-  if (!e) return nullptr;
-  void* v = nullptr;
-  const HRESULT hr = e->QueryInterface(R::kIid, &v);
-  if (hr == E_NOINTERFACE) return nullptr;
-  if (FAILED(hr)) Raise(hr, R::kIid);
-  return v ? ComPtr<R>::Attach(static_cast<R*>(v)) : nullptr;
+  return bo::QueryRoleOrRaise<R>(e, Raise);
 }
 
 // The port that holds the com spec; null when it sits in no port (a blueprint's com spec).

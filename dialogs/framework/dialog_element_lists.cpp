@@ -4,6 +4,7 @@
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/element_paths.h"
+#include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "dialogs/framework/element_reads.h"
 #include "platform/objsrv/model_names.h"
@@ -16,17 +17,6 @@ using namespace model_names;
 using namespace mr::objsrv;
 
 namespace {
-
-// The element viewed through interface I; null when it does not answer I. Other failures raise.
-template <class I>
-ComPtr<I> Query(IElement* element) {
-  if (!element) return nullptr;
-  void* v = nullptr;
-  const HRESULT hr = element->QueryInterface(I::kIid, &v);
-  if (hr == E_NOINTERFACE) return nullptr;
-  ThrowIfFailed(hr);
-  return v ? ComPtr<I>::Attach(static_cast<I*>(v)) : nullptr;
-}
 
 // The model root of the open workspace (null while none is open).
 ComPtr<IModel> WorkspaceRoot() { return GetDataManager()->GetModel(); }
@@ -89,7 +79,7 @@ void CollectCompuMethodDlgDataOfCategories(const std::vector<int>& categories, V
   if (!GetItemsOfType(kind::kCompuMethod, set)) return;
   for (const auto& item : set) {
     ComPtr<IElement> object = item->GetObject();
-    ComPtr<ICompuMethod> method = Query<ICompuMethod>(object.Get());
+    ComPtr<ICompuMethod> method = bo::QueryRoleOrRaise<ICompuMethod>(object.Get());
     if (!method) continue;
     QVariant value;
     ThrowIfFailed(method->GetProperty(Prop::Category, &value));

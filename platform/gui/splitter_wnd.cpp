@@ -1,14 +1,8 @@
 #include "platform/gui/splitter_wnd.h"
 
-VSplitterWnd::VSplitterWnd(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent), VIWndBaseImpl(this) {
+VSplitterWnd::VSplitterWnd(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent), VPaneHolderWndBase(this) {
   setChildrenCollapsible(false);
   setHandleWidth(7);
-}
-
-template <class F>
-void VSplitterWnd::ForEachPane(F f) const {
-  for (int i = 0; i < count(); ++i)
-    if (VIWndBase* b = WndBaseOf(widget(i))) f(b);
 }
 
 QWidget* VSplitterWnd::GetExistingPane(int index) const { return index >= 0 && index < count() ? widget(index) : nullptr; }
@@ -55,29 +49,6 @@ bool VSplitterWnd::CanLeave(int message) {
   for (int i = 0; i < count(); ++i)
     if (VIWndBase* b = WndBaseOf(widget(i)); b && !b->CanLeave(message)) return false;
   return true;
-}
-
-void VSplitterWnd::SetUpToDate(bool state) {
-  ForEachPane([&](VIWndBase* b) { b->SetUpToDate(state); });
-  VIWndBaseImpl::SetUpToDate(state);
-}
-
-void VSplitterWnd::SetActive(bool state) {
-  ForEachPane([&](VIWndBase* b) { b->SetActive(state); });
-  VIWndBaseImpl::SetActive(state);
-}
-
-bool VSplitterWnd::SetLocked(bool state) {
-  ForEachPane([&](VIWndBase* b) { b->SetLocked(state); });
-  return VIWndBaseImpl::SetLocked(state);
-}
-
-void VSplitterWnd::RestoreViewState() {
-  ForEachPane([](VIWndBase* b) { b->RestoreViewState(); });
-}
-
-void VSplitterWnd::SaveViewState() {
-  ForEachPane([](VIWndBase* b) { b->SaveViewState(); });
 }
 
 bool VSplitterWnd::OnCmdMsg(int id, int code) {

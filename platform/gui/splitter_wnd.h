@@ -3,9 +3,9 @@
 // commands to their active panes, last pane first.
 #include <QSplitter>
 
-#include "platform/gui/wnd_base.h"
+#include "platform/gui/pane_holder_wnd.h"
 
-class VSplitterWnd : public QSplitter, public VIWndBaseImpl {
+class VSplitterWnd : public QSplitter, public VPaneHolderWndBase {
   Q_OBJECT
  public:
   explicit VSplitterWnd(Qt::Orientation orientation, QWidget* parent = nullptr);
@@ -22,16 +22,13 @@ class VSplitterWnd : public QSplitter, public VIWndBaseImpl {
   bool IsFlat() const { return flat_; }
 
   bool CanLeave(int message) override;
-  void SetUpToDate(bool state) override;
-  void SetActive(bool state) override;
-  bool SetLocked(bool state) override;
-  void RestoreViewState() override;
-  void SaveViewState() override;
   bool OnCmdMsg(int id, int code) override;
 
+ protected:
+  int PaneCount() const override { return count(); }
+  QWidget* PaneAt(int index) const override { return widget(index); }
+
  private:
-  template <class F>
-  void ForEachPane(F f) const;
   bool flat_ = false;
 };
 

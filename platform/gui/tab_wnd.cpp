@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-VTabWndBase::VTabWndBase(QWidget* parent) : QWidget(parent), VIWndBaseImpl(this) {
+VTabWndBase::VTabWndBase(QWidget* parent) : QWidget(parent), VPaneHolderWndBase(this) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -75,34 +75,6 @@ bool VTabWndBase::ActivateTab(int index) {
 
 void VTabWndBase::OnBarChanged(int index) {
   if (index >= 0) ActivateTab(index);
-}
-
-void VTabWndBase::SetUpToDate(bool state) {
-  for (int i = 0; i < GetTabCount(); ++i)
-    if (VIWndBase* b = WndBaseOf(GetTabPage(i))) b->SetUpToDate(state);
-  VIWndBaseImpl::SetUpToDate(state);
-}
-
-void VTabWndBase::SetActive(bool state) {
-  for (int i = 0; i < GetTabCount(); ++i)
-    if (VIWndBase* b = WndBaseOf(GetTabPage(i))) b->SetActive(state && i == GetActiveTab());
-  VIWndBaseImpl::SetActive(state);
-}
-
-bool VTabWndBase::SetLocked(bool state) {
-  for (int i = 0; i < GetTabCount(); ++i)
-    if (VIWndBase* b = WndBaseOf(GetTabPage(i))) b->SetLocked(state);
-  return VIWndBaseImpl::SetLocked(state);
-}
-
-void VTabWndBase::RestoreViewState() {
-  for (int i = 0; i < GetTabCount(); ++i)
-    if (VIWndBase* b = WndBaseOf(GetTabPage(i))) b->RestoreViewState();
-}
-
-void VTabWndBase::SaveViewState() {
-  for (int i = 0; i < GetTabCount(); ++i)
-    if (VIWndBase* b = WndBaseOf(GetTabPage(i))) b->SaveViewState();
 }
 
 bool VTabWndBase::OnCmdMsg(int id, int code) {

@@ -5,12 +5,12 @@
 #include <QTabBar>
 #include <QWidget>
 
-#include "platform/gui/wnd_base.h"
+#include "platform/gui/pane_holder_wnd.h"
 
 class QStackedWidget;
 class QToolButton;
 
-class VTabWndBase : public QWidget, public VIWndBaseImpl {
+class VTabWndBase : public QWidget, public VPaneHolderWndBase {
   Q_OBJECT
  public:
   explicit VTabWndBase(QWidget* parent = nullptr);
@@ -26,14 +26,12 @@ class VTabWndBase : public QWidget, public VIWndBaseImpl {
   virtual bool ActivateTab(int index);
   QTabBar* TabBar() const { return bar_; }
 
-  void SetUpToDate(bool state) override;
-  void SetActive(bool state) override;
-  bool SetLocked(bool state) override;
-  void RestoreViewState() override;
-  void SaveViewState() override;
   bool OnCmdMsg(int id, int code) override;
 
  protected:
+  int PaneCount() const override { return GetTabCount(); }
+  QWidget* PaneAt(int index) const override { return GetTabPage(index); }
+  bool PaneFollowsActive(int index) const override { return index == GetActiveTab(); }
   // Called once from the constructor of a derived class that brings its own strip.
   void SetTabBar(QTabBar* bar);
 

@@ -139,23 +139,6 @@ class CheckMessage final : public com::ComObject<ICheckMessage> {
   ComPtr<IElement> element_;
 };
 
-class CheckMessageList final : public com::ComObject<ICheckMessageList> {
- public:
-  HRESULT GetCount(int* out) override {
-    if (!out) return E_POINTER;
-    *out = static_cast<int>(items_.size());
-    return S_OK;
-  }
-  HRESULT GetItem(int position, ComPtr<ICheckMessage>* out) override {
-    if (!out) return E_POINTER;
-    if (position < 1 || position > static_cast<int>(items_.size()))
-      return Fail(DISP_E_BADINDEX, QStringLiteral("Message %1 is outside 1 to %2.").arg(position).arg(items_.size()));
-    *out = items_[static_cast<std::size_t>(position - 1)];
-    return S_OK;
-  }
-  std::vector<ComPtr<ICheckMessage>> items_;
-};
-
 }  // namespace
 
 // Checking the components of a workspace one after the other checks the shared elements they use
@@ -345,10 +328,13 @@ Model::Impl::CheckCache& CacheOf(Model::Impl& m) {
 
 using Found = Model::Impl::CheckCache::Found;
 
-void Emit(Model* model, const std::vector<Found>& found, CheckMessageList* list) {
+// The messages of what the checker found, as the list a check run answers.
+ComPtr<ICheckMessageList> Emit(Model* model, const std::vector<Found>& found) {
+  std::vector<ComPtr<ICheckMessage>> items;
+  items.reserve(found.size());
   for (const Found& f : found)
-    list->items_.push_back(
-        ComPtr<ICheckMessage>(new CheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem))));
+    items.push_back(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
+  return MakeCheckMessageList(std::move(items));
 }
 
 struct Checker {
@@ -753,14 +739,13 @@ const CheckRule* FindCheckRule(int number) {
 
 HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
   if (!out) return E_POINTER;
-  auto* list = new CheckMessageList();
-  *out = ComPtr<ICheckMessageList>(list);
+  *out = MakeCheckMessageList({});
   std::vector<Found> found;
   Checker c{this, *impl_, CacheOf(*impl_), &found};
   if (!elements) {
     for (std::uint32_t e = 1; e < impl_->s.elems.size(); ++e) c.CheckOne(e);
-    Emit(this, found, list);
-    RecordCheckRun(*impl_, list);
+    *out = Emit(this, found);
+    RecordCheckRun(*impl_, out->Get());
     return S_OK;
   }
   int n = 0;
@@ -774,8 +759,8 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
     impl_->Subtree(e, &sub);
     for (std::uint32_t x : sub) c.CheckOne(x);
   }
-  Emit(this, found, list);
-  RecordCheckRun(*impl_, list);
+  *out = Emit(this, found);
+  RecordCheckRun(*impl_, out->Get());
   return S_OK;
 }
 
@@ -949,12 +934,6 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
 
 ComPtr<ICheckMessage> MakeCheckMessage(int number, int severity, QString text, ComPtr<IElement> element) {
   return ComPtr<ICheckMessage>(new CheckMessage(number, severity, std::move(text), std::move(element)));
-}
-
-ComPtr<ICheckMessageList> MakeCheckMessageList(std::vector<ComPtr<ICheckMessage>> items) {
-  auto* list = new CheckMessageList();
-  list->items_ = std::move(items);
-  return ComPtr<ICheckMessageList>(list);
 }
 
 HRESULT Model::CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) {

@@ -14,25 +14,32 @@ using com::IUnknown;
 
 namespace {
 
-class ServiceObjectList final : public com::ComObject<IObjectList> {
+// A read-only list of the service's, counted from 1; a position outside it raises
+// DISP_E_BADINDEX naming the item by its noun ("Message 3 is outside 1 to 2.").
+template <class List, class Item>
+class ServiceList final : public com::ComObject<List> {
  public:
-  explicit ServiceObjectList(std::vector<ComPtr<IUnknown>> items) : items_(std::move(items)) {}
+  ServiceList(std::vector<ComPtr<Item>> items, const char* noun) : items_(std::move(items)), noun_(noun) {}
   HRESULT GetCount(int* out) override {
     if (!out) return E_POINTER;
     *out = static_cast<int>(items_.size());
     return S_OK;
   }
-  HRESULT GetItem(int position, ComPtr<IUnknown>* out) override {
+  HRESULT GetItem(int position, ComPtr<Item>* out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (position < 1 || position > static_cast<int>(items_.size()))
-      return Fail(DISP_E_BADINDEX, QStringLiteral("Item %1 is outside 1 to %2.").arg(position).arg(items_.size()));
+      return Fail(DISP_E_BADINDEX, QStringLiteral("%1 %2 is outside 1 to %3.")
+                                       .arg(QLatin1String(noun_))
+                                       .arg(position)
+                                       .arg(items_.size()));
     *out = items_[static_cast<std::size_t>(position - 1)];
     return S_OK;
   }
 
  private:
-  std::vector<ComPtr<IUnknown>> items_;
+  std::vector<ComPtr<Item>> items_;
+  const char* noun_;
 };
 
 class ServicePortInContext final : public com::ComObject<IPortInContext, IPortInstance> {
@@ -78,20 +85,6 @@ class ServiceMessage final : public com::ComObject<ICheckMessage> {
   ComPtr<IElement> element_;
 };
 
-class ServiceMessageList final : public com::ComObject<ICheckMessageList> {
- public:
-  HRESULT GetCount(int* out) override { return out ? (*out = static_cast<int>(items_.size()), S_OK) : E_POINTER; }
-  HRESULT GetItem(int position, ComPtr<ICheckMessage>* out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (position < 1 || position > static_cast<int>(items_.size()))
-      return Fail(DISP_E_BADINDEX, QStringLiteral("Message %1 is outside 1 to %2.").arg(position).arg(items_.size()));
-    *out = items_[static_cast<std::size_t>(position - 1)];
-    return S_OK;
-  }
-  std::vector<ComPtr<ICheckMessage>> items_;
-};
-
 }  // namespace
 
 // Messages about references and types (validity) and about names, identities and structure.
@@ -111,7 +104,7 @@ namespace {
 ComPtr<ICheckMessageList> MessagesWhere(Model* model, const std::function<bool(const StoredMessage&)>& keep,
                                         bool filtered, bool lastRun = false) {
   Model::Impl::ServiceState& st = ServiceStateOf(model->impl());
-  ComPtr<ServiceMessageList> list(new ServiceMessageList());
+  std::vector<ComPtr<ICheckMessage>> items;
   std::set<std::pair<int, QString>> seen;  // number and text of the compacted messages listed
   if (filtered && st.showLastUsage) lastRun = true;
   const std::size_t from = lastRun ? std::min(st.lastRunBegin, st.messages.size()) : 0;
@@ -124,9 +117,9 @@ ComPtr<ICheckMessageList> MessagesWhere(Model* model, const std::function<bool(c
         !seen.insert({m.number, m.text}).second)
       continue;
     ComPtr<IElement> e = model->impl().Alive(m.elem) ? model->ElementAt(m.elem) : ComPtr<IElement>();
-    list->items_.push_back(ComPtr<ICheckMessage>(new ServiceMessage(m, e)));
+    items.push_back(ComPtr<ICheckMessage>(new ServiceMessage(m, e)));
   }
-  return ComPtr<ICheckMessageList>(list.Get());
+  return MakeCheckMessageList(std::move(items));
 }
 
 class ServiceFilter final : public com::ComObject<IMessageFilterSettings> {
@@ -454,19 +447,7 @@ class ServiceElementAccess final
   };
   static constexpr std::size_t kMemoSize = 8192;
   std::vector<Memo> memo_;
-  std::vector<std::uint32_t> Children(std::uint32_t e, int k) {
-    std::vector<std::uint32_t> out;
-    ComPtr<ICollection> c;
-    ComPtr<IElement> el = model_->ElementAt(e);
-    if (!el || FAILED(el->GetChildrenOfKind(k, &c)) || !c) return out;
-    int n = 0;
-    c->GetCount(&n);
-    for (int i = 1; i <= n; ++i) {
-      ComPtr<IElement> x;
-      if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(model_->ElemOf(x.Get()));
-    }
-    return out;
-  }
+  std::vector<std::uint32_t> Children(std::uint32_t e, int k) { return ServiceChildren(model_.Get(), e, k); }
   static std::uint32_t MappingOf(ServiceRules& r, IElement* connector) {
     return connector ? r.RefOf(r.Of(connector), Prop::InterfaceMapping) : kNoElem;
   }
@@ -611,7 +592,11 @@ class ServiceApi final : public com::ComObject<IModelServiceAPI, IConnectorCheck
 }  // namespace
 
 ComPtr<IObjectList> MakeObjectList(std::vector<ComPtr<IUnknown>> items) {
-  return ComPtr<IObjectList>(new ServiceObjectList(std::move(items)));
+  return ComPtr<IObjectList>(new ServiceList<IObjectList, IUnknown>(std::move(items), "Item"));
+}
+
+ComPtr<ICheckMessageList> MakeCheckMessageList(std::vector<ComPtr<ICheckMessage>> items) {
+  return ComPtr<ICheckMessageList>(new ServiceList<ICheckMessageList, ICheckMessage>(std::move(items), "Message"));
 }
 
 ComPtr<IPortInContext> MakePortInContext(ComPtr<IElement> port, ComPtr<IElement> context) {

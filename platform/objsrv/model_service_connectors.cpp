@@ -4,36 +4,13 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service_impl.h"
+#include "platform/objsrv/model_service_reads.h"
 
 namespace mr::objsrv {
 
 using com::Fail;
 
 namespace {
-
-QString TextOf(IElement* e, HRESULT (IElement::*read)(QString*)) {
-  QString out;
-  if (e) (e->*read)(&out);
-  return out;
-}
-
-int KindOfElement(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-
-ComPtr<IElement> RefOfElement(IElement* e, Prop p) {
-  ComPtr<IElement> out;
-  if (e && FAILED(e->GetReference(p, &out))) out = nullptr;
-  return out;
-}
-
-int IntOfElement(IElement* e, Prop p, int fallback) {
-  QVariant v;
-  if (!e || FAILED(e->GetProperty(p, &v)) || !v.isValid()) return fallback;
-  return v.toInt();
-}
 
 std::vector<ComPtr<IElement>> ItemsOf(ICollection* c) {
   std::vector<ComPtr<IElement>> out;
@@ -45,8 +22,6 @@ std::vector<ComPtr<IElement>> ItemsOf(ICollection* c) {
   }
   return out;
 }
-
-QString KeyOfElement(IElement* e) { return TextOf(e, &IElement::GetKey); }
 
 // A runnable name not yet taken among the names.
 QString UniqueRunnableName(const QString& wanted, std::set<QString>* taken) {
@@ -80,9 +55,9 @@ HRESULT CheckCompositionConnectors(Model* model, IElement* composition) {
     MSNotification n;
     n.id = kNotifyInconsistentConnector;
     n.category = 2;
-    n.text1 = TextOf(connector.Get(), &IElement::GetShortName);
-    n.text3 = KeyOfElement(connector.Get());
-    n.text4 = TextOf(connector.Get(), &IElement::GetPath);
+    n.text1 = reads::Text(connector.Get(), &IElement::GetShortName);
+    n.text3 = reads::Key(connector.Get());
+    n.text4 = reads::Text(connector.Get(), &IElement::GetPath);
     found.push_back(n);
   }
   if (!found.isEmpty()) model->FireNotify(found);
@@ -93,35 +68,35 @@ HRESULT CreateServerRunnablesIn(Model* model, ICollection* ports, ICollection* b
                                 const QString& postfix, ICollection* created) {
   if (!created) return E_POINTER;
   std::set<QString> behaviourKeys;
-  for (const ComPtr<IElement>& b : ItemsOf(behaviours)) behaviourKeys.insert(KeyOfElement(b.Get()));
+  for (const ComPtr<IElement>& b : ItemsOf(behaviours)) behaviourKeys.insert(reads::Key(b.Get()));
   for (const ComPtr<IElement>& port : ItemsOf(ports)) {
-    if (KindOfElement(port.Get()) != kind::kPortPrototype || IntOfElement(port.Get(), Prop::Direction, 1) == 1) continue;
-    const ComPtr<IElement> iface = RefOfElement(port.Get(), Prop::PortInterface);
-    if (!iface || IntOfElement(iface.Get(), Prop::InterfaceKind, -1) != 2) continue;
+    if (reads::Kind(port.Get()) != kind::kPortPrototype || reads::Int(port.Get(), Prop::Direction, 1) == 1) continue;
+    const ComPtr<IElement> iface = reads::Ref(port.Get(), Prop::PortInterface);
+    if (!iface || reads::Int(iface.Get(), Prop::InterfaceKind, -1) != 2) continue;
     ComPtr<IElement> type;
     port->GetParent(&type);
-    if (!type || !behaviourKeys.count(KeyOfElement(type.Get()))) continue;
+    if (!type || !behaviourKeys.count(reads::Key(type.Get()))) continue;
     VARIANT_BOOL readOnly = VARIANT_FALSE;
     type->GetReadOnly(&readOnly);
-    if (readOnly) return Fail(E_ACCESSDENIED, QStringLiteral("The component type %1 is read-only.").arg(TextOf(type.Get(), &IElement::GetPath)));
+    if (readOnly) return Fail(E_ACCESSDENIED, QStringLiteral("The component type %1 is read-only.").arg(reads::Text(type.Get(), &IElement::GetPath)));
     // The operations of this port that an event of the type starts a runnable on already.
     std::set<QString> handled;
     for (const ComPtr<IElement>& event : EntryChildren(type.Get(), kind::kOperationInvokedEvent)) {
-      const ComPtr<IElement> eventPort = RefOfElement(event.Get(), Prop::AccessedPort);
-      const ComPtr<IElement> operation = RefOfElement(event.Get(), Prop::AccessedElement);
-      if (eventPort && operation && KeyOfElement(eventPort.Get()) == KeyOfElement(port.Get()) &&
-          RefOfElement(event.Get(), Prop::Runnable))
-        handled.insert(KeyOfElement(operation.Get()));
+      const ComPtr<IElement> eventPort = reads::Ref(event.Get(), Prop::AccessedPort);
+      const ComPtr<IElement> operation = reads::Ref(event.Get(), Prop::AccessedElement);
+      if (eventPort && operation && reads::Key(eventPort.Get()) == reads::Key(port.Get()) &&
+          reads::Ref(event.Get(), Prop::Runnable))
+        handled.insert(reads::Key(operation.Get()));
     }
     std::set<QString> runnableNames, eventNames;
     for (const ComPtr<IElement>& r : EntryChildren(type.Get(), kind::kRunnable))
-      runnableNames.insert(TextOf(r.Get(), &IElement::GetShortName).toUpper());
+      runnableNames.insert(reads::Text(r.Get(), &IElement::GetShortName).toUpper());
     for (const ComPtr<IElement>& ev : EntryChildren(type.Get(), -1))
-      if (KindOfElement(ev.Get()) != kind::kRunnable) eventNames.insert(TextOf(ev.Get(), &IElement::GetShortName).toUpper());
-    const QString portName = TextOf(port.Get(), &IElement::GetShortName);
+      if (reads::Kind(ev.Get()) != kind::kRunnable) eventNames.insert(reads::Text(ev.Get(), &IElement::GetShortName).toUpper());
+    const QString portName = reads::Text(port.Get(), &IElement::GetShortName);
     for (const ComPtr<IElement>& operation : EntryChildren(iface.Get(), kind::kOperation)) {
-      if (handled.count(KeyOfElement(operation.Get()))) continue;
-      const QString base = portName + QLatin1Char('_') + TextOf(operation.Get(), &IElement::GetShortName);
+      if (handled.count(reads::Key(operation.Get()))) continue;
+      const QString base = portName + QLatin1Char('_') + reads::Text(operation.Get(), &IElement::GetShortName);
       ComPtr<IElement> runnable, event;
       HRESULT hr = type->CreateChild(kind::kRunnable, UniqueRunnableName(prefix + base + postfix, &runnableNames), -1, &runnable);
       if (FAILED(hr)) return hr;
@@ -134,7 +109,7 @@ HRESULT CreateServerRunnablesIn(Model* model, ICollection* ports, ICollection* b
         return hr;
       created->Add(runnable.Get());
       created->Add(event.Get());
-      handled.insert(KeyOfElement(operation.Get()));
+      handled.insert(reads::Key(operation.Get()));
     }
   }
   return S_OK;

@@ -10,6 +10,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service_impl.h"
+#include "platform/objsrv/model_service_reads.h"
 
 namespace mr::objsrv {
 
@@ -29,49 +30,19 @@ std::vector<ComPtr<IElement>> EntryChildren(IElement* e, int kind) {
   return out;
 }
 
-namespace {
-
-// Small reads over the element interface.
-ComPtr<IElement> EntryRef(IElement* e, Prop p) {
-  ComPtr<IElement> t;
-  if (!e || e->GetReference(p, &t) != S_OK) return {};
-  return t;
-}
-// A reference that is written but names nothing.
-bool EntryRefBroken(IElement* e, Prop p) {
-  QString path;
-  if (!e || e->GetReferencePath(p, &path) != S_OK || path.isEmpty()) return false;
-  return !EntryRef(e, p);
-}
-int EntryKind(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-int EntryInt(IElement* e, Prop p, int fallback) {
-  QVariant v;
-  if (!e || e->GetProperty(p, &v) != S_OK || !v.isValid()) return fallback;
-  bool ok = false;
-  const int n = v.toInt(&ok);
-  return ok ? n : fallback;
-}
-bool EntrySameElement(IElement* a, IElement* b) {
-  if (!a || !b) return a == b;
-  QString x, y;
-  a->GetKey(&x);
-  b->GetKey(&y);
-  return x == y;
-}
-QString EntryKey(IElement* e) {
-  QString k;
-  if (e) e->GetKey(&k);
-  return k;
-}
-// The parts of a record type (application or implementation record elements).
 std::vector<ComPtr<IElement>> RecordParts(IElement* type) {
   std::vector<ComPtr<IElement>> parts = EntryChildren(type, kind::kApplicationRecordElement);
   if (parts.empty()) parts = EntryChildren(type, kind::kImplementationRecordElement);
   return parts;
+}
+
+namespace {
+
+// A reference that is written but names nothing.
+bool EntryRefBroken(IElement* e, Prop p) {
+  QString path;
+  if (!e || e->GetReferencePath(p, &path) != S_OK || path.isEmpty()) return false;
+  return !reads::Ref(e, p);
 }
 // The element of an array type and its number of elements (0 when the type is no array).
 ComPtr<IElement> ArrayElementOf(IElement* type, int* size) {
@@ -97,13 +68,31 @@ constexpr int kMaxPartDepth = 8;
 // The type that gives a record element or array element its parts: the type it names, or the
 // element itself where it holds its record elements or array element inline.
 ComPtr<IElement> PartTypeOf(IElement* part) {
-  if (ComPtr<IElement> type = EntryRef(part, Prop::DataType)) return type;
+  if (ComPtr<IElement> type = reads::Ref(part, Prop::DataType)) return type;
   return IsCompositeType(part) ? ComPtr<IElement>(part) : ComPtr<IElement>();
 }
 
 // ---- the data mapping entries: one result object owns every entry of one answer, and the
 // entries count on it, so entries may point at each other without keeping each other alive.
 class MappingResult;
+
+// The sub-entries of an entry, as the list its getter hands out.
+template <class Entry>
+HRESULT GiveSubEntries(const std::vector<Entry*>& parts, ComPtr<IObjectList>* out) {
+  if (!out) return E_POINTER;
+  std::vector<ComPtr<IUnknown>> items;
+  for (Entry* p : parts) items.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(p)));
+  *out = MakeObjectList(std::move(items));
+  return S_OK;
+}
+
+// The entry's parent entry in the role its getter hands out: S_FALSE for a top entry.
+template <class Role, class Entry>
+HRESULT GiveParentEntry(Entry* parent, ComPtr<Role>* out) {
+  if (!out) return E_POINTER;
+  *out = parent ? ComPtr<Role>(static_cast<Role*>(parent)) : ComPtr<Role>();
+  return parent ? S_OK : S_FALSE;
+}
 
 class ResultMember {
  public:
@@ -170,30 +159,20 @@ class PortEntry final : public ResultMember,
   HRESULT GetEntryKind(int* out) override { return out ? (*out = 1, S_OK) : E_POINTER; }
   HRESULT GetProject(ComPtr<IElement>* out) override;
   // IPortElementEntry
-  HRESULT GetElement(ComPtr<IElement>* out) override { return Give(element, out); }
-  HRESULT GetPort(ComPtr<IElement>* out) override { return Give(port, out); }
-  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override { return Give(prototype, out); }
+  HRESULT GetElement(ComPtr<IElement>* out) override { return GiveElement(element, out); }
+  HRESULT GetPort(ComPtr<IElement>* out) override { return GiveElement(port, out); }
+  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override { return GiveElement(prototype, out); }
   HRESULT GetMappedSignalEntry(ComPtr<ISignalEntry>* out) override;
   HRESULT GetDirectionKind(int* out) override { return out ? (*out = direction, S_OK) : E_POINTER; }
   HRESULT GetMappedAsWhole(VARIANT_BOOL* out) override {
     return out ? (*out = ::ToVariantBool(mapping && !parent), S_OK) : E_POINTER;
   }
   HRESULT GetComposite(VARIANT_BOOL* out) override { return out ? (*out = ::ToVariantBool(composite), S_OK) : E_POINTER; }
-  HRESULT GetMapping(ComPtr<IElement>* out) override { return Give(mapping, out); }
+  HRESULT GetMapping(ComPtr<IElement>* out) override { return GiveElement(mapping, out); }
   // IDataElementEntry
-  HRESULT GetSubEntries(ComPtr<IObjectList>* out) override {
-    if (!out) return E_POINTER;
-    std::vector<ComPtr<IUnknown>> items;
-    for (PortEntry* p : parts) items.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(p)));
-    *out = MakeObjectList(std::move(items));
-    return S_OK;
-  }
-  HRESULT GetParentEntry(ComPtr<IPortElementEntry>* out) override {
-    if (!out) return E_POINTER;
-    *out = parent ? ComPtr<IPortElementEntry>(static_cast<IPortElementEntry*>(parent)) : ComPtr<IPortElementEntry>();
-    return parent ? S_OK : S_FALSE;
-  }
-  HRESULT GetVariantHolder(ComPtr<IElement>* out) override { return Give(mapping ? mapping : port, out); }
+  HRESULT GetSubEntries(ComPtr<IObjectList>* out) override { return GiveSubEntries(parts, out); }
+  HRESULT GetParentEntry(ComPtr<IPortElementEntry>* out) override { return GiveParentEntry(parent, out); }
+  HRESULT GetVariantHolder(ComPtr<IElement>* out) override { return GiveElement(mapping ? mapping : port, out); }
   HRESULT GetArrayIndex(int* out) override { return out ? (*out = arrayIndex, S_OK) : E_POINTER; }
   HRESULT GetOwningEntry(ComPtr<IRowEntry>* out) override {
     if (!out) return E_POINTER;
@@ -202,19 +181,12 @@ class PortEntry final : public ResultMember,
     *out = ComPtr<IRowEntry>(static_cast<IRowEntry*>(top));
     return S_OK;
   }
-  HRESULT GetElementMapping(ComPtr<IElement>* out) override { return Give(elementMapping, out); }
+  HRESULT GetElementMapping(ComPtr<IElement>* out) override { return GiveElement(elementMapping, out); }
   // IOperationEntry
-  HRESULT GetOperation(ComPtr<IElement>* out) override { return Give(element, out); }
+  HRESULT GetOperation(ComPtr<IElement>* out) override { return GiveElement(element, out); }
   HRESULT GetSide(int* out) override { return out ? (*out = side, S_OK) : E_POINTER; }
   // ITriggerEntry
-  HRESULT GetTrigger(ComPtr<IElement>* out) override { return Give(element, out); }
-
- private:
-  static HRESULT Give(const ComPtr<IElement>& e, ComPtr<IElement>* out) {
-    if (!out) return E_POINTER;
-    *out = e;
-    return e ? S_OK : S_FALSE;
-  }
+  HRESULT GetTrigger(ComPtr<IElement>* out) override { return GiveElement(element, out); }
 };
 
 class SignalEntry final : public ResultMember, public IRowEntry, public ISignalEntry {
@@ -242,18 +214,8 @@ class SignalEntry final : public ResultMember, public IRowEntry, public ISignalE
 
   HRESULT GetEntryKind(int* out) override { return out ? (*out = 2, S_OK) : E_POINTER; }
   HRESULT GetProject(ComPtr<IElement>* out) override;
-  HRESULT GetSubEntries(ComPtr<IObjectList>* out) override {
-    if (!out) return E_POINTER;
-    std::vector<ComPtr<IUnknown>> items;
-    for (SignalEntry* p : parts) items.push_back(ComPtr<IUnknown>(static_cast<IRowEntry*>(p)));
-    *out = MakeObjectList(std::move(items));
-    return S_OK;
-  }
-  HRESULT GetParentEntry(ComPtr<ISignalEntry>* out) override {
-    if (!out) return E_POINTER;
-    *out = parent ? ComPtr<ISignalEntry>(static_cast<ISignalEntry*>(parent)) : ComPtr<ISignalEntry>();
-    return parent ? S_OK : S_FALSE;
-  }
+  HRESULT GetSubEntries(ComPtr<IObjectList>* out) override { return GiveSubEntries(parts, out); }
+  HRESULT GetParentEntry(ComPtr<ISignalEntry>* out) override { return GiveParentEntry(parent, out); }
   HRESULT GetSignal(ComPtr<IElement>* out) override {
     if (!out) return E_POINTER;
     *out = signal;
@@ -299,7 +261,7 @@ class SignalEntry final : public ResultMember, public IRowEntry, public ISignalE
     return S_OK;
   }
   HRESULT GetIsGroup(VARIANT_BOOL* out) override {
-    return out ? (*out = ::ToVariantBool(EntryKind(signal.Get()) == kind::kSignalGroup), S_OK) : E_POINTER;
+    return out ? (*out = ::ToVariantBool(reads::Kind(signal.Get()) == kind::kSignalGroup), S_OK) : E_POINTER;
   }
   HRESULT GetMarker(int* out) override {
     if (!out) return E_POINTER;
@@ -309,7 +271,7 @@ class SignalEntry final : public ResultMember, public IRowEntry, public ISignalE
   int Transmitters() const {
     std::set<QString> seen;  // one port element transmits once, also when mapped twice
     for (PortEntry* p : mapped)
-      if (p->direction & kEntryTransmit) seen.insert(EntryKey(p->prototype.Get()) + EntryKey(p->port.Get()) + EntryKey(p->element.Get()));
+      if (p->direction & kEntryTransmit) seen.insert(reads::Key(p->prototype.Get()) + reads::Key(p->port.Get()) + reads::Key(p->element.Get()));
     return static_cast<int>(seen.size());
   }
 
@@ -344,34 +306,27 @@ class ProtectionEntry final : public com::ComObject<IRowEntry, IProtectionEntry>
   ComPtr<IElement> project, element, port, prototype, context, connection;
   bool sender = false;
   HRESULT GetEntryKind(int* out) override { return out ? (*out = 3, S_OK) : E_POINTER; }
-  HRESULT GetProject(ComPtr<IElement>* out) override { return Give(project, out); }
-  HRESULT GetDataElement(ComPtr<IElement>* out) override { return Give(element, out); }
-  HRESULT GetPort(ComPtr<IElement>* out) override { return Give(port, out); }
-  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override { return Give(prototype, out); }
-  HRESULT GetContextElement(ComPtr<IElement>* out) override { return Give(context, out); }
-  HRESULT GetConnection(ComPtr<IElement>* out) override { return Give(connection, out); }
+  HRESULT GetProject(ComPtr<IElement>* out) override { return GiveElement(project, out); }
+  HRESULT GetDataElement(ComPtr<IElement>* out) override { return GiveElement(element, out); }
+  HRESULT GetPort(ComPtr<IElement>* out) override { return GiveElement(port, out); }
+  HRESULT GetComponentPrototype(ComPtr<IElement>* out) override { return GiveElement(prototype, out); }
+  HRESULT GetContextElement(ComPtr<IElement>* out) override { return GiveElement(context, out); }
+  HRESULT GetConnection(ComPtr<IElement>* out) override { return GiveElement(connection, out); }
   HRESULT GetIsSender(VARIANT_BOOL* out) override { return out ? (*out = ::ToVariantBool(sender), S_OK) : E_POINTER; }
-
- private:
-  static HRESULT Give(const ComPtr<IElement>& e, ComPtr<IElement>* out) {
-    if (!out) return E_POINTER;
-    *out = e;
-    return e ? S_OK : S_FALSE;
-  }
 };
 
 // Every prototype of a composition and of the compositions its prototypes are typed by, with the
 // composition each lies in; a composition met again on the way is not entered twice.
 void CollectPrototypes(IElement* composition, std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>>* out,
                        std::set<QString>* seen) {
-  if (!composition || !seen->insert(EntryKey(composition)).second) return;
+  if (!composition || !seen->insert(reads::Key(composition)).second) return;
   for (const auto& p : EntryChildren(composition, kind::kComponentPrototype)) {
     out->push_back({p, ComPtr<IElement>(composition)});
-    CollectPrototypes(EntryRef(p.Get(), Prop::ComponentType).Get(), out, seen);
+    CollectPrototypes(reads::Ref(p.Get(), Prop::ComponentType).Get(), out, seen);
   }
 }
 
-ComPtr<IElement> RootOf(IElement* project) { return EntryRef(project, Prop::RootComposition); }
+ComPtr<IElement> RootOf(IElement* project) { return reads::Ref(project, Prop::RootComposition); }
 
 // Every element of the kind in the model, in the model's order.
 std::vector<ComPtr<IElement>> ModelElementsOf(Model* model, int kind) {
@@ -389,7 +344,7 @@ std::vector<ComPtr<IElement>> ModelElementsOf(Model* model, int kind) {
 HRESULT ProjectOf(Model* model, IElement* project) {
   if (!project || model->ElemOf(project) == kNoElem)
     return Fail(E_INVALIDARG, QStringLiteral("No ECU project of this model."));
-  if (EntryKind(project) != kind::kEcuProject) return Fail(E_INVALIDARG, QStringLiteral("The element is no ECU project."));
+  if (reads::Kind(project) != kind::kEcuProject) return Fail(E_INVALIDARG, QStringLiteral("The element is no ECU project."));
   return S_OK;
 }
 
@@ -407,8 +362,8 @@ class DataMappingReckoning {
     for (int k : {kind::kDataElementInstance, kind::kOperationSignalMapping, kind::kTriggerToSignalMapping})
       for (const auto& m : EntryChildren(project, k)) mappings_.push_back(m);
     for (const auto& m : mappings_) {
-      const QString key = MappingKey(EntryRef(m.Get(), Prop::ContextComponent).Get(), EntryRef(m.Get(), Prop::AccessedPort).Get(),
-                                     EntryRef(m.Get(), Prop::AccessedElement).Get());
+      const QString key = MappingKey(reads::Ref(m.Get(), Prop::ContextComponent).Get(), reads::Ref(m.Get(), Prop::AccessedPort).Get(),
+                                     reads::Ref(m.Get(), Prop::AccessedElement).Get());
       mappingOf_.try_emplace(key, m);
     }
   }
@@ -426,7 +381,7 @@ class DataMappingReckoning {
     };
     std::set<QString> mappedInstances;
     for (const auto& m : mappings_)
-      mappedInstances.insert(InstanceKey(EntryRef(m.Get(), Prop::ContextComponent).Get(), EntryRef(m.Get(), Prop::AccessedPort).Get()));
+      mappedInstances.insert(InstanceKey(reads::Ref(m.Get(), Prop::ContextComponent).Get(), reads::Ref(m.Get(), Prop::AccessedPort).Get()));
     const ComPtr<IElement> root = RootOf(project);
     // Inner instance -> the own port it is delegated to; own ports a mapped inner instance serves.
     std::map<QString, QString> delegatedTo;
@@ -435,19 +390,19 @@ class DataMappingReckoning {
       std::set<QString> joined;
       for (const auto& c : EntryChildren(root.Get(), kind::kConnector)) {
         // Assembly connectors name a context on both ends, delegation connectors on the inner one.
-        ComPtr<IElement> c1 = EntryRef(c.Get(), Prop::FirstComponent), c2 = EntryRef(c.Get(), Prop::SecondComponent);
+        ComPtr<IElement> c1 = reads::Ref(c.Get(), Prop::FirstComponent), c2 = reads::Ref(c.Get(), Prop::SecondComponent);
         if (c1 && !c2) {
-          const QString inner = InstanceKey(c1.Get(), EntryRef(c.Get(), Prop::FirstPort).Get());
-          const QString own = InstanceKey(nullptr, EntryRef(c.Get(), Prop::SecondPort).Get());
+          const QString inner = InstanceKey(c1.Get(), reads::Ref(c.Get(), Prop::FirstPort).Get());
+          const QString own = InstanceKey(nullptr, reads::Ref(c.Get(), Prop::SecondPort).Get());
           delegatedTo[inner] = own;
           if (mappedInstances.count(inner)) servedOwnPorts.insert(own);
         }
         if (!c1 || !c2) continue;
-        joined.insert(InstanceKey(c1.Get(), EntryRef(c.Get(), Prop::FirstPort).Get()));
-        joined.insert(InstanceKey(c2.Get(), EntryRef(c.Get(), Prop::SecondPort).Get()));
+        joined.insert(InstanceKey(c1.Get(), reads::Ref(c.Get(), Prop::FirstPort).Get()));
+        joined.insert(InstanceKey(c2.Get(), reads::Ref(c.Get(), Prop::SecondPort).Get()));
       }
       for (const auto& proto : EntryChildren(root.Get(), kind::kComponentPrototype))
-        for (const auto& port : EntryChildren(EntryRef(proto.Get(), Prop::ComponentType).Get(), kind::kPortPrototype)) {
+        for (const auto& port : EntryChildren(reads::Ref(proto.Get(), Prop::ComponentType).Get(), kind::kPortPrototype)) {
           const QString key = InstanceKey(proto.Get(), port.Get());
           if (joined.count(key)) continue;
           if (auto it = delegatedTo.find(key); it != delegatedTo.end() && !mappedInstances.count(key)) continue;
@@ -455,7 +410,7 @@ class DataMappingReckoning {
         }
     }
     for (const auto& m : mappings_)
-      if (ComPtr<IElement> proto = EntryRef(m.Get(), Prop::ContextComponent)) addInstance(EntryRef(m.Get(), Prop::AccessedPort), proto);
+      if (ComPtr<IElement> proto = reads::Ref(m.Get(), Prop::ContextComponent)) addInstance(reads::Ref(m.Get(), Prop::AccessedPort), proto);
     for (const auto& port : EntryChildren(root.Get(), kind::kPortPrototype)) {
       const QString key = InstanceKey(nullptr, port.Get());
       if (!servedOwnPorts.count(key) || mappedInstances.count(key)) addInstance(port, nullptr);
@@ -468,7 +423,7 @@ class DataMappingReckoning {
   void AddInstance(const Instance& instance) {
     const ComPtr<IElement>& port = instance.first;
     const ComPtr<IElement>& proto = instance.second;
-    ComPtr<IElement> iface = EntryRef(port.Get(), Prop::PortInterface);
+    ComPtr<IElement> iface = reads::Ref(port.Get(), Prop::PortInterface);
     if (!iface) return;
     QVariant ik;
     iface->GetProperty(Prop::InterfaceKind, &ik);
@@ -487,7 +442,7 @@ class DataMappingReckoning {
       PortEntry* e = AddEntry(kind, element, port, proto, direction);
       if (auto it = mappingOf_.find(MappingKey(proto.Get(), port.Get(), element.Get())); it != mappingOf_.end()) {
         e->mapping = it->second;
-        e->signal = SignalEntryOf(EntryRef(it->second.Get(), Prop::MappedSignal));
+        e->signal = SignalEntryOf(reads::Ref(it->second.Get(), Prop::MappedSignal));
         if (e->signal) e->signal->mapped.push_back(e);
       }
       top.push_back(e);
@@ -497,13 +452,13 @@ class DataMappingReckoning {
         ret->side = 0;
         ret->mapping = e->mapping;
         if (ret->mapping) {
-          ret->signal = SignalEntryOf(EntryRef(ret->mapping.Get(), Prop::ReturnSignal));
+          ret->signal = SignalEntryOf(reads::Ref(ret->mapping.Get(), Prop::ReturnSignal));
           if (ret->signal) ret->signal->mapped.push_back(ret);
         }
         top.push_back(ret);
       }
       if (kind != PortEntry::kData) continue;
-      AddParts(e, EntryRef(element.Get(), Prop::DataType).Get(), 0);
+      AddParts(e, reads::Ref(element.Get(), Prop::DataType).Get(), 0);
       MapPartsOntoGroup(e);
     }
   }
@@ -520,11 +475,11 @@ class DataMappingReckoning {
       c->GetCount(&n);
       for (int i = 1; i <= n; ++i) {
         ComPtr<IElement> member;
-        if (SUCCEEDED(c->GetItem(i, &member)) && member) members.insert(EntryKey(member.Get()));
+        if (SUCCEEDED(c->GetItem(i, &member)) && member) members.insert(reads::Key(member.Get()));
       }
     }
     for (const auto& signal : ModelElementsOf(model_, kind::kSignal))
-      if (!members.count(EntryKey(signal.Get()))) SignalEntryOf(signal);
+      if (!members.count(reads::Key(signal.Get()))) SignalEntryOf(signal);
     for (const auto& g : groups) SignalEntryOf(g);
   }
 
@@ -532,9 +487,9 @@ class DataMappingReckoning {
 
  private:
   static QString MappingKey(IElement* proto, IElement* port, IElement* element) {
-    return EntryKey(proto) + u'|' + EntryKey(port) + u'|' + EntryKey(element);
+    return reads::Key(proto) + u'|' + reads::Key(port) + u'|' + reads::Key(element);
   }
-  static QString InstanceKey(IElement* proto, IElement* port) { return EntryKey(proto) + u'|' + EntryKey(port); }
+  static QString InstanceKey(IElement* proto, IElement* port) { return reads::Key(proto) + u'|' + reads::Key(port); }
 
   PortEntry* AddEntry(PortEntry::Kind kind, const ComPtr<IElement>& element, const ComPtr<IElement>& port,
                       const ComPtr<IElement>& proto, int direction) {
@@ -550,13 +505,13 @@ class DataMappingReckoning {
   // The entry of a signal, made on first use; a group's entry has one part per member signal.
   SignalEntry* SignalEntryOf(const ComPtr<IElement>& signal) {
     if (!signal) return nullptr;
-    const QString key = EntryKey(signal.Get());
+    const QString key = reads::Key(signal.Get());
     if (auto it = signalOf_.find(key); it != signalOf_.end()) return it->second;
     result_->signalEntries.push_back(std::make_unique<SignalEntry>(result_, model_));
     SignalEntry* s = result_->signalEntries.back().get();
     s->signal = signal;
     signalOf_[key] = s;
-    if (EntryKind(signal.Get()) != kind::kSignalGroup) return s;
+    if (reads::Kind(signal.Get()) != kind::kSignalGroup) return s;
     ComPtr<ICollection> members;
     if (FAILED(signal->GetReferencedElements(kind::kSignal, &members)) || !members) return s;
     int n = 0;
@@ -597,25 +552,25 @@ class DataMappingReckoning {
     if (!e->mapping || !e->signal || e->signal->parts.empty()) return;
     auto memberEntry = [&](const ComPtr<IElement>& signal) -> SignalEntry* {
       for (SignalEntry* m : e->signal->parts)
-        if (EntrySameElement(m->signal.Get(), signal.Get())) return m;
+        if (reads::SameKey(m->signal.Get(), signal.Get())) return m;
       return SignalEntryOf(signal);
     };
     auto mapPart = [&](PortEntry* part, const ComPtr<IElement>& elementMapping) {
       part->elementMapping = elementMapping;
-      part->signal = memberEntry(EntryRef(elementMapping.Get(), Prop::MappedSignal));
+      part->signal = memberEntry(reads::Ref(elementMapping.Get(), Prop::MappedSignal));
       if (part->signal) part->signal->mapped.push_back(part);
     };
     for (const auto& rm : EntryChildren(e->mapping.Get(), kind::kRecordElementSignalMapping)) {
-      ComPtr<IElement> member = EntryRef(rm.Get(), Prop::ApplicationMember);
-      if (!member) member = EntryRef(rm.Get(), Prop::ImplementationMember);
+      ComPtr<IElement> member = reads::Ref(rm.Get(), Prop::ApplicationMember);
+      if (!member) member = reads::Ref(rm.Get(), Prop::ImplementationMember);
       for (PortEntry* part : e->parts)
-        if (member && !part->elementMapping && EntrySameElement(part->element.Get(), member.Get())) {
+        if (member && !part->elementMapping && reads::SameKey(part->element.Get(), member.Get())) {
           mapPart(part, rm);
           break;
         }
     }
     for (const auto& am : EntryChildren(e->mapping.Get(), kind::kArrayElementSignalMapping)) {
-      const int index = EntryInt(am.Get(), Prop::MappedIndex, -1);
+      const int index = reads::Int(am.Get(), Prop::MappedIndex, -1);
       for (PortEntry* part : e->parts)
         if (index >= 0 && part->arrayIndex == index && !part->elementMapping) {
           mapPart(part, am);
@@ -664,8 +619,8 @@ HRESULT ComputeProtectionEntries(Model* model, IElement* project, ComPtr<IObject
   std::set<QString> seen;
   CollectPrototypes(root.Get(), &prototypes, &seen);
   std::map<QString, ComPtr<IElement>> compositionOf;
-  for (const auto& [p, c] : prototypes) compositionOf[EntryKey(p.Get())] = c;
-  ComPtr<IElement> namedSet = EntryRef(root.Get(), Prop::EndToEndProtectionSet);
+  for (const auto& [p, c] : prototypes) compositionOf[reads::Key(p.Get())] = c;
+  ComPtr<IElement> namedSet = reads::Ref(root.Get(), Prop::EndToEndProtectionSet);
   std::vector<ComPtr<IUnknown>> items;
   ComPtr<ICollection> all;
   if (SUCCEEDED(model->GetElementsOfKind(kind::kEndToEndConnection, &all)) && all) {
@@ -674,16 +629,16 @@ HRESULT ComputeProtectionEntries(Model* model, IElement* project, ComPtr<IObject
     for (int i = 1; i <= n; ++i) {
       ComPtr<IElement> c;
       if (FAILED(all->GetItem(i, &c)) || !c) continue;
-      ComPtr<IElement> proto = EntryRef(c.Get(), Prop::ContextComponent);
+      ComPtr<IElement> proto = reads::Ref(c.Get(), Prop::ContextComponent);
       ComPtr<IElement> set;
       c->GetParent(&set);
-      const auto it = proto ? compositionOf.find(EntryKey(proto.Get())) : compositionOf.end();
-      if (it == compositionOf.end() && !(namedSet && EntrySameElement(set.Get(), namedSet.Get()))) continue;
+      const auto it = proto ? compositionOf.find(reads::Key(proto.Get())) : compositionOf.end();
+      if (it == compositionOf.end() && !(namedSet && reads::SameKey(set.Get(), namedSet.Get()))) continue;
       ComPtr<ProtectionEntry> e(new ProtectionEntry());
       e->project = ComPtr<IElement>(project);
       e->connection = c;
-      e->element = EntryRef(c.Get(), Prop::AccessedElement);
-      e->port = EntryRef(c.Get(), Prop::AccessedPort);
+      e->element = reads::Ref(c.Get(), Prop::AccessedElement);
+      e->port = reads::Ref(c.Get(), Prop::AccessedPort);
       e->prototype = proto;
       e->context = it != compositionOf.end() ? it->second : root;
       QVariant dir;
@@ -704,16 +659,16 @@ using PathChain = std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>>;  /
 // prototype's composition type down to the ports of atomic components; a port that leads no
 // further ends its chain. Each chain starts with the port itself.
 void ChainsInward(const ComPtr<IElement>& port, const ComPtr<IElement>& context, int depth, std::vector<PathChain>* out) {
-  ComPtr<IElement> type = EntryKind(context.Get()) == kind::kComponentPrototype
-                              ? EntryRef(context.Get(), Prop::ComponentType)
+  ComPtr<IElement> type = reads::Kind(context.Get()) == kind::kComponentPrototype
+                              ? reads::Ref(context.Get(), Prop::ComponentType)
                               : ComPtr<IElement>();
   std::vector<PathChain> inner;
   if (type && depth < 32)
     for (const auto& c : EntryChildren(type.Get(), kind::kConnector)) {
-      ComPtr<IElement> outer = EntryRef(c.Get(), Prop::SecondPort);
-      ComPtr<IElement> innerCtx = EntryRef(c.Get(), Prop::FirstComponent);
-      if (!outer || !innerCtx || EntryRef(c.Get(), Prop::SecondComponent) || !EntrySameElement(outer.Get(), port.Get())) continue;
-      ChainsInward(EntryRef(c.Get(), Prop::FirstPort), innerCtx, depth + 1, &inner);
+      ComPtr<IElement> outer = reads::Ref(c.Get(), Prop::SecondPort);
+      ComPtr<IElement> innerCtx = reads::Ref(c.Get(), Prop::FirstComponent);
+      if (!outer || !innerCtx || reads::Ref(c.Get(), Prop::SecondComponent) || !reads::SameKey(outer.Get(), port.Get())) continue;
+      ChainsInward(reads::Ref(c.Get(), Prop::FirstPort), innerCtx, depth + 1, &inner);
     }
   if (inner.empty()) {
     out->push_back(PathChain{{port, context}});
@@ -735,10 +690,10 @@ ComPtr<IObjectList> PathList(const PathChain& chain) {
 // prototypes are typed by): provider side first.
 void CompositionPaths(const ComPtr<IElement>& composition, bool outermost, std::set<QString>* seen,
                       std::vector<ComPtr<IUnknown>>* out) {
-  if (!composition || !seen->insert(EntryKey(composition.Get())).second) return;
+  if (!composition || !seen->insert(reads::Key(composition.Get())).second) return;
   for (const auto& c : EntryChildren(composition.Get(), kind::kConnector)) {
-    ComPtr<IElement> p1 = EntryRef(c.Get(), Prop::FirstPort), c1 = EntryRef(c.Get(), Prop::FirstComponent);
-    ComPtr<IElement> p2 = EntryRef(c.Get(), Prop::SecondPort), c2 = EntryRef(c.Get(), Prop::SecondComponent);
+    ComPtr<IElement> p1 = reads::Ref(c.Get(), Prop::FirstPort), c1 = reads::Ref(c.Get(), Prop::FirstComponent);
+    ComPtr<IElement> p2 = reads::Ref(c.Get(), Prop::SecondPort), c2 = reads::Ref(c.Get(), Prop::SecondComponent);
     if (!p1 || !p2 || !c1) continue;
     std::vector<PathChain> from, to;
     ChainsInward(p1, c1, 0, &from);
@@ -764,7 +719,7 @@ void CompositionPaths(const ComPtr<IElement>& composition, bool outermost, std::
     }
   }
   for (const auto& proto : EntryChildren(composition.Get(), kind::kComponentPrototype))
-    CompositionPaths(EntryRef(proto.Get(), Prop::ComponentType), false, seen, out);
+    CompositionPaths(reads::Ref(proto.Get(), Prop::ComponentType), false, seen, out);
 }
 
 }  // namespace
@@ -775,7 +730,7 @@ HRESULT ComputeConnectionPaths(Model* model, IElement* composition, ComPtr<IObje
   if (!composition || model->ElemOf(composition) == kNoElem)
     return Fail(E_INVALIDARG, QStringLiteral("No composition of this model."));
   ComPtr<IElement> top(composition);
-  if (EntryKind(composition) == kind::kEcuProject) top = RootOf(composition);
+  if (reads::Kind(composition) == kind::kEcuProject) top = RootOf(composition);
   std::vector<ComPtr<IUnknown>> paths;
   std::set<QString> seen;
   CompositionPaths(top, true, &seen, &paths);
@@ -795,20 +750,20 @@ bool ProjectRelatesTo(Model* model, std::uint32_t project, std::uint32_t item) {
   for (const auto& [proto, comp] : prototypes) {
     related.insert(model->ElemOf(proto.Get()));
     related.insert(model->ElemOf(comp.Get()));
-    ComPtr<IElement> type = EntryRef(proto.Get(), Prop::ComponentType);
+    ComPtr<IElement> type = reads::Ref(proto.Get(), Prop::ComponentType);
     if (!type) continue;
     related.insert(model->ElemOf(type.Get()));
     for (const auto& port : EntryChildren(type.Get(), kind::kPortPrototype))
-      if (ComPtr<IElement> iface = EntryRef(port.Get(), Prop::PortInterface)) {
+      if (ComPtr<IElement> iface = reads::Ref(port.Get(), Prop::PortInterface)) {
         related.insert(model->ElemOf(iface.Get()));
         for (const auto& de : EntryChildren(iface.Get(), kind::kDataElement))
-          if (ComPtr<IElement> t = EntryRef(de.Get(), Prop::DataType)) related.insert(model->ElemOf(t.Get()));
+          if (ComPtr<IElement> t = reads::Ref(de.Get(), Prop::DataType)) related.insert(model->ElemOf(t.Get()));
       }
   }
   for (int k : {kind::kDataElementInstance, kind::kOperationSignalMapping, kind::kTriggerToSignalMapping})
     for (const auto& mapping : EntryChildren(p.Get(), k))
       for (Prop prop : {Prop::MappedSignal, Prop::ReturnSignal})
-        if (ComPtr<IElement> s = EntryRef(mapping.Get(), prop)) related.insert(model->ElemOf(s.Get()));
+        if (ComPtr<IElement> s = reads::Ref(mapping.Get(), prop)) related.insert(model->ElemOf(s.Get()));
   for (std::uint32_t x = item; x != kNoElem && x != 0 && m.Alive(x); x = m.E(x).nsParent)
     if (related.count(x)) return true;
   return false;
@@ -823,12 +778,12 @@ bool RecordMappingsInGroup(Model* model, IElement* e, IElement* group) {
   QList<ReferenceEntry> members;
   if (model->GetReferenceList(group, QString::fromLatin1(kSignalGroupSignalsRole), &members) != S_OK) return true;
   const auto member = [&](IElement* s) {
-    return std::any_of(members.begin(), members.end(), [&](const ReferenceEntry& r) { return EntrySameElement(r.target.Get(), s); });
+    return std::any_of(members.begin(), members.end(), [&](const ReferenceEntry& r) { return reads::SameKey(r.target.Get(), s); });
   };
   for (int k : {kind::kRecordElementSignalMapping, kind::kArrayElementSignalMapping})
     for (const ComPtr<IElement>& c : EntryChildren(e, k)) {
       if (k == kind::kRecordElementSignalMapping)
-        if (ComPtr<IElement> s = EntryRef(c.Get(), Prop::MappedSignal); s && !member(s.Get())) return false;
+        if (ComPtr<IElement> s = reads::Ref(c.Get(), Prop::MappedSignal); s && !member(s.Get())) return false;
       if (!RecordMappingsInGroup(model, c.Get(), group)) return false;
     }
   return true;
@@ -840,33 +795,33 @@ int MappingGrade(Model* model, std::uint32_t mapping) {
   ComPtr<IElement> m = model->ElementAt(mapping);
   for (Prop p : {Prop::ContextComponent, Prop::AccessedPort, Prop::AccessedElement, Prop::MappedSignal})
     if (EntryRefBroken(m.Get(), p)) return kGradeIncompatible;
-  if (EntryKind(m.Get()) == kind::kOperationSignalMapping && EntryRefBroken(m.Get(), Prop::ReturnSignal))
+  if (reads::Kind(m.Get()) == kind::kOperationSignalMapping && EntryRefBroken(m.Get(), Prop::ReturnSignal))
     return kGradeIncompatible;
-  ComPtr<IElement> port = EntryRef(m.Get(), Prop::AccessedPort), element = EntryRef(m.Get(), Prop::AccessedElement);
+  ComPtr<IElement> port = reads::Ref(m.Get(), Prop::AccessedPort), element = reads::Ref(m.Get(), Prop::AccessedElement);
   if (port && element) {
     ComPtr<IElement> owner;
     element->GetParent(&owner);
-    if (!EntrySameElement(owner.Get(), EntryRef(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
+    if (!reads::SameKey(owner.Get(), reads::Ref(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
   }
-  if (EntryKind(m.Get()) == kind::kDataElementInstance && model->impl().E(mapping).subKind == 1 &&
-      !RecordMappingsInGroup(model, m.Get(), EntryRef(m.Get(), Prop::MappedSignal).Get()))
+  if (reads::Kind(m.Get()) == kind::kDataElementInstance && model->impl().E(mapping).subKind == 1 &&
+      !RecordMappingsInGroup(model, m.Get(), reads::Ref(m.Get(), Prop::MappedSignal).Get()))
     return kGradeIncompatible;
   // What the ECU receives cannot be read from a signal it only sends, nor the other way round.
-  if (port && EntryKind(m.Get()) != kind::kOperationSignalMapping)
-    if (ComPtr<IElement> signal = EntryRef(m.Get(), Prop::MappedSignal)) {
-      const int d = EntryInt(port.Get(), Prop::Direction, 2);
+  if (port && reads::Kind(m.Get()) != kind::kOperationSignalMapping)
+    if (ComPtr<IElement> signal = reads::Ref(m.Get(), Prop::MappedSignal)) {
+      const int d = reads::Int(port.Get(), Prop::Direction, 2);
       const int direction = d == 0 ? kEntryTransmit : d == 1 ? kEntryReceive : kEntryBoth;
       if (!DirectionsMeet(direction, SignalDirectionsOf(model, signal.Get()))) return kGradeIncompatible;
     }
-  if (EntryKind(m.Get()) == kind::kDataElementInstance && element) {
-    const bool composite = IsCompositeType(EntryRef(element.Get(), Prop::DataType).Get());
+  if (reads::Kind(m.Get()) == kind::kDataElementInstance && element) {
+    const bool composite = IsCompositeType(reads::Ref(element.Get(), Prop::DataType).Get());
     const int sub = model->impl().E(mapping).subKind;
     if (sub == 1 && !composite) return kGradeDeviating;
     // A record or array on one signal is sound only where the signal carries it: an array
     // signal, a serializing transformation, or the signal's own bytes.
     if (sub == 0 && composite) {
       int fit = kFitOk;
-      if (ComPtr<IElement> signal = EntryRef(m.Get(), Prop::MappedSignal);
+      if (ComPtr<IElement> signal = reads::Ref(m.Get(), Prop::MappedSignal);
           !signal || FAILED(SignalFitOfData(element.Get(), nullptr, -1, signal.Get(), &fit)) || fit != kFitOk)
         return kGradeDeviating;
     }
@@ -877,21 +832,21 @@ int MappingGrade(Model* model, std::uint32_t mapping) {
 QStringList UnmappedGroupParts(Model* model, std::uint32_t mapping) {
   QStringList out;
   ComPtr<IElement> m = model->ElementAt(mapping);
-  if (EntryKind(m.Get()) != kind::kDataElementInstance || model->impl().E(mapping).subKind != 1) return out;
-  ComPtr<IElement> element = EntryRef(m.Get(), Prop::AccessedElement);
-  ComPtr<IElement> type = element ? EntryRef(element.Get(), Prop::DataType) : ComPtr<IElement>();
-  if (!type || !EntryRef(m.Get(), Prop::MappedSignal)) return out;
+  if (reads::Kind(m.Get()) != kind::kDataElementInstance || model->impl().E(mapping).subKind != 1) return out;
+  ComPtr<IElement> element = reads::Ref(m.Get(), Prop::AccessedElement);
+  ComPtr<IElement> type = element ? reads::Ref(element.Get(), Prop::DataType) : ComPtr<IElement>();
+  if (!type || !reads::Ref(m.Get(), Prop::MappedSignal)) return out;
   // An element mapping counts when it names its signal or maps the part's own parts below it.
   const auto mapsSomething = [](IElement* em) {
-    return EntryRef(em, Prop::MappedSignal) || !EntryChildren(em, kind::kRecordElementSignalMapping).empty() ||
+    return reads::Ref(em, Prop::MappedSignal) || !EntryChildren(em, kind::kRecordElementSignalMapping).empty() ||
            !EntryChildren(em, kind::kArrayElementSignalMapping).empty();
   };
   const std::vector<ComPtr<IElement>> recordMappings = EntryChildren(m.Get(), kind::kRecordElementSignalMapping);
   for (const ComPtr<IElement>& part : RecordParts(type.Get())) {
     const bool mapped = std::any_of(recordMappings.begin(), recordMappings.end(), [&](const ComPtr<IElement>& rm) {
-      ComPtr<IElement> member = EntryRef(rm.Get(), Prop::ApplicationMember);
-      if (!member) member = EntryRef(rm.Get(), Prop::ImplementationMember);
-      return EntrySameElement(member.Get(), part.Get()) && mapsSomething(rm.Get());
+      ComPtr<IElement> member = reads::Ref(rm.Get(), Prop::ApplicationMember);
+      if (!member) member = reads::Ref(rm.Get(), Prop::ImplementationMember);
+      return reads::SameKey(member.Get(), part.Get()) && mapsSomething(rm.Get());
     });
     if (!mapped) {
       QString name;
@@ -903,7 +858,7 @@ QStringList UnmappedGroupParts(Model* model, std::uint32_t mapping) {
   if (ArrayElementOf(type.Get(), &size)) {
     std::set<int> indexes;
     for (const ComPtr<IElement>& am : EntryChildren(m.Get(), kind::kArrayElementSignalMapping))
-      if (mapsSomething(am.Get())) indexes.insert(EntryInt(am.Get(), Prop::MappedIndex, -1));
+      if (mapsSomething(am.Get())) indexes.insert(reads::Int(am.Get(), Prop::MappedIndex, -1));
     for (int i = 0; i < std::min(size, kMaxArrayParts); ++i)
       if (!indexes.count(i)) out << QStringLiteral("[%1]").arg(i);
   }
@@ -914,12 +869,12 @@ int ProtectionGrade(Model* model, std::uint32_t protection) {
   ComPtr<IElement> c = model->ElementAt(protection);
   for (Prop p : {Prop::ContextComponent, Prop::AccessedPort, Prop::AccessedElement})
     if (EntryRefBroken(c.Get(), p)) return kGradeIncompatible;
-  ComPtr<IElement> port = EntryRef(c.Get(), Prop::AccessedPort), element = EntryRef(c.Get(), Prop::AccessedElement);
+  ComPtr<IElement> port = reads::Ref(c.Get(), Prop::AccessedPort), element = reads::Ref(c.Get(), Prop::AccessedElement);
   if (!port || !element) return kGradeIncompatible;
   ComPtr<IElement> owner;
   element->GetParent(&owner);
-  if (!EntrySameElement(owner.Get(), EntryRef(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
-  if (EntryInt(c.Get(), Prop::DataLength, 0) <= 0) return kGradeDeviating;
+  if (!reads::SameKey(owner.Get(), reads::Ref(port.Get(), Prop::PortInterface).Get())) return kGradeIncompatible;
+  if (reads::Int(c.Get(), Prop::DataLength, 0) <= 0) return kGradeDeviating;
   if (EntryChildren(c.Get(), kind::kEndToEndDataId).empty()) return kGradeNote;
   return kGradeCompatible;
 }

@@ -257,8 +257,17 @@ struct VariantSetFinding {
 std::vector<VariantSetFinding> VariantSetFindings(Model* model, std::uint32_t set);
 std::vector<std::uint32_t> VariantSetParts(Model* model, std::uint32_t set);
 
+// Hands an element out through a getter's result: S_FALSE when there is none.
+inline HRESULT GiveElement(const ComPtr<IElement>& e, ComPtr<IElement>* out) {
+  if (!out) return E_POINTER;
+  *out = e;
+  return e ? S_OK : S_FALSE;
+}
+
 // The children of a kind (-1: all) of an element, in document order (empty when unreadable).
 std::vector<ComPtr<IElement>> EntryChildren(IElement* e, int kind);
+// The parts of a record type (application or implementation record elements).
+std::vector<ComPtr<IElement>> RecordParts(IElement* type);
 
 // The children of a kind of element e as element indexes, in document order.
 std::vector<std::uint32_t> ServiceChildren(Model* model, std::uint32_t e, int kind);

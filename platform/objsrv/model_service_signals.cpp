@@ -3,6 +3,7 @@
 // that map a port element entry onto a signal and remove that mapping again.
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service_impl.h"
+#include "platform/objsrv/model_service_reads.h"
 
 namespace mr::objsrv {
 
@@ -11,44 +12,14 @@ using com::IUnknown;
 
 namespace {
 
-ComPtr<IElement> FitRef(IElement* e, Prop p) {
-  ComPtr<IElement> t;
-  if (!e || e->GetReference(p, &t) != S_OK) return {};
-  return t;
-}
-int FitKind(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-int FitInt(IElement* e, Prop p, int fallback) {
-  QVariant v;
-  if (!e || e->GetProperty(p, &v) != S_OK || !v.isValid()) return fallback;
-  bool ok = false;
-  const int n = v.toInt(&ok);
-  return ok ? n : fallback;
-}
-bool FitSame(IElement* a, IElement* b) {
-  if (!a || !b) return a == b;
-  QString x, y;
-  a->GetKey(&x);
-  b->GetKey(&y);
-  return x == y;
-}
-
 // A type reference stands for the type it names (at most 16 steps).
 ComPtr<IElement> FitResolved(ComPtr<IElement> type) {
   for (int i = 0; type && i < 16; ++i) {
-    ComPtr<IElement> next = FitRef(type.Get(), Prop::ReferencedType);
+    ComPtr<IElement> next = reads::Ref(type.Get(), Prop::ReferencedType);
     if (!next) break;
     type = next;
   }
   return type;
-}
-std::vector<ComPtr<IElement>> FitRecordParts(IElement* type) {
-  std::vector<ComPtr<IElement>> parts = EntryChildren(type, kind::kApplicationRecordElement);
-  if (parts.empty()) parts = EntryChildren(type, kind::kImplementationRecordElement);
-  return parts;
 }
 // The element of an array type (or of an element that holds it inline) and the array's size.
 ComPtr<IElement> FitArrayElement(IElement* type, int* size) {
@@ -56,18 +27,18 @@ ComPtr<IElement> FitArrayElement(IElement* type, int* size) {
   std::vector<ComPtr<IElement>> element = EntryChildren(type, kind::kArrayDetail);
   if (element.empty()) element = EntryChildren(type, kind::kImplementationArrayDetail);
   if (element.empty()) return {};
-  *size = std::max(0, FitInt(type, Prop::ArraySize, 0));
+  *size = std::max(0, reads::Int(type, Prop::ArraySize, 0));
   return element.front();
 }
 // The type that gives a value its shape: the type it names, or the value itself where it holds
 // record elements or an array element inline.
 ComPtr<IElement> FitShapeOf(IElement* value) {
-  if (ComPtr<IElement> type = FitResolved(FitRef(value, Prop::DataType))) return type;
+  if (ComPtr<IElement> type = FitResolved(reads::Ref(value, Prop::DataType))) return type;
   return ComPtr<IElement>(value);
 }
 // The bits the value's base type has (0 when no base type says it).
 int FitBits(IElement* shape) {
-  if (ComPtr<IElement> base = FitRef(shape, Prop::BaseType)) return std::max(0, FitInt(base.Get(), Prop::BaseTypeSize, 0));
+  if (ComPtr<IElement> base = reads::Ref(shape, Prop::BaseType)) return std::max(0, reads::Int(base.Get(), Prop::BaseTypeSize, 0));
   return 0;
 }
 
@@ -97,16 +68,16 @@ bool IsByteArrayOf(IElement* arrayShape, int arraySize, IElement* iSignal) {
   const ComPtr<IElement> element = FitArrayElement(arrayShape, &unused);
   if (!element) return false;
   const ComPtr<IElement> elementShape = FitShapeOf(element.Get());
-  if (!FitRecordParts(elementShape.Get()).empty() || FitArrayElement(elementShape.Get(), &unused)) return false;
+  if (!RecordParts(elementShape.Get()).empty() || FitArrayElement(elementShape.Get(), &unused)) return false;
   const int bits = FitBits(elementShape.Get());
   if (bits != 0 && bits != 8) return false;
-  const int length = FitInt(iSignal, Prop::SignalLength, 0);
+  const int length = reads::Int(iSignal, Prop::SignalLength, 0);
   // Whole bytes, or the bytes that hold the signal (a last byte filled in part).
   return length > 0 && arraySize > 0 && (arraySize == length / 8 || arraySize == (length + 7) / 8);
 }
 
 int DataFit(IElement* dataElement, IElement* part, int index, IElement* signal) {
-  if (!dataElement || !signal || FitKind(dataElement) != kind::kDataElement) return kFitMissing;
+  if (!dataElement || !signal || reads::Kind(dataElement) != kind::kDataElement) return kFitMissing;
   // The value mapped: the data element, its record element, or its array's element.
   ComPtr<IElement> value(dataElement);
   if (part) {
@@ -117,11 +88,11 @@ int DataFit(IElement* dataElement, IElement* part, int index, IElement* signal) 
     if (!value || index >= size) return kFitMissing;
   }
   const ComPtr<IElement> shape = FitShapeOf(value.Get());
-  const std::vector<ComPtr<IElement>> fields = FitRecordParts(shape.Get());
+  const std::vector<ComPtr<IElement>> fields = RecordParts(shape.Get());
   int arraySize = 0;
   const bool isArray = static_cast<bool>(FitArrayElement(shape.Get(), &arraySize));
   const bool composite = !fields.empty() || isArray;
-  const int signalKind = FitKind(signal);
+  const int signalKind = reads::Kind(signal);
   if (signalKind == kind::kSignalGroup) {
     if (!composite) return kFitKind;
     ComPtr<ICollection> members;
@@ -133,13 +104,13 @@ int DataFit(IElement* dataElement, IElement* part, int index, IElement* signal) 
   if (signalKind != kind::kSignal) return kFitMissing;
   const FitSignal s = ReadSignal(signal);
   for (const auto& i : s.iSignals) {
-    const bool transformed = FitInt(i.Get(), Prop::Transformed, 0) != 0;
-    const bool arraySignal = FitInt(i.Get(), Prop::SignalType, 0) == kSignalTypeArray;
+    const bool transformed = reads::Int(i.Get(), Prop::Transformed, 0) != 0;
+    const bool arraySignal = reads::Int(i.Get(), Prop::SignalType, 0) == kSignalTypeArray;
     // A serializing transformation carries any shape; an array signal carries an array.
     if (transformed) continue;
     if (composite && !(isArray && (arraySignal || IsByteArrayOf(shape.Get(), arraySize, i.Get())))) return kFitKind;
     if (!composite && arraySignal) return kFitKind;
-    const int length = FitInt(i.Get(), Prop::SignalLength, 0);
+    const int length = reads::Int(i.Get(), Prop::SignalLength, 0);
     const int bits = composite ? 0 : FitBits(shape.Get());
     if (length > 0 && bits > length) return kFitLength;
   }
@@ -148,25 +119,39 @@ int DataFit(IElement* dataElement, IElement* part, int index, IElement* signal) 
   return kFitOk;
 }
 
-int OperationFit(IElement* operation, IElement* signal) {
-  if (!operation || !signal || FitKind(operation) != kind::kOperation) return kFitMissing;
-  const int signalKind = FitKind(signal);
-  if (signalKind == kind::kSignalGroup) return kFitOk;
+// How an operation or a trigger fits a single signal: the kind the element must be and its fit on
+// a signal group; on a signal, one fit when one of the signal's I-signals passes the test, the
+// other fit when none does.
+struct SignalFitRule {
+  int kind;
+  int onGroup;
+  bool (*passes)(IElement* iSignal);
+  int whenPasses, otherwise;
+};
+
+int FitByRule(const SignalFitRule& rule, IElement* e, IElement* signal) {
+  if (!e || !signal || reads::Kind(e) != rule.kind) return kFitMissing;
+  const int signalKind = reads::Kind(signal);
+  if (signalKind == kind::kSignalGroup) return rule.onGroup;
   if (signalKind != kind::kSignal) return kFitMissing;
-  // The arguments of a call travel in one signal only when a transformation serializes them.
   for (const auto& i : ReadSignal(signal).iSignals)
-    if (FitInt(i.Get(), Prop::Transformed, 0) != 0) return kFitOk;
-  return kFitNotTransformed;
+    if (rule.passes(i.Get())) return rule.whenPasses;
+  return rule.otherwise;
+}
+
+int OperationFit(IElement* operation, IElement* signal) {
+  // The arguments of a call travel in one signal only when a transformation serializes them.
+  static constexpr SignalFitRule kRule{
+      kind::kOperation, kFitOk, [](IElement* i) { return reads::Int(i, Prop::Transformed, 0) != 0; }, kFitOk,
+      kFitNotTransformed};
+  return FitByRule(kRule, operation, signal);
 }
 
 int TriggerFit(IElement* trigger, IElement* signal) {
-  if (!trigger || !signal || FitKind(trigger) != kind::kTrigger) return kFitMissing;
-  const int signalKind = FitKind(signal);
-  if (signalKind == kind::kSignalGroup) return kFitKind;
-  if (signalKind != kind::kSignal) return kFitMissing;
-  for (const auto& i : ReadSignal(signal).iSignals)
-    if (FitInt(i.Get(), Prop::SignalLength, 0) >= 1) return kFitTrigger;
-  return kFitOk;
+  static constexpr SignalFitRule kRule{
+      kind::kTrigger, kFitKind, [](IElement* i) { return reads::Int(i, Prop::SignalLength, 0) >= 1; }, kFitTrigger,
+      kFitOk};
+  return FitByRule(kRule, trigger, signal);
 }
 
 // ---- mapping edits
@@ -202,7 +187,7 @@ HRESULT ReadEntry(IPortElementEntry* entry, EntryFacts* f) {
   const bool ownPort = !f->prototype && f->port && f->project && [&] {
     ComPtr<IElement> root, owner;
     return f->project->GetReference(Prop::RootComposition, &root) == S_OK && SUCCEEDED(f->port->GetParent(&owner)) &&
-           owner && FitSame(owner.Get(), root.Get());
+           owner && reads::SameKey(owner.Get(), root.Get());
   }();
   if (!f->element || !f->port || !(f->prototype || ownPort) || !f->project)
     return Fail(E_INVALIDARG, QStringLiteral("The entry names no element of a port of a component prototype or of "
@@ -230,7 +215,7 @@ ComPtr<IElement> NewMapping(const EntryFacts& f, int kindId, int subKind) {
 HRESULT MapEntryOnto(Model* model, IPortElementEntry* entry, IElement* signal) {
   EntryFacts f;
   if (HRESULT hr = ReadEntry(entry, &f); FAILED(hr)) return hr;
-  const int signalKind = FitKind(signal);
+  const int signalKind = reads::Kind(signal);
   if (signalKind != kind::kSignal && signalKind != kind::kSignalGroup)
     return Fail(E_INVALIDARG, QStringLiteral("A system signal or signal group is needed."));
   // What the ECU receives is read from a signal it receives, what it sends written to one it sends.
@@ -249,7 +234,7 @@ HRESULT MapEntryOnto(Model* model, IPortElementEntry* entry, IElement* signal) {
       // A part goes onto a signal of the group its whole is mapped onto.
       ComPtr<IElement> whole;
       f.parent->GetMapping(&whole);
-      ComPtr<IElement> group = FitRef(whole.Get(), Prop::MappedSignal);
+      ComPtr<IElement> group = reads::Ref(whole.Get(), Prop::MappedSignal);
       bool member = false;
       ComPtr<ICollection> members;
       if (group && SUCCEEDED(group->GetReferencedElements(kind::kSignal, &members)) && members) {
@@ -257,10 +242,10 @@ HRESULT MapEntryOnto(Model* model, IPortElementEntry* entry, IElement* signal) {
         members->GetCount(&n);
         for (int i = 1; i <= n && !member; ++i) {
           ComPtr<IElement> s;
-          member = SUCCEEDED(members->GetItem(i, &s)) && FitSame(s.Get(), signal);
+          member = SUCCEEDED(members->GetItem(i, &s)) && reads::SameKey(s.Get(), signal);
         }
       }
-      if (!member || FitKind(group.Get()) != kind::kSignalGroup)
+      if (!member || reads::Kind(group.Get()) != kind::kSignalGroup)
         return Fail(E_INVALIDARG, QStringLiteral("The part's data element is not mapped onto a signal group holding the signal."));
       if (f.elementMapping) return f.elementMapping->SetReference(Prop::MappedSignal, signal);
       ComPtr<IElement> m;
@@ -269,7 +254,7 @@ HRESULT MapEntryOnto(Model* model, IPortElementEntry* entry, IElement* signal) {
         Check(m->SetProperty(Prop::MappedIndex, f.arrayIndex));
       } else {
         Check(whole->CreateChild(kind::kRecordElementSignalMapping, QString(), -1, &m));
-        const bool application = FitKind(f.element.Get()) == kind::kApplicationRecordElement;
+        const bool application = reads::Kind(f.element.Get()) == kind::kApplicationRecordElement;
         Check(m->SetReference(application ? Prop::ApplicationMember : Prop::ImplementationMember, f.element.Get()));
       }
       return m->SetReference(Prop::MappedSignal, signal);

@@ -4,6 +4,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service_impl.h"
+#include "platform/objsrv/model_service_reads.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
@@ -16,67 +17,32 @@ DataTypeMappingHooks& HookSlot() {
   return hooks;
 }
 
-ComPtr<IElement> UsageRef(IElement* e, Prop p) {
-  ComPtr<IElement> target;
-  if (!e || e->GetReference(p, &target) != S_OK) return nullptr;
-  return target;
-}
-
-int UsageInt(IElement* e, Prop p, int fallback = -1) {
-  QVariant v;
-  if (!e || e->GetProperty(p, &v) != S_OK || !v.isValid()) return fallback;
-  return v.toInt();
-}
-
-QString UsageKey(IElement* e) {
-  QString key;
-  if (e) e->GetKey(&key);
-  return key;
-}
-
-int UsageKind(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
-
-QString UsageName(IElement* e) {
-  QString name;
-  if (e) e->GetShortName(&name);
-  return name;
-}
-
 bool IsApplicationDataType(IElement* t) {
-  return t && UsageKind(t) == kind::kDataType && IsApplicationCategory(UsageInt(t, Prop::Category));
+  return t && reads::Kind(t) == kind::kDataType && IsApplicationCategory(reads::Int(t, Prop::Category));
 }
 
 class UsageEntry final : public com::ComObject<IDataTypeUsageEntry> {
  public:
   UsageEntry(ComPtr<IElement> type, ComPtr<IElement> app, ComPtr<IElement> map)
       : type_(std::move(type)), app_(std::move(app)), map_(std::move(map)) {}
-  HRESULT GetComponentType(ComPtr<IElement>* out) override { return Give(type_, out); }
-  HRESULT GetApplicationType(ComPtr<IElement>* out) override { return Give(app_, out); }
-  HRESULT GetDataTypeMap(ComPtr<IElement>* out) override { return Give(map_, out); }
+  HRESULT GetComponentType(ComPtr<IElement>* out) override { return GiveElement(type_, out); }
+  HRESULT GetApplicationType(ComPtr<IElement>* out) override { return GiveElement(app_, out); }
+  HRESULT GetDataTypeMap(ComPtr<IElement>* out) override { return GiveElement(map_, out); }
 
  private:
-  static HRESULT Give(const ComPtr<IElement>& e, ComPtr<IElement>* out) {
-    if (!out) return E_POINTER;
-    *out = e;
-    return e ? S_OK : S_FALSE;
-  }
   ComPtr<IElement> type_, app_, map_;
 };
 
 // The atomic component types of a composition and of the compositions its prototypes are typed
 // by, in the order of the prototypes, each once.
 void CollectAtomicTypes(IElement* composition, std::vector<ComPtr<IElement>>* out, std::set<QString>* seen) {
-  if (!composition || !seen->insert(UsageKey(composition)).second) return;
+  if (!composition || !seen->insert(reads::Key(composition)).second) return;
   for (const auto& p : EntryChildren(composition, kind::kComponentPrototype)) {
-    ComPtr<IElement> type = UsageRef(p.Get(), Prop::ComponentType);
+    ComPtr<IElement> type = reads::Ref(p.Get(), Prop::ComponentType);
     if (!type) continue;
-    if (UsageInt(type.Get(), Prop::ComponentKind) == kind::kCompositionKind)
+    if (reads::Int(type.Get(), Prop::ComponentKind) == kind::kCompositionKind)
       CollectAtomicTypes(type.Get(), out, seen);
-    else if (seen->insert(UsageKey(type.Get())).second)
+    else if (seen->insert(reads::Key(type.Get())).second)
       out->push_back(type);
   }
 }
@@ -86,10 +52,10 @@ void CollectAtomicTypes(IElement* composition, std::vector<ComPtr<IElement>>* ou
 std::vector<ComPtr<IElement>> UsedTypes(IElement* type) {
   std::vector<ComPtr<IElement>> out;
   auto add = [&out](IElement* typed) {
-    if (ComPtr<IElement> t = UsageRef(typed, Prop::DataType)) out.push_back(t);
+    if (ComPtr<IElement> t = reads::Ref(typed, Prop::DataType)) out.push_back(t);
   };
   for (const auto& port : EntryChildren(type, kind::kPortPrototype)) {
-    ComPtr<IElement> iface = UsageRef(port.Get(), Prop::PortInterface);
+    ComPtr<IElement> iface = reads::Ref(port.Get(), Prop::PortInterface);
     if (!iface) continue;
     for (int k : {kind::kDataElement, kind::kParameterDataPrototype})
       for (const auto& e : EntryChildren(iface.Get(), k)) add(e.Get());
@@ -110,16 +76,16 @@ std::map<QString, ComPtr<IElement>> MapsOf(IModelService* service, IElement* typ
     return maps;
   for (const ReferenceEntry& set : sets)
     for (const auto& map : EntryChildren(set.target.Get(), kind::kDataTypeMap))
-      if (ComPtr<IElement> app = UsageRef(map.Get(), Prop::MappedApplicationType))
-        maps.try_emplace(UsageKey(app.Get()), map);
+      if (ComPtr<IElement> app = reads::Ref(map.Get(), Prop::MappedApplicationType))
+        maps.try_emplace(reads::Key(app.Get()), map);
   return maps;
 }
 
 // The type a chain of type references leads to (itself when it is none; null on a cycle).
 ComPtr<IElement> ResolvedImplementation(ComPtr<IElement> t) {
-  for (int depth = 0; t && UsageInt(t.Get(), Prop::Category) == 17; ++depth) {
+  for (int depth = 0; t && reads::Int(t.Get(), Prop::Category) == 17; ++depth) {
     if (depth == 16) return nullptr;
-    t = UsageRef(t.Get(), Prop::ReferencedType);
+    t = reads::Ref(t.Get(), Prop::ReferencedType);
   }
   return t;
 }
@@ -130,7 +96,7 @@ int CompositeGrade(IElement* app, IElement* impl, int depth);
 int TypePairGrade(IElement* app, IElement* implType, int depth) {
   ComPtr<IElement> impl = ResolvedImplementation(ComPtr<IElement>(implType));
   if (!app || !impl || depth > 8) return kGradeIncompatible;
-  const int a = UsageInt(app, Prop::Category), i = UsageInt(impl.Get(), Prop::Category);
+  const int a = reads::Int(app, Prop::Category), i = reads::Int(impl.Get(), Prop::Category);
   switch (a) {
     case 9: case 11: case 20: case 21:
       if (i != 12) return kGradeIncompatible;
@@ -149,7 +115,7 @@ int TypePairGrade(IElement* app, IElement* implType, int depth) {
   // A boolean held in a floating-point type cannot be tested as one.
   if (a == 9) {
     QVariant encoding;
-    ComPtr<IElement> base = UsageRef(impl.Get(), Prop::BaseType);
+    ComPtr<IElement> base = reads::Ref(impl.Get(), Prop::BaseType);
     if (base && base->GetProperty(Prop::BaseTypeEncoding, &encoding) == S_OK && encoding.toString() == u"IEEE754")
       return kGradeDeviating;
   }
@@ -162,23 +128,23 @@ int TypePairGrade(IElement* app, IElement* implType, int depth) {
 // record elements deviate.
 int CompositeGrade(IElement* app, IElement* impl, int depth) {
   int grade = kGradeCompatible;
-  if (UsageInt(app, Prop::Category) == 13) {
-    if (UsageInt(app, Prop::ArraySize, 0) != UsageInt(impl, Prop::ArraySize, 0)) grade = kGradeDeviating;
+  if (reads::Int(app, Prop::Category) == 13) {
+    if (reads::Int(app, Prop::ArraySize, 0) != reads::Int(impl, Prop::ArraySize, 0)) grade = kGradeDeviating;
     const auto ae = EntryChildren(app, kind::kArrayDetail), ie = EntryChildren(impl, kind::kArrayDetail);
     if (ae.empty() || ie.empty()) return kGradeIncompatible;
-    ComPtr<IElement> at = UsageRef(ae.front().Get(), Prop::DataType), it = UsageRef(ie.front().Get(), Prop::DataType);
+    ComPtr<IElement> at = reads::Ref(ae.front().Get(), Prop::DataType), it = reads::Ref(ie.front().Get(), Prop::DataType);
     return WorseGrade(grade, TypePairGrade(at.Get(), it.Get(), depth + 1));
   }
   const auto ae = EntryChildren(app, kind::kApplicationRecordElement);
   const auto ie = EntryChildren(impl, kind::kImplementationRecordElement);
   if (ie.size() != ae.size()) grade = kGradeDeviating;
   for (const auto& x : ae) {
-    const QString name = UsageName(x.Get());
+    const QString name = reads::Name(x.Get());
     ComPtr<IElement> counterpart;
     for (const auto& y : ie)
-      if (UsageName(y.Get()) == name) counterpart = y;
+      if (reads::Name(y.Get()) == name) counterpart = y;
     if (!counterpart) return kGradeIncompatible;
-    ComPtr<IElement> at = UsageRef(x.Get(), Prop::DataType), it = UsageRef(counterpart.Get(), Prop::DataType);
+    ComPtr<IElement> at = reads::Ref(x.Get(), Prop::DataType), it = reads::Ref(counterpart.Get(), Prop::DataType);
     grade = WorseGrade(grade, TypePairGrade(at.Get(), it.Get(), depth + 1));
   }
   return grade;
@@ -192,19 +158,19 @@ const DataTypeMappingHooks& GetDataTypeMappingHooks() { return HookSlot(); }
 HRESULT ComputeDataTypeUsage(IModel* model, IElement* project, ComPtr<IObjectList>* out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  if (!model || !project || UsageKind(project) != kind::kEcuProject)
+  if (!model || !project || reads::Kind(project) != kind::kEcuProject)
     return com::Fail(E_INVALIDARG, QStringLiteral("The element is no ECU project."));
   ComPtr<IModelService> service = ComPtr<IModel>(model).As<IModelService>();
   std::vector<ComPtr<IElement>> types;
   std::set<QString> seen;
-  CollectAtomicTypes(UsageRef(project, Prop::RootComposition).Get(), &types, &seen);
+  CollectAtomicTypes(reads::Ref(project, Prop::RootComposition).Get(), &types, &seen);
   std::vector<ComPtr<com::IUnknown>> items;
   for (const ComPtr<IElement>& type : types) {
     const auto maps = MapsOf(service.Get(), type.Get());
     std::set<QString> listed;
     for (const ComPtr<IElement>& app : UsedTypes(type.Get())) {
       if (!IsApplicationDataType(app.Get())) continue;
-      const QString key = UsageKey(app.Get());
+      const QString key = reads::Key(app.Get());
       if (!listed.insert(key).second) continue;
       const auto it = maps.find(key);
       items.push_back(ComPtr<com::IUnknown>(
@@ -222,9 +188,9 @@ int DataTypePairGrade(IElement* applicationType, IElement* implementationType) {
 int DataTypeMapGrade(IElement* map) {
   QString path;
   for (Prop p : {Prop::MappedApplicationType, Prop::MappedImplementationType})
-    if (map->GetReferencePath(p, &path) == S_OK && !UsageRef(map, p)) return kGradeIncompatible;
-  ComPtr<IElement> app = UsageRef(map, Prop::MappedApplicationType);
-  ComPtr<IElement> impl = UsageRef(map, Prop::MappedImplementationType);
+    if (map->GetReferencePath(p, &path) == S_OK && !reads::Ref(map, p)) return kGradeIncompatible;
+  ComPtr<IElement> app = reads::Ref(map, Prop::MappedApplicationType);
+  ComPtr<IElement> impl = reads::Ref(map, Prop::MappedImplementationType);
   if (!app || !impl) return kGradeCompatible;
   return TypePairGrade(app.Get(), impl.Get(), 0);
 }
