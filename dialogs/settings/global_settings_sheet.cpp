@@ -117,14 +117,7 @@ void VGlobalSettingsPropPageAR4::Browse() {
 }
 
 VGlobalSettingsPropSheet::VGlobalSettingsPropSheet(QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VGlobalSettingsDlgData), parent),
-      message_(new VGlobalSettingsNotifyMessage) {
-  AddDataPage(new VGlobalSettingsPropPageAR4(GetDlgData()));
-}
-
-QString VGlobalSettingsPropSheet::GetCaption() const {
-  return LoadResourceString(settings_text::kGlobalSettingsCaption);
-}
+    : VSettingsPropSheetOf(parent), message_(new VGlobalSettingsNotifyMessage) {}
 
 void VGlobalSettingsPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();

@@ -8,6 +8,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/settings/settings_sheet.h"
 #include "dialogs/settings/settings_strings.h"
 
 // The controls of the "General" page that show the settings.
@@ -54,11 +55,10 @@ class VGlobalSettingsPropPageAR4 : public VTypedPage<VGlobalSettingsDlgData> {
   static FolderPicker SetFolderPicker(FolderPicker picker);
 };
 
-class VGlobalSettingsPropSheet : public VMerovanDataPropSheet {
+class VGlobalSettingsPropSheet : public VSettingsPropSheetOf<VGlobalSettingsDlgData, VGlobalSettingsPropPageAR4> {
   Q_OBJECT
  public:
   explicit VGlobalSettingsPropSheet(QWidget* parent = nullptr);
-  QString GetCaption() const override;
   void NotifyStored() override;
 
  private:

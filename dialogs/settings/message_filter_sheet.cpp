@@ -81,15 +81,7 @@ VFilterCheckInfoMessagesPropPage::VFilterCheckInfoMessagesPropPage(VSmartPtr<VDi
 
 VCheckInfoMessageFilterPropSheet::VCheckInfoMessageFilterPropSheet(std::function<void()> refreshList,
                                                                    QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCheckInfoMessageFilterDlgData), parent),
-      refreshList_(std::move(refreshList)) {
-  AddDataPage(new VCompactCheckInfoMessagesPropPage(GetDlgData()));
-  AddDataPage(new VFilterCheckInfoMessagesPropPage(GetDlgData()));
-}
-
-QString VCheckInfoMessageFilterPropSheet::GetCaption() const {
-  return LoadResourceString(settings_text::kMessageFilterCaption);
-}
+    : VSettingsPropSheetOf(parent), refreshList_(std::move(refreshList)) {}
 
 void VCheckInfoMessageFilterPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();

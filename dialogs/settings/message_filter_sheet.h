@@ -6,6 +6,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/settings/settings_sheet.h"
 #include "dialogs/settings/settings_strings.h"
 
 // The switches' boxes, on the two pages.
@@ -54,13 +55,14 @@ class VFilterCheckInfoMessagesPropPage : public VTypedPage<VCheckInfoMessageFilt
   explicit VFilterCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VCheckInfoMessageFilterPropSheet : public VMerovanDataPropSheet {
+class VCheckInfoMessageFilterPropSheet
+    : public VSettingsPropSheetOf<VCheckInfoMessageFilterDlgData, VCompactCheckInfoMessagesPropPage,
+                                  VFilterCheckInfoMessagesPropPage> {
   Q_OBJECT
  public:
   // refreshList: the check-results list it was opened for refreshes itself after a store (none:
   // nothing is refreshed).
   explicit VCheckInfoMessageFilterPropSheet(std::function<void()> refreshList = {}, QWidget* parent = nullptr);
-  QString GetCaption() const override;
   void NotifyStored() override;
 
  private:

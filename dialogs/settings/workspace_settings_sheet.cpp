@@ -347,20 +347,6 @@ void VImportXMLSettingsPropPage::OnClicked(int id) {
 
 // --- sheet -----------------------------------------------------------------------------------
 
-VWorkspaceSettingsPropSheet::VWorkspaceSettingsPropSheet(QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VWorkspaceSettingsDlgData), parent) {
-  AddDataPage(new VPortCheckSettingsPropPage(GetDlgData()));
-  AddDataPage(new VMappingSettingsPropPage(GetDlgData()));
-  AddDataPage(new VMiscCheckSettingsPropPage(GetDlgData()));
-  AddDataPage(new VGeneralSettingsPropPage(GetDlgData()));
-  AddDataPage(new VDefaultPackagesPropPage(GetDlgData()));
-  AddDataPage(new VImportXMLSettingsPropPage(GetDlgData()));
-}
-
-QString VWorkspaceSettingsPropSheet::GetCaption() const {
-  return LoadResourceString(settings_text::kWorkspaceSettingsCaption);
-}
-
 void VWorkspaceSettingsPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();
   if (auto* data = DataAs<VWorkspaceSettingsDlgData>()) data->AfterCommit();

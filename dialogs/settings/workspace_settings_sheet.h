@@ -5,6 +5,7 @@
 // leaves the workspace as it was. Every store tells the listeners of the three editor switches
 // (workspace settings notification).
 #include "dialogs/settings/option_page.h"
+#include "dialogs/settings/settings_sheet.h"
 
 // "Port Check" (14414).
 class VPortCheckSettingsPropPage : public VOptionTablePage {
@@ -104,10 +105,12 @@ class VImportXMLSettingsPropPage : public VOptionTablePage {
   bool shown_ = false;
 };
 
-class VWorkspaceSettingsPropSheet : public VMerovanDataPropSheet {
+class VWorkspaceSettingsPropSheet
+    : public VSettingsPropSheetOf<VWorkspaceSettingsDlgData, VPortCheckSettingsPropPage, VMappingSettingsPropPage,
+                                  VMiscCheckSettingsPropPage, VGeneralSettingsPropPage, VDefaultPackagesPropPage,
+                                  VImportXMLSettingsPropPage> {
   Q_OBJECT
  public:
-  explicit VWorkspaceSettingsPropSheet(QWidget* parent = nullptr);
-  QString GetCaption() const override;
+  explicit VWorkspaceSettingsPropSheet(QWidget* parent = nullptr) : VSettingsPropSheetOf(parent) {}
   void NotifyStored() override;
 };
