@@ -10,6 +10,7 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/reference_tips.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
@@ -80,14 +81,12 @@ QString VCalibrationElementPrototypeDlgData::GetToolTipText(int, int id) const {
     case sr_ctl::kConstraintEdit: return CalibrationTip(QStringLiteral("Data Constraint : "), dataConstraint);
     case calibration_ctl::kAddressingMethodEdit:
       return CalibrationTip(QStringLiteral("Addressing Method : "), addressingMethod);
-    case sr_ctl::kDataTypeSelect: case sr_ctl::kConstraintSelect: case calibration_ctl::kAddressingMethodSelect:
-      return QStringLiteral("Select Existing");
-    case sr_ctl::kDataTypeCreate: case sr_ctl::kConstraintCreate: case calibration_ctl::kAddressingMethodCreate:
-      return QStringLiteral("Create New");
-    case sr_ctl::kDataTypeProperties: case sr_ctl::kConstraintProperties:
-    case calibration_ctl::kAddressingMethodProperties:
-      return QStringLiteral("Properties");
-    default: return {};
+    default:
+      return ReferenceButtonTip(
+          id, {{sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties},
+               {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties},
+               {calibration_ctl::kAddressingMethodSelect, calibration_ctl::kAddressingMethodCreate,
+                calibration_ctl::kAddressingMethodProperties}});
   }
 }
 

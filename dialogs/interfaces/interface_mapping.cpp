@@ -27,6 +27,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/reference_tips.h"
 #include "dialogs/packages/common_pages.h"
 #include "platform/objsrv/interface_mappings.h"
 #include "platform/objsrv/roles.h"
@@ -43,7 +44,6 @@ constexpr int kSetCaption = 16446;           // "Port Interface Mapping Set"
 constexpr int kMappingCaption = 16787;       // "Variable-Parameter Mapping"
 constexpr int kPairsLost = 7209;             // "You are about to change the Port Interface references. ..."
 constexpr int kInterfaceMissing = 8843;      // "Cannot save the %s. Missing PortInterface reference detected. ..."
-constexpr int kMappingNameMissing = 16105;          // "Cannot save %s. The object name is missing."
 
 // The interfaces a mapping pairs: the "Create New" menu offers the kinds of them one can make.
 constexpr unsigned kMappingNewInterfaceCommands[] = {38786, 38801, 36568};
@@ -309,15 +309,8 @@ QString VPortInterfaceMappingDlgData::GetToolTipText(int, int controlId) const {
     if (side->Get()) text += QLatin1Char('/') + side->Get()->GetPackagePath();
     return text;
   }
-  switch (controlId) {
-    case ctl::kFirstProperties:
-    case ctl::kSecondProperties: return QStringLiteral("Properties");
-    case ctl::kFirstSelect:
-    case ctl::kSecondSelect: return QStringLiteral("Select Existing");
-    case ctl::kFirstCreate:
-    case ctl::kSecondCreate: return QStringLiteral("Create New");
-    default: return {};
-  }
+  return ReferenceButtonTip(controlId, {{ctl::kFirstSelect, ctl::kFirstCreate, ctl::kFirstProperties},
+                                       {ctl::kSecondSelect, ctl::kSecondCreate, ctl::kSecondProperties}});
 }
 
 bool VPortInterfaceMappingDlgData::CanPairElements() const {
@@ -667,7 +660,7 @@ bool VPortInterfaceMappingSetDlgData::Load(bool complete) {
 int VPortInterfaceMappingSetDlgData::Validate() {
   constexpr int kName = ctl::kNameEdit;
   if (name_.isEmpty()) {
-    ShowErrorMessage(kMappingNameMissing, {GetKindCaption()});
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
     return kName;
   }
   if (const int r = CheckShortName(name_, kName); r != -1) return r;

@@ -23,7 +23,6 @@ inline constexpr int kModeCaption = 6219;                   // "Mode Declaration
 // Messages.
 inline constexpr int kErrorCodeRange = 180;
 inline constexpr int kChildNameTaken = 6002;     // "Cannot save %s. ... already contains an object with name '%s'."
-inline constexpr int kModeNameTaken = 16110;     // "... The workspace already contains an object with name '%s'."
 inline constexpr int kNoModes = 6231;
 inline constexpr int kNoInitialMode = 6232;
 inline constexpr int kNoModeGroupPrototype = 6559;

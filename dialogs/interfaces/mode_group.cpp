@@ -121,7 +121,7 @@ int VModeDeclarationDlgData::Validate() {
   if (group_)
     for (const auto& m : group_->GetModes())
       if (m.Get() != this && QString::compare(m->GetName(), name_, Qt::CaseInsensitive) == 0) {
-        ShowErrorMessage(interface_text::kModeNameTaken, {GetKindCaption(), name_});
+        ShowErrorMessage(dlg_text::kNameInWorkspace, {GetKindCaption(), name_});
         return kName;
       }
   return VDialogData::Validate();

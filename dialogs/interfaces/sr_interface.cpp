@@ -16,6 +16,7 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/reference_tips.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
@@ -75,15 +76,6 @@ QString ReferenceTip(const QString& label, const VRefField& field, const QString
   text += QStringLiteral("\n") + packageLabel;
   if (ComPtr<IElement> e = field.Element()) text += QStringLiteral("/") + InterfaceRefPackagePath(e.Get());
   return text;
-}
-
-QString ButtonTip(int id, std::initializer_list<int> select, std::initializer_list<int> create,
-                  std::initializer_list<int> properties) {
-  auto in = [id](std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-  if (in(select)) return QStringLiteral("Select Existing");
-  if (in(create)) return QStringLiteral("Create New");
-  if (in(properties)) return QStringLiteral("Properties");
-  return {};
 }
 
 // The element a com spec is of (null when it names none the model holds).
@@ -223,9 +215,8 @@ QString VDataElementPrototypeDlgData::GetToolTipText(int, int id) const {
   if (id == sr_ctl::kDataTypeEdit) return ReferenceTip(QStringLiteral("Data Type : "), dataType, QStringLiteral("Package    : "));
   if (id == sr_ctl::kConstraintEdit)
     return ReferenceTip(QStringLiteral("Data Constraint : "), dataConstraint, QStringLiteral("Package    : "));
-  return ButtonTip(id, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect},
-                   {sr_ctl::kDataTypeCreate, sr_ctl::kConstraintCreate},
-                   {sr_ctl::kDataTypeProperties, sr_ctl::kConstraintProperties});
+  return ReferenceButtonTip(id, {{sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties},
+                                {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}});
 }
 
 bool VDataElementPrototypeDlgData::IsControlReadOnly(int, int id) const {
@@ -293,7 +284,7 @@ QString VModeDeclarationGroupPrototypeDlgData::GetToolTipText(int, int id) const
   if (id == sr_ctl::kModeGroupEdit)
     return ReferenceTip(QStringLiteral("Mode Declaration Group : "), modeGroup,
                         QStringLiteral("Package                             : "));
-  return ButtonTip(id, {sr_ctl::kModeGroupSelect}, {sr_ctl::kModeGroupCreate}, {sr_ctl::kModeGroupProperties});
+  return ReferenceButtonTip(id, {{sr_ctl::kModeGroupSelect, sr_ctl::kModeGroupCreate, sr_ctl::kModeGroupProperties}});
 }
 
 bool VModeDeclarationGroupPrototypeDlgData::IsControlReadOnly(int, int id) const {
