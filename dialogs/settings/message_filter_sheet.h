@@ -39,8 +39,6 @@ class VCompactCheckInfoMessagesPropPage : public VTypedPage<VCheckInfoMessageFil
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 3556;
-  static constexpr int kCompactValidity = filter_ctl::kCompactValidity;
-  static constexpr int kCompactStructural = filter_ctl::kCompactStructural;
   explicit VCompactCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data);
 };
 
@@ -50,8 +48,6 @@ class VFilterCheckInfoMessagesPropPage : public VTypedPage<VCheckInfoMessageFilt
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 10147;
-  static constexpr int kShowAll = filter_ctl::kShowAll;
-  static constexpr int kShowLatest = filter_ctl::kShowLatest;
   explicit VFilterCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data);
 };
 
