@@ -29,7 +29,6 @@ class VMappingSettingsPropPage : public VOptionTablePage {
 
  protected:
   void UpdateOwnStates() override;
-  void OnClicked(int id) override;
 };
 
 // "Misc. Checks" (16451): the blueprint details follow "Check Blueprint compliance".
@@ -99,7 +98,6 @@ class VImportXMLSettingsPropPage : public VOptionTablePage {
 
  protected:
   void UpdateOwnStates() override;
-  void OnClicked(int id) override;
 
  private:
   bool shown_ = false;
