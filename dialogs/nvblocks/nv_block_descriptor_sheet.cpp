@@ -339,7 +339,7 @@ VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VPageHo
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::InitPortList() {
-  ports_.Attach(qobject_cast<VAdvancedListCtrl*>(this->Control(nvctl::kPortList)));
+  ports_.Attach(qobject_cast<VAdvancedListCtrl*>(this->Control(need_ports_ctl::kList)));
   if (VAdvancedListCtrl* list = ports_.List()) {
     QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnPortProperties(); });
     QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
@@ -347,11 +347,11 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::InitPortList() {
   const auto button = [this](int id, void (VNVBlockDescriptorNeedPropPageOf::*handler)()) {
     this->Reactions().OnClicked(id, [this, handler] { (this->*handler)(); });
   };
-  button(nvctl::kSelectPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignExistingPorts);
-  button(nvctl::kNewPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignNewPorts);
-  button(nvctl::kPortProperties, &VNVBlockDescriptorNeedPropPageOf::OnPortProperties);
-  button(nvctl::kAssignRole, &VNVBlockDescriptorNeedPropPageOf::OnAssignRole);
-  button(nvctl::kRemovePorts, &VNVBlockDescriptorNeedPropPageOf::OnRemovePorts);
+  button(need_ports_ctl::kSelect, &VNVBlockDescriptorNeedPropPageOf::OnAssignExistingPorts);
+  button(need_ports_ctl::kNew, &VNVBlockDescriptorNeedPropPageOf::OnAssignNewPorts);
+  button(need_ports_ctl::kProperties, &VNVBlockDescriptorNeedPropPageOf::OnPortProperties);
+  button(need_ports_ctl::kRole, &VNVBlockDescriptorNeedPropPageOf::OnAssignRole);
+  button(need_ports_ctl::kRemove, &VNVBlockDescriptorNeedPropPageOf::OnRemovePorts);
 }
 
 template <class Page>
@@ -430,9 +430,9 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::UpdateControlStates() {
       if (id) this->SetControlEditable(id, !locked && on);
   }
   const bool selected = !SelectedPorts().empty();
-  for (int id : {nvctl::kSelectPorts, nvctl::kNewPorts}) this->SetControlEditable(id, !locked);
-  for (int id : {nvctl::kAssignRole, nvctl::kRemovePorts}) this->SetControlEditable(id, !locked && selected);
-  this->SetControlEditable(nvctl::kPortProperties, selected);
+  for (int id : {need_ports_ctl::kSelect, need_ports_ctl::kNew}) this->SetControlEditable(id, !locked);
+  for (int id : {need_ports_ctl::kRole, need_ports_ctl::kRemove}) this->SetControlEditable(id, !locked && selected);
+  this->SetControlEditable(need_ports_ctl::kProperties, selected);
 }
 
 template class VNVBlockDescriptorNeedPropPageOf<VMerovanDataPropPage>;
