@@ -24,10 +24,6 @@
 namespace interface_ctl {
 inline constexpr int kNameEdit = 16214;
 inline constexpr int kServiceCheck = 16302;
-inline constexpr int kNew = VPrototypeListPage::kNew;
-inline constexpr int kDelete = VPrototypeListPage::kDelete;
-inline constexpr int kCopy = VPrototypeListPage::kCopy;
-inline constexpr int kEdit = VPopupChildList::kEdit;
 }  // namespace interface_ctl
 
 

@@ -27,9 +27,9 @@ constexpr VControlSpec kModeGroupControls[] = {
     {mode_ctl::kOnTransitionEdit, VCtl::MaskedEdit, "", 2, 1, 3, kAnchorStretchX, {}, 10},
     {mode_ctl::kModesGroup, VCtl::Group, "Mode Declarations", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
     {mode_ctl::kModesGrid, VCtl::ReportList, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {mode_ctl::kNewMode, VCtl::Button, "New...", 5, 1, 1, kAnchorMoveX},
-    {mode_ctl::kEditMode, VCtl::Button, "Edit...", 5, 2, 1, kAnchorMoveX},
-    {mode_ctl::kDeleteMode, VCtl::Button, "Delete", 5, 3, 1, kAnchorMoveX},
+    {VPopupChildList::kNew, VCtl::Button, "New...", 5, 1, 1, kAnchorMoveX},
+    {VPopupChildList::kEdit, VCtl::Button, "Edit...", 5, 2, 1, kAnchorMoveX},
+    {VPopupChildList::kDelete, VCtl::Button, "Delete", 5, 3, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kModeControls[] = {
@@ -255,7 +255,7 @@ int VModeDeclarationGroupDlgData::Validate() {
 }
 
 bool VModeDeclarationGroupDlgData::IsControlReadOnly(int page, int id) const {
-  if (id == mode_ctl::kDeleteMode) return GetModes().size() < 2;
+  if (id == VPopupChildList::kDelete) return GetModes().size() < 2;
   return VDialogData::IsControlReadOnly(page, id);
 }
 

@@ -18,10 +18,6 @@ inline constexpr int kCategoryCombo = 6997;
 inline constexpr int kOnTransitionEdit = 7029;
 inline constexpr int kModesGroup = 16585;
 inline constexpr int kModesGrid = 16596;
-// The buttons of the modes' pop-up list.
-inline constexpr int kNewMode = VPopupChildList::kNew;
-inline constexpr int kEditMode = VPopupChildList::kEdit;
-inline constexpr int kDeleteMode = VPopupChildList::kDelete;
 inline constexpr int kValueEdit = 6998;
 // The grid's columns.
 inline constexpr int kNameColumn = 0;

@@ -289,9 +289,9 @@ QString VModeDeclarationGroupPrototypeDlgData::GetToolTipText(int, int id) const
 
 bool VModeDeclarationGroupPrototypeDlgData::IsControlReadOnly(int, int id) const {
   switch (id) {
-    case interface_ctl::kNew:
+    case VPrototypeListPage::kNew:
       return (parent_ && !parent_->ModeGroups().empty()) || IsReadOnly();
-    case interface_ctl::kCopy:
+    case VPrototypeListPage::kCopy:
     case sr_ctl::kModeGroupEdit:
       return true;
     case sr_ctl::kModeGroupProperties:
@@ -315,8 +315,8 @@ VSRPortInterfaceDlgData::VSRPortInterfaceDlgData(const VSmartPtr<VDialogConfig>&
   });
   modeGroups.ListReversed().SetTakenNames(allNames);
   if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) {
-    nvData_ = c->GetFlag(interface_flag::kNvData);
-    modeSwitch_ = c->GetFlag(interface_flag::kModeSwitch);
+    nvData_ = c->GetFlag(VPortInterfaceDlgConfig::kNvDataFlag);
+    modeSwitch_ = c->GetFlag(VPortInterfaceDlgConfig::kModeSwitchFlag);
   }
   // An existing interface is of the kind its element is.
   if (HasElement()) {
@@ -399,8 +399,8 @@ QString VSRPortInterfaceDlgData::GetKindCaption() const {
 
 bool VSRPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
   if (nvData_ && id == interface_ctl::kServiceCheck) return !service.Get() || IsReadOnly();
-  if (IsModeSwitch() && id == interface_ctl::kNew) return !modeGroups.empty() || IsReadOnly();
-  if (IsModeSwitch() && id == interface_ctl::kCopy) return true;
+  if (IsModeSwitch() && id == VPrototypeListPage::kNew) return !modeGroups.empty() || IsReadOnly();
+  if (IsModeSwitch() && id == VPrototypeListPage::kCopy) return true;
   return VDialogData::IsControlReadOnly(page, id);
 }
 
@@ -543,7 +543,7 @@ void VPortInterfacePropSheet::OnInitDialog() { VMerovanDataPropSheet::OnInitDial
 
 VSmartPtr<VDialogConfig> MakePortInterfaceConfig(int interfaceKind) {
   auto* config = new VPortInterfaceDlgConfig;
-  config->SetFlag(interface_flag::kNvData, interfaceKind == 5);
-  config->SetFlag(interface_flag::kModeSwitch, interfaceKind == 4);
+  config->SetFlag(VPortInterfaceDlgConfig::kNvDataFlag, interfaceKind == 5);
+  config->SetFlag(VPortInterfaceDlgConfig::kModeSwitchFlag, interfaceKind == 4);
   return VSmartPtr<VDialogConfig>(config);
 }

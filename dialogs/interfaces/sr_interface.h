@@ -36,13 +36,6 @@ inline constexpr int kDataElementList = 16190;
 inline constexpr int kModeGroupList = 16358;
 }  // namespace sr_ctl
 
-// The flags of a port interface configuration.
-namespace interface_flag {
-inline constexpr int kNvData = VPortInterfaceDlgConfig::kNvDataFlag;
-inline constexpr int kModeSwitch = VPortInterfaceDlgConfig::kModeSwitchFlag;
-inline constexpr int kService = VPortInterfaceDlgConfig::kServiceFlag;
-}  // namespace interface_flag
-
 // The calibration access codes a data prototype's combo offers, in its order.
 inline constexpr VEnumEntry kPrototypeAccessValues[] = {
     {0, "READ-ONLY", "ReadOnly"},
