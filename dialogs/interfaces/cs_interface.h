@@ -25,8 +25,6 @@ inline constexpr int kCodeEdit = 16269;
 inline constexpr int kDiagnosticCheck = 7202;
 inline constexpr int kDiagnosticLabel = 7203;
 inline constexpr int kArgumentGrid = 8501;
-inline constexpr int kMoveUp = 16268;
-inline constexpr int kMoveDown = 16282;
 inline constexpr int kPossibleErrors = 16261;
 // The argument grid's columns.
 inline constexpr int kDirectionColumn = 0;

@@ -1786,7 +1786,7 @@ TEST_F(InterfaceSheetsTest, ArgumentsAreStoredInTheGridsOrder) {
       {"moved up",
        [&](QDialog* d, QTreeView* grid) {
          selectRow(grid, 1);
-         ClickShown(d, cs_ctl::kMoveUp);
+         ClickShown(d, VInPlaceChildGrid::kMoveUp);
        },
        {"Status", "Force"}},
       {"a new one moved to the top",
@@ -1798,7 +1798,7 @@ TEST_F(InterfaceSheetsTest, ArgumentsAreStoredInTheGridsOrder) {
          EXPECT_TRUE(page->EndCellEdit(2, cs_ctl::kTypeColumn, "/Types/uint8"));
          for (int row = 2; row > 0; --row) {
            selectRow(grid, row);
-           ClickShown(d, cs_ctl::kMoveUp);
+           ClickShown(d, VInPlaceChildGrid::kMoveUp);
          }
        },
        {"arg", "Status", "Force"}},

@@ -177,7 +177,7 @@ const auto kEditsOfEveryKind = [](QDialog* d) {
   EditCell(d, 0, cs_ctl::kAccessColumn, "ReadWrite");
   ChooseType(d, 1);
   SelectRow(d, 2);
-  ClickShown(d, cs_ctl::kMoveUp);
+  ClickShown(d, VInPlaceChildGrid::kMoveUp);
   ClickShown(d, VPrototypeListPage::kNew);
   ChooseType(d, 3);
 };
@@ -223,7 +223,7 @@ const ArgumentCase kArgumentCases[] = {
     {"moved up, OK",
      [](QDialog* d) {
        SelectRow(d, 2);
-       ClickShown(d, cs_ctl::kMoveUp);
+       ClickShown(d, VInPlaceChildGrid::kMoveUp);
      },
      {},
      true,
