@@ -251,11 +251,6 @@ bool VDataElementPrototypeDlgData::IsControlVisible(int, int id) const {
 
 // ---- mode declaration group prototype
 
-VModeDeclarationGroupPrototypeDlgData::VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent,
-                                                                             const VSmartPtr<VDataItem>& item,
-                                                                             bool editable)
-    : VInterfaceChildDlgData(parent, item, editable) {}
-
 bool VModeDeclarationGroupPrototypeDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;

@@ -127,7 +127,7 @@ class VModeDeclarationGroupPrototypeDlgData
     : public VInterfaceChildDlgData<VModeDeclarationGroupPrototypeDlgData, VSRPortInterfaceDlgData,
                                     interface_text::kModeGroupPrototypeCaption> {
  public:
-  VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
+  using VInterfaceChildDlgData::VInterfaceChildDlgData;
   bool Load(bool complete = true) override;
   int Validate() override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
