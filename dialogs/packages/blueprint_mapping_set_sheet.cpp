@@ -12,10 +12,6 @@ using namespace model_names;
 using mr::objsrv::IBlueprintMappingSet;
 using mr::objsrv::kind::kBlueprintMappingSet;
 
-VBlueprintMappingSetDlgData::VBlueprintMappingSetDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDlgDataOf(config) {
-}
-
 bool VBlueprintMappingSetDlgData::Load(bool complete) {
   return LoadElementOfKind(complete, &bo::Answers<IBlueprintMappingSet>);
 }

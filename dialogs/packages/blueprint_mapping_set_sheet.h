@@ -10,7 +10,7 @@
 class VBlueprintMappingSetDlgData
     : public VDlgDataOf<VBlueprintMappingSetDlgData, VDialogData, pkg_text::kBlueprintSetCaption> {
  public:
-  explicit VBlueprintMappingSetDlgData(const VSmartPtr<VDialogConfig>& config);
+  using VDlgDataOf::VDlgDataOf;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
