@@ -40,8 +40,6 @@ namespace ctl = interface_mapping_ctl;
 namespace {
 
 // Texts by string id.
-constexpr int kSetCaption = 16446;           // "Port Interface Mapping Set"
-constexpr int kMappingCaption = 16787;       // "Variable-Parameter Mapping"
 constexpr int kPairsLost = 7209;             // "You are about to change the Port Interface references. ..."
 constexpr int kInterfaceMissing = 8843;      // "Cannot save the %s. Missing PortInterface reference detected. ..."
 
@@ -268,7 +266,6 @@ VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(const VPortInterfaceM
   }
 }
 
-QString VPortInterfaceMappingDlgData::GetKindCaption() const { return LoadResourceString(kMappingCaption); }
 
 bool VPortInterfaceMappingDlgData::Load(bool complete) {
   VWspReadAccess access;
@@ -624,7 +621,7 @@ void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
 // ---- the set --------------------------------------------------------------------------------
 
 VPortInterfaceMappingSetDlgData::VPortInterfaceMappingSetDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config) {
+    : VDlgDataOf(config) {
   // A mapping takes the form of its interfaces' kind (variable and parameter mappings are made
   // without one); a mapping of another form goes as a whole and is made again, with its pairs,
   // in the new form.
@@ -644,8 +641,6 @@ VSmartPtr<VDialogData> VPortInterfaceMappingSetDlgData::Clone() const {
   copy->mappings.Clear();
   return VSmartPtr<VDialogData>(copy);
 }
-
-QString VPortInterfaceMappingSetDlgData::GetKindCaption() const { return LoadResourceString(kSetCaption); }
 
 bool VPortInterfaceMappingSetDlgData::Load(bool complete) {
   VWspReadAccess access;
