@@ -231,14 +231,11 @@ VSmartPtr<VDialogData> VOperationPrototypeDlgData::Clone() const {
   return VSmartPtr<VDialogData>(copy.Get());
 }
 
-void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
-  auto* o = dynamic_cast<const VOperationPrototypeDlgData*>(&other);
-  if (!o) return;
-  VDialogData::Assign(other);
-  diagnosticArgumentIntegrity = o->diagnosticArgumentIntegrity;
-  arguments = o->arguments;
+void VOperationPrototypeDlgData::AssignOwn(const VOperationPrototypeDlgData& from) {
+  diagnosticArgumentIntegrity = from.diagnosticArgumentIntegrity;
+  arguments = from.arguments;
   arguments.CloneChildren();
-  possibleErrors_ = o->possibleErrors_;
+  possibleErrors_ = from.possibleErrors_;
 }
 
 bool VOperationPrototypeDlgData::Load(bool complete) {

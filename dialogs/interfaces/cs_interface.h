@@ -90,7 +90,8 @@ class VOperationPrototypeDlgData
   // The copy's arguments are copies of their own: the operation's sheet edits its arguments in
   // place, and its Cancel puts back the copy it took.
   VSmartPtr<VDialogData> Clone() const override;
-  void Assign(const VDialogData& other) override;
+  // Assign of another operation: its flag, copies of its arguments and its possible errors.
+  void AssignOwn(const VOperationPrototypeDlgData& from);
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   // The operation, then its arguments (each argument's message names it).

@@ -91,13 +91,6 @@ VModeDeclarationDlgData::VModeDeclarationDlgData(const VSmartPtr<VDataItem>& ite
                                                  bool editable)
     : VDlgDataOf(item, group, editable), group_(group) {}
 
-void VModeDeclarationDlgData::Assign(const VDialogData& other) {
-  auto* mode = dynamic_cast<const VModeDeclarationDlgData*>(&other);
-  if (!mode) return;
-  VDialogData::Assign(other);
-  value = mode->value;
-}
-
 bool VModeDeclarationDlgData::Load(bool complete) {
   if (complete) return true;
   VWspReadAccess access;

@@ -52,7 +52,8 @@ class VModeDeclarationDlgData : public VDlgDataOf<VModeDeclarationDlgData, VDial
   // As the field of owned children makes a new mode (item null).
   VModeDeclarationDlgData(VModeDeclarationGroupDlgData* group, const VSmartPtr<VDataItem>& item, bool editable)
       : VModeDeclarationDlgData(item, group, editable) {}
-  void Assign(const VDialogData& other) override;
+  // Assign of another mode: its value.
+  void AssignOwn(const VModeDeclarationDlgData& from) { value = from.value; }
   // complete (the mode's own sheet): nothing is read or written.
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
