@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
+#include <vector>
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
@@ -32,24 +33,27 @@ constexpr VControlSpec kSRInterfaceControls[] = {
     {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1},
 };
 
-constexpr VControlSpec kDataElementControls[] = {
-    {kNameLabel, VCtl::Label, "Name:", 0, 0},
-    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
-    {sr_ctl::kQueuedCheck, VCtl::Check, "Use queued communication", 1, 0, 5},
-    {16193, VCtl::Group, "Data Type", 2, 0, 5, kAnchorStretchX},
-    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 3, 0, 1, kAnchorStretchX,
-     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, kDataElementTypeCommands},
-    {6834, VCtl::Group, "Data Constraint", 4, 0, 5, kAnchorStretchX},
-    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 5, 0, 1, kAnchorStretchX,
-     {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
-    {16662, VCtl::Group, "Measurement&&Calibration", 6, 0, 5, kAnchorStretchX},
-    {16663, VCtl::Label, "Calibration Access:", 7, 0},
-    {sr_ctl::kCalibrationAccessCombo, VCtl::Combo, "", 7, 1},
-    {sr_ctl::kHandleInvalidGroup, VCtl::Group, "Handle Invalid", 8, 0, 5, kAnchorStretchX},
-    {sr_ctl::kHandleKeep, VCtl::Radio, "Keep", 9, 0},
-    {sr_ctl::kHandleReplace, VCtl::Radio, "Replace", 9, 1},
-    {sr_ctl::kHandleNone, VCtl::Radio, "None", 9, 2},
-};
+std::vector<VControlSpec> BuildDataElementControls() {
+  std::vector<VControlSpec> c = {
+      {kNameLabel, VCtl::Label, "Name:", 0, 0},
+      {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+      {sr_ctl::kQueuedCheck, VCtl::Check, "Use queued communication", 1, 0, 5},
+  };
+  int row = AppendTypeAndConstraintControls(c, 2, kDataElementTypeCommands);
+  row = AppendCalibrationAccessControls(c, row);
+  c.insert(c.end(), {
+      {sr_ctl::kHandleInvalidGroup, VCtl::Group, "Handle Invalid", row, 0, 5, kAnchorStretchX},
+      {sr_ctl::kHandleKeep, VCtl::Radio, "Keep", row + 1, 0},
+      {sr_ctl::kHandleReplace, VCtl::Radio, "Replace", row + 1, 1},
+      {sr_ctl::kHandleNone, VCtl::Radio, "None", row + 1, 2},
+  });
+  return c;
+}
+
+const std::vector<VControlSpec>& DataElementControls() {
+  static const std::vector<VControlSpec> controls = BuildDataElementControls();
+  return controls;
+}
 
 constexpr VControlSpec kModeGroupPrototypeControls[] = {
     {kNameLabel, VCtl::Label, "Name:", 0, 0},
@@ -407,7 +411,7 @@ VMerovanDataPropPage* NewPortInterfacePropPage(VSmartPtr<VDialogData> data) {
 }
 
 VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyParent* owner)
-    : VTypedNestedPage(kTemplateId, tr("Properties"), kDataElementControls, owner, interface_ctl::kNameEdit) {
+    : VTypedNestedPage(kTemplateId, tr("Properties"), DataElementControls(), owner, interface_ctl::kNameEdit) {
   // The queued flag may be put back by its question.
   MarksChangesItself({sr_ctl::kQueuedCheck});
   Reactions().OnClicked(sr_ctl::kQueuedCheck, [this] { OnQueuedToggled(); });
@@ -541,4 +545,26 @@ VSmartPtr<VDialogConfig> MakePortInterfaceConfig(int interfaceKind) {
   config->SetFlag(VPortInterfaceDlgConfig::kNvDataFlag, interfaceKind == 5);
   config->SetFlag(VPortInterfaceDlgConfig::kModeSwitchFlag, interfaceKind == 4);
   return VSmartPtr<VDialogConfig>(config);
+}
+
+int AppendTypeAndConstraintControls(std::vector<VControlSpec>& controls, int row,
+                                    std::span<const unsigned> typeCommands) {
+  controls.insert(controls.end(), {
+      {16193, VCtl::Group, "Data Type", row, 0, 5, kAnchorStretchX},
+      {sr_ctl::kDataTypeEdit, VCtl::Reference, "", row + 1, 0, 1, kAnchorStretchX,
+       {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, typeCommands},
+      {6834, VCtl::Group, "Data Constraint", row + 2, 0, 5, kAnchorStretchX},
+      {sr_ctl::kConstraintEdit, VCtl::Reference, "", row + 3, 0, 1, kAnchorStretchX,
+       {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
+  });
+  return row + 4;
+}
+
+int AppendCalibrationAccessControls(std::vector<VControlSpec>& controls, int row) {
+  controls.insert(controls.end(), {
+      {16662, VCtl::Group, "Measurement&&Calibration", row, 0, 5, kAnchorStretchX},
+      {16663, VCtl::Label, "Calibration Access:", row + 1, 0},
+      {sr_ctl::kCalibrationAccessCombo, VCtl::Combo, "", row + 1, 1},
+  });
+  return row + 2;
 }

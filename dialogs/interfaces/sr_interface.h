@@ -3,6 +3,9 @@
 // data element prototypes (or, for a mode-switch interface, its mode declaration group
 // prototype), each edited in a nested sheet beside the list; nothing reaches the model before
 // the interface's OK, which then creates, updates and deletes the model's children to match.
+#include <span>
+#include <vector>
+
 #include "core/object/dialog_config.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
@@ -70,6 +73,15 @@ inline constexpr unsigned kDataElementTypeCommands[] = {37934, 37935, 37936, 379
 // Those of a calibration element's type: axes and characteristic tables too, no data references.
 inline constexpr unsigned kCalibrationElementTypeCommands[] = {37934, 37935, 37936, 37937, 37938, 36482,
                                                                36480, 37939, 37940, 37941, 37947, 42043};
+
+// The rows that the pages of an interface's data prototypes (a data element, a calibration
+// element) share, from the row given on; each returns the row after its own.
+// "Data Type" (its "Create New" offering the kinds of typeCommands) and "Data Constraint", each a
+// group over its reference.
+int AppendTypeAndConstraintControls(std::vector<VControlSpec>& controls, int row,
+                                    std::span<const unsigned> typeCommands);
+// "Measurement&Calibration": the calibration access.
+int AppendCalibrationAccessControls(std::vector<VControlSpec>& controls, int row);
 
 // The checks of an interface's element of a data type (a data element, a calibration element):
 // its name (CheckChildName, with the read-only elements that refer to it), a type given, else
