@@ -29,6 +29,7 @@
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "dialogs/settings/settings_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/file_dialogs.h"
 #include "util/gui/folder_browser.h"
@@ -47,7 +48,6 @@ using ExportDlg = VXMLExport;
 
 constexpr int kIdsFileExists = 8267;
 constexpr int kIdsNoTargetFolder = 8269;
-constexpr int kIdsSelectFolder = 8339;
 constexpr int kIdsInconsistentAsk = 6151;
 constexpr int kIdsErrorWithCode = 24220;
 constexpr int kMessageNotExportable = 40065;
@@ -261,7 +261,7 @@ void VXMLExport::OnBrowse() {
     QString start = path.isEmpty() ? QFileInfo(GetWorkspaceFilePath()).absolutePath() : QFileInfo(path).absolutePath();
     if (path.isEmpty() || QFileInfo(path).isDir()) start = path.isEmpty() ? start : path;
     path = start;
-    if (BrowseForFolder(LoadResourceString(kIdsSelectFolder), path, false) != 1) return;
+    if (BrowseForFolder(LoadResourceString(settings_text::kSelectTargetFolder), path, false) != 1) return;
   }
   path_->setText(path);
   AddRecent(path);

@@ -57,7 +57,6 @@ using ImportDlg = VXMLImport;
 
 constexpr int kIdsAlreadyListed = 8298;
 constexpr int kIdsInconsistentItems = 8363;
-constexpr int kIdsSelectProject = 10118;
 constexpr int kIdsSecondExtract = 16019;
 constexpr int kIdsChecking = 16023;
 constexpr int kIdsFinished = 16024;
@@ -153,8 +152,8 @@ int ChooseEcuInstance(const QStringList& names, QString* chosen) {
 }
 
 int ChooseEcuProject(const std::vector<ComPtr<IElement>>& projects, ComPtr<IElement>* chosen) {
-  if (Choices().ecuProject) return Choices().ecuProject(projects, kIdsSelectProject, chosen);
-  VSelectECUProjectDlg dialog(kIdsSelectProject, projects);
+  if (Choices().ecuProject) return Choices().ecuProject(projects, VSelectECUProjectDlg::kUpdatePrompt, chosen);
+  VSelectECUProjectDlg dialog(VSelectECUProjectDlg::kUpdatePrompt, projects);
   if (dialog.DoModal() != IDOK || !dialog.GetSelectedProject()) return IDCANCEL;
   *chosen = dialog.GetSelectedProject();
   return IDOK;

@@ -47,3 +47,10 @@ inline constexpr int kEnterIntegerBetween = 61714;
 inline constexpr int kTimeUnitTexts[] = {61895, 61896, 61897};
 }  // namespace dlg_text
 
+
+// The tool tips of a reference group's buttons (reference_tips.h).
+namespace dlg_text {
+inline constexpr int kSelectExistingTip = 61402;  // "Select Existing"
+inline constexpr int kCreateNewTip = 61403;       // "Create New"
+inline constexpr int kPropertiesTip = 61404;      // "Properties"
+}  // namespace dlg_text

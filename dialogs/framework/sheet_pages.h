@@ -40,3 +40,16 @@ class VElementPropSheet : public VMerovanDataPropSheet {
   using VMerovanDataPropSheet::VMerovanDataPropSheet;
   void NotifyStored() override;
 };
+
+// The sheet of an element the sheet may make that keeps its caption after a store (it does not
+// retitle as the base does): a new element is told to everyone (AnnounceNewElement), and the new
+// element's property message follows its create notification.
+class VCaptionKeepingElementSheet : public VMerovanDataPropSheet {
+ public:
+  using VMerovanDataPropSheet::VMerovanDataPropSheet;
+  void NotifyStored() override {
+    const bool wasNew = !PreparedMessage();
+    AnnounceNewElement();
+    if (wasNew && PreparedMessage()) PreparedMessage()->MarkUpdated();
+  }
+};

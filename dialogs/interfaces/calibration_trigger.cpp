@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <vector>
 
 #include "core/bo/data_type_categories.h"
 #include "core/object/property_messages.h"
@@ -10,6 +11,7 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/reference_tips.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
@@ -17,23 +19,26 @@ using namespace model_names;
 
 namespace {
 
-constexpr VControlSpec kCalibrationElementControls[] = {
-    {3574, VCtl::Label, "Name:", 0, 0},
-    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
-    {16193, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
-    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 1, kAnchorStretchX,
-     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, kCalibrationElementTypeCommands},
-    {6834, VCtl::Group, "Data Constraint", 3, 0, 5, kAnchorStretchX},
-    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 4, 0, 1, kAnchorStretchX,
-     {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
-    {8570, VCtl::Group, "Addressing Method", 5, 0, 5, kAnchorStretchX},
-    {calibration_ctl::kAddressingMethodEdit, VCtl::Reference, "", 6, 0, 1, kAnchorStretchX,
-     {calibration_ctl::kAddressingMethodSelect, calibration_ctl::kAddressingMethodCreate,
-      calibration_ctl::kAddressingMethodProperties}},
-    {16662, VCtl::Group, "Measurement&&Calibration", 7, 0, 5, kAnchorStretchX},
-    {16663, VCtl::Label, "Calibration Access:", 8, 0},
-    {sr_ctl::kCalibrationAccessCombo, VCtl::Combo, "", 8, 1},
-};
+std::vector<VControlSpec> BuildCalibrationElementControls() {
+  std::vector<VControlSpec> c = {
+      {3574, VCtl::Label, "Name:", 0, 0},
+      {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+  };
+  const int row = AppendTypeAndConstraintControls(c, 1, kCalibrationElementTypeCommands);
+  c.insert(c.end(), {
+      {8570, VCtl::Group, "Addressing Method", row, 0, 5, kAnchorStretchX},
+      {calibration_ctl::kAddressingMethodEdit, VCtl::Reference, "", row + 1, 0, 1, kAnchorStretchX,
+       {calibration_ctl::kAddressingMethodSelect, calibration_ctl::kAddressingMethodCreate,
+        calibration_ctl::kAddressingMethodProperties}},
+  });
+  AppendCalibrationAccessControls(c, row + 2);
+  return c;
+}
+
+const std::vector<VControlSpec>& CalibrationElementControls() {
+  static const std::vector<VControlSpec> controls = BuildCalibrationElementControls();
+  return controls;
+}
 
 constexpr VControlSpec kTriggerControls[] = {
     {3574, VCtl::Label, "Name:", 0, 0},
@@ -80,14 +85,12 @@ QString VCalibrationElementPrototypeDlgData::GetToolTipText(int, int id) const {
     case sr_ctl::kConstraintEdit: return CalibrationTip(QStringLiteral("Data Constraint : "), dataConstraint);
     case calibration_ctl::kAddressingMethodEdit:
       return CalibrationTip(QStringLiteral("Addressing Method : "), addressingMethod);
-    case sr_ctl::kDataTypeSelect: case sr_ctl::kConstraintSelect: case calibration_ctl::kAddressingMethodSelect:
-      return QStringLiteral("Select Existing");
-    case sr_ctl::kDataTypeCreate: case sr_ctl::kConstraintCreate: case calibration_ctl::kAddressingMethodCreate:
-      return QStringLiteral("Create New");
-    case sr_ctl::kDataTypeProperties: case sr_ctl::kConstraintProperties:
-    case calibration_ctl::kAddressingMethodProperties:
-      return QStringLiteral("Properties");
-    default: return {};
+    default:
+      return ReferenceButtonTip(
+          id, {{sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties},
+               {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties},
+               {calibration_ctl::kAddressingMethodSelect, calibration_ctl::kAddressingMethodCreate,
+                calibration_ctl::kAddressingMethodProperties}});
   }
 }
 
@@ -170,7 +173,7 @@ void VTriggerPortInterfaceDlgData::CheckLoadedKind() const {
 // ---- pages
 
 VCalibrationElementPrototype4PropPage::VCalibrationElementPrototype4PropPage(VNotifyParent* owner)
-    : VTypedNestedPage(kTemplateId, tr("Properties"), kCalibrationElementControls, owner, interface_ctl::kNameEdit) {
+    : VTypedNestedPage(kTemplateId, tr("Properties"), CalibrationElementControls(), owner, interface_ctl::kNameEdit) {
   SeparateCreationCategories(this, sr_ctl::kDataTypeCreate);
   NarrowSelectButtons(this, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect, calibration_ctl::kAddressingMethodSelect});
 }

@@ -31,16 +31,16 @@ constexpr VControlSpec kCSInterfaceControls[] = {
     {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1, 3},
     {16260, VCtl::Label, "Application Errors:", 2, 0, 4},
     {cs_ctl::kErrorList, VCtl::ReportList, "", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {interface_ctl::kNew, VCtl::Button, "New...", 4, 0},
-    {interface_ctl::kEdit, VCtl::Button, "Edit...", 4, 2},
-    {interface_ctl::kDelete, VCtl::Button, "Delete", 4, 3},
+    {VPopupChildList::kNew, VCtl::Button, "New...", 4, 0},
+    {VPopupChildList::kEdit, VCtl::Button, "Edit...", 4, 2},
+    {VPopupChildList::kDelete, VCtl::Button, "Delete", 4, 3},
 };
 
 constexpr VControlSpec kOperationsControls[] = {
     {cs_ctl::kOperationList, VCtl::ReportList, "", 0, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {interface_ctl::kNew, VCtl::Button, "New...", 1, 0},
-    {interface_ctl::kEdit, VCtl::Button, "Edit...", 1, 2},
-    {interface_ctl::kDelete, VCtl::Button, "Delete", 1, 3},
+    {VPopupChildList::kNew, VCtl::Button, "New...", 1, 0},
+    {VPopupChildList::kEdit, VCtl::Button, "Edit...", 1, 2},
+    {VPopupChildList::kDelete, VCtl::Button, "Delete", 1, 3},
 };
 
 constexpr VControlSpec kOperationControls[] = {
@@ -51,10 +51,10 @@ constexpr VControlSpec kOperationControls[] = {
     {16260, VCtl::Label, "Application Errors:", 2, 5},
     {cs_ctl::kArgumentGrid, VCtl::ItemView, "", 3, 0, 5, kAnchorStretchX | kAnchorStretchY},
     {cs_ctl::kPossibleErrors, VCtl::CheckList, "", 3, 5, 1, kAnchorMoveX | kAnchorStretchY},
-    {interface_ctl::kNew, VCtl::Button, "New", 4, 0},
-    {cs_ctl::kMoveUp, VCtl::Button, "Up", 4, 1},
-    {cs_ctl::kMoveDown, VCtl::Button, "Down", 4, 2},
-    {interface_ctl::kDelete, VCtl::Button, "Delete", 4, 3},
+    {VInPlaceChildGrid::kNew, VCtl::Button, "New", 4, 0},
+    {VInPlaceChildGrid::kMoveUp, VCtl::Button, "Up", 4, 1},
+    {VInPlaceChildGrid::kMoveDown, VCtl::Button, "Down", 4, 2},
+    {VInPlaceChildGrid::kDelete, VCtl::Button, "Delete", 4, 3},
 };
 
 constexpr VControlSpec kApplicationErrorControls[] = {
@@ -231,14 +231,11 @@ VSmartPtr<VDialogData> VOperationPrototypeDlgData::Clone() const {
   return VSmartPtr<VDialogData>(copy.Get());
 }
 
-void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
-  auto* o = dynamic_cast<const VOperationPrototypeDlgData*>(&other);
-  if (!o) return;
-  VDialogData::Assign(other);
-  diagnosticArgumentIntegrity = o->diagnosticArgumentIntegrity;
-  arguments = o->arguments;
+void VOperationPrototypeDlgData::AssignOwn(const VOperationPrototypeDlgData& from) {
+  diagnosticArgumentIntegrity = from.diagnosticArgumentIntegrity;
+  arguments = from.arguments;
   arguments.CloneChildren();
-  possibleErrors_ = o->possibleErrors_;
+  possibleErrors_ = from.possibleErrors_;
 }
 
 bool VOperationPrototypeDlgData::Load(bool complete) {

@@ -25,8 +25,6 @@ inline constexpr int kCodeEdit = 16269;
 inline constexpr int kDiagnosticCheck = 7202;
 inline constexpr int kDiagnosticLabel = 7203;
 inline constexpr int kArgumentGrid = 8501;
-inline constexpr int kMoveUp = 16268;
-inline constexpr int kMoveDown = 16282;
 inline constexpr int kPossibleErrors = 16261;
 // The argument grid's columns.
 inline constexpr int kDirectionColumn = 0;
@@ -92,7 +90,8 @@ class VOperationPrototypeDlgData
   // The copy's arguments are copies of their own: the operation's sheet edits its arguments in
   // place, and its Cancel puts back the copy it took.
   VSmartPtr<VDialogData> Clone() const override;
-  void Assign(const VDialogData& other) override;
+  // Assign of another operation: its flag, copies of its arguments and its possible errors.
+  void AssignOwn(const VOperationPrototypeDlgData& from);
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   // The operation, then its arguments (each argument's message names it).

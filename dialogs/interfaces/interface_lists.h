@@ -24,10 +24,6 @@
 namespace interface_ctl {
 inline constexpr int kNameEdit = 16214;
 inline constexpr int kServiceCheck = 16302;
-inline constexpr int kNew = VPrototypeListPage::kNew;
-inline constexpr int kDelete = VPrototypeListPage::kDelete;
-inline constexpr int kCopy = VPrototypeListPage::kCopy;
-inline constexpr int kEdit = VPopupChildList::kEdit;
 }  // namespace interface_ctl
 
 
@@ -162,18 +158,19 @@ class VInterfacePropSheet : public VMerovanDataPropSheet {
 // A child of an interface edited in the nested sheet beside its list (a data element, a
 // calibration element, a trigger, ...): it keeps its interface, a new one starts from the name
 // given (if any), and the interface's store writes it.
-// Without `editable` the child is editable as its parent is.
+// Without `editable` the child is editable as its parent is. A child that needs nothing more
+// to start takes this constructor as its own (using VInterfaceChildDlgData::VInterfaceChildDlgData).
 template <class Derived, class Parent, int CaptionId, class Base = VDialogData>
 class VInterfaceChildDlgData : public VDlgDataOf<Derived, Base, CaptionId> {
  public:
   bool Store(bool) override { return true; }
 
- protected:
   VInterfaceChildDlgData(Parent* parent, const VSmartPtr<VDataItem>& item, std::optional<bool> editable,
                          const QString& newName = {})
       : VDlgDataOf<Derived, Base, CaptionId>(item, parent, ChildEditable(parent, editable)), parent_(parent) {
     if (!item && !newName.isEmpty()) this->name_ = newName;
   }
 
+ protected:
   Parent* parent_;
 };

@@ -27,6 +27,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
+#include "dialogs/framework/reference_tips.h"
 #include "dialogs/packages/common_pages.h"
 #include "platform/objsrv/interface_mappings.h"
 #include "platform/objsrv/roles.h"
@@ -39,11 +40,8 @@ namespace ctl = interface_mapping_ctl;
 namespace {
 
 // Texts by string id.
-constexpr int kSetCaption = 16446;           // "Port Interface Mapping Set"
-constexpr int kMappingCaption = 16787;       // "Variable-Parameter Mapping"
 constexpr int kPairsLost = 7209;             // "You are about to change the Port Interface references. ..."
 constexpr int kInterfaceMissing = 8843;      // "Cannot save the %s. Missing PortInterface reference detected. ..."
-constexpr int kMappingNameMissing = 16105;          // "Cannot save %s. The object name is missing."
 
 // The interfaces a mapping pairs: the "Create New" menu offers the kinds of them one can make.
 constexpr unsigned kMappingNewInterfaceCommands[] = {38786, 38801, 36568};
@@ -268,7 +266,6 @@ VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(const VPortInterfaceM
   }
 }
 
-QString VPortInterfaceMappingDlgData::GetKindCaption() const { return LoadResourceString(kMappingCaption); }
 
 bool VPortInterfaceMappingDlgData::Load(bool complete) {
   VWspReadAccess access;
@@ -309,15 +306,8 @@ QString VPortInterfaceMappingDlgData::GetToolTipText(int, int controlId) const {
     if (side->Get()) text += QLatin1Char('/') + side->Get()->GetPackagePath();
     return text;
   }
-  switch (controlId) {
-    case ctl::kFirstProperties:
-    case ctl::kSecondProperties: return QStringLiteral("Properties");
-    case ctl::kFirstSelect:
-    case ctl::kSecondSelect: return QStringLiteral("Select Existing");
-    case ctl::kFirstCreate:
-    case ctl::kSecondCreate: return QStringLiteral("Create New");
-    default: return {};
-  }
+  return ReferenceButtonTip(controlId, {{ctl::kFirstSelect, ctl::kFirstCreate, ctl::kFirstProperties},
+                                       {ctl::kSecondSelect, ctl::kSecondCreate, ctl::kSecondProperties}});
 }
 
 bool VPortInterfaceMappingDlgData::CanPairElements() const {
@@ -631,7 +621,7 @@ void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
 // ---- the set --------------------------------------------------------------------------------
 
 VPortInterfaceMappingSetDlgData::VPortInterfaceMappingSetDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config) {
+    : VDlgDataOf(config) {
   // A mapping takes the form of its interfaces' kind (variable and parameter mappings are made
   // without one); a mapping of another form goes as a whole and is made again, with its pairs,
   // in the new form.
@@ -652,8 +642,6 @@ VSmartPtr<VDialogData> VPortInterfaceMappingSetDlgData::Clone() const {
   return VSmartPtr<VDialogData>(copy);
 }
 
-QString VPortInterfaceMappingSetDlgData::GetKindCaption() const { return LoadResourceString(kSetCaption); }
-
 bool VPortInterfaceMappingSetDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
@@ -667,7 +655,7 @@ bool VPortInterfaceMappingSetDlgData::Load(bool complete) {
 int VPortInterfaceMappingSetDlgData::Validate() {
   constexpr int kName = ctl::kNameEdit;
   if (name_.isEmpty()) {
-    ShowErrorMessage(kMappingNameMissing, {GetKindCaption()});
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
     return kName;
   }
   if (const int r = CheckShortName(name_, kName); r != -1) return r;

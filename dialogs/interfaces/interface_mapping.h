@@ -10,6 +10,7 @@
 #include "dialogs/framework/child_list_page.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
+#include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/row_list_field.h"
@@ -133,7 +134,8 @@ std::pair<mr::com::ComPtr<mr::objsrv::IElement>, mr::com::ComPtr<mr::objsrv::IEl
 // The model kind of a mapped element (-1 for none).
 int MappedKindOf(mr::objsrv::IElement* e);
 
-class VPortInterfaceMappingDlgData : public VDlgDataOf<VPortInterfaceMappingDlgData> {
+class VPortInterfaceMappingDlgData
+    : public VDlgDataOf<VPortInterfaceMappingDlgData, VDialogData, interface_text::kMappingCaption> {
  public:
   VPortInterfaceMappingDlgData(VPortInterfaceMappingSetDlgData* set, const VSmartPtr<VDataItem>& item, bool editable);
   VPortInterfaceMappingDlgData(const VPortInterfaceMappingDlgData& other);
@@ -141,7 +143,6 @@ class VPortInterfaceMappingDlgData : public VDlgDataOf<VPortInterfaceMappingDlgD
   // The set writes its mappings (StoreInto).
   bool Store(bool) override { return true; }
   int Validate() override;
-  QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&first, &second}; }
@@ -204,14 +205,14 @@ class VPortInterfaceMappingDlgData : public VDlgDataOf<VPortInterfaceMappingDlgD
   VPortInterfaceMappingSetDlgData* set_;
 };
 
-class VPortInterfaceMappingSetDlgData : public VDialogData {
+class VPortInterfaceMappingSetDlgData
+    : public VDlgDataOf<VPortInterfaceMappingSetDlgData, VDialogData, interface_text::kMappingSetCaption> {
  public:
   explicit VPortInterfaceMappingSetDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
-  QString GetKindCaption() const override;
 
   const std::vector<VSmartPtr<VPortInterfaceMappingDlgData>>& Mappings() const { return mappings.Get(); }
 

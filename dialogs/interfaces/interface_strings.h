@@ -17,13 +17,14 @@ inline constexpr int kOperationCaption = 16366;             // "Operation Protot
 inline constexpr int kArgumentCaption = 16385;              // "Argument Prototype"
 inline constexpr int kApplicationErrorCaption = 16398;      // "Application Error"
 inline constexpr int kCalibrationElementCaption = 16567;    // "Calibration Element Prototype"
+inline constexpr int kMappingSetCaption = 16446;            // "Port Interface Mapping Set"
+inline constexpr int kMappingCaption = 16787;               // "Variable-Parameter Mapping"
 inline constexpr int kTriggerCaption = 36612;               // "Trigger Element"
 inline constexpr int kModeGroupCaption = 6218;              // "Mode Declaration Group"
 inline constexpr int kModeCaption = 6219;                   // "Mode Declaration"
 // Messages.
 inline constexpr int kErrorCodeRange = 180;
 inline constexpr int kChildNameTaken = 6002;     // "Cannot save %s. ... already contains an object with name '%s'."
-inline constexpr int kModeNameTaken = 16110;     // "... The workspace already contains an object with name '%s'."
 inline constexpr int kNoModes = 6231;
 inline constexpr int kNoInitialMode = 6232;
 inline constexpr int kNoModeGroupPrototype = 6559;

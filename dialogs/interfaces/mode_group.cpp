@@ -27,9 +27,9 @@ constexpr VControlSpec kModeGroupControls[] = {
     {mode_ctl::kOnTransitionEdit, VCtl::MaskedEdit, "", 2, 1, 3, kAnchorStretchX, {}, 10},
     {mode_ctl::kModesGroup, VCtl::Group, "Mode Declarations", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
     {mode_ctl::kModesGrid, VCtl::ReportList, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {mode_ctl::kNewMode, VCtl::Button, "New...", 5, 1, 1, kAnchorMoveX},
-    {mode_ctl::kEditMode, VCtl::Button, "Edit...", 5, 2, 1, kAnchorMoveX},
-    {mode_ctl::kDeleteMode, VCtl::Button, "Delete", 5, 3, 1, kAnchorMoveX},
+    {VPopupChildList::kNew, VCtl::Button, "New...", 5, 1, 1, kAnchorMoveX},
+    {VPopupChildList::kEdit, VCtl::Button, "Edit...", 5, 2, 1, kAnchorMoveX},
+    {VPopupChildList::kDelete, VCtl::Button, "Delete", 5, 3, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kModeControls[] = {
@@ -91,13 +91,6 @@ VModeDeclarationDlgData::VModeDeclarationDlgData(const VSmartPtr<VDataItem>& ite
                                                  bool editable)
     : VDlgDataOf(item, group, editable), group_(group) {}
 
-void VModeDeclarationDlgData::Assign(const VDialogData& other) {
-  auto* mode = dynamic_cast<const VModeDeclarationDlgData*>(&other);
-  if (!mode) return;
-  VDialogData::Assign(other);
-  value = mode->value;
-}
-
 bool VModeDeclarationDlgData::Load(bool complete) {
   if (complete) return true;
   VWspReadAccess access;
@@ -121,7 +114,7 @@ int VModeDeclarationDlgData::Validate() {
   if (group_)
     for (const auto& m : group_->GetModes())
       if (m.Get() != this && QString::compare(m->GetName(), name_, Qt::CaseInsensitive) == 0) {
-        ShowErrorMessage(interface_text::kModeNameTaken, {GetKindCaption(), name_});
+        ShowErrorMessage(dlg_text::kNameInWorkspace, {GetKindCaption(), name_});
         return kName;
       }
   return VDialogData::Validate();
@@ -255,7 +248,7 @@ int VModeDeclarationGroupDlgData::Validate() {
 }
 
 bool VModeDeclarationGroupDlgData::IsControlReadOnly(int page, int id) const {
-  if (id == mode_ctl::kDeleteMode) return GetModes().size() < 2;
+  if (id == VPopupChildList::kDelete) return GetModes().size() < 2;
   return VDialogData::IsControlReadOnly(page, id);
 }
 

@@ -18,10 +18,6 @@ inline constexpr int kCategoryCombo = 6997;
 inline constexpr int kOnTransitionEdit = 7029;
 inline constexpr int kModesGroup = 16585;
 inline constexpr int kModesGrid = 16596;
-// The buttons of the modes' pop-up list.
-inline constexpr int kNewMode = VPopupChildList::kNew;
-inline constexpr int kEditMode = VPopupChildList::kEdit;
-inline constexpr int kDeleteMode = VPopupChildList::kDelete;
 inline constexpr int kValueEdit = 6998;
 // The grid's columns.
 inline constexpr int kNameColumn = 0;
@@ -56,7 +52,8 @@ class VModeDeclarationDlgData : public VDlgDataOf<VModeDeclarationDlgData, VDial
   // As the field of owned children makes a new mode (item null).
   VModeDeclarationDlgData(VModeDeclarationGroupDlgData* group, const VSmartPtr<VDataItem>& item, bool editable)
       : VModeDeclarationDlgData(item, group, editable) {}
-  void Assign(const VDialogData& other) override;
+  // Assign of another mode: its value.
+  void AssignOwn(const VModeDeclarationDlgData& from) { value = from.value; }
   // complete (the mode's own sheet): nothing is read or written.
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;

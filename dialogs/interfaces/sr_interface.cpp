@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
+#include <vector>
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
@@ -16,6 +17,7 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/framework/child_list_field.h"
+#include "dialogs/framework/reference_tips.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
@@ -31,24 +33,27 @@ constexpr VControlSpec kSRInterfaceControls[] = {
     {interface_ctl::kServiceCheck, VCtl::Check, "Is service interface", 1, 1},
 };
 
-constexpr VControlSpec kDataElementControls[] = {
-    {kNameLabel, VCtl::Label, "Name:", 0, 0},
-    {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
-    {sr_ctl::kQueuedCheck, VCtl::Check, "Use queued communication", 1, 0, 5},
-    {16193, VCtl::Group, "Data Type", 2, 0, 5, kAnchorStretchX},
-    {sr_ctl::kDataTypeEdit, VCtl::Reference, "", 3, 0, 1, kAnchorStretchX,
-     {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, kDataElementTypeCommands},
-    {6834, VCtl::Group, "Data Constraint", 4, 0, 5, kAnchorStretchX},
-    {sr_ctl::kConstraintEdit, VCtl::Reference, "", 5, 0, 1, kAnchorStretchX,
-     {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
-    {16662, VCtl::Group, "Measurement&&Calibration", 6, 0, 5, kAnchorStretchX},
-    {16663, VCtl::Label, "Calibration Access:", 7, 0},
-    {sr_ctl::kCalibrationAccessCombo, VCtl::Combo, "", 7, 1},
-    {sr_ctl::kHandleInvalidGroup, VCtl::Group, "Handle Invalid", 8, 0, 5, kAnchorStretchX},
-    {sr_ctl::kHandleKeep, VCtl::Radio, "Keep", 9, 0},
-    {sr_ctl::kHandleReplace, VCtl::Radio, "Replace", 9, 1},
-    {sr_ctl::kHandleNone, VCtl::Radio, "None", 9, 2},
-};
+std::vector<VControlSpec> BuildDataElementControls() {
+  std::vector<VControlSpec> c = {
+      {kNameLabel, VCtl::Label, "Name:", 0, 0},
+      {interface_ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX},
+      {sr_ctl::kQueuedCheck, VCtl::Check, "Use queued communication", 1, 0, 5},
+  };
+  int row = AppendTypeAndConstraintControls(c, 2, kDataElementTypeCommands);
+  row = AppendCalibrationAccessControls(c, row);
+  c.insert(c.end(), {
+      {sr_ctl::kHandleInvalidGroup, VCtl::Group, "Handle Invalid", row, 0, 5, kAnchorStretchX},
+      {sr_ctl::kHandleKeep, VCtl::Radio, "Keep", row + 1, 0},
+      {sr_ctl::kHandleReplace, VCtl::Radio, "Replace", row + 1, 1},
+      {sr_ctl::kHandleNone, VCtl::Radio, "None", row + 1, 2},
+  });
+  return c;
+}
+
+const std::vector<VControlSpec>& DataElementControls() {
+  static const std::vector<VControlSpec> controls = BuildDataElementControls();
+  return controls;
+}
 
 constexpr VControlSpec kModeGroupPrototypeControls[] = {
     {kNameLabel, VCtl::Label, "Name:", 0, 0},
@@ -75,15 +80,6 @@ QString ReferenceTip(const QString& label, const VRefField& field, const QString
   text += QStringLiteral("\n") + packageLabel;
   if (ComPtr<IElement> e = field.Element()) text += QStringLiteral("/") + InterfaceRefPackagePath(e.Get());
   return text;
-}
-
-QString ButtonTip(int id, std::initializer_list<int> select, std::initializer_list<int> create,
-                  std::initializer_list<int> properties) {
-  auto in = [id](std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-  if (in(select)) return QStringLiteral("Select Existing");
-  if (in(create)) return QStringLiteral("Create New");
-  if (in(properties)) return QStringLiteral("Properties");
-  return {};
 }
 
 // The element a com spec is of (null when it names none the model holds).
@@ -223,9 +219,8 @@ QString VDataElementPrototypeDlgData::GetToolTipText(int, int id) const {
   if (id == sr_ctl::kDataTypeEdit) return ReferenceTip(QStringLiteral("Data Type : "), dataType, QStringLiteral("Package    : "));
   if (id == sr_ctl::kConstraintEdit)
     return ReferenceTip(QStringLiteral("Data Constraint : "), dataConstraint, QStringLiteral("Package    : "));
-  return ButtonTip(id, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect},
-                   {sr_ctl::kDataTypeCreate, sr_ctl::kConstraintCreate},
-                   {sr_ctl::kDataTypeProperties, sr_ctl::kConstraintProperties});
+  return ReferenceButtonTip(id, {{sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties},
+                                {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}});
 }
 
 bool VDataElementPrototypeDlgData::IsControlReadOnly(int, int id) const {
@@ -260,11 +255,6 @@ bool VDataElementPrototypeDlgData::IsControlVisible(int, int id) const {
 
 // ---- mode declaration group prototype
 
-VModeDeclarationGroupPrototypeDlgData::VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent,
-                                                                             const VSmartPtr<VDataItem>& item,
-                                                                             bool editable)
-    : VInterfaceChildDlgData(parent, item, editable) {}
-
 bool VModeDeclarationGroupPrototypeDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
@@ -293,14 +283,14 @@ QString VModeDeclarationGroupPrototypeDlgData::GetToolTipText(int, int id) const
   if (id == sr_ctl::kModeGroupEdit)
     return ReferenceTip(QStringLiteral("Mode Declaration Group : "), modeGroup,
                         QStringLiteral("Package                             : "));
-  return ButtonTip(id, {sr_ctl::kModeGroupSelect}, {sr_ctl::kModeGroupCreate}, {sr_ctl::kModeGroupProperties});
+  return ReferenceButtonTip(id, {{sr_ctl::kModeGroupSelect, sr_ctl::kModeGroupCreate, sr_ctl::kModeGroupProperties}});
 }
 
 bool VModeDeclarationGroupPrototypeDlgData::IsControlReadOnly(int, int id) const {
   switch (id) {
-    case interface_ctl::kNew:
+    case VPrototypeListPage::kNew:
       return (parent_ && !parent_->ModeGroups().empty()) || IsReadOnly();
-    case interface_ctl::kCopy:
+    case VPrototypeListPage::kCopy:
     case sr_ctl::kModeGroupEdit:
       return true;
     case sr_ctl::kModeGroupProperties:
@@ -324,8 +314,8 @@ VSRPortInterfaceDlgData::VSRPortInterfaceDlgData(const VSmartPtr<VDialogConfig>&
   });
   modeGroups.ListReversed().SetTakenNames(allNames);
   if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) {
-    nvData_ = c->GetFlag(interface_flag::kNvData);
-    modeSwitch_ = c->GetFlag(interface_flag::kModeSwitch);
+    nvData_ = c->GetFlag(VPortInterfaceDlgConfig::kNvDataFlag);
+    modeSwitch_ = c->GetFlag(VPortInterfaceDlgConfig::kModeSwitchFlag);
   }
   // An existing interface is of the kind its element is.
   if (HasElement()) {
@@ -408,8 +398,8 @@ QString VSRPortInterfaceDlgData::GetKindCaption() const {
 
 bool VSRPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
   if (nvData_ && id == interface_ctl::kServiceCheck) return !service.Get() || IsReadOnly();
-  if (IsModeSwitch() && id == interface_ctl::kNew) return !modeGroups.empty() || IsReadOnly();
-  if (IsModeSwitch() && id == interface_ctl::kCopy) return true;
+  if (IsModeSwitch() && id == VPrototypeListPage::kNew) return !modeGroups.empty() || IsReadOnly();
+  if (IsModeSwitch() && id == VPrototypeListPage::kCopy) return true;
   return VDialogData::IsControlReadOnly(page, id);
 }
 
@@ -421,7 +411,7 @@ VMerovanDataPropPage* NewPortInterfacePropPage(VSmartPtr<VDialogData> data) {
 }
 
 VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyParent* owner)
-    : VTypedNestedPage(kTemplateId, tr("Properties"), kDataElementControls, owner, interface_ctl::kNameEdit) {
+    : VTypedNestedPage(kTemplateId, tr("Properties"), DataElementControls(), owner, interface_ctl::kNameEdit) {
   // The queued flag may be put back by its question.
   MarksChangesItself({sr_ctl::kQueuedCheck});
   Reactions().OnClicked(sr_ctl::kQueuedCheck, [this] { OnQueuedToggled(); });
@@ -552,7 +542,29 @@ void VPortInterfacePropSheet::OnInitDialog() { VMerovanDataPropSheet::OnInitDial
 
 VSmartPtr<VDialogConfig> MakePortInterfaceConfig(int interfaceKind) {
   auto* config = new VPortInterfaceDlgConfig;
-  config->SetFlag(interface_flag::kNvData, interfaceKind == 5);
-  config->SetFlag(interface_flag::kModeSwitch, interfaceKind == 4);
+  config->SetFlag(VPortInterfaceDlgConfig::kNvDataFlag, interfaceKind == 5);
+  config->SetFlag(VPortInterfaceDlgConfig::kModeSwitchFlag, interfaceKind == 4);
   return VSmartPtr<VDialogConfig>(config);
+}
+
+int AppendTypeAndConstraintControls(std::vector<VControlSpec>& controls, int row,
+                                    std::span<const unsigned> typeCommands) {
+  controls.insert(controls.end(), {
+      {16193, VCtl::Group, "Data Type", row, 0, 5, kAnchorStretchX},
+      {sr_ctl::kDataTypeEdit, VCtl::Reference, "", row + 1, 0, 1, kAnchorStretchX,
+       {sr_ctl::kDataTypeSelect, sr_ctl::kDataTypeCreate, sr_ctl::kDataTypeProperties}, 0, 1, typeCommands},
+      {6834, VCtl::Group, "Data Constraint", row + 2, 0, 5, kAnchorStretchX},
+      {sr_ctl::kConstraintEdit, VCtl::Reference, "", row + 3, 0, 1, kAnchorStretchX,
+       {sr_ctl::kConstraintSelect, sr_ctl::kConstraintCreate, sr_ctl::kConstraintProperties}},
+  });
+  return row + 4;
+}
+
+int AppendCalibrationAccessControls(std::vector<VControlSpec>& controls, int row) {
+  controls.insert(controls.end(), {
+      {16662, VCtl::Group, "Measurement&&Calibration", row, 0, 5, kAnchorStretchX},
+      {16663, VCtl::Label, "Calibration Access:", row + 1, 0},
+      {sr_ctl::kCalibrationAccessCombo, VCtl::Combo, "", row + 1, 1},
+  });
+  return row + 2;
 }

@@ -3,6 +3,9 @@
 // data element prototypes (or, for a mode-switch interface, its mode declaration group
 // prototype), each edited in a nested sheet beside the list; nothing reaches the model before
 // the interface's OK, which then creates, updates and deletes the model's children to match.
+#include <span>
+#include <vector>
+
 #include "core/object/dialog_config.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
@@ -35,13 +38,6 @@ inline constexpr int kModeGroupProperties = 16361;
 inline constexpr int kDataElementList = 16190;
 inline constexpr int kModeGroupList = 16358;
 }  // namespace sr_ctl
-
-// The flags of a port interface configuration.
-namespace interface_flag {
-inline constexpr int kNvData = VPortInterfaceDlgConfig::kNvDataFlag;
-inline constexpr int kModeSwitch = VPortInterfaceDlgConfig::kModeSwitchFlag;
-inline constexpr int kService = VPortInterfaceDlgConfig::kServiceFlag;
-}  // namespace interface_flag
 
 // The calibration access codes a data prototype's combo offers, in its order.
 inline constexpr VEnumEntry kPrototypeAccessValues[] = {
@@ -77,6 +73,15 @@ inline constexpr unsigned kDataElementTypeCommands[] = {37934, 37935, 37936, 379
 // Those of a calibration element's type: axes and characteristic tables too, no data references.
 inline constexpr unsigned kCalibrationElementTypeCommands[] = {37934, 37935, 37936, 37937, 37938, 36482,
                                                                36480, 37939, 37940, 37941, 37947, 42043};
+
+// The rows that the pages of an interface's data prototypes (a data element, a calibration
+// element) share, from the row given on; each returns the row after its own.
+// "Data Type" (its "Create New" offering the kinds of typeCommands) and "Data Constraint", each a
+// group over its reference.
+int AppendTypeAndConstraintControls(std::vector<VControlSpec>& controls, int row,
+                                    std::span<const unsigned> typeCommands);
+// "Measurement&Calibration": the calibration access.
+int AppendCalibrationAccessControls(std::vector<VControlSpec>& controls, int row);
 
 // The checks of an interface's element of a data type (a data element, a calibration element):
 // its name (CheckChildName, with the read-only elements that refer to it), a type given, else
@@ -134,7 +139,7 @@ class VModeDeclarationGroupPrototypeDlgData
     : public VInterfaceChildDlgData<VModeDeclarationGroupPrototypeDlgData, VSRPortInterfaceDlgData,
                                     interface_text::kModeGroupPrototypeCaption> {
  public:
-  VModeDeclarationGroupPrototypeDlgData(VSRPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
+  using VInterfaceChildDlgData::VInterfaceChildDlgData;
   bool Load(bool complete = true) override;
   int Validate() override;
   QString GetToolTipText(int pageIndex, int controlId) const override;

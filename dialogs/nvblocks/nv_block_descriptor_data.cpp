@@ -9,6 +9,7 @@
 #include "dialogs/components/mapping_set_data.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/element_reads.h"
+#include "dialogs/framework/reference_tips.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/nvblocks/nv_strings.h"
 #include "dialogs/ports/port_dlg_data.h"
@@ -287,14 +288,10 @@ bool VNVBlockDescriptorDlgData::IsControlVisible(int, int controlId) const {
 }
 
 QString VNVBlockDescriptorDlgData::GetToolTipText(int, int controlId) const {
-  switch (controlId) {
-    case nvctl::kRamDataTypeButtons[0]:
-    case nvctl::kRomDataTypeButtons[0]:
-    case nvctl::kRamAddressingButtons[0]:
-    case nvctl::kRomAddressingButtons[0]:
-    case nvctl::kTriggerButtons[0]: return LoadResourceString(nv_text::kSelectExisting);
-    default: return {};
-  }
+  // Only the select buttons' tips come from the data (the page gives the properties buttons theirs).
+  return ReferenceButtonTip(controlId, {{nvctl::kRamDataTypeButtons[0]}, {nvctl::kRomDataTypeButtons[0]},
+                                        {nvctl::kRamAddressingButtons[0]}, {nvctl::kRomAddressingButtons[0]},
+                                        {nvctl::kTriggerButtons[0]}});
 }
 
 std::vector<ElementPtr> VNVBlockDescriptorDlgData::DataReceptionTriggers() const {

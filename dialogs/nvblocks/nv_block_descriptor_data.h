@@ -54,14 +54,8 @@ inline constexpr int kReceptionTriggers = 8750;
 inline constexpr int kRomControls[] = {8689, 8690, 8661, 36562, kRomNameEdit, kRomDataTypeEdit, 8686, 8687,
                                        8688, kRomAccessCombo, kRomAddressingEdit, 36564, 36565, 36566, 8682,
                                        kRomInitValueEdit, kRomInitValueKind, kRomInitValueProperties};
-// "NV Block Need"
+// "NV Block Need" (its port assignments: need_ports_ctl)
 inline constexpr int kNeedNameEdit = 16214;
-inline constexpr int kPortList = need_ports_ctl::kList;
-inline constexpr int kSelectPorts = need_ports_ctl::kSelect;
-inline constexpr int kNewPorts = need_ports_ctl::kNew;
-inline constexpr int kPortProperties = need_ports_ctl::kProperties;
-inline constexpr int kRemovePorts = need_ports_ctl::kRemove;
-inline constexpr int kAssignRole = need_ports_ctl::kRole;
 }  // namespace nv_descriptor_ctl
 
 class VNVBlockDescriptorDlgData

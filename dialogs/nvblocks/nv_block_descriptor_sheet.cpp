@@ -37,48 +37,68 @@ namespace {
 
 constexpr int kBlockNameLength = 128;
 
-// (The dirty flag comes first in the table so that it sits below the groups, not in one.)
-constexpr VControlSpec kDescriptorControls[] = {
-    {nvctl::kDirtyFlag, VCtl::Check, "Support Dirty Flag", 13, 0, 5},
-    {8665, VCtl::Label, "&Name:", 0, 0},
-    {nvctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, 256},
-    {8656, VCtl::Group, " Ram Block ", 1, 0, 5, kAnchorStretchX},
-    {8666, VCtl::Label, "Name:", 2, 0},
-    {nvctl::kRamNameEdit, VCtl::NameEdit, "", 2, 1, 4, kAnchorStretchX, {}, kBlockNameLength},
-    {8663, VCtl::Label, "Data Type:", 3, 0},
-    {nvctl::kRamDataTypeEdit, VCtl::Reference, "", 3, 1, 1, kAnchorStretchX,
-     {nvctl::kRamDataTypeButtons[0], nvctl::kRamDataTypeButtons[1], nvctl::kRamDataTypeButtons[2]}, 0, 1,
-     typed_element_ctl::kDataTypeCreateCommands},
-    {8677, VCtl::Label, "Init Value:", 4, 0},
-    {nvctl::kRamInitValueEdit, VCtl::ReadOnlyEdit, "", 4, 1, 1, kAnchorStretchX},
-    {nvctl::kRamInitValueKind, VCtl::Combo, "", 4, 2, 2, kAnchorMoveX},
-    {nvctl::kRamInitValueProperties, VCtl::Button, "", 4, 4, 1, kAnchorMoveX},
-    {8674, VCtl::Label, "Addressing\nMethod:", 5, 0},
-    {nvctl::kRamAddressingEdit, VCtl::Reference, "", 5, 1, 1, kAnchorStretchX,
-     {nvctl::kRamAddressingButtons[0], nvctl::kRamAddressingButtons[1], nvctl::kRamAddressingButtons[2]}},
-    {8657, VCtl::Group, " Rom Block ", 6, 0, 5, kAnchorStretchX},
-    {nvctl::kRomCheck, VCtl::Check, "Rom Block", 7, 0, 5},
-    {8689, VCtl::Label, "Name:", 8, 0},
-    {nvctl::kRomNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX, {}, kBlockNameLength},
-    {8690, VCtl::Label, "Data Type:", 9, 0},
-    {nvctl::kRomDataTypeEdit, VCtl::Reference, "", 9, 1, 1, kAnchorStretchX,
-     {nvctl::kRomDataTypeButtons[0], nvctl::kRomDataTypeButtons[1], nvctl::kRomDataTypeButtons[2]}, 0, 1,
-     typed_element_ctl::kDataTypeCreateCommands},
-    {8682, VCtl::Label, "Init Value:", 10, 0},
-    {nvctl::kRomInitValueEdit, VCtl::ReadOnlyEdit, "", 10, 1, 1, kAnchorStretchX},
-    {nvctl::kRomInitValueKind, VCtl::Combo, "", 10, 2, 2, kAnchorMoveX},
-    {nvctl::kRomInitValueProperties, VCtl::Button, "", 10, 4, 1, kAnchorMoveX},
-    {36562, VCtl::Label, "Addressing\nMethod:", 11, 0},
-    {nvctl::kRomAddressingEdit, VCtl::Reference, "", 11, 1, 1, kAnchorStretchX,
-     {nvctl::kRomAddressingButtons[0], nvctl::kRomAddressingButtons[1], nvctl::kRomAddressingButtons[2]}},
-    {8661, VCtl::Label, "Calibration\nAccess:", 12, 0},
-    {nvctl::kRomAccessCombo, VCtl::Combo, "", 12, 1, 1},
-    {8743, VCtl::Group, " Periodic Trigger ", 14, 0, 5, kAnchorStretchX},
-    {nvctl::kTriggerEdit, VCtl::Reference, "", 15, 0, 2, kAnchorStretchX,
-     {nvctl::kTriggerButtons[0], nvctl::kTriggerButtons[1], nvctl::kTriggerButtons[2]}},
-    {8751, VCtl::Group, " Data Reception Triggers ", 16, 0, 5, kAnchorStretchX | kAnchorStretchY},
-    {nvctl::kReceptionTriggers, VCtl::ReportList, "", 17, 0, 5, kAnchorStretchX | kAnchorStretchY},
+// The controls of one block, RAM or ROM, from its first row on: its name, data type, init value
+// (text, kind and its own sheet) and addressing method.
+struct VNvBlockControls {
+  int nameLabel, nameEdit;
+  int dataTypeLabel, dataTypeEdit;
+  const int (&dataTypeButtons)[3];
+  int initValueLabel, initValueEdit, initValueKind, initValueProperties;
+  int addressingLabel, addressingEdit;
+  const int (&addressingButtons)[3];
 };
+constexpr VNvBlockControls kRamBlock = {8666, nvctl::kRamNameEdit, 8663, nvctl::kRamDataTypeEdit,
+                                        nvctl::kRamDataTypeButtons, 8677, nvctl::kRamInitValueEdit,
+                                        nvctl::kRamInitValueKind, nvctl::kRamInitValueProperties, 8674,
+                                        nvctl::kRamAddressingEdit, nvctl::kRamAddressingButtons};
+constexpr VNvBlockControls kRomBlock = {8689, nvctl::kRomNameEdit, 8690, nvctl::kRomDataTypeEdit,
+                                        nvctl::kRomDataTypeButtons, 8682, nvctl::kRomInitValueEdit,
+                                        nvctl::kRomInitValueKind, nvctl::kRomInitValueProperties, 36562,
+                                        nvctl::kRomAddressingEdit, nvctl::kRomAddressingButtons};
+
+void AppendBlockControls(std::vector<VControlSpec>& c, const VNvBlockControls& b, int row) {
+  c.push_back({b.nameLabel, VCtl::Label, "Name:", row, 0});
+  c.push_back({b.nameEdit, VCtl::NameEdit, "", row, 1, 4, kAnchorStretchX, {}, kBlockNameLength});
+  c.push_back({b.dataTypeLabel, VCtl::Label, "Data Type:", row + 1, 0});
+  c.push_back({b.dataTypeEdit, VCtl::Reference, "", row + 1, 1, 1, kAnchorStretchX, {b.dataTypeButtons[0], b.dataTypeButtons[1], b.dataTypeButtons[2]}, 0, 1,
+               typed_element_ctl::kDataTypeCreateCommands});
+  c.push_back({b.initValueLabel, VCtl::Label, "Init Value:", row + 2, 0});
+  c.push_back({b.initValueEdit, VCtl::ReadOnlyEdit, "", row + 2, 1, 1, kAnchorStretchX});
+  c.push_back({b.initValueKind, VCtl::Combo, "", row + 2, 2, 2, kAnchorMoveX});
+  c.push_back({b.initValueProperties, VCtl::Button, "", row + 2, 4, 1, kAnchorMoveX});
+  c.push_back({b.addressingLabel, VCtl::Label, "Addressing\nMethod:", row + 3, 0});
+  c.push_back({b.addressingEdit, VCtl::Reference, "", row + 3, 1, 1, kAnchorStretchX,
+               {b.addressingButtons[0], b.addressingButtons[1], b.addressingButtons[2]}});
+}
+
+// (The dirty flag comes first in the table so that it sits below the groups, not in one.)
+std::vector<VControlSpec> BuildDescriptorControls() {
+  std::vector<VControlSpec> c = {
+      {nvctl::kDirtyFlag, VCtl::Check, "Support Dirty Flag", 13, 0, 5},
+      {8665, VCtl::Label, "&Name:", 0, 0},
+      {nvctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, 256},
+      {8656, VCtl::Group, " Ram Block ", 1, 0, 5, kAnchorStretchX},
+  };
+  AppendBlockControls(c, kRamBlock, 2);
+  c.push_back({8657, VCtl::Group, " Rom Block ", 6, 0, 5, kAnchorStretchX});
+  c.push_back({nvctl::kRomCheck, VCtl::Check, "Rom Block", 7, 0, 5});
+  AppendBlockControls(c, kRomBlock, 8);
+  c.insert(c.end(), {
+      {8661, VCtl::Label, "Calibration\nAccess:", 12, 0},
+      {nvctl::kRomAccessCombo, VCtl::Combo, "", 12, 1, 1},
+      {8743, VCtl::Group, " Periodic Trigger ", 14, 0, 5, kAnchorStretchX},
+      {nvctl::kTriggerEdit, VCtl::Reference, "", 15, 0, 2, kAnchorStretchX,
+       {nvctl::kTriggerButtons[0], nvctl::kTriggerButtons[1], nvctl::kTriggerButtons[2]}},
+      {8751, VCtl::Group, " Data Reception Triggers ", 16, 0, 5, kAnchorStretchX | kAnchorStretchY},
+      {nvctl::kReceptionTriggers, VCtl::ReportList, "", 17, 0, 5, kAnchorStretchX | kAnchorStretchY},
+  });
+  return c;
+}
+
+const std::vector<VControlSpec>& DescriptorControls() {
+  static const std::vector<VControlSpec> controls = BuildDescriptorControls();
+  return controls;
+}
 
 }  // namespace
 
@@ -126,7 +146,7 @@ const std::vector<VControlSpec>& NeedControls() {
 
 template <class Page>
 VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VPageHost<Page> host)
-    : Base(std::move(host), kTemplateId, QStringLiteral("Properties"), kDescriptorControls, nvctl::kNameEdit) {
+    : Base(std::move(host), kTemplateId, QStringLiteral("Properties"), DescriptorControls(), nvctl::kNameEdit) {
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   // The values move on the first display and on OK or Apply.
   this->ExchangeOnlyWhenComplete();
@@ -339,7 +359,7 @@ VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VPageHo
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::InitPortList() {
-  ports_.Attach(qobject_cast<VAdvancedListCtrl*>(this->Control(nvctl::kPortList)));
+  ports_.Attach(qobject_cast<VAdvancedListCtrl*>(this->Control(need_ports_ctl::kList)));
   if (VAdvancedListCtrl* list = ports_.List()) {
     QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnPortProperties(); });
     QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
@@ -347,11 +367,11 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::InitPortList() {
   const auto button = [this](int id, void (VNVBlockDescriptorNeedPropPageOf::*handler)()) {
     this->Reactions().OnClicked(id, [this, handler] { (this->*handler)(); });
   };
-  button(nvctl::kSelectPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignExistingPorts);
-  button(nvctl::kNewPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignNewPorts);
-  button(nvctl::kPortProperties, &VNVBlockDescriptorNeedPropPageOf::OnPortProperties);
-  button(nvctl::kAssignRole, &VNVBlockDescriptorNeedPropPageOf::OnAssignRole);
-  button(nvctl::kRemovePorts, &VNVBlockDescriptorNeedPropPageOf::OnRemovePorts);
+  button(need_ports_ctl::kSelect, &VNVBlockDescriptorNeedPropPageOf::OnAssignExistingPorts);
+  button(need_ports_ctl::kNew, &VNVBlockDescriptorNeedPropPageOf::OnAssignNewPorts);
+  button(need_ports_ctl::kProperties, &VNVBlockDescriptorNeedPropPageOf::OnPortProperties);
+  button(need_ports_ctl::kRole, &VNVBlockDescriptorNeedPropPageOf::OnAssignRole);
+  button(need_ports_ctl::kRemove, &VNVBlockDescriptorNeedPropPageOf::OnRemovePorts);
 }
 
 template <class Page>
@@ -430,9 +450,9 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::UpdateControlStates() {
       if (id) this->SetControlEditable(id, !locked && on);
   }
   const bool selected = !SelectedPorts().empty();
-  for (int id : {nvctl::kSelectPorts, nvctl::kNewPorts}) this->SetControlEditable(id, !locked);
-  for (int id : {nvctl::kAssignRole, nvctl::kRemovePorts}) this->SetControlEditable(id, !locked && selected);
-  this->SetControlEditable(nvctl::kPortProperties, selected);
+  for (int id : {need_ports_ctl::kSelect, need_ports_ctl::kNew}) this->SetControlEditable(id, !locked);
+  for (int id : {need_ports_ctl::kRole, need_ports_ctl::kRemove}) this->SetControlEditable(id, !locked && selected);
+  this->SetControlEditable(need_ports_ctl::kProperties, selected);
 }
 
 template class VNVBlockDescriptorNeedPropPageOf<VMerovanDataPropPage>;

@@ -7,5 +7,4 @@ inline constexpr int kDescriptorCaption = 3646;     // "Nv-Block Descriptor"
 inline constexpr int kRamDataTypeMissing = 6856;    // "Cannot save the %s. ... RAM-Block data type ..."
 inline constexpr int kRomDataTypeMissing = 6857;    // "Cannot save the %s. ... ROM-Block data type ..."
 inline constexpr int kDescriptorColumn = 8703;      // "NV Block Descriptor"
-inline constexpr int kSelectExisting = 61402;       // "Select Existing"
 }  // namespace nv_text

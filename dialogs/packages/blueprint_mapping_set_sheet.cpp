@@ -12,17 +12,6 @@ using namespace model_names;
 using mr::objsrv::IBlueprintMappingSet;
 using mr::objsrv::kind::kBlueprintMappingSet;
 
-namespace {
-constexpr VControlSpec kBlueprintMappingSetControls[] = {
-    {3574, VCtl::Label, "Name:", 0, 0},
-    {VBlueprintMappingSetPropPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
-};
-}  // namespace
-
-VBlueprintMappingSetDlgData::VBlueprintMappingSetDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDlgDataOf(config) {
-}
-
 bool VBlueprintMappingSetDlgData::Load(bool complete) {
   return LoadElementOfKind(complete, &bo::Answers<IBlueprintMappingSet>);
 }
@@ -43,22 +32,8 @@ bool VBlueprintMappingSetDlgData::Store(bool complete) {
   return bool(GetElement().As<IBlueprintMappingSet>());
 }
 
-VBlueprintMappingSetPropPage::VBlueprintMappingSetPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Blueprint Mapping Set"), kBlueprintMappingSetControls, kNameEdit) {}
-
 VBlueprintMappingSetPropSheet::VBlueprintMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VBlueprintMappingSetDlgData(config)), parent) {
-  if (!config) return;
-  AddDataPage(new VBlueprintMappingSetPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement()) PrepareProperty(config->GetObject());
-}
-
-// The sheet keeps its caption after a store.
-void VBlueprintMappingSetPropSheet::NotifyStored() {
-  const bool wasNew = !PreparedMessage();
-  AnnounceNewElement();
-  // The new element's property notification follows its create notification.
-  if (wasNew && PreparedMessage()) PreparedMessage()->MarkUpdated();
+    : VCaptionKeepingElementSheet(VSmartPtr<VDialogData>(new VBlueprintMappingSetDlgData(config)), parent) {
+  if (config)
+    AddSheetPages(*this, {&PageOf<VBlueprintMappingSetPropPage>}, sheet_pages::kPackageAndDescription, config);
 }

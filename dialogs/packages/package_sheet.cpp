@@ -14,11 +14,6 @@ using mr::objsrv::IPackage;
 
 namespace {
 
-constexpr VControlSpec kPackageControls[] = {
-    {3574, VCtl::Label, "Name:", 0, 0},
-    {VPackagePropPage::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
-};
-
 // Read-only, or locked: a rename of the package changes the paths of both.
 bool IsReadOnly(IElement* e) {
   VARIANT_BOOL ro = VARIANT_FALSE;
@@ -121,23 +116,9 @@ bool VPackageDlgData::Store(bool complete) {
   return true;
 }
 
-VPackagePropPage::VPackagePropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kPackageControls, kNameEdit) {
-  ExchangeOnlyWhenComplete();
-}
-
 VPackagePropSheet::VPackagePropSheet(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent,
                                      bool editable, QWidget* parentWindow)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VPackageDlgData(item, parent, editable)), parentWindow) {
-  AddDataPage(new VPackagePropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+    : VCaptionKeepingElementSheet(VSmartPtr<VDialogData>(new VPackageDlgData(item, parent, editable)), parentWindow) {
+  AddSheetPages(*this, {&PageOf<VPackagePropPage>}, sheet_pages::kDescription);
   if (GetDlgData()->HasElement()) PrepareProperty(item);
-}
-
-// The sheet keeps its caption after a store.
-void VPackagePropSheet::NotifyStored() {
-  const bool wasNew = !PreparedMessage();
-  AnnounceNewElement();
-  // The new element's property notification follows its create notification.
-  if (wasNew && PreparedMessage()) PreparedMessage()->MarkUpdated();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The package sheet: creates a package, renames it and edits its description.
+#include "dialogs/framework/name_page.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
 
 class VPackageDlgData : public VDlgDataOf<VPackageDlgData, VDialogData, dlg_text::kPackageCaption> {
@@ -17,22 +19,19 @@ class VPackageDlgData : public VDlgDataOf<VPackageDlgData, VDialogData, dlg_text
   VSmartPtr<VDataItem> parentPackage_;
 };
 
-// "Properties" (14447): the package name (16214), moved only on the first display and on OK or
-// Apply.
-class VPackagePropPage : public VTypedPage<VPackageDlgData> {
-  Q_OBJECT
- public:
+// "Properties" (14447): the package name, moved only on the first display and on OK or Apply.
+struct VPackageNamePage {
   static constexpr int kTemplateId = 14447;
-  static constexpr int kNameEdit = 16214;
-  explicit VPackagePropPage(VSmartPtr<VDialogData> data);
+  static constexpr char kTitle[] = "Properties";
+  static constexpr bool kExchangeOnlyWhenComplete = true;
 };
+using VPackagePropPage = VNamePropPage<VPackageDlgData, VPackageNamePage>;
 
-class VPackagePropSheet : public VMerovanDataPropSheet {
+class VPackagePropSheet : public VCaptionKeepingElementSheet {
   Q_OBJECT
  public:
   VPackagePropSheet(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent, bool editable,
                     QWidget* parentWindow = nullptr);
-  void NotifyStored() override;
 };
 
 // Whether the package, a package below it, an element in them or an element that refers to such

@@ -32,7 +32,6 @@ namespace need_ctl {
 inline constexpr int kNameEdit = 16214;
 inline constexpr int kNamingMode = 8654;
 inline constexpr int kNeedNameEdit = 8658;
-inline constexpr int kPortList = need_ports_ctl::kList;
 inline constexpr int kRepresentedGroupEdit = 9796;
 inline constexpr int kRepresentedGroupSelect = 8795;
 inline constexpr int kFidList = 16191;

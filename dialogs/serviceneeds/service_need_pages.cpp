@@ -203,11 +203,11 @@ VServiceNeedPropPage<Page>::VServiceNeedPropPage(VPageHost<Page> host, int needK
     if (QWidget* c = this->Control(create)) c->setToolTip(QStringLiteral("Create New"));
     if (QWidget* p = this->Control(properties)) p->setToolTip(QStringLiteral("Properties"));
   }
-  button(np::kSelectPorts, [this] { OnSelectPorts(port_assign::kExistingPorts); });
-  button(np::kNewPorts, [this] { OnSelectPorts(port_assign::kNewPorts); });
-  button(np::kRemovePorts, [this] { OnRemovePorts(); });
-  button(np::kAssignRole, [this] { OnAssignRole(); });
-  button(np::kPortProperties, [this] { OnPortProperties(); });
+  button(need_ports_ctl::kSelect, [this] { OnSelectPorts(port_assign::kExistingPorts); });
+  button(need_ports_ctl::kNew, [this] { OnSelectPorts(port_assign::kNewPorts); });
+  button(need_ports_ctl::kRemove, [this] { OnRemovePorts(); });
+  button(need_ports_ctl::kRole, [this] { OnAssignRole(); });
+  button(need_ports_ctl::kProperties, [this] { OnPortProperties(); });
   button(np::kRemoveFids, [this] { OnRemoveFids(); });
   button(np::kAddData, [this] { OnAddData(); });
   button(np::kRemoveData, [this] { OnRemoveData(); });
@@ -231,12 +231,12 @@ VServiceNeedPropPage<Page>::VServiceNeedPropPage(VPageHost<Page> host, int needK
       }
     });
   }
-  ports_.Attach(qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kPortList)));
+  ports_.Attach(qobject_cast<VAdvancedListCtrl*>(this->Control(need_ports_ctl::kList)));
   if (VAdvancedListCtrl* list = ports_.List())
     QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnPortProperties(); });
-  for (int id : {need_ctl::kPortList, need_ctl::kFidList, np::kDataList})
+  for (int id : {need_ports_ctl::kList, need_ctl::kFidList, np::kDataList})
     if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(id))) {
-      if (id != need_ctl::kPortList) {
+      if (id != need_ports_ctl::kList) {
         SetReportColumns(list, id == np::kDataList ? 36503 : 36308);
         list->AttachSortHeader();
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -364,7 +364,7 @@ void VServiceNeedPropPage<Page>::DeclareReactions() {
   VReactionRows& rows = this->Reactions();
   const auto always = [] { return true; };
   rows.Editable(need_ctl::kNeedNameEdit, [this] { return this->Reactions().Index(need_ctl::kNamingMode) == kManual; });
-  rows.Editable({np::kSelectPorts, np::kNewPorts, np::kAddFids, need_ctl::kRepresentedGroupSelect, np::kAddData}, always);
+  rows.Editable({need_ports_ctl::kSelect, need_ports_ctl::kNew, np::kAddFids, need_ctl::kRepresentedGroupSelect, np::kAddData}, always);
   if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_)) rows.Editable(sibling->selectId, always);
   // A need of an NV block component takes neither; a RAM block the memory gave stays.
   const auto blocks = [this] { return Need() && Need()->TakesRamBlockAndDefaultValue(); };
@@ -374,9 +374,9 @@ void VServiceNeedPropPage<Page>::DeclareReactions() {
               [this, blocks] { return blocks() && Need()->ramBlock && !Need()->ramBlockFixed; });
   rows.Enable(np::kDefaultValueProperties, [this, blocks] { return blocks() && bool(Need()->defaultValue); });
   const auto selection = [this](int list) { return [this, list] { return SelectedCount(list) > 0; }; };
-  rows.Editable({np::kRemovePorts, np::kAssignRole}, selection(need_ctl::kPortList));
+  rows.Editable({need_ports_ctl::kRemove, need_ports_ctl::kRole}, selection(need_ports_ctl::kList));
   // A port opens its own sheet, also one the need has not stored yet.
-  rows.Enable(np::kPortProperties, [this] { return SelectedPorts().size() == 1; });
+  rows.Enable(need_ports_ctl::kProperties, [this] { return SelectedPorts().size() == 1; });
   rows.Editable(np::kRemoveFids, selection(need_ctl::kFidList));
   rows.Editable({np::kRemoveData, np::kAssignDataRole}, selection(np::kDataList));
   rows.Enable(np::kDataProperties, [this] { return SelectedCount(np::kDataList) == 1; });

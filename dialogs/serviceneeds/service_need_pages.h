@@ -20,9 +20,6 @@ class QMenu;
 
 namespace need_page {
 inline constexpr int kNameLength = 128;
-inline constexpr int kSelectPorts = need_ports_ctl::kSelect, kNewPorts = need_ports_ctl::kNew;
-inline constexpr int kPortProperties = need_ports_ctl::kProperties, kRemovePorts = need_ports_ctl::kRemove;
-inline constexpr int kAssignRole = need_ports_ctl::kRole;
 inline constexpr int kAddFids = 36517, kFidProperties = 36543, kRemoveFids = 36518;
 inline constexpr int kSelectEvent = 8723, kEventProperties = 36541;
 inline constexpr int kDebounceDetails = 8725;

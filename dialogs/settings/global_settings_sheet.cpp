@@ -21,12 +21,12 @@ const QString kWorkingFolderValue = QStringLiteral("WorkingFolder3");
 
 constexpr VControlSpec kGlobalControls[] = {
     {6752, VCtl::Group, "Graphic settings:", 0, 0, 3, kAnchorStretchX},
-    {VGlobalSettingsPropPageAR4::kConnectors, VCtl::Check, "Highlight inconsistent connectors", 1, 0, 3},
-    {VGlobalSettingsPropPageAR4::kPorts, VCtl::Check, "Highlight inconsistent ports", 2, 0, 3},
-    {VGlobalSettingsPropPageAR4::kConnectivity, VCtl::Check, "Show port connectivity status", 3, 0, 3},
+    {global_ctl::kConnectors, VCtl::Check, "Highlight inconsistent connectors", 1, 0, 3},
+    {global_ctl::kPorts, VCtl::Check, "Highlight inconsistent ports", 2, 0, 3},
+    {global_ctl::kConnectivity, VCtl::Check, "Show port connectivity status", 3, 0, 3},
     {0, VCtl::Label, "Working directory:", 10, 0},
-    {VGlobalSettingsPropPageAR4::kFolderEdit, VCtl::Edit, "", 10, 1, 1, kAnchorStretchX},
-    {VGlobalSettingsPropPageAR4::kBrowse, VCtl::Button, "...", 10, 2, 1, kAnchorMoveX},
+    {global_ctl::kFolderEdit, VCtl::Edit, "", 10, 1, 1, kAnchorStretchX},
+    {global_ctl::kBrowse, VCtl::Button, "...", 10, 2, 1, kAnchorMoveX},
 };
 
 VGlobalSettingsPropPageAR4::FolderPicker& Picker() {
@@ -93,7 +93,7 @@ bool VGlobalSettingsDlgData::Store(bool) {
 
 VGlobalSettingsPropPageAR4::VGlobalSettingsPropPageAR4(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("General"), kGlobalControls) {
-  Reactions().OnClicked(kBrowse, [this] { Browse(); });
+  Reactions().OnClicked(global_ctl::kBrowse, [this] { Browse(); });
 }
 
 VGlobalSettingsPropPageAR4::FolderPicker VGlobalSettingsPropPageAR4::SetFolderPicker(FolderPicker picker) {
@@ -102,7 +102,7 @@ VGlobalSettingsPropPageAR4::FolderPicker VGlobalSettingsPropPageAR4::SetFolderPi
 
 void VGlobalSettingsPropPageAR4::Browse() {
   VGlobalSettingsDlgData* data = Data();
-  if (!data || !ControlToField(kFolderEdit)) return;
+  if (!data || !ControlToField(global_ctl::kFolderEdit)) return;
   QString start = NormaliseFolderText(data->workingFolder);
   if (start.isEmpty())
     if (VWorkspace* w = OpenWorkspace()) start = w->Path();
@@ -112,19 +112,12 @@ void VGlobalSettingsPropPageAR4::Browse() {
                                   : QString();
   if (chosen.isEmpty()) return;
   data->workingFolder = NormaliseFolderText(chosen);
-  FieldToControl(kFolderEdit);
+  FieldToControl(global_ctl::kFolderEdit);
   OnControlChanged();
 }
 
 VGlobalSettingsPropSheet::VGlobalSettingsPropSheet(QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VGlobalSettingsDlgData), parent),
-      message_(new VGlobalSettingsNotifyMessage) {
-  AddDataPage(new VGlobalSettingsPropPageAR4(GetDlgData()));
-}
-
-QString VGlobalSettingsPropSheet::GetCaption() const {
-  return LoadResourceString(settings_text::kGlobalSettingsCaption);
-}
+    : VSettingsPropSheetOf(parent), message_(new VGlobalSettingsNotifyMessage) {}
 
 void VGlobalSettingsPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();

@@ -8,14 +8,16 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/settings/settings_sheet.h"
 #include "dialogs/settings/settings_strings.h"
 
-// The controls of the "General" page that show the settings.
+// The controls of the "General" page.
 namespace global_ctl {
 inline constexpr int kConnectors = 16164;
 inline constexpr int kPorts = 16354;
 inline constexpr int kConnectivity = 16165;
 inline constexpr int kFolderEdit = 6524;
+inline constexpr int kBrowse = 6525;
 }  // namespace global_ctl
 
 class VGlobalSettingsDlgData
@@ -39,11 +41,6 @@ class VGlobalSettingsPropPageAR4 : public VTypedPage<VGlobalSettingsDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6345;
-  static constexpr int kConnectors = global_ctl::kConnectors;
-  static constexpr int kPorts = global_ctl::kPorts;
-  static constexpr int kConnectivity = global_ctl::kConnectivity;
-  static constexpr int kFolderEdit = global_ctl::kFolderEdit;
-  static constexpr int kBrowse = 6525;
   explicit VGlobalSettingsPropPageAR4(VSmartPtr<VDialogData> data);
   // "...": the folder picker from the edit's folder (or the workspace's).
   void Browse();
@@ -54,11 +51,10 @@ class VGlobalSettingsPropPageAR4 : public VTypedPage<VGlobalSettingsDlgData> {
   static FolderPicker SetFolderPicker(FolderPicker picker);
 };
 
-class VGlobalSettingsPropSheet : public VMerovanDataPropSheet {
+class VGlobalSettingsPropSheet : public VSettingsPropSheetOf<VGlobalSettingsDlgData, VGlobalSettingsPropPageAR4> {
   Q_OBJECT
  public:
   explicit VGlobalSettingsPropSheet(QWidget* parent = nullptr);
-  QString GetCaption() const override;
   void NotifyStored() override;
 
  private:

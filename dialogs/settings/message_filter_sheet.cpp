@@ -27,16 +27,16 @@ constexpr std::uint32_t kFilterSwitchMissing = 0xFFFFFFFEu;
 
 constexpr VControlSpec kCompactControls[] = {
     {3632, VCtl::Group, "by category", 0, 0, 2, kAnchorStretchX},
-    {VCompactCheckInfoMessagesPropPage::kCompactValidity, VCtl::Check,
+    {filter_ctl::kCompactValidity, VCtl::Check,
      "Compact messages for invalid objects (ID range: 20000-29999)", 1, 0, 2},
-    {VCompactCheckInfoMessagesPropPage::kCompactStructural, VCtl::Check,
+    {filter_ctl::kCompactStructural, VCtl::Check,
      "Compact messages for inconsistent objects (ID range: 30000-39999)", 2, 0, 2},
 };
 
 constexpr VControlSpec kFilterControls[] = {
     {3636, VCtl::Group, "by usage", 0, 0, 2, kAnchorStretchX},
-    {VFilterCheckInfoMessagesPropPage::kShowAll, VCtl::Check, "Show all", 1, 0, 2},
-    {VFilterCheckInfoMessagesPropPage::kShowLatest, VCtl::Check, "Show results of the latest check", 2, 0, 2},
+    {filter_ctl::kShowAll, VCtl::Check, "Show all", 1, 0, 2},
+    {filter_ctl::kShowLatest, VCtl::Check, "Show results of the latest check", 2, 0, 2},
 };
 
 QCheckBox* Box(const VMerovanDataPropPage* page, int id) { return qobject_cast<QCheckBox*>(page->Control(id)); }
@@ -75,21 +75,14 @@ VCompactCheckInfoMessagesPropPage::VCompactCheckInfoMessagesPropPage(VSmartPtr<V
 VFilterCheckInfoMessagesPropPage::VFilterCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Filter Messages"), kFilterControls) {
   // A click on one unchecks the other.
+  using filter_ctl::kShowAll, filter_ctl::kShowLatest;
   for (auto [clicked, other] : {std::pair{kShowAll, kShowLatest}, std::pair{kShowLatest, kShowAll}})
     connect(Box(this, clicked), &QCheckBox::clicked, this, [this, other] { Box(this, other)->setChecked(false); });
 }
 
 VCheckInfoMessageFilterPropSheet::VCheckInfoMessageFilterPropSheet(std::function<void()> refreshList,
                                                                    QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCheckInfoMessageFilterDlgData), parent),
-      refreshList_(std::move(refreshList)) {
-  AddDataPage(new VCompactCheckInfoMessagesPropPage(GetDlgData()));
-  AddDataPage(new VFilterCheckInfoMessagesPropPage(GetDlgData()));
-}
-
-QString VCheckInfoMessageFilterPropSheet::GetCaption() const {
-  return LoadResourceString(settings_text::kMessageFilterCaption);
-}
+    : VSettingsPropSheetOf(parent), refreshList_(std::move(refreshList)) {}
 
 void VCheckInfoMessageFilterPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();

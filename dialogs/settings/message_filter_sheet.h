@@ -6,6 +6,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/settings/settings_sheet.h"
 #include "dialogs/settings/settings_strings.h"
 
 // The switches' boxes, on the two pages.
@@ -38,8 +39,6 @@ class VCompactCheckInfoMessagesPropPage : public VTypedPage<VCheckInfoMessageFil
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 3556;
-  static constexpr int kCompactValidity = filter_ctl::kCompactValidity;
-  static constexpr int kCompactStructural = filter_ctl::kCompactStructural;
   explicit VCompactCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data);
 };
 
@@ -49,18 +48,17 @@ class VFilterCheckInfoMessagesPropPage : public VTypedPage<VCheckInfoMessageFilt
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 10147;
-  static constexpr int kShowAll = filter_ctl::kShowAll;
-  static constexpr int kShowLatest = filter_ctl::kShowLatest;
   explicit VFilterCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VCheckInfoMessageFilterPropSheet : public VMerovanDataPropSheet {
+class VCheckInfoMessageFilterPropSheet
+    : public VSettingsPropSheetOf<VCheckInfoMessageFilterDlgData, VCompactCheckInfoMessagesPropPage,
+                                  VFilterCheckInfoMessagesPropPage> {
   Q_OBJECT
  public:
   // refreshList: the check-results list it was opened for refreshes itself after a store (none:
   // nothing is refreshed).
   explicit VCheckInfoMessageFilterPropSheet(std::function<void()> refreshList = {}, QWidget* parent = nullptr);
-  QString GetCaption() const override;
   void NotifyStored() override;
 
  private:

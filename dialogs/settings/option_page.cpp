@@ -271,7 +271,10 @@ VOptionTablePage::VOptionTablePage(VSmartPtr<VDialogData> data, int templateId, 
     if (kind != VCtl::Check && kind != VCtl::Radio && kind != VCtl::Combo) continue;
     const int id = r.control.id;
     if (kind == VCtl::Combo) Reactions().Items(id, QString::fromUtf8(r.control.text).split(QLatin1Char('\n')));
-    Reactions().OnClicked(id, [this, id] { OnClicked(id); });
+    Reactions().OnClicked(id, [this, id] {
+      OnClicked(id);
+      UpdateOwnStates();
+    });
   }
 }
 

@@ -115,7 +115,8 @@ class VOptionTablePage : public VTypedPage<VWorkspaceSettingsDlgData> {
   bool FromControls(VWorkspaceSettingsDlgData& data, bool complete) override;
   // After the values were shown: the page's own control states.
   virtual void UpdateOwnStates() {}
-  // A click on a row's check box or radio button (after the change was reported).
+  // A click on a row's check box or radio button (after the change was reported); the page's own
+  // control states follow every click.
   virtual void OnClicked(int id) {}
 
  private:

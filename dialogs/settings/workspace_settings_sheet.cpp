@@ -214,10 +214,6 @@ void VMappingSettingsPropPage::UpdateOwnStates() {
     if (QWidget* w = Control(id)) w->setEnabled(choose);
 }
 
-void VMappingSettingsPropPage::OnClicked(int id) {
-  if (id == kCompatible || id == kPartiallyCompatible) UpdateOwnStates();
-}
-
 // --- Misc. Checks ----------------------------------------------------------------------------
 
 VMiscCheckSettingsPropPage::VMiscCheckSettingsPropPage(VSmartPtr<VDialogData> data)
@@ -235,7 +231,6 @@ void VMiscCheckSettingsPropPage::OnClicked(int id) {
   detailsFollowCompliance_ = true;
   if (!IsChecked(kBlueprintCompliance))
     for (int detail : {kWithoutPortInterface, kDifferences}) SetChecked(detail, false);
-  UpdateOwnStates();
 }
 
 // --- General ---------------------------------------------------------------------------------
@@ -254,7 +249,6 @@ void VGeneralSettingsPropPage::UpdateOwnStates() {
 }
 
 void VGeneralSettingsPropPage::OnClicked(int id) {
-  if (id == kUseGraphicEditors) UpdateOwnStates();
   if (id != kLoadServiceComponents) return;
   if (!IsChecked(kLoadServiceComponents)) {
     Options()->RequestServicePackageMigration(false);
@@ -341,25 +335,8 @@ void VImportXMLSettingsPropPage::UpdateOwnStates() {
   if (QWidget* w = Control(kPresetCombo)) w->setEnabled(IsChecked(kPresetForCreated));
 }
 
-void VImportXMLSettingsPropPage::OnClicked(int id) {
-  if (id == kPresetForCreated) UpdateOwnStates();
-}
 
 // --- sheet -----------------------------------------------------------------------------------
-
-VWorkspaceSettingsPropSheet::VWorkspaceSettingsPropSheet(QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VWorkspaceSettingsDlgData), parent) {
-  AddDataPage(new VPortCheckSettingsPropPage(GetDlgData()));
-  AddDataPage(new VMappingSettingsPropPage(GetDlgData()));
-  AddDataPage(new VMiscCheckSettingsPropPage(GetDlgData()));
-  AddDataPage(new VGeneralSettingsPropPage(GetDlgData()));
-  AddDataPage(new VDefaultPackagesPropPage(GetDlgData()));
-  AddDataPage(new VImportXMLSettingsPropPage(GetDlgData()));
-}
-
-QString VWorkspaceSettingsPropSheet::GetCaption() const {
-  return LoadResourceString(settings_text::kWorkspaceSettingsCaption);
-}
 
 void VWorkspaceSettingsPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();

@@ -5,6 +5,7 @@
 // leaves the workspace as it was. Every store tells the listeners of the three editor switches
 // (workspace settings notification).
 #include "dialogs/settings/option_page.h"
+#include "dialogs/settings/settings_sheet.h"
 
 // "Port Check" (14414).
 class VPortCheckSettingsPropPage : public VOptionTablePage {
@@ -28,7 +29,6 @@ class VMappingSettingsPropPage : public VOptionTablePage {
 
  protected:
   void UpdateOwnStates() override;
-  void OnClicked(int id) override;
 };
 
 // "Misc. Checks" (16451): the blueprint details follow "Check Blueprint compliance".
@@ -98,16 +98,17 @@ class VImportXMLSettingsPropPage : public VOptionTablePage {
 
  protected:
   void UpdateOwnStates() override;
-  void OnClicked(int id) override;
 
  private:
   bool shown_ = false;
 };
 
-class VWorkspaceSettingsPropSheet : public VMerovanDataPropSheet {
+class VWorkspaceSettingsPropSheet
+    : public VSettingsPropSheetOf<VWorkspaceSettingsDlgData, VPortCheckSettingsPropPage, VMappingSettingsPropPage,
+                                  VMiscCheckSettingsPropPage, VGeneralSettingsPropPage, VDefaultPackagesPropPage,
+                                  VImportXMLSettingsPropPage> {
   Q_OBJECT
  public:
-  explicit VWorkspaceSettingsPropSheet(QWidget* parent = nullptr);
-  QString GetCaption() const override;
+  explicit VWorkspaceSettingsPropSheet(QWidget* parent = nullptr) : VSettingsPropSheetOf(parent) {}
   void NotifyStored() override;
 };

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <iterator>
+#include <vector>
 
 #include "core/bo/model_access.h"
 #include "core/object/data_item_kinds.h"
@@ -22,7 +24,9 @@ namespace {
 
 using E2EDlg = VE2EConfigurationDlg;
 
-constexpr VControlSpec kE2EControls[] = {
+// The controls above the data ID bytes and below them; the bytes are a grid of four rows of four
+// boxes (kFirstByte on), each row led by its label.
+constexpr VControlSpec kE2EControlsAbove[] = {
     {0, VCtl::Label, "Category:", 0, 0},
     {E2EDlg::kCategory, VCtl::Combo, "", 0, 1, 3, kAnchorStretchX},
     {6696, VCtl::Label, "Counter Offset:", 1, 0},
@@ -48,14 +52,8 @@ constexpr VControlSpec kE2EControls[] = {
     {E2EDlg::kMaxNoNewOrRepeated, VCtl::Edit, "", 8, 1, 1, kAnchorStretchX},
     {6706, VCtl::Label, "Sync Counter Init:", 8, 2},
     {E2EDlg::kSyncCounterInit, VCtl::Edit, "", 8, 3, 1, kAnchorStretchX},
-    {6664, VCtl::Label, "1-4", 9, 0},
-    {6669, VCtl::MaskedEdit, "", 9, 1}, {6670, VCtl::MaskedEdit, "", 9, 2}, {6671, VCtl::MaskedEdit, "", 9, 3}, {6672, VCtl::MaskedEdit, "", 9, 4},
-    {6665, VCtl::Label, "5-8", 10, 0},
-    {6673, VCtl::MaskedEdit, "", 10, 1}, {6674, VCtl::MaskedEdit, "", 10, 2}, {6675, VCtl::MaskedEdit, "", 10, 3}, {6676, VCtl::MaskedEdit, "", 10, 4},
-    {6666, VCtl::Label, "9-12", 11, 0},
-    {6677, VCtl::MaskedEdit, "", 11, 1}, {6678, VCtl::MaskedEdit, "", 11, 2}, {6679, VCtl::MaskedEdit, "", 11, 3}, {6680, VCtl::MaskedEdit, "", 11, 4},
-    {6667, VCtl::Label, "13-16", 12, 0},
-    {6681, VCtl::MaskedEdit, "", 12, 1}, {6682, VCtl::MaskedEdit, "", 12, 2}, {6683, VCtl::MaskedEdit, "", 12, 3}, {6684, VCtl::MaskedEdit, "", 12, 4},
+};
+constexpr VControlSpec kE2EControlsBelow[] = {
     {6001, VCtl::Label, "Offset:", 13, 0},
     {E2EDlg::kOffset, VCtl::Edit, "", 13, 1, 1, kAnchorStretchX},
     {6003, VCtl::Label, "Offset From Start:", 13, 2},
@@ -90,6 +88,24 @@ constexpr VControlSpec kE2EControls[] = {
     {7181, VCtl::Label, "Upper Header Bits To Shift:", 24, 2},
     {E2EDlg::kUpperHeaderBits, VCtl::Edit, "", 24, 3, 1, kAnchorStretchX},
 };
+constexpr int kFirstByteRow = 9, kFirstByteLabel = 6664;
+constexpr const char* kByteRowLabels[] = {"1-4", "5-8", "9-12", "13-16"};
+
+std::vector<VControlSpec> BuildE2EControls() {
+  std::vector<VControlSpec> c(std::begin(kE2EControlsAbove), std::end(kE2EControlsAbove));
+  for (int r = 0; r < 4; ++r) {
+    c.push_back({kFirstByteLabel + r, VCtl::Label, kByteRowLabels[r], kFirstByteRow + r, 0});
+    for (int k = 0; k < 4; ++k)
+      c.push_back({E2EDlg::kFirstByte + 4 * r + k, VCtl::MaskedEdit, "", kFirstByteRow + r, 1 + k});
+  }
+  c.insert(c.end(), std::begin(kE2EControlsBelow), std::end(kE2EControlsBelow));
+  return c;
+}
+
+const std::vector<VControlSpec>& E2EControls() {
+  static const std::vector<VControlSpec> controls = BuildE2EControls();
+  return controls;
+}
 
 bool E2EIn(int category, std::initializer_list<int> set) {
   for (int c : set)
@@ -138,7 +154,7 @@ VE2EConfigurationDlg::VE2EConfigurationDlg(VE2EProtectionDlgConfig* config, QWid
     : VMerovanDataDlg(VSmartPtr<VDialogData>(new VE2EConfigurationDlgData(VSmartPtr<VDialogConfig>(config))),
                       kTemplateId, parent) {
   setWindowTitle(tr("End-to-End Protection Configuration"));
-  BuildOkCancelDialogBody(this, kE2EControls);
+  BuildOkCancelDialogBody(this, E2EControls());
   // "Assign..." stands in the buttons' row, in front of OK: shown whatever the profile.
   if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && box->count() > 0)
     if (auto* row = qobject_cast<QHBoxLayout*>(box->itemAt(box->count() - 1)->layout())) {

@@ -2,9 +2,9 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QStyle>
 
 #include "dialogs/framework/list_columns.h"
+#include "dialogs/framework/question_prompt.h"
 #include "platform/objsrv/model_names.h"
 #include "platform/gui/report_list.h"
 #include "util/string_resources.h"
@@ -43,10 +43,7 @@ VSelectECUProjectDlg::VSelectECUProjectDlg(int promptId, std::vector<ComPtr<IEle
     : VChoiceListDlg(kTemplate, QStringLiteral("ECU-Project Selection"), kSelectProjectControls, kList, parent),
       promptId_(promptId),
       projects_(std::move(projects)) {
-  auto* icon = ControlAs<QLabel>(kIcon);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-  icon->setAlignment(Qt::AlignTop);
-  ControlAs<QLabel>(kPrompt)->setWordWrap(true);
+  ShowQuestionPrompt(*this, kIcon, kPrompt);
 }
 
 void VSelectECUProjectDlg::OnInitDialog() {

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <iterator>
+#include <vector>
 
 #include "core/bo/constant_values.h"
 #include "core/object/workspace_access.h"
@@ -30,7 +32,7 @@ namespace {
 
 constexpr const char* kValueKinds = "Textual|Numeric|Array|Record|Reference|Application|None";
 
-constexpr VControlSpec kMappedSignalControls[] = {
+constexpr VControlSpec kControlsAboveReferences[] = {
     {-1, VCtl::Label, "Name:", 0, 0},
     {mctl::kName, VCtl::ReadOnlyEdit, "", 0, 1, 2, kAnchorStretchX},
     {-1, VCtl::Label, "Mapped Signals:", 1, 0},
@@ -43,18 +45,8 @@ constexpr VControlSpec kMappedSignalControls[] = {
     {mctl::kSignalType, VCtl::ReadOnlyEdit, "", 4, 1, 2, kAnchorStretchX},
     {mctl::kComSignalLabel, VCtl::Label, "Com-Signal-Name:", 5, 0},
     {mctl::kComSignalName, VCtl::ReadOnlyEdit, "", 5, 1, 2, kAnchorStretchX},
-    {6780, VCtl::Group, "Base Type", 6, 0, 3, kAnchorStretchX},
-    {mctl::kBaseType, VCtl::ReadOnlyEdit, "", 7, 0, 2, kAnchorStretchX},
-    {mctl::kBaseTypeButton, VCtl::Button, "Properties", 7, 2, 1, kAnchorMoveX},
-    {6781, VCtl::Group, "Data Constraint", 8, 0, 3, kAnchorStretchX},
-    {mctl::kDataConstraint, VCtl::ReadOnlyEdit, "", 9, 0, 2, kAnchorStretchX},
-    {mctl::kDataConstraintButton, VCtl::Button, "Properties", 9, 2, 1, kAnchorMoveX},
-    {6859, VCtl::Group, "Compu Method", 10, 0, 3, kAnchorStretchX},
-    {mctl::kCompuMethod, VCtl::ReadOnlyEdit, "", 11, 0, 2, kAnchorStretchX},
-    {mctl::kCompuMethodButton, VCtl::Button, "Properties", 11, 2, 1, kAnchorMoveX},
-    {6826, VCtl::Group, "Unit", 12, 0, 3, kAnchorStretchX},
-    {mctl::kUnit, VCtl::ReadOnlyEdit, "", 13, 0, 2, kAnchorStretchX},
-    {mctl::kUnitButton, VCtl::Button, "Properties", 13, 2, 1, kAnchorMoveX},
+};
+constexpr VControlSpec kControlsBelowReferences[] = {
     {mctl::kInvalidGroup, VCtl::Group, "Invalid Value", 14, 0, 3, kAnchorStretchX},
     {mctl::kInvalidValue, VCtl::ReadOnlyEdit, "", 15, 0, 1, kAnchorStretchX},
     {mctl::kInvalidKind, VCtl::Combo, kValueKinds, 15, 1},
@@ -65,6 +57,47 @@ constexpr VControlSpec kMappedSignalControls[] = {
     {mctl::kInitButton, VCtl::Button, "...", 17, 2, 1, kAnchorMoveX},
     {mctl::kEnableTransformation, VCtl::Check, "Enable Data Transformation", 18, 0, 3},
 };
+
+// The elements the signal refers to, each in a group of its own from row 6 on: its name, and
+// "Properties" for the element's sheet (locked while the signal names none).
+struct VShownReference {
+  int group;
+  const char* title;
+  int edit;
+  int button;
+  int kind;
+  VDialogData::ElementPtr (*element)(const VMappedSignalDlgData& data);
+};
+constexpr int kFirstReferenceRow = 6;
+constexpr VShownReference kShownReferences[] = {
+    {6780, "Base Type", mctl::kBaseType, mctl::kBaseTypeButton, kind::kBaseType,
+     [](const VMappedSignalDlgData& d) {
+       return d.HasBaseType() ? d.CurrentEntry()->baseType : VDialogData::ElementPtr();
+     }},
+    {6781, "Data Constraint", mctl::kDataConstraint, mctl::kDataConstraintButton, kind::kDataConstraint,
+     [](const VMappedSignalDlgData& d) { return d.GetProperties().dataConstraint; }},
+    {6859, "Compu Method", mctl::kCompuMethod, mctl::kCompuMethodButton, kind::kCompuMethod,
+     [](const VMappedSignalDlgData& d) { return d.GetProperties().compuMethod; }},
+    {6826, "Unit", mctl::kUnit, mctl::kUnitButton, kind::kUnit,
+     [](const VMappedSignalDlgData& d) { return d.GetProperties().unit; }},
+};
+
+std::vector<VControlSpec> BuildMappedSignalControls() {
+  std::vector<VControlSpec> c(std::begin(kControlsAboveReferences), std::end(kControlsAboveReferences));
+  int row = kFirstReferenceRow;
+  for (const VShownReference& r : kShownReferences) {
+    c.push_back({r.group, VCtl::Group, r.title, row++, 0, 3, kAnchorStretchX});
+    c.push_back({r.edit, VCtl::ReadOnlyEdit, "", row, 0, 2, kAnchorStretchX});
+    c.push_back({r.button, VCtl::Button, "Properties", row++, 2, 1, kAnchorMoveX});
+  }
+  c.insert(c.end(), std::begin(kControlsBelowReferences), std::end(kControlsBelowReferences));
+  return c;
+}
+
+const std::vector<VControlSpec>& MappedSignalControls() {
+  static const std::vector<VControlSpec> controls = BuildMappedSignalControls();
+  return controls;
+}
 
 // Every text, value and check box of the page: shown, never edited.
 constexpr int kShownControls[] = {mctl::kBaseType,     mctl::kDataConstraint, mctl::kCompuMethod,   mctl::kInvalidValue,
@@ -248,11 +281,9 @@ bool VMappedSignalDlgData::IsControlReadOnly(int pageIndex, int controlId) const
   if (pageIndex != 0) return true;
   for (int id : kShownControls)
     if (id == controlId) return true;
+  for (const VShownReference& r : kShownReferences)
+    if (r.button == controlId) return !r.element(*this);
   switch (controlId) {
-    case mctl::kBaseTypeButton: return !HasBaseType();
-    case mctl::kDataConstraintButton: return !properties_.dataConstraint;
-    case mctl::kCompuMethodButton: return !properties_.compuMethod;
-    case mctl::kUnitButton: return !properties_.unit;
     case mctl::kPlacements: return Entries().empty();
     case mctl::kEnableTransformation: return true;
     default: return IsReadOnly() || IsPageReadOnly(pageIndex);
@@ -267,37 +298,16 @@ bool VMappedSignalDlgData::IsControlVisible(int, int controlId) const {
 // ---- page --------------------------------------------------------------------------------
 
 VMappedSignalPropPage::VMappedSignalPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kMappedSignalControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), MappedSignalControls()) {
   combo_ = qobject_cast<QComboBox*>(Control(mctl::kPlacements));
   for (int id : {mctl::kInvalidKind, mctl::kInitKind})
     Reactions().Items(id, QString::fromLatin1(kValueKinds).split(QLatin1Char('|')));
   if (combo_)
     connect(combo_, QOverload<int>::of(&QComboBox::activated), this, [this](int) { OnMappedSignalSelected(); });
-  const struct {
-    int button;
-    int kind;
-  } buttons[] = {{mctl::kBaseTypeButton, kind::kBaseType},
-                 {mctl::kDataConstraintButton, kind::kDataConstraint},
-                 {mctl::kCompuMethodButton, kind::kCompuMethod},
-                 {mctl::kUnitButton, kind::kUnit}};
-  for (const auto& b : buttons) {
-    const int id = b.button, k = b.kind;
-    Reactions().OnClicked(id, [this, id, k] {
-        VMappedSignalDlgData* data = Data();
-        if (!data) return;
-        IElement* target = nullptr;
-        if (id == mctl::kBaseTypeButton) {
-          if (data->HasBaseType()) target = data->CurrentEntry()->baseType.Get();
-        } else if (id == mctl::kDataConstraintButton) {
-          target = data->GetProperties().dataConstraint.Get();
-        } else if (id == mctl::kCompuMethodButton) {
-          target = data->GetProperties().compuMethod.Get();
-        } else {
-          target = data->GetProperties().unit.Get();
-        }
-        OpenReference(target, k);
-      });
-    }
+  for (const VShownReference& r : kShownReferences)
+    Reactions().OnClicked(r.button, [this, &r] {
+      if (VMappedSignalDlgData* data = Data()) OpenReference(r.element(*data).Get(), r.kind);
+    });
 }
 
 void VMappedSignalPropPage::OpenReference(IElement* element, int modelTypeId) {

@@ -88,15 +88,12 @@ constexpr VControlSpec kDuplicateUuidControls[] = {
 }  // namespace
 
 VDuplicateUUIDsDlg::VDuplicateUUIDsDlg(const VDuplicateUUIDsDlgData& data, QWidget* parent)
-    : VTableDialog(usage_ctl::kDuplicateTemplate, QString::fromLatin1(usage_text::kDuplicateTitle),
-                   kDuplicateUuidControls, VDlgButtons::Close, parent, true),
+    : VFoundObjectsDlg(usage_ctl::kDuplicateTemplate, QString::fromLatin1(usage_text::kDuplicateTitle),
+                       kDuplicateUuidControls, usage_text::kDuplicateColumns, parent),
       data_(new VDuplicateUUIDsDlgData(data)) {
   using namespace usage_ctl;
-  list_ = ControlAs<QTreeView>(kList);
-  ShowResultList(list_, &model_, QString::fromLatin1(usage_text::kDuplicateColumns));
   OnClicked(kDeleteAll, [this] { RemoveAllClicked(); });
   OnClicked(kDelete, [this] { RemoveClicked(); });
-  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   resize(900, 420);
 }
 

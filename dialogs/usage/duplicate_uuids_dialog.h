@@ -5,10 +5,7 @@
 #include <QList>
 
 #include "dialogs/framework/dialog_data.h"
-#include "dialogs/framework/result_list.h"
-#include "dialogs/framework/table_dialog.h"
-
-class QTreeView;
+#include "dialogs/usage/found_objects_dialog.h"
 
 class VDuplicateUUIDsDlgData : public VDlgDataOf<VDuplicateUUIDsDlgData> {
  public:
@@ -32,21 +29,17 @@ class VDuplicateUUIDsDlgData : public VDlgDataOf<VDuplicateUUIDsDlgData> {
   QList<ElementPtr> results_;
 };
 
-class VDuplicateUUIDsDlg : public VTableDialog {
+class VDuplicateUUIDsDlg : public VFoundObjectsDlg {
   Q_OBJECT
  public:
   explicit VDuplicateUUIDsDlg(const VDuplicateUUIDsDlgData& data, QWidget* parent = nullptr);
   int DoModal() override;
   void FillList();
-  void UpdateButtons();
-  VResultListModel& Rows() { return model_; }
-  QTreeView* List() const { return list_; }
+  void UpdateButtons() override;
 
  private:
   void RemoveAllClicked();
   void RemoveClicked();
 
   VSmartPtr<VDuplicateUUIDsDlgData> data_;
-  VResultListModel model_;
-  QTreeView* list_;
 };

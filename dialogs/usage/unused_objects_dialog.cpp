@@ -232,11 +232,9 @@ constexpr UnusedTitle kUnusedTitles[] = {
 }  // namespace
 
 VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* parent)
-    : VTableDialog(usage_ctl::kUnusedTemplate, QString(), kUnusedObjectControls, VDlgButtons::Close, parent, true),
+    : VFoundObjectsDlg(usage_ctl::kUnusedTemplate, QString(), kUnusedObjectControls, usage_text::kUnusedColumns, parent),
       data_(new VUnusedObjectDlgData(data)) {
   using namespace usage_ctl;
-  list_ = ControlAs<QTreeView>(kList);
-  ShowResultList(list_, &model_, QString::fromLatin1(usage_text::kUnusedColumns));
   OnClicked(kDeleteAll, [this] { DeleteAllClicked(); });
   OnClicked(kDelete, [this] { DeleteClicked(); });
   OnClicked(kKeep, [this] { KeepClicked(); });
@@ -245,7 +243,6 @@ VUnusedObjectDlg::VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* pa
   ignoreMapping_ = ControlAs<QCheckBox>(kIgnoreMapping);
   connect(showReadOnly_, &QCheckBox::toggled, this, [this] { Refill(); });
   connect(ignoreMapping_, &QCheckBox::toggled, this, [this] { Refill(); });
-  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   resize(780, 480);
 }
 

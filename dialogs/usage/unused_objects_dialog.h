@@ -10,11 +10,9 @@
 
 #include "core/object/neighbours/other_dialogs.h"
 #include "dialogs/framework/dialog_data.h"
-#include "dialogs/framework/result_list.h"
-#include "dialogs/framework/table_dialog.h"
+#include "dialogs/usage/found_objects_dialog.h"
 
 class QCheckBox;
-class QTreeView;
 
 class VUnusedObjectDlgData : public VDlgDataOf<VUnusedObjectDlgData> {
  public:
@@ -50,7 +48,7 @@ class VUnusedObjectDlgData : public VDlgDataOf<VUnusedObjectDlgData> {
   std::set<QString> kept_;  // identity keys
 };
 
-class VUnusedObjectDlg : public VTableDialog {
+class VUnusedObjectDlg : public VFoundObjectsDlg {
   Q_OBJECT
  public:
   VUnusedObjectDlg(const VUnusedObjectDlgData& data, QWidget* parent = nullptr);
@@ -58,13 +56,11 @@ class VUnusedObjectDlg : public VTableDialog {
   int DoModal() override;
 
   void FillList();
-  void UpdateButtons();
+  void UpdateButtons() override;
   void SetTitle();
   void SetKeepMark(int row, bool kept);
   void RememberOptions();
   VUnusedObjectDlgData& Data() { return *data_; }
-  VResultListModel& Rows() { return model_; }
-  QTreeView* List() const { return list_; }
 
   // The remembered check states (for the life of the process).
   static void ForgetOptions();
@@ -80,8 +76,6 @@ class VUnusedObjectDlg : public VTableDialog {
   bool IgnoreMapping() const;
 
   VSmartPtr<VUnusedObjectDlgData> data_;
-  VResultListModel model_;
-  QTreeView* list_;
   QCheckBox* showReadOnly_;
   QCheckBox* iterative_;
   QCheckBox* ignoreMapping_;

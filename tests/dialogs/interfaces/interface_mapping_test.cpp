@@ -77,7 +77,7 @@ class InterfaceMappingTest : public AggregateTest {
     return true;
   }
   static void ClickNew(QDialog* d) {
-    for (QAbstractButton* b : d->findChildren<QAbstractButton*>(QString::number(interface_ctl::kNew)))
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>(QString::number(VPrototypeListPage::kNew)))
       if (b->isVisible() && b->text() == "New") return b->click();
     FAIL() << "no New";
   }

@@ -667,7 +667,7 @@ TEST_F(InterfaceSheetsTest, ModeSheetTakesTheEndsOfTheRangeAndRefusesWhatLiesBey
             ASSERT_GE(row, 0);
             const QModelIndex cell = grid->model()->index(row, mode_ctl::kNameColumn);
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-            ClickShown(d, mode_ctl::kEditMode);
+            ClickShown(d, VPopupChildList::kEdit);
             Click(d, kIdOk);
           },
           [&](QDialog* d) {  // the mode's sheet
@@ -708,8 +708,8 @@ TEST_F(InterfaceSheetsTest, ModesAndTheInitialModeReachTheModelOnOk) {
     boxes.texts.clear();
     Play({[&](QDialog* d) {
             clickCell(d, "Run", mode_ctl::kInitialColumn);
-            ClickShown(d, mode_ctl::kNewMode);
-            ClickShown(d, mode_ctl::kNewMode);
+            ClickShown(d, VPopupChildList::kNew);
+            ClickShown(d, VPopupChildList::kNew);
             Click(d, ok ? kIdOk : kIdCancel);
           },
           [&](QDialog* d) {  // the first new mode's sheet
@@ -785,9 +785,9 @@ class ModeGroupFilesTest : public InterfaceSheetsTest {
 TEST_F(ModeGroupFilesTest, TheModesAreShownAndOnlyWhatTheUserChangedIsWrittenInTheFilesForm) {
   const auto deleteOnAddSleepAndStartInBoost = [](QDialog* d) {
     ClickMode(d, "On", mode_ctl::kNameColumn);
-    ClickShown(d, mode_ctl::kDeleteMode);
+    ClickShown(d, VPopupChildList::kDelete);
     ClickMode(d, "Boost", mode_ctl::kInitialColumn);
-    ClickShown(d, mode_ctl::kNewMode);
+    ClickShown(d, VPopupChildList::kNew);
   };
   struct Case {
     const char* what;
@@ -874,7 +874,7 @@ TEST_F(ModeGroupFilesTest, OfTwoModesOfOneNameTheLaterIsShownAndBothStay) {
   QStringList shown;
   Play({[&](QDialog* d) {
           shown = ModeRows(d);
-          ClickShown(d, mode_ctl::kNewMode);
+          ClickShown(d, VPopupChildList::kNew);
           Click(d, kIdOk);
         },
         [&](QDialog* d) {
@@ -925,7 +925,7 @@ TEST_F(ModeUsesTest, DeletingAUsedModeAsksAboutItsUses) {
     QStringList shown;
     Play({[&](QDialog* d) {
       ClickMode(d, "On", mode_ctl::kNameColumn);
-      ClickShown(d, mode_ctl::kDeleteMode);
+      ClickShown(d, VPopupChildList::kDelete);
       shown = ModeRows(d);
       Click(d, c.ok ? kIdOk : kIdCancel);
     }});
@@ -994,21 +994,21 @@ TEST_F(ModeGroupEditsTest, EachEditReachesTheFileInItsOwnFormAndCancelLeavesItAs
   const QStringList original{"Bright 0 2", "Dim 2 1", "Flash 0 3"};
   const auto renameDim = [](QDialog* d) {
     ClickMode(d, "Dim", mode_ctl::kNameColumn);
-    ClickShown(d, mode_ctl::kEditMode);
+    ClickShown(d, VPopupChildList::kEdit);
   };
   const auto renameFlash = [](QDialog* d) {
     ClickMode(d, "Flash", mode_ctl::kNameColumn);
-    ClickShown(d, mode_ctl::kEditMode);
+    ClickShown(d, VPopupChildList::kEdit);
   };
   const auto renameBright = [](QDialog* d) {
     ClickMode(d, "Bright", mode_ctl::kNameColumn);
-    ClickShown(d, mode_ctl::kEditMode);
+    ClickShown(d, VPopupChildList::kEdit);
   };
   const auto newDeleteAndInitial = [](QDialog* d) {
     ClickMode(d, "Flash", mode_ctl::kInitialColumn);
     ClickMode(d, "Bright", mode_ctl::kNameColumn);
-    ClickShown(d, mode_ctl::kDeleteMode);
-    ClickShown(d, mode_ctl::kNewMode);
+    ClickShown(d, VPopupChildList::kDelete);
+    ClickShown(d, VPopupChildList::kNew);
   };
   const Case cases[] = {
       {"rename the initial mode, OK", renameDim, {EditInItsSheet("Low", nullptr)}, true,
@@ -1077,8 +1077,8 @@ TEST_F(ModeGroupEditsTest, ANewModeADeleteAndANewInitialModeWriteOnlyThose) {
   Play({[&](QDialog* d) {
           ClickMode(d, "Flash", mode_ctl::kInitialColumn);
           ClickMode(d, "Bright", mode_ctl::kNameColumn);
-          ClickShown(d, mode_ctl::kDeleteMode);
-          ClickShown(d, mode_ctl::kNewMode);
+          ClickShown(d, VPopupChildList::kDelete);
+          ClickShown(d, VPopupChildList::kNew);
           Click(d, kIdOk);
         },
         EditInItsSheet("Glow", "4")});
@@ -1126,7 +1126,7 @@ TEST_F(ModeGroupEditsTest, AnInitialModeOfAnotherGroupIsShownAndLeftWhereItIs) {
       {"the borrowed mode's delete refused, Steady ticked",
        [](QDialog* d) {
          ClickMode(d, "Dim", mode_ctl::kNameColumn);
-         ClickShown(d, mode_ctl::kDeleteMode);
+         ClickShown(d, VPopupChildList::kDelete);
          ClickMode(d, "Steady", mode_ctl::kInitialColumn);
        },
        {"Dim 0 1", "Steady 2 "}, "/LampModes/Borrowed/Steady",
@@ -1786,19 +1786,19 @@ TEST_F(InterfaceSheetsTest, ArgumentsAreStoredInTheGridsOrder) {
       {"moved up",
        [&](QDialog* d, QTreeView* grid) {
          selectRow(grid, 1);
-         ClickShown(d, cs_ctl::kMoveUp);
+         ClickShown(d, VInPlaceChildGrid::kMoveUp);
        },
        {"Status", "Force"}},
       {"a new one moved to the top",
        [&](QDialog* d, QTreeView* grid) {
-         ClickShown(d, interface_ctl::kNew);
+         ClickShown(d, VPrototypeListPage::kNew);
          auto* page = d->findChild<VOperationPrototypePropPage*>();
          ASSERT_TRUE(page);
          ASSERT_EQ(grid->model()->rowCount(), 3);
          EXPECT_TRUE(page->EndCellEdit(2, cs_ctl::kTypeColumn, "/Types/uint8"));
          for (int row = 2; row > 0; --row) {
            selectRow(grid, row);
-           ClickShown(d, cs_ctl::kMoveUp);
+           ClickShown(d, VInPlaceChildGrid::kMoveUp);
          }
        },
        {"arg", "Status", "Force"}},
@@ -1809,7 +1809,7 @@ TEST_F(InterfaceSheetsTest, ArgumentsAreStoredInTheGridsOrder) {
          auto* page = d->findChild<VOperationPrototypePropPage*>();
          ASSERT_TRUE(page);
          for (int row : {3, 4}) {
-           ClickShown(d, interface_ctl::kNew);
+           ClickShown(d, VPrototypeListPage::kNew);
            ASSERT_EQ(grid->model()->rowCount(), row + 1);
            EXPECT_TRUE(page->EndCellEdit(row, cs_ctl::kTypeColumn, "/Types/uint8"));
          }
@@ -1825,7 +1825,7 @@ TEST_F(InterfaceSheetsTest, ArgumentsAreStoredInTheGridsOrder) {
             auto* list = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
             ASSERT_TRUE(list);
             agg::SelectOnly(list, list->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
-            ClickShown(d, interface_ctl::kEdit);
+            ClickShown(d, VPopupChildList::kEdit);
             Click(d, kIdOk);
           },
           [&](QDialog* d) {  // the operation's sheet
@@ -1910,7 +1910,7 @@ TEST_F(InterfaceSheetsTest, CancelInAnOperationsSheetUndoesTheEditsOfItsArgument
       auto* list = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
       ASSERT_TRUE(list);
       agg::SelectOnly(list, list->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
-      ClickShown(d, interface_ctl::kEdit);
+      ClickShown(d, VPopupChildList::kEdit);
     };
     Play({[&](QDialog* d) {
             ShowPage(d, 1);
@@ -2025,7 +2025,7 @@ TEST_F(InterfaceSheetsTest, ChildValuesAreWrittenOnlyWhenChanged) {
     for (int r = 0; r < grid->model()->rowCount(); ++r)
       if (grid->model()->index(r, 0).data().toString() == "Run")
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(r, 0)).center());
-    ClickShown(d, mode_ctl::kEditMode);
+    ClickShown(d, VPopupChildList::kEdit);
   };
   const auto editOperation = [](QDialog* d, bool) {
     ShowPage(d, 1);
@@ -2186,7 +2186,7 @@ TEST_F(InterfaceSheetsTest, AModesPageKeepsWhatWasTypedAcrossPages) {
             if (grid->model()->index(r, 0).data().toString() == "Run")
               QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                                 grid->visualRect(grid->model()->index(r, 0)).center());
-          ClickShown(d, mode_ctl::kEditMode);
+          ClickShown(d, VPopupChildList::kEdit);
           Click(d, kIdOk);
         },
         [&](QDialog* d) {

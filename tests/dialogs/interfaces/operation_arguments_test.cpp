@@ -117,7 +117,7 @@ class OperationArgumentsTest : public AggregateTest, public ::testing::WithParam
     while (row < list->GetItemCount() && !list->GetItemText(row, 0).startsWith(QLatin1String("SetSpeed"))) ++row;
     ASSERT_LT(row, list->GetItemCount());
     agg::SelectOnly(list, row);
-    ClickShown(d, interface_ctl::kEdit);
+    ClickShown(d, VPopupChildList::kEdit);
   }
 };
 
@@ -177,8 +177,8 @@ const auto kEditsOfEveryKind = [](QDialog* d) {
   EditCell(d, 0, cs_ctl::kAccessColumn, "ReadWrite");
   ChooseType(d, 1);
   SelectRow(d, 2);
-  ClickShown(d, cs_ctl::kMoveUp);
-  ClickShown(d, interface_ctl::kNew);
+  ClickShown(d, VInPlaceChildGrid::kMoveUp);
+  ClickShown(d, VPrototypeListPage::kNew);
   ChooseType(d, 3);
 };
 const QStringList kEveryKindShown{"In|uint8|ReadWrite|useArgumentType|Speed",
@@ -223,7 +223,7 @@ const ArgumentCase kArgumentCases[] = {
     {"moved up, OK",
      [](QDialog* d) {
        SelectRow(d, 2);
-       ClickShown(d, cs_ctl::kMoveUp);
+       ClickShown(d, VInPlaceChildGrid::kMoveUp);
      },
      {},
      true,
@@ -233,7 +233,7 @@ const ArgumentCase kArgumentCases[] = {
      {kComment + kMode + kAck, kComment + kAck + kMode}},
     {"a new argument with its type, OK",
      [](QDialog* d) {
-       ClickShown(d, interface_ctl::kNew);
+       ClickShown(d, VPrototypeListPage::kNew);
        ChooseType(d, 3);
      },
      {"uint8"},
@@ -252,7 +252,7 @@ const ArgumentCase kArgumentCases[] = {
     {"the argument whose type resolves to nothing deleted, OK",
      [](QDialog* d) {
        SelectRow(d, 1);
-       ClickShown(d, interface_ctl::kDelete);
+       ClickShown(d, VPrototypeListPage::kDelete);
      },
      {},
      true,

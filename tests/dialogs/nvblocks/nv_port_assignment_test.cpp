@@ -130,14 +130,14 @@ TEST_F(NvPortAssignmentTest, PortsAssignedOnThePageAreWrittenByOkAndDroppedByCan
       TabsOf(d)->setCurrentIndex(1);
       QApplication::processEvents();
       rowsBefore = page->PortRows();
-      auto* list = page->findChild<VAdvancedListCtrl*>(QString::number(nv_descriptor_ctl::kPortList));
+      auto* list = page->findChild<VAdvancedListCtrl*>(QString::number(need_ports_ctl::kList));
       ASSERT_TRUE(list);
-      EXPECT_FALSE(page->findChild<QWidget*>(QString::number(nv_descriptor_ctl::kRemovePorts))->isEnabled());
-      Click(page, nv_descriptor_ctl::kNewPorts);
+      EXPECT_FALSE(page->findChild<QWidget*>(QString::number(need_ports_ctl::kRemove))->isEnabled());
+      Click(page, need_ports_ctl::kNew);
       for (int r = 0; r < list->GetItemCount(); ++r)
         if (list->GetItemText(r, 1) == QLatin1String("NvMAdmin_Odometer"))
           list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      Click(page, nv_descriptor_ctl::kRemovePorts);
+      Click(page, need_ports_ctl::kRemove);
       rowsAfter = page->PortRows();
       Click(d, ok ? kIdOk : kIdCancel);
     });

@@ -97,12 +97,12 @@ class ServiceNeedSheetTest : public DialogTest {
       SelectRow(fids, QStringLiteral("SensorFid"), 1);
       Click(d, need_page::kRemoveFids);
       EXPECT_EQ(page->FidRows().size(), 2);
-      Click(d, need_page::kNewPorts);
+      Click(d, need_ports_ctl::kNew);
       EXPECT_EQ(page->PortRows(), (QStringList{"Event_Overheat|DiagnosticMonitor|DiagnosticMonitor",
                                                "DiagnosticInfo_Overheat|DiagnosticInfo|DiagnosticInfo"}));
-      auto* ports = page->findChild<VAdvancedListCtrl*>(QString::number(need_ctl::kPortList));
+      auto* ports = page->findChild<VAdvancedListCtrl*>(QString::number(need_ports_ctl::kList));
       SelectRow(ports, QStringLiteral("Event_Overheat"), 1);
-      Click(d, need_page::kAssignRole);
+      Click(d, need_ports_ctl::kRole);
       EXPECT_EQ(page->PortRows().front(), QStringLiteral("Event_Overheat|DiagnosticMonitor|Monitor"));
       Click(d, button);
     });
@@ -186,11 +186,11 @@ TEST_F(ServiceNeedSheetTest, ANewPortOpensItsSheetBeforeTheNeedIsStored) {
       }
       if (!qobject_cast<VServiceNeedsPropSheet*>(d)) return;
       auto* page = static_cast<VServiceNeedsPropSheet*>(d)->KindPage();
-      Click(d, need_page::kNewPorts);
-      auto* ports = page->findChild<VAdvancedListCtrl*>(QString::number(need_ctl::kPortList));
+      Click(d, need_ports_ctl::kNew);
+      auto* ports = page->findChild<VAdvancedListCtrl*>(QString::number(need_ports_ctl::kList));
       SelectRow(ports, QStringLiteral("DiagnosticInfo_Overheat"), 1);
-      EXPECT_TRUE(d->findChild<QWidget*>(QString::number(need_page::kPortProperties))->isEnabled());
-      Click(d, need_page::kPortProperties);
+      EXPECT_TRUE(d->findChild<QWidget*>(QString::number(need_ports_ctl::kProperties))->isEnabled());
+      Click(d, need_ports_ctl::kProperties);
       EXPECT_EQ(page->PortRows().back(), QStringLiteral("Info_Overheat|DiagnosticInfo|DiagnosticInfo"));
       Click(d, button);
     });
@@ -407,7 +407,7 @@ TEST_F(ServiceNeedSheetTest, EveryKindsPageHasEachControlOnce) {
           if (id) {
             EXPECT_TRUE(ids.contains(QString::number(id))) << kind << " " << id;
           }
-    EXPECT_TRUE(ids.contains(QString::number(need_ctl::kPortList))) << kind;
+    EXPECT_TRUE(ids.contains(QString::number(need_ports_ctl::kList))) << kind;
   }
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-using G = VGlobalSettingsPropPageAR4;
-using FSettingsGlobal = VFilterCheckInfoMessagesPropPage;
-using C = VCompactCheckInfoMessagesPropPage;
+namespace G = global_ctl;
+namespace FSettingsGlobal = filter_ctl;
+namespace C = filter_ctl;
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kFilter = QStringLiteral("CheckInfoMessageFilter");
@@ -63,13 +63,13 @@ TEST_F(GlobalSettingsTest, TheWorkingFolderGoesIntoTheWorkspaceForThisComputer) 
     EXPECT_EQ(EditOf(s, G::kFolderEdit)->text(), QString());
     // "..." with an empty edit starts in the workspace's folder.
     QString started;
-    auto previous = G::SetFolderPicker([&](QWidget*, const QString& title, const QString& start) {
+    auto previous = VGlobalSettingsPropPageAR4::SetFolderPicker([&](QWidget*, const QString& title, const QString& start) {
       EXPECT_EQ(title, QStringLiteral("Select a target directory:"));
       started = start;
       return dir.path();
     });
     Click(s, G::kBrowse);
-    G::SetFolderPicker(previous);
+    VGlobalSettingsPropPageAR4::SetFolderPicker(previous);
     EXPECT_EQ(started, QFileInfo(mcf).absolutePath());
     EXPECT_EQ(EditOf(s, G::kFolderEdit)->text(), dir.path() + "/");
     Click(s, kIdOk);
@@ -89,12 +89,12 @@ TEST_F(GlobalSettingsTest, BrowseStartsInTheTypedFolderAndACancelledChoiceKeepsI
   QString started, shown;
   Run([&](VGlobalSettingsPropSheet* s) {
     Type(s, G::kFolderEdit, dir.path());
-    auto previous = G::SetFolderPicker([&](QWidget*, const QString&, const QString& start) {
+    auto previous = VGlobalSettingsPropPageAR4::SetFolderPicker([&](QWidget*, const QString&, const QString& start) {
       started = start;
       return QString();
     });
     Click(s, G::kBrowse);
-    G::SetFolderPicker(previous);
+    VGlobalSettingsPropPageAR4::SetFolderPicker(previous);
     shown = EditOf(s, G::kFolderEdit)->text();
     Click(s, kIdCancel);
   });
