@@ -13,6 +13,7 @@
 #include "app/automation_server.h"
 #include "app/editor_view_controls.h"
 #include "app/frame_lock.h"
+#include "app/output_log.h"
 #include "app/output_target.h"
 #include "app/remote_configurators.h"
 #include "app/remote_control_adaptor.h"
@@ -492,10 +493,7 @@ void VAppRemoteControl::Import(const QDBusObjectPath& configurator) {
     VFakeFrameLockScope lock(app_.MainWindow());
     BroadcastCommand(message.Get());
     mr::imex::ImExServer imex;
-    imex.SetObjectServer(model);
-    imex.SetOutputLine([](const QString& text, int category) {
-      WriteOutputWindowLine(1, text + u'\n', kOutputViewAction, category ? kOutputError : kOutputMessage);
-    });
+    ConnectImExServer(imex, model);
     // Without a preset the import asks nobody: elements the workspace holds already refuse it.
     mr::imex::ImExServer::ExistingElements existing = mr::imex::ImExServer::kRefuseExisting;
     if (settings->UseImportModePreset()) {
@@ -592,10 +590,7 @@ bool VAppRemoteControl::Export(const QDBusObjectPath& configurator) {
     }
     BroadcastCommand(message.Get());
     mr::imex::ImExServer imex;
-    imex.SetObjectServer(model);
-    imex.SetOutputLine([](const QString& text, int category) {
-      WriteOutputWindowLine(1, text + u'\n', kOutputViewAction, category ? kOutputError : kOutputMessage);
-    });
+    ConnectImExServer(imex, model);
     mr::com::ClearErrorInfo();
     if (HRESULT hr = imex.SetSchemaVersion(version < 0 ? kNewestSchemaCode : kExportSchemaCodes[version]); FAILED(hr))
       return Failed(hr);
