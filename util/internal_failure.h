@@ -3,6 +3,8 @@
 // guard is reported as the tool's internal failure.
 #include <exception>
 
+#include <QTextStream>
+
 // Runs `work` and answers the exit code it gives. An exception that leaves it is handed to
 // `report` (its text, or null for anything that is no std::exception) and answers
 // `internalFailureCode`.
@@ -16,4 +18,14 @@ int RunGuardingInternalFailure(int internalFailureCode, Work&& work, Report&& re
     report(nullptr);
   }
   return internalFailureCode;
+}
+
+// The report of a tool whose error lines start with its name: "<tool>: internal failure: <text>",
+// or "<tool>: internal failure" when there is no text.
+inline auto InternalFailureLineTo(QTextStream& err, const char* tool) {
+  return [&err, tool](const char* what) {
+    err << tool << ": internal failure";
+    if (what) err << ": " << what;
+    err << '\n';
+  };
 }

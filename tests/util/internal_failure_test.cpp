@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <QString>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,25 @@ TEST(InternalFailureGuard, AnswersTheWorkOrReportsWhatEscapedIt) {
                                                 [&](const char* what) { reported = what ? what : ""; });
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(reported, c.report);
+  }
+}
+
+TEST(InternalFailureGuard, LineNamesTheToolAndTheTextWhenThereIsOne) {
+  const struct {
+    const char* what;
+    const char* line;
+  } cases[] = {
+      {"disk gone", "MRImEx: internal failure: disk gone\n"},
+      {"", "MRImEx: internal failure: \n"},
+      {nullptr, "MRImEx: internal failure\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    QString written;
+    QTextStream err(&written);
+    InternalFailureLineTo(err, "MRImEx")(c.what);
+    err.flush();
+    EXPECT_EQ(written, QString::fromUtf8(c.line));
   }
 }
 

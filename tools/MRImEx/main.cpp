@@ -35,10 +35,5 @@ int main(int argc, char** argv) {
         }
         return code;
       },
-      [&](const char* what) {
-        if (what)
-          err << "MRImEx: internal failure: " << what << '\n';
-        else
-          err << "MRImEx: internal failure\n";
-      });
+      InternalFailureLineTo(err, "MRImEx"));
 }

@@ -42,10 +42,5 @@ int main(int argc, char** argv) {
         if (code != report_runner::kExitOk) err << "rg: " << message << '\n';
         return code;
       },
-      [&](const char* what) {
-        if (what)
-          err << "rg: internal failure: " << what << '\n';
-        else
-          err << "rg: internal failure\n";
-      });
+      InternalFailureLineTo(err, "rg"));
 }
