@@ -212,14 +212,12 @@ T* VAppRemoteControl::Configurator(const QDBusObjectPath& path) const {
 
 void VAppRemoteControl::OpenWorkspace(const QString& bstrWspFile) {
   Answer<void>(true, [=, this] {
-    if (const QString refused = RefusedClientPath(bstrWspFile); !refused.isEmpty())
-      return VAutomationAnswer::Failed(E_INVALIDARG, refused);
-    VAutomationCallScope scope(app_.Workspace());
-    if (auto* window = app_.MainWindow()) window->ShowWindow(1);
-    if (!IsWorkspaceOpenAt(app_.Workspace(), bstrWspFile, Qt::CaseSensitive) &&
-        !app_.OpenDocumentFile(bstrWspFile, false))
-      return VAutomationAnswer::Failed(kRunFailedStart, WorkspaceNotOpenedText(app_.Workspace(), bstrWspFile));
-    return VAutomationAnswer();
+    return OpenWorkspaceForCall(
+        app_, bstrWspFile,
+        [this] {
+          if (auto* window = app_.MainWindow()) window->ShowWindow(1);
+        },
+        {});
   });
 }
 
@@ -229,7 +227,7 @@ bool VAppRemoteControl::SaveWorkspace(const QString& bstrWspFile) {
     if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseSensitive)) return VAutomationAnswer::Done(false);
     VAutomationCallScope scope(w);
     if (!app_.SaveWorkspace(false) || w.IsModified())
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
+      return WorkspaceNotSavedAnswer(w);
     return VAutomationAnswer::Done(true);
   });
 }
@@ -250,7 +248,7 @@ bool VAppRemoteControl::SaveWorkspaceAs(const QString& bstrWspFile, const QStrin
         return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     // The failure is the caller's to know, not a message box nobody may see.
     if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true))
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
+      return WorkspaceNotSavedAnswer(w);
     app_.AddToRecentFileList(w.Path());
     return VAutomationAnswer::Done(true);
   });
@@ -266,7 +264,7 @@ bool VAppRemoteControl::CloseWorkspace(const QString& bstrWspFile, bool bSave) {
     // The caller said what becomes of the changes: saved or discarded, never
     // asked.
     if (!w.CloseWorkspace(bSave))
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
+      return WorkspaceNotSavedAnswer(w);
     return VAutomationAnswer::Done(!w.IsOpen());
   });
 }
