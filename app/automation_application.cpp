@@ -36,15 +36,6 @@ constexpr char kErrorSource[] = "MerovanPNT30.Application";
 constexpr HRESULT kNoWorkspaceOpen = HRESULT(0xC0D00008);
 constexpr HRESULT kWorkspaceModified = HRESULT(0xC0D0000B);
 constexpr HRESULT kServerBusy = HRESULT(0x8001010A);
-// Both say what the open or save reported: a missing file, a file that does not read, a full disk.
-VAutomationAnswer SaveFailed(const VWorkspace& w) {
-  return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
-}
-
-VAutomationAnswer NotOpened(const VWorkspace& w, const QString& path) {
-  return VAutomationAnswer::Failed(kRunFailedStart, WorkspaceNotOpenedText(w, path));
-}
-
 }  // namespace
 
 VAutomationCallScope::VAutomationCallScope(VWorkspace& workspace) : workspace_(workspace), quiet_(workspace.quiet) {
@@ -62,6 +53,28 @@ VAutomationCallScope::~VAutomationCallScope() {
 
 bool IsWorkspaceOpenAt(const VWorkspace& w, const QString& path, Qt::CaseSensitivity cs) {
   return w.IsOpen() && w.Path().compare(QFileInfo(path).absoluteFilePath(), cs) == 0;
+}
+
+VAutomationAnswer WorkspaceNotOpenedAnswer(const VWorkspace& workspace, const QString& path) {
+  return VAutomationAnswer::Failed(kRunFailedStart, WorkspaceNotOpenedText(workspace, path));
+}
+
+VAutomationAnswer WorkspaceNotSavedAnswer(const VWorkspace& workspace) {
+  return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(workspace));
+}
+
+VAutomationAnswer OpenWorkspaceForCall(VMerovanPNTApp& app, const QString& path,
+                                       const std::function<void()>& beforeOpening,
+                                       const std::function<void()>& onceOpen) {
+  if (const QString refused = RefusedClientPath(path); !refused.isEmpty())
+    return VAutomationAnswer::Failed(E_INVALIDARG, refused);
+  VAutomationCallScope scope(app.Workspace());
+  if (beforeOpening) beforeOpening();
+  // A failed opening is the caller's to know, not a success.
+  if (!IsWorkspaceOpenAt(app.Workspace(), path, Qt::CaseSensitive) && !app.OpenDocumentFile(path, false))
+    return WorkspaceNotOpenedAnswer(app.Workspace(), path);
+  if (onceOpen) onceOpen();
+  return VAutomationAnswer();
 }
 
 VApplication::VApplication(VMerovanPNTApp& app, QObject* parent)
@@ -83,19 +96,13 @@ bool VApplication::Register(QDBusConnection bus, bool takeName) {
 
 void VApplication::OpenWorkspace(const QString& bstrWspFile) {
   Answer<void>(true, [=, this] {
-    if (const QString refused = RefusedClientPath(bstrWspFile); !refused.isEmpty())
-      return VAutomationAnswer::Failed(E_INVALIDARG, refused);
-    VAutomationCallScope scope(app_.Workspace());
-    // A failed opening is the caller's to know, not a success.
-    if (!IsWorkspaceOpenAt(app_.Workspace(), bstrWspFile, Qt::CaseSensitive) &&
-        !app_.OpenDocumentFile(bstrWspFile, false))
-      return NotOpened(app_.Workspace(), bstrWspFile);
-    if (auto* window = app_.MainWindow()) {
-      window->ShowWindow(1);
-      window->activateWindow();
-      window->raise();
-    }
-    return VAutomationAnswer();
+    return OpenWorkspaceForCall(app_, bstrWspFile, {}, [this] {
+      if (auto* window = app_.MainWindow()) {
+        window->ShowWindow(1);
+        window->activateWindow();
+        window->raise();
+      }
+    });
   });
 }
 
@@ -162,13 +169,13 @@ void VApplication::SaveWorkspaceAs(const QString& bstrWspFile, const QString& bs
         }
       }
     } closeOpened{w, openedHere};
-    if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseInsensitive)) return NotOpened(app_.Workspace(), bstrWspFile);
+    if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseInsensitive)) return WorkspaceNotOpenedAnswer(app_.Workspace(), bstrWspFile);
     if (const QString refused = SchemaNameRefusal(bstrFormat); !refused.isEmpty())
       return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     if (!bstrSaveFileAs.isEmpty())
       if (const QString refused = RefusedJobTarget(bstrSaveFileAs, w.Path()); !refused.isEmpty())
         return VAutomationAnswer::Failed(E_INVALIDARG, refused);
-    if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true)) return SaveFailed(w);
+    if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true)) return WorkspaceNotSavedAnswer(w);
     app_.AddToRecentFileList(w.Path());
     return VAutomationAnswer();
   });
@@ -188,7 +195,7 @@ void VApplication::CloseWorkspace(bool bSave) {
     VAutomationCallScope scope(w);
     // The caller said what becomes of the changes: no question, and the
     // save-on-close mode of the user's own closes stays as it is.
-    if (!w.CloseWorkspace(bSave)) return SaveFailed(w);
+    if (!w.CloseWorkspace(bSave)) return WorkspaceNotSavedAnswer(w);
     return VAutomationAnswer();
   });
 }
@@ -233,7 +240,7 @@ void VApplication::RunModelServiceUpdate(const QString& text1, const QString& te
       app_.OpenDocumentFile(previous, true);
       throw;
     }
-    if (!w.SaveWorkspace()) return SaveFailed(w);
+    if (!w.SaveWorkspace()) return WorkspaceNotSavedAnswer(w);
     return VAutomationAnswer();
   });
 }
@@ -242,7 +249,7 @@ void VApplication::SaveOpenWorkspace() {
   Answer<void>(true, [this] {
     VWorkspace& w = app_.Workspace();
     VAutomationCallScope scope(w);
-    if (!w.IsOpen() || !w.SaveWorkspace()) return SaveFailed(w);
+    if (!w.IsOpen() || !w.SaveWorkspace()) return WorkspaceNotSavedAnswer(w);
     return VAutomationAnswer();
   });
 }

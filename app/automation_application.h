@@ -8,6 +8,8 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include <functional>
+
 #include "app/automation_object.h"
 
 class VMerovanPNTApp;
@@ -34,6 +36,19 @@ class VAutomationCallScope {
 
 // True when the workspace at path (made absolute) is the open one.
 bool IsWorkspaceOpenAt(const VWorkspace& workspace, const QString& path, Qt::CaseSensitivity cs);
+
+// The answers of a workspace that did not open or did not save: both say what the open or the
+// save reported (a missing file, a file that does not read, a full disk).
+VAutomationAnswer WorkspaceNotOpenedAnswer(const VWorkspace& workspace, const QString& path);
+VAutomationAnswer WorkspaceNotSavedAnswer(const VWorkspace& workspace);
+
+// Opens the workspace file an automation call names, unless it is the open one already, in the
+// call's scope: a path the caller may not name is refused, a workspace that does not open is the
+// caller's failure. beforeOpening runs first, onceOpen after the workspace is open (either may be
+// empty).
+VAutomationAnswer OpenWorkspaceForCall(VMerovanPNTApp& app, const QString& path,
+                                       const std::function<void()>& beforeOpening,
+                                       const std::function<void()>& onceOpen);
 
 class VApplication : public VAutomationObject {
   Q_OBJECT

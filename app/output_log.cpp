@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "platform/imex/imex_server.h"
+#include "platform/objsrv/model.h"
 #include "util/output_window.h"
 
 namespace {
@@ -66,4 +68,11 @@ HRESULT VAppOutputLog::OutputLine(const QString& text, int messageCategory, int 
 
 HRESULT VAppOutputLog::ServerOutputLine(const QString& text, int category) {
   return Write(text, category == 1 ? 1 : 0, 0, 1);
+}
+
+void ConnectImExServer(mr::imex::ImExServer& imex, mr::objsrv::Model* model) {
+  imex.SetObjectServer(model);
+  imex.SetOutputLine([](const QString& text, int category) {
+    WriteOutputWindowLine(1, text + u'\n', kOutputViewAction, category ? kOutputError : kOutputMessage);
+  });
 }

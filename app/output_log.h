@@ -7,6 +7,13 @@
 #include "platform/com/unknown.h"
 #include "platform/objsrv/events.h"
 
+namespace mr::imex {
+class ImExServer;
+}
+namespace mr::objsrv {
+class Model;
+}
+
 class VAppOutputLog : public mr::com::ComObject<mr::objsrv::IMerovanBOEvents> {
  public:
   // Operations of the server's line events.
@@ -28,3 +35,7 @@ class VAppOutputLog : public mr::com::ComObject<mr::objsrv::IMerovanBOEvents> {
  private:
   static HRESULT Write(const QString& text, int error, int view, int flag);
 };
+
+// Sets up an import/export server of the design program on `model`: its lines go to the action
+// view of the output window, those of a failure as errors.
+void ConnectImExServer(mr::imex::ImExServer& imex, mr::objsrv::Model* model);

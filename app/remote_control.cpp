@@ -13,6 +13,7 @@
 #include "app/automation_server.h"
 #include "app/editor_view_controls.h"
 #include "app/frame_lock.h"
+#include "app/output_log.h"
 #include "app/output_target.h"
 #include "app/remote_configurators.h"
 #include "app/remote_control_adaptor.h"
@@ -211,14 +212,12 @@ T* VAppRemoteControl::Configurator(const QDBusObjectPath& path) const {
 
 void VAppRemoteControl::OpenWorkspace(const QString& bstrWspFile) {
   Answer<void>(true, [=, this] {
-    if (const QString refused = RefusedClientPath(bstrWspFile); !refused.isEmpty())
-      return VAutomationAnswer::Failed(E_INVALIDARG, refused);
-    VAutomationCallScope scope(app_.Workspace());
-    if (auto* window = app_.MainWindow()) window->ShowWindow(1);
-    if (!IsWorkspaceOpenAt(app_.Workspace(), bstrWspFile, Qt::CaseSensitive) &&
-        !app_.OpenDocumentFile(bstrWspFile, false))
-      return VAutomationAnswer::Failed(kRunFailedStart, WorkspaceNotOpenedText(app_.Workspace(), bstrWspFile));
-    return VAutomationAnswer();
+    return OpenWorkspaceForCall(
+        app_, bstrWspFile,
+        [this] {
+          if (auto* window = app_.MainWindow()) window->ShowWindow(1);
+        },
+        {});
   });
 }
 
@@ -228,7 +227,7 @@ bool VAppRemoteControl::SaveWorkspace(const QString& bstrWspFile) {
     if (!IsWorkspaceOpenAt(w, bstrWspFile, Qt::CaseSensitive)) return VAutomationAnswer::Done(false);
     VAutomationCallScope scope(w);
     if (!app_.SaveWorkspace(false) || w.IsModified())
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
+      return WorkspaceNotSavedAnswer(w);
     return VAutomationAnswer::Done(true);
   });
 }
@@ -249,7 +248,7 @@ bool VAppRemoteControl::SaveWorkspaceAs(const QString& bstrWspFile, const QStrin
         return VAutomationAnswer::Failed(E_INVALIDARG, refused);
     // The failure is the caller's to know, not a message box nobody may see.
     if (!w.SaveWorkspaceAs(bstrSaveFileAs, SchemaCodeOfName(bstrFormat), true))
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
+      return WorkspaceNotSavedAnswer(w);
     app_.AddToRecentFileList(w.Path());
     return VAutomationAnswer::Done(true);
   });
@@ -265,7 +264,7 @@ bool VAppRemoteControl::CloseWorkspace(const QString& bstrWspFile, bool bSave) {
     // The caller said what becomes of the changes: saved or discarded, never
     // asked.
     if (!w.CloseWorkspace(bSave))
-      return VAutomationAnswer::Failed(kRunUpdateNotSaved, WorkspaceNotSavedText(w));
+      return WorkspaceNotSavedAnswer(w);
     return VAutomationAnswer::Done(!w.IsOpen());
   });
 }
@@ -472,143 +471,146 @@ QDBusObjectPath VAppRemoteControl::CreateExportConfigurator() {
   return Answer<QDBusObjectPath>(false, [this] { return NewConfigurator<VRemoteExportConfigurator>(u"Export"_qs); });
 }
 
+template <class T>
+VAutomationAnswer VAppRemoteControl::ImExCall(const QDBusObjectPath& path, const QString& unknownText,
+                                              VAutomationAnswer noWorkspace,
+                                              VAutomationAnswer (VAppRemoteControl::*run)(T*, VWorkspace&,
+                                                                                          mr::objsrv::Model*)) {
+  auto* c = Configurator<T>(path);
+  if (!c) return VAutomationAnswer::UnknownObject(kUnknownConfigurator, unknownText);
+  VWorkspace& w = app_.Workspace();
+  auto* model = dynamic_cast<mr::objsrv::Model*>(w.Server());
+  if (!w.IsOpen() || !model) return noWorkspace;
+  return (this->*run)(c, w, model);
+}
+
 void VAppRemoteControl::Import(const QDBusObjectPath& configurator) {
   Answer<void>(true, [=, this] {
-    auto* c = Configurator<VRemoteImportConfigurator>(configurator);
-    if (!c)
-      return VAutomationAnswer::UnknownObject(kUnknownConfigurator,
-                                              u"The path names no import configurator of this program."_qs);
-    VWorkspace& w = app_.Workspace();
-    auto* model = dynamic_cast<mr::objsrv::Model*>(w.Server());
-    if (!w.IsOpen() || !model) return VAutomationAnswer();
-    // The message takes a copy of the settings and files: later changes of the configurator do
-    // not touch this import.
-    VSmartPtr<VImportCommandNotifyMessage> message(new VImportCommandNotifyMessage(c->Settings().Get()));
-    const auto* settings = dynamic_cast<VIImportCommandParameters*>(message->GetParameters().Get());
-    if (!settings || settings->GetFileCount() == 0) return VAutomationAnswer();
-    QStringList files;
-    for (int i = 1; i <= settings->GetFileCount(); ++i) files << settings->GetFile(i);
-    VAutomationCallScope scope(w);
-    VFakeFrameLockScope lock(app_.MainWindow());
-    BroadcastCommand(message.Get());
-    mr::imex::ImExServer imex;
-    imex.SetObjectServer(model);
-    imex.SetOutputLine([](const QString& text, int category) {
-      WriteOutputWindowLine(1, text + u'\n', kOutputViewAction, category ? kOutputError : kOutputMessage);
-    });
-    // Without a preset the import asks nobody: elements the workspace holds already refuse it.
-    mr::imex::ImExServer::ExistingElements existing = mr::imex::ImExServer::kRefuseExisting;
-    if (settings->UseImportModePreset()) {
-      if (settings->ImportModePreset() == kImportOverwrite)
-        existing = mr::imex::ImExServer::kOverwriteExisting;
-      else if (settings->ImportModePreset() == kImportKeep)
-        existing = mr::imex::ImExServer::kKeepExisting;
-      else if (settings->ImportModePreset() != kImportNone)
-        return VAutomationAnswer::Failed(
-            E_INVALIDARG, QStringLiteral("%1 is no import mode preset.").arg(settings->ImportModePreset()));
-    }
-    imex.SetExistingElements(existing);
-    // The workspace's own "Package Import" choice, with its default packages.
-    w.Options().HandDefaultPackages(model, imex);
-    imex.SetUseDefaultPackages(w.Options().UsesDefaultPackagesOnImport());
-    imex.SetOverwriteUuids(settings->OverwriteUuids());
-    imex.SetMatchUuids(!settings->DisableUuidUsage());
-    imex.SetLockImportedElements(settings->LockCreatedObjects());
-    mr::com::ClearErrorInfo();
-    if (HRESULT hr = imex.Import(files); FAILED(hr)) return Failed(hr);
-    if (settings->ReplaceLegacyDataTypes()) {
-      if (!app_.ShellDialogs().replaceLegacyTypes)
-        return VAutomationAnswer::Failed(E_NOTIMPL, u"This program cannot replace legacy data types."_qs);
-      app_.ShellDialogs().replaceLegacyTypes(model);
-    }
-    if (settings->DoConsistencyCheck() && !imex.ImportedElementPaths().isEmpty()) {
-      ComPtr<ICollection> imported;
-      if (HRESULT hr = model->CreateCollection(&imported); FAILED(hr)) return Failed(hr);
-      for (const QString& path : imex.ImportedElementPaths()) {
-        ComPtr<IElement> e;
-        if (SUCCEEDED(model->FindByPath(path, &e)) && e) imported->Add(e.Get());
-      }
-      ComPtr<mr::objsrv::ICheckMessageList> messages;
-      if (HRESULT hr = model->RunCheck(imported.Get(), &messages); FAILED(hr)) return Failed(hr);
-      WriteCheckMessages(messages.Get());
-    }
-    if (settings->FindUnusedElements()) {
-      // What nothing refers to after the import, listed where search results go.
-      const VUnusedObjectsScope* all = FindUnusedObjectsScope(kFindAllUnusedObjects);
-      const QList<ComPtr<IElement>> unused =
-          all ? FindUnusedElements(model, QList<int>(all->kinds.begin(), all->kinds.end()), VUnusedSearchOptions())
-              : QList<ComPtr<IElement>>();
-      ShowOutputView(kOutputViewSearchResults);
-      for (const ComPtr<IElement>& e : unused) {
-        QString path;
-        e->GetPath(&path);
-        WriteOutputWindowLine(1, QStringLiteral("Unused: %1\n").arg(path), kOutputViewSearchResults, kOutputMessage);
-      }
-      WriteOutputWindowLine(1, QStringLiteral("%1 unused elements found.\n").arg(unused.size()),
-                            kOutputViewSearchResults, kOutputMessage);
-    }
-    return VAutomationAnswer();
+    return ImExCall(configurator, u"The path names no import configurator of this program."_qs, VAutomationAnswer(),
+                    &VAppRemoteControl::RunImport);
   });
+}
+
+VAutomationAnswer VAppRemoteControl::RunImport(VRemoteImportConfigurator* c, VWorkspace& w, mr::objsrv::Model* model) {
+  // The message takes a copy of the settings and files: later changes of the configurator do
+  // not touch this import.
+  VSmartPtr<VImportCommandNotifyMessage> message(new VImportCommandNotifyMessage(c->Settings().Get()));
+  const auto* settings = dynamic_cast<VIImportCommandParameters*>(message->GetParameters().Get());
+  if (!settings || settings->GetFileCount() == 0) return VAutomationAnswer();
+  QStringList files;
+  for (int i = 1; i <= settings->GetFileCount(); ++i) files << settings->GetFile(i);
+  VAutomationCallScope scope(w);
+  VFakeFrameLockScope lock(app_.MainWindow());
+  BroadcastCommand(message.Get());
+  mr::imex::ImExServer imex;
+  ConnectImExServer(imex, model);
+  // Without a preset the import asks nobody: elements the workspace holds already refuse it.
+  mr::imex::ImExServer::ExistingElements existing = mr::imex::ImExServer::kRefuseExisting;
+  if (settings->UseImportModePreset()) {
+    if (settings->ImportModePreset() == kImportOverwrite)
+      existing = mr::imex::ImExServer::kOverwriteExisting;
+    else if (settings->ImportModePreset() == kImportKeep)
+      existing = mr::imex::ImExServer::kKeepExisting;
+    else if (settings->ImportModePreset() != kImportNone)
+      return VAutomationAnswer::Failed(
+          E_INVALIDARG, QStringLiteral("%1 is no import mode preset.").arg(settings->ImportModePreset()));
+  }
+  imex.SetExistingElements(existing);
+  // The workspace's own "Package Import" choice, with its default packages.
+  w.Options().HandDefaultPackages(model, imex);
+  imex.SetUseDefaultPackages(w.Options().UsesDefaultPackagesOnImport());
+  imex.SetOverwriteUuids(settings->OverwriteUuids());
+  imex.SetMatchUuids(!settings->DisableUuidUsage());
+  imex.SetLockImportedElements(settings->LockCreatedObjects());
+  mr::com::ClearErrorInfo();
+  if (HRESULT hr = imex.Import(files); FAILED(hr)) return Failed(hr);
+  if (settings->ReplaceLegacyDataTypes()) {
+    if (!app_.ShellDialogs().replaceLegacyTypes)
+      return VAutomationAnswer::Failed(E_NOTIMPL, u"This program cannot replace legacy data types."_qs);
+    app_.ShellDialogs().replaceLegacyTypes(model);
+  }
+  if (settings->DoConsistencyCheck() && !imex.ImportedElementPaths().isEmpty()) {
+    ComPtr<ICollection> imported;
+    if (HRESULT hr = model->CreateCollection(&imported); FAILED(hr)) return Failed(hr);
+    for (const QString& path : imex.ImportedElementPaths()) {
+      ComPtr<IElement> e;
+      if (SUCCEEDED(model->FindByPath(path, &e)) && e) imported->Add(e.Get());
+    }
+    ComPtr<mr::objsrv::ICheckMessageList> messages;
+    if (HRESULT hr = model->RunCheck(imported.Get(), &messages); FAILED(hr)) return Failed(hr);
+    WriteCheckMessages(messages.Get());
+  }
+  if (settings->FindUnusedElements()) {
+    // What nothing refers to after the import, listed where search results go.
+    const VUnusedObjectsScope* all = FindUnusedObjectsScope(kFindAllUnusedObjects);
+    const QList<ComPtr<IElement>> unused =
+        all ? FindUnusedElements(model, QList<int>(all->kinds.begin(), all->kinds.end()), VUnusedSearchOptions())
+            : QList<ComPtr<IElement>>();
+    ShowOutputView(kOutputViewSearchResults);
+    for (const ComPtr<IElement>& e : unused) {
+      QString path;
+      e->GetPath(&path);
+      WriteOutputWindowLine(1, QStringLiteral("Unused: %1\n").arg(path), kOutputViewSearchResults, kOutputMessage);
+    }
+    WriteOutputWindowLine(1, QStringLiteral("%1 unused elements found.\n").arg(unused.size()),
+                          kOutputViewSearchResults, kOutputMessage);
+  }
+  return VAutomationAnswer();
 }
 
 bool VAppRemoteControl::Export(const QDBusObjectPath& configurator) {
   return Answer<bool>(true, [=, this] {
-    auto* c = Configurator<VRemoteExportConfigurator>(configurator);
-    if (!c)
-      return VAutomationAnswer::UnknownObject(kUnknownConfigurator,
-                                              u"The path names no export configurator of this program."_qs);
-    VWorkspace& w = app_.Workspace();
-    auto* model = dynamic_cast<mr::objsrv::Model*>(w.Server());
-    if (!w.IsOpen() || !model) return VAutomationAnswer::Done(false);
-    // The message takes a copy of the settings; the objects are looked up now, in the order
-    // they were added.
-    VSmartPtr<VExportCommandNotifyMessage> message(new VExportCommandNotifyMessage(c->Settings().Get()));
-    const auto* settings = dynamic_cast<VIExportCommandParameters*>(message->GetParameters().Get());
-    if (!settings) return Failed(E_UNEXPECTED);
-    const QString target = settings->OutputFile();
-    if (target.isEmpty()) return VAutomationAnswer::Failed(E_INVALIDARG, u"The export names no output file."_qs);
-    if (const QString refused = RefusedClientPath(target); !refused.isEmpty())
-      return VAutomationAnswer::Failed(E_INVALIDARG, refused);
-    const int version = settings->SchemaVersion();
-    if (version < -1 || version >= static_cast<int>(std::size(kExportSchemaCodes)))
-      return VAutomationAnswer::Failed(E_INVALIDARG, QStringLiteral("%1 is no export schema version.").arg(version));
-    VAutomationCallScope scope(w);
-    VFakeFrameLockScope lock(app_.MainWindow());
-    for (const auto& [type, name] : c->Objects())
-      if (const ComPtr<IElement> e = Find(type, name)) {
-        const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e.Get());
-        if (!item) return VAutomationAnswer::Done(false);
-        message->AddItem(item, true);
-      }
-    ComPtr<ICollection> items = ObjectsOf(*message, model);
-    int count = 0;
-    items->GetCount(&count);
-    if (c->Objects().isEmpty()) {
-      ComPtr<ICollection> packages;
-      if (SUCCEEDED(model->GetTopLevelElementsOfKind(kind::kPackage, &packages)) && packages)
-        items->Append(packages.Get());
-    } else if (count == 0) {
-      return VAutomationAnswer::Done(false);
-    }
-    BroadcastCommand(message.Get());
-    mr::imex::ImExServer imex;
-    imex.SetObjectServer(model);
-    imex.SetOutputLine([](const QString& text, int category) {
-      WriteOutputWindowLine(1, text + u'\n', kOutputViewAction, category ? kOutputError : kOutputMessage);
-    });
-    mr::com::ClearErrorInfo();
-    if (HRESULT hr = imex.SetSchemaVersion(version < 0 ? kNewestSchemaCode : kExportSchemaCodes[version]); FAILED(hr))
-      return Failed(hr);
-    imex.SetSkipExternalElements(!settings->ExportExternalObjects());
-    imex.SetExportAutosarPackage(settings->ExportAutosarObjects());
-    imex.SetExportReferencedElements(settings->ExportReferencedObjects());
-    imex.SetSortElements(settings->SortXmlElements());
-    imex.SetExportSystems(settings->ExportSystem());
-    imex.SetExportEndToEndProtections(settings->ExportE2EProtections());
-    imex.SetExportDataMappings(settings->ExportDataMappings());
-    if (HRESULT hr = imex.Export(items.Get(), target); FAILED(hr)) return Failed(hr);
-    return VAutomationAnswer::Done(true);
+    return ImExCall(configurator, u"The path names no export configurator of this program."_qs,
+                    VAutomationAnswer::Done(false), &VAppRemoteControl::RunExport);
   });
+}
+
+VAutomationAnswer VAppRemoteControl::RunExport(VRemoteExportConfigurator* c, VWorkspace& w, mr::objsrv::Model* model) {
+  // The message takes a copy of the settings; the objects are looked up now, in the order
+  // they were added.
+  VSmartPtr<VExportCommandNotifyMessage> message(new VExportCommandNotifyMessage(c->Settings().Get()));
+  const auto* settings = dynamic_cast<VIExportCommandParameters*>(message->GetParameters().Get());
+  if (!settings) return Failed(E_UNEXPECTED);
+  const QString target = settings->OutputFile();
+  if (target.isEmpty()) return VAutomationAnswer::Failed(E_INVALIDARG, u"The export names no output file."_qs);
+  if (const QString refused = RefusedClientPath(target); !refused.isEmpty())
+    return VAutomationAnswer::Failed(E_INVALIDARG, refused);
+  const int version = settings->SchemaVersion();
+  if (version < -1 || version >= static_cast<int>(std::size(kExportSchemaCodes)))
+    return VAutomationAnswer::Failed(E_INVALIDARG, QStringLiteral("%1 is no export schema version.").arg(version));
+  VAutomationCallScope scope(w);
+  VFakeFrameLockScope lock(app_.MainWindow());
+  for (const auto& [type, name] : c->Objects())
+    if (const ComPtr<IElement> e = Find(type, name)) {
+      const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e.Get());
+      if (!item) return VAutomationAnswer::Done(false);
+      message->AddItem(item, true);
+    }
+  ComPtr<ICollection> items = ObjectsOf(*message, model);
+  int count = 0;
+  items->GetCount(&count);
+  if (c->Objects().isEmpty()) {
+    ComPtr<ICollection> packages;
+    if (SUCCEEDED(model->GetTopLevelElementsOfKind(kind::kPackage, &packages)) && packages)
+      items->Append(packages.Get());
+  } else if (count == 0) {
+    return VAutomationAnswer::Done(false);
+  }
+  BroadcastCommand(message.Get());
+  mr::imex::ImExServer imex;
+  ConnectImExServer(imex, model);
+  mr::com::ClearErrorInfo();
+  if (HRESULT hr = imex.SetSchemaVersion(version < 0 ? kNewestSchemaCode : kExportSchemaCodes[version]); FAILED(hr))
+    return Failed(hr);
+  imex.SetSkipExternalElements(!settings->ExportExternalObjects());
+  imex.SetExportAutosarPackage(settings->ExportAutosarObjects());
+  imex.SetExportReferencedElements(settings->ExportReferencedObjects());
+  imex.SetSortElements(settings->SortXmlElements());
+  imex.SetExportSystems(settings->ExportSystem());
+  imex.SetExportEndToEndProtections(settings->ExportE2EProtections());
+  imex.SetExportDataMappings(settings->ExportDataMappings());
+  if (HRESULT hr = imex.Export(items.Get(), target); FAILED(hr)) return Failed(hr);
+  return VAutomationAnswer::Done(true);
 }
 
 void VAppRemoteControl::Release() {

@@ -16,7 +16,13 @@
 #include "platform/objsrv/interfaces.h"
 
 class VMerovanPNTApp;
+class VRemoteExportConfigurator;
+class VRemoteImportConfigurator;
 class VRemotePortPrototypeConfigurator;
+class VWorkspace;
+namespace mr::objsrv {
+class Model;
+}
 
 inline constexpr char kRemoteControlService[] = "MerovanPNT30.AppRemoteControl";
 inline constexpr char kRemoteControlPath[] = "/AppRemoteControl";
@@ -61,6 +67,14 @@ class VAppRemoteControl : public VAutomationObject {
   VAutomationAnswer EditorCall(int editorType, int type, const QString& name, bool open);
   template <class T>
   T* Configurator(const QDBusObjectPath& path) const;
+  // An import or export call on the configurator of kind T the path names, in the open
+  // workspace: a path that names none is the caller's error (unknownText); without an open
+  // workspace the call answers noWorkspace.
+  template <class T>
+  VAutomationAnswer ImExCall(const QDBusObjectPath& path, const QString& unknownText, VAutomationAnswer noWorkspace,
+                             VAutomationAnswer (VAppRemoteControl::*run)(T*, VWorkspace&, mr::objsrv::Model*));
+  VAutomationAnswer RunImport(VRemoteImportConfigurator* c, VWorkspace& w, mr::objsrv::Model* model);
+  VAutomationAnswer RunExport(VRemoteExportConfigurator* c, VWorkspace& w, mr::objsrv::Model* model);
   // A new configurator of the kind, on the bus below the name; refused beyond the most there
   // may be or when the bus does not take it.
   template <class T>

@@ -226,10 +226,7 @@ bool VWorkspace::ExportToMcf(mr::objsrv::ICollection* objects, const QString& mc
     return false;
   }
   mr::imex::ImExServer imex;
-  imex.SetObjectServer(model);
-  imex.SetOutputLine([](const QString& text, int category) {
-    WriteOutputWindowLine(1, text + u'\n', kOutputViewAction, category ? kOutputError : kOutputMessage);
-  });
+  ConnectImExServer(imex, model);
   const mr::xml::arschema::Version* release = model->WorkspaceRelease();
   const mr::imex::SchemaInfo* schema = release ? mr::imex::SchemaByVersion(release->bit) : nullptr;
   mr::com::ClearErrorInfo();

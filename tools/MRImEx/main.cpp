@@ -4,11 +4,11 @@
 
 #include <clocale>
 #include <cstdio>
-#include <exception>
 
 #include "platform/xml/atomic_file.h"
 #include "tools/MRImEx/exit_codes.h"
 #include "tools/MRImEx/imex_job.h"
+#include "util/internal_failure.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
@@ -16,25 +16,24 @@ int main(int argc, char** argv) {
   // An interrupted export or import leaves no temporary file beside its target.
   mr::xml::RemoveTemporariesOnSignal();
   QTextStream out(stdout), err(stderr);
-  try {
-    mrimex::ImExJob job;
-    QString error;
-    if (!mrimex::ParseCommandLine(app.arguments().mid(1), &job, &error)) {
-      err << "MRImEx: " << error << "\n\n" << mrimex::UsageText();
-      return mrimex::kExitUsage;
-    }
-    int code = mrimex::RunJob(job, out, err);
-    // Output that did not reach its reader (a full disk, a closed pipe) is a failure.
-    out.flush();
-    if ((out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) && code == mrimex::kExitOk) {
-      err << "MRImEx: the output could not be written.\n";
-      code = mrimex::kExitOutput;
-    }
-    return code;
-  } catch (const std::exception& e) {
-    err << "MRImEx: internal failure: " << e.what() << '\n';
-  } catch (...) {
-    err << "MRImEx: internal failure\n";
-  }
-  return mrimex::kExitInternal;
+  return RunGuardingInternalFailure(
+      mrimex::kExitInternal,
+      [&]() -> int {
+        mrimex::ImExJob job;
+        QString error;
+        if (!mrimex::ParseCommandLine(app.arguments().mid(1), &job, &error)) {
+          err << "MRImEx: " << error << "\n\n" << mrimex::UsageText();
+          return mrimex::kExitUsage;
+        }
+        int code = mrimex::RunJob(job, out, err);
+        // Output that did not reach its reader (a full disk, a closed pipe) is a failure.
+        out.flush();
+        if ((out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) &&
+            code == mrimex::kExitOk) {
+          err << "MRImEx: the output could not be written.\n";
+          code = mrimex::kExitOutput;
+        }
+        return code;
+      },
+      InternalFailureLineTo(err, "MRImEx"));
 }

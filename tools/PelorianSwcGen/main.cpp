@@ -3,11 +3,11 @@
 
 #include <clocale>
 #include <cstdio>
-#include <exception>
 
 #include <QCoreApplication>
 
 #include "tools/PelorianSwcGen/generator_run.h"
+#include "util/internal_failure.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
@@ -19,20 +19,23 @@ int main(int argc, char** argv) {
     ::setrlimit(RLIMIT_NOFILE, &files);
   }
   QCoreApplication app(argc, argv);
-  try {
-    QStringList args = app.arguments();
-    args.removeFirst();
-    int code = rtegen::RunGenerator(args);
-    // Output that did not reach its reader (a full disk, a closed pipe) is a failure.
-    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && code == rtegen::kExitSuccess) {
-      std::fputs("PelorianSwcGen: the output could not be written.\n", stderr);
-      code = rtegen::kExitErrorsReported;
-    }
-    return code;
-  } catch (const std::exception& e) {
-    std::fprintf(stdout, "\n[Error] RTE - Internal failure: %s\n", e.what());
-  } catch (...) {
-    std::fputs("\n[Error] RTE - Internal failure.\n", stdout);
-  }
-  return rtegen::kExitInternalFailure;
+  return RunGuardingInternalFailure(
+      rtegen::kExitInternalFailure,
+      [&]() -> int {
+        QStringList args = app.arguments();
+        args.removeFirst();
+        int code = rtegen::RunGenerator(args);
+        // Output that did not reach its reader (a full disk, a closed pipe) is a failure.
+        if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && code == rtegen::kExitSuccess) {
+          std::fputs("PelorianSwcGen: the output could not be written.\n", stderr);
+          code = rtegen::kExitErrorsReported;
+        }
+        return code;
+      },
+      [](const char* what) {
+        if (what)
+          std::fprintf(stdout, "\n[Error] RTE - Internal failure: %s\n", what);
+        else
+          std::fputs("\n[Error] RTE - Internal failure.\n", stdout);
+      });
 }

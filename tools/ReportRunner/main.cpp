@@ -5,10 +5,11 @@
 #include <sys/resource.h>
 
 #include <clocale>
-#include <exception>
+#include <vector>
 
 #include "tools/ReportRunner/exit_codes.h"
 #include "tools/ReportRunner/report_runner.h"
+#include "util/internal_failure.h"
 #include "util/option_walk.h"
 
 int main(int argc, char** argv) {
@@ -24,24 +25,22 @@ int main(int argc, char** argv) {
 #endif
   QCoreApplication app(argc, argv);
   QTextStream err(stderr);
-  try {
-    // DESIGN OUTPUT DATA by their places alone: no token is an option, whatever it looks like.
-    mr::cli::Grammar grammar;
-    grammar.dashForAnyName = false;
-    grammar.slashForTableNames = false;
-    const std::vector<mr::cli::Token> args = mr::cli::WalkOptions(app.arguments().mid(1), grammar);
-    if (args.size() != 3) {
-      err << "rg: expected three arguments\n\n" << report_runner::UsageText();
-      return report_runner::kExitUsage;
-    }
-    QString message;
-    const int code = report_runner::RunReport({args[0].text, args[1].text, args[2].text}, &message);
-    if (code != report_runner::kExitOk) err << "rg: " << message << '\n';
-    return code;
-  } catch (const std::exception& e) {
-    err << "rg: internal failure: " << e.what() << '\n';
-  } catch (...) {
-    err << "rg: internal failure\n";
-  }
-  return report_runner::kExitInternal;
+  return RunGuardingInternalFailure(
+      report_runner::kExitInternal,
+      [&]() -> int {
+        // DESIGN OUTPUT DATA by their places alone: no token is an option, whatever it looks like.
+        mr::cli::Grammar grammar;
+        grammar.dashForAnyName = false;
+        grammar.slashForTableNames = false;
+        const std::vector<mr::cli::Token> args = mr::cli::WalkOptions(app.arguments().mid(1), grammar);
+        if (args.size() != 3) {
+          err << "rg: expected three arguments\n\n" << report_runner::UsageText();
+          return report_runner::kExitUsage;
+        }
+        QString message;
+        const int code = report_runner::RunReport({args[0].text, args[1].text, args[2].text}, &message);
+        if (code != report_runner::kExitOk) err << "rg: " << message << '\n';
+        return code;
+      },
+      InternalFailureLineTo(err, "rg"));
 }
