@@ -218,6 +218,8 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     std::vector<std::size_t> added(parts, 0);
     runParts(parts, [&](std::size_t p) {
       const std::size_t end = count * (p + 1) / parts;
+      // Counted here and stored once: the counts of the parts share a cache line.
+      std::size_t fresh = 0;
       for (std::size_t i = 0; i < n; ++i) {
         if (partOf[i] != p) continue;
         K k{};
@@ -229,7 +231,7 @@ class FlatMap : public flat_detail::Table<K, V, H> {
             slot.first = k;
             slot.second = V{};
             slot.used = true;
-            ++added[p];
+            ++fresh;
             visit(i, slot.second, true);
             break;
           }
@@ -242,6 +244,7 @@ class FlatMap : public flat_detail::Table<K, V, H> {
         // later item of the key passes the end too.
         if (place == end) passed[p].push_back(static_cast<std::uint32_t>(i));
       }
+      added[p] = fresh;
     });
     for (std::size_t a : added) size_ += a;
     std::vector<std::uint32_t> rest;
