@@ -2,15 +2,22 @@
 #include "platform/objsrv/model_indexer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 
 #include "platform/com/for_pieces.h"
+#include "platform/com/usable_cpus.h"
 #include "platform/objsrv/model_store_shared.h"
 
 namespace mr::objsrv {
 
 using namespace store_detail;
+
+namespace {
+// How many items of a table filled at a load's end make a part of the fill of their own.
+constexpr std::size_t kFillItemsPerPart = std::size_t{1} << 18;
+}  // namespace
 
 std::uint32_t ModelIndexer::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
   const Uuid128 key = m_.loadedKeys.LoadedKey(doc, node, nsParent);
@@ -296,15 +303,20 @@ void ModelIndexer::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
 // chains of a kind and name (in the order the elements were made, as NameIndexAdd makes them)
 // and the references by node. Nothing of the load looks them up before.
 void ModelIndexer::FillLoadedTables(std::size_t named) {
-  // A part for each thread; small loads fill on this one.
-  const std::size_t parts = m_.fillParts ? m_.fillParts : s.elems.size() < 16384 ? 1 : std::max(1u, com::UsableCpuCount());
+  // A part per kFillItemsPerPart items, at most one for each thread. The fill waits on memory
+  // (each item lands at a place of its hash), so parts beside each other gain little time and
+  // each of them passes over all the items once: more of them cost CPU time for nothing.
+  const auto partsFor = [this](std::size_t items) -> std::size_t {
+    if (m_.fillParts) return m_.fillParts;
+    return std::clamp<std::size_t>(items / kFillItemsPerPart, 1, std::max(1u, com::UsableCpuCount()));
+  };
   const auto run = [](std::size_t count, const auto& fn) {
     com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t p = from; p < to; ++p) fn(p);
     });
   };
   s.byKindName.FillInParts(
-      s.elems.size(), named, parts,
+      s.elems.size(), named, partsFor(s.elems.size()),
       [this](std::size_t e, std::uint64_t* k) {
         const Elem& x = s.elems[e];
         if (e == 0 || x.nameNode == xml::kNoNode) return false;
@@ -323,7 +335,7 @@ void ModelIndexer::FillLoadedTables(std::size_t named) {
       },
       run);
   s.refByNode.FillInParts(
-      s.refs.size(), s.refs.size(), parts,
+      s.refs.size(), s.refs.size(), partsFor(s.refs.size()),
       [this](std::size_t r, std::uint64_t* k) {
         const RefRec& x = s.refs[r];
         if (!x.alive) return false;
