@@ -15,8 +15,10 @@ namespace mr::objsrv {
 using namespace store_detail;
 
 namespace {
-// How many items of a table filled at a load's end make a part of the fill of their own.
-constexpr std::size_t kFillItemsPerPart = std::size_t{1} << 18;
+// How many items of a table filled at a load's end make a part of the fill of their own: a
+// table of fewer fills in one part (beside the linking of the referrers). On a load of 600,000
+// items more parts gained a few hundredths of a second at two to four times the CPU time.
+constexpr std::size_t kFillItemsPerPart = std::size_t{1} << 20;
 }  // namespace
 
 std::uint32_t ModelIndexer::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
