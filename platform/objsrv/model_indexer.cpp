@@ -215,11 +215,8 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
         // The path state of e continues its parent's with "/" and its name as NameView reads it.
         st = m_.loadedKeys.PathStateOf(doc, owner);
         const std::string_view view = m_.NameView(e);
-        for (std::string_view part : {std::string_view("/"), view}) {
-          st.path = Fnv(part, st.path);
-          st.key1 = Fnv(part, st.key1);
-          st.key2 = Fnv(part, st.key2);
-        }
+        FnvLanes("/", st.path, st.key1, st.key2);
+        FnvLanes(view, st.path, st.key1, st.key2);
       }
       m_.loadedKeys.SetPathState(e, st);
       if (m_.deferred.on) m_.deferred.paths.emplace_back(Mix(st.path), e);
