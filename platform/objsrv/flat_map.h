@@ -197,8 +197,9 @@ class FlatMap : public flat_detail::Table<K, V, H> {
   // run would pass the part's end is added after them, in its order. Lookups answer as after
   // the try_emplace of each item in turn; only where keys of different homes sit may differ.
   // runParts(count, fn) calls fn(p) for every p in [0, count), on any threads. keyOf is asked
-  // twice for an item (no key is kept meanwhile) and must answer the same; visit may write
-  // anything of its item but the map. `keyed`: at least the count of items with a key.
+  // twice for an item in several parts (no key is kept meanwhile) and must answer the same;
+  // visit may write anything of its item but the map. `keyed`: at least the count of items
+  // with a key.
   template <class KeyOf, class Visit, class RunParts>
   void FillInParts(std::size_t n, std::size_t keyed, std::size_t parts, const KeyOf& keyOf, const Visit& visit,
                    const RunParts& runParts) {
@@ -206,6 +207,16 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     constexpr std::uint16_t kNone = 0xFFFF;
     // Room first: the parts split the slots as they stand then.
     this->reserve(size_ + keyed);
+    if (parts == 1) {
+      // One part is the items in turn: each key asked once, no part noted per item.
+      for (std::size_t i = 0; i < n; ++i) {
+        K k{};
+        if (!keyOf(i, &k)) continue;
+        auto [it, fresh] = try_emplace(k);
+        visit(i, it->second, fresh);
+      }
+      return;
+    }
     const std::size_t count = slots_.size();
     std::vector<std::uint16_t> partOf(n);
     runParts(parts, [&](std::size_t s) {
@@ -218,6 +229,8 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     std::vector<std::size_t> added(parts, 0);
     runParts(parts, [&](std::size_t p) {
       const std::size_t end = count * (p + 1) / parts;
+      // Counted here and stored once: the counts of the parts share a cache line.
+      std::size_t fresh = 0;
       for (std::size_t i = 0; i < n; ++i) {
         if (partOf[i] != p) continue;
         K k{};
@@ -229,7 +242,7 @@ class FlatMap : public flat_detail::Table<K, V, H> {
             slot.first = k;
             slot.second = V{};
             slot.used = true;
-            ++added[p];
+            ++fresh;
             visit(i, slot.second, true);
             break;
           }
@@ -242,6 +255,7 @@ class FlatMap : public flat_detail::Table<K, V, H> {
         // later item of the key passes the end too.
         if (place == end) passed[p].push_back(static_cast<std::uint32_t>(i));
       }
+      added[p] = fresh;
     });
     for (std::size_t a : added) size_ += a;
     std::vector<std::uint32_t> rest;

@@ -86,17 +86,12 @@ class KeyPlanner {
       // The derived key up to its occurrence, which Finish adds.
       pk.derived = 1;
       std::uint64_t a = st.key1, b = st.key2;
-      for (std::string_view part : {std::string_view("/"), name, std::string_view("\n"), t_.TagName(it.node), std::string_view("#")}) {
-        a = Fnv(part, a);
-        b = Fnv(part, b);
-      }
+      for (std::string_view part : {std::string_view("/"), name, std::string_view("\n"), t_.TagName(it.node), std::string_view("#")})
+        FnvLanes(part, a, b);
       pk.key = {a, b};
     }
-    for (std::string_view part : {std::string_view("/"), name}) {
-      st.path = Fnv(part, st.path);
-      st.key1 = Fnv(part, st.key1);
-      st.key2 = Fnv(part, st.key2);
-    }
+    FnvLanes("/", st.path, st.key1, st.key2);
+    FnvLanes(name, st.path, st.key1, st.key2);
     pk.path = st.path;
     pk.key1 = st.key1;
     pk.key2 = st.key2;

@@ -1,8 +1,9 @@
 #pragma once
 // Reading element keys from their text: a UUID's 36 characters ("8-4-4-4-12" hexadecimal digits,
-// either case), in braces for an element key. Look-ups by key read one for every call, so the
-// braced form of the caller's UTF-16 text has a vector reading besides the portable one; both
-// accept and refuse the same texts.
+// either case), in braces for an element key. Look-ups by key read one for every call, and a
+// load one for every element of its files, so the braced form of the caller's UTF-16 text and
+// the 8-bit text of a file have a vector reading besides the portable one; both accept and
+// refuse the same texts.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,12 +59,20 @@ inline bool ParseBracedKeyPortable(const char16_t* text, std::size_t size, Uuid1
   return ParseUuidDigits(text + 1, out);
 }
 
-// A braced key. Eight characters at a time: six overlapping reads cover every digit, each read
-// starting at the first digit of a byte, so adjacent characters pair into bytes without moving
-// them; the few instructions let a caller's look-ups overlap their waits for memory.
-inline bool ParseBracedKey(const char16_t* text, std::size_t size, Uuid128* out) {
 #if defined(__SSE2__)
-  if (size != 38) return false;
+namespace key_text_detail {
+// Eight characters from text as eight 16-bit lanes.
+inline __m128i LoadEight(const char16_t* text) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text)); }
+inline __m128i LoadEight(const char* text) {
+  return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text)), _mm_setzero_si128());
+}
+
+// The 36 characters of a UUID (text[0] is the first digit), eight at a time: six overlapping
+// reads cover every digit, each read starting at the first digit of a byte, so adjacent
+// characters pair into bytes without moving them; the few instructions let a caller's look-ups
+// overlap their waits for memory. Accepts and refuses what ParseUuidDigits does.
+template <class Char>
+bool ParseUuidDigitsVector(const Char* text, Uuid128* out) {
   const __m128i belowDigits = _mm_set1_epi16('0' - 1), aboveDigits = _mm_set1_epi16('9' + 1);
   const __m128i belowLetters = _mm_set1_epi16('a' - 1), aboveLetters = _mm_set1_epi16('f' + 1);
   const __m128i lowerCase = _mm_set1_epi16(0x20), dash = _mm_set1_epi16('-');
@@ -73,8 +82,8 @@ inline bool ParseBracedKey(const char16_t* text, std::size_t size, Uuid128* out)
   // The eight characters from text[at] (lanes marked by dashes must be '-', the others digits)
   // as four bytes, each of two digits, in the low byte of each 32-bit lane. Compared as signed
   // 16-bit numbers: a character from 0x8000 on is below every digit.
-  auto bytes = [&](int at, __m128i dashes) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+  auto bytes = [&](int at, __m128i dashes) __attribute__((always_inline)) {
+    const __m128i c = LoadEight(text + at);
     const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(c, belowDigits), _mm_cmplt_epi16(c, aboveDigits));
     const __m128i lower = _mm_or_si128(c, lowerCase);
     const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(lower, belowLetters), _mm_cmplt_epi16(lower, aboveLetters));
@@ -85,21 +94,39 @@ inline bool ParseBracedKey(const char16_t* text, std::size_t size, Uuid128* out)
     const __m128i n = _mm_add_epi16(_mm_and_si128(c, lowNibble), _mm_and_si128(letter, letterOffset));
     return _mm_and_si128(_mm_or_si128(_mm_slli_epi32(n, 4), _mm_srli_epi32(n, 16)), lowByte);
   };
-  // Characters 1-8, 10-17, 15-22, 20-27, 25-32 and 29-36: each digit is read, the dashes at 14,
-  // 19 and 24 too; 0, 9 and 37 are compared one by one.
-  const __m128i b1 = bytes(1, noDash), b10 = bytes(10, dashInLane4), b15 = bytes(15, dashInLane4);
-  const __m128i b20 = bytes(20, dashInLane4), b25 = bytes(25, noDash), b29 = bytes(29, noDash);
-  const __m128i hi = _mm_packs_epi32(b1, _mm_unpacklo_epi64(b10, b15));
-  const __m128i lo = _mm_packs_epi32(_mm_unpacklo_epi64(b20, b25), _mm_unpackhi_epi64(b25, b29));
+  // Characters 0-7, 9-16, 14-21, 19-26, 24-31 and 28-35: each digit is read, the dashes at 13,
+  // 18 and 23 too; the one at 8 is compared on its own.
+  const __m128i b0 = bytes(0, noDash), b9 = bytes(9, dashInLane4), b14 = bytes(14, dashInLane4);
+  const __m128i b19 = bytes(19, dashInLane4), b24 = bytes(24, noDash), b28 = bytes(28, noDash);
+  const __m128i hi = _mm_packs_epi32(b0, _mm_unpacklo_epi64(b9, b14));
+  const __m128i lo = _mm_packs_epi32(_mm_unpacklo_epi64(b19, b24), _mm_unpackhi_epi64(b24, b28));
   const __m128i all = _mm_packus_epi16(hi, lo);  // the key's 16 bytes, first byte first
-  const std::uint32_t frame = (static_cast<std::uint32_t>(text[0]) ^ u'{') | (static_cast<std::uint32_t>(text[9]) ^ u'-') |
-                              (static_cast<std::uint32_t>(text[37]) ^ u'}');
-  if ((frame | (static_cast<std::uint32_t>(_mm_movemask_epi8(good)) ^ 0xFFFFu)) != 0) return false;
+  const std::uint32_t firstDash = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(text[8])) ^ u'-';
+  if ((firstDash | (static_cast<std::uint32_t>(_mm_movemask_epi8(good)) ^ 0xFFFFu)) != 0) return false;
   out->hi = __builtin_bswap64(static_cast<std::uint64_t>(_mm_cvtsi128_si64(all)));
   out->lo = __builtin_bswap64(static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(all, all))));
   return true;
+}
+}  // namespace key_text_detail
+#endif
+
+// A braced key, its digits read eight characters at a time (see ParseUuidDigitsVector).
+inline bool ParseBracedKey(const char16_t* text, std::size_t size, Uuid128* out) {
+#if defined(__SSE2__)
+  if (size != 38 || text[0] != u'{' || text[37] != u'}') return false;
+  return key_text_detail::ParseUuidDigitsVector(text + 1, out);
 #else
   return ParseBracedKeyPortable(text, size, out);
+#endif
+}
+
+// The 36 characters of a UUID in 8-bit text (text[0] is the first digit), read eight at a time
+// where the vector reading is there.
+inline bool ParseUuidChars(const char* text, Uuid128* out) {
+#if defined(__SSE2__)
+  return key_text_detail::ParseUuidDigitsVector(text, out);
+#else
+  return ParseUuidDigits(text, out);
 #endif
 }
 

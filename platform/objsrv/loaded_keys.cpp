@@ -21,10 +21,8 @@ Uuid128 FinishDerivedKey(const LoadedKeys::PathState& parent, std::string_view n
   char buf[16];
   std::uint64_t a = parent.key1, b = parent.key2;
   for (std::string_view part : {std::string_view("/"), name, std::string_view("\n"), tag, std::string_view("#"),
-                                Decimal(occurrence, buf)}) {
-    a = Fnv(part, a);
-    b = Fnv(part, b);
-  }
+                                Decimal(occurrence, buf)})
+    FnvLanes(part, a, b);
   return {Mix(a), Mix(b ^ 0x9E3779B97F4A7C15ull)};
 }
 }  // namespace

@@ -32,6 +32,16 @@ xml::DocTree& Model::Impl::MutableSettings() {
   return *s.settings;
 }
 
+void Model::Impl::SaveElem(std::uint32_t e) {
+  ChangeLog& l = Log();
+  if (e < l.elemCount) l.elems.try_emplace(e, s.elems[e]);
+}
+
+void Model::Impl::SaveRef(std::uint32_t r) {
+  ChangeLog& l = Log();
+  if (r < l.refCount) l.refs.try_emplace(r, s.refs[r]);
+}
+
 void Model::Impl::UnpinTexts(const ChangeLog& l) {
   for (const auto& [doc, modified] : l.docModified)
     if (doc < s.docs.size() && s.docs[doc].tree) s.docs[doc].tree->UnpinTexts();

@@ -74,14 +74,10 @@ struct Model::Impl {
   // Outside a change set, where no view of the tree's texts is held: drops the replaced texts
   // of a document once they outweigh the live ones.
   void ReclaimTexts(std::uint32_t doc);
-  void SaveElem(std::uint32_t e) {
-    ChangeLog& l = Log();
-    if (e < l.elemCount) l.elems.try_emplace(e, s.elems[e]);
-  }
-  void SaveRef(std::uint32_t r) {
-    ChangeLog& l = Log();
-    if (r < l.refCount) l.refs.try_emplace(r, s.refs[r]);
-  }
+  // Out of line (model_change_sets.cpp): the writable E and R, which every step of a load calls
+  // outside any change set, stay small enough to be inlined.
+  void SaveElem(std::uint32_t e);
+  void SaveRef(std::uint32_t r);
   // ---- index writes: each saves the entry it changes first
   // (those of the index and of the references are theirs: model_index.h, reference_resolver.h)
   void SaveKey(const Uuid128& k) { index.SaveKey(k); }
@@ -120,12 +116,14 @@ struct Model::Impl {
   bool Alive(std::uint32_t e) const { return e != 0 && e < s.elems.size() && (s.elems[e].flags & kAlive); }
   const Elem& E(std::uint32_t e) const { return s.elems[e]; }
   Elem& E(std::uint32_t e) {
-    if (!logs.empty()) SaveElem(e);
+    if (!logs.empty()) [[unlikely]]
+      SaveElem(e);
     return s.elems[e];
   }
   const RefRec& R(std::uint32_t r) const { return s.refs[r]; }
   RefRec& R(std::uint32_t r) {
-    if (!logs.empty()) SaveRef(r);
+    if (!logs.empty()) [[unlikely]]
+      SaveRef(r);
     return s.refs[r];
   }
   const xml::DocTree& Tree(std::uint32_t doc) const { return *s.docs[doc].tree; }

@@ -2,15 +2,24 @@
 #include "platform/objsrv/model_indexer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 
 #include "platform/com/for_pieces.h"
+#include "platform/com/usable_cpus.h"
 #include "platform/objsrv/model_store_shared.h"
 
 namespace mr::objsrv {
 
 using namespace store_detail;
+
+namespace {
+// How many items of a table filled at a load's end make a part of the fill of their own: a
+// table of fewer fills in one part (beside the linking of the referrers). On a load of 600,000
+// items more parts gained a few hundredths of a second at two to four times the CPU time.
+constexpr std::size_t kFillItemsPerPart = std::size_t{1} << 20;
+}  // namespace
 
 std::uint32_t ModelIndexer::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
   const Uuid128 key = m_.loadedKeys.LoadedKey(doc, node, nsParent);
@@ -206,11 +215,8 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
         // The path state of e continues its parent's with "/" and its name as NameView reads it.
         st = m_.loadedKeys.PathStateOf(doc, owner);
         const std::string_view view = m_.NameView(e);
-        for (std::string_view part : {std::string_view("/"), view}) {
-          st.path = Fnv(part, st.path);
-          st.key1 = Fnv(part, st.key1);
-          st.key2 = Fnv(part, st.key2);
-        }
+        FnvLanes("/", st.path, st.key1, st.key2);
+        FnvLanes(view, st.path, st.key1, st.key2);
       }
       m_.loadedKeys.SetPathState(e, st);
       if (m_.deferred.on) m_.deferred.paths.emplace_back(Mix(st.path), e);
@@ -296,15 +302,20 @@ void ModelIndexer::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
 // chains of a kind and name (in the order the elements were made, as NameIndexAdd makes them)
 // and the references by node. Nothing of the load looks them up before.
 void ModelIndexer::FillLoadedTables(std::size_t named) {
-  // A part for each thread; small loads fill on this one.
-  const std::size_t parts = options.fillParts ? options.fillParts : s.elems.size() < 16384 ? 1 : std::max(1u, com::UsableCpuCount());
+  // A part per kFillItemsPerPart items, at most one for each thread. The fill waits on memory
+  // (each item lands at a place of its hash), so parts beside each other gain little time and
+  // each of them passes over all the items once: more of them cost CPU time for nothing.
+  const auto partsFor = [this](std::size_t items) -> std::size_t {
+    if (options.fillParts) return options.fillParts;
+    return std::clamp<std::size_t>(items / kFillItemsPerPart, 1, std::max(1u, com::UsableCpuCount()));
+  };
   const auto run = [](std::size_t count, const auto& fn) {
     com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t p = from; p < to; ++p) fn(p);
     });
   };
   s.byKindName.FillInParts(
-      s.elems.size(), named, parts,
+      s.elems.size(), named, partsFor(s.elems.size()),
       [this](std::size_t e, std::uint64_t* k) {
         const Elem& x = s.elems[e];
         if (e == 0 || x.nameNode == xml::kNoNode) return false;
@@ -323,7 +334,7 @@ void ModelIndexer::FillLoadedTables(std::size_t named) {
       },
       run);
   s.refByNode.FillInParts(
-      s.refs.size(), s.refs.size(), parts,
+      s.refs.size(), s.refs.size(), partsFor(s.refs.size()),
       [this](std::size_t r, std::uint64_t* k) {
         const RefRec& x = s.refs[r];
         if (!x.alive) return false;

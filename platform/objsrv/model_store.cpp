@@ -45,7 +45,7 @@ bool Model::Impl::ParseUuidText(std::string_view text, Uuid128* out) {
   text = Trim(text);
   if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
   if (text.size() != 36) return false;
-  return ParseUuidDigits(text.data(), out);
+  return ParseUuidChars(text.data(), out);
 }
 
 QString Model::Impl::KeyText(const Uuid128& k) {

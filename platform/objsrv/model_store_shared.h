@@ -29,12 +29,19 @@ inline std::uint64_t Mix(std::uint64_t h) {
   h ^= h >> 33;
   return h;
 }
+inline constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 inline std::uint64_t Fnv(std::string_view s, std::uint64_t h = 0xcbf29ce484222325ull) {
   for (unsigned char c : s) {
     h ^= c;
-    h *= 0x100000001b3ull;
+    h *= kFnvPrime;
   }
   return h;
+}
+// Fnv(s, h) into each h at once: one pass over the bytes, the lanes' multiplications side by
+// side instead of each waiting on the one before.
+template <class... Lanes>
+void FnvLanes(std::string_view s, Lanes&... h) {
+  for (const unsigned char c : s) ((h = (h ^ c) * kFnvPrime), ...);
 }
 inline std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r'))

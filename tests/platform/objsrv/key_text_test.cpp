@@ -1,5 +1,6 @@
-// The vector reading of a braced key accepts the texts the portable reading accepts, with the
-// same key, and refuses the same: every character tried at every place of real keys.
+// The vector readings of a braced key and of a file's UUID text accept the texts the portable
+// reading accepts, with the same key, and refuse the same: every character tried at every place
+// of real keys.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -30,6 +31,19 @@ std::u16string Braced(std::uint64_t hi, std::uint64_t lo, bool lower) {
   put(lo & 0xFFFFFFFFFFFFull, 12);
   t += u'}';
   return t;
+}
+
+// Both readings of the 36 characters of t agree; returns whether they are a key.
+bool AgreeChars(const std::string& t) {
+  Uuid128 a{1, 2}, b{1, 2};
+  const bool fast = ParseUuidChars(t.data(), &a);
+  const bool portable = ParseUuidDigits(t.data(), &b);
+  EXPECT_EQ(fast, portable) << t;
+  if (fast && portable) {
+    EXPECT_EQ(a.hi, b.hi);
+    EXPECT_EQ(a.lo, b.lo);
+  }
+  return fast;
 }
 
 // Both readings of t agree; returns whether it is a key.
@@ -88,4 +102,39 @@ TEST(ObjsrvKeyText, VectorReadingMatchesPortable) {
   const std::u16string key = Braced(keys[2].hi, keys[2].lo, false);
   for (const std::u16string& t : {key.substr(1, 36), key.substr(0, 37), key + u"}", std::u16string(), key.substr(1) + u"0"})
     EXPECT_FALSE(Agree(t));
+}
+
+TEST(ObjsrvKeyText, VectorReadingOfFileTextMatchesPortable) {
+  const struct {
+    std::uint64_t hi, lo;
+  } keys[] = {{0, 0}, {~0ull, ~0ull}, {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull}, {0xA0B1C2D3E4F50617ull, 0x8899AABBCCDDEEFFull}};
+  for (const auto& k : keys) {
+    for (bool lower : {false, true}) {
+      const std::u16string braced = Braced(k.hi, k.lo, lower);
+      const std::string key(braced.begin() + 1, braced.end() - 1);
+      ASSERT_TRUE(AgreeChars(key));
+      Uuid128 u;
+      ASSERT_TRUE(ParseUuidChars(key.data(), &u));
+      EXPECT_EQ(u.hi, k.hi);
+      EXPECT_EQ(u.lo, k.lo);
+      int accepted = 0;
+      for (std::size_t at = 0; at < key.size(); ++at) {
+        for (int c = 0; c < 256; ++c) {
+          std::string t = key;
+          t[at] = static_cast<char>(c);
+          accepted += AgreeChars(t) ? 1 : 0;
+        }
+      }
+      // 32 digit places take 22 characters each; the dashes only themselves.
+      EXPECT_EQ(accepted, 32 * 22 + 4);
+    }
+  }
+  std::mt19937_64 rng(12);
+  for (int i = 0; i < 2000; ++i) {
+    const std::u16string braced = Braced(rng(), rng(), false);
+    std::string t(braced.begin() + 1, braced.end() - 1);
+    for (char& c : t)
+      if (c >= 'A' && c <= 'F' && (rng() & 1)) c = static_cast<char>(c | 0x20);
+    EXPECT_TRUE(AgreeChars(t));
+  }
 }
