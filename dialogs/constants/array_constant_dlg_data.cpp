@@ -238,6 +238,18 @@ void VStructuredConstantDlgData::AdoptMembers(const ElementList& others) {
   const ElementList copy = others;
   elements_ = copy;
   members_.CloneChildren();
+  for (const auto& element : members_.Get()) OwnMember(element.Get());
+  UpdateContextTexts();
+  BuildLeafList();
+}
+
+void VStructuredConstantDlgData::Assign(const VDialogData& other) {
+  auto* o = dynamic_cast<const VStructuredConstantDlgData*>(&other);
+  if (!o || o == this || !AssignKind(*o)) return;
+  name_ = o->name_;
+  description_ = o->description_;
+  modified_ = o->modified_;
+  AdoptMembers(o->elements_);
 }
 
 bool VStructuredConstantDlgData::IsEmbedded() const {
@@ -394,22 +406,16 @@ VArrayConstant4DlgData::VArrayConstant4DlgData(const VArrayConstant4DlgData& oth
       rule_(other.rule_),
       maxSize_(other.maxSize_),
       lastExplicit_(other.lastExplicit_) {
-  AdoptElements(other.elements_);
+  AdoptMembers(other.elements_);
 }
 
-void VArrayConstant4DlgData::AdoptElements(const ElementList& others) {
-  AdoptMembers(others);
-  for (VArrayElementConstant4DlgData* element : Elements()) element->SetArray(this);
-  UpdateContextTexts();
-  BuildLeafList();
+void VArrayConstant4DlgData::OwnMember(VConstantElementDlgData* element) {
+  if (auto* own = dynamic_cast<VArrayElementConstant4DlgData*>(element)) own->SetArray(this);
 }
 
-void VArrayConstant4DlgData::Assign(const VDialogData& other) {
+bool VArrayConstant4DlgData::AssignKind(const VStructuredConstantDlgData& other) {
   auto* o = dynamic_cast<const VArrayConstant4DlgData*>(&other);
-  if (!o || o == this) return;
-  name_ = o->name_;
-  description_ = o->description_;
-  modified_ = o->modified_;
+  if (!o) return false;
   count_ = o->count_;
   elementKind_ = o->elementKind_;
   template_ = o->template_ ? o->template_->Clone() : nullptr;
@@ -417,14 +423,11 @@ void VArrayConstant4DlgData::Assign(const VDialogData& other) {
   rule_ = o->rule_;
   maxSize_ = o->maxSize_;
   lastExplicit_ = o->lastExplicit_;
-  AdoptElements(o->elements_);
+  return true;
 }
 
 std::vector<VArrayElementConstant4DlgData*> VArrayConstant4DlgData::Elements() const {
-  std::vector<VArrayElementConstant4DlgData*> list;
-  for (const auto& e : members_.Get())
-    if (auto* element = dynamic_cast<VArrayElementConstant4DlgData*>(e.Get())) list.push_back(element);
-  return list;
+  return MembersAs<VArrayElementConstant4DlgData>();
 }
 
 bool VArrayConstant4DlgData::ReorderElements(const std::vector<VArrayElementConstant4DlgData*>& order) {
@@ -525,12 +528,7 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
 }
 
 VSmartPtr<VConstantElementDlgData> VArrayConstant4DlgData::ReadMember(IElement* entry) {
-  VSmartPtr<VArrayElementConstant4DlgData> element(
-      new VArrayElementConstant4DlgData(this, static_cast<int>(members_.Get().size())));
-  element->SetEditable(!IsReadOnly());
-  element->SetElement(ComPtr<IElement>(entry));
-  if (!element->Load(false)) return nullptr;
-  return VSmartPtr<VConstantElementDlgData>(element.Get());
+  return ReadMemberAs<VArrayElementConstant4DlgData>(this, entry);
 }
 
 namespace {

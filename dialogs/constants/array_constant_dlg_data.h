@@ -48,6 +48,10 @@ class VCompositeElementDlgData : public VConstantElementDlgData {
 class VStructuredConstantDlgData : public VCompositeConstantDlgData {
  public:
   VConstantDlgConfig* ConstantConfig() const { return dynamic_cast<VConstantDlgConfig*>(GetConfig().Get()); }
+  // Takes the name, the description, the modified flag, the kind's own values and copies of the
+  // elements of a constant of the same kind (the element and the configuration stay), so that a
+  // run that ends without OK gives its owner back what it had.
+  void Assign(const VDialogData& other) override;
   bool IsEmbedded() const;
   bool IsNew() const override;
   void SetName(const QString& name) override;
@@ -75,9 +79,32 @@ class VStructuredConstantDlgData : public VCompositeConstantDlgData {
                              int listId);
   // The elements stay shared until the derived class copies them (AdoptMembers).
   VStructuredConstantDlgData(const VStructuredConstantDlgData& other);
-  // The elements become copies of those given, in their order (the derived class then makes
-  // itself their owner).
+  // The elements become copies of those given, in their order, owned by this constant (their
+  // labels and the leaf list follow).
   void AdoptMembers(const ElementList& others);
+  // Makes this constant the owner of one of its elements (the element's array or record).
+  virtual void OwnMember(VConstantElementDlgData* element) = 0;
+  // The values of the kind's own from a constant of the same kind; false, and nothing taken, for
+  // another kind.
+  virtual bool AssignKind(const VStructuredConstantDlgData& other) = 0;
+  // ReadMember of a kind: a new element of its class (on the owner, at the end of the list), as
+  // editable as this constant, bound to the entry and loaded; null when it cannot be read.
+  template <class Element, class Owner>
+  static VSmartPtr<VConstantElementDlgData> ReadMemberAs(Owner* owner, mr::objsrv::IElement* entry) {
+    VSmartPtr<Element> element(new Element(owner, static_cast<int>(owner->members_.Get().size())));
+    element->SetEditable(!owner->IsReadOnly());
+    element->SetElement(mr::com::ComPtr<mr::objsrv::IElement>(entry));
+    if (!element->Load(false)) return nullptr;
+    return VSmartPtr<VConstantElementDlgData>(element.Get());
+  }
+  // The elements of the kind's element class, in order.
+  template <class Element>
+  std::vector<Element*> MembersAs() const {
+    std::vector<Element*> list;
+    for (const auto& e : members_.Get())
+      if (auto* element = dynamic_cast<Element*>(e.Get())) list.push_back(element);
+    return list;
+  }
   // One model entry read into a new element of this constant, at the end of the list (null: it
   // cannot be read).
   virtual VSmartPtr<VConstantElementDlgData> ReadMember(mr::objsrv::IElement* entry) = 0;
@@ -172,9 +199,6 @@ class VArrayConstant4DlgData : public VDlgDataOf<VArrayConstant4DlgData, VStruct
 
   explicit VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
   VArrayConstant4DlgData(const VArrayConstant4DlgData& other);
-  // Takes the elements, the count, the element kind and template of a copy (the element and the
-  // configuration stay), so that a run that ends without OK gives its owner back what it had.
-  void Assign(const VDialogData& other) override;
   bool Load(bool complete = true) override { return LoadConstant(complete); }
   bool Store(bool complete = true) override { return StoreConstant(complete); }
   int Validate() override;
@@ -229,10 +253,11 @@ class VArrayConstant4DlgData : public VDlgDataOf<VArrayConstant4DlgData, VStruct
   bool LoadElements(mr::objsrv::IElement* value) override;
   void StoreElements(mr::objsrv::IElement* value) override;
   VSmartPtr<VConstantElementDlgData> ReadMember(mr::objsrv::IElement* entry) override;
+  void OwnMember(VConstantElementDlgData* element) override;
+  // The count, the element kind and template, and the rule.
+  bool AssignKind(const VStructuredConstantDlgData& other) override;
 
  private:
-  void AdoptElements(const ElementList& others);
-
   // What the array holds, no property of it: the page shows them through their fields.
   VTextField count_{kCountEdit, kSettingField, QStringLiteral("0")};
   VEnumField elementKind_{kElementTypeCombo, kSettingField, kValueKindValues, -1};

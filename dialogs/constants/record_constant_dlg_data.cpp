@@ -223,30 +223,19 @@ VRecordConstant4DlgData::VRecordConstant4DlgData(const VSmartPtr<VDialogConfig>&
 
 VRecordConstant4DlgData::VRecordConstant4DlgData(const VRecordConstant4DlgData& other)
     : VDlgDataOf(other) {
-  AdoptElements(other.elements_);
+  AdoptMembers(other.elements_);
 }
 
-void VRecordConstant4DlgData::AdoptElements(const ElementList& others) {
-  AdoptMembers(others);
-  for (VRecordElementConstant4DlgData* element : Elements()) element->SetRecord(this);
-  UpdateContextTexts();
-  BuildLeafList();
+void VRecordConstant4DlgData::OwnMember(VConstantElementDlgData* element) {
+  if (auto* own = dynamic_cast<VRecordElementConstant4DlgData*>(element)) own->SetRecord(this);
 }
 
-void VRecordConstant4DlgData::Assign(const VDialogData& other) {
-  auto* o = dynamic_cast<const VRecordConstant4DlgData*>(&other);
-  if (!o || o == this) return;
-  name_ = o->name_;
-  description_ = o->description_;
-  modified_ = o->modified_;
-  AdoptElements(o->elements_);
+bool VRecordConstant4DlgData::AssignKind(const VStructuredConstantDlgData& other) {
+  return dynamic_cast<const VRecordConstant4DlgData*>(&other) != nullptr;
 }
 
 std::vector<VRecordElementConstant4DlgData*> VRecordConstant4DlgData::Elements() const {
-  std::vector<VRecordElementConstant4DlgData*> list;
-  for (const auto& e : members_.Get())
-    if (auto* element = dynamic_cast<VRecordElementConstant4DlgData*>(e.Get())) list.push_back(element);
-  return list;
+  return MembersAs<VRecordElementConstant4DlgData>();
 }
 
 void VRecordConstant4DlgData::MakeDefault() {
@@ -263,12 +252,7 @@ bool VRecordConstant4DlgData::LoadElements(IElement* value) {
 }
 
 VSmartPtr<VConstantElementDlgData> VRecordConstant4DlgData::ReadMember(IElement* entry) {
-  VSmartPtr<VRecordElementConstant4DlgData> element(
-      new VRecordElementConstant4DlgData(this, static_cast<int>(members_.Get().size())));
-  element->SetEditable(!IsReadOnly());
-  element->SetElement(ComPtr<IElement>(entry));
-  if (!element->Load(false)) return nullptr;
-  return VSmartPtr<VConstantElementDlgData>(element.Get());
+  return ReadMemberAs<VRecordElementConstant4DlgData>(this, entry);
 }
 
 void VRecordConstant4DlgData::StoreElements(IElement* value) {

@@ -66,7 +66,6 @@ class VRecordConstant4DlgData : public VDlgDataOf<VRecordConstant4DlgData, VStru
 
   explicit VRecordConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
   VRecordConstant4DlgData(const VRecordConstant4DlgData& other);
-  void Assign(const VDialogData& other) override;
   bool Load(bool complete = true) override { return LoadConstant(complete); }
   bool Store(bool complete = true) override { return StoreConstant(complete); }
   int Validate() override;
@@ -101,7 +100,7 @@ class VRecordConstant4DlgData : public VDlgDataOf<VRecordConstant4DlgData, VStru
   bool LoadElements(mr::objsrv::IElement* value) override;
   void StoreElements(mr::objsrv::IElement* value) override;
   VSmartPtr<VConstantElementDlgData> ReadMember(mr::objsrv::IElement* entry) override;
-
- private:
-  void AdoptElements(const ElementList& others);
+  void OwnMember(VConstantElementDlgData* element) override;
+  // A record has no values besides its elements.
+  bool AssignKind(const VStructuredConstantDlgData& other) override;
 };
