@@ -409,26 +409,16 @@ VArrayConstant4DlgData::VArrayConstant4DlgData(const VArrayConstant4DlgData& oth
   AdoptMembers(other.elements_);
 }
 
-void VArrayConstant4DlgData::OwnMember(VConstantElementDlgData* element) {
-  if (auto* own = dynamic_cast<VArrayElementConstant4DlgData*>(element)) own->SetArray(this);
+void VArrayConstant4DlgData::TakeKindValues(const VArrayConstant4DlgData& o) {
+  count_ = o.count_;
+  elementKind_ = o.elementKind_;
+  template_ = o.template_ ? o.template_->Clone() : nullptr;
+  ruleBased_ = o.ruleBased_;
+  rule_ = o.rule_;
+  maxSize_ = o.maxSize_;
+  lastExplicit_ = o.lastExplicit_;
 }
 
-bool VArrayConstant4DlgData::AssignKind(const VStructuredConstantDlgData& other) {
-  auto* o = dynamic_cast<const VArrayConstant4DlgData*>(&other);
-  if (!o) return false;
-  count_ = o->count_;
-  elementKind_ = o->elementKind_;
-  template_ = o->template_ ? o->template_->Clone() : nullptr;
-  ruleBased_ = o->ruleBased_;
-  rule_ = o->rule_;
-  maxSize_ = o->maxSize_;
-  lastExplicit_ = o->lastExplicit_;
-  return true;
-}
-
-std::vector<VArrayElementConstant4DlgData*> VArrayConstant4DlgData::Elements() const {
-  return MembersAs<VArrayElementConstant4DlgData>();
-}
 
 bool VArrayConstant4DlgData::ReorderElements(const std::vector<VArrayElementConstant4DlgData*>& order) {
   QList<int> origins;
@@ -525,10 +515,6 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
   if (ruleBased_) ComputeRuleCount();
   UpdateContextTexts();
   return true;
-}
-
-VSmartPtr<VConstantElementDlgData> VArrayConstant4DlgData::ReadMember(IElement* entry) {
-  return ReadMemberAs<VArrayElementConstant4DlgData>(this, entry);
 }
 
 namespace {

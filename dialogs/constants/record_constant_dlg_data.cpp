@@ -226,17 +226,6 @@ VRecordConstant4DlgData::VRecordConstant4DlgData(const VRecordConstant4DlgData& 
   AdoptMembers(other.elements_);
 }
 
-void VRecordConstant4DlgData::OwnMember(VConstantElementDlgData* element) {
-  if (auto* own = dynamic_cast<VRecordElementConstant4DlgData*>(element)) own->SetRecord(this);
-}
-
-bool VRecordConstant4DlgData::AssignKind(const VStructuredConstantDlgData& other) {
-  return dynamic_cast<const VRecordConstant4DlgData*>(&other) != nullptr;
-}
-
-std::vector<VRecordElementConstant4DlgData*> VRecordConstant4DlgData::Elements() const {
-  return MembersAs<VRecordElementConstant4DlgData>();
-}
 
 void VRecordConstant4DlgData::MakeDefault() {
   VSmartPtr<VRecordElementConstant4DlgData> element(new VRecordElementConstant4DlgData(this, 0));
@@ -249,10 +238,6 @@ bool VRecordConstant4DlgData::LoadElements(IElement* value) {
   if (!members_.Load(this, value, !IsReadOnly())) return false;
   UpdateContextTexts();
   return true;
-}
-
-VSmartPtr<VConstantElementDlgData> VRecordConstant4DlgData::ReadMember(IElement* entry) {
-  return ReadMemberAs<VRecordElementConstant4DlgData>(this, entry);
 }
 
 void VRecordConstant4DlgData::StoreElements(IElement* value) {
