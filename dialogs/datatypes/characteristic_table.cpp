@@ -176,11 +176,7 @@ int VCharacteristicTableAppDlgData::Validate() {
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kDataType, name_, TablePage::kNameEdit); r != -1) return r;
-  if (!IsValidDisplayFormat(displayFormat)) {
-    ShowErrorMessage(dlg_text::kDisplayFormatRule);
-    return TablePage::kDisplayFormatEdit;
-  }
-  return -1;
+  return CheckDisplayFormat(displayFormat, TablePage::kDisplayFormatEdit);
 }
 
 bool VCharacteristicTableAppDlgData::CreateElement() {

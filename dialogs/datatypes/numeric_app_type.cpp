@@ -60,9 +60,7 @@ bool VNumericAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
 }
 
 int VNumericAppDlgData::ValidateOwn() {
-  if (IsValidResolutionText(resolution.Get())) return -1;
-  ShowErrorMessage(dlg_text::kNumberRule);
-  return kResolutionEdit;
+  return CheckResolution(resolution.Get(), kResolutionEdit);
 }
 
 VNumericAppPropPage::VNumericAppPropPage(VSmartPtr<VDialogData> data)
