@@ -102,7 +102,7 @@ void CollectElementsOfKind(int kindId, VDataItemDlgDataList* list,
 // The numeric application data types (category 11): what the input variable type of an axis
 // and the value type of a characteristic table refer to.
 bool IsNumericApplicationType(mr::objsrv::IElement* dataType);
-void CollectNumericApplicationTypes(VDataItemDlgDataList* list);
+VDataItemDlgDataList NumericApplicationTypes();
 
 // A new application data type of the category in the package (its tag follows the category).
 ElementPtr CreateDataType(const VSmartPtr<VDataItem>& package, const QString& name, int category);

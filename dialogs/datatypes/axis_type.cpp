@@ -61,15 +61,7 @@ VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config)
   axisCategory_.WriteWhenLeftOut();
   // An entry that leaves the access out reads as not specified; a new axis starts read-only.
   calibrationAccess_.Set(0);
-  OfferNumericInputTypes();
-}
-
-void VAxisAppDlgData::OfferNumericInputTypes() {
-  inputVariableType.SetCandidates([] {
-    VDataItemDlgDataList list;
-    agg::CollectNumericApplicationTypes(&list);
-    return list;
-  });
+  inputVariableType.SetCandidates(&agg::NumericApplicationTypes);
 }
 
 VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
@@ -79,7 +71,7 @@ VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
       axisIndex(other.axisIndex),
       axisCategory_(other.axisCategory_),
       calibrationAccess_(other.calibrationAccess_) {
-  OfferNumericInputTypes();
+  inputVariableType.SetCandidates(&agg::NumericApplicationTypes);
 }
 
 bool VAxisAppDlgData::IsConfiguredEmbedded() const {

@@ -108,21 +108,13 @@ VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<V
   // A new table's detail is given its category.
   category_.WriteWhenLeftOut();
   calibrationAccess_.Set(0);
-  OfferNumericValueTypes();
+  valueAxisType.SetCandidates(&agg::NumericApplicationTypes);
 }
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other)
     : VDlgDataOf(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {
   displayFormat.LeaveOutWhenEmpty();
-  OfferNumericValueTypes();
-}
-
-void VCharacteristicTableAppDlgData::OfferNumericValueTypes() {
-  valueAxisType.SetCandidates([] {
-    VDataItemDlgDataList list;
-    agg::CollectNumericApplicationTypes(&list);
-    return list;
-  });
+  valueAxisType.SetCandidates(&agg::NumericApplicationTypes);
 }
 
 bool VCharacteristicTableAppDlgData::Load(bool complete) {

@@ -108,7 +108,6 @@ class VCharacteristicTableAppDlgData
   VRefField unit{kUnitEdit, mr::objsrv::Prop::Unit, mr::objsrv::kind::kUnit};
 
  private:
-  void OfferNumericValueTypes();
   // Takes the axis at the key out of the positions: each axis above it takes the position below.
   void CloseGapAt(int key);
   // New entries are made individual ones first, each kind in the order of its positions.
