@@ -38,8 +38,8 @@ class VBooleanAppPropPage : public VPrimitiveAppPropPage {
   explicit VBooleanAppPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VBooleanAppPropSheet : public VDataTypePropSheet {
+class VBooleanAppPropSheet : public VDataTypeSheetOf<VBooleanAppDlgData, VBooleanAppPropPage> {
   Q_OBJECT
  public:
-  explicit VBooleanAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VDataTypeSheetOf::VDataTypeSheetOf;
 };

@@ -67,7 +67,3 @@ VNumericAppPropPage::VNumericAppPropPage(VSmartPtr<VDialogData> data)
     : VPrimitiveAppPropPage(std::move(data), kTemplateId, kNumericTypeControls, VNumericAppDlgData::kNameEdit) {
   if (VMaskedControlImpl* e = MaskedEdit(VNumericAppDlgData::kResolutionEdit)) SetResolutionMask(*e);
 }
-
-VNumericAppPropSheet::VNumericAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VNumericAppDlgData(config)), &PageOf<VNumericAppPropPage>,
-                         config, parent) {}

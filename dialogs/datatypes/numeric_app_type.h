@@ -57,8 +57,8 @@ class VNumericAppPropPage : public VPrimitiveAppPropPage {
   explicit VNumericAppPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VNumericAppPropSheet : public VDataTypePropSheet {
+class VNumericAppPropSheet : public VDataTypeSheetOf<VNumericAppDlgData, VNumericAppPropPage> {
   Q_OBJECT
  public:
-  explicit VNumericAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VDataTypeSheetOf::VDataTypeSheetOf;
 };

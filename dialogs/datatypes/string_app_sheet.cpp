@@ -81,7 +81,3 @@ void VStringAppPropPage::UpdateControlStates() {
   if (!HasPropertySheet(mr::objsrv::kind::kBaseType)) SetControlEditable(DStringAppSheet::kBaseTypeCreate, false);
   if (!HasPropertySheet(mr::objsrv::kind::kCompuMethod)) SetControlEditable(DStringAppSheet::kCompuMethodCreate, false);
 }
-
-VStringAppPropSheet::VStringAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VStringAppDlgData(config)), &PageOf<VStringAppPropPage>, config,
-                         parent) {}

@@ -26,8 +26,8 @@ class VStringAppPropPage : public VInvalidValuePageOf<VStringAppDlgData> {
   bool InvalidValueBasis(VStringAppDlgData& data, int* category, VSmartPtr<VDataItemDlgData>* compuMethod) override;
 };
 
-class VStringAppPropSheet : public VDataTypePropSheet {
+class VStringAppPropSheet : public VDataTypeSheetOf<VStringAppDlgData, VStringAppPropPage> {
   Q_OBJECT
  public:
-  explicit VStringAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VDataTypeSheetOf::VDataTypeSheetOf;
 };
