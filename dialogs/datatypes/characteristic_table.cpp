@@ -575,10 +575,3 @@ void VCharacteristicTableAppPropPage::OnMoveAxis(bool up) {
 }
 
 // --- sheet -------------------------------------------------------------------------------------
-
-VCharacteristicTableAppPropSheet::VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config,
-                                                                   QWidget* parent)
-    : VElementPropSheet(VSmartPtr<VDialogData>(new VCharacteristicTableAppDlgData(config)), parent) {
-  AddSheetPages(*this, {&PageOf<VCharacteristicTableAppPropPage>}, sheet_pages::kPackageAndDescription, config);
-}
-

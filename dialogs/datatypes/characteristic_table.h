@@ -8,6 +8,7 @@
 
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/axis_type.h"
+#include "dialogs/datatypes/element_sheet_of.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/row_list_field.h"
 #include "dialogs/framework/sheet_pages.h"
@@ -181,8 +182,9 @@ class VCharacteristicTableAppPropPage : public VTypedPage<VCharacteristicTableAp
   VSelectionNotifyListCtrl* list_ = nullptr;
 };
 
-class VCharacteristicTableAppPropSheet : public VElementPropSheet {
+class VCharacteristicTableAppPropSheet
+    : public VElementSheetOf<VCharacteristicTableAppDlgData, VCharacteristicTableAppPropPage> {
   Q_OBJECT
  public:
-  explicit VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VElementSheetOf::VElementSheetOf;
 };
