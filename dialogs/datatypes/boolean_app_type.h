@@ -23,11 +23,7 @@ class VBooleanAppDlgData : public VDlgDataOf<VBooleanAppDlgData, VPrimitiveAppDl
   bool Store(bool complete = true) override;
 
  private:
-  void BindFields() {
-    compuMethod.BindControl(kCompuMethodEdit);
-    dataConstraint.BindControl(kDataConstraintEdit);
-    calibrationAccess.BindControl(kCalibrationCombo);
-  }
+  void BindFields() { BindSharedControls(kCompuMethodEdit, kDataConstraintEdit, kCalibrationCombo); }
 };
 
 class VBooleanAppPropPage : public VPrimitiveAppPropPage {

@@ -42,9 +42,7 @@ class VNumericAppDlgData : public VDlgDataOf<VNumericAppDlgData, VPrimitiveAppDl
 
  private:
   void BindFields() {
-    compuMethod.BindControl(kCompuMethodEdit);
-    dataConstraint.BindControl(kDataConstraintEdit);
-    calibrationAccess.BindControl(kCalibrationCombo);
+    BindSharedControls(kCompuMethodEdit, kDataConstraintEdit, kCalibrationCombo);
     resolution.LeaveOutWhenEmpty();
   }
 };
