@@ -81,9 +81,3 @@ void VBaseTypePropPage::OnCategory() {
 }
 
 // --- sheet -----------------------------------------------------------------------------------
-
-VBaseTypePropSheet::VBaseTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VElementPropSheet(VSmartPtr<VDialogData>(new VBaseTypeDlgData(config)), parent) {
-  AddSheetPages(*this, {&PageOf<VBaseTypePropPage>}, sheet_pages::kPackageAndDescription, config);
-}
-

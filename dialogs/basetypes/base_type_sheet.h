@@ -1,6 +1,7 @@
 #pragma once
 // The base type sheet: the kind page (name, size kind with its sizes, encoding, native
 // declaration, platform-specific alignment and byte order), the package and description pages.
+#include "dialogs/datatypes/element_sheet_of.h"
 #include "dialogs/basetypes/base_type_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/sheet_pages.h"
@@ -33,8 +34,8 @@ class VBaseTypePropPage : public VTypedPage<VBaseTypeDlgData> {
   void DeclareReactions();
 };
 
-class VBaseTypePropSheet : public VElementPropSheet {
+class VBaseTypePropSheet : public VElementSheetOf<VBaseTypeDlgData, VBaseTypePropPage> {
   Q_OBJECT
  public:
-  explicit VBaseTypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VElementSheetOf::VElementSheetOf;
 };

@@ -10,6 +10,7 @@
 #include "core/bo/identity.h"
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/datatypes/display_format.h"
 #include "dialogs/compu/bitfield_texts.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/framework/number_edits.h"
@@ -725,10 +726,7 @@ int VCompuMethodDlgData::Validate() {
     if (const int r = CheckIdentifiers(physToInt_.Get()); r != -1) return r;
   }
   // Letter case counts, as for the display formats of the data types: "%D" is no conversion.
-  if (!IsValidDisplayFormat(displayFormat.Get())) {
-    ShowErrorMessage(dlg_text::kDisplayFormatRule);
-    return kDisplayFormatEdit;
-  }
+  if (const int r = CheckDisplayFormat(displayFormat.Get(), kDisplayFormatEdit); r != -1) return r;
   // A default value typed into the dialog goes into the file as a number.
   if (c != compu::kBitfieldTextTable) {
     for (auto [used, field] : {std::pair{useIntToPhys.Get(), &defaultIntToPhys}, std::pair{usePhysToInt.Get(), &defaultPhysToInt}})

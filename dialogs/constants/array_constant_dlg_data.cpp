@@ -238,6 +238,18 @@ void VStructuredConstantDlgData::AdoptMembers(const ElementList& others) {
   const ElementList copy = others;
   elements_ = copy;
   members_.CloneChildren();
+  for (const auto& element : members_.Get()) OwnMember(element.Get());
+  UpdateContextTexts();
+  BuildLeafList();
+}
+
+void VStructuredConstantDlgData::Assign(const VDialogData& other) {
+  auto* o = dynamic_cast<const VStructuredConstantDlgData*>(&other);
+  if (!o || o == this || !AssignKind(*o)) return;
+  name_ = o->name_;
+  description_ = o->description_;
+  modified_ = o->modified_;
+  AdoptMembers(o->elements_);
 }
 
 bool VStructuredConstantDlgData::IsEmbedded() const {
@@ -394,38 +406,19 @@ VArrayConstant4DlgData::VArrayConstant4DlgData(const VArrayConstant4DlgData& oth
       rule_(other.rule_),
       maxSize_(other.maxSize_),
       lastExplicit_(other.lastExplicit_) {
-  AdoptElements(other.elements_);
+  AdoptMembers(other.elements_);
 }
 
-void VArrayConstant4DlgData::AdoptElements(const ElementList& others) {
-  AdoptMembers(others);
-  for (VArrayElementConstant4DlgData* element : Elements()) element->SetArray(this);
-  UpdateContextTexts();
-  BuildLeafList();
+void VArrayConstant4DlgData::TakeKindValues(const VArrayConstant4DlgData& o) {
+  count_ = o.count_;
+  elementKind_ = o.elementKind_;
+  template_ = o.template_ ? o.template_->Clone() : nullptr;
+  ruleBased_ = o.ruleBased_;
+  rule_ = o.rule_;
+  maxSize_ = o.maxSize_;
+  lastExplicit_ = o.lastExplicit_;
 }
 
-void VArrayConstant4DlgData::Assign(const VDialogData& other) {
-  auto* o = dynamic_cast<const VArrayConstant4DlgData*>(&other);
-  if (!o || o == this) return;
-  name_ = o->name_;
-  description_ = o->description_;
-  modified_ = o->modified_;
-  count_ = o->count_;
-  elementKind_ = o->elementKind_;
-  template_ = o->template_ ? o->template_->Clone() : nullptr;
-  ruleBased_ = o->ruleBased_;
-  rule_ = o->rule_;
-  maxSize_ = o->maxSize_;
-  lastExplicit_ = o->lastExplicit_;
-  AdoptElements(o->elements_);
-}
-
-std::vector<VArrayElementConstant4DlgData*> VArrayConstant4DlgData::Elements() const {
-  std::vector<VArrayElementConstant4DlgData*> list;
-  for (const auto& e : members_.Get())
-    if (auto* element = dynamic_cast<VArrayElementConstant4DlgData*>(e.Get())) list.push_back(element);
-  return list;
-}
 
 bool VArrayConstant4DlgData::ReorderElements(const std::vector<VArrayElementConstant4DlgData*>& order) {
   QList<int> origins;
@@ -522,15 +515,6 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
   if (ruleBased_) ComputeRuleCount();
   UpdateContextTexts();
   return true;
-}
-
-VSmartPtr<VConstantElementDlgData> VArrayConstant4DlgData::ReadMember(IElement* entry) {
-  VSmartPtr<VArrayElementConstant4DlgData> element(
-      new VArrayElementConstant4DlgData(this, static_cast<int>(members_.Get().size())));
-  element->SetEditable(!IsReadOnly());
-  element->SetElement(ComPtr<IElement>(entry));
-  if (!element->Load(false)) return nullptr;
-  return VSmartPtr<VConstantElementDlgData>(element.Get());
 }
 
 namespace {

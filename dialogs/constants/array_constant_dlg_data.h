@@ -48,6 +48,10 @@ class VCompositeElementDlgData : public VConstantElementDlgData {
 class VStructuredConstantDlgData : public VCompositeConstantDlgData {
  public:
   VConstantDlgConfig* ConstantConfig() const { return dynamic_cast<VConstantDlgConfig*>(GetConfig().Get()); }
+  // Takes the name, the description, the modified flag, the kind's own values and copies of the
+  // elements of a constant of the same kind (the element and the configuration stay), so that a
+  // run that ends without OK gives its owner back what it had.
+  void Assign(const VDialogData& other) override;
   bool IsEmbedded() const;
   bool IsNew() const override;
   void SetName(const QString& name) override;
@@ -75,9 +79,14 @@ class VStructuredConstantDlgData : public VCompositeConstantDlgData {
                              int listId);
   // The elements stay shared until the derived class copies them (AdoptMembers).
   VStructuredConstantDlgData(const VStructuredConstantDlgData& other);
-  // The elements become copies of those given, in their order (the derived class then makes
-  // itself their owner).
+  // The elements become copies of those given, in their order, owned by this constant (their
+  // labels and the leaf list follow).
   void AdoptMembers(const ElementList& others);
+  // Makes this constant the owner of one of its elements (the element's array or record).
+  virtual void OwnMember(VConstantElementDlgData* element) = 0;
+  // The values of the kind's own from a constant of the same kind; false, and nothing taken, for
+  // another kind.
+  virtual bool AssignKind(const VStructuredConstantDlgData& other) = 0;
   // One model entry read into a new element of this constant, at the end of the list (null: it
   // cannot be read).
   virtual VSmartPtr<VConstantElementDlgData> ReadMember(mr::objsrv::IElement* entry) = 0;
@@ -149,11 +158,55 @@ class VArrayElementConstant4DlgData
   QString label_;
 };
 
+// The base of an array or record constant over its element class: the typed elements, the
+// reading of a member entry, the ownership of adopted elements and the same-kind check of Assign.
+// SetOwner is the element's setter of its constant; a kind with values of its own beside its
+// elements takes them from a constant of its kind in TakeKindValues.
+template <class Derived, class Element, void (Element::*SetOwner)(Derived*)>
+class VStructuredConstantOf : public VStructuredConstantDlgData {
+ public:
+  using VStructuredConstantDlgData::VStructuredConstantDlgData;
+
+  // The elements, typed, in order.
+  std::vector<Element*> Elements() const {
+    std::vector<Element*> list;
+    for (const auto& e : this->members_.Get())
+      if (auto* element = dynamic_cast<Element*>(e.Get())) list.push_back(element);
+    return list;
+  }
+
+ protected:
+  // A new element at the end of the list, as editable as this constant, bound to the entry and
+  // loaded; null when it cannot be read.
+  VSmartPtr<VConstantElementDlgData> ReadMember(mr::objsrv::IElement* entry) override {
+    VSmartPtr<Element> element(new Element(Self(), static_cast<int>(this->members_.Get().size())));
+    element->SetEditable(!this->IsReadOnly());
+    element->SetElement(mr::com::ComPtr<mr::objsrv::IElement>(entry));
+    if (!element->Load(false)) return nullptr;
+    return VSmartPtr<VConstantElementDlgData>(element.Get());
+  }
+  void OwnMember(VConstantElementDlgData* element) override {
+    if (auto* own = dynamic_cast<Element*>(element)) (own->*SetOwner)(Self());
+  }
+  bool AssignKind(const VStructuredConstantDlgData& other) override {
+    const auto* o = dynamic_cast<const Derived*>(&other);
+    if (!o) return false;
+    if constexpr (requires(Derived& self, const Derived& from) { self.TakeKindValues(from); }) Self()->TakeKindValues(*o);
+    return true;
+  }
+
+ private:
+  Derived* Self() { return static_cast<Derived*>(this); }
+};
+
 // The rules of "Rule:", by the code the model keeps (CONTINUATION-MODE... RULE).
 inline constexpr VEnumEntry kArrayFillRules[] = {{0, "FILL_UNTIL_END", "Fill Until End"},
                                                  {1, "FILL_UNTIL_MAX_SIZE", "Fill Until Max. Size"}};
 
-class VArrayConstant4DlgData : public VDlgDataOf<VArrayConstant4DlgData, VStructuredConstantDlgData, const_text::kArrayCaption> {
+using VArrayConstantBase =
+    VStructuredConstantOf<VArrayConstant4DlgData, VArrayElementConstant4DlgData, &VArrayElementConstant4DlgData::SetArray>;
+
+class VArrayConstant4DlgData : public VDlgDataOf<VArrayConstant4DlgData, VArrayConstantBase, const_text::kArrayCaption> {
  public:
   static constexpr int kNameEdit = 6999;
   static constexpr int kCountEdit = 7001;
@@ -172,9 +225,6 @@ class VArrayConstant4DlgData : public VDlgDataOf<VArrayConstant4DlgData, VStruct
 
   explicit VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
   VArrayConstant4DlgData(const VArrayConstant4DlgData& other);
-  // Takes the elements, the count, the element kind and template of a copy (the element and the
-  // configuration stay), so that a run that ends without OK gives its owner back what it had.
-  void Assign(const VDialogData& other) override;
   bool Load(bool complete = true) override { return LoadConstant(complete); }
   bool Store(bool complete = true) override { return StoreConstant(complete); }
   int Validate() override;
@@ -192,8 +242,6 @@ class VArrayConstant4DlgData : public VDlgDataOf<VArrayConstant4DlgData, VStruct
   // The template becomes a copy of the value; every array or record element copies it.
   void SetElementTemplate(const VSmartPtr<VDialogData>& value);
   bool IsEqual(const VArrayConstant4DlgData* other) const;
-  // The elements, typed, in index order.
-  std::vector<VArrayElementConstant4DlgData*> Elements() const;
   // The elements take the order given, each by its place in the list; false, and nothing
   // changes, unless the list holds every element of the array exactly once.
   bool ReorderElements(const std::vector<VArrayElementConstant4DlgData*>& order);
@@ -222,17 +270,16 @@ class VArrayConstant4DlgData : public VDlgDataOf<VArrayConstant4DlgData, VStruct
   QString ComputeRuleCount();
   // "..End" or "..Max" for an array specified by rule, else empty.
   QString ValueTextTail() const override;
+  // Assign's values of an array: the count, the element kind and template, and the rule.
+  void TakeKindValues(const VArrayConstant4DlgData& other);
 
  protected:
   QString TypeWord() const override { return QStringLiteral("Array"); }
   void MakeDefault() override;
   bool LoadElements(mr::objsrv::IElement* value) override;
   void StoreElements(mr::objsrv::IElement* value) override;
-  VSmartPtr<VConstantElementDlgData> ReadMember(mr::objsrv::IElement* entry) override;
 
  private:
-  void AdoptElements(const ElementList& others);
-
   // What the array holds, no property of it: the page shows them through their fields.
   VTextField count_{kCountEdit, kSettingField, QStringLiteral("0")};
   VEnumField elementKind_{kElementTypeCombo, kSettingField, kValueKindValues, -1};

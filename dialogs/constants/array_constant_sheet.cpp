@@ -243,9 +243,14 @@ void VArrayConstant4PropPage::OnRuleBasedChanged() {
 }
 
 void VArrayConstant4PropPage::OnRuleChanged(int index) {
+  TakeChoice(index, &VArrayConstant4DlgData::GetRule, &VArrayConstant4DlgData::SetRule);
+}
+
+void VArrayConstant4PropPage::TakeChoice(int index, int (VArrayConstant4DlgData::*get)() const,
+                                         void (VArrayConstant4DlgData::*set)(int)) {
   VArrayConstant4DlgData* data = Data();
-  if (!data || index == data->GetRule()) return;
-  data->SetRule(index);
+  if (!data || index == (data->*get)()) return;
+  (data->*set)(index);
   ShowStructure();
   OnControlChanged();
 }
@@ -272,11 +277,7 @@ bool VArrayConstant4PropPage::ApplyCount() {
 }
 
 void VArrayConstant4PropPage::OnElementTypeChanged(int index) {
-  VArrayConstant4DlgData* data = Data();
-  if (!data || index == data->GetElementKind()) return;
-  data->SetElementKind(index);
-  ShowStructure();
-  OnControlChanged();
+  TakeChoice(index, &VArrayConstant4DlgData::GetElementKind, &VArrayConstant4DlgData::SetElementKind);
 }
 
 void VArrayConstant4PropPage::OnEditElementType() {

@@ -47,6 +47,7 @@ class VArrayConstant4PropPage : public VTypedPage<VArrayConstant4DlgData> {
   VConstantValuesGrid* Grid() const { return grid_; }
   // The count typed into "Num. of Values:": refused with a message outside 0 to 32768.
   bool ApplyCount();
+  // The element kind chosen; a fresh value of it for every element.
   void OnElementTypeChanged(int index);
   // The element type template in its own sheet; its result goes to every element.
   void OnEditElementType();
@@ -57,6 +58,10 @@ class VArrayConstant4PropPage : public VTypedPage<VArrayConstant4DlgData> {
   void OnRuleChanged(int index);
 
  protected:
+  // A choice of a combo (the element kind, the rule): taken when it differs from the data's, then
+  // the structure is shown again and the page modified.
+  void TakeChoice(int index, int (VArrayConstant4DlgData::*get)() const, void (VArrayConstant4DlgData::*set)(int));
+
   // The structure is shown at each display; the count and the fields are taken on OK or Apply.
   bool ToControls(VArrayConstant4DlgData& data, bool complete) override;
   bool FromControls(VArrayConstant4DlgData& data, bool complete) override;

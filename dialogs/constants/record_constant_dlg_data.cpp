@@ -223,31 +223,9 @@ VRecordConstant4DlgData::VRecordConstant4DlgData(const VSmartPtr<VDialogConfig>&
 
 VRecordConstant4DlgData::VRecordConstant4DlgData(const VRecordConstant4DlgData& other)
     : VDlgDataOf(other) {
-  AdoptElements(other.elements_);
+  AdoptMembers(other.elements_);
 }
 
-void VRecordConstant4DlgData::AdoptElements(const ElementList& others) {
-  AdoptMembers(others);
-  for (VRecordElementConstant4DlgData* element : Elements()) element->SetRecord(this);
-  UpdateContextTexts();
-  BuildLeafList();
-}
-
-void VRecordConstant4DlgData::Assign(const VDialogData& other) {
-  auto* o = dynamic_cast<const VRecordConstant4DlgData*>(&other);
-  if (!o || o == this) return;
-  name_ = o->name_;
-  description_ = o->description_;
-  modified_ = o->modified_;
-  AdoptElements(o->elements_);
-}
-
-std::vector<VRecordElementConstant4DlgData*> VRecordConstant4DlgData::Elements() const {
-  std::vector<VRecordElementConstant4DlgData*> list;
-  for (const auto& e : members_.Get())
-    if (auto* element = dynamic_cast<VRecordElementConstant4DlgData*>(e.Get())) list.push_back(element);
-  return list;
-}
 
 void VRecordConstant4DlgData::MakeDefault() {
   VSmartPtr<VRecordElementConstant4DlgData> element(new VRecordElementConstant4DlgData(this, 0));
@@ -260,15 +238,6 @@ bool VRecordConstant4DlgData::LoadElements(IElement* value) {
   if (!members_.Load(this, value, !IsReadOnly())) return false;
   UpdateContextTexts();
   return true;
-}
-
-VSmartPtr<VConstantElementDlgData> VRecordConstant4DlgData::ReadMember(IElement* entry) {
-  VSmartPtr<VRecordElementConstant4DlgData> element(
-      new VRecordElementConstant4DlgData(this, static_cast<int>(members_.Get().size())));
-  element->SetEditable(!IsReadOnly());
-  element->SetElement(ComPtr<IElement>(entry));
-  if (!element->Load(false)) return nullptr;
-  return VSmartPtr<VConstantElementDlgData>(element.Get());
 }
 
 void VRecordConstant4DlgData::StoreElements(IElement* value) {

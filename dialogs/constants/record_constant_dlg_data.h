@@ -53,7 +53,10 @@ class VRecordElementConstant4DlgData
   VIntField order_{kOrderEdit, kSettingField, 0};
 };
 
-class VRecordConstant4DlgData : public VDlgDataOf<VRecordConstant4DlgData, VStructuredConstantDlgData> {
+using VRecordConstantBase =
+    VStructuredConstantOf<VRecordConstant4DlgData, VRecordElementConstant4DlgData, &VRecordElementConstant4DlgData::SetRecord>;
+
+class VRecordConstant4DlgData : public VDlgDataOf<VRecordConstant4DlgData, VRecordConstantBase> {
  public:
   static constexpr int kNameEdit = 7079;
   static constexpr int kValuesGroup = 7010;
@@ -66,7 +69,6 @@ class VRecordConstant4DlgData : public VDlgDataOf<VRecordConstant4DlgData, VStru
 
   explicit VRecordConstant4DlgData(const VSmartPtr<VDialogConfig>& config);
   VRecordConstant4DlgData(const VRecordConstant4DlgData& other);
-  void Assign(const VDialogData& other) override;
   bool Load(bool complete = true) override { return LoadConstant(complete); }
   bool Store(bool complete = true) override { return StoreConstant(complete); }
   int Validate() override;
@@ -86,8 +88,6 @@ class VRecordConstant4DlgData : public VDlgDataOf<VRecordConstant4DlgData, VStru
   // changes, unless the list holds every element exactly once.
   bool ReorderElements(const std::vector<VRecordElementConstant4DlgData*>& order);
   bool IsEqual(const VRecordConstant4DlgData* other) const;
-  // The elements, typed, in order.
-  std::vector<VRecordElementConstant4DlgData*> Elements() const;
   // The elements become those of a record data type (an application record or a structure):
   // one per member of the type, in its order, named after it, with a value of the member
   // type's kind; records and arrays inside are built the same way, an array with as many values
@@ -100,8 +100,4 @@ class VRecordConstant4DlgData : public VDlgDataOf<VRecordConstant4DlgData, VStru
   void MakeDefault() override;
   bool LoadElements(mr::objsrv::IElement* value) override;
   void StoreElements(mr::objsrv::IElement* value) override;
-  VSmartPtr<VConstantElementDlgData> ReadMember(mr::objsrv::IElement* entry) override;
-
- private:
-  void AdoptElements(const ElementList& others);
 };

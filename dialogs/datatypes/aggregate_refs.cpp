@@ -150,8 +150,10 @@ bool IsNumericApplicationType(IElement* dataType) {
   return category == 11;
 }
 
-void CollectNumericApplicationTypes(VDataItemDlgDataList* list) {
-  CollectElementsOfKind(kind::kDataType, list, &IsNumericApplicationType);
+VDataItemDlgDataList NumericApplicationTypes() {
+  VDataItemDlgDataList list;
+  CollectElementsOfKind(kind::kDataType, &list, &IsNumericApplicationType);
+  return list;
 }
 
 }  // namespace agg

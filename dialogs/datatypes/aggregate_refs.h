@@ -5,8 +5,10 @@
 #include <QString>
 #include <functional>
 #include <span>
+#include <type_traits>
 
 #include "dialogs/framework/dialog_data.h"
+#include "dialogs/framework/dialog_fields.h"
 
 class QWidget;
 class VMerovanDataPropPage;
@@ -36,11 +38,56 @@ QString ReferenceToolTip(const QString& caption, const VSmartPtr<VDataItemDlgDat
 QString ReferenceGroupToolTip(int controlId, int editId, int captionId, const VSmartPtr<VDataItemDlgData>& reference,
                               int packageLabel);
 
+// A reference row of an aggregate's page (an axis, a characteristic table): the edit (its select,
+// create and properties buttons follow at the next three ids), the caption its tool tip starts
+// with (a string id), the role the referenced element answers, and the data's field.
+template <class Data>
+struct ReferenceRowOf {
+  int edit;
+  int caption;
+  const mr::com::Iid* role;
+  VRefField Data::*field;
+};
+
+// The row a control (its edit or one of its buttons) belongs to; null for none.
+template <class Data>
+const ReferenceRowOf<Data>* RowOfControl(std::span<const ReferenceRowOf<Data>> rows, int controlId) {
+  for (const ReferenceRowOf<Data>& r : rows)
+    if (controlId >= r.edit && controlId <= r.edit + 3) return &r;
+  return nullptr;
+}
+
+// The tool tip of a control of one of the rows (ReferenceGroupToolTip); empty for any other.
+template <class Data>
+QString RowsToolTip(std::span<const ReferenceRowOf<std::type_identity_t<Data>>> rows, const Data& data, int controlId, int packageLabel) {
+  const ReferenceRowOf<Data>* row = RowOfControl(rows, controlId);
+  if (!row) return {};
+  return ReferenceGroupToolTip(controlId, row->edit, row->caption, (data.*(row->field)).Get(), packageLabel);
+}
+
+// The row's edit is read-only, and so is its properties button without a reference.
+template <class Data>
+bool RowLocksControl(std::span<const ReferenceRowOf<std::type_identity_t<Data>>> rows, const Data& data, int controlId) {
+  const ReferenceRowOf<Data>* row = RowOfControl(rows, controlId);
+  return row && (controlId == row->edit || (controlId == row->edit + 3 && !(data.*(row->field)).Get()));
+}
+
 // Writes a reference property of e: the reference's element (which must answer the role iid;
 // false when it has no element or lacks the role) unless e refers to that element already;
 // without a reference the property is cleared when it is set (always, when clearAlways).
 bool WriteReference(mr::objsrv::IElement* e, mr::objsrv::Prop prop, const VSmartPtr<VDataItemDlgData>& reference,
                     const mr::com::Iid& role, bool clearAlways = false);
+
+// Writes the references of the rows into e in their order (WriteReference); false at the first
+// that has no element or lacks its role.
+template <class Data>
+bool WriteRows(std::span<const ReferenceRowOf<std::type_identity_t<Data>>> rows, const Data& data, mr::objsrv::IElement* e) {
+  for (const ReferenceRowOf<Data>& r : rows) {
+    const VRefField& field = data.*(r.field);
+    if (!WriteReference(e, field.Property(), field.Get(), *r.role)) return false;
+  }
+  return true;
+}
 
 // The application data types (boolean, string, numeric, array, record) an element of self may
 // have as its type: self itself and every type that contains self, directly or through its own
@@ -55,7 +102,7 @@ void CollectElementsOfKind(int kindId, VDataItemDlgDataList* list,
 // The numeric application data types (category 11): what the input variable type of an axis
 // and the value type of a characteristic table refer to.
 bool IsNumericApplicationType(mr::objsrv::IElement* dataType);
-void CollectNumericApplicationTypes(VDataItemDlgDataList* list);
+VDataItemDlgDataList NumericApplicationTypes();
 
 // A new application data type of the category in the package (its tag follows the category).
 ElementPtr CreateDataType(const VSmartPtr<VDataItem>& package, const QString& name, int category);

@@ -167,14 +167,8 @@ int VArrayAppDlgData::Validate() {
     return ArrayPage::kElementTypeEdit;
   }
   if (const int r = CheckShortName(elementName, ArrayPage::kElementNameEdit); r != -1) return r;
-  if (!IsValidResolutionText(swIntendedResolution)) {
-    ShowErrorMessage(dlg_text::kNumberRule);
-    return ArrayPage::kResolutionEdit;
-  }
-  if (!IsValidDisplayFormat(displayFormat)) {
-    ShowErrorMessage(dlg_text::kDisplayFormatRule);
-    return ArrayPage::kDisplayFormatEdit;
-  }
+  if (const int r = CheckResolution(swIntendedResolution, ArrayPage::kResolutionEdit); r != -1) return r;
+  if (const int r = CheckDisplayFormat(displayFormat, ArrayPage::kDisplayFormatEdit); r != -1) return r;
   if (const VFieldError e = size.Validate()) {
     ShowErrorText(e.message);
     return e.controlId;

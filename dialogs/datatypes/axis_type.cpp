@@ -1,5 +1,7 @@
 #include "dialogs/datatypes/axis_type.h"
 
+#include <span>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,23 +37,15 @@ bool IsTable(IElement* e) {
   return e && bo::Answers<mr::objsrv::IDataType>(e) && agg::DetailOf(e, mr::objsrv::ICharacteristicTableDetail::kIid);
 }
 
-// The reference rows: the edit and the caption its tool tip starts with.
-struct AxisReferenceCaption {
-  int edit;
-  int caption;
+// The reference rows, in the order of the page.
+using AxisData = VAxisAppDlgData;
+const agg::ReferenceRowOf<AxisData> kAxisReferenceRows[] = {
+    {AxisPage::kInputTypeEdit, agg_text::kInputTypeLabel, &mr::objsrv::IDataType::kIid, &AxisData::inputVariableType},
+    {AxisPage::kCompuMethodEdit, dtype_text::kCompuMethodLabel, &mr::objsrv::ICompuMethod::kIid, &AxisData::compuMethod},
+    {AxisPage::kDataConstraintEdit, dtype_text::kDataConstraintLabel, &mr::objsrv::IDataConstraint::kIid,
+     &AxisData::dataConstraint},
+    {AxisPage::kUnitEdit, dtype_text::kUnitLabel, &mr::objsrv::IUnit::kIid, &AxisData::unit},
 };
-constexpr AxisReferenceCaption kAxisReferenceCaptions[] = {
-    {AxisPage::kInputTypeEdit, agg_text::kInputTypeLabel},
-    {AxisPage::kCompuMethodEdit, dtype_text::kCompuMethodLabel},
-    {AxisPage::kDataConstraintEdit, dtype_text::kDataConstraintLabel},
-    {AxisPage::kUnitEdit, dtype_text::kUnitLabel},
-};
-// The row a control (its edit or one of its buttons) belongs to; null for none.
-const AxisReferenceCaption* AxisRowOf(int id) {
-  for (const AxisReferenceCaption& r : kAxisReferenceCaptions)
-    if (id >= r.edit && id <= r.edit + 3) return &r;
-  return nullptr;
-}
 
 // The categories the page offers; the model keeps the others as the file has them.
 constexpr VEnumEntry kAxisCategoryValues[] = {
@@ -67,15 +61,7 @@ VAxisAppDlgData::VAxisAppDlgData(const VSmartPtr<VDialogConfig>& config)
   axisCategory_.WriteWhenLeftOut();
   // An entry that leaves the access out reads as not specified; a new axis starts read-only.
   calibrationAccess_.Set(0);
-  OfferNumericInputTypes();
-}
-
-void VAxisAppDlgData::OfferNumericInputTypes() {
-  inputVariableType.SetCandidates([] {
-    VDataItemDlgDataList list;
-    agg::CollectNumericApplicationTypes(&list);
-    return list;
-  });
+  inputVariableType.SetCandidates(&agg::NumericApplicationTypes);
 }
 
 VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
@@ -85,7 +71,7 @@ VAxisAppDlgData::VAxisAppDlgData(const VAxisAppDlgData& other)
       axisIndex(other.axisIndex),
       axisCategory_(other.axisCategory_),
       calibrationAccess_(other.calibrationAccess_) {
-  OfferNumericInputTypes();
+  inputVariableType.SetCandidates(&agg::NumericApplicationTypes);
 }
 
 bool VAxisAppDlgData::IsConfiguredEmbedded() const {
@@ -203,13 +189,13 @@ bool VAxisAppDlgData::Store(bool complete) {
 bool VAxisAppDlgData::WriteAxisFields(IElement* entry) {
   if (!entry) return true;
   // The references must name elements of their roles; they are written where they differ.
+  // In the order of the page: the input variable type comes before the counts.
+  const std::span<const agg::ReferenceRowOf<AxisData>> rows(kAxisReferenceRows);
   axisCategory_.Store(entry);
-  if (!agg::WriteReference(entry, Prop::DataType, inputVariableType.Get(), mr::objsrv::IDataType::kIid)) return false;
+  if (!agg::WriteRows(rows.first(1), *this, entry)) return false;
   minAxisPoints.Store(entry);
   maxAxisPoints.Store(entry);
-  if (!agg::WriteReference(entry, Prop::CompuMethod, compuMethod.Get(), mr::objsrv::ICompuMethod::kIid)) return false;
-  if (!agg::WriteReference(entry, Prop::DataConstraint, dataConstraint.Get(), mr::objsrv::IDataConstraint::kIid)) return false;
-  if (!agg::WriteReference(entry, Prop::Unit, unit.Get(), mr::objsrv::IUnit::kIid)) return false;
+  if (!agg::WriteRows(rows.subspan(1), *this, entry)) return false;
   calibrationAccess_.Store(entry);
   return true;
 }
@@ -219,23 +205,16 @@ void VAxisAppDlgData::ForgetFieldLoads() {
 }
 
 QString VAxisAppDlgData::GetToolTipText(int, int controlId) const {
-  const AxisReferenceCaption* row = AxisRowOf(controlId);
-  if (!row) return {};
-  const VRefField* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
-  return agg::ReferenceGroupToolTip(controlId, row->edit, row->caption, refs[row - kAxisReferenceCaptions]->Get(),
-                                    agg_text::kTipAxisPackage);
+  return agg::RowsToolTip(kAxisReferenceRows, *this, controlId, agg_text::kTipAxisPackage);
 }
 
 bool VAxisAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (controlId == AxisPage::kNameEdit) return IsConfiguredEmbedded() || IsReadOnly();
   if (controlId == AxisPage::kCategoryCombo) return true;
-  if (const AxisReferenceCaption* row = AxisRowOf(controlId)) {
-    if (controlId == row->edit) return true;
-    if (controlId == row->edit + 3) {
-      const VRefField* refs[] = {&inputVariableType, &compuMethod, &dataConstraint, &unit};
-      return !refs[row - kAxisReferenceCaptions]->Get();
-    }
-  }
+  if (agg::RowLocksControl(kAxisReferenceRows, *this, controlId)) return true;
+  // A reference's properties open even on a read-only axis.
+  if (const auto* row = agg::RowOfControl<AxisData>(kAxisReferenceRows, controlId); row && controlId == row->edit + 3)
+    return false;
   return VDialogData::IsControlReadOnly(pageIndex, controlId);
 }
 

@@ -81,9 +81,6 @@ class VAxisAppDlgData : public VDlgDataOf<VAxisAppDlgData, VDataTypeDlgData, agg
   // entry of an axis type or table); null when there is none.
   agg::ElementPtr FieldEntry() const;
 
-  // Numeric application data types only.
-  void OfferNumericInputTypes();
-
   // An embedded axis shows the standard axis, an axis type the common one, until the model says;
   // an entry that leaves the category out is given it.
   VEnumField axisCategory_;

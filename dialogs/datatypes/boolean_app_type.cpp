@@ -45,7 +45,3 @@ bool VBooleanAppDlgData::Store(bool complete) {
 
 VBooleanAppPropPage::VBooleanAppPropPage(VSmartPtr<VDialogData> data)
     : VPrimitiveAppPropPage(std::move(data), kTemplateId, kBooleanControls, VBooleanAppDlgData::kNameEdit) {}
-
-VBooleanAppPropSheet::VBooleanAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VBooleanAppDlgData(config)), &PageOf<VBooleanAppPropPage>,
-                         config, parent) {}

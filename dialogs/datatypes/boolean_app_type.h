@@ -23,11 +23,7 @@ class VBooleanAppDlgData : public VDlgDataOf<VBooleanAppDlgData, VPrimitiveAppDl
   bool Store(bool complete = true) override;
 
  private:
-  void BindFields() {
-    compuMethod.BindControl(kCompuMethodEdit);
-    dataConstraint.BindControl(kDataConstraintEdit);
-    calibrationAccess.BindControl(kCalibrationCombo);
-  }
+  void BindFields() { BindSharedControls(kCompuMethodEdit, kDataConstraintEdit, kCalibrationCombo); }
 };
 
 class VBooleanAppPropPage : public VPrimitiveAppPropPage {
@@ -38,8 +34,8 @@ class VBooleanAppPropPage : public VPrimitiveAppPropPage {
   explicit VBooleanAppPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VBooleanAppPropSheet : public VDataTypePropSheet {
+class VBooleanAppPropSheet : public VDataTypeSheetOf<VBooleanAppDlgData, VBooleanAppPropPage> {
   Q_OBJECT
  public:
-  explicit VBooleanAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VDataTypeSheetOf::VDataTypeSheetOf;
 };

@@ -47,25 +47,15 @@ QString AxisOwnerName(IElement* entry) {
   return parent ? vmodel::ShortName(parent.Get()) : QString();
 }
 
-// The reference rows: the edit, the caption its tool tip starts with, and the role the
-// referenced element answers.
-struct TableReferenceRow {
-  int edit;
-  int caption;
-  const mr::com::Iid* role;
+// The reference rows of the output.
+using TableData = VCharacteristicTableAppDlgData;
+const agg::ReferenceRowOf<TableData> kTableReferenceRows[] = {
+    {TablePage::kValueTypeEdit, agg_text::kValueTypeLabel, &mr::objsrv::IDataType::kIid, &TableData::valueAxisType},
+    {TablePage::kCompuMethodEdit, dtype_text::kCompuMethodLabel, &mr::objsrv::ICompuMethod::kIid, &TableData::compuMethod},
+    {TablePage::kDataConstraintEdit, dtype_text::kDataConstraintLabel, &mr::objsrv::IDataConstraint::kIid,
+     &TableData::dataConstraint},
+    {TablePage::kUnitEdit, dtype_text::kUnitLabel, &mr::objsrv::IUnit::kIid, &TableData::unit},
 };
-const TableReferenceRow kTableReferenceRows[] = {
-    {TablePage::kValueTypeEdit, agg_text::kValueTypeLabel, &mr::objsrv::IDataType::kIid},
-    {TablePage::kCompuMethodEdit, dtype_text::kCompuMethodLabel, &mr::objsrv::ICompuMethod::kIid},
-    {TablePage::kDataConstraintEdit, dtype_text::kDataConstraintLabel, &mr::objsrv::IDataConstraint::kIid},
-    {TablePage::kUnitEdit, dtype_text::kUnitLabel, &mr::objsrv::IUnit::kIid},
-};
-// The row a control (its edit or one of its buttons) belongs to; null for none.
-const TableReferenceRow* TableRowOf(int id) {
-  for (const TableReferenceRow& r : kTableReferenceRows)
-    if (id >= r.edit && id <= r.edit + 3) return &r;
-  return nullptr;
-}
 
 bool IsAxisCategoryType(IElement* t) {
   int category = -1;
@@ -118,31 +108,13 @@ VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<V
   // A new table's detail is given its category.
   category_.WriteWhenLeftOut();
   calibrationAccess_.Set(0);
-  OfferNumericValueTypes();
+  valueAxisType.SetCandidates(&agg::NumericApplicationTypes);
 }
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VCharacteristicTableAppDlgData& other)
     : VDlgDataOf(other), category_(other.category_), calibrationAccess_(other.calibrationAccess_) {
   displayFormat.LeaveOutWhenEmpty();
-  OfferNumericValueTypes();
-}
-
-void VCharacteristicTableAppDlgData::OfferNumericValueTypes() {
-  valueAxisType.SetCandidates([] {
-    VDataItemDlgDataList list;
-    agg::CollectNumericApplicationTypes(&list);
-    return list;
-  });
-}
-
-static VRefField* ReferenceMember(VCharacteristicTableAppDlgData* table, int edit) {
-  switch (edit) {
-    case TablePage::kValueTypeEdit: return &table->valueAxisType;
-    case TablePage::kCompuMethodEdit: return &table->compuMethod;
-    case TablePage::kDataConstraintEdit: return &table->dataConstraint;
-    case TablePage::kUnitEdit: return &table->unit;
-    default: return nullptr;
-  }
+  valueAxisType.SetCandidates(&agg::NumericApplicationTypes);
 }
 
 bool VCharacteristicTableAppDlgData::Load(bool complete) {
@@ -196,11 +168,7 @@ int VCharacteristicTableAppDlgData::Validate() {
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kDataType, name_, TablePage::kNameEdit); r != -1) return r;
-  if (!IsValidDisplayFormat(displayFormat)) {
-    ShowErrorMessage(dlg_text::kDisplayFormatRule);
-    return TablePage::kDisplayFormatEdit;
-  }
-  return -1;
+  return CheckDisplayFormat(displayFormat, TablePage::kDisplayFormatEdit);
 }
 
 bool VCharacteristicTableAppDlgData::CreateElement() {
@@ -217,10 +185,7 @@ bool VCharacteristicTableAppDlgData::Store(bool complete) {
   if (!detail) return false;
   category_.Store(detail.Get());
   if (!StoreAxes()) return false;
-  for (const TableReferenceRow& row : kTableReferenceRows) {
-    const VRefField* field = ReferenceMember(this, row.edit);
-    if (!agg::WriteReference(table, field->Property(), field->Get(), *row.role)) return false;
-  }
+  if (!agg::WriteRows(kTableReferenceRows, *this, table)) return false;
   for (VBoundField* field : std::initializer_list<VBoundField*>{&displayFormat, &calibrationAccess_}) field->Store(table);
   return true;
 }
@@ -351,19 +316,11 @@ QString VCharacteristicTableAppDlgData::GetToolTipText(int, int controlId) const
     case TablePage::kMoveDown: return LoadResourceString(agg_text::kTipMoveDown);
     default: break;
   }
-  const TableReferenceRow* row = TableRowOf(controlId);
-  if (!row) return {};
-  return agg::ReferenceGroupToolTip(controlId, row->edit, row->caption,
-                                    ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit)->Get(),
-                                    dtype_text::kPackageLine);
+  return agg::RowsToolTip(kTableReferenceRows, *this, controlId, dtype_text::kPackageLine);
 }
 
 bool VCharacteristicTableAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
-  if (const TableReferenceRow* row = TableRowOf(controlId)) {
-    if (controlId == row->edit) return true;
-    if (controlId == row->edit + 3 && !ReferenceMember(const_cast<VCharacteristicTableAppDlgData*>(this), row->edit)->Get())
-      return true;
-  }
+  if (agg::RowLocksControl(kTableReferenceRows, *this, controlId)) return true;
   return VDialogData::IsControlReadOnly(pageIndex, controlId);
 }
 
@@ -618,10 +575,3 @@ void VCharacteristicTableAppPropPage::OnMoveAxis(bool up) {
 }
 
 // --- sheet -------------------------------------------------------------------------------------
-
-VCharacteristicTableAppPropSheet::VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config,
-                                                                   QWidget* parent)
-    : VElementPropSheet(VSmartPtr<VDialogData>(new VCharacteristicTableAppDlgData(config)), parent) {
-  AddSheetPages(*this, {&PageOf<VCharacteristicTableAppPropPage>}, sheet_pages::kPackageAndDescription, config);
-}
-

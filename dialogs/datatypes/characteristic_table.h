@@ -8,6 +8,7 @@
 
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/axis_type.h"
+#include "dialogs/datatypes/element_sheet_of.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/row_list_field.h"
 #include "dialogs/framework/sheet_pages.h"
@@ -108,7 +109,6 @@ class VCharacteristicTableAppDlgData
   VRefField unit{kUnitEdit, mr::objsrv::Prop::Unit, mr::objsrv::kind::kUnit};
 
  private:
-  void OfferNumericValueTypes();
   // Takes the axis at the key out of the positions: each axis above it takes the position below.
   void CloseGapAt(int key);
   // New entries are made individual ones first, each kind in the order of its positions.
@@ -182,8 +182,9 @@ class VCharacteristicTableAppPropPage : public VTypedPage<VCharacteristicTableAp
   VSelectionNotifyListCtrl* list_ = nullptr;
 };
 
-class VCharacteristicTableAppPropSheet : public VElementPropSheet {
+class VCharacteristicTableAppPropSheet
+    : public VElementSheetOf<VCharacteristicTableAppDlgData, VCharacteristicTableAppPropPage> {
   Q_OBJECT
  public:
-  explicit VCharacteristicTableAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VElementSheetOf::VElementSheetOf;
 };

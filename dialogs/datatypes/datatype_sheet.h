@@ -12,3 +12,12 @@ class VDataTypePropSheet : public VMerovanDataPropSheet {
                      QWidget* parent);
   void NotifyStored() override;
 };
+
+// The sheet of one kind of application data type on a configuration: its dialog data (Data) made
+// on the configuration, Page its kind page.
+template <class Data, class Page>
+class VDataTypeSheetOf : public VDataTypePropSheet {
+ public:
+  explicit VDataTypeSheetOf(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr)
+      : VDataTypePropSheet(VSmartPtr<VDialogData>(new Data(config)), &PageOf<Page>, config, parent) {}
+};

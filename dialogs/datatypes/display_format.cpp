@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include "core/constants/patterns.h"
+#include "dialogs/framework/dialog_strings.h"
 #include "platform/gui/resizing_windows.h"
+#include "util/message_box_runner.h"
 
 const char kDisplayFormatTypedChars[] = "%[ \\-+#]?[0-9]*(\\.[0123456789])?[diouxXfeEgGcs]";
 
@@ -27,4 +30,16 @@ void SetFormatAndResolutionMasks(QWidget* page, int displayFormatId, int resolut
   // The page's own controls by id, as its table made them.
   if (auto* format = qobject_cast<VMaskedControlImpl*>(FindControl(page, displayFormatId))) SetDisplayFormatMask(*format);
   if (auto* resolution = qobject_cast<VMaskedControlImpl*>(FindControl(page, resolutionId))) SetResolutionMask(*resolution);
+}
+
+int CheckDisplayFormat(const QString& text, int editId) {
+  if (IsValidDisplayFormat(text)) return -1;
+  ShowErrorMessage(dlg_text::kDisplayFormatRule);
+  return editId;
+}
+
+int CheckResolution(const QString& text, int editId) {
+  if (IsValidResolutionText(text)) return -1;
+  ShowErrorMessage(dlg_text::kNumberRule);
+  return editId;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The masks of the data type pages' display format and software intended resolution edits.
+#include <QString>
+
 #include "ui/masked_edit.h"
 
 class QWidget;
@@ -21,3 +23,9 @@ void SetResolutionMask(VMaskedControlImpl& edit);
 // The display format and resolution edits of a page (MaskedEdit rows of its control table) get
 // their masks.
 void SetFormatAndResolutionMasks(QWidget* page, int displayFormatId, int resolutionId);
+
+// The checks of a data type's Validate: -1 when the text is a display format (a software intended
+// resolution: a number), the empty text included; otherwise the rule's message is shown and the
+// edit's id answered.
+int CheckDisplayFormat(const QString& text, int editId);
+int CheckResolution(const QString& text, int editId);

@@ -321,6 +321,12 @@ void VInvalidValueCtrlGroup::Attach() {
   }
 }
 
+void VInvalidValueCtrlGroup::AttachTo(VMerovanDataPropPage* page, VInvalidValueField* field) {
+  InitControls(page);
+  Bind(field);
+  Attach();
+}
+
 void VInvalidValueCtrlGroup::ToControls(bool complete, int category, const VSmartPtr<VDataItemDlgData>& compuMethod,
                                         VInvalidValueField& field) {
   if (&field != field_) {

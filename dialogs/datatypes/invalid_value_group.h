@@ -128,6 +128,8 @@ class VInvalidValueCtrlGroup {
   // data's field and shows it on the row, the kinds refilled for the category at the first call
   // and on a complete refresh. The edit's text goes into the field with the page's other fields.
   void Attach();
+  // InitControls, Bind and Attach in one, as a page makes the row (field null: the group's own).
+  void AttachTo(VMerovanDataPropPage* page, VInvalidValueField* field);
   void ToControls(bool complete, int category, const VSmartPtr<VDataItemDlgData>& compuMethod,
                   VInvalidValueField& field);
 

@@ -60,16 +60,10 @@ bool VNumericAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
 }
 
 int VNumericAppDlgData::ValidateOwn() {
-  if (IsValidResolutionText(resolution.Get())) return -1;
-  ShowErrorMessage(dlg_text::kNumberRule);
-  return kResolutionEdit;
+  return CheckResolution(resolution.Get(), kResolutionEdit);
 }
 
 VNumericAppPropPage::VNumericAppPropPage(VSmartPtr<VDialogData> data)
     : VPrimitiveAppPropPage(std::move(data), kTemplateId, kNumericTypeControls, VNumericAppDlgData::kNameEdit) {
   if (VMaskedControlImpl* e = MaskedEdit(VNumericAppDlgData::kResolutionEdit)) SetResolutionMask(*e);
 }
-
-VNumericAppPropSheet::VNumericAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VNumericAppDlgData(config)), &PageOf<VNumericAppPropPage>,
-                         config, parent) {}

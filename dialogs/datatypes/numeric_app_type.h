@@ -42,9 +42,7 @@ class VNumericAppDlgData : public VDlgDataOf<VNumericAppDlgData, VPrimitiveAppDl
 
  private:
   void BindFields() {
-    compuMethod.BindControl(kCompuMethodEdit);
-    dataConstraint.BindControl(kDataConstraintEdit);
-    calibrationAccess.BindControl(kCalibrationCombo);
+    BindSharedControls(kCompuMethodEdit, kDataConstraintEdit, kCalibrationCombo);
     resolution.LeaveOutWhenEmpty();
   }
 };
@@ -57,8 +55,8 @@ class VNumericAppPropPage : public VPrimitiveAppPropPage {
   explicit VNumericAppPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VNumericAppPropSheet : public VDataTypePropSheet {
+class VNumericAppPropSheet : public VDataTypeSheetOf<VNumericAppDlgData, VNumericAppPropPage> {
   Q_OBJECT
  public:
-  explicit VNumericAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VDataTypeSheetOf::VDataTypeSheetOf;
 };

@@ -3,6 +3,7 @@
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
@@ -56,10 +57,7 @@ int VPrimitiveAppDlgData::Validate() {
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kDataType, GetName(), nameControl); r != -1) return r;
   if (const int r = ValidateOwn(); r != -1) return r;
-  if (!IsValidDisplayFormat(displayFormat.Get())) {
-    ShowErrorMessage(dlg_text::kDisplayFormatRule);
-    return kDisplayFormatEdit;
-  }
+  if (const int r = CheckDisplayFormat(displayFormat.Get(), kDisplayFormatEdit); r != -1) return r;
   return invalidValue_.Validate().controlId;
 }
 

@@ -102,6 +102,12 @@ class VPrimitiveAppDlgData : public VDataTypeDlgData {
  protected:
   // The element's category content in its role; null when it is no data type of the category.
   mr::com::ComPtr<mr::objsrv::IElement> Content() const;
+  // Binds the shared fields to the kind page's controls (the kind's constructors).
+  void BindSharedControls(int compuMethodEdit, int dataConstraintEdit, int calibrationCombo) {
+    compuMethod.BindControl(compuMethodEdit);
+    dataConstraint.BindControl(dataConstraintEdit);
+    calibrationAccess.BindControl(calibrationCombo);
+  }
   // The kind's own members, after (load) or between (store) the shared ones; false fails.
   virtual bool LoadOwn(mr::objsrv::IElement*) { return true; }
   virtual bool StoreOwn(mr::objsrv::IElement*) { return true; }

@@ -20,15 +20,13 @@
 
 VPrimitiveAppPropPage::VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int templateId,
                                              std::span<const VControlSpec> controls, int nameEdit)
-    : VTypedPage(std::move(data), templateId, tr("Properties"), controls, nameEdit) {
+    : VInvalidValuePageOf(std::move(data), templateId, tr("Properties"), controls, nameEdit) {
   if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
-  group_.InitControls(this);
-  if (Data()) group_.Bind(&Data()->InvalidValueField());
-  group_.Attach();
 }
 
-bool VPrimitiveAppPropPage::ToControls(VPrimitiveAppDlgData& data, bool complete) {
-  FieldsToControls();
-  group_.ToControls(complete, data.Category(), data.GetCompuMethod(), data.InvalidValueField());
+bool VPrimitiveAppPropPage::InvalidValueBasis(VPrimitiveAppDlgData& data, int* category,
+                                              VSmartPtr<VDataItemDlgData>* compuMethod) {
+  *category = data.Category();
+  *compuMethod = data.GetCompuMethod();
   return true;
 }

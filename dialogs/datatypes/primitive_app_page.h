@@ -4,7 +4,7 @@
 // access combo, the display format edit and the invalid value row.
 #include <span>
 
-#include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/datatypes/invalid_value_page.h"
 #include "dialogs/datatypes/datatype_sheet.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
@@ -12,7 +12,7 @@
 
 class VMaskedControlImpl;
 
-class VPrimitiveAppPropPage : public VTypedPage<VPrimitiveAppDlgData> {
+class VPrimitiveAppPropPage : public VInvalidValuePageOf<VPrimitiveAppDlgData> {
   Q_OBJECT
  public:
   static constexpr int kDisplayFormatEdit = VPrimitiveAppDlgData::kDisplayFormatEdit;
@@ -20,11 +20,7 @@ class VPrimitiveAppPropPage : public VTypedPage<VPrimitiveAppDlgData> {
   VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int templateId, std::span<const VControlSpec> controls,
                         int nameEdit);
 
-  VInvalidValueCtrlGroup& InvalidValueGroup() { return group_; }
-
  protected:
-  bool ToControls(VPrimitiveAppDlgData& data, bool complete) override;
-
- private:
-  VInvalidValueCtrlGroup group_;
+  // The type's own category and compu method.
+  bool InvalidValueBasis(VPrimitiveAppDlgData& data, int* category, VSmartPtr<VDataItemDlgData>* compuMethod) override;
 };

@@ -99,15 +99,8 @@ int VRecordElementAppDlgData::Validate() {
     }
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (!IsValidResolutionText(swIntendedResolution)) {
-    ShowErrorMessage(dlg_text::kNumberRule);
-    return Page::kResolutionEdit;
-  }
-  if (!IsValidDisplayFormat(displayFormat)) {
-    ShowErrorMessage(dlg_text::kDisplayFormatRule);
-    return Page::kDisplayFormatEdit;
-  }
-  return -1;
+  if (const int r = CheckResolution(swIntendedResolution, Page::kResolutionEdit); r != -1) return r;
+  return CheckDisplayFormat(displayFormat, Page::kDisplayFormatEdit);
 }
 
 QString VRecordElementAppDlgData::GetToolTipText(int, int controlId) const {

@@ -5,6 +5,7 @@
 #include "core/bo/model_access.h"
 #include "core/bo/identity.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "core/constants/patterns.h"
 #include "platform/objsrv/model_names.h"
@@ -99,10 +100,7 @@ int VStringAppDlgData::Validate() {
       ShowErrorText(e.message);
       return e.controlId;
     }
-  if (!displayFormat.Get().isEmpty() && !IsValidDisplayFormat(displayFormat.Get())) {
-    ShowErrorMessage(dlg_text::kDisplayFormatRule);
-    return kDisplayFormatEdit;
-  }
+  if (const int r = CheckDisplayFormat(displayFormat.Get(), kDisplayFormatEdit); r != -1) return r;
   return ValidateInvalidValue();
 }
 

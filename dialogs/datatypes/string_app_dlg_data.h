@@ -96,4 +96,5 @@ class VStringAppDlgData : public VDlgDataOf<VStringAppDlgData, VDataTypeDlgData,
   VEnumField calibrationAccess{kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess, kCalibrationAccessValues, 0};
   VEnumField sizeSemantic{kSizeSemanticCombo, mr::objsrv::Prop::SizeSemantics, kStringSizeSemanticValues, 0};
   VInvalidValueField invalidValue{kInvalidValueEdit};
+  VInvalidValueField& InvalidValueField() { return invalidValue; }
 };

@@ -49,16 +49,13 @@ constexpr VControlSpec kStringControls[] = {
 }  // namespace
 
 VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kStringControls, DStringAppSheet::kNameEdit) {
+    : VInvalidValuePageOf(std::move(data), kTemplateId, tr("Properties"), kStringControls, DStringAppSheet::kNameEdit) {
   // Sizes and fill characters are decimal numbers.
   for (int id : {DStringAppSheet::kSizeEdit, DStringAppSheet::kFillCharEdit}) {
     Edit(id)->setMaxLength(256);
     Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit(id)));
   }
   if (VMaskedControlImpl* format = MaskedEdit(DStringAppSheet::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
-  group_.InitControls(this);
-  if (VStringAppDlgData* data = Data()) group_.Bind(&data->invalidValue);
-  group_.Attach();
   // The reference edits take the width; the buttons keep to the right, small.
   for (int group : {6963, 6968, 6978})
     if (auto* grid = qobject_cast<QGridLayout*>(findChild<QGroupBox*>(QString::number(group))->layout()))
@@ -70,9 +67,10 @@ VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
 
 VStringAppPropPage::~VStringAppPropPage() = default;
 
-bool VStringAppPropPage::ToControls(VStringAppDlgData& data, bool complete) {
-  FieldsToControls();
-  group_.ToControls(complete, DStringAppSheet::kCategory, data.compuMethod, data.invalidValue);
+bool VStringAppPropPage::InvalidValueBasis(VStringAppDlgData& data, int* category,
+                                           VSmartPtr<VDataItemDlgData>* compuMethod) {
+  *category = DStringAppSheet::kCategory;
+  *compuMethod = data.compuMethod.Get();
   return true;
 }
 
@@ -83,7 +81,3 @@ void VStringAppPropPage::UpdateControlStates() {
   if (!HasPropertySheet(mr::objsrv::kind::kBaseType)) SetControlEditable(DStringAppSheet::kBaseTypeCreate, false);
   if (!HasPropertySheet(mr::objsrv::kind::kCompuMethod)) SetControlEditable(DStringAppSheet::kCompuMethodCreate, false);
 }
-
-VStringAppPropSheet::VStringAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VDataTypePropSheet(VSmartPtr<VDialogData>(new VStringAppDlgData(config)), &PageOf<VStringAppPropPage>, config,
-                         parent) {}

@@ -3,13 +3,13 @@
 // references, size semantic, size, fill character, calibration access, invalid value, display
 // format), with the package and description pages unless the sheet is embedded.
 #include "dialogs/datatypes/datatype_sheet.h"
-#include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/datatypes/invalid_value_page.h"
 #include "dialogs/datatypes/string_app_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/typed_page.h"
 
 // "Properties" (6328).
-class VStringAppPropPage : public VTypedPage<VStringAppDlgData> {
+class VStringAppPropPage : public VInvalidValuePageOf<VStringAppDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6328;
@@ -20,17 +20,14 @@ class VStringAppPropPage : public VTypedPage<VStringAppDlgData> {
   explicit VStringAppPropPage(VSmartPtr<VDialogData> data);
   ~VStringAppPropPage() override;
   void UpdateControlStates() override;
-  VInvalidValueCtrlGroup& InvalidValueGroup() { return group_; }
 
  protected:
-  bool ToControls(VStringAppDlgData& data, bool complete) override;
-
- private:
-  VInvalidValueCtrlGroup group_;
+  // The string category and the type's compu method.
+  bool InvalidValueBasis(VStringAppDlgData& data, int* category, VSmartPtr<VDataItemDlgData>* compuMethod) override;
 };
 
-class VStringAppPropSheet : public VDataTypePropSheet {
+class VStringAppPropSheet : public VDataTypeSheetOf<VStringAppDlgData, VStringAppPropPage> {
   Q_OBJECT
  public:
-  explicit VStringAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VDataTypeSheetOf::VDataTypeSheetOf;
 };

@@ -110,8 +110,8 @@ int VDataReferenceDlgData::ValidateKind() {
 
 VDataReferencePropPage::VDataReferencePropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kDataRefControls, DR::kNameEdit) {
-  Reactions().OnClicked(DR::kVoidRadio, [this] { OnVoidReference(); });
-  Reactions().OnClicked(DR::kTypeRadio, [this] { OnTypeReference(); });
+  Reactions().OnClicked(DR::kVoidRadio, [this] { OnTargetKind(Data()->typeTarget, DR::kTypeTargetEdit); });
+  Reactions().OnClicked(DR::kTypeRadio, [this] { OnTargetKind(Data()->voidTarget, DR::kVoidTargetEdit); });
 }
 
 bool VDataReferencePropPage::ToControls(VDataReferenceDlgData& data, bool complete) {
@@ -133,18 +133,10 @@ void VDataReferencePropPage::UpdateControlStates() {
     if (QWidget* w = Control(id); w && voidChosen) w->setEnabled(false);
 }
 
-void VDataReferencePropPage::OnVoidReference() {
+void VDataReferencePropPage::OnTargetKind(VRefField& otherTarget, int otherEdit) {
   ControlToField(DR::kVoidRadio);
-  Data()->typeTarget.Set(nullptr);
-  ShowReferenceField(DR::kTypeTargetEdit);
-  UpdateControlStates();
-  OnControlChanged();
-}
-
-void VDataReferencePropPage::OnTypeReference() {
-  ControlToField(DR::kVoidRadio);
-  Data()->voidTarget.Set(nullptr);
-  ShowReferenceField(DR::kVoidTargetEdit);
+  otherTarget.Set(nullptr);
+  ShowReferenceField(otherEdit);
   UpdateControlStates();
   OnControlChanged();
 }

@@ -68,9 +68,8 @@ class VDataReferencePropPage : public VTypedPage<VDataReferenceDlgData> {
   explicit VDataReferencePropPage(VSmartPtr<VDialogData> data);
   bool CreateReference(int editId) override;
   void UpdateControlStates() override;
-  // The radio buttons: the other target goes.
-  void OnVoidReference();
-  void OnTypeReference();
+  // A radio button of the target kind: the other kind's target (its field and edit) goes.
+  void OnTargetKind(VRefField& otherTarget, int otherEdit);
 
  protected:
   bool ToControls(VDataReferenceDlgData& data, bool complete) override;

@@ -160,10 +160,7 @@ int VCompositeElementImplDlgData::Validate() {
       }
   if (!descriptionFirst)
     if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (!displayFormat.Get().isEmpty() && !IsValidDisplayFormat(displayFormat.Get())) {
-    ShowErrorMessage(dlg_text::kDisplayFormatRule);
-    return kDisplayFormatEdit;
-  }
+  if (const int r = CheckDisplayFormat(displayFormat.Get(), kDisplayFormatEdit); r != -1) return r;
   if (auto* reference = dynamic_cast<VTypeReferenceDlgData*>(type.Get()); reference && !reference->dataType.Get()) {
     ShowErrorMessage(TypeMissingMessage(), {GetKindCaption()});
     return kProperties;

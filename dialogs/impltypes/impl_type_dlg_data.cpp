@@ -7,6 +7,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "platform/objsrv/model_names.h"
@@ -237,11 +238,8 @@ int VImplTypeDlgData::Validate() {
   }
   // The display format comes before the kind's own checks of its element and size.
   if (DisplayFormatControl() >= 0)
-    if (auto* format = dynamic_cast<VTextField*>(FieldOf(DisplayFormatControl()));
-        format && !format->Get().isEmpty() && !IsValidDisplayFormat(format->Get())) {
-      ShowErrorMessage(dlg_text::kDisplayFormatRule);
-      return DisplayFormatControl();
-    }
+    if (auto* format = dynamic_cast<VTextField*>(FieldOf(DisplayFormatControl())))
+      if (const int r = CheckDisplayFormat(format->Get(), DisplayFormatControl()); r != -1) return r;
   if (const int r = ValidateAfterName(); r != -1) return r;
   // The invalid value is checked last.
   std::vector<VBoundField*> fields = BoundFields();

@@ -81,39 +81,15 @@ std::vector<VBoundField*> VNumericImplDlgData::BoundFields() {
 }
 
 VNumericImplPropPage::VNumericImplPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kValueTypeControls, NumericD::kNameEdit) {
+    : VInvalidValuePageOf(std::move(data), kTemplateId, tr("Properties"), kValueTypeControls, NumericD::kNameEdit) {
   if (VMaskedControlImpl* format = MaskedEdit(NumericD::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
-  group_.InitControls(this);
-  if (Data()) group_.Bind(&Data()->InvalidValueField());
-  group_.Attach();
 }
 
-bool VNumericImplPropPage::ToControls(VNumericImplDlgData& data, bool complete) {
-  FieldsToControls();
-  group_.ToControls(complete, data.Category(), data.compuMethod.Get(), data.InvalidValueField());
+bool VNumericImplPropPage::InvalidValueBasis(VNumericImplDlgData& data, int* category,
+                                             VSmartPtr<VDataItemDlgData>* compuMethod) {
+  *category = data.Category();
+  *compuMethod = data.compuMethod.Get();
   return true;
-}
-
-void VNumericImplPropPage::RefreshInvalidValueKinds(int editId) {
-  if (editId == NumericD::kCompuMethodEdit) group_.Refresh(Data()->Category(), Data()->compuMethod.Get());
-}
-
-bool VNumericImplPropPage::SelectReference(int editId) {
-  const bool changed = VMerovanDataPropPage::SelectReference(editId);
-  if (changed) RefreshInvalidValueKinds(editId);
-  return changed;
-}
-
-bool VNumericImplPropPage::CreateReference(int editId) {
-  const bool changed = VMerovanDataPropPage::CreateReference(editId);
-  if (changed) RefreshInvalidValueKinds(editId);
-  return changed;
-}
-
-bool VNumericImplPropPage::ShowReferenceProperties(int editId) {
-  const bool ran = VMerovanDataPropPage::ShowReferenceProperties(editId);
-  if (ran) RefreshInvalidValueKinds(editId);
-  return ran;
 }
 
 VImplTypePropSheet::VImplTypePropSheet(VSmartPtr<VDialogData> data, VPageFactory page, QWidget* parent)

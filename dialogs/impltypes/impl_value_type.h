@@ -2,11 +2,10 @@
 // The implementation data type of the value category (12): base type, compu method and data
 // constraint, symbol, calibration access, invalid value, native type qualifier, type emitter and
 // display format. Its dialog data, its page "Properties" (6316) and its sheet.
-#include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/datatypes/invalid_value_page.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/sheet_pages.h"
-#include "dialogs/framework/typed_page.h"
 #include "dialogs/impltypes/impltype_strings.h"
 
 class VNumericImplDlgData : public VDlgDataOf<VNumericImplDlgData, VImplTypeDlgData, impl_text::kValueCaption> {
@@ -43,23 +42,16 @@ class VNumericImplDlgData : public VDlgDataOf<VNumericImplDlgData, VImplTypeDlgD
   void BindFields();
 };
 
-class VNumericImplPropPage : public VTypedPage<VNumericImplDlgData> {
+class VNumericImplPropPage : public VInvalidValuePageOf<VNumericImplDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6316;
   explicit VNumericImplPropPage(VSmartPtr<VDialogData> data);
-  bool SelectReference(int editId) override;
-  bool CreateReference(int editId) override;
-  bool ShowReferenceProperties(int editId) override;
-  VInvalidValueCtrlGroup& InvalidValueGroup() { return group_; }
 
  protected:
-  bool ToControls(VNumericImplDlgData& data, bool complete) override;
-
- private:
-  // The kinds of invalid value follow the compu method.
-  void RefreshInvalidValueKinds(int editId);
-  VInvalidValueCtrlGroup group_;
+  // The value category and the type's compu method, which the kinds follow.
+  bool InvalidValueBasis(VNumericImplDlgData& data, int* category, VSmartPtr<VDataItemDlgData>* compuMethod) override;
+  bool BasisFollows(int editId) const override { return editId == VNumericImplDlgData::kCompuMethodEdit; }
 };
 
 // The sheet of an implementation type of any kind: its kind page, then (unless embedded) the

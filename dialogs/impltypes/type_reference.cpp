@@ -132,26 +132,7 @@ bool VTypeReferenceDlgData::InvalidValueBasis(int* category, VSmartPtr<VDataItem
 }
 
 VTypeReferencePropPage::VTypeReferencePropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kTypeRefControls, TR::kNameEdit) {
-  group_.InitControls(this);
-  if (Data()) group_.Bind(&Data()->InvalidValueField());
-  group_.Attach();
-}
-
-void VTypeReferencePropPage::RefreshInvalidValueGroup() {
-  int category = DataTypeCategory::kTypeReference;
-  VSmartPtr<VDataItemDlgData> compu;
-  if (Data()->InvalidValueBasis(&category, &compu)) group_.Refresh(category, compu);
-}
-
-bool VTypeReferencePropPage::ToControls(VTypeReferenceDlgData& data, bool complete) {
-  FieldsToControls();
-  int category = DataTypeCategory::kTypeReference;
-  VSmartPtr<VDataItemDlgData> compu;
-  data.InvalidValueBasis(&category, &compu);
-  group_.ToControls(complete, category, compu, data.InvalidValueField());
-  return true;
-}
+    : VInvalidValuePageOf(std::move(data), kTemplateId, tr("Properties"), kTypeRefControls, TR::kNameEdit) {}
 
 bool VTypeReferencePropPage::SelectReference(int editId) {
   // The referenced type is chosen, never cleared: the type would be no type reference then. That
@@ -164,26 +145,11 @@ bool VTypeReferencePropPage::SelectReference(int editId) {
     UpdateControlStates();
     return false;
   }
-  if (changed && (editId == TR::kDataTypeEdit || editId == TR::kCompuMethodEdit)) RefreshInvalidValueGroup();
-  return changed;
+  return RefreshedAfter(editId, changed);
 }
 
 bool VTypeReferencePropPage::CreateReference(int editId) {
   // The data type's button opens its menu of kinds.
   if (editId == TR::kDataTypeEdit) return false;
-  const bool changed = VMerovanDataPropPage::CreateReference(editId);
-  if (changed && editId == TR::kCompuMethodEdit) RefreshInvalidValueGroup();
-  return changed;
-}
-
-bool VTypeReferencePropPage::ShowReferenceProperties(int editId) {
-  const bool ran = VMerovanDataPropPage::ShowReferenceProperties(editId);
-  if (ran && (editId == TR::kDataTypeEdit || editId == TR::kCompuMethodEdit)) RefreshInvalidValueGroup();
-  return ran;
-}
-
-bool VTypeReferencePropPage::CreateReferenceOf(int editId, unsigned command) {
-  const bool changed = VMerovanDataPropPage::CreateReferenceOf(editId, command);
-  if (changed && editId == TR::kDataTypeEdit) RefreshInvalidValueGroup();
-  return changed;
+  return VInvalidValuePageOf::CreateReference(editId);
 }

@@ -3,11 +3,10 @@
 // data type it stands for, with a compu method, data constraint, invalid value, symbol, native
 // type qualifier and type emitter of its own. Its dialog data, its page "Properties" (6317) and
 // its sheet. No chain of type references may lead back to the type.
-#include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/datatypes/invalid_value_page.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/framework/property_sheet.h"
-#include "dialogs/framework/typed_page.h"
 #include "dialogs/impltypes/impltype_strings.h"
 
 class VTypeReferenceDlgData : public VDlgDataOf<VTypeReferenceDlgData, VImplTypeDlgData, impl_text::kTypeRefCaption> {
@@ -46,23 +45,22 @@ class VTypeReferenceDlgData : public VDlgDataOf<VTypeReferenceDlgData, VImplType
   void BindFields();
 };
 
-class VTypeReferencePropPage : public VTypedPage<VTypeReferenceDlgData> {
+class VTypeReferencePropPage : public VInvalidValuePageOf<VTypeReferenceDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6317;
   explicit VTypeReferencePropPage(VSmartPtr<VDialogData> data);
   bool SelectReference(int editId) override;
   bool CreateReference(int editId) override;
-  bool ShowReferenceProperties(int editId) override;
-  // An entry of the data type's create menu: the invalid value follows the new type.
-  bool CreateReferenceOf(int editId, unsigned command) override;
 
  protected:
-  bool ToControls(VTypeReferenceDlgData& data, bool complete) override;
-
- private:
-  void RefreshInvalidValueGroup();
-  VInvalidValueCtrlGroup group_;
+  // The category and compu method of the type the chain of references stands for.
+  bool InvalidValueBasis(VTypeReferenceDlgData& data, int* category, VSmartPtr<VDataItemDlgData>* compuMethod) override {
+    return data.InvalidValueBasis(category, compuMethod);
+  }
+  bool BasisFollows(int editId) const override {
+    return editId == VTypeReferenceDlgData::kDataTypeEdit || editId == VTypeReferenceDlgData::kCompuMethodEdit;
+  }
 };
 
 class VTypeReferencePropSheet : public VImplTypeSheetOf<VTypeReferenceDlgData, VTypeReferencePropPage> {

@@ -292,9 +292,3 @@ void VDataConstrPropPage::OnInfiniteClicked(int box, int edit, const QString& in
 }
 
 // --- sheet -----------------------------------------------------------------------------------
-
-VDataConstrPropSheet::VDataConstrPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VElementPropSheet(VSmartPtr<VDialogData>(new VDataConstrDlgData(config)), parent) {
-  AddSheetPages(*this, {&PageOf<VDataConstrPropPage>}, sheet_pages::kPackageAndDescription, config);
-}
-

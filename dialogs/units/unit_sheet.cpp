@@ -64,9 +64,3 @@ VUnitPropPage::VUnitPropPage(VSmartPtr<VDialogData> data)
   // Room for every text the exchange reads back, "%.17lg" with an exponent included.
   for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), kUnitNumberTextLength);
 }
-
-VUnitPropSheet::VUnitPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VElementPropSheet(VSmartPtr<VDialogData>(new VUnitDlgData(config)), parent) {
-  AddSheetPages(*this, {&PageOf<VUnitPropPage>}, sheet_pages::kPackageAndDescription, config);
-}
-

@@ -1,6 +1,7 @@
 #pragma once
 // The unit sheet: name, display name and the scaling from SI to the unit, with the package and
 // description pages.
+#include "dialogs/datatypes/element_sheet_of.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/sheet_pages.h"
@@ -46,8 +47,8 @@ class VUnitPropPage : public VTypedPage<VUnitDlgData> {
   explicit VUnitPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VUnitPropSheet : public VElementPropSheet {
+class VUnitPropSheet : public VElementSheetOf<VUnitDlgData, VUnitPropPage> {
   Q_OBJECT
  public:
-  explicit VUnitPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VElementSheetOf::VElementSheetOf;
 };
