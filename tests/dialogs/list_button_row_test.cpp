@@ -17,20 +17,20 @@ constexpr auto kOneButton = ListWithButtonRow(kRowList, {{701, "Create"}});
 constexpr auto kTwoButtons = ListWithButtonRow(kRowList, {{711, "Map ..."}, {712, "Unmap"}});
 constexpr auto kThreeButtons = ListWithButtonRow(kRowList, {{721, "Add"}, {722, "Remove"}, {723, "Edit"}});
 
-struct RowCase {
+struct ButtonRowCase {
   const char* name;
   std::span<const VControlSpec> specs;
   int firstButtonId;
 };
 
-const RowCase kRowCases[] = {
+const ButtonRowCase kRowCases[] = {
     {"one button", kOneButton, 701},
     {"two buttons", kTwoButtons, 711},
     {"three buttons", kThreeButtons, 721},
 };
 
 TEST(ListButtonRow, ListSpansTheButtonsAndTheTwoColumnsBeforeThem) {
-  for (const RowCase& c : kRowCases) {
+  for (const ButtonRowCase& c : kRowCases) {
     SCOPED_TRACE(c.name);
     const int buttons = int(c.specs.size()) - 1;
     ASSERT_GE(buttons, 1);
@@ -47,7 +47,7 @@ TEST(ListButtonRow, ListSpansTheButtonsAndTheTwoColumnsBeforeThem) {
 }
 
 TEST(ListButtonRow, ButtonsFollowInOrderFromColumnTwoToTheListsLastColumn) {
-  for (const RowCase& c : kRowCases) {
+  for (const ButtonRowCase& c : kRowCases) {
     SCOPED_TRACE(c.name);
     const int buttons = int(c.specs.size()) - 1;
     for (int i = 0; i < buttons; ++i) {
