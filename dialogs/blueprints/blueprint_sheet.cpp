@@ -6,7 +6,7 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/dialog_strings.h"
-#include "dialogs/framework/reference_button_tips.h"
+#include "dialogs/framework/reference_tips.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/ports/port_strings.h"
@@ -222,7 +222,7 @@ QString VBlueprintPortPrototypeDlgData::GetToolTipText(int pageIndex, int contro
       return text;
     }
     default:
-      return ReferenceButtonToolTip(controlId, {{ctl::kInterfaceSelect, ctl::kInterfaceCreate, ctl::kInterfaceProperties}});
+      return ReferenceButtonTip(controlId, {{ctl::kInterfaceSelect, ctl::kInterfaceCreate, ctl::kInterfaceProperties}});
   }
 }
 

@@ -12,7 +12,7 @@
 #include "dialogs/framework/element_reads.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
-#include "dialogs/framework/reference_button_tips.h"
+#include "dialogs/framework/reference_tips.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
@@ -106,7 +106,7 @@ bool VComponentPrototypeDlgData::Load(bool complete) {
 }
 
 QString VComponentPrototypeDlgData::GetToolTipText(int, int controlId) const {
-  if (QString tip = ReferenceButtonToolTip(controlId, {{pctl::kSelectType, pctl::kCreateType, pctl::kTypeProperties}});
+  if (QString tip = ReferenceButtonTip(controlId, {{pctl::kSelectType, pctl::kCreateType, pctl::kTypeProperties}});
       !tip.isEmpty())
     return tip;
   switch (controlId) {

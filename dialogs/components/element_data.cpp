@@ -15,7 +15,7 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/framework/element_reads.h"
 #include "platform/objsrv/model_names.h"
-#include "dialogs/framework/reference_button_tips.h"
+#include "dialogs/framework/reference_tips.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
@@ -40,8 +40,8 @@ VSmartPtr<VConstantDlgConfig> EmbeddedValueConfig() {
 }
 
 // The buttons of the addressing method row and the init value's properties, on both pages.
-constexpr VReferenceButtonIds kAddressingMethodButtons{36561, 36560, 36558};
-constexpr VReferenceButtonIds kInitValueButtons{0, 0, 16693};
+constexpr VReferenceButtons kAddressingMethodButtons{36561, 36560, 36558};
+constexpr VReferenceButtons kInitValueButtons{0, 0, 16693};
 
 // "ReadOnly", "NotAccessible", "ReadWrite": the three values an element's access takes.
 constexpr std::span<const VEnumEntry> kElementAccessValues(kCalibrationAccessValues, 3);
@@ -300,7 +300,7 @@ int VCalibrationParameterDlgData::Validate() {
 }
 
 QString VCalibrationParameterDlgData::GetToolTipText(int, int controlId) const {
-  if (QString tip = ReferenceButtonToolTip(controlId, {{8568, 8542, 8541}, kAddressingMethodButtons, kInitValueButtons});
+  if (QString tip = ReferenceButtonTip(controlId, {{8568, 8542, 8541}, kAddressingMethodButtons, kInitValueButtons});
       !tip.isEmpty())
     return tip;
   switch (controlId) {
@@ -401,7 +401,7 @@ int VPerInstanceMemoryDlgData::Validate() {
 
 QString VPerInstanceMemoryDlgData::GetToolTipText(int, int controlId) const {
   // The data type's buttons, the NvM block need's, the addressing method's and the init value's.
-  if (QString tip = ReferenceButtonToolTip(
+  if (QString tip = ReferenceButtonTip(
           controlId, {{8575, 8574, 8573}, {8578, 8579, 8580}, kAddressingMethodButtons, kInitValueButtons});
       !tip.isEmpty())
     return tip;

@@ -7,7 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/description_page.h"
 #include "dialogs/framework/element_reads.h"
-#include "dialogs/framework/reference_button_tips.h"
+#include "dialogs/framework/reference_tips.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/interfaces/interface_mapping.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
@@ -162,7 +162,7 @@ QString VPortConnectorDlgData::GetKindCaption() const {
 
 QString VPortConnectorDlgData::GetToolTipText(int, int controlId) const {
   if (controlId != ctl::kMappingEdit)
-    return ReferenceButtonToolTip(controlId, {{ctl::kMappingSelect, ctl::kMappingCreate, ctl::kMappingProperties}});
+    return ReferenceButtonTip(controlId, {{ctl::kMappingSelect, ctl::kMappingCreate, ctl::kMappingProperties}});
   const QString none = QStringLiteral("<None>");
   const ComPtr<IElement> chosen = mapping.Element();
   ComPtr<IElement> set;

@@ -6,9 +6,10 @@
 
 #include "dialogs/framework/dialog_strings.h"
 
-// The buttons of one reference group (kNoButton: the group has no such button).
+// The buttons of one reference group (kNoButton: the group has no such button; no control has
+// an id of 0 or below).
 struct VReferenceButtons {
-  static constexpr int kNoButton = -1;
+  static constexpr int kNoButton = 0;
   int select = kNoButton;
   int create = kNoButton;
   int properties = kNoButton;
@@ -17,7 +18,7 @@ struct VReferenceButtons {
 // "Select Existing", "Create New" or "Properties" for a button of one of the groups; empty for
 // any other control.
 inline QString ReferenceButtonTip(int controlId, std::initializer_list<VReferenceButtons> groups) {
-  if (controlId == VReferenceButtons::kNoButton) return {};
+  if (controlId <= VReferenceButtons::kNoButton) return {};
   for (const VReferenceButtons& g : groups) {
     if (controlId == g.select) return LoadResourceString(dlg_text::kSelectExistingTip);
     if (controlId == g.create) return LoadResourceString(dlg_text::kCreateNewTip);

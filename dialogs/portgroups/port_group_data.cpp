@@ -10,7 +10,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/ports/port_list_pages.h"
-#include "dialogs/framework/reference_button_tips.h"
+#include "dialogs/framework/reference_tips.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
@@ -282,7 +282,7 @@ VPortGroupDlgData::~VPortGroupDlgData() = default;
 
 QString VPortGroupDlgData::GetToolTipText(int, int controlId) const {
   if (controlId == pctl::kRemove) return LoadResourceString(ptext::kRemove);
-  return ReferenceButtonToolTip(controlId, {{pctl::kSelectExisting, pctl::kCreateNew, pctl::kProperties}});
+  return ReferenceButtonTip(controlId, {{pctl::kSelectExisting, pctl::kCreateNew, pctl::kProperties}});
 }
 
 VDialogData::ElementPtr VPortGroupDlgData::GetGroupOwner() const {

@@ -17,7 +17,7 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/list_columns.h"
-#include "dialogs/framework/reference_button_tips.h"
+#include "dialogs/framework/reference_tips.h"
 #include "dialogs/framework/scroll_window.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/framework/table_dialog.h"
@@ -239,7 +239,7 @@ QString VPortDefinedArgumentValuesDlgData::GetToolTipText(int, int controlId) co
       }
       return QStringLiteral("Data Type : ") + name + QStringLiteral("\r\nPackage    : ") + package;
     }
-    default: return ReferenceButtonToolTip(controlId, {{vc::kSelectType, vc::kNewType, vc::kTypeProperties}});
+    default: return ReferenceButtonTip(controlId, {{vc::kSelectType, vc::kNewType, vc::kTypeProperties}});
   }
 }
 

@@ -13,7 +13,7 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "platform/objsrv/model_names.h"
-#include "dialogs/framework/reference_button_tips.h"
+#include "dialogs/framework/reference_tips.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_model_reads.h"
@@ -513,7 +513,7 @@ QString VSenderReceiverCommSpecDlgData::GetToolTipText(int, int controlId) const
       return QStringLiteral("Constant : ") + (IsNv() ? nvInitValue : initValue).DisplayText(500);
     case comspec_ctl::kRamBlockInitValueEdit: return QStringLiteral("Constant : ") + ramBlockInitValue.DisplayText(500);
     default:
-      return ReferenceButtonToolTip(
+      return ReferenceButtonTip(
           controlId,
           {{comspec_ctl::kInitValueSelect, comspec_ctl::kInitValueCreate, comspec_ctl::kInitValueProperties},
            {comspec_ctl::kRamBlockInitValueSelect, comspec_ctl::kRamBlockInitValueCreate,

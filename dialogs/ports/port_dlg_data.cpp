@@ -12,7 +12,7 @@
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
-#include "dialogs/framework/reference_button_tips.h"
+#include "dialogs/framework/reference_tips.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "util_model/element_display_texts.h"
@@ -433,7 +433,7 @@ QString VPortPrototypeDlgData::GetToolTipText(int, int controlId) const {
     case port_ctl::kInterfaceEdit: return described("Port Interface : ", portInterface);
     case port_ctl::kBlueprintEdit: return described("Blueprint : ", blueprint);
     default:
-      return ReferenceButtonToolTip(
+      return ReferenceButtonTip(
           controlId, {{port_ctl::kSelectInterface, port_ctl::kNewInterface, port_ctl::kInterfaceProperties},
                       {port_ctl::kSelectBlueprint, port_ctl::kNewBlueprint, port_ctl::kBlueprintProperties}});
   }

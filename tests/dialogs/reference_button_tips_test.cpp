@@ -5,13 +5,13 @@
 
 #include <QString>
 
-#include "dialogs/framework/reference_button_tips.h"
+#include "dialogs/framework/reference_tips.h"
 
 namespace {
 
-constexpr VReferenceButtonIds kTipTypeRow{101, 102, 103};
-constexpr VReferenceButtonIds kTipMethodRow{201, 202, 203};
-constexpr VReferenceButtonIds kTipPropertiesOnly{0, 0, 303};
+constexpr VReferenceButtons kTipTypeRow{101, 102, 103};
+constexpr VReferenceButtons kTipMethodRow{201, 202, 203};
+constexpr VReferenceButtons kTipPropertiesOnly{0, 0, 303};
 
 struct TipCase {
   int control;
@@ -29,13 +29,13 @@ const TipCase kTipCases[] = {
 TEST(ReferenceButtonTips, EachRowsButtonsAndNothingElse) {
   for (const TipCase& c : kTipCases) {
     SCOPED_TRACE(c.control);
-    EXPECT_EQ(ReferenceButtonToolTip(c.control, {kTipTypeRow, kTipMethodRow, kTipPropertiesOnly}), QString::fromLatin1(c.tip));
+    EXPECT_EQ(ReferenceButtonTip(c.control, {kTipTypeRow, kTipMethodRow, kTipPropertiesOnly}), QString::fromLatin1(c.tip));
   }
 }
 
 TEST(ReferenceButtonTips, NoRowsNoTips) {
-  EXPECT_TRUE(ReferenceButtonToolTip(101, {}).isEmpty());
-  EXPECT_TRUE(ReferenceButtonToolTip(0, {}).isEmpty());
+  EXPECT_TRUE(ReferenceButtonTip(101, {}).isEmpty());
+  EXPECT_TRUE(ReferenceButtonTip(0, {}).isEmpty());
 }
 
 }  // namespace
