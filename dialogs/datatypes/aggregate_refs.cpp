@@ -1,3 +1,4 @@
+#include "dialogs/framework/dialog_strings.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
@@ -39,9 +40,9 @@ QString ReferenceToolTip(const QString& caption, const VSmartPtr<VDataItemDlgDat
 QString ReferenceGroupToolTip(int controlId, int editId, int captionId, const VSmartPtr<VDataItemDlgData>& reference,
                               int packageLabel) {
   if (controlId == editId) return ReferenceToolTip(LoadResourceString(captionId), reference, packageLabel);
-  if (controlId == ReferenceSelectId(editId)) return LoadResourceString(dtype_text::kSelectExisting);
-  if (controlId == ReferenceCreateId(editId)) return LoadResourceString(dtype_text::kCreateNew);
-  if (controlId == ReferencePropertiesId(editId)) return LoadResourceString(dtype_text::kProperties);
+  if (controlId == ReferenceSelectId(editId)) return LoadResourceString(dlg_text::kSelectExistingTip);
+  if (controlId == ReferenceCreateId(editId)) return LoadResourceString(dlg_text::kCreateNewTip);
+  if (controlId == ReferencePropertiesId(editId)) return LoadResourceString(dlg_text::kPropertiesTip);
   return {};
 }
 

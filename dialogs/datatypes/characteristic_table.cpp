@@ -308,9 +308,9 @@ bool VCharacteristicTableAppDlgData::MoveAxisUp(VTableAxisRow* axis, VTableAxisR
 
 QString VCharacteristicTableAppDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
-    case TablePage::kSelectAxis: return LoadResourceString(dtype_text::kSelectExisting);
-    case TablePage::kNewAxis: return LoadResourceString(dtype_text::kCreateNew);
-    case TablePage::kAxisProperties: return LoadResourceString(dtype_text::kProperties);
+    case TablePage::kSelectAxis: return LoadResourceString(dlg_text::kSelectExistingTip);
+    case TablePage::kNewAxis: return LoadResourceString(dlg_text::kCreateNewTip);
+    case TablePage::kAxisProperties: return LoadResourceString(dlg_text::kPropertiesTip);
     case TablePage::kRemoveAxis: return LoadResourceString(agg_text::kTipRemove);
     case TablePage::kMoveUp: return LoadResourceString(agg_text::kTipMoveUp);
     case TablePage::kMoveDown: return LoadResourceString(agg_text::kTipMoveDown);

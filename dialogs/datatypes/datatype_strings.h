@@ -7,9 +7,6 @@
 namespace dtype_text {
 inline constexpr int kAppBooleanCaption = 6821;    // "Application Boolean"
 inline constexpr int kAppValueCaption = 6822;      // "Application Value"
-inline constexpr int kSelectExisting = 61402;       // "Select Existing"
-inline constexpr int kCreateNew = 61403;            // "Create New"
-inline constexpr int kProperties = 61404;           // "Properties"
 inline constexpr int kPackageLine = 61405;          // "\r\nPackage    : "
 inline constexpr int kUnitLabel = 61406;            // "Unit : "
 inline constexpr int kCompuMethodLabel = 61407;     // "Compu Method : "

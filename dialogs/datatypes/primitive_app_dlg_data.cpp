@@ -25,9 +25,9 @@ QString VPrimitiveAppDlgData::GetToolTipText(int, int controlId) const {
   for (const VReferenceRow& r : ReferenceRows()) {
     auto* field = dynamic_cast<VRefField*>(self->FieldOf(r.edit));
     if (controlId == r.edit && field) return ReferenceToolTip(r.labelId, field->Get());
-    if (controlId == ReferenceSelectId(r.edit)) return LoadResourceString(dtype_text::kSelectExisting);
-    if (controlId == ReferenceCreateId(r.edit)) return LoadResourceString(dtype_text::kCreateNew);
-    if (controlId == ReferencePropertiesId(r.edit)) return LoadResourceString(dtype_text::kProperties);
+    if (controlId == ReferenceSelectId(r.edit)) return LoadResourceString(dlg_text::kSelectExistingTip);
+    if (controlId == ReferenceCreateId(r.edit)) return LoadResourceString(dlg_text::kCreateNewTip);
+    if (controlId == ReferencePropertiesId(r.edit)) return LoadResourceString(dlg_text::kPropertiesTip);
   }
   return {};
 }

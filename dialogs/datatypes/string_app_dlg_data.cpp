@@ -148,11 +148,11 @@ QString VStringAppDlgData::GetToolTipText(int, int controlId) const {
     case kCompuMethodEdit: return referenceTip(dtype_text::kCompuMethodLabel, compuMethod.Get());
     case kBaseTypeEdit: return referenceTip(unit_text::kBaseTypeLabel, baseType.Get());
     case kCompuMethodSelect:
-    case kBaseTypeSelect: return LoadResourceString(dtype_text::kSelectExisting);
+    case kBaseTypeSelect: return LoadResourceString(dlg_text::kSelectExistingTip);
     case kCompuMethodCreate:
-    case kBaseTypeCreate: return LoadResourceString(dtype_text::kCreateNew);
+    case kBaseTypeCreate: return LoadResourceString(dlg_text::kCreateNewTip);
     case kCompuMethodProperties:
-    case kBaseTypeProperties: return LoadResourceString(dtype_text::kProperties);
+    case kBaseTypeProperties: return LoadResourceString(dlg_text::kPropertiesTip);
     default: return {};
   }
 }

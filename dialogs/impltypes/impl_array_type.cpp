@@ -1,3 +1,4 @@
+#include "dialogs/framework/dialog_strings.h"
 #include "dialogs/impltypes/impl_array_type.h"
 
 #include <QAbstractButton>
@@ -178,7 +179,7 @@ std::vector<VBoundField*> VArrayImplDlgData::BoundFields() {
 }
 
 QString VArrayImplDlgData::GetToolTipText(int, int controlId) const {
-  return controlId == kElementPropertiesButton ? LoadResourceString(dtype_text::kProperties) : QString();
+  return controlId == kElementPropertiesButton ? LoadResourceString(dlg_text::kPropertiesTip) : QString();
 }
 
 bool VArrayImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {

@@ -137,7 +137,7 @@ QString VCompositeElementImplDlgData::GetKindCaption() const {
 }
 
 QString VCompositeElementImplDlgData::GetToolTipText(int, int controlId) const {
-  return controlId == kProperties ? LoadResourceString(dtype_text::kProperties) : QString();
+  return controlId == kProperties ? LoadResourceString(dlg_text::kPropertiesTip) : QString();
 }
 
 bool VCompositeElementImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {

@@ -258,9 +258,9 @@ QString VImplTypeDlgData::GetToolTipText(int, int controlId) const {
     if (controlId == r.edit)
       if (auto* field = dynamic_cast<VRefField*>(self->FieldOf(r.edit)))
         return VPrimitiveAppDlgData::ReferenceToolTip(r.labelId, field->Get());
-    if (controlId == r.select) return LoadResourceString(dtype_text::kSelectExisting);
-    if (controlId == r.create) return LoadResourceString(dtype_text::kCreateNew);
-    if (controlId == r.properties) return LoadResourceString(dtype_text::kProperties);
+    if (controlId == r.select) return LoadResourceString(dlg_text::kSelectExistingTip);
+    if (controlId == r.create) return LoadResourceString(dlg_text::kCreateNewTip);
+    if (controlId == r.properties) return LoadResourceString(dlg_text::kPropertiesTip);
   }
   return {};
 }
