@@ -79,34 +79,20 @@ std::uint32_t EventQueue::Parent(std::uint32_t e) const {
 
 // ---- sinks
 
-HRESULT EventQueue::Advise(IModelEvents* sink, com::Cookie* cookie) {
+template <class Sink>
+HRESULT EventQueue::AdviseOn(com::SinkList<Sink>& list, int which, Sink* sink, com::Cookie* cookie) {
   if (!sink || !cookie) return E_POINTER;
-  com::Cookie c = modelSinks.Advise(sink);
+  com::Cookie c = list.Advise(sink);
   *cookie = ++lastCookie_;
-  cookies_[*cookie] = {kModelSinks, c};
+  cookies_[*cookie] = {which, c};
   return S_OK;
 }
-HRESULT EventQueue::Advise(IMerovanBOEvents* sink, com::Cookie* cookie) {
-  if (!sink || !cookie) return E_POINTER;
-  com::Cookie c = boSinks.Advise(sink);
-  *cookie = ++lastCookie_;
-  cookies_[*cookie] = {kBOSinks, c};
-  return S_OK;
-}
+HRESULT EventQueue::Advise(IModelEvents* sink, com::Cookie* cookie) { return AdviseOn(modelSinks, kModelSinks, sink, cookie); }
+HRESULT EventQueue::Advise(IMerovanBOEvents* sink, com::Cookie* cookie) { return AdviseOn(boSinks, kBOSinks, sink, cookie); }
 HRESULT EventQueue::Advise(IMerovanObjSrvMultiDBEvents* sink, com::Cookie* cookie) {
-  if (!sink || !cookie) return E_POINTER;
-  com::Cookie c = multiDbSinks.Advise(sink);
-  *cookie = ++lastCookie_;
-  cookies_[*cookie] = {kMultiDbSinks, c};
-  return S_OK;
+  return AdviseOn(multiDbSinks, kMultiDbSinks, sink, cookie);
 }
-HRESULT EventQueue::Advise(IModelServiceAPIEvents* sink, com::Cookie* cookie) {
-  if (!sink || !cookie) return E_POINTER;
-  com::Cookie c = msSinks.Advise(sink);
-  *cookie = ++lastCookie_;
-  cookies_[*cookie] = {kMsSinks, c};
-  return S_OK;
-}
+HRESULT EventQueue::Advise(IModelServiceAPIEvents* sink, com::Cookie* cookie) { return AdviseOn(msSinks, kMsSinks, sink, cookie); }
 HRESULT EventQueue::Unadvise(com::Cookie cookie) {
   auto it = cookies_.find(cookie);
   if (it == cookies_.end()) return CONNECT_E_NOCONNECTION;

@@ -69,6 +69,10 @@ class EventQueue : ModelPart {
   com::SinkList<IModelServiceAPIEvents> msSinks;
 
  private:
+  // Adds the sink to the list and hands out a cookie of the queue's own that names the list.
+  template <class Sink>
+  HRESULT AdviseOn(com::SinkList<Sink>& list, int which, Sink* sink, com::Cookie* cookie);
+
   std::vector<PendingEvent> pending_;
   // cookie -> which list (the lists number their cookies independently)
   std::unordered_map<com::Cookie, std::pair<int, com::Cookie>> cookies_;
