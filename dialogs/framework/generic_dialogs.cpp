@@ -8,12 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <algorithm>
 #include <functional>
 #include <numeric>
 
 #include "core/object/neighbours/window_foundation.h"
+#include "dialogs/framework/question_prompt.h"
 #include "ui/grid_list_ctrl.h"
 #include "util/gui/folder_browser.h"
 #include "util/gui/shared_fonts_images.h"
@@ -323,10 +323,7 @@ VExternalFilesModifiedDlg::VExternalFilesModifiedDlg(const VSmartPtr<VDataItem>&
     : VTableDialog(kTemplate, QStringLiteral("ECU-Project"), kModifiedControls, VDlgButtons::YesNo, parent),
       ecuProject_(ecuProject),
       information_(std::move(information)) {
-  auto* icon = ControlAs<QLabel>(kIcon);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-  icon->setAlignment(Qt::AlignTop);
-  ControlAs<QLabel>(kText)->setWordWrap(true);
+  ShowQuestionPrompt(*this, kIcon, kText);
   OnClicked(kDetails, [this] { OnDetails(); });
 }
 

@@ -132,7 +132,7 @@ VDialogData::ElementPtr FindMappingPackage(const QString& path) {
 }  // namespace
 
 VDataTypeMappingDlg::VDataTypeMappingDlg(const VSmartPtr<VDataItem>& project, QWidget* parent)
-    : VMerovanDataDlg(VSmartPtr<VDialogData>(new VDataTypeMappingDlgData(project)), dtm::kTemplate, parent) {
+    : VDataDlgOf(VSmartPtr<VDialogData>(new VDataTypeMappingDlgData(project)), dtm::kTemplate, parent) {
   Build();
 }
 
@@ -208,16 +208,6 @@ void VDataTypeMappingDlg::DataToControls() {
 }
 
 int VDataTypeMappingDlg::ControlsToData() { return 1; }
-
-bool VDataTypeMappingDlg::Checked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id));
-  return b && b->isChecked();
-}
-
-QString VDataTypeMappingDlg::Text(int id) const {
-  auto* e = qobject_cast<QLineEdit*>(FindControl(this, id));
-  return e ? e->text() : QString();
-}
 
 void VDataTypeMappingDlg::UpdateRadioRule() { SetControlEditable(dtm::kCreatePrimitive, Checked(dtm::kCustomTypes)); }
 

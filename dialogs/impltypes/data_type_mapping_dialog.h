@@ -5,8 +5,8 @@
 // nothing (not even the workspace's default mapping set).
 #include <vector>
 
+#include "dialogs/framework/data_dialog_of.h"
 #include "dialogs/impltypes/data_type_mapping_data.h"
-#include "dialogs/framework/property_sheet.h"
 
 class QMenu;
 class VAdvancedListCtrl;
@@ -25,7 +25,7 @@ inline constexpr int kMap = 16068, kIgnore = 16077, kUnmap = 16075, kDetails = 1
 inline constexpr int kObjectUsage = 32920, kApplicationProperties = 16083, kImplementationProperties = 16081;
 }  // namespace dtm_ctl
 
-class VDataTypeMappingDlg : public VMerovanDataDlg {
+class VDataTypeMappingDlg : public VDataDlgOf<VDataTypeMappingDlgData> {
   Q_OBJECT
  public:
   // On the ECU project's data item.
@@ -75,8 +75,6 @@ class VDataTypeMappingDlg : public VMerovanDataDlg {
   void RunTypeCommand(bool applicationType, unsigned command);
   void SetModified(bool modified, bool applyNow);
   void UpdateRadioRule();
-  bool Checked(int id) const;
-  QString Text(int id) const;
 
   VAdvancedListCtrl* list_ = nullptr;
   std::vector<Row> rows_;

@@ -151,7 +151,7 @@ bool& VE2EConfigurationDlg::HexMode() {
 }
 
 VE2EConfigurationDlg::VE2EConfigurationDlg(VE2EProtectionDlgConfig* config, QWidget* parent)
-    : VMerovanDataDlg(VSmartPtr<VDialogData>(new VE2EConfigurationDlgData(VSmartPtr<VDialogConfig>(config))),
+    : VDataDlgOf(VSmartPtr<VDialogData>(new VE2EConfigurationDlgData(VSmartPtr<VDialogConfig>(config))),
                       kTemplateId, parent) {
   setWindowTitle(tr("End-to-End Protection Configuration"));
   BuildOkCancelDialogBody(this, E2EControls());
@@ -182,20 +182,8 @@ VE2EConfigurationDlg::VE2EConfigurationDlg(VE2EProtectionDlgConfig* config, QWid
   resize(640, 720);
 }
 
-VE2EConfigurationDlgData* VE2EConfigurationDlg::Data() const {
-  return DataAs<VE2EConfigurationDlgData>();
-}
-
-QString VE2EConfigurationDlg::Text(int id) const {
-  auto* e = qobject_cast<QLineEdit*>(FindControl(this, id));
-  return e ? e->text() : QString();
-}
 void VE2EConfigurationDlg::SetText(int id, const QString& text) {
   if (auto* e = qobject_cast<QLineEdit*>(FindControl(this, id))) e->setText(text);
-}
-bool VE2EConfigurationDlg::Checked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id));
-  return b && b->isChecked();
 }
 void VE2EConfigurationDlg::SetChecked(int id, bool on) {
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, id))) b->setChecked(on);

@@ -2,12 +2,12 @@
 // "End-to-End Protection Configuration": the profile of one end-to-end protection with its
 // counters, offsets, data IDs, state machine and transformer description; the controls a profile
 // does not use are hidden or locked. OK stores through the dialog data, Cancel changes nothing.
-#include "dialogs/framework/property_sheet.h"
+#include "dialogs/framework/data_dialog_of.h"
 #include "dialogs/signals/e2e_configuration_dlg_data.h"
 
 class VE2EProtectionDlgConfig;
 
-class VE2EConfigurationDlg : public VMerovanDataDlg {
+class VE2EConfigurationDlg : public VDataDlgOf<VE2EConfigurationDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6299;
@@ -22,7 +22,6 @@ class VE2EConfigurationDlg : public VMerovanDataDlg {
   static constexpr int kProfileBehavior = 7173, kHeaderLength = 7174, kUpperHeaderBits = 7175;
 
   explicit VE2EConfigurationDlg(VE2EProtectionDlgConfig* config, QWidget* parent = nullptr);
-  VE2EConfigurationDlgData* Data() const;
   // The remembered state of "Hex", for the rest of the program's run.
   static bool& HexMode();
 
@@ -40,9 +39,7 @@ class VE2EConfigurationDlg : public VMerovanDataDlg {
   void OnAssign();
   VDataItemSet AssignableProtections() const;
   int Category() const;
-  QString Text(int id) const;
   void SetText(int id, const QString& text);
-  bool Checked(int id) const;
   void SetChecked(int id, bool on);
   int Index(int id) const;
   void SetIndex(int id, int index);
