@@ -1,7 +1,7 @@
 #pragma once
 // The base type sheet: the kind page (name, size kind with its sizes, encoding, native
 // declaration, platform-specific alignment and byte order), the package and description pages.
-#include "dialogs/datatypes/element_sheet_of.h"
+#include "dialogs/packages/element_sheet_of.h"
 #include "dialogs/basetypes/base_type_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/sheet_pages.h"

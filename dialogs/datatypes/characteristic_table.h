@@ -8,7 +8,7 @@
 
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/axis_type.h"
-#include "dialogs/datatypes/element_sheet_of.h"
+#include "dialogs/packages/element_sheet_of.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/framework/row_list_field.h"
 #include "dialogs/framework/sheet_pages.h"

@@ -315,11 +315,6 @@ bool VModeDeclarationGroupPropPage::FromControls(VModeDeclarationGroupDlgData& g
   return ControlsToFields();
 }
 
-VModeDeclarationGroupPropSheet::VModeDeclarationGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VElementPropSheet(VSmartPtr<VDialogData>(new VModeDeclarationGroupDlgData(config)), parent) {
-  AddSheetPages(*this, {&PageOf<VModeDeclarationGroupPropPage>}, sheet_pages::kPackageAndDescription, config);
-}
-
 // ---- mode sheet
 
 VModeDeclarationPropPage::VModeDeclarationPropPage(VSmartPtr<VDialogData> data)

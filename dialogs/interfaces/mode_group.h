@@ -9,6 +9,7 @@
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/sheet_pages.h"
 #include "dialogs/framework/typed_page.h"
+#include "dialogs/packages/element_sheet_of.h"
 
 class VModeDeclarationGroupDlgData;
 
@@ -131,10 +132,10 @@ class VModeDeclarationGroupPropPage : public VTypedPage<VModeDeclarationGroupDlg
   VPopupChildList* modes_;
 };
 
-class VModeDeclarationGroupPropSheet : public VElementPropSheet {
+class VModeDeclarationGroupPropSheet : public VElementSheetOf<VModeDeclarationGroupDlgData, VModeDeclarationGroupPropPage> {
   Q_OBJECT
  public:
-  explicit VModeDeclarationGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  using VElementSheetOf::VElementSheetOf;
 };
 
 // "Properties" (14420) of one mode.

@@ -2,7 +2,7 @@
 // The data constraint sheet: a physical and an internal range, each with a lower and an upper
 // limit that is open, closed or infinite, and each range may be left out; with the package and
 // description pages.
-#include "dialogs/datatypes/element_sheet_of.h"
+#include "dialogs/packages/element_sheet_of.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/sheet_pages.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The unit sheet: name, display name and the scaling from SI to the unit, with the package and
 // description pages.
-#include "dialogs/datatypes/element_sheet_of.h"
+#include "dialogs/packages/element_sheet_of.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/framework/sheet_pages.h"
