@@ -90,7 +90,7 @@ HRESULT WriteAdminData(IElement* element, const AdminData& data, const std::vect
   }
   if (same) return S_OK;
   Model::Impl& m = x.model->impl();
-  if (HRESULT hr = m.CheckWritable(x.elem); FAILED(hr)) return hr;
+  if (HRESULT hr = m.writer.CheckWritable(x.elem); FAILED(hr)) return hr;
   ChangeSetScope changes(x.model);
   if (!changes.IsOpen()) return Fail(E_UNEXPECTED, QStringLiteral("The administrative data could not start a change set."));
   const std::uint32_t doc = m.E(x.elem).doc, e = x.elem;
@@ -108,12 +108,12 @@ HRESULT WriteAdminData(IElement* element, const AdminData& data, const std::vect
     }
     if (c == xml::kNoNode) {
       c = t.CreateElement(N(tag));
-      m.InsertChildNode(doc, parent, c);
+      m.writer.InsertChildNode(doc, parent, c);
     }
     m.MutableTree(doc).SetElementText(c, text);
   };
   xml::NodeId admin = tree().FirstChildElement(node, N("ADMIN-DATA"));
-  if (admin == xml::kNoNode) admin = m.EnsurePath(doc, node, "ADMIN-DATA", e, &made);
+  if (admin == xml::kNoNode) admin = m.writer.EnsurePath(doc, node, "ADMIN-DATA", e, &made);
   if (data.language != now.language) setChild(admin, "LANGUAGE", data.language);
   const std::vector<xml::NodeId> revs = RevisionNodes(tree(), admin);
   // The revisions no place names go first, each with its own node only.
@@ -124,7 +124,7 @@ HRESULT WriteAdminData(IElement* element, const AdminData& data, const std::vect
   xml::NodeId previous = xml::kNoNode;  // the revision the next one follows
   for (std::size_t i = 0; i < data.revisions.size(); ++i) {
     const int p = read[i];
-    if (list == xml::kNoNode) list = m.EnsurePath(doc, admin, "DOC-REVISIONS", e, &made);
+    if (list == xml::kNoNode) list = m.writer.EnsurePath(doc, admin, "DOC-REVISIONS", e, &made);
     const xml::NodeId rev = p >= 0 ? revs[p] : m.MutableTree(doc).CreateElement(revTag);
     // In its place among the others: moved only when it is not there already.
     const xml::NodeId there =

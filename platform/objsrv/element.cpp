@@ -81,7 +81,7 @@ class HandleCore {
   }
   HRESULT SetShortName(const QString& name) {
     MR_ALIVE();
-    HRESULT hr = m().Rename(elem_, name);
+    HRESULT hr = m().writer.Rename(elem_, name);
     m().events.Flush();
     return hr;
   }
@@ -112,7 +112,7 @@ class HandleCore {
   }
   HRESULT Delete() {
     MR_ALIVE();
-    HRESULT hr = m().Delete(elem_);
+    HRESULT hr = m().writer.Delete(elem_);
     m().events.Flush();
     return hr;
   }
@@ -218,7 +218,7 @@ class HandleCore {
   }
   HRESULT SetProperty(Prop prop, const QVariant& value) {
     MR_ALIVE();
-    HRESULT hr = m().SetProp(elem_, prop, value);
+    HRESULT hr = m().writer.SetProp(elem_, prop, value);
     m().events.Flush();
     return hr;
   }
@@ -247,7 +247,7 @@ class HandleCore {
       t = HandleElem(model_.Get(), target);
       if (t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("The target belongs to another model."));
     }
-    HRESULT hr = m().SetRefTarget(elem_, prop, t);
+    HRESULT hr = m().writer.SetRefTarget(elem_, prop, t);
     m().events.Flush();
     return hr;
   }
@@ -256,7 +256,7 @@ class HandleCore {
     if (!source) return E_POINTER;
     const std::uint32_t from = HandleElem(model_.Get(), source);
     if (from == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("The source belongs to another model."));
-    HRESULT hr = m().SetRefAs(elem_, prop, from, sourceProp);
+    HRESULT hr = m().writer.SetRefAs(elem_, prop, from, sourceProp);
     m().events.Flush();
     return hr;
   }
@@ -265,7 +265,7 @@ class HandleCore {
     *out = nullptr;
     MR_ALIVE();
     std::uint32_t c;
-    HRESULT hr = m().CreateChild(elem_, kind, name, subKind, &c);
+    HRESULT hr = m().writer.CreateChild(elem_, kind, name, subKind, &c);
     if (SUCCEEDED(hr)) *out = model_->ElementAt(c);
     m().events.Flush();
     return hr;
@@ -278,8 +278,8 @@ class HandleCore {
   }
   HRESULT SetToolValue(const QString& key, const QString& value) {
     MR_ALIVE();
-    if (HRESULT hr = m().CheckWritable(elem_); FAILED(hr)) return hr;
-    HRESULT hr = m().SetToolValue(elem_, key, value);
+    if (HRESULT hr = m().writer.CheckWritable(elem_); FAILED(hr)) return hr;
+    HRESULT hr = m().writer.SetToolValue(elem_, key, value);
     m().events.Flush();
     return hr;
   }
@@ -344,7 +344,7 @@ class HandleCore {
     MR_ALIVE();
     std::uint32_t e = element ? HandleElem(model_.Get(), element) : kNoElem;
     if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
-    HRESULT hr = m().Move(e, elem_);
+    HRESULT hr = m().writer.Move(e, elem_);
     m().events.Flush();
     return hr;
   }

@@ -315,7 +315,7 @@ HRESULT Model::ReplaceDocument(int doc, std::unique_ptr<xml::DocTree> tree) {
   (void)m.MutableTree(d);  // the set journals the document from here
   for (std::uint32_t e : tops)
     if (m.Alive(e))
-      if (HRESULT hr = m.Delete(e); FAILED(hr)) return hr;
+      if (HRESULT hr = m.writer.Delete(e); FAILED(hr)) return hr;
   // The packages, inner ones first: one that another file shares keeps that file's part (its
   // record moves there when it stood in this file); one of this file alone is empty now and goes.
   const auto depth = [&m](std::uint32_t e) {
@@ -333,7 +333,7 @@ HRESULT Model::ReplaceDocument(int doc, std::unique_ptr<xml::DocTree> tree) {
       for (const auto& part : it->second)
         if (part.first != d) others.push_back(part);
     if (m.E(p).doc == d && others.empty()) {
-      if (HRESULT hr = m.Delete(p); FAILED(hr)) return hr;
+      if (HRESULT hr = m.writer.Delete(p); FAILED(hr)) return hr;
       continue;
     }
     m.SaveElem(p);
@@ -677,7 +677,7 @@ HRESULT Model::Duplicate(IElement* element, int flags, ComPtr<IElement>* out) {
   std::uint32_t e = ElemOf(element);
   if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to duplicate."));
   std::uint32_t c;
-  HRESULT hr = impl_->Copy(e, 0, true, true, &c);
+  HRESULT hr = impl_->writer.Copy(e, 0, true, true, &c);
   if (SUCCEEDED(hr)) *out = ElementAt(c);
   impl_->events.Flush();
   return hr;
@@ -690,7 +690,7 @@ HRESULT Model::CopyInto(IElement* element, IElement* target, int flags, ComPtr<I
   std::uint32_t t = target ? ElemOf(target) : 0;
   if (e == kNoElem || t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to copy."));
   std::uint32_t c;
-  HRESULT hr = impl_->Copy(e, t, (flags & kDeepUniqueCopy) != 0, false, &c);
+  HRESULT hr = impl_->writer.Copy(e, t, (flags & kDeepUniqueCopy) != 0, false, &c);
   if (SUCCEEDED(hr)) *out = ElementAt(c);
   impl_->events.Flush();
   return hr;
@@ -700,7 +700,7 @@ HRESULT Model::MoveInto(IElement* element, IElement* target) {
   std::uint32_t e = ElemOf(element);
   std::uint32_t t = target ? ElemOf(target) : 0;
   if (e == kNoElem || t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to move."));
-  HRESULT hr = impl_->Move(e, t);
+  HRESULT hr = impl_->writer.Move(e, t);
   impl_->events.Flush();
   return hr;
 }

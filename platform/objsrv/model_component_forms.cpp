@@ -63,52 +63,52 @@ std::optional<QString> Model::Impl::HandleInvalidOf(std::uint32_t e) const {
   return handle == xml::kNoNode ? QString() : t.ElementQText(handle).trimmed();
 }
 
-HRESULT Model::Impl::WriteInvalidationPolicy(std::uint32_t e, std::string_view text) {
-  const std::uint32_t holder = PolicyHolder(e);
+HRESULT ModelWriter::WriteInvalidationPolicy(std::uint32_t e, std::string_view text) {
+  const std::uint32_t holder = m_.PolicyHolder(e);
   if (holder == kNoElem)
     return Fail(MR_E_WRONG_KIND, QStringLiteral("Data element %1 is no element of a sender/receiver interface: it has "
                                                 "no handling of invalid values.")
-                                     .arg(Path(e)));
-  const std::uint32_t doc = E(holder).doc;
-  xml::NodeId policy = InvalidationPolicy(e);
+                                     .arg(m_.Path(e)));
+  const std::uint32_t doc = m_.E(holder).doc;
+  xml::NodeId policy = m_.InvalidationPolicy(e);
   if (policy == xml::kNoNode)
-    if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, E(holder).node,
+    if (HRESULT hr = CheckFileRelease(m_.workspaceRelease, m_.Tree(doc), s.docs[doc].path, m_.E(holder).node,
                                       {kInvalidationPoliciesPath, "INVALIDATION-POLICY", "HANDLE-INVALID"});
         FAILED(hr))
       return hr;
-  BeforeWrite();
+  m_.BeforeWrite();
   if (policy == xml::kNoNode) {
     std::vector<std::uint32_t> made;
-    const xml::NodeId cont = EnsurePath(doc, E(holder).node, kInvalidationPoliciesPath, holder, &made);
-    TreeEditor t = MutableTree(doc);
+    const xml::NodeId cont = EnsurePath(doc, m_.E(holder).node, kInvalidationPoliciesPath, holder, &made);
+    TreeEditor t = m_.MutableTree(doc);
     policy = t.CreateElement(N("INVALIDATION-POLICY"));
     const xml::NodeId ref = t.CreateElement(N("DATA-ELEMENT-REF"));
     t.Append(policy, ref);
     InsertChildNode(doc, cont, policy);
     PointRef(holder, doc, ref, e);
   }
-  xml::NodeId handle = Tree(doc).FirstChildElement(policy, N("HANDLE-INVALID"));
+  xml::NodeId handle = m_.Tree(doc).FirstChildElement(policy, N("HANDLE-INVALID"));
   if (handle == xml::kNoNode) {
-    handle = MutableTree(doc).CreateElement(N("HANDLE-INVALID"));
+    handle = m_.MutableTree(doc).CreateElement(N("HANDLE-INVALID"));
     InsertChildNode(doc, policy, handle);
   }
-  MutableTree(doc).SetElementText(handle, text);
+  m_.MutableTree(doc).SetElementText(handle, text);
   return S_OK;
 }
 
-void Model::Impl::DropInvalidationPolicy(std::uint32_t e) {
-  const xml::NodeId policy = InvalidationPolicy(e);
+void ModelWriter::DropInvalidationPolicy(std::uint32_t e) {
+  const xml::NodeId policy = m_.InvalidationPolicy(e);
   if (policy == xml::kNoNode) return;
-  const std::uint32_t holder = PolicyHolder(e);
-  const std::uint32_t doc = E(holder).doc;
-  BeforeWrite();
+  const std::uint32_t holder = m_.PolicyHolder(e);
+  const std::uint32_t doc = m_.E(holder).doc;
+  m_.BeforeWrite();
   RemoveRefsUnder(holder, doc, policy);
-  const xml::NodeId cont = Tree(doc).Parent(policy);
-  MutableTree(doc).Unlink(policy);
+  const xml::NodeId cont = m_.Tree(doc).Parent(policy);
+  m_.MutableTree(doc).Unlink(policy);
   // The container made for the policies goes with the last of them.
-  if (cont != xml::kNoNode && Tree(doc).TagName(cont) == kInvalidationPoliciesPath &&
-      Tree(doc).FirstChildElement(cont) == xml::kNoNode)
-    MutableTree(doc).Unlink(cont);
+  if (cont != xml::kNoNode && m_.Tree(doc).TagName(cont) == kInvalidationPoliciesPath &&
+      m_.Tree(doc).FirstChildElement(cont) == xml::kNoNode)
+    m_.MutableTree(doc).Unlink(cont);
 }
 
 int Model::Impl::CategoryFlag(std::uint32_t e) const {
@@ -126,26 +126,26 @@ bool Model::Impl::OldCategoryFlag(std::uint32_t e, int flag) const {
   return set(kOldCategoryKeys[flag]) || (flag == 3 && set("ServiceProxy"));
 }
 
-HRESULT Model::Impl::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
-  const std::uint32_t doc = E(e).doc;
-  const std::string_view tag = Tree(doc).TagName(E(e).node);
-  const int realization = E(e).subKind;
+HRESULT ModelWriter::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
+  const std::uint32_t doc = m_.E(e).doc;
+  const std::string_view tag = m_.Tree(doc).TagName(m_.E(e).node);
+  const int realization = m_.E(e).subKind;
   const char* const* forms = realization == kind::kApplicationComponentKind ? kCategoryForms73
                              : realization == kind::kServiceComponentKind   ? kCategoryForms195
                                                                             : nullptr;
   // Where the flags stand now: the tag, or the first flag an older file kept in the tool data
   // (in the order the flags refine a kind).
-  int now = CategoryFlag(e);
+  int now = m_.CategoryFlag(e);
   bool old = false;
   for (int f = 1; f <= 3; ++f)
-    if (OldCategoryFlag(e, f)) {
+    if (m_.OldCategoryFlag(e, f)) {
       if (!now && forms && forms[f]) now = f;
       old = true;
     }
   if (!forms && !on) {
     // Other kinds have none of the flags; older files may have kept one in the tool data.
-    if (!OldCategoryFlag(e, flag)) return S_OK;
-    BeforeWrite();
+    if (!m_.OldCategoryFlag(e, flag)) return S_OK;
+    m_.BeforeWrite();
     if (flag == 3)
       if (HRESULT hr = SetToolValue(e, QStringLiteral("ServiceProxy"), QString()); FAILED(hr)) return hr;
     return SetToolValue(e, QString::fromLatin1(kOldCategoryKeys[flag]), QString());
@@ -153,20 +153,20 @@ HRESULT Model::Impl::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
   const int want = on ? flag : now == flag ? 0 : now;
   if (!forms || !forms[want])
     return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 (a %2) cannot be %3.")
-                                     .arg(Path(e), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())),
+                                     .arg(m_.Path(e), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())),
                                           QLatin1String(flag == 1   ? "a hardware abstraction"
                                                         : flag == 2 ? "a complex driver"
                                                                     : "a service proxy")));
   const char* to = forms[want];
-  const xml::NodeId hardware = Tree(doc).FirstChildElement(E(e).node, N("HARDWARE-ELEMENT-REFS"));
+  const xml::NodeId hardware = m_.Tree(doc).FirstChildElement(m_.E(e).node, N("HARDWARE-ELEMENT-REFS"));
   if (hardware != xml::kNoNode && to != std::string_view(kEcuAbstractionTag) && to != std::string_view(kComplexDriverTag))
     return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 names hardware elements, which a %2 has no place for.")
-                                     .arg(Path(e), QString::fromLatin1(to)));
+                                     .arg(m_.Path(e), QString::fromLatin1(to)));
   // The service layer has no form of its own beside the tag of a flag: the tool data keeps it.
   const bool serviceLayer = realization == kind::kServiceComponentKind && (want == 1 || want == 2);
   const QString layerText = serviceLayer ? QStringLiteral("true") : QString();
-  if (!old && tag == to && ToolValue(e, QString::fromLatin1(kServiceLayerKey)) == layerText) return S_OK;
-  BeforeWrite();
+  if (!old && tag == to && m_.ToolValue(e, QString::fromLatin1(kServiceLayerKey)) == layerText) return S_OK;
+  m_.BeforeWrite();
   // The flags of older files, kept in the tool's own data, give way to the tag.
   if (old) {
     for (int f = 1; f <= 3; ++f)
@@ -176,9 +176,9 @@ HRESULT Model::Impl::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
   if (HRESULT hr = SetToolValue(e, QString::fromLatin1(kServiceLayerKey), layerText); FAILED(hr)) return hr;
   if (tag == to) return S_OK;
   const std::string from(tag);
-  const xml::NodeId n = Retag(doc, E(e).node, to);
-  E(e).node = n;
-  if (E(e).detail != kNoElem) E(E(e).detail).node = n;
+  const xml::NodeId n = Retag(doc, m_.E(e).node, to);
+  m_.E(e).node = n;
+  if (m_.E(e).detail != kNoElem) m_.E(m_.E(e).detail).node = n;
   // References that name the type by its former meta-class name it by the new one.
   RenameReferrersDest(e, from, to);
   return S_OK;
@@ -202,63 +202,63 @@ constexpr RealizationForm kRealizationForms[] = {
 
 // Takes child nodes of e out of its element: the model elements in them are deleted as
 // elements, the references in them go, and the nodes are unlinked.
-HRESULT Model::Impl::DropChildNodes(std::uint32_t e, const std::vector<xml::NodeId>& dropped) {
-  const std::uint32_t doc = E(e).doc;
+HRESULT ModelWriter::DropChildNodes(std::uint32_t e, const std::vector<xml::NodeId>& dropped) {
+  const std::uint32_t doc = m_.E(e).doc;
   auto inside = [&](xml::NodeId n, xml::NodeId top) {
-    for (; n != xml::kNoNode && n != E(e).node; n = Tree(doc).Parent(n))
+    for (; n != xml::kNoNode && n != m_.E(e).node; n = m_.Tree(doc).Parent(n))
       if (n == top) return true;
     return false;
   };
   for (xml::NodeId top : dropped) {
     std::vector<std::uint32_t> held;
-    for (std::uint32_t c = E(e).firstChild; c != kNoElem; c = E(c).next)
-      if (Alive(c) && !(E(c).flags & kFacet) && E(c).doc == doc && inside(E(c).node, top)) held.push_back(c);
+    for (std::uint32_t c = m_.E(e).firstChild; c != kNoElem; c = m_.E(c).next)
+      if (m_.Alive(c) && !(m_.E(c).flags & kFacet) && m_.E(c).doc == doc && inside(m_.E(c).node, top)) held.push_back(c);
     for (std::uint32_t c : held)
-      if (Alive(c))
+      if (m_.Alive(c))
         if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
   }
-  BeforeWrite();
+  m_.BeforeWrite();
   for (xml::NodeId top : dropped) {
-    if (Tree(doc).Parent(top) != E(e).node) continue;  // went with an element
+    if (m_.Tree(doc).Parent(top) != m_.E(e).node) continue;  // went with an element
     RemoveRefsUnder(e, doc, top);
-    MutableTree(doc).Unlink(top);
+    m_.MutableTree(doc).Unlink(top);
   }
   return S_OK;
 }
 
-HRESULT Model::Impl::SetComponentKind(std::uint32_t e, int realization) {
+HRESULT ModelWriter::SetComponentKind(std::uint32_t e, int realization) {
   const char* to = nullptr;
   for (const RealizationForm& f : kRealizationForms)
     if (f.kind == realization) to = f.tag;
   if (!to)
     return Fail(E_INVALIDARG, QStringLiteral("%1 is no realization of a component type (73, 74, 77, 195, 200 or 272).")
                                   .arg(realization));
-  if (E(e).subKind == realization) return S_OK;
+  if (m_.E(e).subKind == realization) return S_OK;
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
-  const std::uint32_t doc = E(e).doc;
+  const std::uint32_t doc = m_.E(e).doc;
   // The new form holds only what its content model has a place for: the internal behaviour of
   // an atomic type, the structure of a composition, the descriptors of an NV block type go
   // with the form that had them. Model elements in what goes are deleted as elements.
   const xml::arschema::TypeDef target = [&] {
-    const xml::NodeId parent = Tree(doc).Parent(E(e).node);
-    const xml::arschema::ElementDef holder = xml::arschema::ResolveNode(Tree(doc), parent);
+    const xml::NodeId parent = m_.Tree(doc).Parent(m_.E(e).node);
+    const xml::arschema::ElementDef holder = xml::arschema::ResolveNode(m_.Tree(doc), parent);
     if (holder == xml::arschema::kNoElement) return xml::arschema::kNoType;
     const xml::arschema::ElementDef def = xml::arschema::FindSubElement(xml::arschema::ElementType(holder), std::string_view(to));
     return def == xml::arschema::kNoElement ? xml::arschema::kNoType : xml::arschema::ElementType(def);
   }();
   std::vector<xml::NodeId> dropped;
   if (target != xml::arschema::kNoType)
-    for (xml::NodeId c = Tree(doc).FirstChildElement(E(e).node); c != xml::kNoNode; c = Tree(doc).NextSiblingElement(c))
-      if (xml::arschema::FindSubElement(target, Tree(doc).TagName(c)) == xml::arschema::kNoElement) dropped.push_back(c);
+    for (xml::NodeId c = m_.Tree(doc).FirstChildElement(m_.E(e).node); c != xml::kNoNode; c = m_.Tree(doc).NextSiblingElement(c))
+      if (xml::arschema::FindSubElement(target, m_.Tree(doc).TagName(c)) == xml::arschema::kNoElement) dropped.push_back(c);
   if (HRESULT hr = DropChildNodes(e, dropped); FAILED(hr)) return hr;
   // The flags belong to the tag of the former realization: the new one starts without them.
   for (const char* key : {kServiceLayerKey, kOldCategoryKeys[1], kOldCategoryKeys[2], kOldCategoryKeys[3], "ServiceProxy"})
-    if (!ToolValue(e, QString::fromLatin1(key)).isEmpty())
+    if (!m_.ToolValue(e, QString::fromLatin1(key)).isEmpty())
       if (HRESULT hr = SetToolValue(e, QString::fromLatin1(key), QString()); FAILED(hr)) return hr;
-  const std::string from(Tree(doc).TagName(E(e).node));
-  const xml::NodeId n = Retag(doc, E(e).node, to);
-  E(e).node = n;
-  E(e).subKind = static_cast<std::int16_t>(realization);
+  const std::string from(m_.Tree(doc).TagName(m_.E(e).node));
+  const xml::NodeId n = Retag(doc, m_.E(e).node, to);
+  m_.E(e).node = n;
+  m_.E(e).subKind = static_cast<std::int16_t>(realization);
   RenewFacet(e);  // the kind object follows the realization
   RenameReferrersDest(e, from, to);
   return S_OK;
@@ -284,31 +284,31 @@ constexpr BehaviorListForm kBehaviorListForms[] = {
 };
 }  // namespace
 
-HRESULT Model::Impl::SetBehaviorListForm(std::uint32_t e, int subKind) {
+HRESULT ModelWriter::SetBehaviorListForm(std::uint32_t e, int subKind) {
   const BehaviorListForm* to = nullptr;
   for (const BehaviorListForm& f : kBehaviorListForms)
-    if (f.kind == E(e).kind && f.subKind == subKind) to = &f;
-  if (!to) return Fail(E_INVALIDARG, QStringLiteral("A %1 has no form %2.").arg(KindName(E(e).kind)).arg(subKind));
-  const int current = E(e).subKind == 1 ? 1 : 0;
+    if (f.kind == m_.E(e).kind && f.subKind == subKind) to = &f;
+  if (!to) return Fail(E_INVALIDARG, QStringLiteral("A %1 has no form %2.").arg(KindName(m_.E(e).kind)).arg(subKind));
+  const int current = m_.E(e).subKind == 1 ? 1 : 0;
   if (current == subKind) return S_OK;
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
-  const std::uint32_t doc = E(e).doc;
-  const xml::NodeId oldList = Tree(doc).Parent(E(e).node);
-  const xml::NodeId behavior = oldList == xml::kNoNode ? xml::kNoNode : Tree(doc).Parent(oldList);
-  if (behavior == xml::kNoNode) return Fail(E_UNEXPECTED, QStringLiteral("%1 is not held by a behaviour.").arg(Path(e)));
-  const std::string from(Tree(doc).TagName(E(e).node));
+  const std::uint32_t doc = m_.E(e).doc;
+  const xml::NodeId oldList = m_.Tree(doc).Parent(m_.E(e).node);
+  const xml::NodeId behavior = oldList == xml::kNoNode ? xml::kNoNode : m_.Tree(doc).Parent(oldList);
+  if (behavior == xml::kNoNode) return Fail(E_UNEXPECTED, QStringLiteral("%1 is not held by a behaviour.").arg(m_.Path(e)));
+  const std::string from(m_.Tree(doc).TagName(m_.E(e).node));
   const bool retag = from != to->tag;
   // What refers to a memory names it by its form (a variable access cannot reach a memory of the
   // C form): the form changes only for a memory nothing refers to.
   if (retag)
-    for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT)
-      if (R(r).alive && R(r).owner != kNoElem && Alive(R(r).owner))
+    for (std::uint32_t r = m_.E(e).firstReferrer; r != kNoElem; r = m_.R(r).nextT)
+      if (m_.R(r).alive && m_.R(r).owner != kNoElem && m_.Alive(m_.R(r).owner))
         return Fail(E_FAIL, QStringLiteral("%1 is referred to by %2: remove the reference before its typing changes.")
-                                     .arg(Path(e), Path(R(r).owner)));
+                                     .arg(m_.Path(e), m_.Path(m_.R(r).owner)));
   // In the other form: what its content model has no place for goes, and the init value.
   std::vector<xml::NodeId> dropped;
   if (retag) {
-    const xml::arschema::ElementDef holder = xml::arschema::ResolveNode(Tree(doc), behavior);
+    const xml::arschema::ElementDef holder = xml::arschema::ResolveNode(m_.Tree(doc), behavior);
     const xml::arschema::ElementDef list = holder == xml::arschema::kNoElement
                                                ? xml::arschema::kNoElement
                                                : xml::arschema::FindSubElement(xml::arschema::ElementType(holder), std::string_view(to->container));
@@ -316,31 +316,31 @@ HRESULT Model::Impl::SetBehaviorListForm(std::uint32_t e, int subKind) {
                                               ? xml::arschema::kNoElement
                                               : xml::arschema::FindSubElement(xml::arschema::ElementType(list), std::string_view(to->tag));
     const xml::arschema::TypeDef target = def == xml::arschema::kNoElement ? xml::arschema::kNoType : xml::arschema::ElementType(def);
-    for (xml::NodeId c = Tree(doc).FirstChildElement(E(e).node); c != xml::kNoNode; c = Tree(doc).NextSiblingElement(c))
-      if (Tree(doc).TagName(c) == "INIT-VALUE" ||
-          (target != xml::arschema::kNoType && xml::arschema::FindSubElement(target, Tree(doc).TagName(c)) == xml::arschema::kNoElement))
+    for (xml::NodeId c = m_.Tree(doc).FirstChildElement(m_.E(e).node); c != xml::kNoNode; c = m_.Tree(doc).NextSiblingElement(c))
+      if (m_.Tree(doc).TagName(c) == "INIT-VALUE" ||
+          (target != xml::arschema::kNoType && xml::arschema::FindSubElement(target, m_.Tree(doc).TagName(c)) == xml::arschema::kNoElement))
         dropped.push_back(c);
   }
   if (HRESULT hr = DropChildNodes(e, dropped); FAILED(hr)) return hr;
-  xml::NodeId n = retag ? Retag(doc, E(e).node, to->tag) : E(e).node;
+  xml::NodeId n = retag ? Retag(doc, m_.E(e).node, to->tag) : m_.E(e).node;
   std::vector<std::uint32_t> made;
-  const xml::NodeId newList = EnsurePath(doc, behavior, to->container, E(e).nsParent, &made);
+  const xml::NodeId newList = EnsurePath(doc, behavior, to->container, m_.E(e).nsParent, &made);
   {
-    TreeEditor t = MutableTree(doc);
+    TreeEditor t = m_.MutableTree(doc);
     t.Unlink(n);
   }
   InsertChildNode(doc, newList, n);
   // A list left empty goes: the files of other tools do not keep empty lists either.
-  if (Tree(doc).FirstChildElement(oldList) == xml::kNoNode) MutableTree(doc).Unlink(oldList);
-  E(e).node = n;
-  E(e).subKind = static_cast<std::int16_t>(subKind);
+  if (m_.Tree(doc).FirstChildElement(oldList) == xml::kNoNode) m_.MutableTree(doc).Unlink(oldList);
+  m_.E(e).node = n;
+  m_.E(e).subKind = static_cast<std::int16_t>(subKind);
   if (retag) RenameReferrersDest(e, from, to->tag);
   return S_OK;
 }
 
-void Model::Impl::RenameReferrersDest(std::uint32_t e, std::string_view from, std::string_view to) {
-  for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT)
-    if (Tree(R(r).doc).Attribute(R(r).node, N("DEST")) == from) MutableTree(R(r).doc).SetAttribute(R(r).node, N("DEST"), to);
+void ModelWriter::RenameReferrersDest(std::uint32_t e, std::string_view from, std::string_view to) {
+  for (std::uint32_t r = m_.E(e).firstReferrer; r != kNoElem; r = m_.R(r).nextT)
+    if (m_.Tree(m_.R(r).doc).Attribute(m_.R(r).node, N("DEST")) == from) m_.MutableTree(m_.R(r).doc).SetAttribute(m_.R(r).node, N("DEST"), to);
 }
 
 std::uint32_t Model::Impl::ImplementationOf(std::uint32_t componentType) const {
@@ -374,50 +374,50 @@ xml::NodeId Model::Impl::CodeCategory(std::uint32_t impl) const {
   return xml::kNoNode;
 }
 
-HRESULT Model::Impl::SetCodeType(std::uint32_t type, int codeType) {
+HRESULT ModelWriter::SetCodeType(std::uint32_t type, int codeType) {
   if (codeType != 0 && codeType != 1)
     return Fail(E_INVALIDARG, QStringLiteral("Code type %1 is not 0 (source code) or 1 (object code).").arg(codeType));
-  if (E(type).subKind == kind::kCompositionKind || E(type).subKind == kind::kParameterComponentKind) {
+  if (m_.E(type).subKind == kind::kCompositionKind || m_.E(type).subKind == kind::kParameterComponentKind) {
     if (codeType == 0) return S_OK;
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 has no implementation to deliver as object code.").arg(Path(type)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 has no implementation to deliver as object code.").arg(m_.Path(type)));
   }
-  std::uint32_t impl = ImplementationOf(type);
+  std::uint32_t impl = m_.ImplementationOf(type);
   if (impl == kNoElem) {
     if (codeType == 0) return S_OK;  // source code is what a type without code descriptor has
     // The implementation is made as the dialogs name it by default; their store renames and
     // moves it where it was named by hand.
-    const std::uint32_t package = E(type).nsParent;
-    if (HRESULT hr = CreateChild(package, kind::kSwcImplementation, Name(type) + QLatin1String(kImplementationNameSuffix), -1, &impl);
+    const std::uint32_t package = m_.E(type).nsParent;
+    if (HRESULT hr = CreateChild(package, kind::kSwcImplementation, m_.Name(type) + QLatin1String(kImplementationNameSuffix), -1, &impl);
         FAILED(hr))
       return hr;
     if (HRESULT hr = SetRefTarget(impl, Prop::ComponentType, type); FAILED(hr)) return hr;
   }
   if (HRESULT hr = CheckWritable(impl); FAILED(hr)) return hr;
-  const std::uint32_t doc = E(impl).doc;
+  const std::uint32_t doc = m_.E(impl).doc;
   const std::string_view text = kCodeCategories[codeType];
-  if (const xml::NodeId cat = CodeCategory(impl); cat != xml::kNoNode) {
-    if (Tree(doc).ElementQText(cat).trimmed() == QLatin1String(text.data(), static_cast<qsizetype>(text.size()))) return S_OK;
-    BeforeWrite();
-    MutableTree(doc).SetElementText(cat, text);
+  if (const xml::NodeId cat = m_.CodeCategory(impl); cat != xml::kNoNode) {
+    if (m_.Tree(doc).ElementQText(cat).trimmed() == QLatin1String(text.data(), static_cast<qsizetype>(text.size()))) return S_OK;
+    m_.BeforeWrite();
+    m_.MutableTree(doc).SetElementText(cat, text);
     return S_OK;
   }
   if (codeType == 0) return S_OK;
-  BeforeWrite();
+  m_.BeforeWrite();
   std::vector<std::uint32_t> made;
-  const xml::NodeId codes = EnsurePath(doc, E(impl).node, "CODE-DESCRIPTORS", impl, &made);
+  const xml::NodeId codes = EnsurePath(doc, m_.E(impl).node, "CODE-DESCRIPTORS", impl, &made);
   // A code descriptor of its own, named apart from those the implementation has.
   QString name = QStringLiteral("Code");
   for (int i = 1;; ++i) {
     bool taken = false;
-    for (xml::NodeId c = Tree(doc).FirstChildElement(codes, N("CODE")); c != xml::kNoNode && !taken;
-         c = Tree(doc).NextSiblingElement(c, N("CODE"))) {
-      const xml::NodeId sn = Tree(doc).FirstChildElement(c, N("SHORT-NAME"));
-      taken = sn != xml::kNoNode && Tree(doc).ElementQText(sn).trimmed() == name;
+    for (xml::NodeId c = m_.Tree(doc).FirstChildElement(codes, N("CODE")); c != xml::kNoNode && !taken;
+         c = m_.Tree(doc).NextSiblingElement(c, N("CODE"))) {
+      const xml::NodeId sn = m_.Tree(doc).FirstChildElement(c, N("SHORT-NAME"));
+      taken = sn != xml::kNoNode && m_.Tree(doc).ElementQText(sn).trimmed() == name;
     }
     if (!taken) break;
     name = QStringLiteral("Code_%1").arg(i);
   }
-  TreeEditor t = MutableTree(doc);
+  TreeEditor t = m_.MutableTree(doc);
   const xml::NodeId code = t.CreateElement(N("CODE"));
   const xml::NodeId shortName = t.CreateElement(N("SHORT-NAME"));
   t.SetElementText(shortName, name);
@@ -425,7 +425,7 @@ HRESULT Model::Impl::SetCodeType(std::uint32_t type, int codeType) {
   const xml::NodeId artifacts = t.CreateElement(N("ARTIFACT-DESCRIPTORS"));
   const xml::NodeId object = t.CreateElement(N("AUTOSAR-ENGINEERING-OBJECT"));
   const xml::NodeId label = t.CreateElement(N("SHORT-LABEL"));
-  t.SetElementText(label, Name(impl));
+  t.SetElementText(label, m_.Name(impl));
   t.Append(object, label);
   const xml::NodeId cat = t.CreateElement(N("CATEGORY"));
   t.SetElementText(cat, text);
@@ -440,14 +440,14 @@ std::uint32_t Model::Impl::BehaviorOf(std::uint32_t componentType) const {
   return TransparentChild(componentType, kBehaviorTag);
 }
 
-HRESULT Model::Impl::EnsureBehavior(std::uint32_t componentType, std::uint32_t* behavior) {
-  *behavior = BehaviorOf(componentType);
+HRESULT ModelWriter::EnsureBehavior(std::uint32_t componentType, std::uint32_t* behavior) {
+  *behavior = m_.BehaviorOf(componentType);
   if (*behavior != kNoElem) return S_OK;
-  BeforeWrite();
+  m_.BeforeWrite();
   std::vector<std::uint32_t> made;
-  EnsurePath(E(componentType).doc, E(componentType).node, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR", componentType, &made);
-  *behavior = BehaviorOf(componentType);
-  if (*behavior == kNoElem) return Fail(E_FAIL, QStringLiteral("%1 has no place for an internal behaviour.").arg(Path(componentType)));
+  EnsurePath(m_.E(componentType).doc, m_.E(componentType).node, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR", componentType, &made);
+  *behavior = m_.BehaviorOf(componentType);
+  if (*behavior == kNoElem) return Fail(E_FAIL, QStringLiteral("%1 has no place for an internal behaviour.").arg(m_.Path(componentType)));
   return S_OK;
 }
 
@@ -485,30 +485,30 @@ Model::Impl::NvElementRefs Model::Impl::NvElementRefsOf(std::uint32_t mapping) c
   return r;
 }
 
-void Model::Impl::PointRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId n, std::uint32_t target) {
-  TreeEditor t = MutableTree(doc);
-  t.SetElementText(n, PathUtf8(target));
-  t.SetAttribute(n, N("DEST"), std::string(TargetDest(Tree(E(target).doc), E(target).node)));
-  std::uint32_t r = RefAt(doc, n);
-  if (r == kNoElem) r = NewRef(owner, doc, n);
-  RefDetach(r);
-  RefSetTarget(r, target);
+void ModelWriter::PointRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId n, std::uint32_t target) {
+  TreeEditor t = m_.MutableTree(doc);
+  t.SetElementText(n, m_.PathUtf8(target));
+  t.SetAttribute(n, N("DEST"), std::string(TargetDest(m_.Tree(m_.E(target).doc), m_.E(target).node)));
+  std::uint32_t r = m_.RefAt(doc, n);
+  if (r == kNoElem) r = m_.NewRef(owner, doc, n);
+  m_.RefDetach(r);
+  m_.RefSetTarget(r, target);
 }
 
-HRESULT Model::Impl::SetNvElement(std::uint32_t e, Prop p, std::uint32_t target) {
-  const std::uint32_t doc = E(e).doc;
-  NvElementRefs refs = NvElementRefsOf(e);
-  BeforeWrite();
+HRESULT ModelWriter::SetNvElement(std::uint32_t e, Prop p, std::uint32_t target) {
+  const std::uint32_t doc = m_.E(e).doc;
+  Model::Impl::NvElementRefs refs = m_.NvElementRefsOf(e);
+  m_.BeforeWrite();
   auto dropEmptyContexts = [&](xml::NodeId contexts) {
-    if (contexts != xml::kNoNode && Tree(doc).FirstChildElement(contexts) == xml::kNoNode) MutableTree(doc).Unlink(contexts);
+    if (contexts != xml::kNoNode && m_.Tree(doc).FirstChildElement(contexts) == xml::kNoNode) m_.MutableTree(doc).Unlink(contexts);
   };
   if (p == Prop::NvBlockElement) {
     // Beside a union member the element is the last context of the path to it.
     if (target == kNoElem) {
       if (refs.context == xml::kNoNode) return S_OK;
-      if (const std::uint32_t r = RefAt(doc, refs.context); r != kNoElem) RefRemove(r);
-      const xml::NodeId contexts = Tree(doc).Parent(refs.context);
-      MutableTree(doc).Unlink(refs.context);
+      if (const std::uint32_t r = m_.RefAt(doc, refs.context); r != kNoElem) m_.RefRemove(r);
+      const xml::NodeId contexts = m_.Tree(doc).Parent(refs.context);
+      m_.MutableTree(doc).Unlink(refs.context);
       dropEmptyContexts(contexts);
       return S_OK;
     }
@@ -516,20 +516,20 @@ HRESULT Model::Impl::SetNvElement(std::uint32_t e, Prop p, std::uint32_t target)
     if (n == xml::kNoNode) {
       std::vector<std::uint32_t> made;
       const xml::NodeId contexts = EnsurePath(doc, refs.instance, "CONTEXT-DATA-PROTOTYPE-REFS", e, &made);
-      n = MutableTree(doc).CreateElement(N("CONTEXT-DATA-PROTOTYPE-REF"));
-      MutableTree(doc).Append(contexts, n);
+      n = m_.MutableTree(doc).CreateElement(N("CONTEXT-DATA-PROTOTYPE-REF"));
+      m_.MutableTree(doc).Append(contexts, n);
     }
     PointRef(e, doc, n, target);
     return S_OK;
   }
   if (target == kNoElem) {
     // The member goes: the element it was chosen in is the target again.
-    if (const std::uint32_t r = RefAt(doc, refs.target); r != kNoElem) RefRemove(r);
-    MutableTree(doc).Unlink(refs.target);
+    if (const std::uint32_t r = m_.RefAt(doc, refs.target); r != kNoElem) m_.RefRemove(r);
+    m_.MutableTree(doc).Unlink(refs.target);
     if (refs.context != xml::kNoNode) {
-      const xml::NodeId contexts = Tree(doc).Parent(refs.context);
+      const xml::NodeId contexts = m_.Tree(doc).Parent(refs.context);
       const xml::NodeId n = Retag(doc, refs.context, "TARGET-DATA-PROTOTYPE-REF");
-      MutableTree(doc).Unlink(n);
+      m_.MutableTree(doc).Unlink(n);
       InsertChildNode(doc, refs.instance, n);
       dropEmptyContexts(contexts);
     }
@@ -538,16 +538,16 @@ HRESULT Model::Impl::SetNvElement(std::uint32_t e, Prop p, std::uint32_t target)
   if (!refs.member && refs.target != xml::kNoNode) {
     // The element becomes the last context of the path to its member.
     const xml::NodeId n = Retag(doc, refs.target, "CONTEXT-DATA-PROTOTYPE-REF");
-    MutableTree(doc).Unlink(n);
+    m_.MutableTree(doc).Unlink(n);
     std::vector<std::uint32_t> made;
     const xml::NodeId contexts = EnsurePath(doc, refs.instance, "CONTEXT-DATA-PROTOTYPE-REFS", e, &made);
-    MutableTree(doc).Append(contexts, n);
+    m_.MutableTree(doc).Append(contexts, n);
     refs.target = xml::kNoNode;
   }
   xml::NodeId n = refs.target;
   if (n == xml::kNoNode) {
     std::vector<std::uint32_t> made;
-    n = EnsurePath(doc, EnsurePath(doc, E(e).node, kNvInstance, e, &made), "TARGET-DATA-PROTOTYPE-REF", e, &made);
+    n = EnsurePath(doc, EnsurePath(doc, m_.E(e).node, kNvInstance, e, &made), "TARGET-DATA-PROTOTYPE-REF", e, &made);
   }
   PointRef(e, doc, n, target);
   return S_OK;

@@ -165,8 +165,8 @@ HRESULT CheckChildForm(Model::Impl& m, NewChild& c) {
 // The file and node the child goes into, which must take it: writable, of a release that has
 // its form, and without another element of its name.
 HRESULT CheckChildPlace(Model::Impl& m, NewChild& c, const QString& name) {
-  if (HRESULT hr = m.CheckWritable(c.parent); FAILED(hr)) return hr;
-  std::tie(c.doc, c.from) = m.ContainerNode(c.parent);
+  if (HRESULT hr = m.writer.CheckWritable(c.parent); FAILED(hr)) return hr;
+  std::tie(c.doc, c.from) = m.writer.ContainerNode(c.parent);
   const DocRec& d = m.s.docs[c.doc];
   if (d.readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The file %1 is read-only.").arg(d.path));
   // Need kinds and the numbers of a rule came with later releases than others.
@@ -180,7 +180,7 @@ HRESULT CheckChildPlace(Model::Impl& m, NewChild& c, const QString& name) {
   c.ns = m.ContainerNamespace(c.parent, c.doc, c.from, c.container);
   c.unnamed = IsUnnamedKindTag(c.tag);
   if (!c.unnamed)
-    if (HRESULT hr = m.CheckNewName(c.ns, name, kNoElem); FAILED(hr)) return hr;
+    if (HRESULT hr = m.writer.CheckNewName(c.ns, name, kNoElem); FAILED(hr)) return hr;
   if (c.parent == 0 && m.Tree(c.doc).Root() == xml::kNoNode) return Fail(E_FAIL, QStringLiteral("The document has no root."));
   return S_OK;
 }
@@ -225,7 +225,7 @@ xml::NodeId MakeChildNode(Model::Impl& m, TreeEditor& t, const NewChild& c, cons
       t.tree().FirstChildElement(node, N("CATEGORY")) == xml::kNoNode) {
     xml::NodeId cat = t.CreateElement(N("CATEGORY"));
     t.SetElementText(cat, std::string_view(CategoryText(c.subKind < 0 ? 12 : c.subKind)));
-    if (*adopted) m.InsertChildNode(c.doc, node, cat);
+    if (*adopted) m.writer.InsertChildNode(c.doc, node, cat);
     else t.Append(node, cat);
   } else if (c.kind == kind::kEcuSwComposition) {
     xml::NodeId cat = t.CreateElement(N("CATEGORY"));
@@ -247,7 +247,7 @@ std::uint32_t IndexNewChild(Model::Impl& m, TreeEditor& t, NewChild& c, xml::Nod
   }
   if (!adopted) {
     if (before != xml::kNoNode) t.InsertBefore(cont, node, before);
-    else m.InsertChildNode(c.doc, cont, node);
+    else m.writer.InsertChildNode(c.doc, cont, node);
   }
   std::vector<std::uint32_t> newRefs;
   const std::size_t first = newElems.size();
@@ -258,7 +258,7 @@ std::uint32_t IndexNewChild(Model::Impl& m, TreeEditor& t, NewChild& c, xml::Nod
     for (std::uint32_t x = m.E(c.ns).firstChild; x != kNoElem; x = m.E(x).next) {
       if (m.E(x).node != before) continue;
       m.UnlinkChild(e);
-      m.LinkChildBefore(c.ns, e, x);
+      m.writer.LinkChildBefore(c.ns, e, x);
       break;
     }
   }
@@ -272,11 +272,11 @@ std::uint32_t IndexNewChild(Model::Impl& m, TreeEditor& t, NewChild& c, xml::Nod
 // What the new element starts: the runnable its event was made for, the root composition a
 // data mapping of a system starts its instance reference at.
 HRESULT StartNewChild(Model::Impl& m, const NewChild& c, std::uint32_t made) {
-  if (c.startedRunnable != kNoElem) return m.SetRefTarget(made, Prop::Runnable, c.startedRunnable);
+  if (c.startedRunnable != kNoElem) return m.writer.SetRefTarget(made, Prop::Runnable, c.startedRunnable);
   if ((c.kind == kind::kDataElementInstance || c.kind == kind::kOperationSignalMapping ||
        c.kind == kind::kTriggerToSignalMapping) &&
       c.parentKind == kind::kEcuProject && RootCompositionPrototype(m, c.parent) != kNoElem)
-    return m.SetRefTarget(made, Prop::ContextComposition, c.parent);
+    return m.writer.SetRefTarget(made, Prop::ContextComposition, c.parent);
   return S_OK;
 }
 
@@ -295,28 +295,28 @@ std::uint32_t Model::Impl::ProjectOfComposition(std::uint32_t composition) const
   return kNoElem;
 }
 
-HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& name, int subKind, std::uint32_t* out) {
+HRESULT ModelWriter::CreateChild(std::uint32_t parent, int kind, const QString& name, int subKind, std::uint32_t* out) {
   *out = kNoElem;
-  if (parent != 0 && !Alive(parent)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The parent element was deleted."));
-  if (parent != 0 && (E(parent).flags & kFacet)) parent = E(parent).nsParent;  // kind objects create on their type
+  if (parent != 0 && !m_.Alive(parent)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The parent element was deleted."));
+  if (parent != 0 && (m_.E(parent).flags & kFacet)) parent = m_.E(parent).nsParent;  // kind objects create on their type
   NewChild c;
   c.kind = kind;
   c.subKind = subKind;
   c.parent = parent;
-  c.parentKind = parent == 0 ? -1 : E(parent).kind;
-  if (HRESULT hr = PlaceRunnableEvent(*this, c); FAILED(hr)) return hr;
-  if (HRESULT hr = PlaceChild(*this, c); FAILED(hr)) return hr;
-  if (HRESULT hr = CheckChildForm(*this, c); FAILED(hr)) return hr;
-  if (HRESULT hr = CheckChildPlace(*this, c, name); FAILED(hr)) return hr;
-  BeforeWrite();
+  c.parentKind = parent == 0 ? -1 : m_.E(parent).kind;
+  if (HRESULT hr = PlaceRunnableEvent(m_, c); FAILED(hr)) return hr;
+  if (HRESULT hr = PlaceChild(m_, c); FAILED(hr)) return hr;
+  if (HRESULT hr = CheckChildForm(m_, c); FAILED(hr)) return hr;
+  if (HRESULT hr = CheckChildPlace(m_, c, name); FAILED(hr)) return hr;
+  m_.BeforeWrite();
   std::vector<std::uint32_t> newElems;
   const xml::NodeId cont = EnsurePath(c.doc, c.from, c.container, c.parent, &newElems);
   if (!newElems.empty()) c.ns = newElems.back();
-  TreeEditor t = MutableTree(c.doc);
+  TreeEditor t = m_.MutableTree(c.doc);
   bool adopted = false;
-  const xml::NodeId node = MakeChildNode(*this, t, c, name, cont, &adopted);
-  *out = IndexNewChild(*this, t, c, cont, node, adopted, newElems);
-  return StartNewChild(*this, c, *out);
+  const xml::NodeId node = MakeChildNode(m_, t, c, name, cont, &adopted);
+  *out = IndexNewChild(m_, t, c, cont, node, adopted, newElems);
+  return StartNewChild(m_, c, *out);
 }
 
 }  // namespace mr::objsrv

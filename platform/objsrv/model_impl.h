@@ -1,7 +1,7 @@
 #pragma once
 // Internal state of a Model: its store (model_state.h), the journals of its open change sets
-// (change_log.h), the parts that index it, queue its events and keep what the settings hold of
-// it, and the writes and reads over them. Not for callers outside platform/objsrv.
+// (change_log.h), the parts that index it, write it (model_writer.h), queue its events and keep
+// what the settings hold of it, and the reads over them. Not for callers outside platform/objsrv.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +26,7 @@
 #include "platform/objsrv/model_index.h"
 #include "platform/objsrv/model_indexer.h"
 #include "platform/objsrv/model_state.h"
+#include "platform/objsrv/model_writer.h"
 #include "platform/objsrv/reference_resolver.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
@@ -208,8 +209,6 @@ struct Model::Impl {
   void LinkLoadedReferrers() { resolver.LinkLoadedReferrers(); }
   void FillLoadedTables(std::size_t named) { indexer.FillLoadedTables(named); }
   void AddFacet(std::uint32_t owner) { indexer.AddFacet(owner); }
-  // After owner's sub-kind changed: its detail object goes and the one of the new sub-kind is made.
-  void RenewFacet(std::uint32_t owner);
   // The names and kinds (model_index.h).
   objsrv::ModelIndex index{*this, s};  // qualified: Model::ModelIndex() is the model's number
   void NameIndexAdd(std::uint32_t e) { index.NameIndexAdd(e); }
@@ -240,47 +239,21 @@ struct Model::Impl {
   std::string RefText(std::uint32_t r) const { return resolver.RefText(r); }
   std::uint32_t RefAt(std::uint32_t doc, xml::NodeId node) const { return resolver.RefAt(doc, node); }
 
-  // ---- writes (validated before they change anything)
-  HRESULT CheckWritable(std::uint32_t e) const;
-  // The refusal of a write to a read-only element, naming the file that holds it.
-  HRESULT ReadOnlyRefusal(std::uint32_t e) const;
-  HRESULT CheckNewName(std::uint32_t nsParent, const QString& name, std::uint32_t except, int maxLen = 128) const;
-  HRESULT Rename(std::uint32_t e, const QString& name);
-  HRESULT Delete(std::uint32_t e);
-  HRESULT CreateChild(std::uint32_t parent, int kind, const QString& name, int subKind, std::uint32_t* out);
-  // newName: moved under that name, checked in the target (null: the name stays).
-  HRESULT Move(std::uint32_t e, std::uint32_t target, const QString* newName = nullptr);
-  // Puts e at position among the children of its kind in the same container (-1: last).
-  HRESULT Reorder(std::uint32_t e, int position, bool report);
-  HRESULT CheckName(std::uint32_t ns, int kind, const QString& name, std::uint32_t except) const;
-  void LinkChildBefore(std::uint32_t parent, std::uint32_t e, std::uint32_t before);  // kNoElem: last
-  HRESULT Copy(std::uint32_t e, std::uint32_t target, bool unique, bool besides, std::uint32_t* out);
-  void UpdateReferrerTexts(std::uint32_t e);  // after a rename or move of e's subtree
-  // After a rename or move from the path before: the path settings follow (PathSettings).
-  void FollowPathSettings(const QString& before, std::uint32_t e);
   void ResolvePending(std::uint32_t e) { resolver.ResolvePending(e); }  // unresolved refs that now name e
+
+  // ---- the writes (model_writer.h)
+  ModelWriter writer{*this, s};
   std::uint32_t ProjectOfComposition(std::uint32_t composition) const;
   // References between service needs name a need's SERVICE-NEEDS element: the element a
   // reference to target names, and the element a reference naming n stands for.
   std::uint32_t ReferencedElement(std::uint32_t target) const;
   std::uint32_t ReferenceTarget(std::uint32_t n) const;
-  xml::NodeId EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
-                         std::vector<std::uint32_t>* newElems);
-  void InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child);
-  void AddRequiredAttributes(TreeEditor& t, xml::NodeId n);
-  std::pair<std::uint32_t, xml::NodeId> ContainerNode(std::uint32_t parent);
   std::uint32_t ContainerNamespace(std::uint32_t parent, std::uint32_t doc, xml::NodeId from, std::string_view container) const;  // doc and node to put children in
 
   // ---- properties
   HRESULT GetProp(std::uint32_t e, Prop p, QVariant* out) const;
-  HRESULT SetProp(std::uint32_t e, Prop p, const QVariant& v);
   HRESULT GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target, QString* path) const;
-  HRESULT SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target);
-  // Reference p of e as reference sp of from names it (path and DEST), resolved or not.
-  HRESULT SetRefAs(std::uint32_t e, Prop p, std::uint32_t from, Prop sp);
   QString ToolValue(std::uint32_t e, const QString& key) const;
-  HRESULT SetToolValue(std::uint32_t e, const QString& key, const QString& value);
-  HRESULT SetOwnToolValue(std::uint32_t e, const QString& key, const QString& value);  // in e's file
   // The element whose ADMIN-DATA holds tool value key of e, and the key there (kNoElem: none).
   std::pair<std::uint32_t, QString> ToolPlace(std::uint32_t e, const QString& key) const;
   std::uint32_t OwnerElem(std::uint32_t e) const;
@@ -289,53 +262,22 @@ struct Model::Impl {
   // The container path below target (0: the top of the model) that holds an element like e;
   // nullptr when no such element may sit there.
   const char* TargetContainer(std::uint32_t e, std::uint32_t target) const;
-  // Gives an element node another tag (attributes and children kept); returns the new node.
-  xml::NodeId Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag);
-  // Moves the instance reference of an end-to-end protection's data element to the receivers'
-  // side (RECEIVER-IREFS/RECEIVER-IREF) or to the sender's (SENDER-IREF), where it is held on
-  // the other side only; a protection that holds both sides, or several receivers, stays.
-  void MoveProtectionSide(std::uint32_t connection, bool toReceiver);
-  // Moves a value of a composite rule into the container of its kind.
-  void MoveToCompositeRuleContainer(std::uint32_t value, std::uint32_t doc, xml::NodeId rule, int valueKind);
-  HRESULT SetPortDirection(std::uint32_t e, int direction);
-  HRESULT SetConstantKind(std::uint32_t e, int constantKind);
-  // Before a constant reference is written at path (a reference into an INIT-VALUE) of owner:
-  // the init value element there of another value kind goes, so that the INIT-VALUE holds one.
-  HRESULT DropOtherInitValue(std::uint32_t owner, std::string_view path);
-  HRESULT SetRuleBased(std::uint32_t e, bool ruleBased);
-  void RemoveRefsUnder(std::uint32_t e, std::uint32_t doc, xml::NodeId top);
   // Data elements of sender/receiver interfaces: the interface's INVALIDATION-POLICY that names
-  // e (kNoNode: none), writing it with a HANDLE-INVALID text (made when missing) and dropping it.
+  // e (kNoNode: none).
   std::uint32_t PolicyHolder(std::uint32_t e) const;  // the sender/receiver interface of e, or kNoElem
   xml::NodeId InvalidationPolicy(std::uint32_t e) const;
   // The HANDLE-INVALID text of e's policy (empty when it gives none), nullopt without a policy.
   std::optional<QString> HandleInvalidOf(std::uint32_t e) const;
-  HRESULT WriteInvalidationPolicy(std::uint32_t e, std::string_view text);
-  void DropInvalidationPolicy(std::uint32_t e);
   // The category flags of a component type (1 hardware abstraction, 2 complex driver, 3 service
-  // proxy): the one its tag says (0: none), one an older file kept in the tool data, and the
-  // write, which retags the type.
+  // proxy): the one its tag says (0: none), and one an older file kept in the tool data.
   int CategoryFlag(std::uint32_t e) const;
   bool OldCategoryFlag(std::uint32_t e, int flag) const;
-  HRESULT SetCategoryFlag(std::uint32_t e, int flag, bool on);
-  // Changes the realization of a component type (73, 74, 77, 195, 200, 272): the plain tag of
-  // the new kind, without the flags; what the new form has no place for goes.
-  HRESULT SetComponentKind(std::uint32_t e, int realization);
-  // Unlinks child nodes of e, deleting the model elements and references in them.
-  HRESULT DropChildNodes(std::uint32_t e, const std::vector<xml::NodeId>& dropped);
-  // Moves a calibration parameter between the shared (1) and per-instance (0) lists of its
-  // behaviour, a per-instance memory between the typed (1) and the C-typed (0) form.
-  HRESULT SetBehaviorListForm(std::uint32_t e, int subKind);
-  // References to e that name it by meta-class `from` name it by `to` (a retagged element).
-  void RenameReferrersDest(std::uint32_t e, std::string_view from, std::string_view to);
   // The implementation of a component type (kNoElem: none), the CATEGORY node of its code
-  // descriptor's artifact that gives the code type (kNoNode: none) and the write of the code type.
+  // descriptor's artifact that gives the code type (kNoNode: none).
   std::uint32_t ImplementationOf(std::uint32_t componentType) const;
   xml::NodeId CodeCategory(std::uint32_t implementation) const;
-  HRESULT SetCodeType(std::uint32_t componentType, int codeType);
-  // The internal behaviour of a component type (kNoElem: none), and the one made when missing.
+  // The internal behaviour of a component type (kNoElem: none).
   std::uint32_t BehaviorOf(std::uint32_t componentType) const;
-  HRESULT EnsureBehavior(std::uint32_t componentType, std::uint32_t* behavior);
   // Holders that are no model elements (IsTransparentTag): whether e is one of tag, and e's child
   // of tag (kNoElem: none).
   bool IsTransparentHolder(std::uint32_t e, std::string_view tag) const;
@@ -347,10 +289,6 @@ struct Model::Impl {
     bool member = false;
   };
   NvElementRefs NvElementRefsOf(std::uint32_t mapping) const;
-  // Writes NvBlockElement or NvUnionMember of a mapping whose element path the union member changes.
-  HRESULT SetNvElement(std::uint32_t mapping, Prop p, std::uint32_t target);
-  // Points the reference node n (owned by owner) at target.
-  void PointRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId n, std::uint32_t target);
   // The port terminators, outside sub, that terminate a port of sub or name one as context.
   std::vector<std::uint32_t> TerminatorsOf(const std::vector<std::uint32_t>& sub) const;
   // The implementations, outside sub, whose BEHAVIOR-REF names an internal behaviour in sub.

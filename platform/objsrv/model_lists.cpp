@@ -63,13 +63,13 @@ void IndexAttribute(const xml::DocTree& t, xml::NodeId n, int* index) {
 
 // ---- name check
 
-HRESULT Model::Impl::CheckName(std::uint32_t ns, int kind, const QString& name, std::uint32_t except) const {
+HRESULT ModelWriter::CheckName(std::uint32_t ns, int kind, const QString& name, std::uint32_t except) const {
   if (!IsValidShortName(name)) return Fail(MR_E_NAME_INVALID, QStringLiteral("\"%1\" is not a valid short name.").arg(name));
   std::string u = name.toUtf8().toStdString();
   HRESULT found = S_OK;
-  s.byName.ForEach(NameHash(ns, u), [&](std::uint32_t x) {
-    if (x == except || !Alive(x) || E(x).nsParent != ns || NameView(x) != u) return;
-    if (E(x).kind == kind) found = kNameTakenInWorkspace;
+  s.byName.ForEach(m_.NameHash(ns, u), [&](std::uint32_t x) {
+    if (x == except || !m_.Alive(x) || m_.E(x).nsParent != ns || m_.NameView(x) != u) return;
+    if (m_.E(x).kind == kind) found = kNameTakenInWorkspace;
     else if (found == S_OK) found = kNameUsedByOtherObject;
   });
   return found;
@@ -90,14 +90,14 @@ HRESULT Model::CheckName(int kind, const QString& name, IElement* owner, IElemen
   } else if (e != kNoElem) {
     ns = m.E(e).nsParent;
   }
-  return m.CheckName(ns, kind, name, e);
+  return m.writer.CheckName(ns, kind, name, e);
 }
 
 HRESULT Model::MoveAndRename(IElement* element, IElement* target, const QString& name) {
   std::uint32_t e = ElemOf(element);
   std::uint32_t t = target ? ElemOf(target) : 0;
   if (e == kNoElem || t == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to move."));
-  HRESULT hr = impl_->Move(e, t, &name);
+  HRESULT hr = impl_->writer.Move(e, t, &name);
   impl_->events.Flush();
   return hr;
 }
@@ -149,7 +149,7 @@ static HRESULT StartListEdit(Model& model, IElement* element, const QString& rol
   out->e = model.ElemOf(element);
   if (out->e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
   if (!ChooseRole(m.Tree(m.E(out->e).doc), m.E(out->e).node, role, dest, &out->r)) return BadRole(role);
-  if (HRESULT hr = m.CheckWritable(out->e); FAILED(hr)) return hr;
+  if (HRESULT hr = m.writer.CheckWritable(out->e); FAILED(hr)) return hr;
   model.GetReferenceList(element, role, &out->before);
   out->doc = m.E(out->e).doc;
   out->cont = out->r.container.empty() ? m.E(out->e).node : WalkPath(m.Tree(out->doc), m.E(out->e).node, out->r.container);
@@ -173,13 +173,13 @@ HRESULT Model::InsertReference(IElement* element, const QString& role, int posit
   const std::uint32_t doc = m.E(e).doc;
   m.BeforeWrite();
   std::vector<std::uint32_t> made;
-  xml::NodeId cont = r.container.empty() ? m.E(e).node : m.EnsurePath(doc, m.E(e).node, r.container, e, &made);
+  xml::NodeId cont = r.container.empty() ? m.E(e).node : m.writer.EnsurePath(doc, m.E(e).node, r.container, e, &made);
   TreeEditor t = m.MutableTree(doc);
   xml::NodeId n = t.CreateElement(N(r.tag));
   t.SetAttribute(n, N("DEST"), dest);
   t.SetElementText(n, m.PathUtf8(to));
   std::vector<xml::NodeId> items = t.ChildElements(cont, N(r.tag));
-  if (items.empty()) m.InsertChildNode(doc, cont, n);
+  if (items.empty()) m.writer.InsertChildNode(doc, cont, n);
   else if (position >= 0 && position < static_cast<int>(items.size())) t.InsertBefore(cont, n, items[static_cast<std::size_t>(position)]);
   else t.InsertBefore(cont, n, t.NextSibling(items.back()));
   // The reference belongs to the element that holds its container (an internal behaviour on
@@ -264,7 +264,7 @@ HRESULT Model::SetReferenceList(IElement* element, const QString& role, const QL
   std::vector<std::uint32_t> made;
   xml::NodeId cont = l.cont;
   if (cont == xml::kNoNode && !entries.isEmpty())
-    cont = l.r.container.empty() ? m.E(e).node : m.EnsurePath(doc, m.E(e).node, l.r.container, e, &made);
+    cont = l.r.container.empty() ? m.E(e).node : m.writer.EnsurePath(doc, m.E(e).node, l.r.container, e, &made);
   std::vector<xml::NodeId> items =
       cont == xml::kNoNode ? std::vector<xml::NodeId>() : m.Tree(doc).ChildElements(cont, N(l.r.tag));
   const std::uint32_t owner = !made.empty() ? made.back() : m.ContainerNamespace(e, doc, m.E(e).node, l.r.container);
@@ -281,7 +281,7 @@ HRESULT Model::SetReferenceList(IElement* element, const QString& role, const QL
     TreeEditor t = m.MutableTree(doc);
     xml::NodeId n = at < items.size() ? items[at] : t.CreateElement(N(l.r.tag));
     if (at >= items.size()) {
-      if (last == xml::kNoNode) m.InsertChildNode(doc, cont, n);
+      if (last == xml::kNoNode) m.writer.InsertChildNode(doc, cont, n);
       else t.InsertBefore(cont, n, t.NextSibling(last));
     }
     t.SetElementText(n, m.PathUtf8(to));
@@ -305,28 +305,28 @@ HRESULT Model::SetReferenceList(IElement* element, const QString& role, const QL
 
 // ---- children at a position
 
-void Model::Impl::LinkChildBefore(std::uint32_t parent, std::uint32_t e, std::uint32_t before) {
-  if (before == kNoElem) return LinkChild(parent, e);
-  Elem& x = E(e);
+void ModelWriter::LinkChildBefore(std::uint32_t parent, std::uint32_t e, std::uint32_t before) {
+  if (before == kNoElem) return m_.LinkChild(parent, e);
+  Elem& x = m_.E(e);
   x.nsParent = parent;
   x.next = before;
-  x.prev = E(before).prev;
-  if (x.prev != kNoElem) E(x.prev).next = e;
-  else E(parent).firstChild = e;
-  E(before).prev = e;
+  x.prev = m_.E(before).prev;
+  if (x.prev != kNoElem) m_.E(x.prev).next = e;
+  else m_.E(parent).firstChild = e;
+  m_.E(before).prev = e;
 }
 
-HRESULT Model::Impl::Reorder(std::uint32_t e, int position, bool report) {
+HRESULT ModelWriter::Reorder(std::uint32_t e, int position, bool report) {
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
-  if (E(e).flags & (kFacet | kTransparent))
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 has no position of its own.").arg(KindName(E(e).kind)));
-  const std::uint32_t parent = E(e).nsParent, doc = E(e).doc;
-  const xml::DocTree& t = Tree(doc);
-  const xml::NodeId cont = t.Parent(E(e).node);
+  if (m_.E(e).flags & (kFacet | kTransparent))
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 has no position of its own.").arg(KindName(m_.E(e).kind)));
+  const std::uint32_t parent = m_.E(e).nsParent, doc = m_.E(e).doc;
+  const xml::DocTree& t = m_.Tree(doc);
+  const xml::NodeId cont = t.Parent(m_.E(e).node);
   // The siblings of its kind in the same container, in document order.
   std::unordered_map<xml::NodeId, std::uint32_t> byNode;
-  for (std::uint32_t c = E(parent).firstChild; c != kNoElem; c = E(c).next)
-    if (E(c).doc == doc && E(c).kind == E(e).kind) byNode.emplace(E(c).node, c);
+  for (std::uint32_t c = m_.E(parent).firstChild; c != kNoElem; c = m_.E(c).next)
+    if (m_.E(c).doc == doc && m_.E(c).kind == m_.E(e).kind) byNode.emplace(m_.E(c).node, c);
   std::vector<std::uint32_t> others;
   int current = -1;
   for (xml::NodeId n = t.FirstChildElement(cont); n != xml::kNoNode; n = t.NextSiblingElement(n)) {
@@ -337,25 +337,25 @@ HRESULT Model::Impl::Reorder(std::uint32_t e, int position, bool report) {
   }
   if (position < 0 || position > static_cast<int>(others.size())) position = static_cast<int>(others.size());
   if (position == current) return S_OK;
-  BeforeWrite();
-  TreeEditor ed = MutableTree(doc);
-  ed.Unlink(E(e).node);
+  m_.BeforeWrite();
+  TreeEditor ed = m_.MutableTree(doc);
+  ed.Unlink(m_.E(e).node);
   std::uint32_t beforeElem = kNoElem;
   xml::NodeId beforeNode;
   if (position < static_cast<int>(others.size())) {
     beforeElem = others[static_cast<std::size_t>(position)];
-    beforeNode = E(beforeElem).node;
+    beforeNode = m_.E(beforeElem).node;
   } else {
-    beforeElem = E(others.back()).next;
-    beforeNode = t.NextSibling(E(others.back()).node);
+    beforeElem = m_.E(others.back()).next;
+    beforeNode = t.NextSibling(m_.E(others.back()).node);
   }
-  ed.InsertBefore(cont, E(e).node, beforeNode);
-  UnlinkChild(e);
+  ed.InsertBefore(cont, m_.E(e).node, beforeNode);
+  m_.UnlinkChild(e);
   LinkChildBefore(parent, e, beforeElem);
   if (report) {
     PendingEvent moved{PendingEvent::Moved, e};
-    moved.from = moved.to = events.Parent(e);
-    events.Queue(std::move(moved));
+    moved.from = moved.to = m_.events.Parent(e);
+    m_.events.Queue(std::move(moved));
   }
   return S_OK;
 }
@@ -371,8 +371,8 @@ HRESULT Model::CreateChildAt(IElement* parent, int kind, const QString& name, in
   const bool own = !m.InChangeSet();
   if (own) m.OpenLog();
   std::uint32_t e = kNoElem;
-  HRESULT hr = m.CreateChild(p, kind, name, subKind, &e);
-  if (SUCCEEDED(hr)) hr = m.Reorder(e, position, false);
+  HRESULT hr = m.writer.CreateChild(p, kind, name, subKind, &e);
+  if (SUCCEEDED(hr)) hr = m.writer.Reorder(e, position, false);
   if (own) {
     if (SUCCEEDED(hr)) m.CommitLog();
     else m.RevertLog();
@@ -385,7 +385,7 @@ HRESULT Model::CreateChildAt(IElement* parent, int kind, const QString& name, in
 HRESULT Model::MoveChildTo(IElement* child, int position) {
   std::uint32_t e = ElemOf(child);
   if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
-  HRESULT hr = impl_->Reorder(e, position, true);
+  HRESULT hr = impl_->writer.Reorder(e, position, true);
   impl_->events.Flush();
   return hr;
 }

@@ -116,7 +116,7 @@ HRESULT Model::CreateElement(int kind, IElement* container, const QString& name,
     if (parent == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("The container is not an element of this model."));
   }
   std::uint32_t e;
-  HRESULT hr = impl_->CreateChild(parent, kind, name, subKind, &e);
+  HRESULT hr = impl_->writer.CreateChild(parent, kind, name, subKind, &e);
   if (SUCCEEDED(hr)) *out = ElementAt(e);
   impl_->events.Flush();
   return hr;

@@ -1,6 +1,6 @@
 #pragma once
-// The base of the parts Model::Impl owns (its index, indexer, resolver, loaded keys, delivered data
-// and event queue): a part works on the model's store and asks the model for what it does not hold
+// The base of the parts Model::Impl owns (its index, indexer, resolver, writer, loaded keys,
+// delivered data and event queue): a part works on the model's store and asks the model for what it does not hold
 // itself. The model owns its parts, so a part is never copied. Not for callers outside
 // platform/objsrv.
 #include "platform/objsrv/model.h"

@@ -264,7 +264,7 @@ HRESULT ReadConstantKind(const PropertyRead& r, QVariant* out) {
   *out = static_cast<int>(h.subKind);
   return S_OK;
 }
-HRESULT WriteConstantKind(PropertyWrite& w) { return w.m.SetConstantKind(w.e, w.v.isValid() ? w.v.toInt() : -1); }
+HRESULT WriteConstantKind(PropertyWrite& w) { return w.m.writer.SetConstantKind(w.e, w.v.isValid() ? w.v.toInt() : -1); }
 
 HRESULT ReadValueFlag(const PropertyRead& r, QVariant* out) {
   const Elem& h = r.Holder();
@@ -274,7 +274,7 @@ HRESULT ReadValueFlag(const PropertyRead& r, QVariant* out) {
   *out = v != xml::kNoNode && IsRuleBasedValueTag(t.TagName(v));
   return S_OK;
 }
-HRESULT WriteValueFlag(PropertyWrite& w) { return w.m.SetRuleBased(w.e, w.v.toBool()); }
+HRESULT WriteValueFlag(PropertyWrite& w) { return w.m.writer.SetRuleBased(w.e, w.v.toBool()); }
 
 constexpr char kE2EProfileCategoryPath[] = "END-TO-END-PROFILE/CATEGORY";
 HRESULT ReadE2EProfile(const PropertyRead& r, QVariant* out) {
@@ -296,7 +296,7 @@ HRESULT WriteE2EProfile(PropertyWrite& w) {
     if (n != xml::kNoNode) w.m.MutableTree(doc).Unlink(n);
   } else {
     std::vector<std::uint32_t> dummy;
-    xml::NodeId n = w.m.EnsurePath(doc, w.Node(), kE2EProfileCategoryPath, w.loc.elem, &dummy);
+    xml::NodeId n = w.m.writer.EnsurePath(doc, w.Node(), kE2EProfileCategoryPath, w.loc.elem, &dummy);
     w.m.MutableTree(doc).SetElementText(n, std::string_view(text));
   }
   return w.Changed();
@@ -312,7 +312,7 @@ HRESULT WriteParameterList(PropertyWrite& w) {
   const bool shared = w.p == Prop::SharedParameter ? w.v.toBool() : w.v.toInt() == 0;
   if (!shared && w.p == Prop::ParameterScope && w.v.toInt() != 1)
     return Fail(E_INVALIDARG, QStringLiteral("Parameter scope %1 is not 0 (shared) or 1 (per instance).").arg(w.v.toInt()));
-  return w.ChangedIf(w.m.SetBehaviorListForm(w.e, shared ? 1 : 0));
+  return w.ChangedIf(w.m.writer.SetBehaviorListForm(w.e, shared ? 1 : 0));
 }
 
 HRESULT ReadSubKind(const PropertyRead& r, QVariant* out) {
@@ -354,13 +354,13 @@ HRESULT WriteDebounceAlgorithm(PropertyWrite& w) {
     for (xml::NodeId c = m.Tree(doc).FirstChildElement(holder); c != xml::kNoNode; c = m.Tree(doc).FirstChildElement(holder)) {
       const std::uint32_t part = inner != kNoElem ? m.ChildAt(inner, doc, c) : kNoElem;
       if (part == kNoElem) m.MutableTree(doc).Unlink(c);
-      else if (HRESULT hr = m.Delete(part); FAILED(hr)) return hr;
+      else if (HRESULT hr = m.writer.Delete(part); FAILED(hr)) return hr;
     }
     if (!tag) m.MutableTree(doc).Unlink(holder);
   }
   if (tag) {
     std::vector<std::uint32_t> made;
-    m.EnsurePath(doc, w.Node(), std::string(kDebounceAlgorithmPath) + "/" + tag, w.loc.elem, &made);
+    m.writer.EnsurePath(doc, w.Node(), std::string(kDebounceAlgorithmPath) + "/" + tag, w.loc.elem, &made);
     for (std::uint32_t e : made) m.events.Queue({PendingEvent::Created, e});
   }
   return w.Changed();
@@ -384,9 +384,9 @@ HRESULT WriteHandleInvalid(PropertyWrite& w) {
   const int value = w.v.isValid() ? w.v.toInt() : 2;
   if (value < 0 || value > 2) return Fail(E_INVALIDARG, QStringLiteral("Handle-invalid kind %1 is not 0, 1 or 2.").arg(value));
   if (!w.m.ToolValue(w.e, QStringLiteral("ExtInteger")).isEmpty())
-    if (HRESULT hr = w.m.SetToolValue(w.e, QStringLiteral("ExtInteger"), QString()); FAILED(hr)) return hr;
-  if (value == 2) w.m.DropInvalidationPolicy(w.e);
-  else if (HRESULT hr = w.m.WriteInvalidationPolicy(w.e, kHandleInvalidTexts[value]); FAILED(hr)) return hr;
+    if (HRESULT hr = w.m.writer.SetToolValue(w.e, QStringLiteral("ExtInteger"), QString()); FAILED(hr)) return hr;
+  if (value == 2) w.m.writer.DropInvalidationPolicy(w.e);
+  else if (HRESULT hr = w.m.writer.WriteInvalidationPolicy(w.e, kHandleInvalidTexts[value]); FAILED(hr)) return hr;
   return w.Changed();
 }
 
@@ -399,7 +399,7 @@ HRESULT ReadCodeType(const PropertyRead& r, QVariant* out) {
   if (r.m.Tree(r.m.E(impl).doc).ElementQText(cat).trimmed() == QLatin1String(kCodeCategories[1])) *out = 1;
   return S_OK;
 }
-HRESULT WriteCodeType(PropertyWrite& w) { return w.ChangedIf(w.m.SetCodeType(w.loc.elem, w.v.isValid() ? w.v.toInt() : 0)); }
+HRESULT WriteCodeType(PropertyWrite& w) { return w.ChangedIf(w.m.writer.SetCodeType(w.loc.elem, w.v.isValid() ? w.v.toInt() : 0)); }
 
 HRESULT ReadCategoryFlag(const PropertyRead& r, QVariant* out) {
   const int flag = CategoryFlagOf(r.p);
@@ -407,7 +407,7 @@ HRESULT ReadCategoryFlag(const PropertyRead& r, QVariant* out) {
   return S_OK;
 }
 HRESULT WriteCategoryFlag(PropertyWrite& w) {
-  return w.ChangedIf(w.m.SetCategoryFlag(w.loc.elem, CategoryFlagOf(w.p), w.v.toBool()));
+  return w.ChangedIf(w.m.writer.SetCategoryFlag(w.loc.elem, CategoryFlagOf(w.p), w.v.toBool()));
 }
 
 HRESULT ReadImplementation(const PropertyRead& r, QVariant* out) {
@@ -451,16 +451,16 @@ HRESULT WriteDataTypeCategory(PropertyWrite& w) {
   }
   m.BeforeWrite();
   std::vector<std::uint32_t> dummy;
-  xml::NodeId n = m.EnsurePath(m.E(e).doc, m.E(e).node, "CATEGORY", e, &dummy);
+  xml::NodeId n = m.writer.EnsurePath(m.E(e).doc, m.E(e).node, "CATEGORY", e, &dummy);
   m.MutableTree(m.E(e).doc).SetElementText(n, std::string_view(text));
   m.E(e).subKind = static_cast<std::int16_t>(cat);
-  m.RenewFacet(e);  // the detail object follows the category
+  m.writer.RenewFacet(e);  // the detail object follows the category
   return w.Changed();
 }
 
-HRESULT WritePortDirection(PropertyWrite& w) { return w.m.SetPortDirection(w.e, w.v.toInt()); }
-HRESULT WriteTypedByDataType(PropertyWrite& w) { return w.ChangedIf(w.m.SetBehaviorListForm(w.e, w.v.toBool() ? 1 : 0)); }
-HRESULT WriteComponentKind(PropertyWrite& w) { return w.ChangedIf(w.m.SetComponentKind(w.e, w.v.toInt())); }
+HRESULT WritePortDirection(PropertyWrite& w) { return w.m.writer.SetPortDirection(w.e, w.v.toInt()); }
+HRESULT WriteTypedByDataType(PropertyWrite& w) { return w.ChangedIf(w.m.writer.SetBehaviorListForm(w.e, w.v.toBool() ? 1 : 0)); }
+HRESULT WriteComponentKind(PropertyWrite& w) { return w.ChangedIf(w.m.writer.SetComponentKind(w.e, w.v.toInt())); }
 
 // The kinds a computed property's write applies to (of the element, or of the element that
 // holds the value).
@@ -550,7 +550,7 @@ HRESULT WriteToolValue(PropertyWrite& w) {
   if (HRESULT hr = w.Text(&text); FAILED(hr)) return hr;
   // A lock is kept as "true" and cleared by leaving it out.
   if (w.p == Prop::Locked || w.p == Prop::LockProtected) text = w.v.toBool() ? QStringLiteral("true") : QString();
-  const HRESULT hr = w.m.SetToolValue(w.loc.elem, ToolKeyOf(*w.loc.spec), text);
+  const HRESULT hr = w.m.writer.SetToolValue(w.loc.elem, ToolKeyOf(*w.loc.spec), text);
   if (SUCCEEDED(hr)) w.Changed();
   return hr;
 }
@@ -579,7 +579,7 @@ HRESULT WritePresence(PropertyWrite& w) {
     w.m.MutableTree(doc).Unlink(n);
   } else {
     std::vector<std::uint32_t> dummy;
-    w.m.EnsurePath(doc, w.Node(), sub, w.loc.elem, &dummy);
+    w.m.writer.EnsurePath(doc, w.Node(), sub, w.loc.elem, &dummy);
   }
   return w.Changed();
 }
@@ -616,8 +616,8 @@ HRESULT WriteBehaviorName(PropertyWrite& w, const QString& text) {
     return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 has no internal behaviour.").arg(w.m.Path(type)));
   if (!IsValidShortName(text)) return Fail(E_INVALIDARG, QStringLiteral("\"%1\" is no valid short name.").arg(text));
   std::uint32_t behavior;
-  if (HRESULT hr = w.m.EnsureBehavior(type, &behavior); FAILED(hr)) return hr;
-  return w.ChangedIf(w.m.Rename(behavior, text));
+  if (HRESULT hr = w.m.writer.EnsureBehavior(type, &behavior); FAILED(hr)) return hr;
+  return w.ChangedIf(w.m.writer.Rename(behavior, text));
 }
 
 // The index of an array of unions goes on the reference to the array's element.
@@ -644,7 +644,7 @@ HRESULT ClearStored(PropertyWrite& w) {
     // A record cannot stand without its name: clearing the name removes the record.
     xml::NodeId record = m.Tree(doc).Parent(n);
     if (std::uint32_t c = m.ChildAt(w.loc.elem, doc, record); c != kNoElem) {
-      if (HRESULT hr = m.Delete(c); FAILED(hr)) return hr;
+      if (HRESULT hr = m.writer.Delete(c); FAILED(hr)) return hr;
     } else {
       m.MutableTree(doc).Unlink(record);
     }
@@ -672,9 +672,9 @@ xml::NodeId StoredNode(PropertyWrite& w, std::string_view first, const QString& 
       m.MutableTree(doc).Unlink(number);
       n = xml::kNoNode;
     }
-    if (n == xml::kNoNode) n = m.EnsurePath(doc, w.Node(), textPath, w.loc.elem, &dummy);
+    if (n == xml::kNoNode) n = m.writer.EnsurePath(doc, w.Node(), textPath, w.loc.elem, &dummy);
   }
-  if (n == xml::kNoNode) n = first.empty() ? w.Node() : m.EnsurePath(doc, w.Node(), first, w.loc.elem, &dummy);
+  if (n == xml::kNoNode) n = first.empty() ? w.Node() : m.writer.EnsurePath(doc, w.Node(), first, w.loc.elem, &dummy);
   return n;
 }
 
@@ -728,7 +728,7 @@ HRESULT WriteStored(PropertyWrite& w) {
     // The name of a record that is an element of its own changes by renaming it, so that its
     // path and the references to it follow.
     if (std::uint32_t c = m.ChildAt(w.loc.elem, doc, m.Tree(doc).Parent(n)); c != kNoElem)
-      return w.ChangedIf(m.Rename(c, text));
+      return w.ChangedIf(m.writer.Rename(c, text));
   }
   WriteStoredText(w, n, text);
   return w.Changed();
@@ -756,8 +756,8 @@ static_assert(std::size(kPropertyClasses) == static_cast<std::size_t>(PropertyCl
 // Whether e takes a write of p: a lock on a packageable element or root package of a writable
 // file, anything else on a writable element.
 HRESULT CheckPropertyWritable(const Model::Impl& m, std::uint32_t e, Prop p, const QVariant& v) {
-  if (p != Prop::Locked && p != Prop::LockProtected) return m.CheckWritable(e);
-  if ((m.E(e).flags & kReadOnly) || m.s.docs[m.E(e).doc].readOnly) return m.ReadOnlyRefusal(e);
+  if (p != Prop::Locked && p != Prop::LockProtected) return m.writer.CheckWritable(e);
+  if ((m.E(e).flags & kReadOnly) || m.s.docs[m.E(e).doc].readOnly) return m.writer.ReadOnlyRefusal(e);
   // The library locks packageable elements and root packages (sub-packages follow their root).
   if (!m.IsTopLevel(e) || (m.E(e).kind == kind::kPackage && m.E(e).nsParent != 0))
     return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packageable elements and root packages can be locked."));
@@ -787,24 +787,24 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
   return ClassRowOf(ClassOfProperty(*loc.spec, PropertyType(p))).read(PropertyRead{*this, e, p, loc}, out);
 }
 
-HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
-  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+HRESULT ModelWriter::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
+  if (!m_.Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
   // A counter of -1 is one that is not set: writing it removes the value.
   const QVariant v = IsUnsetByMinusOne(p) && given.isValid() && given.toLongLong() == -1 ? QVariant() : given;
   if (HRESULT hr = RefuseNonXmlText(v, PropertyName(p)); FAILED(hr)) return hr;
-  const Located loc = LocateProperty(*this, e, p);
-  if (!loc.spec) return NoSuchProperty(*this, e, p);
+  const Located loc = LocateProperty(m_, e, p);
+  if (!loc.spec) return NoSuchProperty(m_, e, p);
   const PropType type = PropertyType(p);
   // A reference is written with SetRefTarget, whatever class of property holds it.
   if (type == PropType::Ref) return RefuseWrite(ClassRowOf(PropertyClass::kReference));
-  if (HRESULT hr = CheckPropertyWritable(*this, e, p, v); FAILED(hr)) return hr;
+  if (HRESULT hr = CheckPropertyWritable(m_, e, p, v); FAILED(hr)) return hr;
   const PropertyClassRow& row = ClassRowOf(ClassOfProperty(*loc.spec, type));
   if (row.refusal) return RefuseWrite(row);
   // A write of the value the element has already changes nothing: no event, no modified file.
   QVariant old;
-  GetProp(e, p, &old);
-  if (SameValue(old, v) && !HoldsUnreadNumber(Tree(E(loc.elem).doc), E(loc.elem).node, *loc.spec, type)) return S_OK;
-  PropertyWrite w{*this, e, p, loc, v, old};
+  m_.GetProp(e, p, &old);
+  if (SameValue(old, v) && !HoldsUnreadNumber(m_.Tree(m_.E(loc.elem).doc), m_.E(loc.elem).node, *loc.spec, type)) return S_OK;
+  PropertyWrite w{m_, e, p, loc, v, old};
   return row.write(w);
 }
 

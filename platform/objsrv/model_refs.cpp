@@ -68,7 +68,7 @@ HRESULT CheckReferenceWrite(Model::Impl& m, const ReferenceWrite& w) {
   if (path[0] == '#' && path != "#none")
     return Fail(E_INVALIDARG, QStringLiteral("Reference %1 of a %2 follows the model and cannot be set.")
                                   .arg(QString::fromLatin1(PropertyName(w.p)), KindName(m.E(w.e).kind)));
-  return m.CheckWritable(w.e);
+  return m.writer.CheckWritable(w.e);
 }
 
 // The target as the reference names it: a system's root composition prototype, a need's
@@ -98,8 +98,8 @@ HRESULT ResolveWriteTarget(Model::Impl& m, ReferenceWrite& w) {
                                      .arg(m.Path(type)));
   std::uint32_t behavior = m.BehaviorOf(type);
   if (behavior == kNoElem)
-    if (HRESULT hr = m.CheckWritable(type); FAILED(hr)) return hr;
-  if (HRESULT hr = m.EnsureBehavior(type, &behavior); FAILED(hr)) return hr;
+    if (HRESULT hr = m.writer.CheckWritable(type); FAILED(hr)) return hr;
+  if (HRESULT hr = m.writer.EnsureBehavior(type, &behavior); FAILED(hr)) return hr;
   w.target = behavior;
   return S_OK;
 }
@@ -113,7 +113,7 @@ bool IsNvElementWrite(const Model::Impl& m, const ReferenceWrite& w) {
 HRESULT WriteNvElement(Model::Impl& m, const ReferenceWrite& w) {
   if (w.p == Prop::NvUnionMember && w.target != kNoElem && m.E(w.target).kind != kind::kUnionElement)
     return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is no member of a union.").arg(m.Path(w.target)));
-  if (HRESULT hr = m.SetNvElement(w.loc.elem, w.p, w.target); FAILED(hr)) return hr;
+  if (HRESULT hr = m.writer.SetNvElement(w.loc.elem, w.p, w.target); FAILED(hr)) return hr;
   m.events.Queue({PendingEvent::Changed, w.e, w.p, {}, {}, 0, w.old});
   return S_OK;
 }
@@ -123,13 +123,13 @@ HRESULT WriteNvElement(Model::Impl& m, const ReferenceWrite& w) {
 HRESULT PrepareValueReference(Model::Impl& m, const ReferenceWrite& w) {
   if (w.target == kNoElem) return S_OK;
   if (w.p == Prop::InitValue || w.p == Prop::RamBlockInitValue || w.p == Prop::InvalidValue)
-    if (HRESULT hr = m.DropOtherInitValue(w.loc.elem, w.loc.spec->path); FAILED(hr)) return hr;
+    if (HRESULT hr = m.writer.DropOtherInitValue(w.loc.elem, w.loc.spec->path); FAILED(hr)) return hr;
   const bool initValue = w.p == Prop::InitValue && ValueHolderPath(m.E(w.e).kind, m.Tree(m.E(w.e).doc).TagName(m.E(w.e).node));
   if (w.p != Prop::ReferencedConstant && !initValue) return S_OK;
   QVariant k;
   m.GetProp(w.e, Prop::ConstantKind, &k);
   if (!k.isValid() || k.toInt() != 4)
-    if (HRESULT hr = m.SetConstantKind(w.e, 4); FAILED(hr)) return hr;
+    if (HRESULT hr = m.writer.SetConstantKind(w.e, 4); FAILED(hr)) return hr;
   return S_OK;
 }
 
@@ -185,7 +185,7 @@ std::string_view ChooseReferenceForm(Model::Impl& m, const ReferenceWrite& w, st
   if (w.Holder(m).kind == kind::kEndToEndConnection && w.p == Prop::AccessedPort && target != kNoElem &&
       m.E(target).kind == kind::kPortPrototype && m.E(target).subKind != 2) {
     const bool receiver = m.E(target).subKind == 1;
-    m.MoveProtectionSide(w.loc.elem, receiver);
+    m.writer.MoveProtectionSide(w.loc.elem, receiver);
     first = AlternativeToCreate(m.Tree(doc), w.Holder(m).node, all, dest);
     // No instance reference held yet (the two steps above it at most): the side's own.
     if (HeldDepth(m.Tree(doc), w.Holder(m).node, first) <= 2)
@@ -207,7 +207,7 @@ std::string_view ChooseReferenceForm(Model::Impl& m, const ReferenceWrite& w, st
       const xml::NodeId next = m.Tree(doc).FirstChildElement(cur, N(have[i]));
       if (next == xml::kNoNode) break;
       const bool plain = have[i].find('[') == std::string_view::npos && want[i].find('[') == std::string_view::npos;
-      cur = have[i] == want[i] || !plain ? next : m.Retag(doc, next, want[i]);
+      cur = have[i] == want[i] || !plain ? next : m.writer.Retag(doc, next, want[i]);
     }
   }
   return chosen;
@@ -294,51 +294,51 @@ HRESULT Model::Impl::GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target
   return S_OK;
 }
 
-HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target) {
-  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
-  ReferenceWrite w{e, p, LocateProperty(*this, e, p), target};
-  if (!w.loc.spec || PropertyType(p) != PropType::Ref) return NoSuchReference(*this, e, p);
-  if (HRESULT hr = CheckReferenceWrite(*this, w); FAILED(hr)) return hr;
-  if (HRESULT hr = ResolveWriteTarget(*this, w); hr != S_OK) return FAILED(hr) ? hr : S_OK;
-  if (IsNvElementWrite(*this, w)) return WriteNvElement(*this, w);
-  if (HRESULT hr = PrepareValueReference(*this, w); FAILED(hr)) return hr;
+HRESULT ModelWriter::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target) {
+  if (!m_.Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  ReferenceWrite w{e, p, LocateProperty(m_, e, p), target};
+  if (!w.loc.spec || PropertyType(p) != PropType::Ref) return NoSuchReference(m_, e, p);
+  if (HRESULT hr = CheckReferenceWrite(m_, w); FAILED(hr)) return hr;
+  if (HRESULT hr = ResolveWriteTarget(m_, w); hr != S_OK) return FAILED(hr) ? hr : S_OK;
+  if (IsNvElementWrite(m_, w)) return WriteNvElement(m_, w);
+  if (HRESULT hr = PrepareValueReference(m_, w); FAILED(hr)) return hr;
   std::vector<ConnectorPort> connectorPorts;
-  if (HRESULT hr = ConnectorPortsFor(*this, w, &connectorPorts); FAILED(hr)) return hr;
-  const std::uint32_t doc = E(w.loc.elem).doc;
+  if (HRESULT hr = ConnectorPortsFor(m_, w, &connectorPorts); FAILED(hr)) return hr;
+  const std::uint32_t doc = m_.E(w.loc.elem).doc;
   const std::string_view all = w.loc.spec->path;
   // A reference goes into the form the element holds already (a context beside its port), or
   // into the one whose reference element accepts the target's meta-class (a delegation's
   // required inner port goes below R-PORT-IN-COMPOSITION-INSTANCE-REF).
   target = w.target;
-  const std::string_view dest = target == kNoElem ? std::string_view() : TargetDest(Tree(E(target).doc), E(target).node);
-  std::string_view first = AlternativeToCreate(Tree(doc), E(w.loc.elem).node, all, dest);
-  BeforeWrite();
-  first = ChooseReferenceForm(*this, w, dest, first);
-  const auto partRefs = PartReferences(*this, w, target == kNoElem ? all : first);
+  const std::string_view dest = target == kNoElem ? std::string_view() : TargetDest(m_.Tree(m_.E(target).doc), m_.E(target).node);
+  std::string_view first = AlternativeToCreate(m_.Tree(doc), m_.E(w.loc.elem).node, all, dest);
+  m_.BeforeWrite();
+  first = ChooseReferenceForm(m_, w, dest, first);
+  const auto partRefs = PartReferences(m_, w, target == kNoElem ? all : first);
   // A cleared reference is found in whichever form holds it.
-  xml::NodeId n = WalkAlternatives(Tree(doc), E(w.loc.elem).node, target == kNoElem ? all : first);
-  if (target == kNoElem) return ClearReference(*this, w, n, partRefs);
+  xml::NodeId n = WalkAlternatives(m_.Tree(doc), m_.E(w.loc.elem).node, target == kNoElem ? all : first);
+  if (target == kNoElem) return ClearReference(m_, w, n, partRefs);
   for (const auto& [partDoc, pn] : partRefs) {
-    const std::uint32_t r = RefAt(partDoc, pn);
-    PointRef(r != kNoElem ? R(r).owner : w.loc.elem, partDoc, pn, target);
+    const std::uint32_t r = m_.RefAt(partDoc, pn);
+    PointRef(r != kNoElem ? m_.R(r).owner : w.loc.elem, partDoc, pn, target);
   }
   // The owner of the reference record: the element that holds the node, or the init value
   // made for the reference.
   std::uint32_t owner = w.loc.elem;
   std::vector<std::uint32_t> made;
-  if (n == xml::kNoNode) n = EnsurePath(doc, E(w.loc.elem).node, first, w.loc.elem, &made);
+  if (n == xml::kNoNode) n = EnsurePath(doc, m_.E(w.loc.elem).node, first, w.loc.elem, &made);
   for (std::uint32_t m : made) {
-    if (!IsHeldValueKind(E(m).kind)) continue;
+    if (!IsHeldValueKind(m_.E(m).kind)) continue;
     owner = m;
-    events.Queue({PendingEvent::Created, m});
+    m_.events.Queue({PendingEvent::Created, m});
   }
   PointRef(owner, doc, n, target);
   for (const ConnectorPort& c : connectorPorts) {
-    const std::uint32_t connector = R(c.ref).owner;
-    PointRef(connector, R(c.ref).doc, R(c.ref).node, c.port);
-    events.Queue({PendingEvent::Changed, connector, c.end});
+    const std::uint32_t connector = m_.R(c.ref).owner;
+    PointRef(connector, m_.R(c.ref).doc, m_.R(c.ref).node, c.port);
+    m_.events.Queue({PendingEvent::Changed, connector, c.end});
   }
-  events.Queue({PendingEvent::Changed, e, p, {}, {}, 0, w.old});
+  m_.events.Queue({PendingEvent::Changed, e, p, {}, {}, 0, w.old});
   return S_OK;
 }
 
@@ -346,31 +346,31 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
 // write to the target does follows); one that resolves to nothing is written with the same path
 // and DEST into the form a write of such a target takes, and waits in the index of references
 // to nothing for a file that brings its target.
-HRESULT Model::Impl::SetRefAs(std::uint32_t e, Prop p, std::uint32_t from, Prop sp) {
-  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
-  if (!Alive(from)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The source element was deleted."));
+HRESULT ModelWriter::SetRefAs(std::uint32_t e, Prop p, std::uint32_t from, Prop sp) {
+  if (!m_.Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  if (!m_.Alive(from)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The source element was deleted."));
   std::uint32_t target;
   QString text;
-  HRESULT hr = GetRefTarget(from, sp, &target, &text);
+  HRESULT hr = m_.GetRefTarget(from, sp, &target, &text);
   if (FAILED(hr)) return hr;
   if (hr == S_FALSE || target != kNoElem) return SetRefTarget(e, p, hr == S_FALSE ? kNoElem : target);
-  Located loc = LocateProperty(*this, e, p);
+  Located loc = LocateProperty(m_, e, p);
   if (!loc.spec || PropertyType(p) != PropType::Ref)
-    return NoSuchReference(*this, e, p);
+    return NoSuchReference(m_, e, p);
   // References whose write does more than name the target need the target itself.
   const bool needsTarget = loc.spec->path[0] == '#' || p == Prop::ComponentType || p == Prop::ContextComposition ||
                            p == Prop::InitValue || p == Prop::RamBlockInitValue || p == Prop::InvalidValue ||
                            p == Prop::ReferencedConstant ||
-                           (E(loc.elem).kind == kind::kNvDataMapping && (p == Prop::NvUnionMember || p == Prop::NvBlockElement));
+                           (m_.E(loc.elem).kind == kind::kNvDataMapping && (p == Prop::NvUnionMember || p == Prop::NvBlockElement));
   if (needsTarget)
     return Fail(E_INVALIDARG, QStringLiteral("Reference %1 of a %2 cannot name %3, which is in no file of the workspace.")
-                                  .arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind), text));
+                                  .arg(QString::fromLatin1(PropertyName(p)), KindName(m_.E(e).kind), text));
   if (HRESULT w = CheckWritable(e); FAILED(w)) return w;
   QVariant old;
   {
     std::uint32_t current;
     QString currentPath;
-    if (GetRefTarget(e, p, &current, &currentPath) == S_OK) {
+    if (m_.GetRefTarget(e, p, &current, &currentPath) == S_OK) {
       if (current == kNoElem && currentPath == text) return S_OK;
       old = currentPath;
     }
@@ -378,42 +378,42 @@ HRESULT Model::Impl::SetRefAs(std::uint32_t e, Prop p, std::uint32_t from, Prop 
   // The DEST the source writes beside the path.
   std::string dest;
   {
-    Located at = LocateProperty(*this, from, sp);
-    const xml::DocTree& st = Tree(E(at.elem).doc);
-    const xml::NodeId sn = at.spec ? WalkAlternatives(st, E(at.elem).node, at.spec->path) : xml::kNoNode;
+    Located at = LocateProperty(m_, from, sp);
+    const xml::DocTree& st = m_.Tree(m_.E(at.elem).doc);
+    const xml::NodeId sn = at.spec ? WalkAlternatives(st, m_.E(at.elem).node, at.spec->path) : xml::kNoNode;
     if (sn != xml::kNoNode) dest = std::string(st.Attribute(sn, N("DEST")));
   }
-  const std::uint32_t doc = E(loc.elem).doc;
+  const std::uint32_t doc = m_.E(loc.elem).doc;
   const std::string_view all = loc.spec->path;
-  std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all, dest);
+  std::string_view first = AlternativeToCreate(m_.Tree(doc), m_.E(loc.elem).node, all, dest);
   if (all.find('|') != std::string_view::npos && !dest.empty())
-    if (std::string_view chosen = AlternativeForDest(Tree(doc), E(loc.elem).node, all, dest); !chosen.empty()) first = chosen;
-  BeforeWrite();
+    if (std::string_view chosen = AlternativeForDest(m_.Tree(doc), m_.E(loc.elem).node, all, dest); !chosen.empty()) first = chosen;
+  m_.BeforeWrite();
   auto write = [&](std::uint32_t owner, std::uint32_t d, xml::NodeId n) {
-    TreeEditor t = MutableTree(d);
+    TreeEditor t = m_.MutableTree(d);
     t.SetElementText(n, text);
     if (!dest.empty()) t.SetAttribute(n, N("DEST"), dest);
-    std::uint32_t r = RefAt(d, n);
-    if (r == kNoElem) r = NewRef(owner, d, n);
-    RefDetach(r);
-    RefMakeUnresolved(r);
+    std::uint32_t r = m_.RefAt(d, n);
+    if (r == kNoElem) r = m_.NewRef(owner, d, n);
+    m_.RefDetach(r);
+    m_.RefMakeUnresolved(r);
   };
   // The other parts of an element split over files that hold the reference name the same path.
-  if (auto it = s.fragments.find(loc.elem); it != s.fragments.end() && E(loc.elem).kind != kind::kPackage)
+  if (auto it = s.fragments.find(loc.elem); it != s.fragments.end() && m_.E(loc.elem).kind != kind::kPackage)
     for (const auto& [partDoc, partNode] : it->second) {
       if (s.docs[partDoc].readOnly) continue;
-      const xml::NodeId pn = WalkAlternatives(Tree(partDoc), partNode, first);
+      const xml::NodeId pn = WalkAlternatives(m_.Tree(partDoc), partNode, first);
       if (pn == xml::kNoNode) continue;
-      const std::uint32_t r = RefAt(partDoc, pn);
-      write(r != kNoElem ? R(r).owner : loc.elem, partDoc, pn);
+      const std::uint32_t r = m_.RefAt(partDoc, pn);
+      write(r != kNoElem ? m_.R(r).owner : loc.elem, partDoc, pn);
     }
-  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, all);
+  xml::NodeId n = WalkAlternatives(m_.Tree(doc), m_.E(loc.elem).node, all);
   if (n == xml::kNoNode) {
     std::vector<std::uint32_t> made;
-    n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &made);
+    n = EnsurePath(doc, m_.E(loc.elem).node, first, loc.elem, &made);
   }
   write(loc.elem, doc, n);
-  events.Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+  m_.events.Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
   return S_OK;
 }
 

@@ -45,11 +45,11 @@ xml::NodeId EnsureSection(xml::DocTree& t, const char* section) {
   return sec;
 }
 
-void Model::Impl::FollowPathSettings(const QString& before, std::uint32_t e) {
+void ModelWriter::FollowPathSettings(const QString& before, std::uint32_t e) {
   const std::vector<PathSetting>& settings = PathSettings();
-  const QString after = Path(e);
-  if (!before.isEmpty() && before != after) delivered.FollowToolData(before, after);
-  if (settings.empty() || settingsReadOnly || before.isEmpty() || before == after) return;
+  const QString after = m_.Path(e);
+  if (!before.isEmpty() && before != after) m_.delivered.FollowToolData(before, after);
+  if (settings.empty() || m_.settingsReadOnly || before.isEmpty() || before == after) return;
   for (const PathSetting& p : settings) {
     const xml::DocTree& t = *s.settings;
     const xml::NodeId sec = FindSection(t, p.section);
@@ -62,7 +62,7 @@ void Model::Impl::FollowPathSettings(const QString& before, std::uint32_t e) {
     if (path != before && !path.startsWith(before + QLatin1Char('/'))) continue;
     const QString moved = after + path.mid(before.size());
     // The settings tree is copied for the change set on its first write: look the entry up there.
-    xml::DocTree& w = MutableSettings();
+    xml::DocTree& w = m_.MutableSettings();
     w.SetElementText(FindEntry(w, FindSection(w, p.section), p.key), rooted ? moved : moved.mid(1));
   }
 }

@@ -47,7 +47,7 @@ xml::NodeId Holder(const Target& x, std::string_view group, const QString& name,
   xml::NodeId inner = ChildWithGid(m.Tree(doc), outer, "SDG", U8(name));
   if (inner != xml::kNoNode || !make) return inner;
   std::vector<std::uint32_t> made;
-  if (sdgs == xml::kNoNode) sdgs = m.EnsurePath(doc, m.E(x.elem).node, "ADMIN-DATA/SDGS", x.elem, &made);
+  if (sdgs == xml::kNoNode) sdgs = m.writer.EnsurePath(doc, m.E(x.elem).node, "ADMIN-DATA/SDGS", x.elem, &made);
   TreeEditor t = m.MutableTree(doc);
   static const xml::NameId gid = N("GID");
   if (outer == xml::kNoNode) {
@@ -250,7 +250,7 @@ HRESULT StoreInFile(const Target& x, std::string_view group, const QString& name
 HRESULT Store(const Target& x, std::string_view group, const QString& name, const QString& key, const EntryText& text,
               bool erase) {
   Model::Impl& m = x.m();
-  if (HRESULT hr = m.CheckWritable(x.elem); FAILED(hr)) return hr;
+  if (HRESULT hr = m.writer.CheckWritable(x.elem); FAILED(hr)) return hr;
   if (!m.delivered.InDocument(x.elem)) {
     // What the settings kept while the element's file was delivered goes into its own file now.
     const std::string kept = KeptPrefix(x, group, name);

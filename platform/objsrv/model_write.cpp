@@ -88,42 +88,42 @@ HRESULT CheckFileRelease(const xml::arschema::Version* workspace, const xml::Doc
 
 // ---- checks
 
-HRESULT Model::Impl::ReadOnlyRefusal(std::uint32_t e) const {
+HRESULT ModelWriter::ReadOnlyRefusal(std::uint32_t e) const {
   return Fail(MR_E_READ_ONLY,
-              QStringLiteral("Element %1 is read-only: its file %2 cannot be written.").arg(Path(e), s.docs[E(e).doc].path));
+              QStringLiteral("Element %1 is read-only: its file %2 cannot be written.").arg(m_.Path(e), s.docs[m_.E(e).doc].path));
 }
 
-HRESULT Model::Impl::CheckWritable(std::uint32_t e) const {
+HRESULT ModelWriter::CheckWritable(std::uint32_t e) const {
   if (e == 0) return S_OK;
-  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
-  if (E(e).doc == replacingDoc) return S_OK;
-  if ((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly)
+  if (!m_.Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  if (m_.E(e).doc == m_.replacingDoc) return S_OK;
+  if ((m_.E(e).flags & kReadOnly) || s.docs[m_.E(e).doc].readOnly)
     return ReadOnlyRefusal(e);
-  std::uint32_t top = TopLevelOwner(E(e).flags & kFacet ? E(e).nsParent : e);
-  if (top != 0 && ToolValue(top, QStringLiteral("Locked")) == u"true")
-    return Fail(MR_E_LOCKED, QStringLiteral("Element %1 is locked.").arg(Path(top)));
+  std::uint32_t top = m_.TopLevelOwner(m_.E(e).flags & kFacet ? m_.E(e).nsParent : e);
+  if (top != 0 && m_.ToolValue(top, QStringLiteral("Locked")) == u"true")
+    return Fail(MR_E_LOCKED, QStringLiteral("Element %1 is locked.").arg(m_.Path(top)));
   return S_OK;
 }
 
-HRESULT Model::Impl::CheckNewName(std::uint32_t nsParent, const QString& name, std::uint32_t except, int maxLen) const {
+HRESULT ModelWriter::CheckNewName(std::uint32_t nsParent, const QString& name, std::uint32_t except, int maxLen) const {
   if (!IsValidShortName(name, maxLen))
     return Fail(MR_E_NAME_INVALID, QStringLiteral("\"%1\" is not a valid short name.").arg(name));
   std::string u = U8(name);
   bool taken = false;
-  s.byName.ForEach(NameHash(nsParent, u), [&](std::uint32_t x) {
-    if (x != except && Alive(x) && E(x).nsParent == nsParent && NameView(x) == u) taken = true;
+  s.byName.ForEach(m_.NameHash(nsParent, u), [&](std::uint32_t x) {
+    if (x != except && m_.Alive(x) && m_.E(x).nsParent == nsParent && m_.NameView(x) == u) taken = true;
   });
   if (taken)
     return Fail(MR_E_NAME_EXISTS, QStringLiteral("The name \"%1\" is already used in %2.")
-                                      .arg(name, nsParent == 0 ? QStringLiteral("the model") : Path(nsParent)));
+                                      .arg(name, nsParent == 0 ? QStringLiteral("the model") : m_.Path(nsParent)));
   return S_OK;
 }
 
 // ---- tree helpers
 
-void Model::Impl::InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child) {
-  TreeEditor t = MutableTree(doc);
-  xml::NodeId before = orderHook ? orderHook(t.tree(), parent, t.Tag(child)) : BuiltInBefore(t.tree(), parent, t.Tag(child));
+void ModelWriter::InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::NodeId child) {
+  TreeEditor t = m_.MutableTree(doc);
+  xml::NodeId before = m_.orderHook ? m_.orderHook(t.tree(), parent, t.Tag(child)) : BuiltInBefore(t.tree(), parent, t.Tag(child));
   t.InsertBefore(parent, child, before);
   if (t.Kind(child) == xml::NodeKind::Element) AddRequiredAttributes(t, child);
 }
@@ -131,7 +131,7 @@ void Model::Impl::InsertChildNode(std::uint32_t doc, xml::NodeId parent, xml::No
 // A created element carries the attributes its content model requires, so that every reader of
 // the file accepts it: a language "FOR-ALL" on the multilingual texts, the default whitespace
 // handling where it must be named. The caller sets other values afterwards.
-void Model::Impl::AddRequiredAttributes(TreeEditor& t, xml::NodeId n) {
+void ModelWriter::AddRequiredAttributes(TreeEditor& t, xml::NodeId n) {
   const xml::arschema::ElementDef def = xml::arschema::ResolveNode(t.tree(), n);
   if (def == xml::arschema::kNoElement) return;
   const xml::arschema::TypeDef type = xml::arschema::ElementType(def);
@@ -166,17 +166,17 @@ bool IsArrayElementTag(const xml::DocTree& t, xml::NodeId parent, std::string_vi
 
 }  // namespace
 
-xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
+xml::NodeId ModelWriter::EnsurePath(std::uint32_t doc, xml::NodeId from, std::string_view path, std::uint32_t nsParent,
                                     std::vector<std::uint32_t>* newElems) {
   xml::NodeId cur = from;
   for (std::string_view seg : SplitPath(path)) {
     if (seg.empty()) continue;
-    const xml::DocTree& t = Tree(doc);
+    const xml::DocTree& t = m_.Tree(doc);
     Step st = ParseStep(seg);
     xml::NodeId next = FindStep(t, cur, st);
     if (next == xml::kNoNode) {
       if (!newElems) return xml::kNoNode;  // look-up only
-      TreeEditor mt = MutableTree(doc);
+      TreeEditor mt = m_.MutableTree(doc);
       // "V[2]" needs a first V before it
       if (st.attr.empty())
         for (int have = static_cast<int>(t.ChildElements(cur, N(st.tag)).size()); have + 1 < st.index; ++have) {
@@ -188,58 +188,58 @@ xml::NodeId Model::Impl::EnsurePath(std::uint32_t doc, xml::NodeId from, std::st
       seg = st.tag;
       if (IsTransparentTag(seg)) {
         xml::NodeId sn = mt.CreateElement(N("SHORT-NAME"));
-        std::string base = nsParent != 0 ? std::string(NameView(nsParent)) : std::string("Element");
+        std::string base = nsParent != 0 ? std::string(m_.NameView(nsParent)) : std::string("Element");
         mt.SetElementText(sn, base + TransparentNameSuffix(seg));
         mt.Append(next, sn);
       }
       const bool namedRecord = IsSymbolRecordTag(seg) || IsNamedPartTag(seg);
       if (namedRecord) {
         xml::NodeId sn = mt.CreateElement(N("SHORT-NAME"));
-        mt.SetElementText(sn, nsParent != 0 ? std::string(NameView(nsParent)) : std::string("Symbol"));
+        mt.SetElementText(sn, nsParent != 0 ? std::string(m_.NameView(nsParent)) : std::string("Symbol"));
         mt.Append(next, sn);
       }
       InsertChildNode(doc, cur, next);
       // The element of an array whose size is written first gets a name, without which no
       // schema accepts the file; the array's element made later takes the node (CreateChild).
-      if (IsArrayElementTag(Tree(doc), cur, seg) && Tree(doc).FirstChildElement(next, N("SHORT-NAME")) == xml::kNoNode) {
+      if (IsArrayElementTag(m_.Tree(doc), cur, seg) && m_.Tree(doc).FirstChildElement(next, N("SHORT-NAME")) == xml::kNoNode) {
         xml::NodeId sn = mt.CreateElement(N("SHORT-NAME"));
         mt.SetElementText(sn, std::string_view("Element"));
-        mt.InsertBefore(next, sn, Tree(doc).FirstChild(next));
+        mt.InsertBefore(next, sn, m_.Tree(doc).FirstChild(next));
       }
       if (IsTransparentTag(seg)) {
         Classification c;
         c.transparent = true;
-        std::uint32_t e = NewElem(doc, next, c, nsParent);
+        std::uint32_t e = m_.NewElem(doc, next, c, nsParent);
         newElems->push_back(e);
         nsParent = e;
       } else if (namedRecord && nsParent != 0) {
-        newElems->push_back(NewElem(doc, next, Classification{}, nsParent));
+        newElems->push_back(m_.NewElem(doc, next, Classification{}, nsParent));
       } else if (IsUnnamedKindTag(seg) && IsHeldValueKind(ClassifyUnnamed(t, next).kind)) {
         // An init value or invalid value made on the way (the constant reference of a com spec's
         // init value) is an element, as it is when the file is read again.
         std::vector<std::uint32_t> refs;
         const std::size_t at = newElems->size();
-        IndexSubtree(doc, next, nsParent, newElems, &refs);
+        m_.IndexSubtree(doc, next, nsParent, newElems, &refs);
         if (newElems->size() > at) nsParent = (*newElems)[at];
       }
-    } else if (IsTransparentTag(seg) || (nsParent != 0 && IsServiceNeedKind(E(nsParent).kind) && st.tag != "SERVICE-NEEDS")) {
+    } else if (IsTransparentTag(seg) || (nsParent != 0 && IsServiceNeedKind(m_.E(nsParent).kind) && st.tag != "SERVICE-NEEDS")) {
       // Parts below a need's SERVICE-NEEDS element are in that element's namespace.
-      if (std::uint32_t c = ChildAt(nsParent, doc, next); c != kNoElem) nsParent = c;
+      if (std::uint32_t c = m_.ChildAt(nsParent, doc, next); c != kNoElem) nsParent = c;
     }
     cur = next;
   }
   return cur;
 }
 
-std::pair<std::uint32_t, xml::NodeId> Model::Impl::ContainerNode(std::uint32_t parent) {
+std::pair<std::uint32_t, xml::NodeId> ModelWriter::ContainerNode(std::uint32_t parent) {
   if (parent == 0) {
-    if (s.defaultDoc < 0) self->NewDocument(QString());
+    if (s.defaultDoc < 0) m_.self->NewDocument(QString());
     auto doc = static_cast<std::uint32_t>(s.defaultDoc);
-    const xml::DocTree& t = Tree(doc);
+    const xml::DocTree& t = m_.Tree(doc);
     xml::NodeId root = t.Root();
     return {doc, root};
   }
-  return {E(parent).doc, E(parent).node};
+  return {m_.E(parent).doc, m_.E(parent).node};
 }
 
 std::uint32_t Model::Impl::ChildAt(std::uint32_t parent, std::uint32_t doc, xml::NodeId node) const {
@@ -312,49 +312,49 @@ QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
   return ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key));
 }
 
-HRESULT Model::Impl::SetToolValue(std::uint32_t element, const QString& tag, const QString& value) {
+HRESULT ModelWriter::SetToolValue(std::uint32_t element, const QString& tag, const QString& value) {
   if (HRESULT hr = RefuseNonXmlText(value, "tool value"); FAILED(hr)) return hr;
-  if (ToolValue(element, tag) == value) return S_OK;  // as stored: the file stays unmodified
-  if (const auto [holder, key] = ToolPlace(element, tag); holder != kNoElem) {
+  if (m_.ToolValue(element, tag) == value) return S_OK;  // as stored: the file stays unmodified
+  if (const auto [holder, key] = m_.ToolPlace(element, tag); holder != kNoElem) {
     // A delivered file stays as delivered: the value goes into the workspace's settings.
-    if (delivered.InDocument(holder)) return delivered.SetToolValue(holder, key, value);
+    if (m_.delivered.InDocument(holder)) return m_.delivered.SetToolValue(holder, key, value);
     // One the settings kept while the element's file was delivered goes into its own file now.
-    if (delivered.HasEntries() && delivered.ToolEntry(holder, key) != xml::kNoNode) {
+    if (m_.delivered.HasEntries() && m_.delivered.ToolEntry(holder, key) != xml::kNoNode) {
       const HRESULT hr = SetOwnToolValue(element, tag, value);
-      if (SUCCEEDED(hr)) delivered.SetEntry(delivered.ToolKey(holder, key), {}, true);
+      if (SUCCEEDED(hr)) m_.delivered.SetEntry(m_.delivered.ToolKey(holder, key), {}, true);
       return hr;
     }
   }
   return SetOwnToolValue(element, tag, value);
 }
 
-HRESULT Model::Impl::SetOwnToolValue(std::uint32_t element, const QString& tag, const QString& value) {
-  if (const auto [holder, key] = ToolPlace(element, tag);
-      holder != kNoElem && ToolTextOf(Tree(E(holder).doc), E(holder).node, U8(key)) == value)
+HRESULT ModelWriter::SetOwnToolValue(std::uint32_t element, const QString& tag, const QString& value) {
+  if (const auto [holder, key] = m_.ToolPlace(element, tag);
+      holder != kNoElem && ToolTextOf(m_.Tree(m_.E(holder).doc), m_.E(holder).node, U8(key)) == value)
     return S_OK;  // as its file holds it
   // An axis named by its position gets that position as its index first, so that its values stay
   // with it when an axis before it goes.
-  if (E(element).kind == kind::kAxis && !value.isEmpty() &&
-      Tree(E(element).doc).Descend(E(element).node, "SW-AXIS-INDEX") == xml::kNoNode) {
-    const QString key = ToolPlace(element, tag).second;
+  if (m_.E(element).kind == kind::kAxis && !value.isEmpty() &&
+      m_.Tree(m_.E(element).doc).Descend(m_.E(element).node, "SW-AXIS-INDEX") == xml::kNoNode) {
+    const QString key = m_.ToolPlace(element, tag).second;
     if (HRESULT hr = SetProp(element, Prop::AxisIndex, key.section(u'@', -1).toInt()); FAILED(hr)) return hr;
   }
-  auto [e, key] = ToolPlace(element, tag);
-  if (e == kNoElem) e = (E(element).flags & kFacet) ? E(element).nsParent : element;
+  auto [e, key] = m_.ToolPlace(element, tag);
+  if (e == kNoElem) e = (m_.E(element).flags & kFacet) ? m_.E(element).nsParent : element;
   static const xml::NameId gid = N("GID");
-  std::uint32_t doc = E(e).doc;
-  xml::NodeId sdgs = EnsurePath(doc, E(e).node, "ADMIN-DATA/SDGS", e, nullptr);
+  std::uint32_t doc = m_.E(e).doc;
+  xml::NodeId sdgs = EnsurePath(doc, m_.E(e).node, "ADMIN-DATA/SDGS", e, nullptr);
   // An element whose AUTOSAR form has no ADMIN-DATA keeps only the default (no record at all), so
   // that its file stays valid AUTOSAR.
   if (sdgs == xml::kNoNode && value.isEmpty()) return S_OK;
-  if (sdgs == xml::kNoNode && HasNoAdminData(Tree(doc), E(e).node)) {
+  if (sdgs == xml::kNoNode && HasNoAdminData(m_.Tree(doc), m_.E(e).node)) {
     if (IsDefaultToolText(value)) return S_OK;
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 has no place for the tool value %2 (AUTOSAR gives it no ADMIN-DATA).")
-                                     .arg(KindName(E(e).kind), key));
+                                     .arg(KindName(m_.E(e).kind), key));
   }
   std::vector<std::uint32_t> dummy;
-  if (sdgs == xml::kNoNode) sdgs = EnsurePath(doc, E(e).node, "ADMIN-DATA/SDGS", e, &dummy);
-  TreeEditor t = MutableTree(doc);
+  if (sdgs == xml::kNoNode) sdgs = EnsurePath(doc, m_.E(e).node, "ADMIN-DATA/SDGS", e, &dummy);
+  TreeEditor t = m_.MutableTree(doc);
   xml::NodeId group = xml::kNoNode;
   for (xml::NodeId g = t.FirstChildElement(sdgs, N("SDG")); g != xml::kNoNode; g = t.NextSiblingElement(g, N("SDG")))
     if (t.Attribute(g, gid) == kToolGid) group = g;
@@ -384,89 +384,89 @@ HRESULT Model::Impl::SetOwnToolValue(std::uint32_t element, const QString& tag, 
 
 // ---- rename
 
-HRESULT Model::Impl::Rename(std::uint32_t e, const QString& name) {
+HRESULT ModelWriter::Rename(std::uint32_t e, const QString& name) {
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
-  if (E(e).nameNode == xml::kNoNode)
-    return Fail(E_INVALIDARG, QStringLiteral("Elements of kind %1 have no short name.").arg(KindName(E(e).kind)));
-  QString old = Name(e);
+  if (m_.E(e).nameNode == xml::kNoNode)
+    return Fail(E_INVALIDARG, QStringLiteral("Elements of kind %1 have no short name.").arg(KindName(m_.E(e).kind)));
+  QString old = m_.Name(e);
   if (QString::compare(old, name, Qt::CaseSensitive) == 0) return S_OK;
-  if (HRESULT hr = CheckNewName(E(e).nsParent, name, e); FAILED(hr)) return hr;
-  const QString before = Path(e);
+  if (HRESULT hr = CheckNewName(m_.E(e).nsParent, name, e); FAILED(hr)) return hr;
+  const QString before = m_.Path(e);
   if (auto it = s.fragments.find(e); it != s.fragments.end())
     for (auto& [doc, node] : it->second)
       if (s.docs[doc].readOnly)
-        return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in its file %2.").arg(Path(e), s.docs[doc].path));
-  BeforeWrite();
-  NameIndexRemove(e);
+        return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in its file %2.").arg(m_.Path(e), s.docs[doc].path));
+  m_.BeforeWrite();
+  m_.NameIndexRemove(e);
   std::string u = U8(name);
-  MutableTree(E(e).doc).SetElementText(E(e).nameNode, u);
+  m_.MutableTree(m_.E(e).doc).SetElementText(m_.E(e).nameNode, u);
   if (auto it = s.fragments.find(e); it != s.fragments.end()) {
     for (auto& [doc, node] : it->second) {
-      TreeEditor t = MutableTree(doc);
+      TreeEditor t = m_.MutableTree(doc);
       xml::NodeId sn = t.FirstChildElement(node, N("SHORT-NAME"));
       if (sn != xml::kNoNode) t.SetElementText(sn, u);
     }
   }
-  NameIndexAdd(e);
-  events.Queue({PendingEvent::Renamed, e, Prop::Count_, old});
+  m_.NameIndexAdd(e);
+  m_.events.Queue({PendingEvent::Renamed, e, Prop::Count_, old});
   UpdateReferrerTexts(e);
   FollowPathSettings(before, e);
   return S_OK;
 }
 
-void Model::Impl::UpdateReferrerTexts(std::uint32_t e) {
+void ModelWriter::UpdateReferrerTexts(std::uint32_t e) {
   std::vector<std::uint32_t> sub;
-  Subtree(e, &sub);
+  m_.Subtree(e, &sub);
   for (std::uint32_t x : sub) {
-    if (E(x).flags & kFacet) continue;
+    if (m_.E(x).flags & kFacet) continue;
     std::string path;
-    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem; r = R(r).nextT) {
-      if (path.empty()) path = PathUtf8(x);
-      MutableTree(R(r).doc).SetElementText(R(r).node, path);
+    for (std::uint32_t r = m_.E(x).firstReferrer; r != kNoElem; r = m_.R(r).nextT) {
+      if (path.empty()) path = m_.PathUtf8(x);
+      m_.MutableTree(m_.R(r).doc).SetElementText(m_.R(r).node, path);
     }
   }
   for (std::uint32_t x : sub)
-    if (!(E(x).flags & kFacet)) ResolvePending(x);
+    if (!(m_.E(x).flags & kFacet)) m_.ResolvePending(x);
 }
 
 // ---- delete
 
-HRESULT Model::Impl::Delete(std::uint32_t e) {
+HRESULT ModelWriter::Delete(std::uint32_t e) {
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
-  if (E(e).flags & kFacet)
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 is deleted with its data type or component type.").arg(KindName(E(e).kind)));
+  if (m_.E(e).flags & kFacet)
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 is deleted with its data type or component type.").arg(KindName(m_.E(e).kind)));
   std::vector<std::uint32_t> sub;
-  Subtree(e, &sub);
+  m_.Subtree(e, &sub);
   for (std::uint32_t x : sub)
-    if ((E(x).flags & kReadOnly) && E(x).doc != replacingDoc)
+    if ((m_.E(x).flags & kReadOnly) && m_.E(x).doc != m_.replacingDoc)
       return ReadOnlyRefusal(x);
   if (auto it = s.fragments.find(e); it != s.fragments.end())
     for (auto& [doc, node] : it->second)
-      if (s.docs[doc].readOnly && doc != replacingDoc) return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in its file %2.").arg(Path(e), s.docs[doc].path));
+      if (s.docs[doc].readOnly && doc != m_.replacingDoc) return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in its file %2.").arg(m_.Path(e), s.docs[doc].path));
   // The tool data the workspace kept for it and what it holds goes with it.
-  if (delivered.InDocument(e)) delivered.FollowToolData(Path(e), QString());
+  if (m_.delivered.InDocument(e)) m_.delivered.FollowToolData(m_.Path(e), QString());
   // Packages merged from other files hold children from those files: include them (they are
   // in the subtree already, through the element links).
-  if (!InChangeSet()) {
-    ComPtr<IElement> h = self->ElementAt(e);
-    events.modelSinks.Fire([&](IModelEvents& s2) { s2.OnItemPreDelete(h.Get()); });
-    events.multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& s2) { s2.MultiDBItemPreDelete(h.Get()); });
+  if (!m_.InChangeSet()) {
+    ComPtr<IElement> h = m_.self->ElementAt(e);
+    m_.events.modelSinks.Fire([&](IModelEvents& s2) { s2.OnItemPreDelete(h.Get()); });
+    m_.events.multiDbSinks.Fire([&](IMerovanObjSrvMultiDBEvents& s2) { s2.MultiDBItemPreDelete(h.Get()); });
   }
-  BeforeWrite();
+  m_.BeforeWrite();
   // A data element's handling of invalid values lives in its interface and goes with it; the
   // port terminators of a port or a component prototype go as well (a mark on nothing).
-  if (E(e).kind == kind::kDataElement) DropInvalidationPolicy(e);
-  for (std::uint32_t term : TerminatorsOf(sub)) {
-    if ((E(term).flags & kReadOnly) || s.docs[E(term).doc].readOnly) continue;  // kept, unresolved
-    if (replacingDoc != kNoElem) continue;  // the replaced content names them again
+  if (m_.E(e).kind == kind::kDataElement) DropInvalidationPolicy(e);
+  for (std::uint32_t term : m_.TerminatorsOf(sub)) {
+    if ((m_.E(term).flags & kReadOnly) || s.docs[m_.E(term).doc].readOnly) continue;  // kept, unresolved
+    if (m_.replacingDoc != kNoElem) continue;  // the replaced content names them again
     if (HRESULT hr = Delete(term); FAILED(hr)) return hr;
   }
   // An axis takes its tool values (kept in its data type) along.
-  if (E(e).kind == kind::kAxis) {
-    const auto [holder, suffix] = ToolPlace(e, QString());
+  if (m_.E(e).kind == kind::kAxis) {
+    const auto [holder, suffix] = m_.ToolPlace(e, QString());
     if (holder != e && holder != kNoElem) {
-      TreeEditor t = MutableTree(E(holder).doc);
-      const xml::NodeId sdgs = t.tree().Descend(E(holder).node, "ADMIN-DATA/SDGS");
+      TreeEditor t = m_.MutableTree(m_.E(holder).doc);
+      const xml::NodeId sdgs = t.tree().Descend(m_.E(holder).node, "ADMIN-DATA/SDGS");
       std::vector<xml::NodeId> drop;
       const std::string end = U8(suffix);
       for (xml::NodeId g = sdgs == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(sdgs, N("SDG")); g != xml::kNoNode;
@@ -479,57 +479,57 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     }
   }
   // An implementation implements nothing without the behaviour it names: it goes with it.
-  for (std::uint32_t impl : ImplementationsOf(sub)) {
-    if ((E(impl).flags & kReadOnly) || s.docs[E(impl).doc].readOnly) continue;  // kept, unresolved
-    if (replacingDoc != kNoElem) continue;  // the replaced content names them again
+  for (std::uint32_t impl : m_.ImplementationsOf(sub)) {
+    if ((m_.E(impl).flags & kReadOnly) || s.docs[m_.E(impl).doc].readOnly) continue;  // kept, unresolved
+    if (m_.replacingDoc != kNoElem) continue;  // the replaced content names them again
     if (HRESULT hr = Delete(impl); FAILED(hr)) return hr;
   }
   std::unordered_set<std::uint32_t> dying(sub.begin(), sub.end());
   std::vector<PendingEvent> gone;
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
     std::uint32_t x = *it;
-    gone.push_back({PendingEvent::Deleted, x, Prop::Count_, Path(x), KeyText(E(x).key), E(x).kind});
+    gone.push_back({PendingEvent::Deleted, x, Prop::Count_, m_.Path(x), m_.KeyText(m_.E(x).key), m_.E(x).kind});
   }
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
     std::uint32_t x = *it;
     // Outside referrers keep their path and become unresolved.
-    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem;) {
-      std::uint32_t next = R(r).nextT;
-      if (!dying.count(R(r).owner)) {
-        RefDetach(r);
-        RefMakeUnresolved(r);
-        gone.push_back({PendingEvent::Unresolved, R(r).owner, Prop::Count_, QString::fromStdString(RefText(r))});
+    for (std::uint32_t r = m_.E(x).firstReferrer; r != kNoElem;) {
+      std::uint32_t next = m_.R(r).nextT;
+      if (!dying.count(m_.R(r).owner)) {
+        m_.RefDetach(r);
+        m_.RefMakeUnresolved(r);
+        gone.push_back({PendingEvent::Unresolved, m_.R(r).owner, Prop::Count_, QString::fromStdString(m_.RefText(r))});
       }
       r = next;
     }
-    for (std::uint32_t r = E(x).firstOutRef; r != kNoElem;) {
-      std::uint32_t next = R(r).nextOut;
-      RefRemove(r);
+    for (std::uint32_t r = m_.E(x).firstOutRef; r != kNoElem;) {
+      std::uint32_t next = m_.R(r).nextOut;
+      m_.RefRemove(r);
       r = next;
     }
-    for (std::uint32_t r = E(x).firstReferrer; r != kNoElem;) {  // referrers inside the subtree
-      std::uint32_t next = R(r).nextT;
-      RefRemove(r);
+    for (std::uint32_t r = m_.E(x).firstReferrer; r != kNoElem;) {  // referrers inside the subtree
+      std::uint32_t next = m_.R(r).nextT;
+      m_.RefRemove(r);
       r = next;
     }
-    NameIndexRemove(x);
-    KeyErase(E(x).key);
-    E(x).flags &= static_cast<std::uint8_t>(~kAlive);
-    KindIndexRemove(x);
+    m_.NameIndexRemove(x);
+    m_.KeyErase(m_.E(x).key);
+    m_.E(x).flags &= static_cast<std::uint8_t>(~kAlive);
+    m_.KindIndexRemove(x);
     --s.live;
   }
   {
-    TreeEditor t = MutableTree(E(e).doc);
-    const xml::NodeId holder = t.tree().Parent(E(e).node);
-    t.Unlink(E(e).node);
+    TreeEditor t = m_.MutableTree(m_.E(e).doc);
+    const xml::NodeId holder = t.tree().Parent(m_.E(e).node);
+    t.Unlink(m_.E(e).node);
     // An init value's holder holds that one value: it goes with it rather than stay empty.
-    if ((E(e).kind == kind::kInitValueSpec || E(e).kind == kind::kRamBlockInitValueSpec) && holder != xml::kNoNode &&
+    if ((m_.E(e).kind == kind::kInitValueSpec || m_.E(e).kind == kind::kRamBlockInitValueSpec) && holder != xml::kNoNode &&
         t.TagName(holder).ends_with("INIT-VALUE") &&
         t.FirstChildElement(holder) == xml::kNoNode)
       t.Unlink(holder);
     // The list of a composition's connectors, prototypes or ports that its last one leaves goes
     // with it: no empty list is written.
-    if ((E(e).kind == kind::kConnector || E(e).kind == kind::kComponentPrototype || E(e).kind == kind::kPortPrototype) &&
+    if ((m_.E(e).kind == kind::kConnector || m_.E(e).kind == kind::kComponentPrototype || m_.E(e).kind == kind::kPortPrototype) &&
         holder != xml::kNoNode && t.FirstChildElement(holder) == xml::kNoNode &&
         (t.TagName(holder) == "CONNECTORS" || t.TagName(holder) == "COMPONENTS" || t.TagName(holder) == "PORTS")) {
       bool comment = false;
@@ -539,12 +539,12 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     }
   }
   if (auto it = s.fragments.find(e); it != s.fragments.end()) {
-    for (auto& [doc, node] : it->second) MutableTree(doc).Unlink(node);
-    SaveFragments(e);
+    for (auto& [doc, node] : it->second) m_.MutableTree(doc).Unlink(node);
+    m_.SaveFragments(e);
     s.fragments.erase(e);
   }
-  UnlinkChild(e);
-  for (auto& ev : gone) events.Queue(std::move(ev));
+  m_.UnlinkChild(e);
+  for (auto& ev : gone) m_.events.Queue(std::move(ev));
   return S_OK;
 }
 
@@ -578,61 +578,61 @@ std::uint32_t Model::Impl::ReferenceTarget(std::uint32_t n) const {
 
 // ---- move
 
-HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* newName) {
+HRESULT ModelWriter::Move(std::uint32_t e, std::uint32_t target, const QString* newName) {
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
-  if (target != 0 && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
-  if (E(e).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("Detail objects cannot be moved."));
-  if (target != 0 && (E(target).flags & kFacet)) target = E(target).nsParent;  // kind objects hold on their type
-  if (s.fragments.count(e)) return Fail(E_NOTIMPL, QStringLiteral("Package %1 spans several files and cannot be moved.").arg(Path(e)));
-  for (std::uint32_t p = target; p != 0; p = E(p).nsParent)
+  if (target != 0 && !m_.Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
+  if (m_.E(e).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("Detail objects cannot be moved."));
+  if (target != 0 && (m_.E(target).flags & kFacet)) target = m_.E(target).nsParent;  // kind objects hold on their type
+  if (s.fragments.count(e)) return Fail(E_NOTIMPL, QStringLiteral("Package %1 spans several files and cannot be moved.").arg(m_.Path(e)));
+  for (std::uint32_t p = target; p != 0; p = m_.E(p).nsParent)
     if (p == e) return Fail(E_INVALIDARG, QStringLiteral("An element cannot be moved into itself."));
-  int kind = E(e).kind;
-  const char* where = TargetContainer(e, target);
+  int kind = m_.E(e).kind;
+  const char* where = m_.TargetContainer(e, target);
   if (!where && target == 0) return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be at the top of the model."));
   if (!where)
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be moved into a %2.").arg(KindName(kind), KindName(E(target).kind)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be moved into a %2.").arg(KindName(kind), KindName(m_.E(target).kind)));
   std::string container = where;
   if (container.find("SWC-INTERNAL-BEHAVIOR") != std::string::npos)
     return Fail(E_NOTIMPL, QStringLiteral("Behaviour parts are copied, not moved, between component types."));
   if (HRESULT hr = CheckWritable(target); FAILED(hr)) return hr;
-  if (E(e).nsParent == target) return newName ? Rename(e, *newName) : S_OK;
-  const QString oldName = Name(e);
+  if (m_.E(e).nsParent == target) return newName ? Rename(e, *newName) : S_OK;
+  const QString oldName = m_.Name(e);
   const QString name = newName ? *newName : oldName;
-  if (newName && E(e).nameNode == xml::kNoNode)
+  if (newName && m_.E(e).nameNode == xml::kNoNode)
     return Fail(E_INVALIDARG, QStringLiteral("Elements of kind %1 have no short name.").arg(KindName(kind)));
   if (HRESULT hr = CheckNewName(target, name, e); FAILED(hr)) return hr;
   auto [doc, from] = ContainerNode(target);
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target file %1 is read-only.").arg(s.docs[doc].path));
 
-  BeforeWrite();
-  const QString before = Path(e);
-  const std::uint32_t oldParent = events.Parent(e);
+  m_.BeforeWrite();
+  const QString before = m_.Path(e);
+  const std::uint32_t oldParent = m_.events.Parent(e);
   // The handling of invalid values of a data element moves with it into its new interface.
   std::string handleInvalid;
   if (kind == kind::kDataElement)
-    if (const std::optional<QString> text = HandleInvalidOf(e)) {
+    if (const std::optional<QString> text = m_.HandleInvalidOf(e)) {
       handleInvalid = text->toStdString();
       DropInvalidationPolicy(e);
     }
   std::vector<std::uint32_t> newElems;
   xml::NodeId cont = EnsurePath(doc, from, container, target, &newElems);
-  NameIndexRemove(e);
+  m_.NameIndexRemove(e);
   std::vector<std::uint32_t> sub;
-  Subtree(e, &sub);
-  std::uint32_t oldDoc = E(e).doc;
+  m_.Subtree(e, &sub);
+  std::uint32_t oldDoc = m_.E(e).doc;
   if (oldDoc == doc) {
-    TreeEditor t = MutableTree(doc);
-    t.Unlink(E(e).node);
-    InsertChildNode(doc, cont, E(e).node);
+    TreeEditor t = m_.MutableTree(doc);
+    t.Unlink(m_.E(e).node);
+    InsertChildNode(doc, cont, m_.E(e).node);
   } else {
     // Into another document: copy the subtree there and move the records over.
-    ForgetMixedTypes();  // the elements below change their file, not their index entries
-    TreeEditor dst = MutableTree(doc);
-    const xml::DocTree& src = Tree(oldDoc);
-    xml::NodeId oldNode = E(e).node;
+    m_.ForgetMixedTypes();  // the elements below change their file, not their index entries
+    TreeEditor dst = m_.MutableTree(doc);
+    const xml::DocTree& src = m_.Tree(oldDoc);
+    xml::NodeId oldNode = m_.E(e).node;
     xml::NodeId copy = dst.CopySubtree(src, oldNode);
     std::unordered_map<xml::NodeId, xml::NodeId> map;
-    std::vector<std::pair<xml::NodeId, xml::NodeId>> stack{{E(e).node, copy}};
+    std::vector<std::pair<xml::NodeId, xml::NodeId>> stack{{m_.E(e).node, copy}};
     while (!stack.empty()) {
       auto [a, b] = stack.back();
       stack.pop_back();
@@ -642,34 +642,34 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
         stack.push_back({ca, cb});
     }
     for (std::uint32_t x : sub) {
-      Elem& r = E(x);
+      Elem& r = m_.E(x);
       r.doc = doc;
       r.node = map[r.node];
       if (r.nameNode != xml::kNoNode) r.nameNode = map[r.nameNode];
-      for (std::uint32_t ref = r.firstOutRef; ref != kNoElem; ref = R(ref).nextOut) {
-        RefRec& rr = R(ref);
-        RefNodeErase(rr.doc, rr.node);
+      for (std::uint32_t ref = r.firstOutRef; ref != kNoElem; ref = m_.R(ref).nextOut) {
+        RefRec& rr = m_.R(ref);
+        m_.RefNodeErase(rr.doc, rr.node);
         rr.doc = doc;
         rr.node = map[rr.node];
-        RefNodePut(rr.doc, rr.node, ref);
+        m_.RefNodePut(rr.doc, rr.node, ref);
       }
     }
-    MutableTree(oldDoc).Unlink(oldNode);
+    m_.MutableTree(oldDoc).Unlink(oldNode);
     InsertChildNode(doc, cont, copy);
   }
-  UnlinkChild(e);
-  LinkChild(newElems.empty() ? target : newElems.back(), e);
+  m_.UnlinkChild(e);
+  m_.LinkChild(newElems.empty() ? target : newElems.back(), e);
   const bool renamed = name != oldName;
-  if (renamed) MutableTree(E(e).doc).SetElementText(E(e).nameNode, U8(name));
-  NameIndexAdd(e);
-  if (renamed) events.Queue({PendingEvent::Renamed, e, Prop::Count_, oldName});
+  if (renamed) m_.MutableTree(m_.E(e).doc).SetElementText(m_.E(e).nameNode, U8(name));
+  m_.NameIndexAdd(e);
+  if (renamed) m_.events.Queue({PendingEvent::Renamed, e, Prop::Count_, oldName});
   PendingEvent moved{PendingEvent::Moved, e};
   moved.from = oldParent;
-  moved.to = events.Parent(e);
-  events.Queue(std::move(moved));
+  moved.to = m_.events.Parent(e);
+  m_.events.Queue(std::move(moved));
   UpdateReferrerTexts(e);
   FollowPathSettings(before, e);
-  if (!handleInvalid.empty() && PolicyHolder(e) != kNoElem)
+  if (!handleInvalid.empty() && m_.PolicyHolder(e) != kNoElem)
     if (HRESULT hr = WriteInvalidationPolicy(e, handleInvalid); FAILED(hr)) return hr;
   return S_OK;
 }
@@ -687,59 +687,59 @@ const char* Model::Impl::TargetContainer(std::uint32_t e, std::uint32_t target) 
 
 // ---- copy
 
-HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bool besides, std::uint32_t* out) {
+HRESULT ModelWriter::Copy(std::uint32_t e, std::uint32_t target, bool unique, bool besides, std::uint32_t* out) {
   *out = kNoElem;
-  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
-  if (E(e).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("Detail objects cannot be copied."));
-  if (besides) target = E(e).nsParent;
-  if (target != 0 && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
-  if (target != 0 && (E(target).flags & kFacet)) target = E(target).nsParent;  // into a kind object: into its type
-  int kind = E(e).kind;
+  if (!m_.Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  if (m_.E(e).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("Detail objects cannot be copied."));
+  if (besides) target = m_.E(e).nsParent;
+  if (target != 0 && !m_.Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
+  if (target != 0 && (m_.E(target).flags & kFacet)) target = m_.E(target).nsParent;  // into a kind object: into its type
+  int kind = m_.E(e).kind;
   std::string container;
   std::uint32_t ns = target;
   xml::NodeId cont = xml::kNoNode;
   auto [doc, from] = ContainerNode(target);
   if (besides) {
-    doc = E(e).doc;
-    cont = Tree(doc).Parent(E(e).node);
-  } else if (const char* where = TargetContainer(e, target)) {
+    doc = m_.E(e).doc;
+    cont = m_.Tree(doc).Parent(m_.E(e).node);
+  } else if (const char* where = m_.TargetContainer(e, target)) {
     container = where;
   } else if (target == 0) {
     return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be at the top of the model."));
-  } else if (E(target).flags & kTransparent) {
+  } else if (m_.E(target).flags & kTransparent) {
     return Fail(MR_E_WRONG_KIND, QStringLiteral("Cannot copy into an internal behaviour."));
   } else {
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be copied into a %2.").arg(KindName(kind), KindName(E(target).kind)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be copied into a %2.").arg(KindName(kind), KindName(m_.E(target).kind)));
   }
-  if (HRESULT hr = CheckWritable(besides ? (E(e).nsParent) : target); FAILED(hr)) return hr;
+  if (HRESULT hr = CheckWritable(besides ? (m_.E(e).nsParent) : target); FAILED(hr)) return hr;
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target file %1 is read-only.").arg(s.docs[doc].path));
-  if (!besides) ns = ContainerNamespace(target, doc, from, container);
-  QString name = Name(e);
-  bool unnamed = E(e).nameNode == xml::kNoNode;
+  if (!besides) ns = m_.ContainerNamespace(target, doc, from, container);
+  QString name = m_.Name(e);
+  bool unnamed = m_.E(e).nameNode == xml::kNoNode;
   if (!unnamed) {
     if (unique || besides) {
       name = QString();
-      self->ProposeName(kind, Name(e), self->ElementAt(ns).Get(), kDeepUniqueCopy, &name);
+      m_.self->ProposeName(kind, m_.Name(e), m_.self->ElementAt(ns).Get(), kDeepUniqueCopy, &name);
       if (besides && ns == 0) {
         // top-level packages: propose against the model top
       }
-      if (name.isEmpty()) return Fail(MR_E_NAME_EXISTS, QStringLiteral("No free name for the copy of %1.").arg(Path(e)));
+      if (name.isEmpty()) return Fail(MR_E_NAME_EXISTS, QStringLiteral("No free name for the copy of %1.").arg(m_.Path(e)));
     } else if (HRESULT hr = CheckNewName(ns, name, kNoElem); FAILED(hr)) {
       return hr;
     }
   }
-  BeforeWrite();
+  m_.BeforeWrite();
   std::vector<std::uint32_t> newElems, newRefs;
   if (cont == xml::kNoNode) {
     cont = EnsurePath(doc, from, container, target, &newElems);
     if (!newElems.empty()) ns = newElems.back();
-    else ns = ContainerNamespace(target, doc, from, container);
+    else ns = m_.ContainerNamespace(target, doc, from, container);
   }
-  std::string oldPath = PathUtf8(e);
-  TreeEditor t = MutableTree(doc);
-  xml::NodeId copy = t.CopySubtree(Tree(E(e).doc), E(e).node);
+  std::string oldPath = m_.PathUtf8(e);
+  TreeEditor t = m_.MutableTree(doc);
+  xml::NodeId copy = t.CopySubtree(m_.Tree(m_.E(e).doc), m_.E(e).node);
   if (!unnamed) t.SetElementText(t.FirstChildElement(copy, N("SHORT-NAME")), name);
-  std::string newPath = (ns == 0 ? std::string() : PathUtf8(ns)) + "/" + U8(name);
+  std::string newPath = (ns == 0 ? std::string() : m_.PathUtf8(ns)) + "/" + U8(name);
   // References inside the copy that point into the original now point into the copy; AUTOSAR
   // UUIDs of the copy are new.
   static const xml::NameId dest = N("DEST"), uuid = N("UUID");
@@ -760,24 +760,24 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
     bool hasUuid = false;
     t.Attribute(n, uuid, &hasUuid);
     if (hasUuid) {
-      QString k = KeyText(NewKey());
+      QString k = m_.KeyText(m_.NewKey());
       t.SetAttribute(n, uuid, U8(k.mid(1, 36).toLower()));
     }
     for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c)) stack.push_back(c);
   }
-  if (besides) t.InsertBefore(cont, copy, t.NextSibling(E(e).node));
+  if (besides) t.InsertBefore(cont, copy, t.NextSibling(m_.E(e).node));
   else InsertChildNode(doc, cont, copy);
   std::size_t first = newElems.size();
-  IndexSubtree(doc, copy, ns, &newElems, &newRefs);
+  m_.IndexSubtree(doc, copy, ns, &newElems, &newRefs);
   // Created first: a reference that now resolves names an element the sinks know.
   for (std::size_t i = 0; i < newElems.size(); ++i)
-    if (!(E(newElems[i]).flags & kTransparent)) events.Queue({PendingEvent::Created, newElems[i]});
-  ResolveNew(newElems, newRefs);
+    if (!(m_.E(newElems[i]).flags & kTransparent)) m_.events.Queue({PendingEvent::Created, newElems[i]});
+  m_.ResolveNew(newElems, newRefs);
   *out = newElems[first];
   // A copied data element handles invalid values as its original (the policy is the
   // interface's, so it is not in the copied subtree).
-  if (E(e).kind == kind::kDataElement && PolicyHolder(*out) != kNoElem)
-    if (const std::optional<QString> text = HandleInvalidOf(e); text && !text->isEmpty())
+  if (m_.E(e).kind == kind::kDataElement && m_.PolicyHolder(*out) != kNoElem)
+    if (const std::optional<QString> text = m_.HandleInvalidOf(e); text && !text->isEmpty())
       if (HRESULT hr = WriteInvalidationPolicy(*out, text->toStdString()); FAILED(hr)) return hr;
   return S_OK;
 }
@@ -799,17 +799,17 @@ std::uint32_t Model::Impl::OwnerElem(std::uint32_t e) const {
 
 // ---- detail objects
 
-void Model::Impl::RenewFacet(std::uint32_t e) {
-  if (std::uint32_t d = E(e).detail; d != kNoElem) {
-    events.Queue({PendingEvent::Deleted, d, Prop::Count_, Path(e), KeyText(E(d).key), E(d).kind});
-    KeyErase(E(d).key);
-    E(d).flags &= static_cast<std::uint8_t>(~kAlive);
-    KindIndexRemove(d);
+void ModelWriter::RenewFacet(std::uint32_t e) {
+  if (std::uint32_t d = m_.E(e).detail; d != kNoElem) {
+    m_.events.Queue({PendingEvent::Deleted, d, Prop::Count_, m_.Path(e), m_.KeyText(m_.E(d).key), m_.E(d).kind});
+    m_.KeyErase(m_.E(d).key);
+    m_.E(d).flags &= static_cast<std::uint8_t>(~kAlive);
+    m_.KindIndexRemove(d);
     --s.live;
-    E(e).detail = kNoElem;
+    m_.E(e).detail = kNoElem;
   }
-  AddFacet(e);
-  if (E(e).detail != kNoElem) events.Queue({PendingEvent::Created, E(e).detail});
+  m_.AddFacet(e);
+  if (m_.E(e).detail != kNoElem) m_.events.Queue({PendingEvent::Created, m_.E(e).detail});
 }
 
 }  // namespace mr::objsrv

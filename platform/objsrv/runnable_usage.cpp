@@ -91,7 +91,7 @@ HRESULT Model::SetRunnableUsage(IElement* runnable, IElement* element, int value
   if (HRESULT hr = UsagePair(*this, runnable, element, &r, &e); FAILED(hr)) return hr;
   Impl& m = *impl_;
   if (value < 0 || value > 3) return Fail(E_INVALIDARG, QStringLiteral("Usage value %1 is not 0 to 3.").arg(value));
-  if (HRESULT hr = m.CheckWritable(r); FAILED(hr)) return hr;
+  if (HRESULT hr = m.writer.CheckWritable(r); FAILED(hr)) return hr;
   const bool area = m.E(e).kind == kind::kExclusiveArea;
   const std::vector<RunnableUsageEntry> entries = FindEntries(m, r, e);
   int have = 0;
@@ -117,12 +117,12 @@ HRESULT Model::SetRunnableUsage(IElement* runnable, IElement* element, int value
     if (value & (1 << u.bit)) continue;
     const std::uint32_t access = area ? kNoElem : m.ChildAt(r, doc, u.node);
     if (access != kNoElem && m.Alive(access)) {
-      if (HRESULT hr = m.Delete(access); FAILED(hr)) {
+      if (HRESULT hr = m.writer.Delete(access); FAILED(hr)) {
         m.events.Flush();
         return hr;
       }
     } else {
-      m.RemoveRefsUnder(r, doc, u.node);
+      m.writer.RemoveRefsUnder(r, doc, u.node);
       m.MutableTree(doc).Unlink(u.node);
     }
     containers.push_back(u.container);
@@ -138,13 +138,13 @@ HRESULT Model::SetRunnableUsage(IElement* runnable, IElement* element, int value
     if (!(value & (1 << bit)) || (have & (1 << bit))) continue;
     std::vector<std::uint32_t> newElems, newRefs;
     xml::NodeId cont =
-        m.EnsurePath(doc, m.E(r).node, area ? kAreaContainers[bit] : kVariableContainers[bit], r, &newElems);
+        m.writer.EnsurePath(doc, m.E(r).node, area ? kAreaContainers[bit] : kVariableContainers[bit], r, &newElems);
     TreeEditor t = m.MutableTree(doc);
     xml::NodeId ref = t.CreateElement(N(area ? kAreaRefTags[bit] : "LOCAL-VARIABLE-REF"));
     t.SetAttribute(ref, N("DEST"), dest);
     t.SetElementText(ref, path);
     if (area) {
-      m.InsertChildNode(doc, cont, ref);
+      m.writer.InsertChildNode(doc, cont, ref);
       std::uint32_t rr = m.NewRef(r, doc, ref);
       m.RefDetach(rr);
       m.RefSetTarget(rr, e);
@@ -157,7 +157,7 @@ HRESULT Model::SetRunnableUsage(IElement* runnable, IElement* element, int value
     xml::NodeId accessed = t.CreateElement(N("ACCESSED-VARIABLE"));
     t.Append(accessed, ref);
     t.Append(access, accessed);
-    m.InsertChildNode(doc, cont, access);
+    m.writer.InsertChildNode(doc, cont, access);
     m.IndexSubtree(doc, access, r, &newElems, &newRefs);
     for (std::uint32_t rr : newRefs) {
       m.RefDetach(rr);
