@@ -235,6 +235,13 @@ class FastNameIds {
 
  public:
   static FastNameIds& OfThread();
+  // The name met last after a name in its parent (see FastReader::NameOf).
+  struct Guess {
+    NameId parent = mr::xml::kNoName, before = mr::xml::kNoName, id = mr::xml::kNoName;
+    std::string_view name;
+  };
+  static constexpr unsigned kGuessBits = 11;
+  std::vector<Guess> guesses = std::vector<Guess>(std::size_t{1} << kGuessBits);
 };
 
 FastNameIds& FastNameIds::OfThread() {
@@ -250,6 +257,24 @@ const char* NameEnd(const char* p, const char* end, std::size_t* colon, bool* ba
   const char* q = p + 1;
   *colon = std::string_view::npos;
   for (;; ++q) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the first that is not a name character (or a colon).
+    const __m128i a1 = _mm_set1_epi8('a' - 1), z1 = _mm_set1_epi8('z' + 1), d1 = _mm_set1_epi8('0' - 1), d9 = _mm_set1_epi8('9' + 1);
+    const __m128i lowerBit = _mm_set1_epi8(0x20), dash = _mm_set1_epi8('-'), dot = _mm_set1_epi8('.'), low = _mm_set1_epi8('_');
+    while (end - q >= 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      const __m128i l = _mm_or_si128(x, lowerBit);
+      const __m128i alpha = _mm_and_si128(_mm_cmpgt_epi8(l, a1), _mm_cmplt_epi8(l, z1));
+      const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(x, d1), _mm_cmplt_epi8(x, d9));
+      const __m128i punct = _mm_or_si128(_mm_cmpeq_epi8(x, dash), _mm_or_si128(_mm_cmpeq_epi8(x, dot), _mm_cmpeq_epi8(x, low)));
+      const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(alpha, _mm_or_si128(digit, punct)))) ^ 0xFFFFu;
+      if (m) {
+        q += __builtin_ctz(m);
+        break;
+      }
+      q += 16;
+    }
+#endif
     if (q == end) return nullptr;
     if (Is(*q, kName)) continue;
     if (*q != ':') break;
@@ -272,6 +297,19 @@ const char* NameEnd(const char* p, const char* end, std::size_t* colon, bool* ba
 }  // namespace
 
 FastReader::FastReader(TreeBuilder& b) : b_(b), names_(FastNameIds::OfThread()) {}
+
+NameId FastReader::NameOf(NameId parent, NameId before, std::string_view name, std::string_view* stored) {
+  using Guess = FastNameIds::Guess;
+  const std::uint64_t key = (std::uint64_t{parent} << 32 | before) * 0x9E3779B97F4A7C15ull;
+  Guess& g = names_.guesses[key >> (64 - FastNameIds::kGuessBits)];
+  if (g.parent == parent && g.before == before && g.name.size() == name.size() && SameBytes(g.name.data(), name.data(), name.size())) {
+    *stored = g.name;
+    return g.id;
+  }
+  const NameId id = names_.Get(name, stored);
+  g = Guess{parent, before, id, *stored};
+  return id;
+}
 
 const char* FastReader::GiveUp(FastGiveUp why, const char* at) {
   if (why_ == FastGiveUp::None) {
@@ -609,7 +647,7 @@ bool FastReader::EmitStart(const char* lt, std::string_view name, std::size_t co
       if (attrs_[i].name == attrs_[j].name) return refuse(FastGiveUp::Attribute);
 
   std::string_view stored;
-  const NameId tag = names_.Get(name, &stored);
+  const NameId tag = NameOf(open_.empty() ? mr::xml::kNoName : open_.back().tag, lastClosed_, name, &stored);
   const NodeId n = b_.BeginElement(tag, true, Offset(lt));
   if (n == mr::xml::kNoNode) return refuse(FastGiveUp::Tree);
   if (!attrs_.empty()) {
@@ -617,15 +655,17 @@ bool FastReader::EmitStart(const char* lt, std::string_view name, std::size_t co
     // Namespace declarations first, then the other attributes, each in the order written.
     std::string_view an;
     for (int pass = nsDecls_ > 0 ? 0 : 1; pass < 2; ++pass)
-      for (const Attr& a : attrs_)
-        if (a.isNs == (pass == 0)) b_.AddAttribute(n, names_.Get(a.name, &an), ValueOf(a));
+      for (std::size_t i = 0; i < attrs_.size(); ++i)
+        if (attrs_[i].isNs == (pass == 0)) b_.AddAttribute(n, NameOf(tag, kAttrKey | static_cast<NameId>(i), attrs_[i].name, &an), ValueOf(attrs_[i]));
   }
   const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
   b_.EndStartTag(n, tag, local == "AUTOSAR", colon != std::string_view::npos, uri);
   if (b_.failed) return refuse(FastGiveUp::Tree);
+  lastClosed_ = mr::xml::kNoName;
   if (empty) {
     b_.EndElement(Offset(after), spaceBeforeSlash ? EndSeen::SpaceEmpty : EndSeen::Empty);
     ns_.resize(mark);
+    lastClosed_ = tag;
     phase_ = open_.empty() ? Phase::Epilog : Phase::Content;
     return true;
   }
@@ -646,7 +686,8 @@ const char* FastReader::EndTag(const char* p, const char* end) {
   if (q == end) return nullptr;
   if (*q != '>') return GiveUp(Is(*q, kName) || *q == ':' || static_cast<unsigned char>(*q) >= 0x80 ? FastGiveUp::Mismatch : FastGiveUp::Markup, p);
   b_.EndElement(Offset(q + 1), EndSeen::EndTag);
-  ns_.resize(o.nsMark);
+  if (ns_.size() != o.nsMark) ns_.resize(o.nsMark);
+  lastClosed_ = o.tag;
   open_.pop_back();
   if (open_.empty()) phase_ = Phase::Epilog;
   return q + 1;

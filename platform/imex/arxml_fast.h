@@ -79,6 +79,10 @@ class FastReader {
   // A reference at p ("&"), its character appended to out; the end of it, null if unsure.
   const char* Reference(const char* p, const char* end, std::string* out);
   const char* GiveUp(FastGiveUp why, const char* at);
+  // The id of a name that follows `before` in `parent` (an element's tag after its previous
+  // sibling's, or kNoName first; an attribute's name by its element's tag and its place): the
+  // name met there last time is tried first, a file repeats its sequences of names.
+  mr::xml::NameId NameOf(mr::xml::NameId parent, mr::xml::NameId before, std::string_view name, std::string_view* stored);
   std::uint64_t Offset(const char* q) const {
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(base_ + static_cast<std::uint64_t>(q - data_)) + b_.shift);
   }
@@ -95,6 +99,8 @@ class FastReader {
   std::vector<Attr> attrs_;
   std::size_t nsDecls_ = 0, prefixedAttrs_ = 0;  // of attrs_
   std::string values_, text_;
+  mr::xml::NameId lastClosed_ = mr::xml::kNoName;  // the previous sibling of the next start tag
+  static constexpr mr::xml::NameId kAttrKey = 0x80000000u;
 };
 
 }  // namespace mr::imex::detail
