@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace mr::imex::detail {
 
@@ -176,9 +177,8 @@ bool PlainNamespaceName(std::string_view uri) {
 
 }  // namespace
 
-// Name ids by the bytes of the name, kept for the thread (names are interned for the process's
-// life, so an id found once stays right): a read takes the process-wide name lock only for a
-// name its thread never met.
+// Name ids by the bytes of the name, for one read: the process-wide name lock is taken once for
+// each name the read meets (a file uses a few hundred again and again).
 class FastNameIds {
  public:
   NameId Get(std::string_view name, std::string_view* stored) {
@@ -230,24 +230,18 @@ class FastNameIds {
     for (const Slot& s : old)
       if (s.text) Insert(s);
   }
-  std::vector<Slot> slots_ = std::vector<Slot>(1024);
+  std::vector<Slot> slots_ = std::vector<Slot>(256);
   std::size_t used_ = 0;
 
  public:
-  static FastNameIds& OfThread();
   // The name met last after a name in its parent (see FastReader::NameOf).
   struct Guess {
     NameId parent = mr::xml::kNoName, before = mr::xml::kNoName, id = mr::xml::kNoName;
     std::string_view name;
   };
-  static constexpr unsigned kGuessBits = 11;
+  static constexpr unsigned kGuessBits = 9;
   std::vector<Guess> guesses = std::vector<Guess>(std::size_t{1} << kGuessBits);
 };
-
-FastNameIds& FastNameIds::OfThread() {
-  thread_local FastNameIds ids;
-  return ids;
-}
 
 namespace {
 
@@ -296,7 +290,9 @@ const char* NameEnd(const char* p, const char* end, std::size_t* colon, bool* ba
 
 }  // namespace
 
-FastReader::FastReader(TreeBuilder& b) : b_(b), names_(FastNameIds::OfThread()) {}
+FastReader::FastReader(TreeBuilder& b) : b_(b), ownNames_(std::make_unique<FastNameIds>()), names_(*ownNames_) {}
+
+FastReader::~FastReader() = default;
 
 NameId FastReader::NameOf(NameId parent, NameId before, std::string_view name, std::string_view* stored) {
   using Guess = FastNameIds::Guess;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ class FastNameIds;
 class FastReader {
  public:
   explicit FastReader(TreeBuilder& b);
+  ~FastReader();
+  FastReader(const FastReader&) = delete;
+  FastReader& operator=(const FastReader&) = delete;
   // Reads the tokens [p, p + n) holds whole, the input's bytes from where the last call stopped;
   // returns how many bytes it read: the rest is given again, in front of the bytes that follow.
   // `last`: none follow.
@@ -88,6 +92,7 @@ class FastReader {
   }
 
   TreeBuilder& b_;
+  std::unique_ptr<FastNameIds> ownNames_;
   FastNameIds& names_;
   Phase phase_ = Phase::Start;
   FastGiveUp why_ = FastGiveUp::None;
