@@ -1,8 +1,9 @@
 #pragma once
 // The properties the fuzzers check on any input, shared with the regression tests that replay
 // the inputs the fuzzers once found:
-// - the AUTOSAR XML reader never crashes; what it accepts, the writer writes so that it reads
-//   back and writes again to the same bytes;
+// - the AUTOSAR XML reader never crashes, and reads every input as libxml2 alone reads it (the
+//   same tree, spans and form, or the same error); what it accepts, the writer writes so that it
+//   reads back and writes again to the same bytes;
 // - the same for the workspace file reader and writer;
 // - deep and large documents made from a small input (the fuzzers' inputs are kept small) are
 //   refused with a message or read, written and read back like any other.
@@ -17,6 +18,7 @@
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/settings_store.h"
+#include "fuzz/read_compare.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::fuzz {
@@ -25,6 +27,12 @@ namespace mr::fuzz {
 inline bool CheckArxmlInput(const std::uint8_t* data, std::size_t size, std::string* why) {
   mr::imex::ReadOptions options;
   options.requireAutosar = size > 0 && (data[0] & 1);  // both modes from one corpus
+  mr::imex::ReadOptions spans = options;
+  spans.keepSpans = true;  // every span compared
+  if (const std::string d = BothReadsDiffer(reinterpret_cast<const char*>(data), size, spans); !d.empty()) {
+    *why = "the two parsers read the input differently: " + d;
+    return false;
+  }
   mr::xml::DocTree tree;
   const auto r = mr::imex::ReadArxmlMemory(reinterpret_cast<const char*>(data), size, QStringLiteral("input"), tree, options);
   if (!r.ok) {

@@ -1,8 +1,10 @@
 #pragma once
-// Reads an AUTOSAR XML file into a DocTree in one streaming pass (libxml2 SAX2).
-// The parser never touches the network and refuses document type declarations (so no entity,
-// internal or external, is ever expanded). Whitespace-only text between elements is dropped;
-// the text of leaves and of mixed content is kept exactly.
+// Reads an AUTOSAR XML file into a DocTree in one streaming pass: by the reader's own tokenizer
+// where the bytes are plain UTF-8 XML as tools write it (see arxml_fast.h), else by libxml2's
+// SAX2 push parser, both making the same tree. The parser never touches the network and refuses
+// document type declarations (so no entity, internal or external, is ever expanded).
+// Whitespace-only text between elements is dropped; the text of leaves and of mixed content is
+// kept exactly.
 #include <QString>
 
 #include <cstddef>
@@ -43,6 +45,28 @@ struct ReadOptions {
   // file is then parsed in stretches only where it holds more than that (see SlicesFor); 0, a
   // file read alone, is parsed on every core.
   std::int64_t cpuShare = 0;
+  // Parse with libxml2 alone, without trying the reader's own tokenizer first (to compare the two).
+  bool libxmlOnly = false;
+};
+
+// Why the reader's own tokenizer left the bytes to libxml2, which then read them from their start.
+enum class FastGiveUp : std::uint8_t {
+  None,       // the tokenizer read them (or the read failed before either parser began)
+  Forced,     // ReadOptions::libxmlOnly
+  Encoding,   // another encoding than UTF-8, or an XML declaration not as the tokenizer reads it
+  Doctype,    // a document type declaration
+  Entity,     // an entity reference other than the five predefined, a character reference not to a character
+  Utf8,       // bytes that are not UTF-8
+  Char,       // a character XML does not allow, a carriage return not before a line feed, "]]>" in text
+  Name,       // a name of other than ASCII name characters, or not a name
+  Namespace,  // a prefix not declared, a namespace declaration the tokenizer does not check itself
+  Attribute,  // an attribute given twice
+  Markup,     // a malformed tag, comment or other markup, content outside the document element, the end
+              // of the bytes inside markup or an element
+  Mismatch,   // an end tag that does not close the open element
+  CData,      // a CDATA section the push parser hands on in pieces
+  Pi,         // a processing instruction whose target is reserved or not read
+  Tree,       // the tree refused what it was given (its error needs the libxml2 parser's position)
 };
 
 // Elements of at least this many bytes keep the span of each child in a tree as read.
@@ -57,6 +81,10 @@ struct ReadResult {
   // How many stretches of the file were parsed apart, each on a thread of its own (a large
   // file; 1: the whole file in one pass).
   std::size_t stretches = 1;
+  // Why the reader's own tokenizer left the bytes (of one stretch at least) to libxml2, and the
+  // offset in the file where it did.
+  FastGiveUp gaveUp = FastGiveUp::None;
+  std::uint64_t gaveUpAt = 0;
 };
 
 // Fills `out` (which must be empty) from the file. On failure `out` is left empty.

@@ -1,0 +1,238 @@
+#include "platform/imex/arxml_build.h"
+
+#include <algorithm>
+
+#include "platform/imex/arxml_count.h"
+
+namespace mr::imex::detail {
+
+using mr::xml::NameId;
+using mr::xml::Names;
+using mr::xml::NodeId;
+using mr::xml::NodeKind;
+namespace arschema = mr::xml::arschema;
+
+void TreeBuilder::Start(mr::xml::DocTree* out, mr::xml::SpanArray* spanArray, const ReadOptions& readOptions,
+                        const QString& name) {
+  tree = out;
+  spans = spanArray;
+  options = readOptions;
+  file = name;
+  stack.reserve(64);
+  if (options.fragmentPath.empty()) return;
+  versionMask = options.fragmentVersions;
+  arschema::ElementDef def = options.fragmentPath.front() == arschema::ElementNameId(arschema::RootElement())
+                                 ? arschema::RootElement()
+                                 : arschema::kNoElement;
+  for (std::size_t i = 1; i < options.fragmentPath.size() && def != arschema::kNoElement; ++i) {
+    const arschema::ElementDef d = arschema::FindSubElement(arschema::ElementType(def), options.fragmentPath[i], versionMask);
+    def = d != arschema::kNoElement ? d : arschema::FindSubElement(arschema::ElementType(def), options.fragmentPath[i]);
+  }
+  fragmentParentDef = def;
+}
+
+void TreeBuilder::Fail(const QString& message) {
+  if (failed) return;
+  failed = true;
+  error.file = file;
+  error.message = message;
+  if (onFail) onFail(onFailCtx, &error);
+}
+
+void TreeBuilder::SetSpan(NodeId n, std::uint64_t begin, std::uint64_t end) {
+  if (!spansOk) return;
+  if (end >= mr::xml::kNoOffset) {
+    spansOk = false;
+    return;
+  }
+  // Sized to the room made for it (the nodes counted before the parse) at once, not node by
+  // node; the parse trims it to the nodes read at its end.
+  if (spans->size() <= n) spans->resize(std::max<std::size_t>(n + 1, spans->capacity()));
+  (*spans)[n].begin = static_cast<std::uint32_t>(begin);
+  (*spans)[n].end = static_cast<std::uint32_t>(end);
+}
+
+void TreeBuilder::LearnGap(std::string_view ws, std::size_t depth) {
+  const std::size_t nl = ws.rfind('\n');
+  if (nl == std::string_view::npos) return;
+  ++childStartsOnNewLine;
+  if (indentLearned || depth == 0) return;
+  const std::string_view ind = ws.substr(nl + 1);
+  if (ind.empty()) {
+    ++flatGaps;
+    return;
+  }
+  if (ind.find_first_not_of(ind[0]) != std::string_view::npos || ind.size() % depth != 0) return;
+  form.indent.assign(ind.substr(0, ind.size() / depth));
+  indentLearned = true;
+}
+
+void TreeBuilder::Flush(bool atChild) {
+  if (pending.empty()) return;
+  if (atChild && pendingAllSpace) LearnGap(pending, stack.size());
+  if (!stack.empty()) {
+    OpenFrame& f = stack.back();
+    const bool drop = pendingAllSpace && !f.mixed && !f.hasText && (atChild || f.hasElementChild);
+    if (!drop) {
+      tree->AppendTextFast(f.node, NodeKind::Text, pending);
+      if (!pendingAllSpace) f.hasText = true;
+    }
+  }
+  // Outside the document element only markup may stand; whitespace there is not content.
+  pending.clear();
+  pendingAllSpace = true;
+}
+
+NodeId TreeBuilder::BeginElement(NameId tag, bool beginKnown, std::uint64_t begin) {
+  if (failed) return mr::xml::kNoNode;
+  const bool given = givenOpens > 0;
+  if (given) --givenOpens;
+  lastGiven = given;
+  if (!given && !stack.empty()) ++childStarts;
+  Flush(true);
+  if (stack.empty() && sawRoot) return mr::xml::kNoNode;  // cannot happen in a well-formed document
+  if (stack.size() >= static_cast<std::size_t>(mr::xml::kMaxElementDepth)) {
+    Fail(QStringLiteral("elements are nested deeper than %1 levels").arg(mr::xml::kMaxElementDepth));
+    return mr::xml::kNoNode;
+  }
+  const NodeId n = tree->AppendElementFast(Current(), tag);
+  if (given) {
+  } else if (spansOk && beginKnown) {
+    SetSpan(n, begin, begin);
+  } else {
+    spansOk = false;
+  }
+  return n;
+}
+
+void TreeBuilder::EndStartTag(NodeId n, NameId tag, bool autosarLocal, bool prefixed, std::string_view uri) {
+  OpenFrame f{n, arschema::kNoElement};
+  if (stack.empty() && !options.fragmentPath.empty()) {
+    sawRoot = true;
+    f.def = fragmentParentDef;
+  } else if (stack.empty()) {
+    sawRoot = true;
+    if (options.requireAutosar) {
+      if (!autosarLocal || prefixed) {
+        Fail(QStringLiteral("the document element is <%1>, not an AUTOSAR root").arg(Names::QText(tag)));
+        return;
+      }
+      if (uri != arschema::kNamespace) {
+        Fail(QStringLiteral("unknown AUTOSAR schema namespace \"%1\" (AUTOSAR 4 files are read)")
+                 .arg(QString::fromUtf8(uri.data(), static_cast<qsizetype>(uri.size()))));
+        return;
+      }
+      bool found = false;
+      const std::string_view loc = tree->Attribute(n, Names::Intern("xsi:schemaLocation"), &found);
+      // A root without a schema location (many tools leave it out) is AUTOSAR 4 by its
+      // namespace: it is read in the workspace's release, which the caller knows.
+      version = found ? arschema::VersionFromSchemaLocation(loc) : nullptr;
+      if (found && !version) {
+        Fail(QStringLiteral("unknown AUTOSAR schema \"%1\"").arg(QString::fromUtf8(loc.data(), static_cast<qsizetype>(loc.size()))));
+        return;
+      }
+      versionMask = version ? version->bit : arschema::AllVersions();
+    }
+    f.def = autosarLocal ? arschema::RootElement() : arschema::kNoElement;
+  } else {
+    OpenFrame& p = stack.back();
+    p.hasElementChild = true;
+    if (p.def != arschema::kNoElement) {
+      // A file names the same few children of the same few parents again and again: the
+      // definitions found last are asked first.
+      DefSeen& seen = defsSeen[(p.def * 31u + tag) % kDefsSeen];
+      if (seen.parent == p.def && seen.tag == tag) {
+        f.def = seen.def;
+        f.mixed = seen.mixed;
+      } else {
+        f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag, versionMask);
+        if (f.def == arschema::kNoElement) f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag);
+        if (f.def != arschema::kNoElement) f.mixed = arschema::TypeMode(arschema::ElementType(f.def)) == arschema::Mode::Mixed;
+        seen = {p.def, tag, f.def, f.mixed};
+      }
+    }
+    stack.push_back(f);
+    return;
+  }
+  if (f.def != arschema::kNoElement) f.mixed = arschema::TypeMode(arschema::ElementType(f.def)) == arschema::Mode::Mixed;
+  stack.push_back(f);
+}
+
+void TreeBuilder::EndElement(std::uint64_t end, EndSeen seen) {
+  if (failed || stack.empty()) return;
+  if (end > ownEnd) {
+    // An end tag given after the stretch: its element goes on in the next one, which begins
+    // with a start tag, so what stands before it is taken as before a child.
+    if (!reachedEnd) {
+      reachedEnd = true;
+      Flush(true);
+      for (const OpenFrame& f : stack) {
+        openAtEnd.push_back(f.node);
+        if (f.hasText || f.mixed) endPlain = false;
+      }
+    }
+    stack.pop_back();
+    return;
+  }
+  Flush(false);
+  const NodeId n = stack.back().node;
+  if (spansOk) {
+    if (seen != EndSeen::Other && n < spans->size()) {
+      (*spans)[n].end = static_cast<std::uint32_t>(end);
+      if (!emptyLearned && seen != EndSeen::EndTag && tree->FirstChild(n) == mr::xml::kNoNode) {
+        form.emptyClose = seen == EndSeen::SpaceEmpty ? " />" : "/>";
+        emptyLearned = true;
+      }
+    } else {
+      spansOk = false;
+    }
+  }
+  stack.pop_back();
+}
+
+void TreeBuilder::Characters(const char* p, std::size_t len) {
+  if (failed || stack.empty()) return;
+  if (pendingAllSpace) {
+    for (std::size_t i = 0; i < len; ++i)
+      if (!IsXmlSpace(p[i])) {
+        pendingAllSpace = false;
+        break;
+      }
+  }
+  pending.append(p, len);
+}
+
+void TreeBuilder::CData(std::string_view text) {
+  if (failed || stack.empty()) return;
+  Flush(true);
+  OpenFrame& f = stack.back();
+  tree->AppendTextFast(f.node, NodeKind::CData, text);
+  f.hasText = true;
+}
+
+void TreeBuilder::Comment(std::string_view text, bool spanKnown, std::uint64_t begin, std::uint64_t end) {
+  if (failed) return;
+  Flush(true);
+  if (!stack.empty()) stack.back().hasElementChild = true;
+  const NodeId n = tree->AppendTextFast(Current(), NodeKind::Comment, text);
+  // A comment whose markup is not found where the parser stands is written anew when its
+  // neighbours change.
+  if (spansOk && spanKnown) SetSpan(n, begin, end);
+}
+
+void TreeBuilder::ProcessingInstruction(NameId target, std::string_view data) {
+  if (failed) return;
+  Flush(true);
+  if (!stack.empty()) stack.back().hasElementChild = true;
+  tree->AppendTextFast(Current(), NodeKind::ProcessingInstruction, data, target);
+}
+
+void SetFormOf(TreeBuilder& b, int lineEnd, mr::xml::DocTree& out) {
+  if (lineEnd == 2) b.form.newline = "\r\n";
+  if (!b.indentLearned && b.flatGaps > 0) b.form.indent.clear();
+  b.form.compact = b.childStarts > 0 && b.childStartsOnNewLine == 0;
+  out.SetForm(b.form);
+  out.SetHasForm(true);
+}
+
+}  // namespace mr::imex::detail

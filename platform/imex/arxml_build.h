@@ -1,0 +1,189 @@
+#pragma once
+// The tree a read of AUTOSAR XML builds from the events of a parse: the document's nodes, the
+// spans of their markup in the file and the form the file is written in. Both parsers of the
+// reader hand their events on to it (libxml2's push parser and the reader's own tokenizer for
+// plain files, see arxml_fast.h), each with the offsets in the file where the markup stands, so
+// that both build the same tree from the same bytes.
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/imex/arxml_reader.h"
+#include "platform/xml/arschema.h"
+#include "platform/xml/doctree.h"
+
+namespace mr::imex::detail {
+
+// An element open in the parse.
+struct OpenFrame {
+  mr::xml::NodeId node;
+  mr::xml::arschema::ElementDef def;  // kNoElement for foreign content
+  bool hasElementChild = false;
+  bool hasText = false;  // non-whitespace text or CDATA seen
+  bool mixed = false;    // the schema says mixed content: keep all text
+};
+
+// How an element's markup ended, as its parser saw the bytes before its position there.
+enum class EndSeen : std::uint8_t {
+  Other,      // not at a ">": no span is known from here on
+  EndTag,     // "</X>" (or any ">" other than an empty element's)
+  Empty,      // "/>"
+  SpaceEmpty  // " />" (a blank before the "/>")
+};
+
+struct TreeBuilder {
+  mr::xml::DocTree* tree = nullptr;
+  ReadOptions options;
+  QString file;
+  std::vector<OpenFrame> stack;
+  std::string pending;
+  bool pendingAllSpace = true;
+  bool failed = false;
+  bool sawRoot = false;
+  ReadError error;
+  // Called once when the build fails, to give the error its position (and stop the parse).
+  void (*onFail)(void* ctx, ReadError* error) = nullptr;
+  void* onFailCtx = nullptr;
+  const mr::xml::arschema::Version* version = nullptr;
+  mr::xml::arschema::VersionMask versionMask = 0xFFFFFFFFu;
+  mr::xml::arschema::ElementDef fragmentParentDef = mr::xml::arschema::kNoElement;
+  // The schema definitions of elements met last, by parent definition and tag.
+  struct DefSeen {
+    mr::xml::arschema::ElementDef parent = mr::xml::arschema::kNoElement;
+    mr::xml::NameId tag = mr::xml::kNoName;
+    mr::xml::arschema::ElementDef def = mr::xml::arschema::kNoElement;
+    bool mixed = false;
+  };
+  static constexpr std::size_t kDefsSeen = 512;
+  std::array<DefSeen, kDefsSeen> defsSeen{};
+
+  // The source image: node spans and the form the file is written in.
+  mr::xml::SpanArray* spans = nullptr;
+  bool spansOk = true;
+  mr::xml::FileForm form;
+  bool indentLearned = false, emptyLearned = false, quoteLearned = false;
+  std::uint64_t childStarts = 0, childStartsOnNewLine = 0, flatGaps = 0;
+
+  // A stretch of a file read on its own (see ReadInPieces): the parser is first given the start
+  // tags of the elements open where the stretch begins, and after it the end tags of those open
+  // where it ends. Those tags make nodes that stand for elements of other stretches, and no span
+  // or form is learned from them.
+  std::size_t givenOpens = 0;      // start tags given in front, still to come
+  std::int64_t shift = 0;          // the file's offset of a byte of the input, less its own
+  std::uint64_t ownEnd = ~std::uint64_t{0};  // where in the file the stretch ends
+  bool reachedEnd = false;
+  bool endPlain = true;            // no element open at the end holds text or is of mixed content
+  std::vector<mr::xml::NodeId> openAtEnd;
+  bool lastGiven = false;          // the start tag being read was given in front
+
+  // Ready to read into `out` (which holds the room made for it); the wrapping element's
+  // definition of a fragment is found as the reader finds it in the file.
+  void Start(mr::xml::DocTree* out, mr::xml::SpanArray* spanArray, const ReadOptions& readOptions, const QString& name);
+  void Fail(const QString& message);
+  mr::xml::NodeId Current() const { return stack.empty() ? tree->DocumentNode() : stack.back().node; }
+  // Whether the start tag that comes next needs the offset of its "<".
+  bool WantsBegin() const { return givenOpens == 0 && spansOk; }
+
+  // A start tag, in three steps: its element (with the offset of its "<" where known), then its
+  // attributes (namespace declarations first, as written in front of the others in AUTOSAR
+  // files), then the rest of the tag. BeginElement returns kNoNode when the tag is not taken.
+  mr::xml::NodeId BeginElement(mr::xml::NameId tag, bool beginKnown, std::uint64_t begin);
+  // The quote the tag's last attribute value stood in (a tag with attributes).
+  void SeenQuote(char q) {
+    if (lastGiven || quoteLearned || (q != '"' && q != '\'')) return;
+    form.quote = q;
+    quoteLearned = true;
+  }
+  void AddAttribute(mr::xml::NodeId n, mr::xml::NameId name, std::string_view value) { tree->AddAttributeFast(n, name, value); }
+  // `autosarLocal`: the local name is AUTOSAR; `uri` the element's namespace.
+  void EndStartTag(mr::xml::NodeId n, mr::xml::NameId tag, bool autosarLocal, bool prefixed, std::string_view uri);
+  // The end of the open element, `end` the offset just after its markup.
+  void EndElement(std::uint64_t end, EndSeen seen);
+  void Characters(const char* p, std::size_t len);
+  void CData(std::string_view text);
+  // A comment, with its span where its markup was found.
+  void Comment(std::string_view text, bool spanKnown, std::uint64_t begin, std::uint64_t end);
+  void ProcessingInstruction(mr::xml::NameId target, std::string_view data);
+
+  void SetSpan(mr::xml::NodeId n, std::uint64_t begin, std::uint64_t end);
+  // Learns the indentation from the whitespace in front of a child element at `depth`.
+  void LearnGap(std::string_view ws, std::size_t depth);
+  void Flush(bool atChild);
+};
+
+// The form the file is written in, as learned by a read of all of it (lineEnd: 0 no line break
+// seen, 1 LF, 2 CRLF).
+void SetFormOf(TreeBuilder& b, int lineEnd, mr::xml::DocTree& out);
+
+// How the lines end (0 not seen, 1 LF, 2 CRLF), learned from the first line break in bytes given
+// piece by piece.
+struct LineEndSeen {
+  int lineEnd = 0;
+  char lastByte = 0;
+  void Add(const char* data, std::size_t size) {
+    if (lineEnd != 0 || size == 0) return;
+    if (const void* lf = std::memchr(data, '\n', size)) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+      lineEnd = (at > 0 ? data[at - 1] : lastByte) == '\r' ? 2 : 1;
+    }
+    lastByte = data[size - 1];
+  }
+};
+
+// The marks a tree as read keeps (see SourceImage): its document element and every child of an
+// element of kMarkedElementBytes or more, each with the number of ids its subtree took.
+// `spanOf` gives the span of each node (by id) below `known`.
+template <class SpanOf>
+std::vector<mr::xml::SourceMark> MarksOf(const mr::xml::DocTree& t, std::size_t known, const SpanOf& spanOf) {
+  using mr::xml::NodeId;
+  using mr::xml::NodeKind;
+  struct Spans {
+    std::size_t known;
+    const SpanOf& of;
+    std::size_t size() const { return known; }
+    mr::xml::SourceSpan operator[](NodeId n) const { return of(n); }
+  } spans{known, spanOf};
+  std::vector<mr::xml::SourceMark> marks;
+  const NodeId root = t.Root();
+  if (root == mr::xml::kNoNode || root >= spans.size() || !spans[root].Known()) return marks;
+  const auto count = static_cast<NodeId>(t.NodeCount());
+  // Ids follow the bytes: a subtree ends where the next node after it (a later sibling of it or
+  // of an ancestor) begins.
+  auto subtreeNodes = [&](NodeId n) {
+    NodeId x = n;
+    while (x != t.DocumentNode() && t.NextSibling(x) == mr::xml::kNoNode) x = t.Parent(x);
+    const NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
+    return after - n;
+  };
+  auto large = [&](NodeId n) { return spans[n].end - spans[n].begin >= kMarkedElementBytes; };
+  auto mark = [&](NodeId n) {
+    marks.push_back(mr::xml::SourceMark{n, spans[n].begin, spans[n].end, t.Kind(n) == NodeKind::Element ? subtreeNodes(n) : 1});
+  };
+  mark(root);
+  std::vector<NodeId> stack;
+  if (large(root)) stack.push_back(root);
+  while (!stack.empty()) {
+    const NodeId n = stack.back();
+    stack.pop_back();
+    for (NodeId c = t.FirstChild(n); c != mr::xml::kNoNode; c = t.NextSibling(c)) {
+      const NodeKind k = t.Kind(c);
+      if ((k != NodeKind::Element && k != NodeKind::Comment) || c >= spans.size() || !spans[c].Known() ||
+          spans[c].end == spans[c].begin)
+        continue;
+      mark(c);
+      if (k == NodeKind::Element && large(c)) stack.push_back(c);
+    }
+  }
+  std::sort(marks.begin(), marks.end(), [](const mr::xml::SourceMark& a, const mr::xml::SourceMark& b) { return a.begin < b.begin; });
+  marks.shrink_to_fit();
+  return marks;
+}
+
+}  // namespace mr::imex::detail
