@@ -32,9 +32,17 @@ namespace {
   return p;
 }
 
-// The first ">" in [p, end) (end when there is none), and in `eq` whether an "=" stands before
-// it: a tag's end and whether it holds an attribute, in one look at its bytes.
-[[gnu::always_inline]] inline const char* TagEnd(const char* p, const char* end, bool* eq) {
+// The bits set in a mask of a few (a tag holds one "=" or two): one step a bit, where the
+// library's count is a call on a processor without its instruction.
+inline std::size_t Bits(unsigned m) {
+  std::size_t n = 0;
+  for (; m != 0; m &= m - 1) ++n;
+  return n;
+}
+
+// The first ">" in [p, end) (end when there is none), with the "=" before it added to `eqs`: a
+// tag's end and its attributes, in one look at its bytes.
+[[gnu::always_inline]] inline const char* TagEnd(const char* p, const char* end, std::size_t* eqs) {
 #if defined(__SSE2__)
   const __m128i gt = _mm_set1_epi8('>'), is = _mm_set1_epi8('=');
   for (; end - p >= 16; p += 16) {
@@ -43,15 +51,15 @@ namespace {
     const auto e = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, is)));
     if (g) {
       const unsigned at = static_cast<unsigned>(__builtin_ctz(g));
-      if (e & ((1u << at) - 1)) *eq = true;
+      *eqs += Bits(e & ((1u << at) - 1));
       return p + at;
     }
-    if (e) *eq = true;
+    *eqs += Bits(e);
   }
 #endif
   for (; p < end; ++p) {
     if (*p == '>') return p;
-    if (*p == '=') *eq = true;
+    if (*p == '=') ++*eqs;
   }
   return end;
 }
@@ -60,7 +68,7 @@ namespace {
 
 void TreeSizeCount::Add(const char* p, std::size_t n) {
   // The state in locals for the pass: kept in registers, not written back at every tag.
-  std::size_t nodes = nodes_, text = text_, textBytes = textBytes_, tagBytes = tagBytes_;
+  std::size_t nodes = nodes_, text = text_, textBytes = textBytes_, tagBytes = tagBytes_, attrs = attrs_, tagEqs = tagEqs_;
   bool inTag = inTag_, justOpened = justOpened_, closing = closing_, textNonBlank = textNonBlank_;
   bool tagHasValue = tagHasValue_, textPending = textPending_, afterOpen = afterOpen_, markup = markup_;
   char lastTagByte = lastTagByte_;
@@ -75,18 +83,18 @@ void TreeSizeCount::Add(const char* p, std::size_t n) {
         if (textPending && !(closing && afterOpen)) ++nodes;
         textPending = false;
       }
-      bool eq = false;
-      const char* const stop = TagEnd(p, end, &eq);
+      const char* const stop = TagEnd(p, end, &tagEqs);
       const auto len = static_cast<std::size_t>(stop - p);
       tagBytes += len;
       if (len > 0) lastTagByte = stop[-1];
       // Only a start tag's attributes count as text.
-      if (!closing && eq) tagHasValue = true;
+      if (!closing && tagEqs > 0) tagHasValue = true;
       if (stop == end) break;
       const char* const gt = stop;
       if (!closing) {
         ++nodes;
         if (tagHasValue) text += tagBytes;
+        attrs += tagEqs;
       }
       afterOpen = !closing && !markup && lastTagByte != '/';
       inTag = false;
@@ -113,12 +121,15 @@ void TreeSizeCount::Add(const char* p, std::size_t n) {
     inTag = justOpened = true;
     tagHasValue = false;
     tagBytes = 0;
+    tagEqs = 0;
     p = lt + 1;
   }
   nodes_ = nodes;
   text_ = text;
   textBytes_ = textBytes;
   tagBytes_ = tagBytes;
+  attrs_ = attrs;
+  tagEqs_ = tagEqs;
   inTag_ = inTag;
   justOpened_ = justOpened;
   closing_ = closing;

@@ -20,22 +20,26 @@ inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c 
 // stands before a tag (blank text between elements is not kept), elements (with comments and
 // processing instructions) at every tag that does not close; the text bytes are those texts and
 // the tags that carry attributes. A text that is the only content of its element is held in the
-// element (no node of its own) and is not counted. Only a hint: a tree outgrowing it still grows as before.
+// element (no node of its own) and is not counted. The attributes are the "=" in start tags. Only a hint: a tree outgrowing it still grows as before.
 class TreeSizeCount {
  public:
   void Add(const char* p, std::size_t n);
   std::size_t Nodes() const { return nodes_ + 1; }  // and the document node
   std::size_t TextBytes() const { return text_; }
+  // The "=" in start tags: an attribute or namespace declaration each, a few more where a value
+  // or a comment holds one.
+  std::size_t Attributes() const { return attrs_; }
   // Adds what another count of a later part of the same bytes found.
   void Join(const TreeSizeCount& later) {
     nodes_ += later.nodes_;
     text_ += later.text_;
+    attrs_ += later.attrs_;
   }
   // A few nodes more than counted (see CountFile).
   void AddSlack(std::size_t n) { nodes_ += n; }
 
  private:
-  std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0;
+  std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0, attrs_ = 0, tagEqs_ = 0;
   bool inTag_ = false, justOpened_ = false, closing_ = false, textNonBlank_ = false, tagHasValue_ = false;
   bool textPending_ = false, afterOpen_ = false, markup_ = false;
   char lastTagByte_ = 0;

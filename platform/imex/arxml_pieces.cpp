@@ -159,6 +159,7 @@ void ParseStretch(const StretchPlan& plan, std::size_t i, StretchRead& p, std::v
   const std::size_t room = plan.sliced.counts[i].Nodes() + plan.open[i].size() + 2;
   auto prepare = [&] {
     p.tree->Reserve(room, plan.sliced.counts[i].TextBytes() + plan.rootTag.size(), false);
+    p.tree->ReserveAttributes(plan.sliced.counts[i].Attributes() + 8);
     p.tree->ShareTexts(true);
     p.spans.reserve(room);
     p.spans.resize(room);

@@ -444,6 +444,7 @@ ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& na
   gaveUp.gaveUp = FastGiveUp::Forced;
   if (!options.libxmlOnly) {
     out.Reserve(count.Nodes(), count.TextBytes());
+    out.ReserveAttributes(count.Attributes());
     auto feed = [&](detail::FastReader& reader, WholeRead& w) {
       w.Seen(data, size);
       reader.Feed(data, size, true);
@@ -452,6 +453,7 @@ ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& na
     if (std::optional<ReadResult> r = RunFast(name, out, options, count.Nodes(), feed, &gaveUp)) return *r;
   }
   out.Reserve(count.Nodes(), count.TextBytes());
+  out.ReserveAttributes(count.Attributes());
   std::size_t done = 0;
   ReadResult r = Run(name, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n, std::size_t wanted) {
     *chunk = data + done;
@@ -500,6 +502,7 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
   if (!options.libxmlOnly) {
     if (!f.seek(0)) return cannotRead();
     out.Reserve(count.Nodes(), count.TextBytes());
+    out.ReserveAttributes(count.Attributes());
     auto feed = [&](detail::FastReader& reader, WholeRead& w) {
       return detail::FeedFast(reader, buf, [&](char* dst, std::size_t room, std::size_t* got) {
         // A file that grows past the limit while it is read is not read on.
@@ -515,6 +518,7 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
   }
   if (!f.seek(0)) return cannotRead();
   out.Reserve(count.Nodes(), count.TextBytes());
+  out.ReserveAttributes(count.Attributes());
   ReadResult r = Run(path, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n, std::size_t wanted) {
     // A file that grows past the limit while it is read is not read on.
     if (f.pos() >= mr::xml::kMaxArxmlFileSize) return -1;

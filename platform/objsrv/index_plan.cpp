@@ -35,6 +35,8 @@ class KeyPlanner {
       : t_(t), plan_(plan), head_(LoadedKeys::FileStateOf(file)) {
     plan_->keys.reserve(plan_->items.capacity());  // mapped as used
     groupOf_.reserve(plan_->items.capacity());
+    keyOf_.reserve(plan_->items.size());  // one each of the items, which are all made
+    self_.reserve(plan_->items.size());
   }
   // After the item at `i` was added (an element or a reference), while the file's nodes are at hand.
   void Add(std::uint32_t i) {

@@ -267,6 +267,8 @@ class DocTree {
   // Room for a tree of about this size; its memory backed at once unless `backAtOnce` is off
   // (a tree filled on one of several threads, each of which backs what it fills).
   void Reserve(std::size_t nodes, std::size_t textBytes, bool backAtOnce = true);
+  // Room for about this many attributes (only touched as they are added).
+  void ReserveAttributes(std::size_t attributes) { attrs_.reserve(attributes); }
   // While on, the builders above keep an equal text once (a file repeats most of its texts:
   // reference paths, DEST values, names of shared elements); off drops what that took.
   void ShareTexts(bool on);

@@ -27,32 +27,37 @@ namespace {
 constexpr qint64 S = kCountSlice;
 
 // What the quick count before a parse finds, case by case, for the bytes given at once, in two
-// pieces cut at every byte and byte by byte: the nodes (with the document node) and the text
-// bytes (texts, and the tags that carry attributes).
+// pieces cut at every byte and byte by byte: the nodes (with the document node), the text bytes
+// (texts, and the tags that carry attributes) and the attributes (the "=" in start tags).
 TEST(ArxmlCount, TheTreeSizeCountIsTheSameHoweverTheBytesAreGiven) {
   struct Row {
     const char* name;
     std::string bytes;
-    std::size_t nodes, textBytes;
+    std::size_t nodes, textBytes, attributes;
   };
   const std::string longValue(100, 'v'), longText(70, 't');
+  const std::string manyAttributes = "<a b=\"1\" c=\"2\" d=\"3\" e=\"4\" f=\"5\" g=\"6\" h=\"7\" i=\"8\" j=\"9\"/>";
   const Row rows[] = {
-      {"an empty element", "<a/>", 2, 0},
-      {"a text alone in its element", "<a>x</a>", 2, 1},
-      {"a text before a child", "<a>x<b/></a>", 4, 1},
-      {"a text after a child", "<a><b>t</b>u</a>", 4, 2},
-      {"blank text", "<a>\n\t <b/> \r\n</a>", 3, 0},
-      {"an attribute", "<a k=\"v\">  </a>", 2, 7},
-      {"an end tag's bytes", "<a></a k=\"v\">", 2, 0},
-      {"a comment", "<!-- c --><a/>", 3, 0},
-      {"a declaration", "<?xml version=\"1.0\"?><a/>", 3, 19},
-      {"longer than a block", "<a k=\"" + longValue + "\">" + longText + "<b/></a>", 4, 176},
+      {"an empty element", "<a/>", 2, 0, 0},
+      {"a text alone in its element", "<a>x</a>", 2, 1, 0},
+      {"a text before a child", "<a>x<b/></a>", 4, 1, 0},
+      {"a text after a child", "<a><b>t</b>u</a>", 4, 2, 0},
+      {"blank text", "<a>\n\t <b/> \r\n</a>", 3, 0, 0},
+      {"an attribute", "<a k=\"v\">  </a>", 2, 7, 1},
+      {"an end tag's bytes", "<a></a k=\"v\">", 2, 0, 0},
+      {"a comment", "<!-- c --><a/>", 3, 0, 0},
+      {"a declaration", "<?xml version=\"1.0\"?><a/>", 3, 19, 1},
+      {"longer than a block", "<a k=\"" + longValue + "\">" + longText + "<b/></a>", 4, 176, 1},
+      {"a namespace and a prefixed attribute", "<a xmlns=\"u\" xmlns:x=\"w\" x:k=\"v\"><b T=\"1\"/></a>", 3, 39, 4},
+      {"more attributes than a block holds", manyAttributes, 2, manyAttributes.size() - 2, 9},
+      {"an \"=\" in a value and in text", "<a k=\"x=y\">p=q</a>", 2, 12, 2},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     auto check = [&](const TreeSizeCount& c, std::size_t cut) {
       EXPECT_EQ(c.Nodes(), r.nodes) << cut;
       EXPECT_EQ(c.TextBytes(), r.textBytes) << cut;
+      EXPECT_EQ(c.Attributes(), r.attributes) << cut;
     };
     for (std::size_t cut = 0; cut <= r.bytes.size(); ++cut) {
       TreeSizeCount c;
