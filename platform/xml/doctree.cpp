@@ -197,28 +197,31 @@ std::uint64_t SharedTextHash(std::string_view s) {
 std::uint32_t DocTree::AddSharedText(std::string_view s) {
   // Texts of a few bytes cost less than their table entry.
   if (!sharing_ || s.size() < 4 || LooksLikeUuid(s)) return AddText(s);
-  const std::uint64_t h = SharedTextHash(s) | 1u;
+  // A slot holds the hash's high half, which also places it, so that the table can grow
+  // without the texts; the texts themselves are compared, a half that matches only says where.
+  const std::uint64_t hi = (SharedTextHash(s) >> 32) | 1u;
   if ((sharedCount_ + 1) * 2 > shared_.size()) {
     SharedSlots grown(std::max<std::size_t>(kLeastSharedSlots, shared_.size() * 2));
     const std::size_t mask = grown.size() - 1;
-    for (const auto& e : shared_) {
-      if (e.first == 0) continue;
-      std::size_t i = (e.first >> 1) & mask;
-      while (grown[i].first != 0) i = (i + 1) & mask;
+    for (const std::uint64_t e : shared_) {
+      if (e == 0) continue;
+      std::size_t i = (e >> 33) & mask;
+      while (grown[i] != 0) i = (i + 1) & mask;
       grown[i] = e;
     }
     shared_.swap(grown);
   }
   const std::size_t mask = shared_.size() - 1;
-  for (std::size_t i = (h >> 1) & mask;; i = (i + 1) & mask) {
-    auto& slot = shared_[i];
-    if (slot.first == 0) {
+  for (std::size_t i = (hi >> 1) & mask;; i = (i + 1) & mask) {
+    std::uint64_t& slot = shared_[i];
+    if (slot == 0) {
       const std::uint32_t off = AddText(s);
-      slot = {h, off};
+      slot = (hi << 32) | off;
       ++sharedCount_;
       return off;
     }
-    if (slot.first == h && std::string_view(arena_).substr(slot.second, s.size()) == s) return slot.second;
+    const auto off = static_cast<std::uint32_t>(slot);
+    if ((slot >> 32) == hi && std::string_view(arena_).substr(off, s.size()) == s) return off;
   }
 }
 

@@ -363,9 +363,9 @@ class DocTree {
   // Inline texts that became nodes: (kInlineTextBit | element) -> node. Such an element never
   // holds an inline text again, so its old text id keeps naming one node.
   std::unordered_map<NodeId, NodeId> materialized_;
-  // While texts are shared: (hash | 1, arena offset) of the texts added, open addressing (0:
-  // free), at most half full.
-  using SharedSlots = std::vector<std::pair<std::uint64_t, std::uint32_t>, ScratchArrayAllocator<std::pair<std::uint64_t, std::uint32_t>>>;
+  // While texts are shared: the texts added, each as the high half of its hash (its lowest bit
+  // set) above its arena offset, open addressing by that half (0: free), at most half full.
+  using SharedSlots = std::vector<std::uint64_t, ScratchArrayAllocator<std::uint64_t>>;
   SharedSlots shared_;
   std::size_t sharedCount_ = 0;
   bool sharing_ = false;
