@@ -381,6 +381,13 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
   return r;
 }
 
+// Room in out for the tree the count before the parse found, made again before each parse (a
+// tokenizer that gave up leaves out empty).
+void ReserveCounted(DocTree& out, const TreeSizeCount& count) {
+  out.Reserve(count.Nodes(), count.TextBytes());
+  out.ReserveAttributes(count.Attributes());
+}
+
 // The reader's own tokenizer over the whole input: `feed(reader, whole)` gives it all the bytes
 // (whole.Seen for each piece) and returns false on an error of the input. Nothing when it gave
 // up (`out` then empty, why and where in `gaveUp`).
@@ -443,8 +450,7 @@ ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& na
   ReadResult gaveUp;
   gaveUp.gaveUp = FastGiveUp::Forced;
   if (!options.libxmlOnly) {
-    out.Reserve(count.Nodes(), count.TextBytes());
-    out.ReserveAttributes(count.Attributes());
+    ReserveCounted(out, count);
     auto feed = [&](detail::FastReader& reader, WholeRead& w) {
       w.Seen(data, size);
       reader.Feed(data, size, true);
@@ -452,8 +458,7 @@ ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& na
     };
     if (std::optional<ReadResult> r = RunFast(name, out, options, count.Nodes(), feed, &gaveUp)) return *r;
   }
-  out.Reserve(count.Nodes(), count.TextBytes());
-  out.ReserveAttributes(count.Attributes());
+  ReserveCounted(out, count);
   std::size_t done = 0;
   ReadResult r = Run(name, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n, std::size_t wanted) {
     *chunk = data + done;
@@ -501,8 +506,7 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
   };
   if (!options.libxmlOnly) {
     if (!f.seek(0)) return cannotRead();
-    out.Reserve(count.Nodes(), count.TextBytes());
-    out.ReserveAttributes(count.Attributes());
+    ReserveCounted(out, count);
     auto feed = [&](detail::FastReader& reader, WholeRead& w) {
       return detail::FeedFast(reader, buf, [&](char* dst, std::size_t room, std::size_t* got) {
         // A file that grows past the limit while it is read is not read on.
@@ -517,8 +521,7 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
     if (std::optional<ReadResult> r = RunFast(path, out, options, count.Nodes(), feed, &gaveUp)) return *r;
   }
   if (!f.seek(0)) return cannotRead();
-  out.Reserve(count.Nodes(), count.TextBytes());
-  out.ReserveAttributes(count.Attributes());
+  ReserveCounted(out, count);
   ReadResult r = Run(path, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n, std::size_t wanted) {
     // A file that grows past the limit while it is read is not read on.
     if (f.pos() >= mr::xml::kMaxArxmlFileSize) return -1;
