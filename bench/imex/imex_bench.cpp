@@ -49,6 +49,13 @@ double CpuSeconds(int who = RUSAGE_SELF) {
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The system (kernel) part of CpuSeconds: on virtual machines most of it is the clearing of fresh pages.
+double SystemSeconds(int who = RUSAGE_SELF) {
+  rusage u{};
+  getrusage(who, &u);
+  return static_cast<double>(u.ru_stime.tv_sec) + u.ru_stime.tv_usec / 1e6;
+}
+
 // The peak resident memory since the last ResetPeak (VmHWM), in KiB.
 long HighWaterKb() {
   std::ifstream in("/proc/self/status");
@@ -197,6 +204,7 @@ int main(int argc, char** argv) {
     InitImex();
     auto model = mr::objsrv::Model::Create();
     const double cpuBefore = CpuSeconds();
+    const double sysBefore = SystemSeconds();
     t.start();
     if (FAILED(model->Open(mcfPath, QString(), 0))) {
       std::fprintf(stderr, "open through the object server failed\n");
@@ -204,9 +212,11 @@ int main(int argc, char** argv) {
     }
     const double open = Seconds(t);
     const double openCpu = CpuSeconds() - cpuBefore;
-    std::printf("bare streaming parse (xmllint --stream): %.2f s, CPU %.2f s\n", bare, bareCpu);
-    std::printf("object server open: %.2f s, CPU %.2f s; %zu elements; model %.1f MB\n", open, openCpu,
-                model->ElementCount(), model->MemoryBytes() / 1e6);
+    const double openSys = SystemSeconds() - sysBefore;
+    std::printf("bare streaming parse (xmllint --stream): %.2f s, CPU %.2f s (system %.2f s)\n", bare, bareCpu,
+                SystemSeconds(RUSAGE_CHILDREN));
+    std::printf("object server open: %.2f s, CPU %.2f s (system %.2f s); %zu elements; model %.1f MB\n", open,
+                openCpu, openSys, model->ElementCount(), model->MemoryBytes() / 1e6);
     std::printf("against the bare pass: wall clock %.2fx, CPU %.2fx\n", bare > 0 ? open / bare : 0.0,
                 bareCpu > 0 ? openCpu / bareCpu : 0.0);
     std::printf("peak RSS %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssKb() - rssBefore) / 1e3,

@@ -9,5 +9,6 @@ using xml::AssignBacked;
 using xml::BackAhead;
 using xml::BackedMark;
 using xml::BigArrayAllocator;
+using xml::TableArrayAllocator;
 
 }  // namespace mr::objsrv

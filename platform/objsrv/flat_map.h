@@ -55,7 +55,7 @@ template <class K, class V, class H>
 class Table {
  public:
   using SlotT = Slot<K, V>;
-  using Slots = std::vector<SlotT, BigArrayAllocator<SlotT>>;
+  using Slots = std::vector<SlotT, TableArrayAllocator<SlotT>>;
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -481,7 +481,7 @@ class KeyTable {
     std::uint32_t meta = 0;
   };
   static_assert(sizeof(Bucket) == 64, "one cache line");
-  using Buckets = std::vector<Bucket, BigArrayAllocator<Bucket>>;
+  using Buckets = std::vector<Bucket, TableArrayAllocator<Bucket>>;
 
   // At most 2.25 keys a bucket (load 0.75). Any number of buckets: a key's home is its hash
   // scaled to the count, so the table fits what was reserved.

@@ -1,11 +1,16 @@
 #pragma once
-// An allocator for large arrays (the nodes and texts of a document tree, the model's record
-// arrays and index slots). A block of several megabytes is mapped on its own, aligned to 2 MB
-// and marked for huge pages where the system offers them: filling an array of a million records
-// then takes a few hundred page faults instead of a hundred thousand, and a random look-up in an
-// index of that size no longer misses the address translation caches on nearly every probe.
+// Allocators for large arrays (the nodes and texts of a document tree, the model's record
+// arrays and index slots). A block of several megabytes is mapped on its own, aligned to 2 MB.
 // The mapping ends at the block's last page, not at a huge page border, so the part of the last
 // 2 MB that the block does not reach is never backed. Smaller blocks come from the ordinary heap.
+//
+// Only the arrays probed at random (the index tables, TableArrayAllocator) are marked for huge
+// pages: a look-up in a table of millions of slots then no longer misses the address
+// translation caches on nearly every probe. Arrays filled front to back and read mostly in order
+// (BigArrayAllocator) stay on small pages, which cost them little in translation. A huge page is
+// cleared whole when it is first touched, and on a virtual machine that hands freed memory back
+// to its host, a fresh 2 MB block comes back from the host page by page as it is cleared: marking
+// every large array cost an open of 620,000 elements about 0.4 s of CPU more than this choice.
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -33,7 +38,10 @@ constexpr std::size_t kMinScratchMapped = std::size_t{64} << 10;  // see Scratch
 
 inline std::size_t MappedSize(std::size_t bytes) { return (bytes + kSmallPage - 1) & ~(kSmallPage - 1); }
 
-inline void* MapBlock(std::size_t bytes) {
+// Which pages a block mapped on its own asks for (see the top of this file).
+enum class Pages : bool { kSmall, kHuge };
+
+inline void* MapBlock(std::size_t bytes, Pages pages) {
   const std::size_t size = MappedSize(bytes);
   // One huge page more than needed, so that a 2 MB aligned run of the size lies inside; the
   // ends outside it are given back at once.
@@ -45,7 +53,9 @@ inline void* MapBlock(std::size_t bytes) {
   if (const std::uintptr_t tail = start + size + kHugePage - (aligned + size); tail > 0)
     ::munmap(reinterpret_cast<void*>(aligned + size), tail);
 #ifdef MADV_HUGEPAGE
-  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // advice only: no error matters
+  if (pages == Pages::kHuge) ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // advice only
+#else
+  (void)pages;
 #endif
   return reinterpret_cast<void*>(aligned);
 }
@@ -57,7 +67,7 @@ inline void UnmapBlock(void* p, std::size_t bytes) { ::munmap(p, MappedSize(byte
 // that touches it: filling a block of a few hundred megabytes then spends most of its time
 // there, one page after the other. The contents stay as they are (pages already backed are
 // left alone); where the kernel cannot do this, the pages are backed on first touch as before.
-inline void Populate(const void* p, std::size_t bytes) {
+inline void Populate(const void* p, std::size_t bytes, Pages pages = Pages::kSmall) {
 #if defined(__linux__)
   constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
   constexpr std::uintptr_t kPage = 4096;
@@ -69,11 +79,12 @@ inline void Populate(const void* p, std::size_t bytes) {
   const std::size_t cores = com::UsableCpuCount();
   const std::size_t threads = std::min<std::size_t>({8, cores, (end - begin + kSlice - 1) / kSlice});
   constexpr int kCollapse = 25;       // MADV_COLLAPSE (Linux 6.1)
-  auto populate = [](std::uintptr_t from, std::uintptr_t to) {
+  auto populate = [pages](std::uintptr_t from, std::uintptr_t to) {
     if (to <= from) return;
     ::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);  // advice only
-    // Where no huge page was free when the pages were backed, the kernel gathers them into
-    // huge pages now (an array on small pages misses the address translation caches on
+    if (pages == Pages::kSmall) return;
+    // Where no huge page was free when a table's pages were backed, the kernel gathers them
+    // into huge pages now (a table on small pages misses the address translation caches on
     // nearly every random probe).
     constexpr std::uintptr_t kHugeMask = ~(std::uintptr_t{kHugePage} - 1);
     const std::uintptr_t h0 = (from + kHugePage - 1) & kHugeMask, h1 = to & kHugeMask;
@@ -93,7 +104,15 @@ inline void Populate(const void* p, std::size_t bytes) {
 #else
   (void)p;
   (void)bytes;
+  (void)pages;
 #endif
+}
+
+// The pages an array's allocator maps its blocks on.
+template <class A>
+constexpr Pages PagesOf() {
+  if constexpr (requires { A::kPages; }) return A::kPages;
+  else return Pages::kSmall;
 }
 
 }  // namespace big_array_detail
@@ -115,7 +134,9 @@ void BackAhead(V& v, std::size_t needed, BackedMark* mark) {
   if (needed <= mark->upTo) return;
   const std::size_t from = std::max(mark->upTo, v.size());
   const std::size_t to = std::min(v.capacity(), std::max(needed, mark->upTo + kAhead));
-  if (to > from) big_array_detail::Populate(v.data() + from, (to - from) * sizeof(T));
+  if (to > from)
+    big_array_detail::Populate(v.data() + from, (to - from) * sizeof(T),
+                               big_array_detail::PagesOf<typename V::allocator_type>());
   mark->upTo = std::max(from, to);
 }
 
@@ -125,7 +146,8 @@ template <class V>
 void ReserveBacked(V& v, std::size_t n) {
   v.reserve(n);
   if (v.capacity() > v.size())
-    big_array_detail::Populate(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename V::value_type));
+    big_array_detail::Populate(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename V::value_type),
+                               big_array_detail::PagesOf<typename V::allocator_type>());
 }
 
 // Makes v n copies of x, in memory backed at once.
@@ -133,23 +155,29 @@ template <class V>
 void AssignBacked(V& v, std::size_t n, const typename V::value_type& x) {
   V fresh;
   fresh.reserve(n);
-  big_array_detail::Populate(fresh.data(), n * sizeof(typename V::value_type));
+  big_array_detail::Populate(fresh.data(), n * sizeof(typename V::value_type),
+                             big_array_detail::PagesOf<typename V::allocator_type>());
   fresh.assign(n, x);
   v = std::move(fresh);
 }
 
-template <class T>
-struct BigArrayAllocator {
+template <class T, big_array_detail::Pages P>
+struct MappedArrayAllocator {
   using value_type = T;
-  BigArrayAllocator() noexcept = default;
+  static constexpr big_array_detail::Pages kPages = P;
   template <class U>
-  BigArrayAllocator(const BigArrayAllocator<U>&) noexcept {}
+  struct rebind {
+    using other = MappedArrayAllocator<U, P>;
+  };
+  MappedArrayAllocator() noexcept = default;
+  template <class U>
+  MappedArrayAllocator(const MappedArrayAllocator<U, P>&) noexcept {}
 
   T* allocate(std::size_t n) {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
     const std::size_t bytes = n * sizeof(T);
     if (bytes < big_array_detail::kMinMapped) return std::allocator<T>().allocate(n);
-    return static_cast<T*>(big_array_detail::MapBlock(bytes));
+    return static_cast<T*>(big_array_detail::MapBlock(bytes, P));
   }
   void deallocate(T* p, std::size_t n) noexcept {
     const std::size_t bytes = n * sizeof(T);
@@ -157,10 +185,17 @@ struct BigArrayAllocator {
     else big_array_detail::UnmapBlock(p, bytes);
   }
   template <class U>
-  friend bool operator==(const BigArrayAllocator&, const BigArrayAllocator<U>&) noexcept {
+  friend bool operator==(const MappedArrayAllocator&, const MappedArrayAllocator<U, P>&) noexcept {
     return true;
   }
 };
+
+// For arrays filled front to back (tree nodes and texts, record arrays): small pages.
+template <class T>
+using BigArrayAllocator = MappedArrayAllocator<T, big_array_detail::Pages::kSmall>;
+// For tables probed at random (hash slots): huge pages where the system offers them.
+template <class T>
+using TableArrayAllocator = MappedArrayAllocator<T, big_array_detail::Pages::kHuge>;
 
 // For arrays dropped soon after they are filled (what a load works out per document): a block
 // of 64 KB or more is mapped on its own, so that its memory goes back to the system as soon as

@@ -355,8 +355,9 @@ class DocTree {
     nodes_[n].nameKind |= flag;
   }
 
-  // The arrays of a large file are mapped on their own (see BigArrayAllocator): a parse fills
-  // them front to back, a few page faults per megabyte instead of hundreds.
+  // The arrays of a large file are mapped on their own (see BigArrayAllocator): a parse that
+  // knows their size has them backed at once, and their memory goes back to the system with
+  // the tree.
   std::vector<Node, BigArrayAllocator<Node>> nodes_;
   std::vector<Attr, BigArrayAllocator<Attr>> attrs_;
   std::basic_string<char, std::char_traits<char>, BigArrayAllocator<char>> arena_;

@@ -2,6 +2,9 @@
 // array filled in steps is backed as far as it is filled, within its room; an array read once
 // gives back what was read and keeps every element not read yet.
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,7 +24,36 @@ bool Holds(const Words& v, std::size_t from, std::size_t to) {
   return true;
 }
 
+// The flags the kernel shows for the mapping that holds p ("" when none holds it).
+std::string VmFlagsAt(const void* p) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    std::uintptr_t from = 0, to = 0;
+    char dash = 0;
+    std::istringstream head(line);
+    if (head >> std::hex >> from >> dash >> to && dash == '-') inside = at >= from && at < to;
+    else if (inside && line.rfind("VmFlags:", 0) == 0) return line;
+  }
+  return {};
+}
+
 }  // namespace
+
+TEST(ObjsrvBigArray, OnlyTablesAskForHugePages) {
+  std::vector<std::uint64_t, BigArrayAllocator<std::uint64_t>> filled(kWords);
+  std::vector<std::uint64_t, TableArrayAllocator<std::uint64_t>> table(kWords);
+  const std::string filledFlags = VmFlagsAt(filled.data()), tableFlags = VmFlagsAt(table.data());
+  ASSERT_FALSE(filledFlags.empty());
+  ASSERT_FALSE(tableFlags.empty());
+  EXPECT_EQ(filledFlags.find(" hg"), std::string::npos) << filledFlags;
+  EXPECT_NE(tableFlags.find(" hg"), std::string::npos) << tableFlags;
+  // Both aligned to a huge page, so that a table's first 2 MB can be one.
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(filled.data()) % big_array_detail::kHugePage, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(table.data()) % big_array_detail::kHugePage, 0u);
+}
 
 TEST(ObjsrvBigArray, BackingKeepsTheContents) {
   Words v;
@@ -39,6 +71,12 @@ TEST(ObjsrvBigArray, BackingKeepsTheContents) {
   EXPECT_EQ(copies.front(), 7u);
   EXPECT_EQ(copies.back(), 7u);
   EXPECT_EQ(copies[kWords / 3], 7u);
+  // A table's block is also gathered into huge pages after it is backed.
+  std::vector<std::uint64_t, TableArrayAllocator<std::uint64_t>> hashSlots;
+  AssignBacked(hashSlots, kWords, std::uint64_t{9});
+  ASSERT_EQ(hashSlots.size(), kWords);
+  EXPECT_EQ(hashSlots.front(), 9u);
+  EXPECT_EQ(hashSlots.back(), 9u);
 }
 
 TEST(ObjsrvBigArray, BackedAheadAsFarAsFilledWithinTheRoom) {
