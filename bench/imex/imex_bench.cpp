@@ -1,6 +1,6 @@
 // Load and save of a large workspace side by side with a bare libxml2 streaming pass over the
 // same files (xmllint --stream --noout). Prints times, ratios and peak memory.
-// Usage: imex_bench <workspace.mcf> [--check] [--open-only] [--two-cores] [--save-one PATH]
+// Usage: imex_bench <workspace.mcf> [--check] [--open-only [--no-bare]] [--two-cores] [--save-one PATH]
 //   (make one with scripts/make-big-workspace)
 // --open-only times the object-server open alone (for a profiler's view of it), with its peak
 //   memory over the whole process and its CPU and wall clock against the bare pass's.
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage: imex_bench <workspace.mcf> [--check] [--open-only] [--two-cores] [--save-one PATH]\n");
+    std::fprintf(stderr, "usage: imex_bench <workspace.mcf> [--check] [--open-only [--no-bare]] [--two-cores] [--save-one PATH]\n");
     return 1;
   }
   const QString mcfPath = QFileInfo(args[1]).absoluteFilePath();
@@ -194,8 +194,10 @@ int main(int argc, char** argv) {
 
   QElapsedTimer t;
   if (openOnly) {
-    // The bare pass first (a process of its own: its memory is not this one's).
-    const double bare = BarePass(files);
+    // The bare pass first (a process of its own: its memory is not this one's); left out when
+    // the open alone is timed from outside, against the bare pass timed alike.
+    const bool noBare = args.contains(QStringLiteral("--no-bare"));
+    const double bare = noBare ? 0.0 : BarePass(files);
     const double bareCpu = CpuSeconds(RUSAGE_CHILDREN);
     if (bare < 0) {
       std::fprintf(stderr, "xmllint failed\n");
@@ -213,12 +215,14 @@ int main(int argc, char** argv) {
     const double open = Seconds(t);
     const double openCpu = CpuSeconds() - cpuBefore;
     const double openSys = SystemSeconds() - sysBefore;
-    std::printf("bare streaming parse (xmllint --stream): %.2f s, CPU %.2f s (system %.2f s)\n", bare, bareCpu,
-                SystemSeconds(RUSAGE_CHILDREN));
+    if (!noBare)
+      std::printf("bare streaming parse (xmllint --stream): %.2f s, CPU %.2f s (system %.2f s)\n", bare, bareCpu,
+                  SystemSeconds(RUSAGE_CHILDREN));
     std::printf("object server open: %.2f s, CPU %.2f s (system %.2f s); %zu elements; model %.1f MB\n", open,
                 openCpu, openSys, model->ElementCount(), model->MemoryBytes() / 1e6);
-    std::printf("against the bare pass: wall clock %.2fx, CPU %.2fx\n", bare > 0 ? open / bare : 0.0,
-                bareCpu > 0 ? openCpu / bareCpu : 0.0);
+    if (!noBare)
+      std::printf("against the bare pass: wall clock %.2fx, CPU %.2fx\n", bare > 0 ? open / bare : 0.0,
+                  bareCpu > 0 ? openCpu / bareCpu : 0.0);
     std::printf("peak RSS %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssKb() - rssBefore) / 1e3,
                 (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(bytes),
                 (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
