@@ -92,26 +92,30 @@ std::size_t ReserveForPlannedLoad(Model::Impl& m, const std::vector<IndexPlan>& 
 
 // The end of a load into an empty model: the references resolved and the tables left to the end filled.
 void FinishDeferredLoad(Model::Impl& m) {
-  // The targets are found first, on every core; the tables left to the load's end then fill
-  // beside the linking of the referrer lists (neither reads what the other writes), once the
-  // deferred paths are freed, so that the tables' room is not taken while those are held.
+  // The targets are found first, on every core. The tables left to the load's end fill once the
+  // deferred paths are freed, so that the tables' room is not taken while those are held: the
+  // chains of a kind and name beside the linking of the referrer lists (neither reads what the
+  // other writes), the references by node on this thread once it has linked them (the two
+  // tables share nothing), so that neither thread waits long for the other.
   const std::size_t named = m.deferred.named;
   m.ResolveLoadedTargets();
+  if (m.s.elems.size() < kFillBesideFrom && m.indexer.options.fillParts == 0) {
+    m.LinkLoadedReferrers();
+    m.FillLoadedTables(named);
+    return;
+  }
   std::exception_ptr fillFailure;
   // Joined on the way out as well when the linking throws: a PoolThread joins as it is destroyed.
-  com::PoolThread filler;
-  if (m.s.elems.size() >= kFillBesideFrom || m.indexer.options.fillParts != 0) {
-    filler = com::PoolThread([&m, named, &fillFailure] {
-      try {
-        m.FillLoadedTables(named);
-      } catch (...) {
-        fillFailure = std::current_exception();
-      }
-    });
-  }
+  com::PoolThread filler([&m, named, &fillFailure] {
+    try {
+      m.FillKindNameTable(named);
+    } catch (...) {
+      fillFailure = std::current_exception();
+    }
+  });
   m.LinkLoadedReferrers();
-  if (filler.joinable()) filler.join();
-  else m.FillLoadedTables(named);
+  m.FillRefNodeTable();
+  filler.join();
   if (fillFailure) std::rethrow_exception(fillFailure);
 }
 

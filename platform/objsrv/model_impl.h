@@ -208,6 +208,8 @@ struct Model::Impl {
   void ResolveLoadedTargets() { resolver.ResolveLoadedTargets(); }
   void LinkLoadedReferrers() { resolver.LinkLoadedReferrers(); }
   void FillLoadedTables(std::size_t named) { indexer.FillLoadedTables(named); }
+  void FillKindNameTable(std::size_t named) { indexer.FillKindNameTable(named); }
+  void FillRefNodeTable() { indexer.FillRefNodeTable(); }
   void AddFacet(std::uint32_t owner) { indexer.AddFacet(owner); }
   // The names and kinds (model_index.h).
   objsrv::ModelIndex index{*this, s};  // qualified: Model::ModelIndex() is the model's number

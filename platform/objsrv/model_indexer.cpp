@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -301,19 +302,24 @@ void ModelIndexer::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
 // The tables a load into an empty model leaves to its end, filled on several threads: the
 // chains of a kind and name (in the order the elements were made, as NameIndexAdd makes them)
 // and the references by node. Nothing of the load looks them up before.
-void ModelIndexer::FillLoadedTables(std::size_t named) {
-  // A part per kFillItemsPerPart items, at most one for each thread. The fill waits on memory
-  // (each item lands at a place of its hash), so parts beside each other gain little time and
-  // each of them passes over all the items once: more of them cost CPU time for nothing.
-  const auto partsFor = [this](std::size_t items) -> std::size_t {
-    if (options.fillParts) return options.fillParts;
-    return std::clamp<std::size_t>(items / kFillItemsPerPart, 1, std::max(1u, com::UsableCpuCount()));
-  };
-  const auto run = [](std::size_t count, const auto& fn) {
-    com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
-      for (std::size_t p = from; p < to; ++p) fn(p);
-    });
-  };
+namespace {
+// A part per kFillItemsPerPart items, at most one for each thread. The fill waits on memory
+// (each item lands at a place of its hash), so parts beside each other gain little time and
+// each of them passes over all the items once: more of them cost CPU time for nothing.
+std::size_t FillPartsFor(const ModelIndexer::LoadOptions& options, std::size_t items) {
+  if (options.fillParts) return options.fillParts;
+  return std::clamp<std::size_t>(items / kFillItemsPerPart, 1, std::max(1u, com::UsableCpuCount()));
+}
+void RunFillParts(std::size_t count, const std::function<void(std::size_t)>& fn) {
+  com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t p = from; p < to; ++p) fn(p);
+  });
+}
+}  // namespace
+
+void ModelIndexer::FillKindNameTable(std::size_t named) {
+  const auto partsFor = [this](std::size_t items) { return FillPartsFor(options, items); };
+  const auto run = RunFillParts;
   s.byKindName.FillInParts(
       s.elems.size(), named, partsFor(s.elems.size()),
       [this](std::size_t e, std::uint64_t* k) {
@@ -333,6 +339,11 @@ void ModelIndexer::FillLoadedTables(std::size_t named) {
         chain.second = e;
       },
       run);
+}
+
+void ModelIndexer::FillRefNodeTable() {
+  const auto partsFor = [this](std::size_t items) { return FillPartsFor(options, items); };
+  const auto run = RunFillParts;
   s.refByNode.FillInParts(
       s.refs.size(), s.refs.size(), partsFor(s.refs.size()),
       [this](std::size_t r, std::uint64_t* k) {

@@ -55,8 +55,14 @@ class ModelIndexer : ModelPart {
   void IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan);
   // With the references deferred (Model::Impl::DeferredResolution): the tables the load left to
   // its end (`named`: the elements with a short name it made). Reads nothing LinkLoadedReferrers
-  // writes, and the other way round.
-  void FillLoadedTables(std::size_t named);
+  // writes, and the other way round. The two tables share nothing either, so the two halves may
+  // run side by side.
+  void FillLoadedTables(std::size_t named) {
+    FillKindNameTable(named);
+    FillRefNodeTable();
+  }
+  void FillKindNameTable(std::size_t named);  // the chains of a kind and short name
+  void FillRefNodeTable();                    // the references by node
   // Gives back the room the documents of a load kept from one to the next.
   void FreeLoadScratch();
 

@@ -244,10 +244,18 @@ void ReferenceResolver::ResolveLoadedTargets() {
   // the look-up) into its next link, which LinkLoadedReferrers reads before it links them.
   const std::size_t n = s.refs.size();
   const auto findChild = [this](std::uint32_t parent, std::string_view name) { return m_.FindChild(parent, name); };
+  // A search waits for memory twice (where its head begins, then the paths there), so both are
+  // asked for ahead of the references that need them: the head 16 references ahead, the paths
+  // 8 ahead (by then the head is in).
+  constexpr std::size_t kHeadAhead = 16, kPathsAhead = 8;
+  const auto headOf = [&](std::size_t r) { return s.refs[r].pathHash >> (64 - headBits); };
   com::ForPieces(n, 4096, [&](std::size_t from, std::size_t to) {
     std::string scratch;
     PrefixPathWalk walk;
     for (std::size_t r = from; r < to; ++r) {
+      if (r + kHeadAhead < to) flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&headFrom[headOf(r + kHeadAhead)]));
+      if (r + kPathsAhead < to)
+        flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(paths.data() + headFrom[headOf(r + kPathsAhead)]));
       RefRec& x = s.refs[r];
       if (!x.alive) continue;
       const std::uint32_t begin = m_.deferred.elemBegin[x.doc], end = m_.deferred.elemEnd[x.doc];
