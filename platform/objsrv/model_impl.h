@@ -203,6 +203,9 @@ struct Model::Impl {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> paths;  // PathHash and new element
     std::vector<std::uint32_t> elemBegin, elemEnd;                // by document: its new records
     std::size_t named = 0;  // elements with a short name, not yet in the chains of a kind and name
+    // Two elements of the load under one parent with one name (or one name hash): a path may
+    // then name several, and only the walk from the root tells which one a look-up finds.
+    bool namesRepeated = false;
   };
   DeferredResolution deferred;
   void ResolveLoadedTargets() { resolver.ResolveLoadedTargets(); }

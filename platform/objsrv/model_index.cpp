@@ -77,8 +77,10 @@ void ModelIndex::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
 }
 
 void ModelIndex::NameEntryAdd(std::uint64_t nameHash, std::uint32_t e) {
+  if (!s.byName.EmplaceMeeting(nameHash, e)) return;
   // A key met before is read at the next question; one held once alone mixes nothing.
-  if (s.byName.EmplaceMeeting(nameHash, e) && s.mixed == ModelState::Mixed::kNo) s.mixedKeys.push_back(nameHash);
+  if (s.mixed == ModelState::Mixed::kNo) s.mixedKeys.push_back(nameHash);
+  if (m_.deferred.on) m_.deferred.namesRepeated = true;
 }
 
 void ModelIndex::NameIndexRemove(std::uint32_t e) {

@@ -135,6 +135,12 @@ const std::uint64_t* LoadedPathHash(const Model::Impl& m, std::uint32_t e) {
 // fails, a "/" at the end ends the walk). Paths walked one after the other share heads
 // ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head it shares with
 // the one before; no element may change between walks.
+// Whether a path is written as an element's path is ("/A/B"): from the root, no segment empty,
+// so that a walk of it meets each of its names in turn.
+bool WalksAsWritten(std::string_view path) {
+  return path.size() > 1 && path.front() == '/' && path.back() != '/' && path.find("//") == std::string_view::npos;
+}
+
 class PrefixPathWalk {
  public:
   // The element the path names, or kNoElem.
@@ -244,6 +250,10 @@ void ReferenceResolver::ResolveLoadedTargets() {
   // the look-up) into its next link, which LinkLoadedReferrers reads before it links them.
   const std::size_t n = s.refs.size();
   const auto findChild = [this](std::uint32_t parent, std::string_view name) { return m_.FindChild(parent, name); };
+  // When no two elements of the load share a parent and a name, a path names at most one
+  // element, and a walk of a path as an element's path is written ("/A/B": no empty segment)
+  // reaches that element or none: the search by the path's hash then answers for the walk.
+  const bool uniquePaths = !m_.deferred.namesRepeated;
   // A search waits for memory twice (where its head begins, then the paths there), so both are
   // asked for ahead of the references that need them: the head 16 references ahead, the paths
   // 8 ahead (by then the head is in).
@@ -260,9 +270,24 @@ void ReferenceResolver::ResolveLoadedTargets() {
       if (!x.alive) continue;
       const std::uint32_t begin = m_.deferred.elemBegin[x.doc], end = m_.deferred.elemEnd[x.doc];
       const std::string_view text = TrimmedText(m_.Tree(x.doc), x.node, &scratch);
-      std::uint32_t named = kNoElem;  // the first element from x's document on whose path is text
       const std::size_t head = x.pathHash >> (64 - headBits);
       const auto headEnd = paths.begin() + headFrom[head + 1];
+      if (uniquePaths && WalksAsWritten(text)) {
+        // At most one element has this path, and the walk from the root would reach it
+        // wherever it stands: it is the target, by its path when it is of x's document or a
+        // later one, else as the look-up finds it.
+        auto it = std::lower_bound(paths.begin() + headFrom[head], headEnd, std::make_pair(x.pathHash, 0u));
+        std::uint32_t only = kNoElem;
+        for (; it != headEnd && it->first == x.pathHash; ++it)
+          if (m_.PathIs(it->second, text)) {
+            only = it->second;
+            break;
+          }
+        x.target = only;
+        x.nextT = only != kNoElem && only >= begin ? kByPath : kNoElem;
+        continue;
+      }
+      std::uint32_t named = kNoElem;  // the first element from x's document on whose path is text
       auto it = std::lower_bound(paths.begin() + headFrom[head], headEnd, std::make_pair(x.pathHash, begin));
       for (; it != headEnd && it->first == x.pathHash; ++it) {
         if (m_.PathIs(it->second, text)) {

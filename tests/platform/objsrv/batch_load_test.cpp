@@ -363,6 +363,68 @@ TEST(ObjsrvBatchLoad, ReferencesResolveAsAfterEachFile) {
   EXPECT_EQ(seen, (QStringList{"/P/IfC/ToLate", "/P/IfA/ToLate", "/P/IfB/ToLate"}));
 }
 
+// Files in which no two elements share a parent and a name: each path names one element at most,
+// which the load finds by the path's hash alone; references written in other forms ("P/Late",
+// "/P/M/", "/P//Late") are still walked as a look-up walks them.
+const char kOnlyA[] = "<AR-PACKAGE>\r\n\t<SHORT-NAME>P</SHORT-NAME>\r\n\t<ELEMENTS>\r\n"
+    "\t\t<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Early</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>\r\n"
+    "\t\t<SENDER-RECEIVER-INTERFACE><SHORT-NAME>IfA</SHORT-NAME><DATA-ELEMENTS>\r\n"
+    "\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToEarly</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/Early</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n"
+    "\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToLate</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/Late</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n"
+    "\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToDeep</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/Q/Deep</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n"
+    "\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToMap</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/M/</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n"
+    "\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Nowhere</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/Missing</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n"
+    "\t\t</DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>\r\n"
+    "\t\t<DATA-TYPE-MAPPING-SET><SHORT-NAME>M</SHORT-NAME><DATA-TYPE-MAPS><DATA-TYPE-MAP /><DATA-TYPE-MAP /></DATA-TYPE-MAPS></DATA-TYPE-MAPPING-SET>\r\n"
+    "\t</ELEMENTS>\r\n</AR-PACKAGE>";
+const char kOnlyB[] = R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+  <SENDER-RECEIVER-INTERFACE><SHORT-NAME>IfB</SHORT-NAME><DATA-ELEMENTS>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToEarly</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE"> /P/Early </TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToLate</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Late</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Relative</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">P/Late</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Doubled</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P//Late</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+  </DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>
+  <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Late</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>
+</ELEMENTS></AR-PACKAGE>)";
+const char kOnlyC[] = R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME><ELEMENTS><IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Deep</SHORT-NAME></IMPLEMENTATION-DATA-TYPE><SENDER-RECEIVER-INTERFACE><SHORT-NAME>IfC</SHORT-NAME><DATA-ELEMENTS><VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToDeep</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Q/Deep</TYPE-TREF></VARIABLE-DATA-PROTOTYPE><VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToLate</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Late</TYPE-TREF></VARIABLE-DATA-PROTOTYPE><VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToEarly</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Early</TYPE-TREF></VARIABLE-DATA-PROTOTYPE></DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE></ELEMENTS></AR-PACKAGE></AR-PACKAGES></AR-PACKAGE>)";
+
+TEST(ObjsrvBatchLoad, ReferencesToPathsNamingOneElementResolveAsAfterEachFile) {
+  const File files[] = {{"/ws/a.arxml", kOnlyA}, {"/ws/b.arxml", kOnlyB}, {"/ws/c.arxml", kOnlyC}};
+  std::vector<int> order{0, 1, 2};
+  do {
+    ComPtr<Model> single = Model::Create(), batch = Model::Create();
+    std::vector<DocumentInput> inputs;
+    for (int i : order) {
+      single->AddDocument(QString::fromLatin1(files[i].path), TreeFromPackages(files[i].packages));
+      inputs.push_back({QString::fromLatin1(files[i].path), TreeFromPackages(files[i].packages), false});
+    }
+    AddDocuments(*batch, std::move(inputs));
+    const QString which = QString::number(order[0]) + QString::number(order[1]) + QString::number(order[2]);
+    ASSERT_EQ(Records(*batch), Records(*single)) << qPrintable(which);
+    ASSERT_EQ(Snapshot(*batch), Snapshot(*single)) << qPrintable(which);
+    struct Case {
+      const char* owner;
+      const char* target;  // nullptr: unresolved
+    } const cases[] = {
+        {"/P/IfA/ToEarly", "/P/Early"},    {"/P/IfB/ToEarly", "/P/Early"}, {"/P/Q/IfC/ToEarly", "/P/Early"},
+        {"/P/IfA/ToLate", "/P/Late"},      {"/P/IfB/ToLate", "/P/Late"},   {"/P/Q/IfC/ToLate", "/P/Late"},
+        {"/P/IfA/ToDeep", "/P/Q/Deep"},    {"/P/Q/IfC/ToDeep", "/P/Q/Deep"}, {"/P/IfB/Relative", "/P/Late"},
+        {"/P/IfB/Doubled", nullptr},       {"/P/IfA/ToMap", "/P/M/"},      {"/P/IfA/Nowhere", nullptr},
+    };
+    for (const Case& c : cases) {
+      ComPtr<IElement> owner, target;
+      ASSERT_EQ(batch->FindByPath(QString::fromLatin1(c.owner), &owner), S_OK) << c.owner;
+      const HRESULT hr = owner->GetReference(Prop::DataType, &target);
+      if (!c.target) {
+        EXPECT_EQ(hr, MR_E_NOT_FOUND) << c.owner << " " << qPrintable(which);
+        continue;
+      }
+      ASSERT_EQ(hr, S_OK) << c.owner << " " << qPrintable(which);
+      EXPECT_EQ(PathOf(target.Get()), QString::fromLatin1(c.target)) << c.owner << " " << qPrintable(which);
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
 // Keys derived from file name, path, tag and occurrence are stored in diagrams and settings:
 // they stay what they have been.
 TEST(ObjsrvBatchLoad, DerivedKeysAreThoseStoredBefore) {
