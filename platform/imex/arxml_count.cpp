@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -159,13 +160,28 @@ const char* TagNameEnd(const char* p, const char* stop) {
   return p;
 }
 
+// Whether [a, a + n) and [b, b + n) hold the same bytes, compared here: the library's compare
+// is a call a tag, which costs as much as the compare of a name of a few words.
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n)
+    if (*a++ != *b++) return false;
+  return true;
+}
+
 }  // namespace
 
 // Inline in both callers: a call a tag costs as much as the step itself.
 [[gnu::always_inline]] inline void TagPathScan::Took(bool closing, std::string_view name, char last, std::uint64_t tagEnd) {
   if (closing) {
     if (depth_ > 0) {
-      if (open_[depth_ - 1] != name) bad_ = true;
+      const std::string& top = open_[depth_ - 1];
+      if (top.size() != name.size() || !SameBytes(top.data(), name.data(), name.size())) bad_ = true;
       --depth_;
     } else {
       closed_.emplace_back(name);
@@ -191,9 +207,9 @@ const char* TagPathScan::WholeTag(const char* lt, const char* begin, const char*
   if (end - lt < 3 || lt[1] == '!' || lt[1] == '?') return nullptr;
   const bool closing = lt[1] == '/';
   const char* name = closing ? lt + 2 : lt + 1;
-  const char* gt = static_cast<const char*>(std::memchr(name, '>', static_cast<std::size_t>(end - name)));
+  const char* gt = FindByte(name, end, '>');
   // A tag the bytes do not hold to its end, or one without a name, goes through the states.
-  if (!gt || gt == name) return nullptr;
+  if (gt == end || gt == name) return nullptr;
   // A start tag's first byte is taken whatever it is, as the states take it.
   const char* nameEnd = TagNameEnd(closing ? name : name + 1, gt);
   // The last byte before ">" that is not blank, after the name's end ("/" of "<a/>").
@@ -217,8 +233,8 @@ void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
   while (p < end && !bad_) {
     switch (state_) {
       case State::Text: {
-        const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-        if (!lt) return;
+        const char* lt = FindByte(p, end, '<');
+        if (lt == end) return;
         tagBegin_ = at + static_cast<std::uint64_t>(lt - begin);
         if (const char* after = WholeTag(lt, begin, end, at)) {
           p = after;
