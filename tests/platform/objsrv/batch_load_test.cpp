@@ -106,6 +106,21 @@ struct File {
 };
 const File kFiles[] = {{"/ws/a/types.arxml", kTypes}, {"/ws/b/interfaces.arxml", kInterfaces}, {"/ws/later.arxml", kLater}};
 
+// The files in `order`, added one by one to a model and all together to another.
+struct LoadedBothWays {
+  ComPtr<Model> single = Model::Create(), batch = Model::Create();
+};
+LoadedBothWays LoadBothWays(const File* files, const std::vector<int>& order) {
+  LoadedBothWays both;
+  std::vector<DocumentInput> inputs;
+  for (int i : order) {
+    both.single->AddDocument(QString::fromLatin1(files[i].path), TreeFromPackages(files[i].packages));
+    inputs.push_back({QString::fromLatin1(files[i].path), TreeFromPackages(files[i].packages), false});
+  }
+  AddDocuments(*both.batch, std::move(inputs));
+  return both;
+}
+
 QString Line(IElement* e) {
   int kind = 0;
   e->GetModelTypeId(&kind);
@@ -191,14 +206,8 @@ TEST(ObjsrvBatchLoad, DocumentsAddedTogetherIndexAsOneByOne) {
 TEST(ObjsrvBatchLoad, EveryOrderOfTheFilesGivesTheModelOfThatOrder) {
   std::vector<int> order{0, 1, 2};
   do {
-    ComPtr<Model> single = Model::Create(), batch = Model::Create();
-    std::vector<DocumentInput> inputs;
-    for (int i : order) {
-      single->AddDocument(QString::fromLatin1(kFiles[i].path), TreeFromPackages(kFiles[i].packages));
-      inputs.push_back({QString::fromLatin1(kFiles[i].path), TreeFromPackages(kFiles[i].packages), false});
-    }
-    AddDocuments(*batch, std::move(inputs));
-    EXPECT_EQ(Snapshot(*batch), Snapshot(*single)) << order[0] << order[1] << order[2];
+    LoadedBothWays m = LoadBothWays(kFiles, order);
+    EXPECT_EQ(Snapshot(*m.batch), Snapshot(*m.single)) << order[0] << order[1] << order[2];
   } while (std::next_permutation(order.begin(), order.end()));
 }
 
@@ -295,17 +304,11 @@ TEST(ObjsrvBatchLoad, ReferencesResolveAsAfterEachFile) {
   const File files[] = {{"/ws/a.arxml", kDupA}, {"/ws/b.arxml", kDupB}, {"/ws/c.arxml", kDupC}, {"/ws/d.arxml", kDupD}};
   std::vector<int> order{0, 1, 2, 3};
   do {
-    ComPtr<Model> single = Model::Create(), batch = Model::Create();
-    std::vector<DocumentInput> inputs;
-    for (int i : order) {
-      single->AddDocument(QString::fromLatin1(files[i].path), TreeFromPackages(files[i].packages));
-      inputs.push_back({QString::fromLatin1(files[i].path), TreeFromPackages(files[i].packages), false});
-    }
-    AddDocuments(*batch, std::move(inputs));
+    LoadedBothWays both = LoadBothWays(files, order);
     const QString which = QString::number(order[0]) + QString::number(order[1]) + QString::number(order[2]) +
                           QString::number(order[3]);
-    ASSERT_EQ(Records(*batch), Records(*single)) << qPrintable(which);
-    ASSERT_EQ(Snapshot(*batch), Snapshot(*single)) << qPrintable(which);
+    ASSERT_EQ(Records(*both.batch), Records(*both.single)) << qPrintable(which);
+    ASSERT_EQ(Snapshot(*both.batch), Snapshot(*both.single)) << qPrintable(which);
   } while (std::next_permutation(order.begin(), order.end()));
 
   ComPtr<Model> m = Model::Create();
@@ -392,16 +395,11 @@ TEST(ObjsrvBatchLoad, ReferencesToPathsNamingOneElementResolveAsAfterEachFile) {
   const File files[] = {{"/ws/a.arxml", kOnlyA}, {"/ws/b.arxml", kOnlyB}, {"/ws/c.arxml", kOnlyC}};
   std::vector<int> order{0, 1, 2};
   do {
-    ComPtr<Model> single = Model::Create(), batch = Model::Create();
-    std::vector<DocumentInput> inputs;
-    for (int i : order) {
-      single->AddDocument(QString::fromLatin1(files[i].path), TreeFromPackages(files[i].packages));
-      inputs.push_back({QString::fromLatin1(files[i].path), TreeFromPackages(files[i].packages), false});
-    }
-    AddDocuments(*batch, std::move(inputs));
+    LoadedBothWays both = LoadBothWays(files, order);
+    ComPtr<Model>& batch = both.batch;
     const QString which = QString::number(order[0]) + QString::number(order[1]) + QString::number(order[2]);
-    ASSERT_EQ(Records(*batch), Records(*single)) << qPrintable(which);
-    ASSERT_EQ(Snapshot(*batch), Snapshot(*single)) << qPrintable(which);
+    ASSERT_EQ(Records(*batch), Records(*both.single)) << qPrintable(which);
+    ASSERT_EQ(Snapshot(*batch), Snapshot(*both.single)) << qPrintable(which);
     struct Case {
       const char* owner;
       const char* target;  // nullptr: unresolved
