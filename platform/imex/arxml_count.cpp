@@ -394,7 +394,8 @@ TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& 
         const ssize_t got = ::pread(fd, own.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(own.size()), end - at)), at);
         if (got <= 0) break;
         counts[i].Add(own.data(), static_cast<std::size_t>(got));
-        const qint64 tagged = std::min<qint64>(got, begin[i + 1] - at);
+        // The last slice's tags are not looked at: what it leaves open begins no stretch.
+        const qint64 tagged = i + 1 < slices ? std::min<qint64>(got, begin[i + 1] - at) : 0;
         if (tagged > 0) tags[i].Add(own.data(), static_cast<std::size_t>(tagged), static_cast<std::uint64_t>(at));
         at += got;
       }

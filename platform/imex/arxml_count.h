@@ -89,7 +89,7 @@ class TagPathScan {
 };
 
 // A large file's slices as counted: where each begins (and the end), each one's count and
-// the look at its tags.
+// the look at its tags (none at the last one's: only what is open where a slice ends is asked).
 struct FileSlices {
   std::vector<qint64> begin;
   std::vector<TreeSizeCount> counts;
