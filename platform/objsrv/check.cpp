@@ -173,12 +173,29 @@ struct Model::Impl::CheckCache {
     return slot ? &subtrees[slot - 1] : nullptr;
   }
   // What the schema validator finds in each document, by the element each finding is given to
-  // (validated when a check first reaches an element of the document; threads take turns).
+  // (validated when a check first reaches an element of the document). Each document is
+  // validated once, by the first thread to reach it; the others go on with other documents
+  // meanwhile, and a look at a document validated already takes no lock.
   struct DocValidity {
     std::unordered_map<std::uint32_t, std::vector<std::pair<int, QString>>> byElem;
   };
+  struct ValiditySlot {
+    std::once_flag once;
+    DocValidity made;
+  };
+  // A slot for each document the model held when the cache was made; one added since gets its
+  // slot under the lock.
+  std::unique_ptr<ValiditySlot[]> validity;
+  std::size_t validityCount = 0;
   std::mutex validityMutex;
-  std::vector<std::unique_ptr<DocValidity>> validity;  // by document
+  std::unordered_map<std::uint32_t, std::unique_ptr<ValiditySlot>> laterValidity;
+  ValiditySlot& ValidityOf(std::uint32_t doc) {
+    if (doc < validityCount) return validity[doc];
+    std::lock_guard<std::mutex> lock(validityMutex);
+    std::unique_ptr<ValiditySlot>& slot = laterValidity[doc];
+    if (!slot) slot = std::make_unique<ValiditySlot>();
+    return *slot;
+  }
   // The subtrees a catalogue run has queued: those marked with the run's pass number.
   std::vector<std::uint32_t> queuedIn;
   std::uint32_t pass = 0;
@@ -322,6 +339,8 @@ Model::Impl::CheckCache& CacheOf(Model::Impl& m) {
   if (!m.checkCache || m.checkCache->stamp != m.contentStamp) {
     m.checkCache = std::make_shared<Model::Impl::CheckCache>();
     m.checkCache->stamp = m.contentStamp;
+    m.checkCache->validityCount = m.s.docs.size();
+    m.checkCache->validity = std::make_unique<Model::Impl::CheckCache::ValiditySlot[]>(m.s.docs.size());
   }
   return *m.checkCache;
 }
@@ -465,18 +484,19 @@ struct Checker {
   // The findings of the schema validator in document doc, each given to the nearest element
   // that holds its node (the document's first element where none does).
   const Model::Impl::CheckCache::DocValidity& ValidityOf(std::uint32_t doc) {
-    std::lock_guard<std::mutex> lock(cache.validityMutex);
-    if (cache.validity.size() < m.s.docs.size()) cache.validity.resize(m.s.docs.size());
-    std::unique_ptr<Model::Impl::CheckCache::DocValidity>& slot = cache.validity[doc];
-    if (slot) return *slot;
-    slot = std::make_unique<Model::Impl::CheckCache::DocValidity>();
+    Model::Impl::CheckCache::ValiditySlot& slot = cache.ValidityOf(doc);
+    std::call_once(slot.once, [&] { Validate(doc, &slot.made); });
+    return slot.made;
+  }
+
+  void Validate(std::uint32_t doc, Model::Impl::CheckCache::DocValidity* slot) {
     const xml::DocTree& t = m.Tree(doc);
     // A document of no known release (made in memory, in a model of no workspace) has no schema
     // to be judged by.
     const xml::arschema::VersionMask release = m.DocRelease(doc);
-    if (release == xml::arschema::AllVersions()) return *slot;
+    if (release == xml::arschema::AllVersions()) return;
     std::vector<xml::SchemaIssue> issues = xml::CheckAgainstSchema(t, release);
-    if (issues.empty()) return *slot;
+    if (issues.empty()) return;
     const QString& path = m.s.docs[doc].path;
     if (!t.Modified()) {
       QFile f(path);
@@ -493,7 +513,7 @@ struct Checker {
       owners.emplace(el.node, x);
       if (first == kNoElem) first = x;
     }
-    if (first == kNoElem) return *slot;
+    if (first == kNoElem) return;
     const QString file = FileOfPart(doc);
     for (const xml::SchemaIssue& i : issues) {
       // A short name outside the name rule of every release is the invalid short name message's.
@@ -512,7 +532,6 @@ struct Checker {
                                        : QStringLiteral("%1: %2").arg(file, i.text);
       slot->byElem[owner].push_back({SchemaRuleNumber(i.rule), where});
     }
-    return *slot;
   }
 
   void CheckSchema(std::uint32_t e) {

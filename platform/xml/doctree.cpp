@@ -40,15 +40,37 @@ NameStore& Store() {
   static NameStore s;
   return s;
 }
+
+// The names this thread found last, a slot for each hash's low bits (the id plus one, 0 for
+// none): a name found before is found again without the lock. Threads that look names up all
+// the time (a generator's workers, each walking its component's tree by tag) would otherwise
+// wait on each other's writes of the lock's reader count. A slot holds an id only after the id
+// was published, and its text never changes, so a slot whose text is the name is right.
+struct FoundNames {
+  static constexpr std::size_t kSlots = 1024;
+  NameId idPlusOne[kSlots] = {};
+};
+thread_local FoundNames tFound;
+
+// The id of a name interned before, without the lock where this thread found it last; kNoName
+// when never interned.
+NameId FindInterned(NameStore& s, std::string_view utf8) {
+  NameId& slot = tFound.idPlusOne[std::hash<std::string_view>{}(utf8) & (FoundNames::kSlots - 1)];
+  if (slot != 0 && s.At(slot - 1) == utf8) return slot - 1;
+  NameId id = kNoName;
+  {
+    std::shared_lock g(s.lock);
+    auto it = s.ids.find(utf8);
+    if (it != s.ids.end()) id = it->second;
+  }
+  if (id != kNoName) slot = id + 1;
+  return id;
+}
 }  // namespace
 
 NameId Names::Intern(std::string_view utf8) {
   auto& s = Store();
-  {
-    std::shared_lock g(s.lock);
-    auto it = s.ids.find(utf8);
-    if (it != s.ids.end()) return it->second;
-  }
+  if (const NameId found = FindInterned(s, utf8); found != kNoName) return found;
   std::unique_lock g(s.lock);
   auto it = s.ids.find(utf8);
   if (it != s.ids.end()) return it->second;
@@ -67,12 +89,7 @@ NameId Names::Intern(std::string_view utf8) {
   return id;
 }
 
-NameId Names::Find(std::string_view utf8) {
-  auto& s = Store();
-  std::shared_lock g(s.lock);
-  auto it = s.ids.find(utf8);
-  return it == s.ids.end() ? kNoName : it->second;
-}
+NameId Names::Find(std::string_view utf8) { return FindInterned(Store(), utf8); }
 
 std::string_view Names::Text(NameId id) {
   if (id == kNoName) return {};

@@ -140,8 +140,9 @@ TEST_F(PlannedChecks, ChecksWorkedOutAheadListWhatEachCheckFindsItself) {
       if (line.startsWith(u"  "_qs)) numbers.insert(line.mid(2, 5).toInt());
   }
   // The fixture's faults, in shared elements and in single component types, give messages of
-  // the catalogue and of the switched rules.
-  for (int n : {kCheckUnresolvedReference, kCheckInvalidShortName, kCheckDuplicateUuid, kCheckPortWithoutInterface,
+  // the catalogue and of the switched rules; a port of each team's file breaks the content
+  // model, so that documents are validated on several threads at once.
+  for (int n : {kCheckSchemaOrder, kCheckUnresolvedReference, kCheckInvalidShortName, kCheckDuplicateUuid, kCheckPortWithoutInterface,
                 kCheckDataPrototypeWithoutType, kCheckDataTypeRefersToItself, kCheckSymbolNotCIdentifier,
                 kCheckUnconnectedPort, kCheckUnusedDataElement, kCheckUnusedTrigger, kCheckMissingTypeMapping})
     EXPECT_TRUE(numbers.count(n)) << n;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/xml/doctree.h"
@@ -374,4 +378,38 @@ TEST(DocTree, ATextOfItsOwnNodeIsReplacedInPlace) {
   t.ReclaimTexts();
   EXPECT_LT(t.TextStoreBytes(), 2u * 300000);
   EXPECT_EQ(t.ElementText(sd), std::string(300000, 'C'));
+}
+
+// Names looked up over and over on several threads, more of them than a thread keeps at hand,
+// each found as the one interned; one never interned is not found until a thread interns it.
+TEST(DocTreeNames, EachNameIsFoundAsInternedOnEveryThread) {
+  const std::string stem = "NAMES-TEST-" + std::to_string(::getpid()) + "-";
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back(stem + std::to_string(i));
+  std::vector<NameId> ids;
+  for (const std::string& n : names) ids.push_back(Names::Intern(n));
+  const std::string late = stem + "LATE";
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 3; ++round)
+        for (std::size_t k = 0; k < names.size(); ++k) {
+          const std::size_t i = (t + round) % 2 ? k : names.size() - 1 - k;
+          if (Names::Find(names[i]) != ids[i] || Names::Intern(names[i]) != ids[i]) ++wrong;
+        }
+      if (Names::Find(late) != kNoName) ++wrong;
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  // Not found before, on this thread and another; found on both once interned.
+  EXPECT_EQ(Names::Find(late), kNoName);
+  const NameId lateId = Names::Intern(late);
+  std::thread other([&] {
+    if (Names::Find(late) != lateId) ++wrong;
+  });
+  other.join();
+  EXPECT_EQ(Names::Find(late), lateId);
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(Names::Text(lateId), late);
 }
