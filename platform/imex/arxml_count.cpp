@@ -160,20 +160,6 @@ const char* TagNameEnd(const char* p, const char* stop) {
   return p;
 }
 
-// Whether [a, a + n) and [b, b + n) hold the same bytes, compared here: the library's compare
-// is a call a tag, which costs as much as the compare of a name of a few words.
-[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t n) {
-  for (; n >= 8; n -= 8, a += 8, b += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
-  }
-  for (; n > 0; --n)
-    if (*a++ != *b++) return false;
-  return true;
-}
-
 }  // namespace
 
 // Inline in both callers: a call a tag costs as much as the step itself.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,25 @@
 namespace mr::imex {
 
 inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the n bytes at a and b are equal, compared here: the readers compare a name or two at
+// every tag, and a library call costs as much as the comparison of a name.
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+  auto same8 = [](const char* x, const char* y) {
+    std::uint64_t u, v;
+    std::memcpy(&u, x, 8);
+    std::memcpy(&v, y, 8);
+    return u == v;
+  };
+  if (n >= 8) {
+    for (; n > 8; a += 8, b += 8, n -= 8)
+      if (!same8(a, b)) return false;
+    return same8(a + n - 8, b + n - 8);  // the last eight bytes, overlapping those compared
+  }
+  for (; n > 0; ++a, ++b, --n)
+    if (*a != *b) return false;
+  return true;
+}
 
 // How much a tree read from some bytes will hold, counted in a quick pass over them before the
 // parse, so that the tree's arrays are made once at about their final size: grown by doubling

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/imex/arxml_count.h"
+
 namespace mr::imex::detail {
 
 namespace {
@@ -140,25 +142,6 @@ const char* CopyChars(const char* p, const char* end, std::string* out, bool crl
     }
   }
   return nullptr;
-}
-
-// Whether the n bytes at a and b are equal, compared here (a library call costs as much as the
-// comparison of a name).
-[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, std::size_t n) {
-  auto same8 = [](const char* x, const char* y) {
-    std::uint64_t u, v;
-    std::memcpy(&u, x, 8);
-    std::memcpy(&v, y, 8);
-    return u == v;
-  };
-  if (n >= 8) {
-    for (; n > 8; a += 8, b += 8, n -= 8)
-      if (!same8(a, b)) return false;
-    return same8(a + n - 8, b + n - 8);  // the last eight bytes, overlapping those compared
-  }
-  for (; n > 0; ++a, ++b, --n)
-    if (*a != *b) return false;
-  return true;
 }
 
 // A namespace name as libxml2 takes it without a word: scheme "://" host, then a path of plain
