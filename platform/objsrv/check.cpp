@@ -189,7 +189,7 @@ struct Model::Impl::CheckCache {
   std::size_t validityCount = 0;
   std::mutex validityMutex;
   std::unordered_map<std::uint32_t, std::unique_ptr<ValiditySlot>> laterValidity;
-  ValiditySlot& ValidityOf(std::uint32_t doc) {
+  ValiditySlot& SlotOf(std::uint32_t doc) {
     if (doc < validityCount) return validity[doc];
     std::lock_guard<std::mutex> lock(validityMutex);
     std::unique_ptr<ValiditySlot>& slot = laterValidity[doc];
@@ -484,7 +484,7 @@ struct Checker {
   // The findings of the schema validator in document doc, each given to the nearest element
   // that holds its node (the document's first element where none does).
   const Model::Impl::CheckCache::DocValidity& ValidityOf(std::uint32_t doc) {
-    Model::Impl::CheckCache::ValiditySlot& slot = cache.ValidityOf(doc);
+    Model::Impl::CheckCache::ValiditySlot& slot = cache.SlotOf(doc);
     std::call_once(slot.once, [&] { Validate(doc, &slot.made); });
     return slot.made;
   }

@@ -318,10 +318,8 @@ void RunFillParts(std::size_t count, const std::function<void(std::size_t)>& fn)
 }  // namespace
 
 void ModelIndexer::FillKindNameTable(std::size_t named) {
-  const auto partsFor = [this](std::size_t items) { return FillPartsFor(options, items); };
-  const auto run = RunFillParts;
   s.byKindName.FillInParts(
-      s.elems.size(), named, partsFor(s.elems.size()),
+      s.elems.size(), named, FillPartsFor(options, s.elems.size()),
       [this](std::size_t e, std::uint64_t* k) {
         const Elem& x = s.elems[e];
         if (e == 0 || x.nameNode == xml::kNoNode) return false;
@@ -338,21 +336,19 @@ void ModelIndexer::FillKindNameTable(std::size_t named) {
         s.elems[e].knPrev = chain.second;
         chain.second = e;
       },
-      run);
+      RunFillParts);
 }
 
 void ModelIndexer::FillRefNodeTable() {
-  const auto partsFor = [this](std::size_t items) { return FillPartsFor(options, items); };
-  const auto run = RunFillParts;
   s.refByNode.FillInParts(
-      s.refs.size(), s.refs.size(), partsFor(s.refs.size()),
+      s.refs.size(), s.refs.size(), FillPartsFor(options, s.refs.size()),
       [this](std::size_t r, std::uint64_t* k) {
         const RefRec& x = s.refs[r];
         if (!x.alive) return false;
         *k = NodeKey(x.doc, x.node);
         return true;
       },
-      [](std::size_t r, std::uint32_t& at, bool) { at = static_cast<std::uint32_t>(r); }, run);
+      [](std::size_t r, std::uint32_t& at, bool) { at = static_cast<std::uint32_t>(r); }, RunFillParts);
 }
 
 void ModelIndexer::FreeLoadScratch() {
