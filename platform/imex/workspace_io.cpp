@@ -65,6 +65,15 @@ unsigned ParseThreadCount() {
   return cpus > left ? cpus - left : 1;
 }
 
+// Every stretch of a file costs a look at its tags, a tree of its own beside the file's (whose
+// pages the kernel hands out and clears a second time) and a copy at the join. A few files of
+// tens of megabytes already keep as many threads busy as the indexing after the parse can use:
+// cutting three files of 49 MB into 16 stretches on 15 CPUs took the open 0.75 s more of CPU
+// (2.15 s against 1.39 s) for 0.02 s less of wall clock.
+std::int64_t CpuShareOf(std::int64_t totalBytes, unsigned threads) {
+  return std::max(kLeastCpuShare, totalBytes / std::int64_t{std::max(1u, threads)});
+}
+
 QString NoSchemaLocationNote(const QString& path, const QString& release) {
   return QStringLiteral("%1 names no schema (xsi:schemaLocation): it is read as AUTOSAR %2, the workspace's release, and "
                         "written back without one.").arg(path, release);
@@ -88,8 +97,8 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   QList<Job> jobs;
   for (const QString& p : paths) jobs.append(Job{p, std::make_shared<DocTree>(), {}});
   // Several files keep the parse's threads busy by themselves: a file is cut into stretches only
-  // where it holds more than the files' share of a thread (a file that cannot be looked at is
-  // the read's to report).
+  // where it holds more than the files' share of a thread, and never for less than
+  // kLeastCpuShare (a file that cannot be looked at is the read's to report).
   ReadOptions options;
   if (jobs.size() > 1) {
     std::int64_t total = 0;
@@ -97,7 +106,7 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
       struct stat st;
       if (::stat(QFile::encodeName(j.path).constData(), &st) == 0 && S_ISREG(st.st_mode)) total += st.st_size;
     }
-    options.cpuShare = std::max<std::int64_t>(1, total / std::int64_t{ParseThreadCount()});
+    options.cpuShare = CpuShareOf(total, ParseThreadCount());
   }
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
   auto parse = [&options](Job& j) { j.result = ReadArxmlFile(j.path, *j.tree, options); };

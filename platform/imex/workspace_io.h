@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 #include <memory>
@@ -126,6 +127,12 @@ QString NoSchemaLocationNote(const QString& path, const QString& release);
 void LeaveCpusToOtherWork(unsigned cpus);
 // The threads LoadArxmlFiles parses several files on: the usable CPUs less those left free.
 unsigned ParseThreadCount();
+// A file read beside others is cut into stretches only where it holds more than this many bytes
+// (see CpuShareOf).
+constexpr std::int64_t kLeastCpuShare = std::int64_t{64} << 20;
+// The share of a thread when files of `totalBytes` together are parsed on `threads` threads, as
+// ReadOptions::cpuShare takes it: the bytes for each thread, but at least kLeastCpuShare.
+std::int64_t CpuShareOf(std::int64_t totalBytes, unsigned threads);
 
 // The workspace file of a new workspace: NAME from the file name, the schema's ARSCHEMA value,
 // PROFILESETTINGS "<name>.settings.ini".

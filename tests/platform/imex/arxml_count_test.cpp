@@ -16,6 +16,7 @@
 #include "platform/imex/arxml_count.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/workspace_io.h"
 #include "platform/xml/doctree.h"
 #include "tests/util/cpu_affinity_scope.h"
 
@@ -125,6 +126,34 @@ TEST(ArxmlSlices, AFileReadAloneTakesTwoSlicesACpu) {
     EXPECT_EQ(SlicesFor(1000 * S, 0), most) << cpus;
     EXPECT_EQ(SlicesFor(1000 * S, 500 * S), 2u) << cpus;
   }
+}
+
+// Files read together share the threads by their bytes, but a thread's share is never less than
+// kLeastCpuShare: three files of 49 MB on 15 CPUs are parsed one stretch each.
+TEST(ArxmlSlices, AThreadsShareOfFilesReadTogetherHasAFloor) {
+  constexpr std::int64_t L = kLeastCpuShare;
+  struct Row {
+    std::int64_t total;
+    unsigned threads;
+    std::int64_t share;
+  };
+  const Row rows[] = {
+      {0, 4, L},
+      {1, 1, L},
+      {L - 1, 1, L},
+      {L, 1, L},
+      {L + 1, 1, L + 1},
+      {4 * L - 1, 4, L},
+      {4 * L, 4, L},
+      {4 * L + 4, 4, L + 1},
+      {10 * L, 2, 5 * L},
+      {3 * L, 15, L},
+      {5 * L, 0, 5 * L},  // no thread counted: one
+  };
+  for (const Row& r : rows) EXPECT_EQ(CpuShareOf(r.total, r.threads), r.share) << r.total << " " << r.threads;
+  const qint64 file = 49 << 20;
+  EXPECT_EQ(SlicesFor(file, CpuShareOf(3 * file, 15)), 1u);
+  EXPECT_EQ(SlicesFor(3 * L, CpuShareOf(3 * L, 15)), 3u);
 }
 
 // A large file read beside others is parsed in as many stretches as its share needs, and in
