@@ -158,7 +158,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
                    .arg(abs, QLatin1String(DefaultSchema().release));
       *note = (lines + c.notConverted).join(QLatin1Char('\n'));
     }
-  } else if (!LoadWorkspace(abs, &ws, &err)) {
+  } else if (!LoadWorkspace(abs, &ws, &err, true)) {
     return Fail(MR_E_FILE_FORMAT, err.Text());
   }
   if (!ws.recoveryNote.isEmpty()) qWarning().noquote() << ws.recoveryNote;
@@ -171,7 +171,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
     // A converted document has no file yet: what it becomes is the save as's to write.
     const bool readOnly = !(inMemory && !info.exists()) &&
                           (d.external || ws.readOnlyMedia || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
-    inputs.push_back({d.path, std::move(d.tree), readOnly});
+    inputs.push_back({d.path, std::move(d.tree), readOnly, std::move(d.plan)});
   }
   mr::objsrv::AddDocuments(model, std::move(inputs));
   DocTree settings;

@@ -79,7 +79,7 @@ QString NoSchemaLocationNote(const QString& path, const QString& release) {
                         "written back without one.").arg(path, release);
 }
 
-bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error) {
+bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error, bool planAhead) {
 #if defined(__GLIBC__)
   // The parse's workers (of several files, or of the stretches of one large file) free what
   // they made into heaps of their own. With the allocator's moving threshold such a heap keeps
@@ -91,11 +91,13 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
 #endif
   struct Job {
     QString path;
-    std::shared_ptr<DocTree> tree;
+    std::unique_ptr<DocTree> tree;
     ReadResult result;
+    std::shared_ptr<mr::objsrv::DocumentPlan> plan;
   };
-  QList<Job> jobs;
-  for (const QString& p : paths) jobs.append(Job{p, std::make_shared<DocTree>(), {}});
+  std::vector<Job> jobs;
+  jobs.reserve(static_cast<std::size_t>(paths.size()));
+  for (const QString& p : paths) jobs.push_back(Job{p, std::make_unique<DocTree>(), {}, nullptr});
   // Several files keep the parse's threads busy by themselves: a file is cut into stretches only
   // where it holds more than the files' share of a thread, and never for less than
   // kLeastCpuShare (a file that cannot be looked at is the read's to report).
@@ -108,8 +110,39 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
     }
     options.cpuShare = CpuShareOf(total, ParseThreadCount());
   }
+  // The plans of the first documents (see PlanDocument) are made by a thread that finds no file
+  // left to parse while the last ones are parsed: the index step would otherwise make them while
+  // every other thread waited. It always plans as far ahead.
+  const std::size_t ahead = planAhead && jobs.size() > 1 ? std::min(kPlannedAhead, jobs.size()) : 0;
+  std::atomic<std::size_t> begun{0};
+  std::mutex planning;
+  std::vector<char> parsed(ahead, 0), planTaken(ahead, 0);
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
-  auto parse = [&options](Job& j) { j.result = ReadArxmlFile(j.path, *j.tree, options); };
+  auto parse = [&](Job& j) {
+    begun.fetch_add(1, std::memory_order_relaxed);
+    j.result = ReadArxmlFile(j.path, *j.tree, options);
+    if (ahead == 0) return;
+    const auto index = static_cast<std::size_t>(&j - jobs.data());
+    {
+      std::lock_guard g(planning);
+      if (index < ahead) parsed[index] = 1;
+    }
+    if (begun.load(std::memory_order_relaxed) < jobs.size()) return;  // this thread has a file left to parse
+    for (std::size_t d = 0; d < ahead; ++d) {
+      {
+        std::lock_guard g(planning);
+        if (!parsed[d] || planTaken[d]) continue;
+        planTaken[d] = 1;
+      }
+      Job& f = jobs[d];
+      if (!f.result.ok) continue;
+      try {
+        f.plan = mr::objsrv::PlanDocument(*f.tree, f.path);
+      } catch (...) {
+        f.plan = nullptr;  // the index step plans it again and says what failed
+      }
+    }
+  };
   if (jobs.size() > 1) {
     // The parser library sets up its global state once, before threads use it.
     static std::once_flag init;
@@ -122,7 +155,7 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
 #if defined(__GLIBC__)
   // The parsers' scratch memory, freed on the workers (of several files, or of the stretches of
   // one large file), goes back before the model is indexed.
-  if (jobs.size() > 1 || (!jobs.isEmpty() && jobs.front().result.stretches > 1)) malloc_trim(0);
+  if (jobs.size() > 1 || (!jobs.empty() && jobs.front().result.stretches > 1)) malloc_trim(0);
 #endif
   for (const Job& j : jobs) {
     if (!j.result.ok) {
@@ -135,8 +168,9 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   for (Job& j : jobs) {
     LoadedDocument d;
     d.path = j.path;
-    d.tree = std::make_unique<DocTree>(std::move(*j.tree));
+    d.tree = std::move(j.tree);
     d.version = j.result.version;
+    d.plan = std::move(j.plan);
     docs.push_back(std::move(d));
   }
   *out = std::move(docs);
@@ -551,7 +585,7 @@ bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path) {
   return false;
 }
 
-bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error) {
+bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error, bool planAhead) {
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
   LoadedWorkspace w;
   w.mcfPath = abs;
@@ -628,7 +662,7 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   std::vector<FileStamp> stamps(static_cast<std::size_t>(paths.size()));
   for (qsizetype i = 0; i < paths.size(); ++i)
     stamps[static_cast<std::size_t>(i)].known = StatStamp(paths[i], &stamps[static_cast<std::size_t>(i)]);
-  if (!LoadArxmlFiles(paths, &w.documents, error)) return false;
+  if (!LoadArxmlFiles(paths, &w.documents, error, planAhead)) return false;
   for (std::size_t i = 0; i < w.documents.size(); ++i) {
     LoadedDocument& d = w.documents[i];
     if (qsizetype(i) < listedFiles) {

@@ -15,6 +15,7 @@
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/settings_store.h"
+#include "platform/objsrv/document_load.h"
 #include "platform/xml/atomic_file.h"
 #include "platform/xml/doctree.h"
 
@@ -44,6 +45,7 @@ struct LoadedDocument {
   std::unique_ptr<mr::xml::DocTree> tree;
   const mr::xml::arschema::Version* version = nullptr;  // the release the file names
   bool external = false;  // listed as an external file: read-only, never written with the workspace
+  std::shared_ptr<mr::objsrv::DocumentPlan> plan;  // of the tree, made ahead (see LoadArxmlFiles)
 };
 
 struct LoadedWorkspace {
@@ -66,8 +68,8 @@ struct LoadedWorkspace {
 // Reads the workspace file and every AUTOSAR XML file it lists, then its external files (the
 // read-only files an import added, such as service component files; one that is gone is left
 // out and stays listed). On failure `error` names the file, line and column, and `out` is left
-// as it was.
-bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error);
+// as it was. With `planAhead`, the documents are read as LoadArxmlFiles reads them with it.
+bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error, bool planAhead = false);
 // True when path names the workspace file or one of the files it lists (links and ".."
 // resolved): such a path is never an output.
 bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path);
@@ -117,8 +119,14 @@ bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* er
 
 // Reads several AUTOSAR XML files at once (on worker threads); results in input order.
 // False at the first failure in input order.
-// The files are parsed on one thread per usable CPU, less those left free (see below).
-bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error);
+// The files are parsed on one thread per usable CPU, less those left free (see below). With
+// `planAhead` (for a caller that hands the trees to AddDocuments as they are), the first
+// kPlannedAhead documents of several come with their plans where a thread had nothing left to
+// parse while the last files were parsed.
+bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error, bool planAhead = false);
+// The documents LoadArxmlFiles plans ahead: those AddDocuments plans before it makes the
+// records of the first.
+constexpr std::size_t kPlannedAhead = 2;
 // The line an open or import says of an AUTOSAR 4 file whose root names no schema location.
 QString NoSchemaLocationNote(const QString& path, const QString& release);
 // CPUs the parse of several files leaves to the rest of the process (none at first; at least

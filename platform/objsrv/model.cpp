@@ -119,6 +119,28 @@ void FinishDeferredLoad(Model::Impl& m) {
   if (fillFailure) std::rethrow_exception(fillFailure);
 }
 
+}  // namespace
+
+// A plan made ahead, with the tree and path it was made of and the tree's edit count then.
+struct DocumentPlan {
+  const xml::DocTree* tree = nullptr;
+  std::uint64_t edits = 0;
+  QString path;
+  IndexPlan plan;
+};
+
+std::shared_ptr<DocumentPlan> PlanDocument(const xml::DocTree& tree, const QString& path) {
+  if (tree.Root() == xml::kNoNode) return nullptr;
+  auto p = std::make_shared<DocumentPlan>();
+  p->tree = &tree;
+  p->edits = tree.EditCount();
+  p->path = path;
+  p->plan = PlanIndex(tree, tree.Root(), &p->path);
+  return p;
+}
+
+namespace {
+
 // What a load worked out per document, dropped when it ends (also when it throws).
 struct DropLoadScratch {
   Model::Impl& m;
@@ -170,6 +192,12 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   for (std::size_t i = 0; i < n; ++i) {
     allNodes += nodes[i] = docs[i].tree->NodeCount();
     nodesBefore[i + 1] = allNodes;
+    // A plan made ahead of this tree as it stands, at this path, with the keys this model plans.
+    if (const std::shared_ptr<DocumentPlan> p = std::move(docs[i].plan);
+        p && keysPlanned && p->tree == docs[i].tree.get() && p->edits == docs[i].tree->EditCount() && p->path == docs[i].path) {
+      plans[i] = std::move(p->plan);
+      ready[i] = 1;
+    }
   }
   // Whether document j may be planned while `from` is the first not indexed: the one after it
   // always, so that the indexing never waits; further ones while the plans held stand for at
@@ -183,7 +211,14 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       std::size_t j;
       {
         std::unique_lock g(lock);
-        changed.wait(g, [&] { return stop || next >= n || mayPlan(next, indexed); });
+        const auto skipPlanned = [&] {
+          while (next < n && ready[next]) ++next;  // planned ahead
+        };
+        skipPlanned();
+        changed.wait(g, [&] {
+          skipPlanned();
+          return stop || next >= n || mayPlan(next, indexed);
+        });
         if (stop || next >= n) return;
         j = next++;
       }
@@ -238,7 +273,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   }
   // A lone document is planned before the choice below, which asks its size.
   const bool lone = workers == 0 && n == 1;
-  if (lone) {
+  if (lone && !ready[0]) {
     const xml::DocTree& t = *docs[0].tree;
     if (t.Root() != xml::kNoNode)
       plans[0] = PlanIndex(t, t.Root(), keysPlanned ? &docs[0].path : nullptr, t.NodeCount() >= kPlanInPartsFrom);
@@ -259,7 +294,11 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       plan = std::move(plans[0]);
     } else if (workers == 0) {
       const xml::DocTree& t = *docs[i].tree;
-      if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[i].path : nullptr);
+      if (ready[i]) {
+        plan = std::move(plans[i]);
+      } else if (t.Root() != xml::kNoNode) {
+        plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[i].path : nullptr);
+      }
     } else {
       std::unique_lock g(lock);
       changed.wait(g, [&] { return ready[i] != 0; });

@@ -205,6 +205,9 @@ class DocTree {
   // source a writer offered, when no edit came after it).
   bool Modified() const { return modified_; }
   void SetModified(bool m);
+  // Counts every edit since the tree was made: what was worked out of the tree at one count
+  // still holds while the count stands.
+  std::uint64_t EditCount() const { return edits_; }
 
   // The source the tree was read from and its form; the nodes edited since (their attributes,
   // or their content: children inserted, removed or text replaced).

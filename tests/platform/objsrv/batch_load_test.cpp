@@ -12,6 +12,7 @@
 
 #include <sched.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -656,6 +657,80 @@ TEST(ObjsrvBatchLoad, KeysPlannedWithTheFilesAreThoseOfTheIndexStep) {
       ifs << Model::Impl::KeyText(impl.s.elems[e].key) + u' ' + QString::number(impl.s.elems[e].doc);
   // A's, B's own (another UUID) and B's third; C's and the last file's If join A's too.
   EXPECT_EQ(ifs.size(), 3) << qPrintable(ifs.join(u','));
+}
+
+// A read of several files plans its first documents while its last file is parsed, and the index
+// step takes those plans: the records are those of planning every document there, on one CPU,
+// two and all. A plan of a tree edited since, or handed in at another path, is not taken: the
+// document is planned again as it stands.
+TEST(ObjsrvBatchLoad, PlansMadeAheadByTheReadAreTakenForTheTreeAsPlannedOnly) {
+  const File files[] = {{"a/Rep.arxml", kRepA}, {"b/Rep.arxml", kRepB}, {"c.arxml", kRepC}, {"odd.arxml", kRepOdd}};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a")) && QDir(dir.path()).mkpath(QStringLiteral("b")));
+  QStringList paths;
+  for (const File& f : files) {
+    QFile out(dir.filePath(QString::fromLatin1(f.path)));
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">"
+                             "<AR-PACKAGES>" + QByteArray(f.packages) + "</AR-PACKAGES></AUTOSAR>\r\n";
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    paths << out.fileName();
+  }
+  const auto load = [&](bool ahead) {
+    std::vector<mr::imex::LoadedDocument> docs;
+    mr::imex::ReadError error;
+    EXPECT_TRUE(mr::imex::LoadArxmlFiles(paths, &docs, &error, ahead)) << error.Text().toStdString();
+    return docs;
+  };
+  const auto index = [](std::vector<mr::imex::LoadedDocument>& docs, const QString& otherPathOf1 = {}) {
+    std::vector<DocumentInput> inputs;
+    for (std::size_t d = 0; d < docs.size(); ++d)
+      inputs.push_back({d == 1 && !otherPathOf1.isEmpty() ? otherPathOf1 : docs[d].path, std::move(docs[d].tree), false,
+                        std::move(docs[d].plan)});
+    ComPtr<Model> m = Model::Create();
+    AddDocuments(*m, std::move(inputs));
+    return m;
+  };
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const int available = CPU_COUNT(&all);
+  for (int cpus : {1, 2, available}) {
+    if (cpus > available || (cpus == available && cpus <= 2)) continue;
+    SCOPED_TRACE(cpus);
+    CpuAffinityScope scope(cpus);
+    ASSERT_TRUE(scope.ok());
+    std::vector<mr::imex::LoadedDocument> plain = load(false), ahead = load(true);
+    ASSERT_EQ(ahead.size(), std::size(files));
+    for (std::size_t d = 0; d < ahead.size(); ++d) {
+      EXPECT_EQ(plain[d].plan, nullptr) << d;
+      EXPECT_EQ(ahead[d].plan != nullptr, d < mr::imex::kPlannedAhead) << d;
+    }
+    const ComPtr<Model> planned = index(plain), taken = index(ahead);
+    ASSERT_EQ(Records(*taken), Records(*planned));
+    ASSERT_EQ(Snapshot(*taken), Snapshot(*planned));
+  }
+  // The first file's interface renamed after its plan was made, the second file handed in at
+  // another path: both planned again, as the same edits without plans made ahead.
+  const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.arxml"));
+  const auto rename = [](mr::xml::DocTree& t) {
+    const mr::xml::NodeId elements = t.Descend(t.Root(), "AR-PACKAGES/AR-PACKAGE/ELEMENTS");
+    ASSERT_NE(elements, mr::xml::kNoNode);
+    const mr::xml::NodeId name = t.FirstChildElement(t.FirstChildElement(elements), mr::xml::Names::Intern("SHORT-NAME"));
+    ASSERT_NE(name, mr::xml::kNoNode);
+    t.SetElementText(name, std::string_view("Moved"));
+  };
+  std::vector<mr::imex::LoadedDocument> plain = load(false), ahead = load(true);
+  ASSERT_NE(ahead[0].plan, nullptr);
+  ASSERT_NE(ahead[1].plan, nullptr);
+  rename(*plain[0].tree);
+  rename(*ahead[0].tree);
+  const ComPtr<Model> planned = index(plain, elsewhere), taken = index(ahead, elsewhere);
+  ComPtr<IElement> moved;
+  EXPECT_EQ(taken->FindByPath(QStringLiteral("/P/Moved"), &moved), S_OK);
+  EXPECT_EQ(taken->DocumentPath(1), elsewhere);
+  ASSERT_EQ(Records(*taken), Records(*planned));
+  ASSERT_EQ(Snapshot(*taken), Snapshot(*planned));
 }
 
 // A workspace of one file resolves its references at the end of the load, on several threads,
