@@ -111,12 +111,13 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
     options.cpuShare = CpuShareOf(total, ParseThreadCount());
   }
   // The plans of the first documents (see PlanDocument) are made by a thread that finds no file
-  // left to parse while the last ones are parsed: the index step would otherwise make them while
-  // every other thread waited. It always plans as far ahead.
+  // left to parse while the last ones are parsed: the index step (which always plans that far
+  // ahead) would otherwise make them while every other thread waited.
   const std::size_t ahead = planAhead && jobs.size() > 1 ? std::min(kPlannedAhead, jobs.size()) : 0;
   std::atomic<std::size_t> begun{0};
   std::mutex planning;
-  std::vector<char> parsed(ahead, 0), planTaken(ahead, 0);
+  enum : char { kParsing, kParsed, kPlanTaken };
+  std::vector<char> state(ahead, kParsing);  // of each of the first documents
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
   auto parse = [&](Job& j) {
     begun.fetch_add(1, std::memory_order_relaxed);
@@ -125,14 +126,14 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
     const auto index = static_cast<std::size_t>(&j - jobs.data());
     {
       std::lock_guard g(planning);
-      if (index < ahead) parsed[index] = 1;
+      if (index < ahead) state[index] = kParsed;
     }
     if (begun.load(std::memory_order_relaxed) < jobs.size()) return;  // this thread has a file left to parse
     for (std::size_t d = 0; d < ahead; ++d) {
       {
         std::lock_guard g(planning);
-        if (!parsed[d] || planTaken[d]) continue;
-        planTaken[d] = 1;
+        if (state[d] != kParsed) continue;
+        state[d] = kPlanTaken;
       }
       Job& f = jobs[d];
       if (!f.result.ok) continue;

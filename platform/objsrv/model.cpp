@@ -211,12 +211,8 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       std::size_t j;
       {
         std::unique_lock g(lock);
-        const auto skipPlanned = [&] {
-          while (next < n && ready[next]) ++next;  // planned ahead
-        };
-        skipPlanned();
         changed.wait(g, [&] {
-          skipPlanned();
+          while (next < n && ready[next]) ++next;  // planned ahead
           return stop || next >= n || mayPlan(next, indexed);
         });
         if (stop || next >= n) return;
@@ -294,11 +290,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       plan = std::move(plans[0]);
     } else if (workers == 0) {
       const xml::DocTree& t = *docs[i].tree;
-      if (ready[i]) {
-        plan = std::move(plans[i]);
-      } else if (t.Root() != xml::kNoNode) {
-        plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[i].path : nullptr);
-      }
+      if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[i].path : nullptr);
     } else {
       std::unique_lock g(lock);
       changed.wait(g, [&] { return ready[i] != 0; });
