@@ -197,12 +197,14 @@ class FlatMap : public flat_detail::Table<K, V, H> {
   // run would pass the part's end is added after them, in its order. Lookups answer as after
   // the try_emplace of each item in turn; only where keys of different homes sit may differ.
   // runParts(count, fn) calls fn(p) for every p in [0, count), on any threads. keyOf is asked
-  // twice for an item in several parts (no key is kept meanwhile) and must answer the same;
+  // up to three times for an item in several parts (no key is kept meanwhile), each time before
+  // the item is visited, and must answer the same;
   // visit may write anything of its item but the map. `keyed`: at least the count of items
-  // with a key.
-  template <class KeyOf, class Visit, class RunParts>
+  // with a key. touch(i), when given, asks for the memory keyOf(i) reads ahead of its turn (a
+  // part's items lie apart, so each of them would wait for memory to be asked its key).
+  template <class KeyOf, class Visit, class RunParts, class Touch = void (*)(std::size_t)>
   void FillInParts(std::size_t n, std::size_t keyed, std::size_t parts, const KeyOf& keyOf, const Visit& visit,
-                   const RunParts& runParts) {
+                   const RunParts& runParts, const Touch& touch = [](std::size_t) {}) {
     parts = std::clamp<std::size_t>(parts, 1, 0xFFFE);
     constexpr std::uint16_t kNone = 0xFFFF;
     // Room first: the parts split the slots as they stand then.
@@ -231,8 +233,27 @@ class FlatMap : public flat_detail::Table<K, V, H> {
       const std::size_t end = count * (p + 1) / parts;
       // Counted here and stored once: the counts of the parts share a cache line.
       std::size_t fresh = 0;
+      // The home slot of the part's item kFillAhead items on is asked for ahead of its turn:
+      // each item lands at a place of its own, and in a large table waits for memory there.
+      // What keyOf reads is asked for kFillAhead items before that.
+      std::size_t ahead = 0, touched = 0;
+      const auto touchNext = [&] {
+        while (touched < n && partOf[touched] != p) ++touched;
+        if (touched < n) touch(touched++);
+      };
+      const auto prefetchNext = [&] {
+        touchNext();
+        while (ahead < n && partOf[ahead] != p) ++ahead;
+        if (ahead == n) return;
+        K k{};
+        keyOf(ahead++, &k);
+        this->Prefetch(k);
+      };
+      for (std::size_t d = 0; d < kFillAhead; ++d) touchNext();
+      for (std::size_t d = 0; d < kFillAhead; ++d) prefetchNext();
       for (std::size_t i = 0; i < n; ++i) {
         if (partOf[i] != p) continue;
+        prefetchNext();
         K k{};
         keyOf(i, &k);
         std::size_t place = this->Home(k);
@@ -278,6 +299,7 @@ class FlatMap : public flat_detail::Table<K, V, H> {
   void erase(iterator it) { this->EraseAt(static_cast<std::size_t>(it.p_ - Data())); }
 
  private:
+  static constexpr std::size_t kFillAhead = 8;  // items of a part between a prefetch and its use
   SlotT* Data() const { return const_cast<SlotT*>(slots_.data()); }
 };
 

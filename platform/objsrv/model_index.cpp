@@ -55,12 +55,13 @@ void ModelIndex::NameIndexAdd(std::uint32_t e) {
 void ModelIndex::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
   if (m_.E(e).nameNode == xml::kNoNode) return;
   const std::uint64_t nameHash = NamedHash(m_.E(e).nsParent, nameFnv);
+  const std::uint64_t kindHash = NamedHash(KindNameKey(m_.E(e).kind), nameFnv);
   if (m_.deferred.on) {  // the chains of a kind and name follow at the load's end (FillLoadedTables)
     NameEntryAdd(nameHash, e);
+    SetLoadedKindNameHash(m_.E(e), kindHash);
     ++m_.deferred.named;
     return;
   }
-  const std::uint64_t kindHash = NamedHash(KindNameKey(m_.E(e).kind), nameFnv);
   SaveNameBucket(nameHash);
   SaveKindName(kindHash);
   NameEntryAdd(nameHash, e);

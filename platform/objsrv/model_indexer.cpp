@@ -320,23 +320,32 @@ void RunFillParts(std::size_t count, const std::function<void(std::size_t)>& fn)
 void ModelIndexer::FillKindNameTable(std::size_t named) {
   s.byKindName.FillInParts(
       s.elems.size(), named, FillPartsFor(options, s.elems.size()),
+      // An element's hash stays in its links until it is visited, after its last ask; an element
+      // before it of the same hash has been visited already.
       [this](std::size_t e, std::uint64_t* k) {
         const Elem& x = s.elems[e];
         if (e == 0 || x.nameNode == xml::kNoNode) return false;
-        *k = NamedHash(KindNameKey(x.kind), Fnv(m_.NameView(static_cast<std::uint32_t>(e))));
+        *k = LoadedKindNameHash(x);
         return true;
       },
       [this](std::size_t i, std::pair<std::uint32_t, std::uint32_t>& chain, bool fresh) {
         const auto e = static_cast<std::uint32_t>(i);
+        Elem& x = s.elems[e];
+        x.knNext = kNoElem;
         if (fresh) {
+          x.knPrev = kNoElem;
           chain = {e, e};
           return;
         }
         s.elems[chain.second].knNext = e;
-        s.elems[e].knPrev = chain.second;
+        x.knPrev = chain.second;
         chain.second = e;
       },
-      RunFillParts);
+      RunFillParts, [this](std::size_t e) {
+        // The record may span two lines: its short name's node and its links.
+        flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&s.elems[e].nameNode));
+        flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&s.elems[e].knPrev));
+      });
 }
 
 void ModelIndexer::FillRefNodeTable() {
@@ -348,7 +357,8 @@ void ModelIndexer::FillRefNodeTable() {
         *k = NodeKey(x.doc, x.node);
         return true;
       },
-      [](std::size_t r, std::uint32_t& at, bool) { at = static_cast<std::uint32_t>(r); }, RunFillParts);
+      [](std::size_t r, std::uint32_t& at, bool) { at = static_cast<std::uint32_t>(r); }, RunFillParts,
+      [this](std::size_t r) { flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&s.refs[r])); });
 }
 
 void ModelIndexer::FreeLoadScratch() {

@@ -43,8 +43,17 @@ struct Elem {
   std::uint32_t firstReferrer = kNoElem;  // refs targeting it
   std::uint32_t firstOutRef = kNoElem;    // refs it owns
   std::uint32_t detail = kNoElem;         // its facet
-  std::uint32_t knPrev = kNoElem, knNext = kNoElem;  // chain of the same kind and short name
+  // The chain of the same kind and short name. While a load into an empty model leaves that
+  // table to its end, the two hold the element's (kind, name) hash instead (LoadedKindNameHash),
+  // so that the table's fill reads it beside the record and not from the name in the tree.
+  std::uint32_t knPrev = kNoElem, knNext = kNoElem;
 };
+
+inline void SetLoadedKindNameHash(Elem& x, std::uint64_t hash) {
+  x.knPrev = static_cast<std::uint32_t>(hash);
+  x.knNext = static_cast<std::uint32_t>(hash >> 32);
+}
+inline std::uint64_t LoadedKindNameHash(const Elem& x) { return (std::uint64_t{x.knNext} << 32) | x.knPrev; }
 
 // 40 bytes: a load holds one for every reference of the workspace.
 struct RefRec {

@@ -3,6 +3,7 @@
 #include "platform/objsrv/reference_resolver.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "platform/com/for_pieces.h"
@@ -241,8 +242,10 @@ void ReferenceResolver::ResolveLoadedTargets() {
     });
   }
   // Where the paths of each value of a hash's top bits begin, so that a search looks among
-  // those few only (a few hundred at most in a small load, a few dozen in a large one).
-  const int headBits = paths.size() < (std::size_t{1} << 16) ? 8 : 16;
+  // those few only: a few hundred at most in a small load; in a large one about eight, whatever
+  // its size, so that a search reads a cache line or two, not a binary search's worth of them.
+  const int headBits =
+      paths.size() < (std::size_t{1} << 16) ? 8 : std::clamp(static_cast<int>(std::bit_width(paths.size())) - 3, 16, 24);
   std::vector<std::uint32_t> headFrom((std::size_t{1} << headBits) + 1, 0);
   for (const auto& p : paths) ++headFrom[(p.first >> (64 - headBits)) + 1];
   for (std::size_t b = 1; b < headFrom.size(); ++b) headFrom[b] += headFrom[b - 1];
