@@ -109,6 +109,9 @@ class KeyPlanner {
     FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> groups;  // -> first item, count
     groups.reserve(plan_->keys.size());
     for (std::size_t j = 0; j < plan_->keys.size(); ++j) {
+      // The groups land at random in a table as large as the document: a later one's slot is
+      // asked for ahead.
+      if (j + kPrefetchAhead < groupOf_.size()) groups.Prefetch(groupOf_[j + kPrefetchAhead]);
       PlannedKey& pk = plan_->keys[j];
       auto [g, fresh] = groups.try_emplace(groupOf_[j], std::make_pair(pk.group, 0u));
       pk.occurrence = g->second.second++ & 0x7FFFFFFFu;

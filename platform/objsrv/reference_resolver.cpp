@@ -324,7 +324,19 @@ void ReferenceResolver::LinkLoadedReferrers() {
   // target's list, those of a path to its tail. While they are linked, the head's previous
   // link names the list's tail (no array of tails beside the records); then it is cleared.
   const std::size_t n = s.refs.size();
+  // The targets lie at random among the records, and so do their lists' heads: a target is asked
+  // for 16 references ahead, the head of its list 8 ahead (by then the target is in).
+  constexpr std::size_t kTargetAhead = 16, kHeadAhead = 8;
+  const auto targetOf = [&](std::size_t r) -> const Elem* {
+    const RefRec& y = s.refs[r];
+    return y.alive && y.target != kNoElem ? &s.elems[y.target] : nullptr;
+  };
   for (std::uint32_t r = 0; r < n; ++r) {
+    if (r + kTargetAhead < n)
+      if (const Elem* e = targetOf(r + kTargetAhead)) flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&e->firstReferrer));
+    if (r + kHeadAhead < n)
+      if (const Elem* e = targetOf(r + kHeadAhead); e && e->firstReferrer != kNoElem)
+        flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&s.refs[e->firstReferrer]));
     RefRec& x = s.refs[r];
     if (!x.alive) continue;
     const std::uint32_t t = x.target;
@@ -353,6 +365,8 @@ void ReferenceResolver::LinkLoadedReferrers() {
     }
   }
   for (std::uint32_t r = 0; r < n; ++r) {
+    if (r + kTargetAhead < n)
+      if (const Elem* e = targetOf(r + kTargetAhead)) flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&e->firstReferrer));
     RefRec& x = s.refs[r];
     if (x.alive && x.target != kNoElem && s.elems[x.target].firstReferrer == r) x.prevT = kNoElem;
   }
