@@ -257,18 +257,52 @@ void ReferenceResolver::ResolveLoadedTargets() {
   // element, and a walk of a path as an element's path is written ("/A/B": no empty segment)
   // reaches that element or none: the search by the path's hash then answers for the walk.
   const bool uniquePaths = !m_.deferred.namesRepeated;
-  // A search waits for memory twice (where its head begins, then the paths there), so both are
-  // asked for ahead of the references that need them: the head 16 references ahead, the paths
-  // 8 ahead (by then the head is in).
-  constexpr std::size_t kHeadAhead = 16, kPathsAhead = 8;
+  // A search waits for memory twice (where its head begins, then the paths there), and the check
+  // of the element found three times more (its record, its short name's node, the name's text),
+  // so each is asked for ahead of the reference that needs it, once what it needs is in: the
+  // head 16 references ahead, the paths 8 ahead, the record of the first element of the
+  // reference's hash 4 ahead, its name's node 2 ahead and the text 1 ahead. The reference's own
+  // node and text, read for its path, are asked for 2 and 1 ahead as well.
+  constexpr std::size_t kHeadAhead = 16, kPathsAhead = 8, kRecordAhead = 4, kNameAhead = 2, kTextAhead = 1;
   const auto headOf = [&](std::size_t r) { return s.refs[r].pathHash >> (64 - headBits); };
+  const auto firstOfHash = [&](std::size_t r) {
+    const RefRec& y = s.refs[r];
+    if (!y.alive) return kNoElem;
+    const std::size_t head = headOf(r);
+    const auto end = paths.begin() + headFrom[head + 1];
+    const auto it = std::lower_bound(paths.begin() + headFrom[head], end, std::make_pair(y.pathHash, 0u));
+    return it != end && it->first == y.pathHash ? it->second : kNoElem;
+  };
   com::ForPieces(n, 4096, [&](std::size_t from, std::size_t to) {
     std::string scratch;
     PrefixPathWalk walk;
+    // The element found for the references ahead, by the reference's place modulo 8.
+    std::uint32_t ahead[8];
+    std::fill(std::begin(ahead), std::end(ahead), kNoElem);
+    const auto named = [&](std::size_t r) -> const Elem* {
+      const std::uint32_t c = ahead[r % 8];
+      return c != kNoElem && s.elems[c].nameNode != xml::kNoNode ? &s.elems[c] : nullptr;
+    };
     for (std::size_t r = from; r < to; ++r) {
       if (r + kHeadAhead < to) flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&headFrom[headOf(r + kHeadAhead)]));
       if (r + kPathsAhead < to)
         flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(paths.data() + headFrom[headOf(r + kPathsAhead)]));
+      if (r + kRecordAhead < to) {
+        const std::uint32_t c = ahead[(r + kRecordAhead) % 8] = firstOfHash(r + kRecordAhead);
+        if (c != kNoElem) {
+          // The fields read lie between the document and the parent: maybe on two lines.
+          flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&s.elems[c].doc));
+          flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&s.elems[c].nsParent));
+        }
+      }
+      if (r + kNameAhead < to) {
+        if (const Elem* y = named(r + kNameAhead)) m_.Tree(y->doc).PrefetchNode(y->nameNode);
+        m_.Tree(s.refs[r + kNameAhead].doc).PrefetchNode(s.refs[r + kNameAhead].node);
+      }
+      if (r + kTextAhead < to) {
+        if (const Elem* y = named(r + kTextAhead)) m_.Tree(y->doc).PrefetchInlineText(y->nameNode);
+        m_.Tree(s.refs[r + kTextAhead].doc).PrefetchInlineText(s.refs[r + kTextAhead].node);
+      }
       RefRec& x = s.refs[r];
       if (!x.alive) continue;
       const std::uint32_t begin = m_.deferred.elemBegin[x.doc], end = m_.deferred.elemEnd[x.doc];
