@@ -79,10 +79,9 @@ struct DocRec {
 using KeyIndex = KeyTable<Uuid128, Uuid128Hash>;
 
 struct ModelState {
-  // Huge-page backed when large: a load fills them in order, but its end and the look-ups visit
-  // them at random (on a workspace of 100,000 components, a few tenths of a second less CPU).
-  std::vector<Elem, TableArrayAllocator<Elem>> elems;  // elems[0] is the model root (never a model element)
-  std::vector<RefRec, TableArrayAllocator<RefRec>> refs;
+  // Huge-page backed when large: a load fills them and look-ups visit them at random.
+  std::vector<Elem, BigArrayAllocator<Elem>> elems;  // elems[0] is the model root (never a model element)
+  std::vector<RefRec, BigArrayAllocator<RefRec>> refs;
   std::vector<DocRec> docs;
   KeyIndex byKey;  // live elements only, tagged with their kind
   std::vector<std::vector<std::uint32_t>> byKind;  // in creation order; may hold deleted ones

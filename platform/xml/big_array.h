@@ -4,11 +4,10 @@
 // The mapping ends at the block's last page, not at a huge page border, so the part of the last
 // 2 MB that the block does not reach is never backed. Smaller blocks come from the ordinary heap.
 //
-// Only the arrays probed at random (the index tables and the model's element and reference
-// records, TableArrayAllocator) are marked for huge pages: a look-up in a table of millions of
-// slots then no longer misses the address translation caches on nearly every probe. Arrays
-// filled front to back and read mostly in order (BigArrayAllocator: a tree's nodes and texts)
-// stay on small pages, which cost them little in translation. A huge page is
+// Only the arrays probed at random (the index tables, TableArrayAllocator) are marked for huge
+// pages: a look-up in a table of millions of slots then no longer misses the address
+// translation caches on nearly every probe. Arrays filled front to back and read mostly in order
+// (BigArrayAllocator) stay on small pages, which cost them little in translation. A huge page is
 // cleared whole when it is first touched, and on a virtual machine that hands freed memory back
 // to its host, a fresh 2 MB block comes back from the host page by page as it is cleared: marking
 // every large array cost an open of 620,000 elements about 0.4 s of CPU more than this choice.
@@ -191,11 +190,10 @@ struct MappedArrayAllocator {
   }
 };
 
-// For arrays filled front to back and read mostly in order (tree nodes and texts): small pages.
+// For arrays filled front to back (tree nodes and texts, record arrays): small pages.
 template <class T>
 using BigArrayAllocator = MappedArrayAllocator<T, big_array_detail::Pages::kSmall>;
-// For tables probed at random (hash slots, and the model's records, which the end of a load
-// and every look-up by path or referrer visit at random): huge pages where the system offers them.
+// For tables probed at random (hash slots): huge pages where the system offers them.
 template <class T>
 using TableArrayAllocator = MappedArrayAllocator<T, big_array_detail::Pages::kHuge>;
 
