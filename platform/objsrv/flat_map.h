@@ -16,22 +16,15 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/com/prefetch.h"
 #include "platform/objsrv/big_array.h"
 
 namespace mr::objsrv {
 
 namespace flat_detail {
 
-// Starts loading the cache line at address a; never faults, whatever a is. Not the compiler's
-// prefetch built-in: the compiler takes that for a function without effect and drops the call
-// of a function that does nothing else (such as Prefetch below), so no prefetch was ever made.
-inline void PrefetchLine(std::uintptr_t a) {
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 (%0)" : : "r"(a));
-#else
-  __builtin_prefetch(reinterpret_cast<const void*>(a));
-#endif
-}
+// A line asked for ahead of a probe (the model's tables and records share it).
+using com::PrefetchLine;
 
 // The home of a hash among `count` places (any count, not only a power of two): the hash is
 // mixed so that its high bits depend on all of it, then scaled to the count.

@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include "platform/com/prefetch.h"
 #include "platform/xml/big_array.h"
 
 namespace mr::xml {
@@ -172,11 +173,11 @@ class DocTree {
   // Ask for the memory of element n, then (once that is in) of the text it holds inline, ahead of
   // a read of its text: for a reader that visits the elements of a large tree at random.
   void PrefetchNode(NodeId n) const {
-    if (!IsInlineId(n) && n < nodes_.size()) PrefetchAt(&nodes_[n]);
+    if (!IsInlineId(n) && n < nodes_.size()) com::PrefetchLine(&nodes_[n]);
   }
   void PrefetchInlineText(NodeId n) const {
     if (IsInlineId(n) || n >= nodes_.size() || !(nodes_[n].nameKind & Node::kInlineText)) return;
-    if (nodes_[n].firstChild < arena_.size()) PrefetchAt(arena_.data() + nodes_[n].firstChild);
+    if (nodes_[n].firstChild < arena_.size()) com::PrefetchLine(arena_.data() + nodes_[n].firstChild);
   }
   // An element's character content: its text and CDATA children joined.
   std::string ElementText(NodeId n) const;
@@ -367,15 +368,6 @@ class DocTree {
     nodes_[n].nameKind |= flag;
   }
 
-  // Starts loading the cache line at p, never faulting. Written out, not the compiler's built-in,
-  // which it may drop from a function that does nothing else.
-  static void PrefetchAt(const void* p) {
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 (%0)" : : "r"(p));
-#else
-    __builtin_prefetch(p);
-#endif
-  }
   // The arrays of a large file are mapped on their own (see BigArrayAllocator): a parse that
   // knows their size has them backed at once, and their memory goes back to the system with
   // the tree.
