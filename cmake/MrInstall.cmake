@@ -6,8 +6,8 @@
 # program's start-up checks the user's profile against, go into the system configuration folder
 # (/etc for the prefix /usr, PREFIX/etc otherwise); the bus service files that start the design
 # program for automation clients, its desktop entry, the mime types of workspace and
-# project-assistant files and its icon go into PREFIX/share, and the mime database there is
-# updated when the platform has the tool.
+# project-assistant files and its icon go into PREFIX/share, and the mime and desktop databases
+# there are updated when the platform has the tools (not in a staged installation).
 #
 # The files that name the program are written when the installation runs, from the prefix it
 # installs to (cmake --install ... --prefix P), not from the one the build was configured with;
@@ -77,16 +77,27 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/app/merovanpnt.svg
 # The build's folder holds them with the copies made for each release (util/CMakeLists.txt).
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/Predefines/ DESTINATION ${MR_INSTALL_PROGRAM_DIR}/Predefines
         FILES_MATCHING PATTERN "*.arxml")
-# The mime database of the prefix learns the new types (a package's own scripts do this instead
-# when it is built into a staging folder, so a missing tool is no error).
+# The prefix's mime database learns the new types and its desktop database which program opens
+# them, so that a double-click on a workspace or project-assistant file starts the design
+# program. Only for an installation in place: a package staged with DESTDIR ships its entry and
+# mime/packages/ file alone, and the system's own triggers rebuild the caches, which belong to the
+# system's mime and desktop packages. A missing tool is no error.
 install(CODE "
-  find_program(_mr_update_mime update-mime-database)
-  if(_mr_update_mime)
-    execute_process(COMMAND \"\${_mr_update_mime}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/mime\"
-                    RESULT_VARIABLE _mr_mime_rc)
-    if(NOT _mr_mime_rc EQUAL 0)
-      message(WARNING \"update-mime-database ended with \${_mr_mime_rc}: the file types are known after the next update.\")
-    endif()
+  if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+    find_program(_mr_update_mime update-mime-database)
+    find_program(_mr_update_desktop update-desktop-database)
+    foreach(_mr_pair \"\${_mr_update_mime}|mime\" \"\${_mr_update_desktop}|applications\")
+      string(REPLACE \"|\" \";\" _mr_pair \"\${_mr_pair}\")
+      list(GET _mr_pair 0 _mr_tool)
+      list(GET _mr_pair 1 _mr_db)
+      if(_mr_tool AND NOT _mr_tool MATCHES \"-NOTFOUND$\")
+        execute_process(COMMAND \"\${_mr_tool}\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/\${_mr_db}\"
+                        RESULT_VARIABLE _mr_rc)
+        if(NOT _mr_rc EQUAL 0)
+          message(WARNING \"\${_mr_tool} ended with \${_mr_rc}: the file types are known after the next update.\")
+        endif()
+      endif()
+    endforeach()
   endif()
 ")
 

@@ -5,8 +5,10 @@
 # installed program, the machine installation values name the prefix, the installed checker runs
 # on the demo through its link, and the installed design program's start-up finds its
 # installation values (no message 3080) and copies the installation time into the user's
-# profile. Then a staged installation for the prefix /usr (DESTDIR), as a package is built: the
-# platform's layout, with the machine values under /etc.
+# profile; the prefix's mime and desktop databases make the design program the default
+# application of both file types. Then a staged installation for the prefix /usr (DESTDIR), as a
+# package is built: the platform's layout, with the machine values under /etc, and no files of
+# the system's mime and desktop databases.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=${1:?build dir}
@@ -37,12 +39,23 @@ check_layout() {
   ls "$root"/lib/merovan/Reporting/designs/*.xsl >/dev/null 2>&1 || fail "no report design in $root"
   ls "$root"/lib/merovan/bin/Predefines/*.arxml >/dev/null 2>&1 || fail "no predefined files beside the programs in $root"
   [ -f "$root/share/mime/packages/merovanpnt.xml" ] || fail "the mime types are not installed in $root"
-  if command -v update-mime-database >/dev/null; then
-    grep -qs "application/x-merovanpnt-workspace" "$root/share/mime/types" ||
-      fail "the mime database of $root was not updated"
-  fi
+  [ -f "$root/share/applications/merovanpnt.desktop" ] || fail "the desktop entry is not installed in $root"
 }
 check_layout "$prefix"
+
+# An installation in place updates the prefix's mime and desktop databases: the design program is
+# then the default application of both file types for a desktop that reads the prefix's share.
+grep -qs "application/x-merovanpnt-workspace" "$prefix/share/mime/types" ||
+  fail "the mime database of the prefix was not updated"
+# (xdg-mime splits its data folders at blanks too: it is given the prefix through a link.)
+ln -s "$prefix" "$work/prefix-link"
+for type in application/x-merovanpnt-workspace application/x-merovanpnt-project; do
+  grep -qs "^$type=.*merovanpnt.desktop" "$prefix/share/applications/mimeinfo.cache" ||
+    fail "the desktop database of the prefix does not name the design program for $type"
+  app=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION HOME="$work/xdg-home" XDG_CONFIG_HOME="$work/xdg-home/config" \
+        XDG_DATA_HOME="$work/xdg-home/data" XDG_DATA_DIRS="$work/prefix-link/share:/usr/share" xdg-mime query default "$type" 2>&1)
+  [ "$app" = "merovanpnt.desktop" ] || fail "the default application of $type is '$app', not merovanpnt.desktop"
+done
 
 execs=0
 for f in "$prefix"/share/applications/*.desktop "$prefix"/share/dbus-1/services/*.service; do
@@ -86,6 +99,10 @@ if ! DESTDIR="$stage" cmake --install "$build" --prefix /usr >"$work/install-usr
   fail "cmake --install with DESTDIR and the prefix /usr failed"
 else
   check_layout "$stage/usr"
+  # A package ships its entry and its mime/packages/ file; the caches belong to the system's mime
+  # and desktop packages, whose triggers rebuild them on the target.
+  extra=$(cd "$stage/usr/share" && find mime applications -mindepth 1 ! -path mime/packages ! -path mime/packages/merovanpnt.xml ! -path applications/merovanpnt.desktop | sort | tr '\n' ' ')
+  [ -z "$extra" ] || fail "the staged installation ships files of the system's databases: $extra"
   grep -qxF "InstallPath=/usr" "$stage/etc/xdg/Ostrel/Merovan.ini" || fail "no machine values for /usr in $stage/etc/xdg/Ostrel"
   [ ! -e "$stage/usr/etc" ] || fail "the staged /usr installation wrote into usr/etc"
   [ "$(head -1 "$stage/usr/lib/merovan/bin/machine-settings")" = "/etc/xdg" ] ||
