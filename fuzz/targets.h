@@ -56,7 +56,8 @@ inline bool CheckArxmlInput(const std::uint8_t* data, std::size_t size, std::str
   return true;
 }
 
-// An input whose first byte is 1 to 7 (no XML text starts so) is a recipe: bit 1 nests the rest of the input `depth` times
+// The regression tests (not the fuzzer, which gives its inputs as they are, to run at speed) also
+// read each input as a recipe: one whose first byte is 1 to 7 (no XML text starts so) is a recipe: bit 1 nests the rest of the input `depth` times
 // inside an AUTOSAR special data group (depth from the next two bytes, up to 262,140 levels);
 // bit 2 repeats it as `count` sibling groups (up to 16,383, several MB). Otherwise the input is
 // read as it stands.
