@@ -72,6 +72,24 @@ TEST(SwcGenCommandLine, Table) {
       {"m package path", Args({"-m", "/Pkg/Comp"}), true, "",
        [&](const Job& j) { EXPECT_EQ(j.modelObjects, QStringList({"/Pkg/Comp"})); }},
       {"m twice", Args({"-m", "A", "-m", "B"}), false, "parameter -m B", nullptr},
+      // A value is the next token only when it starts with neither "-" nor a "/" option; -m also
+      // takes a token that starts with "/" (a package path), but never a "-" option.
+      {"m takes no dash option as its value", Args({"-m", "-d", "w.mcf"}), false,
+       "The required data for parameter -m is missing", nullptr},
+      {"m takes a slash token even when it names an option", Args({"-m", "/d"}), true, "",
+       [&](const Job& j) { EXPECT_EQ(j.modelObjects, QStringList({"/d"})); }},
+      {"a flag takes no option as its value", Args({"-v", "-d", "w.mcf"}), true, "",
+       [&](const Job& j) {
+         EXPECT_EQ(j.verbose, 1);
+         EXPECT_EQ(j.configurationFile, cwd + "w.mcf");
+       }},
+      {"a value option takes no slash option", Args({"-d", "/v"}), false, "The required data for parameter -d is missing",
+       nullptr},
+      {"slash d is dash d", Args({"/d", "w.mcf", "/m", "A"}), true, "",
+       [&](const Job& j) {
+         EXPECT_EQ(j.configurationFile, cwd + "w.mcf");
+         EXPECT_EQ(j.modelObjects, QStringList({"A"}));
+       }},
       {"v consumes value", Args({"-v", "foo"}), true, "", [&](const Job& j) { EXPECT_EQ(j.verbose, 1); }},
       {"g x is an unknown suboption", Args({"-g", "x"}), false, "Invalid suboption x of option -g", nullptr},
       {"g c and i", Args({"-g", "c", "-g", "i"}), true, "",
