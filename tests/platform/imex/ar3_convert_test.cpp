@@ -657,3 +657,75 @@ TEST(Autosar3Conversion, EveryFixtureConvertsValidForEveryRelease) {
 }
 
 }  // namespace
+
+// The base type of an AUTOSAR 3 integer type, from its limits: an OPEN limit is one step inside
+// its value, so each row sits on an edge of a base type's range, CLOSED and OPEN, both sides.
+TEST(Autosar3Conversion, IntegerBaseTypeAtEveryEdgeOfItsRange) {
+  struct Row {
+    const char* lower;  // "" for no lower limit
+    const char* lowerType;
+    const char* upper;  // "" for no upper limit
+    const char* upperType;
+    const char* base;
+  };
+  const Row rows[] = {
+      {"0", "CLOSED", "255", "CLOSED", "uint8"},
+      {"0", "CLOSED", "256", "OPEN", "uint8"},
+      {"0", "CLOSED", "256", "CLOSED", "uint16"},
+      {"0", "CLOSED", "257", "OPEN", "uint16"},
+      {"-1", "OPEN", "255", "CLOSED", "uint8"},
+      {"-1", "CLOSED", "255", "CLOSED", "sint16"},
+      {"0", "CLOSED", "65535", "CLOSED", "uint16"},
+      {"0", "CLOSED", "65536", "OPEN", "uint16"},
+      {"0", "CLOSED", "65536", "CLOSED", "uint32"},
+      {"0", "CLOSED", "4294967295", "CLOSED", "uint32"},
+      {"0", "CLOSED", "4294967296", "OPEN", "uint32"},
+      {"0", "CLOSED", "4294967296", "CLOSED", "uint64"},
+      {"0", "CLOSED", "0", "INFINITE", "uint32"},
+      {"0", "CLOSED", "", "", "uint32"},
+      {"-128", "CLOSED", "127", "CLOSED", "sint8"},
+      {"-128", "CLOSED", "128", "OPEN", "sint8"},
+      {"-128", "CLOSED", "128", "CLOSED", "sint16"},
+      {"-129", "OPEN", "127", "CLOSED", "sint8"},
+      {"-129", "CLOSED", "127", "CLOSED", "sint16"},
+      {"-32768", "CLOSED", "32767", "CLOSED", "sint16"},
+      {"-32768", "CLOSED", "32768", "OPEN", "sint16"},
+      {"-32768", "CLOSED", "32768", "CLOSED", "sint32"},
+      {"-32769", "OPEN", "32767", "CLOSED", "sint16"},
+      {"-32769", "CLOSED", "32767", "CLOSED", "sint32"},
+      {"-2147483648", "CLOSED", "2147483647", "CLOSED", "sint32"},
+      {"-2147483648", "CLOSED", "2147483648", "OPEN", "sint32"},
+      {"-2147483648", "CLOSED", "2147483648", "CLOSED", "sint64"},
+      {"-2147483649", "OPEN", "2147483647", "CLOSED", "sint32"},
+      {"-2147483649", "CLOSED", "2147483647", "CLOSED", "sint64"},
+      {"0", "INFINITE", "100", "CLOSED", "sint32"},
+      {"", "", "100", "CLOSED", "sint32"},
+  };
+  QByteArray text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/3.2.1\">\r\n"
+      "<TOP-LEVEL-PACKAGES><AR-PACKAGE><SHORT-NAME>T</SHORT-NAME><ELEMENTS>\r\n";
+  int i = 0;
+  for (const Row& r : rows) {
+    text += "\t<INTEGER-TYPE><SHORT-NAME>I" + QByteArray::number(i++) + "</SHORT-NAME>";
+    if (*r.lowerType) text += QByteArray("<LOWER-LIMIT INTERVAL-TYPE=\"") + r.lowerType + "\">" + r.lower + "</LOWER-LIMIT>";
+    if (*r.upperType) text += QByteArray("<UPPER-LIMIT INTERVAL-TYPE=\"") + r.upperType + "\">" + r.upper + "</UPPER-LIMIT>";
+    text += "</INTEGER-TYPE>\r\n";
+  }
+  text += "</ELEMENTS></AR-PACKAGE></TOP-LEVEL-PACKAGES></AUTOSAR>\r\n";
+  DocTree in;
+  mr::imex::ReadOptions o;
+  o.requireAutosar = false;
+  const auto read = mr::imex::ReadArxmlMemory(text.constData(), static_cast<std::size_t>(text.size()), QStringLiteral("limits.arxml"), in, o);
+  ASSERT_TRUE(read.ok) << read.error.Text().toStdString();
+  const mr::imex::SchemaInfo& schema = mr::imex::DefaultSchema();
+  const mr::imex::Autosar3Conversion r = mr::imex::ConvertAutosar3({{QStringLiteral("limits.arxml"), &in}}, schema);
+  ASSERT_EQ(r.documents.size(), 1u);
+  ExpectValidAutosar4(*r.documents[0], schema);
+  i = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << (*row.lowerType ? row.lowerType : "none") << " " << row.lower << ", "
+                                      << row.upper << " " << (*row.upperType ? row.upperType : "none"));
+    EXPECT_EQ(TextAt(*r.documents[0], "/T/I" + std::to_string(i++), P("BASE-TYPE-REF")),
+              std::string("/AUTOSAR_Platform/BaseTypes/") + row.base);
+  }
+}
