@@ -166,6 +166,8 @@ TEST(ArxmlIo, BrokenFilesAreRefusedWithPosition) {
       {"broken/wrong_root.arxml", "not an AUTOSAR root", 2},
       {"broken/unknown_schema.arxml", "unknown AUTOSAR schema", 2},
       {"broken/autosar3.arxml", "namespace", 2},
+      {"broken/no_namespace.arxml", "unknown AUTOSAR schema namespace \"\"", 2},
+      {"broken/empty_namespace.arxml", "unknown AUTOSAR schema namespace \"\"", 2},
       {"broken/mismatched_tag.arxml", "", 6},
       {"broken/entity_expansion.arxml", "document type declarations are not allowed", 2},
       {"broken/external_entity.arxml", "document type declarations are not allowed", 2},
