@@ -366,6 +366,51 @@ TEST(DiagramStream, PartsOfOneTemplateShareTheirPropertyList) {
   EXPECT_EQ(rect->Properties().GetUInt(mr::canvas::prop::kFillColour), 0x00FF00u);
 }
 
+// A rectangle as a newer version writes it: the same record versions with fields appended to
+// both records, which this version skips.
+class NewerRect : public mr::canvas::ArchiveObject {
+ public:
+  const mr::canvas::ClassInfo& GetClassInfo() const override { return *mr::canvas::FindClass("CanvasRect"); }
+  void Serialize(mr::canvas::Archive& ar) override {
+    const qsizetype shape = ar.BeginRecord(1);
+    const qsizetype component = ar.BeginRecord(1);
+    ar.WriteInt32(11);  // identifier
+    ar.WriteInt32(0);   // properties
+    ar.WriteInt32(0);   // property sets
+    ar.WriteInt32(0);   // children
+    ar.WriteInt32(0x7E57);  // appended to the component's record
+    ar.WriteToken(QStringLiteral("appended"));
+    ar.EndRecord(component);
+    ar.WriteRect(QRect(5, 6, 70, 80));
+    ar.WriteInt32(-1);  // appended to the shape's record
+    ar.EndRecord(shape);
+  }
+};
+
+TEST(DiagramStream, FieldsANewerVersionAppendedAreSkipped) {
+  App();
+  InitDiagramClasses();
+  QByteArray bytes;
+  {
+    mr::canvas::Archive out(&bytes);
+    NewerRect first;
+    out.WriteObject(&first);
+    FormerRect second;
+    out.WriteObject(&second);
+    out.WriteInt32(4242);  // what follows both objects in the stream
+  }
+  mr::canvas::Archive in(bytes);
+  std::unique_ptr<mr::canvas::RectShape> a(in.ReadObjectAs<mr::canvas::RectShape>());
+  std::unique_ptr<mr::canvas::RectShape> b(in.ReadObjectAs<mr::canvas::RectShape>());
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetId(), 11);
+  EXPECT_EQ(a->rect, QRect(5, 6, 70, 80));
+  EXPECT_EQ(b->GetId(), 9);
+  EXPECT_EQ(b->rect, QRect(1, 2, 30, 40));
+  EXPECT_EQ(b->GetName(), QStringLiteral("Rectangle"));
+  EXPECT_EQ(in.ReadInt32(), 4242);
+}
+
 }  // namespace
 
 namespace {
