@@ -118,18 +118,22 @@ TEST(ArxmlIo, SchemaOrderAllowsAnyOrderInsideChoiceGroups) {
   };
   const struct {
     const char* body;
-    bool outOfOrder;
+    int outOfOrder;  // elements reported out of order
   } cases[] = {
       {"<SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"Tool\"><SDG GID=\"Inner\"><SD>1</SD></SDG>"
-       "<SD GID=\"After\">2</SD><SDG GID=\"Second\"/></SDG></SDGS></ADMIN-DATA>", false},
+       "<SD GID=\"After\">2</SD><SDG GID=\"Second\"/></SDG></SDGS></ADMIN-DATA>", 0},
       {"<SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS><SDG GID=\"Tool\"><SD>1</SD><SDG GID=\"Inner\"/>"
-       "</SDG></SDGS></ADMIN-DATA>", false},
-      {"<ADMIN-DATA/><SHORT-NAME>P</SHORT-NAME>", true},
+       "</SDG></SDGS></ADMIN-DATA>", 0},
+      {"<ADMIN-DATA/><SHORT-NAME>P</SHORT-NAME>", 1},
+      // An element that jumped ahead: each element it jumped is out of order, not only the first
+      // (the order is kept from the highest place seen).
+      {"<SHORT-NAME>P</SHORT-NAME><ELEMENTS/><LONG-NAME/><CATEGORY>C</CATEGORY><ADMIN-DATA/>", 3},
+      {"<SHORT-NAME>P</SHORT-NAME><ADMIN-DATA/><CATEGORY>C</CATEGORY><ELEMENTS/>", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
     const QStringList found = issues(c.body);
-    EXPECT_EQ(found.filter(QStringLiteral("out of schema order")).size(), c.outOfOrder ? 1 : 0) << found.join(u'\n').toStdString();
+    EXPECT_EQ(found.filter(QStringLiteral("out of schema order")).size(), c.outOfOrder) << found.join(u'\n').toStdString();
   }
 }
 
