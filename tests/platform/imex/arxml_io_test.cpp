@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fuzz/read_compare.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +100,33 @@ TEST(ArxmlIo, ForeignFileKeepsEverythingInPlace) {
     reported |= i.contains(QStringLiteral("VENDOR-SPECIFIC-THING"));
   EXPECT_TRUE(reported);
   EXPECT_EQ(Canonical(out.data(), out.size()), out);
+}
+
+// In mixed content the whitespace between two inline elements is text: "two three" stays two
+// words, in a compact file and in an indented one, through both parsers and a write.
+TEST(ArxmlIo, WhitespaceBetweenInlineElementsOfMixedContentIsKept) {
+  const char* const bodies[] = {
+      "<L-2 L=\"EN\"><E TYPE=\"BOLD\">two</E> <E TYPE=\"BOLD\">three</E></L-2>",
+      "<L-2 L=\"EN\"><E TYPE=\"BOLD\">two</E>\r\n\t\t\t<E TYPE=\"BOLD\">three</E></L-2>",
+      "<L-2 L=\"EN\">one <E TYPE=\"BOLD\">two</E>\t<SUP>three</SUP> </L-2>",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    const std::string text = std::string(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\r\n"
+        "\t<AR-PACKAGES>\r\n\t\t<AR-PACKAGE>\r\n\t\t\t<SHORT-NAME>P</SHORT-NAME>\r\n\t\t\t<DESC>") + body +
+        "</DESC>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
+    mr::imex::ReadOptions spans;
+    spans.keepSpans = true;
+    EXPECT_EQ(mr::fuzz::BothReadsDiffer(text.data(), text.size(), spans), std::string());
+    DocTree t;
+    ReadResult r = ReadArxmlMemory(text.data(), text.size(), QStringLiteral("mem"), t);
+    ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+    const std::string out = WriteArxml(t);
+    std::string expected = body;
+    for (std::size_t at = expected.find("\r\n"); at != std::string::npos; at = expected.find("\r\n", at)) expected.erase(at, 1);
+    EXPECT_NE(out.find(expected), std::string::npos) << out;
+  }
 }
 
 // Special data groups hold their values and inner groups in any order, as tools write them; a
