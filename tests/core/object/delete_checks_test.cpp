@@ -241,4 +241,40 @@ TEST_F(InvalidValueConstants, AConstantNamedOnlyByAnInvalidValueIsInUse) {
   EXPECT_FALSE(fresh.IsUnreferenced(spare.Get(), blocking));
 }
 
+
+// A data type used by one element only, one type per kind that keeps a type, read from files as
+// other tools write them: each is in use, and names the kind that uses it.
+TEST(DeleteChecksOfTypes, ATypeUsedOnlyByOneElementOfEachKindIsKept) {
+  TestingModel t;
+  QStringList paths;
+  for (const char* f : {"types.arxml", "component.arxml"})
+    paths << QStringLiteral(MR_TEST_DATA "/arxml/type_users/") + QString::fromLatin1(f);
+  std::vector<mr::imex::LoadedDocument> documents;
+  mr::imex::ReadError error;
+  ASSERT_TRUE(mr::imex::LoadArxmlFiles(paths, &documents, &error)) << error.Text().toStdString();
+  for (mr::imex::LoadedDocument& d : documents) t.model().AddDocument(d.path, std::move(d.tree));
+  const struct {
+    const char* type;
+    int blocking;  // -1: deletable
+  } rows[] = {
+      {"/Types/PimType", kind::kPerInstanceMemory},
+      {"/Types/IrvType", kind::kInterRunnableVariable},
+      {"/Types/ParamType", kind::kCalibrationParameter},
+      {"/Types/ElementType", kind::kDataElement},
+      {"/Types/ArgType", kind::kArgument},
+      {"/Types/RecordFieldType", kind::kImplementationRecordElement},
+      {"/Types/Unused", -1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.type);
+    auto type = t.Find(QString::fromLatin1(row.type));
+    ASSERT_TRUE(type);
+    int blocking = 0;
+    EXPECT_EQ(CheckDataTypeDeletable(type.Get(), blocking), row.blocking == -1);
+    EXPECT_EQ(blocking, row.blocking);
+    VReferrerIndex index(t.Root());
+    EXPECT_EQ(index.IsUnreferenced(type.Get(), blocking), row.blocking == -1);
+  }
+}
+
 }  // namespace
