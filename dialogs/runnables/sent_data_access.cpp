@@ -31,6 +31,11 @@ QString KindText(int code) {
   return code >= 0 && code < int(std::size(kKindTexts)) ? QString::fromLatin1(kKindTexts[code]) : QString();
 }
 
+std::vector<int> KindsFor(bool queued) {
+  if (queued) return {kAckOnly, kSend};
+  return {kAckOnly, kWriteExplicit, kWriteImplicit};
+}
+
 }  // namespace sent_access
 
 namespace {
@@ -130,10 +135,7 @@ void VSentDataAccessEntry::ReadTxAck() {
   }
 }
 
-std::vector<int> VSentDataAccessEntry::AccessKinds() const {
-  if (queued) return {sa::kAckOnly, sa::kSend};
-  return {sa::kAckOnly, sa::kWriteExplicit, sa::kWriteImplicit};
-}
+std::vector<int> VSentDataAccessEntry::AccessKinds() const { return sa::KindsFor(queued); }
 
 bool VSentDataAccessEntry::CanWait() const {
   return txAck && (accessKind == sa::kWriteExplicit || accessKind == sa::kSend);
@@ -255,10 +257,7 @@ VSentDataPortAccessDefDlg::VSentDataPortAccessDefDlg(VSentDataPortAccessDefDlgDa
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // The codes the dialog's elements offer, in code order.
-  const std::vector<int> codes = data_ && data_->Queued() ? std::vector<int>{sent_access::kAckOnly, sent_access::kSend}
-                                                          : std::vector<int>{sent_access::kAckOnly, sent_access::kWriteExplicit,
-                                                                             sent_access::kWriteImplicit};
-  for (int code : codes) combo_->addItem(sent_access::KindText(code), code);
+  for (int code : sent_access::KindsFor(data_ && data_->Queued())) combo_->addItem(sent_access::KindText(code), code);
   connect(list_, &QTableWidget::itemSelectionChanged, this, [this] { ShowSelection(); });
   connect(combo_, &QComboBox::activated, this, [this](int index) { OnAccessChosen(index); });
   connect(check_, &QCheckBox::clicked, this, [this](bool on) { OnWaitPointClicked(on); });

@@ -23,6 +23,8 @@ namespace sent_access {
 inline constexpr int kAckOnly = 0, kWriteExplicit = 1, kWriteImplicit = 2, kSend = 3;
 // The combo's text of a code ("" for another code).
 QString KindText(int code);
+// The codes a send of a queued or non-queued element may take, in code order.
+std::vector<int> KindsFor(bool queued);
 }  // namespace sent_access
 
 // One row: a send of the runnable (access) or a proposal (no access), with its port, data element,

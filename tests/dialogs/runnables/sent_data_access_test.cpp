@@ -252,6 +252,53 @@ TEST_F(SentDataAccessTest, TheRowsShowEachSendAndEachProposalWithItsAcknowledgem
   EXPECT_FALSE(waitEnabled);
 }
 
+// A queued element's dialog, with the element the runnables write now queued: each row offers
+// "Ack Only" and "Send", never a write of either kind, explicit or implicit.
+TEST_F(SentDataAccessTest, TheQueuedDialogOffersOnlyAckAndSendOnEveryRow) {
+  const ComPtr<mr::objsrv::IElement> status = Find(QStringLiteral("/Body/Shared/PortInterfaces/If_Status/Status"));
+  ASSERT_TRUE(status);
+  ASSERT_EQ(status->SetProperty(mr::objsrv::Prop::Queued, 1), S_OK);
+  VSmartPtr<VComponentTypeDlgData> type = LoadType();
+  VRunnableDlgData* cyclic = RunnableOf(type.Get(), QStringLiteral("WiperControl_Cyclic"));
+  VRunnableDlgData* diag = RunnableOf(type.Get(), QStringLiteral("WiperControl_Diag"));
+  ASSERT_TRUE(cyclic && diag);
+  VSentDataPortAccessDefDlgData queued(0, {cyclic, diag}, type.Get(), true);
+  queued.Load();
+  ASSERT_GT(queued.CandidateCount(), 0);
+  for (const auto& entry : queued.Entries())
+    EXPECT_EQ(entry->AccessKinds(), (std::vector<int>{sent_access::kAckOnly, sent_access::kSend}));
+  QStringList rows;
+  std::vector<QStringList> offered;
+  QString title;
+  Script([&](QDialog* d) {
+    title = d->windowTitle();
+    auto* list = d->findChild<QTableWidget*>(QString::number(VSentDataPortAccessDefDlg::kEntryList));
+    auto* combo = d->findChild<QComboBox*>(QString::number(VSentDataPortAccessDefDlg::kAccessCombo));
+    rows = RowsOf(list);
+    for (int r = 0; r < list->rowCount(); ++r) {
+      list->clearSelection();
+      list->selectRow(r);
+      QStringList items;
+      for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+      offered.push_back(items);
+    }
+    Click(d, kIdCancel);
+  });
+  {
+    VSentDataPortAccessDefDlg dialog(&queued);
+    EXPECT_NE(dialog.DoModal(), IDOK);
+  }
+  EXPECT_EQ(title, QStringLiteral("Send Data (queued)"));
+  ASSERT_EQ(offered.size(), std::size_t(rows.size()));
+  ASSERT_FALSE(rows.isEmpty());
+  for (std::size_t r = 0; r < offered.size(); ++r)
+    EXPECT_EQ(offered[r], (QStringList{"Ack Only", "Send"})) << rows[int(r)].toStdString();
+  // The element is no longer one of the non-queued dialog's.
+  VSentDataPortAccessDefDlgData written(1, {cyclic, diag}, type.Get(), true);
+  written.Load();
+  EXPECT_EQ(written.CandidateCount(), 0);
+}
+
 // A wait point ticked and stored, then cleared in the dialog again: the wait point goes with the
 // event it waits for, the send stays; the file is the original again.
 TEST_F(SentDataAccessTest, AWaitPointClearedTakesItsEventAlong) {
