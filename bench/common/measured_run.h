@@ -78,10 +78,18 @@ inline Spread SpreadOf(std::vector<double> v) {
 
 // The workspace a benchmark runs on, from its arguments: "WORKSPACE.mcf", or "--scale S" (or
 // nothing, scale 1) for a new big workspace written into dir. Empty when it could not be written.
+// An option where the workspace is looked for (--help, a mistyped flag) is refused with a line on
+// standard error, never taken for a path.
 inline QString BenchWorkspace(const QStringList& args, const QTemporaryDir& dir) {
   QString scale = QStringLiteral("1");
-  if (args.size() == 2 && args[0] == QLatin1String("--scale")) scale = args[1];
-  else if (args.size() == 1) return args[0];
+  if (args.size() == 2 && args[0] == QLatin1String("--scale")) {
+    scale = args[1];
+  } else if (args.size() == 1 && !args[0].startsWith(u'-')) {
+    return args[0];
+  } else if (!args.isEmpty()) {
+    std::fprintf(stderr, "give WORKSPACE.mcf or --scale S, not \"%s\"\n", qPrintable(args.join(u' ')));
+    return {};
+  }
   QProcess make;
   make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   make.start(QStringLiteral(MR_SOURCE_DIR "/scripts/make-big-workspace"), {dir.path(), scale});

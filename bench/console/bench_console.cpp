@@ -44,11 +44,24 @@ void Print(const char* what, const Measure& m, int count = 0) {
   std::printf("\n");
 }
 
+// A larger run that took less time than a smaller one: the host's load moved the times more than
+// the components cost, so the round gives no growth figure (a negative one would be no figure).
+void NotMeasured(qsizetype n, qsizetype against) {
+  std::printf("  no growth figure: the %lld-component run took less time than the %lld-component run "
+              "(the host's load moved the times)\n",
+              qint64(n), qint64(against));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
+  if (args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
+    std::printf("usage: bench_console [WORKSPACE.mcf | --scale S] [--rounds N]\n"
+                "  (default: a new workspace at scale 1, 5 rounds)\n");
+    return 0;
+  }
   int rounds = 5;
   if (const qsizetype at = args.indexOf(u"--rounds"_qs); at >= 0) {
     bool ok = false;
@@ -62,7 +75,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString mcf = bench::BenchWorkspace(args, dir);
   if (mcf.isEmpty()) {
-    std::fprintf(stderr, "bench_console: the workspace could not be written\n");
+    std::fprintf(stderr, "bench_console: no workspace to run on\n");
     return 1;
   }
   ConsoleWorkspace ws;
@@ -124,9 +137,13 @@ int main(int argc, char** argv) {
       if (n == kFurtherFrom) from = m;
       if (n > kFurtherFrom && from.seconds > 0) {
         const double perFurther = 1000.0 * (m.seconds - from.seconds) / double(n - kFurtherFrom);
-        std::printf("  %.3f ms per further component type beyond %lld (goal at most %.1f)\n", perFurther,
-                    qint64(kFurtherFrom), kFurtherGoalMs);
-        further[std::size_t(c)].push_back(perFurther);
+        if (perFurther < 0) {
+          NotMeasured(n, kFurtherFrom);
+        } else {
+          std::printf("  %.3f ms per further component type beyond %lld (goal at most %.1f)\n", perFurther,
+                      qint64(kFurtherFrom), kFurtherGoalMs);
+          further[std::size_t(c)].push_back(perFurther);
+        }
       }
       if (n == 1) {
         one = m;
@@ -136,10 +153,14 @@ int main(int argc, char** argv) {
         // one-component run, and the peak beside that run's.
         const double perComponent = 1000.0 * (m.seconds - one.seconds) / double(n - 1);
         const double peak = double(m.peakKb) / double(one.peakKb);
-        std::printf("  %.3f ms per component type beyond the first; peak %.2fx the one-component run's\n", perComponent,
-                    peak);
-        growth[std::size_t(c)].push_back(perComponent);
+        std::printf("  peak %.2fx the one-component run's\n", peak);
         peaks[std::size_t(c)].push_back(peak);
+        if (perComponent < 0) {
+          NotMeasured(n, 1);
+        } else {
+          std::printf("  %.3f ms per component type beyond the first\n", perComponent);
+          growth[std::size_t(c)].push_back(perComponent);
+        }
       }
     }
     std::printf("\n");
@@ -154,18 +175,29 @@ int main(int argc, char** argv) {
     const Spread t = SpreadOf(times[std::size_t(c)]);
     const std::string label = "MRSwcGen, " + std::to_string(counts[c]) + " component types";
     std::printf("%-44s %9.3f s  (%.3f - %.3f)\n", label.c_str(), t.median, t.least, t.greatest);
-    if (growth[std::size_t(c)].empty()) continue;
-    const Spread g = SpreadOf(growth[std::size_t(c)]), p = SpreadOf(peaks[std::size_t(c)]);
-    std::printf("  %.3f ms per component type beyond the first (%.3f - %.3f); peak %.2fx (%.2f - %.2f)\n", g.median,
-                g.least, g.greatest, p.median, p.least, p.greatest);
+    if (!peaks[std::size_t(c)].empty()) {
+      const Spread p = SpreadOf(peaks[std::size_t(c)]);
+      std::printf("  peak %.2fx the one-component run's (%.2f - %.2f)\n", p.median, p.least, p.greatest);
+    }
+    if (!growth[std::size_t(c)].empty()) {
+      const Spread g = SpreadOf(growth[std::size_t(c)]);
+      std::printf("  %.3f ms per component type beyond the first (%.3f - %.3f) in %zu of %d rounds\n", g.median, g.least,
+                  g.greatest, growth[std::size_t(c)].size(), rounds);
+    }
     // The least times are those the load disturbed least.
-    const Spread base = SpreadOf(times[0]);
-    std::printf("  %.3f ms per component type beyond the first from the least times of both\n",
-                1000.0 * (t.least - base.least) / double(counts[c] - 1));
+    if (c > 0) {
+      const Spread base = SpreadOf(times[0]);
+      if (t.least >= base.least)
+        std::printf("  %.3f ms per component type beyond the first from the least times of both\n",
+                    1000.0 * (t.least - base.least) / double(counts[c] - 1));
+      else
+        NotMeasured(counts[c], 1);
+    }
     if (further[std::size_t(c)].empty()) continue;
     const Spread f = SpreadOf(further[std::size_t(c)]);
-    std::printf("  %.3f ms per further component type beyond %lld (%.3f - %.3f); goal at most %.1f: %s\n", f.median,
-                qint64(kFurtherFrom), f.least, f.greatest, kFurtherGoalMs, f.median <= kFurtherGoalMs ? "met" : "missed");
+    std::printf("  %.3f ms per further component type beyond %lld (%.3f - %.3f) in %zu of %d rounds; goal at most %.1f: %s\n",
+                f.median, qint64(kFurtherFrom), f.least, f.greatest, further[std::size_t(c)].size(), rounds,
+                kFurtherGoalMs, f.median <= kFurtherGoalMs ? "met" : "missed");
   }
   return 0;
 }

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   lint.waitForFinished(-1);
   const double bare = Seconds(t);
   const double content = static_cast<double>(QFileInfo(input).size()) / 1e6;
-  const double grown = static_cast<double>(peak - before) / 1e3;
+  const double grown = static_cast<double>(peak - before) * 1024.0 / 1e6;  // KiB to MB
   std::printf("deep special data: %.1f MB read, %.1f MB written (%.2f times)\n", content,
               static_cast<double>(QFileInfo(output).size()) / 1e6, static_cast<double>(QFileInfo(output).size()) / 1e6 / content);
   std::printf("export beyond the workspace read: %.1f MB (%.2f times the content), %.3f s\n", grown, grown / content,

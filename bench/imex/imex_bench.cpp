@@ -34,10 +34,11 @@ using namespace mr::imex;
 
 namespace {
 
-long PeakRssKb() {
+// The peak resident memory of this process so far, in bytes (the kernel counts it in KiB).
+double PeakRssBytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
+  return static_cast<double>(u.ru_maxrss) * 1024.0;
 }
 
 double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
@@ -56,12 +57,13 @@ double SystemSeconds(int who = RUSAGE_SELF) {
   return static_cast<double>(u.ru_stime.tv_sec) + u.ru_stime.tv_usec / 1e6;
 }
 
-// The peak resident memory since the last ResetPeak (VmHWM), in KiB.
-long HighWaterKb() {
+// The peak resident memory since the last ResetPeak (VmHWM, which the kernel gives in KiB), in
+// bytes.
+double HighWaterBytes() {
   std::ifstream in("/proc/self/status");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind("VmHWM:", 0) == 0) return static_cast<double>(std::stol(line.substr(6))) * 1024.0;
   return -1;
 }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -108,7 +110,7 @@ int SaveOne(const QString& mcfPath, const QString& elementPath) {
   }
   e = nullptr;
   ResetPeak();
-  const long rssAtSave = HighWaterKb();
+  const double rssAtSave = HighWaterBytes();
   QElapsedTimer t;
   t.start();
   if (FAILED(model->Save())) {
@@ -116,7 +118,7 @@ int SaveOne(const QString& mcfPath, const QString& elementPath) {
     return 1;
   }
   const double save = Seconds(t);
-  const long extraKb = HighWaterKb() - rssAtSave;
+  const double extra = HighWaterBytes() - rssAtSave;
   for (int i = 0; i < model->DocumentCount(); ++i) {
     const QByteArray after = FileBytes(model->DocumentPath(i));
     if (after == before[static_cast<std::size_t>(i)]) continue;
@@ -131,18 +133,24 @@ int SaveOne(const QString& mcfPath, const QString& elementPath) {
     }
     const QByteArray removed = old.mid(head, old.size() - head - tail);
     const QByteArray added = after.mid(head, after.size() - head - tail);
-    if (!added.isEmpty() || !removed.startsWith('<') || !removed.endsWith('>'))
+    // The element's markup alone, or with the blanks and the line end of the line it stood on.
+    const QByteArray markup = removed.trimmed();
+    const bool element = added.isEmpty() && markup.startsWith('<') && markup.endsWith('>');
+    const qsizetype lead = element ? removed.indexOf(markup) : 0;
+    const qsizetype lineEnds = element ? removed.left(lead).count('\n') + removed.mid(lead + markup.size()).count('\n') : 0;
+    const char* what = !element          ? "more than the element"
+                       : lineEnds == 0   ? "only the element's markup"
+                       : lineEnds == 1   ? "the element's markup and its line"
+                                         : "the element's markup and blank lines beside it";
+    if (!element)
       std::printf("taken out: %s...%s\nput in: \"%s\"\n", removed.left(80).constData(), removed.right(80).constData(),
                   added.left(200).constData());
     const double bare = BarePass({model->DocumentPath(i)});
     std::printf("changed file %s: %.1f MB; %lld bytes taken out (%s)\n", qPrintable(QFileInfo(model->DocumentPath(i)).fileName()),
-                old.size() / 1e6, static_cast<long long>(removed.size()),
-                added.isEmpty() && removed.startsWith('<') && removed.endsWith('>')
-                    ? "only the element's markup"
-                    : "more than the element");
+                old.size() / 1e6, static_cast<long long>(removed.size()), what);
     std::printf("bare streaming parse of it (xmllint --stream): %.3f s\n", bare);
     std::printf("save in place after one delete: %.3f s  ratio %.2f; extra peak %.1f MB (%.2fx the file)\n", save,
-                bare > 0 ? save / bare : 0.0, extraKb / 1e3, extraKb * 1e3 / static_cast<double>(old.size()));
+                bare > 0 ? save / bare : 0.0, extra / 1e6, extra / static_cast<double>(old.size()));
   }
   return 0;
 }
@@ -152,9 +160,28 @@ int SaveOne(const QString& mcfPath, const QString& elementPath) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() < 2) {
-    std::fprintf(stderr, "usage: imex_bench <workspace.mcf> [--check] [--open-only [--no-bare]] [--two-cores] [--save-one PATH]\n");
+  const char* usage = "usage: imex_bench <workspace.mcf> [--check] [--open-only [--no-bare]] [--two-cores] [--save-one PATH]\n";
+  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    std::printf("%s", usage);
+    return 0;
+  }
+  // The workspace comes first; an option there (a mistyped flag) is no path.
+  if (args.size() < 2 || args[1].startsWith(u'-')) {
+    std::fprintf(stderr, "%s", usage);
     return 1;
+  }
+  const QStringList known{QStringLiteral("--check"), QStringLiteral("--open-only"), QStringLiteral("--no-bare"),
+                          QStringLiteral("--two-cores"), QStringLiteral("--save-one")};
+  for (qsizetype i = 2; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--save-one")) {
+      if (++i >= args.size()) {
+        std::fprintf(stderr, "--save-one takes the path of an element\n%s", usage);
+        return 1;
+      }
+    } else if (!known.contains(args[i])) {
+      std::fprintf(stderr, "unknown argument \"%s\"\n%s", qPrintable(args[i]), usage);
+      return 1;
+    }
   }
   const QString mcfPath = QFileInfo(args[1]).absoluteFilePath();
   if (const qsizetype at = args.indexOf(QStringLiteral("--save-one")); at > 0 && at + 1 < args.size())
@@ -176,7 +203,7 @@ int main(int argc, char** argv) {
     }
     std::printf("on two CPUs\n");
   }
-  const long rssBefore = PeakRssKb();
+  const double rssBefore = PeakRssBytes();
 
   McfFile mcf;
   ReadError err;
@@ -223,9 +250,9 @@ int main(int argc, char** argv) {
     if (!noBare)
       std::printf("against the bare pass: wall clock %.2fx, CPU %.2fx\n", bare > 0 ? open / bare : 0.0,
                   bareCpu > 0 ? openCpu / bareCpu : 0.0);
-    std::printf("peak RSS %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssKb() - rssBefore) / 1e3,
-                (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(bytes),
-                (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
+    std::printf("peak RSS %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssBytes() - rssBefore) / 1e6,
+                (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
+                (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
     return 0;
   }
 
@@ -261,7 +288,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double load = Seconds(t);
-  const long rssLoaded = PeakRssKb();
+  const double rssLoaded = PeakRssBytes();
   std::size_t treeBytes = 0, nodes = 0;
   for (const LoadedDocument& d : ws.documents) {
     treeBytes += d.tree->MemoryBytes();
@@ -294,8 +321,8 @@ int main(int argc, char** argv) {
   std::printf("load, workspace:   %.2f s  ratio %.2f (files in parallel)\n", load, load / bare);
   std::printf("save, all files:   %.2f s  ratio %.2f\n", save, save / bare);
   std::printf("memory: %zu nodes, trees %.1f MB (%.2fx files), peak RSS %.1f MB (%.2fx files)\n", nodes, treeBytes / 1e6,
-              static_cast<double>(treeBytes) / static_cast<double>(bytes), (rssLoaded - rssBefore) / 1e3,
-              (rssLoaded - rssBefore) * 1e3 / static_cast<double>(bytes));
+              static_cast<double>(treeBytes) / static_cast<double>(bytes), (rssLoaded - rssBefore) / 1e6,
+              (rssLoaded - rssBefore) / static_cast<double>(bytes));
   std::printf("files not byte-identical after save: %zu\n", differing);
 
   if (check) {
@@ -338,7 +365,7 @@ int main(int argc, char** argv) {
     // Save as into another folder: every file is written, each spliced from the bytes it was
     // read from.
     QTemporaryDir copy;
-    const long peakBeforeSaveAs = PeakRssKb();
+    const double peakBeforeSaveAs = PeakRssBytes();
     t.restart();
     if (FAILED(model->SaveAs(copy.filePath(QFileInfo(mcfPath).fileName())))) {
       std::fprintf(stderr, "save as through the object server failed\n");
@@ -346,10 +373,10 @@ int main(int argc, char** argv) {
     }
     const double saveAs = Seconds(t);
     std::printf("save as, all files: %.2f s  ratio %.2f; peak RSS %.1f MB more\n", saveAs, saveAs / bare,
-                (PeakRssKb() - peakBeforeSaveAs) / 1e3);
-    std::printf("peak RSS overall %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssKb() - rssBefore) / 1e3,
-                (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(bytes),
-                (PeakRssKb() - rssBefore) * 1e3 / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
+                (PeakRssBytes() - peakBeforeSaveAs) / 1e6);
+    std::printf("peak RSS overall %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssBytes() - rssBefore) / 1e6,
+                (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
+                (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
   }
 
   return 0;

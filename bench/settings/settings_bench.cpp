@@ -67,8 +67,8 @@ void ReportManySectionsMemory() {
     store.Parse(text);
     const long during = ResidentKb();
     std::printf("settings store of 400,000 sections: file %.1f MB, store %.1f MB (%.1f times the file)\n",
-                static_cast<double>(text.size()) / 1e6, static_cast<double>(during - before) / 1e3,
-                static_cast<double>(during - before) * 1e3 / static_cast<double>(text.size()));
+                static_cast<double>(text.size()) / 1e6, static_cast<double>(during - before) * 1024.0 / 1e6,
+                static_cast<double>(during - before) * 1024.0 / static_cast<double>(text.size()));
   }
 }
 
