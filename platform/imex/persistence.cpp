@@ -1,8 +1,10 @@
 #include "platform/imex/persistence.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -56,6 +58,12 @@ void InstallOrder(Model& model, const SchemaInfo* schema) {
 // The key of a file in a workspace's stamps.
 QString StampKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
+// The settings' text is kept as its hash (SettingsStore::SerializedHash); no hash (a workspace
+// just made) stands for no text.
+QByteArray SettingsHash(const QByteArray& text) {
+  return text.isEmpty() ? QByteArray() : QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+}
+
 QByteArray SettingsTextOf(const Model& model) {
   SettingsStore s;
   TreeToSettings(model.Settings(), s);
@@ -69,16 +77,26 @@ void SettingsToTree(const SettingsStore& store, DocTree& tree) {
   const NameId section = Names::Intern("SECTION"), entry = Names::Intern("ENTRY"), nameAttr = Names::Intern("NAME"),
                keyAttr = Names::Intern("KEY");
   const NodeId root = tree.AppendElementFast(tree.DocumentNode(), Names::Intern("SETTINGS"));
-  for (const QString& name : store.SectionNames()) {
-    const NodeId sec = tree.AppendElementFast(root, section);
-    tree.AddAttributeFast(sec, nameAttr, name.toStdString());
-    for (const auto& kv : store.ReadSection(name)) {
-      const NodeId e = tree.AppendElementFast(sec, entry);
-      tree.AddAttributeFast(e, keyAttr, kv.first.toStdString());
-      const std::string v = kv.second.toStdString();
-      if (!v.empty()) tree.AppendTextFast(e, NodeKind::Text, v);
-    }
-  }
+  // Each text encoded into one buffer that is used again: a file of many small sections makes no
+  // allocation per name, key or value.
+  QStringEncoder utf8(QStringEncoder::Utf8);
+  std::string buffer;
+  const auto encoded = [&](QStringView text) {
+    buffer.resize(static_cast<std::size_t>(utf8.requiredSpace(text.size())));
+    char* end = utf8.appendToBuffer(buffer.data(), text);
+    return std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  };
+  NodeId sec = kNoNode;
+  store.Visit(
+      [&](QStringView name) {
+        sec = tree.AppendElementFast(root, section);
+        tree.AddAttributeFast(sec, nameAttr, encoded(name));
+      },
+      [&](QStringView key, QStringView value) {
+        const NodeId e = tree.AppendElementFast(sec, entry);
+        tree.AddAttributeFast(e, keyAttr, encoded(key));
+        if (!value.isEmpty()) tree.AppendTextFast(e, NodeKind::Text, encoded(value));
+      });
   tree.SetModified(false);
 }
 
@@ -174,8 +192,14 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
     inputs.push_back({d.path, std::move(d.tree), readOnly, std::move(d.plan)});
   }
   mr::objsrv::AddDocuments(model, std::move(inputs));
+  // The settings as the store writes them, taken from the store the tree is made of (the tree
+  // gives back the same text): no second store of them is built to learn it.
+  // (Only its hash is kept, made without the text: a large settings file costs the store and
+  // the tree, not a text of it besides.)
+  const QByteArray settingsHash = ws.settings.SerializedHash();
   DocTree settings;
   SettingsToTree(ws.settings, settings);
+  ws.settings.Clear();
   model.LoadSettings(std::move(settings));
   model.SetWorkspacePath(abs);
   model.SetModelPath(QFileInfo(abs).absolutePath());
@@ -185,7 +209,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   st.mcfPath = abs;
   st.mcf = ws.mcf;
   st.schema = ws.schema;
-  st.settingsText = SettingsTextOf(model);
+  st.settingsHash = settingsHash;
   st.settingsBytes = ws.settingsBytes;
   st.settingsPath = ws.settingsPath;
   st.readOnlyMedia = ws.readOnlyMedia;
@@ -323,7 +347,7 @@ struct WorkspaceSave {
     if (moving && settingsRel == DefaultSettingsFileName(st.mcfPath)) settingsRel = DefaultSettingsFileName(mcfPath);
     settingsPath = ResolveMcfPath(mcfPath, settingsRel);
     settingsText = SettingsTextOf(model);
-    const bool settingsChanged = settingsText != st.settingsText;
+    const bool settingsChanged = SettingsHash(settingsText) != st.settingsHash;
     const bool sharedSettings = moving && !settingsChanged && CanonicalPath(settingsPath) == CanonicalPath(st.settingsPath);
     writeSettings = ((moving && !sharedSettings) || settingsChanged) && !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath)) &&
                     !(moving && !settingsChanged && st.settingsBytes.isEmpty() && !QFileInfo::exists(st.settingsPath));
@@ -461,7 +485,7 @@ struct WorkspaceSave {
     st.mcf = mcf;
     st.mcfPath = mcfPath;
     if (writeSettings) st.settingsBytes = settingsOut;
-    st.settingsText = settingsText;
+    st.settingsHash = SettingsHash(settingsText);
     st.settingsPath = settingsPath;
     st.mcfOnDisk = true;
     st.autosar3Schema.clear();  // the copy is a workspace of its own form

@@ -57,7 +57,7 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
     QString mcfPath;
     McfFile mcf;              // as on disk
     const SchemaInfo* schema = nullptr;
-    QByteArray settingsText;   // the settings store as the store writes it
+    QByteArray settingsHash;   // the hash of the settings as the store writes them (a save compares it)
     QByteArray settingsBytes;  // the settings file as on disk (copied when unchanged)
     QString settingsPath;
     bool mcfOnDisk = false;

@@ -1,7 +1,10 @@
 #include "platform/imex/settings_store.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QUtf8StringView>
 
 #include <algorithm>
@@ -141,17 +144,36 @@ bool SettingsStore::Put(std::uint32_t section, QStringView key, QStringView valu
 }
 
 void SettingsStore::Clear() {
-  text_.clear();
-  sections_.clear();
-  entries_.clear();
-  sectionSlots_.clear();
-  entrySlots_.clear();
+  // The memory goes back too: a store emptied once its contents were taken elsewhere holds none.
+  text_ = QString();
+  sections_ = {};
+  entries_ = {};
+  sectionSlots_ = {};
+  entrySlots_ = {};
 }
 
 void SettingsStore::Parse(const QByteArray& bytes) {
   Clear();
-  // One pass, each section and key found through its index: the time grows with the file.
+  // Room for what the file can hold, from a count of its headers and lines, so that a file of
+  // many small sections is read without the arrays and tables doubling (and copying) as it goes.
+  const std::size_t lines = static_cast<std::size_t>(bytes.count('\n')) + 1;
+  const std::size_t headers = std::min(lines, static_cast<std::size_t>(bytes.count('[')) + 1);
+  const std::size_t keys = std::min(lines, static_cast<std::size_t>(bytes.count('=')) + 1);
+  text_.reserve(bytes.size());
+  sections_.reserve(headers);
+  entries_.reserve(keys);
+  const auto presized = [](std::vector<std::uint32_t>& table, std::size_t count) {
+    std::size_t n = 16;
+    while (n < 2 * (count + 1)) n *= 2;
+    table.assign(n, kNone);
+  };
+  presized(sectionSlots_, headers);
+  presized(entrySlots_, keys);
+  // One pass, each section and key found through its index: the time grows with the file. Each
+  // line is decoded into one buffer used again, and read through views of it.
   std::uint32_t current = kNone;
+  QString line, unescaped;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   qsizetype from = 0;
   while (from <= bytes.size()) {
     qsizetype to = bytes.indexOf('\n', from);
@@ -160,41 +182,91 @@ void SettingsStore::Parse(const QByteArray& bytes) {
     from = to + 1;
     if (raw.endsWith('\r')) raw.chop(1);
     // A line that is no UTF-8 is taken as Latin-1, so that its characters survive.
-    const QString line = QUtf8StringView(raw).isValidUtf8() ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
-    const QString t = line.trimmed();
+    line.resize(raw.size());
+    if (QUtf8StringView(raw).isValidUtf8()) {
+      line.resize(utf8.appendToBuffer(line.data(), raw) - line.constData());
+    } else {
+      for (qsizetype i = 0; i < raw.size(); ++i) line[i] = QChar(static_cast<uchar>(raw[i]));
+    }
+    const QStringView t = QStringView(line).trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) continue;
     if (t.startsWith(QLatin1Char('['))) {
       // "[name]"; a header without its "]" still opens the section, so nothing after it is lost.
-      const QString name = t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2) : t.mid(1).trimmed();
+      const QStringView name = t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2) : t.mid(1).trimmed();
       current = SectionFor(name);
       continue;
     }
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0) continue;
     // Keys before the first section belong to the unnamed section, written first.
-    if (current == kNone) current = SectionFor(QString());
-    Put(current, line.left(eq).trimmed(), Unescape(line.mid(eq + 1)));
+    if (current == kNone) current = SectionFor(QStringView());
+    const QStringView value = QStringView(line).mid(eq + 1);
+    if (value.contains(QLatin1Char('\\'))) {
+      unescaped = Unescape(value.toString());
+      Put(current, QStringView(line).left(eq).trimmed(), unescaped);
+    } else {
+      Put(current, QStringView(line).left(eq).trimmed(), value);
+    }
   }
-  // What was read stays as it is until a write: the room the arrays grew by is given back.
-  text_.squeeze();
-  sections_.shrink_to_fit();
-  entries_.shrink_to_fit();
+  // What was read stays as it is until a write: the room the arrays were given is given back
+  // where it is worth a copy.
+  const auto worthGivingBack = [](std::size_t size, std::size_t capacity) { return capacity - size > capacity / 8; };
+  if (worthGivingBack(static_cast<std::size_t>(text_.size()), static_cast<std::size_t>(text_.capacity()))) text_.squeeze();
+  if (worthGivingBack(sections_.size(), sections_.capacity())) sections_.shrink_to_fit();
+  if (worthGivingBack(entries_.size(), entries_.capacity())) entries_.shrink_to_fit();
 }
 
-QByteArray SettingsStore::Serialize() const {
-  QByteArray out;
+void SettingsStore::SerializeTo(const std::function<void(QByteArrayView)>& sink) const {
+  // Every piece is encoded into one buffer used again and handed on, so that neither the text nor
+  // its hash takes a copy per key.
+  QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+  QByteArray buffer;
+  const auto put = [&](QStringView text) {
+    buffer.resize(utf8.requiredSpace(text.size()));
+    sink(QByteArrayView(buffer.constData(), utf8.appendToBuffer(buffer.data(), text) - buffer.constData()));
+  };
+  bool any = false;
   auto writeValues = [&](const Section& s) {
-    for (std::uint32_t i = s.first; i != kNone; i = entries_[i].next)
-      out += View(entries_[i].key).toUtf8() + '=' + EscapeSettingValue(View(entries_[i].value).toString()).toUtf8() + '\n';
+    for (std::uint32_t i = s.first; i != kNone; i = entries_[i].next) {
+      put(View(entries_[i].key));
+      sink("=");
+      const QStringView value = View(entries_[i].value);
+      if (value.contains(QLatin1Char('\\')) || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        put(EscapeSettingValue(value.toString()));
+      else
+        put(value);
+      sink("\n");
+      any = true;
+    }
   };
   if (const std::uint32_t i = FindSection(QStringView()); i != kNone) writeValues(sections_[i]);
   for (const Section& s : sections_) {
     if (s.name.size == 0) continue;
-    if (!out.isEmpty()) out += '\n';
-    out += '[' + View(s.name).toUtf8() + "]\n";
+    if (any) sink("\n");
+    sink("[");
+    put(View(s.name));
+    sink("]\n");
+    any = true;
     writeValues(s);
   }
+}
+
+QByteArray SettingsStore::Serialize() const {
+  QByteArray out;
+  out.reserve(text_.size() + 4 * static_cast<qsizetype>(entries_.size() + sections_.size()));
+  SerializeTo([&](QByteArrayView piece) { out.append(piece); });
   return out;
+}
+
+QByteArray SettingsStore::SerializedHash() const {
+  if (sections_.empty()) return QByteArray();
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  bool empty = true;
+  SerializeTo([&](QByteArrayView piece) {
+    hash.addData(piece);
+    empty = empty && piece.isEmpty();
+  });
+  return empty ? QByteArray() : hash.result();
 }
 
 QStringList SettingsStore::SectionNames() const {

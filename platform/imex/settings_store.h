@@ -4,6 +4,7 @@
 // every write goes to disk at once, atomically. Line breaks and backslashes in values are
 // written as "\n", "\r" and "\\".
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QStringList>
 #include <QPair>
@@ -12,6 +13,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -39,11 +41,22 @@ class SettingsStore {
   bool Save(QString* error) const;
 
   QByteArray Serialize() const;
+  // The SHA-256 of Serialize(), made without the text (empty for a store that writes nothing).
+  QByteArray SerializedHash() const;
   // Linear in the size of the text. Lines that are no UTF-8 are read as Latin-1; keys before the
   // first section form the unnamed section (written first, without a header).
   void Parse(const QByteArray& bytes);
   // The sections in file order.
   QStringList SectionNames() const;
+  // Each section in file order, then each of its keys in order: onSection(name) and
+  // onEntry(key, value), as views that hold while the store is unchanged. Nothing is copied.
+  template <class OnSection, class OnEntry>
+  void Visit(OnSection onSection, OnEntry onEntry) const {
+    for (const Section& s : sections_) {
+      onSection(View(s.name));
+      for (std::uint32_t i = s.first; i != kNone; i = entries_[i].next) onEntry(View(entries_[i].key), View(entries_[i].value));
+    }
+  }
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -61,6 +74,8 @@ class SettingsStore {
     std::uint32_t next = kNone;
   };
   QStringView View(Span s) const { return QStringView(text_).mid(s.at, s.size); }
+  // The written text in pieces, in order.
+  void SerializeTo(const std::function<void(QByteArrayView)>& sink) const;
   Span Add(QStringView s);
   // The index of the section of that name (kNone when missing); made when missing.
   std::uint32_t FindSection(QStringView name) const;

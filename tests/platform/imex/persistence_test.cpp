@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -386,6 +387,57 @@ TEST_F(Persistence, ReadingTheSettingsLeavesTheModelUnmodified) {
   EXPECT_EQ(ws.Snapshot(), before);
   model->GetIsModified(&modified);
   EXPECT_EQ(modified, VARIANT_FALSE);
+}
+
+
+// Settings files as people and other programs leave them: the open takes their text from the
+// store it reads, the model's tree gives the same text back, and a save with nothing changed
+// leaves the file as it is (comments, blank lines, CRLF and all).
+TEST(PersistenceSettings, ATreeOfTheSettingsGivesBackTheStoresTextAndASaveLeavesTheFile) {
+  InitImex();
+  const QByteArray texts[] = {
+      "[MISC]\nDefaultPackage_DataTypes=/Types\n",
+      "; written by hand\r\n\r\n[A]\r\nK = spaced value \r\nEmpty=\r\n\r\n[B]\r\nx=1\r\n",
+      "Loose=before any section\n[S]\nK=1\n",
+      "[S]\nK=1\nK=2\n[T]\nL=3\n[S]\nM=4\n",                     // a key and a section twice
+      "[S]\nPath=C:\\\\Work\\nline two\nOdd=a=b=c\n",          // escapes, "=" in a value
+      "[Gr\xFC\xDF" "e]\nK=\xE4\n[UTF]\nK=\xC3\xA4\xE2\x82\xAC\n",  // a Latin-1 line, a UTF-8 one
+      "[Open\nK=v\n# a comment\n[ ]\nJ=w",                          // a header without "]", no last line end
+      "",
+  };
+  for (const QByteArray& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    SettingsStore store;
+    store.Parse(text);
+    mr::xml::DocTree tree;
+    SettingsToTree(store, tree);
+    SettingsStore back;
+    TreeToSettings(tree, back);
+    EXPECT_EQ(back.Serialize(), store.Serialize());
+    const QByteArray written = store.Serialize();
+    EXPECT_EQ(store.SerializedHash(),
+              written.isEmpty() ? QByteArray() : QCryptographicHash::hash(written, QCryptographicHash::Sha256));
+
+    Workspace ws({"components.arxml"});
+    {
+      QFile ini(ws.dir.filePath(QStringLiteral("W.settings.ini")));
+      ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+      ini.write(text);
+    }
+    McfFile m;
+    ReadError e;
+    ASSERT_TRUE(ReadMcfFile(ws.mcf, &m, &e)) << e.Text().toStdString();
+    m.profileSettings = QStringLiteral("W.settings.ini");
+    QString err;
+    ASSERT_TRUE(SaveMcfFile(m, ws.mcf, &err)) << err.toStdString();
+    auto model = Model::Create();
+    ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    const auto before = ws.Snapshot();
+    mr::objsrv::IWorkspacePersistence* persistence = mr::objsrv::RegisteredPersistence();
+    ASSERT_TRUE(persistence);
+    EXPECT_EQ(persistence->Save(*model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_EQ(ws.Snapshot(), before);
+  }
 }
 
 }  // namespace
