@@ -67,8 +67,8 @@ QString UsageText() {
              "  -h            print this text\n"
              "\n"
              "Exit codes: 0 success, 1 usage error, 2 unreadable input, 3 output not written,\n"
-             "4 imported element already in the workspace, 5 the schema cannot hold the export,\n"
-             "255 internal failure.\n")
+             "4 an imported element differs from the workspace's of its path, 5 the schema\n"
+             "cannot hold the export, 255 internal failure.\n")
       .arg(KnownKindNames().join(QStringLiteral(", ")), QLatin1String(kDropUnsupportedOption));
 }
 

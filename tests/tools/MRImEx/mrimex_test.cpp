@@ -414,3 +414,61 @@ TEST(MRImExImport, Autosar3FilesComeInAsTheirAutosar4Form) {
 }
 
 }  // namespace
+
+namespace {
+
+// A supplier's folder that cannot be written: the files an import makes from its deliveries (the
+// AUTOSAR 4 form of an AUTOSAR 3 file, the rest of a delivery that repeats the workspace's
+// elements) are the workspace's own and go into the workspace's folder; the supplier's folder
+// stays as it is and the import does not fail on it.
+TEST(MRImExImport, FilesTheImportMakesGoIntoTheWorkspacesFolderNeverTheSuppliers) {
+  const QByteArray extra =
+      "        <SENDER-RECEIVER-INTERFACE>\n          <SHORT-NAME>LampIf</SHORT-NAME>\n"
+      "          <IS-SERVICE>false</IS-SERVICE>\n        </SENDER-RECEIVER-INTERFACE>\n";
+  const struct {
+    const char* name;
+    const char* delivered;  // the file in the supplier's folder
+    QByteArray bytes;
+    const char* made;  // the workspace's file it comes in as
+  } cases[] = {
+      {"an AUTOSAR 3 file", "types_302.arxml", ReadAll(Data("ar3/types_302.arxml")), "types_302_AR4.arxml"},
+      {"a delivery repeating the workspace's interfaces", "interfaces.arxml",
+       ReadAll(Data("interfaces.arxml")).replace("        <CLIENT-SERVER-INTERFACE>", extra + "        <CLIENT-SERVER-INTERFACE>"),
+       "interfaces_Imported.arxml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir top;
+    QDir(top.path()).mkpath(QStringLiteral("ws"));
+    QDir(top.path()).mkpath(QStringLiteral("supplier"));
+    QTemporaryDir wsDir(top.filePath(QStringLiteral("ws/XXXXXX")));
+    const QString mcf = MakeWorkspace(wsDir, {"interfaces.arxml", "datatypes.arxml"}, 29);
+    const QString supplier = top.filePath(QStringLiteral("supplier"));
+    const QString delivered = supplier + u'/' + QString::fromLatin1(c.delivered);
+    {
+      QFile f(delivered);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes);
+    }
+    ASSERT_TRUE(QFile::setPermissions(supplier, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+    const auto before = FolderBytes(supplier);
+    QProcess p;
+    p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRImEx"), {"-d", mcf, "-if", delivered});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), kExitOk) << output.toStdString();
+    QFile::setPermissions(supplier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(FolderBytes(supplier), before);
+    mr::imex::McfFile m;
+    ASSERT_TRUE(mr::imex::ReadMcfFile(mcf, &m, nullptr));
+    QStringList listed;
+    for (const mr::imex::McfFileRef& r : m.fileRefs) listed << r.arxml;
+    EXPECT_TRUE(listed.contains(QString::fromLatin1(c.made))) << listed.join(u' ').toStdString() << "\n" << output.toStdString();
+    for (const QString& f : listed) {
+      EXPECT_FALSE(f.startsWith(QLatin1String(".."))) << f.toStdString();
+      EXPECT_EQ(mr::test::SchemaFindings(wsDir.filePath(f)), QStringList());
+    }
+  }
+}
+
+}  // namespace
