@@ -211,8 +211,8 @@ class ImportRun {
     return S_OK;
   }
 
-  // AUTOSAR 3 files come in as their AUTOSAR 4 form, a new file beside each; the base types the
-  // converted types refer to come along where the workspace lacks them.
+  // AUTOSAR 3 files come in as their AUTOSAR 4 form, a new file each in the workspace's folder; the
+  // base types the converted types refer to come along where the workspace lacks them.
   HRESULT ConvertAutosar3Files() {
     if (older_.isEmpty()) return S_OK;
     std::vector<std::unique_ptr<DocTree>> trees;
@@ -339,7 +339,8 @@ class ImportRun {
   }
 
   // The parts of the files the import leaves out (the other ECU instances, all but the
-  // communication): such a file comes in as a new file beside it; the user's file stays whole.
+  // communication): such a file comes in as a new file of the workspace's; the user's file stays
+  // whole.
   void LeaveOutOtherParts() {
     if (!s_.communicationOnly_ && s_.ecuInstance_.isEmpty()) return;
     static const NameId ecuTag = Names::Intern("ECU-INSTANCE");
@@ -384,8 +385,8 @@ class ImportRun {
   // What becomes of each imported element: left out (the workspace keeps its own, or an earlier
   // file brings it alike), replacing the workspace's or an earlier file's, or added. The files
   // the import takes as they are not (elements the workspace keeps, the workspace's UUIDs on
-  // replaced ones) come in as a new file beside each, written with the next save; the user's
-  // file stays as it is.
+  // replaced ones) come in as a new file of the workspace's each, written with the next save; the
+  // user's file stays as it is.
   HRESULT SettleElements() {
     // The names the files of the workspace have, also those not written yet.
     for (int d = 0; d < model_.DocumentCount(); ++d) keptTaken_.insert(QFileInfo(model_.DocumentPath(d)).absoluteFilePath());
@@ -507,7 +508,7 @@ class ImportRun {
     return S_OK;
   }
 
-  // A file that lost an element to a later one comes in as a new file beside it, too.
+  // A file that lost an element to a later one comes in as a new file of the workspace's, too.
   void RenameLosingFiles() {
     for (std::size_t di : losing_) RenameAsImported(docs_[di]);
   }
@@ -704,7 +705,7 @@ class ImportRun {
     return names;
   }
   bool IsEmptied(std::size_t i) const { return std::find(emptied_.begin(), emptied_.end(), i) != emptied_.end(); }
-  // A file the import changes comes in as "<name>_Imported.arxml" beside it (once).
+  // A file the import changes comes in as "<name>_Imported.arxml" in the workspace's folder (once).
   void RenameAsImported(LoadedDocument& d) {
     if (IsConverted(d)) return;
     d.path = ConvertedImportPath(d.path, QStringLiteral("_Imported"), &keptTaken_, ownFolder_);
