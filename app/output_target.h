@@ -3,7 +3,8 @@
 // calls, decided by the output guard every program uses (platform/imex/output_guard.h): a target
 // is accepted only when it is missing, or a regular file that is none of the open workspace's own
 // files (its .mcf, every file it lists, its settings and project file) nor a file of another
-// workspace in the target's folder, compared by device and inode after resolving links.
+// workspace in, above or beside the target's folder, compared by device and inode after resolving
+// links.
 #include <QString>
 
 // Empty when `target` may be written; otherwise the reason, naming the path.

@@ -339,9 +339,13 @@ QStringList FilesNotHeld(VProjectAssistantWrapper& project, IModel* server, cons
   QStringList known;
   for (int i = 0; i < model->DocumentCount(); ++i) known.append(QFileInfo(model->DocumentPath(i)).absoluteFilePath());
   QStringList wanted;
-  // An AUTOSAR 3 extract is in the workspace in its AUTOSAR 4 form beside it.
+  // An AUTOSAR 3 extract is in the workspace in its AUTOSAR 4 form, in the workspace's folder.
+  QString mcf;
+  model->GetWorkspacePath(&mcf);
+  const QString folder = mcf.isEmpty() ? QString() : QFileInfo(mcf).absolutePath();
   for (const QString& f : files)
-    if (!known.contains(QFileInfo(f).absoluteFilePath()) && !known.contains(mr::imex::Autosar4FormPath(QFileInfo(f).absoluteFilePath())))
+    if (!known.contains(QFileInfo(f).absoluteFilePath()) &&
+        !known.contains(mr::imex::Autosar4FormPath(QFileInfo(f).absoluteFilePath(), folder)))
       wanted.append(f);
   if (wanted.isEmpty() && !files.isEmpty()) project.OnOutputLine(u"The workspace holds every ECU extract of the project.\n"_qs);
   return wanted;

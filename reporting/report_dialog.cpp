@@ -10,9 +10,11 @@
 
 #include <exception>
 
+#include "app/output_target.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
+#include "platform/imex/output_guard.h"
 #include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
 #include "reporting/report_run.h"
@@ -232,6 +234,15 @@ void VReportSettingsDialog::OnGenerate() {
     const QString extension = u'.' + info.suffix();
     if (!VReportUtils::HasHtmlExtension(extension)) {
       ShowErrorMessage(kExtensionRefused, {extension});
+      return;
+    }
+    // The question is for an earlier report: a file of a workspace (this one's or another's, also
+    // through a link) is no report and is refused before it is asked.
+    if (const QString refused = mr::imex::StatPath(path) == mr::imex::PathKind::Missing
+                                    ? QString()
+                                    : RefusedWorkspaceTarget(path, GetWorkspaceFilePath());
+        !refused.isEmpty()) {
+      ShowErrorText(refused);
       return;
     }
     if (VReportUtils::IsReadableFile(path) && AskYesNo(kReportExists, {info.fileName()}) != IDYES) return;

@@ -108,11 +108,15 @@ QByteArray PackageableFingerprint(const DocTree& t, NodeId n) {
 }
 
 // "<folder>/<name><suffix>.arxml" for the imported form of a file ("_AR4" for an AUTOSAR 3
-// file), numbered when taken by a file or another import.
-QString ConvertedImportPath(const QString& original, const QString& suffix, QSet<QString>* taken) {
+// file), numbered when taken by a file or another import. The folder is the importing
+// workspace's (`into`): the files an import makes are the workspace's own, never written into a
+// supplier's folder; a workspace without a folder yet keeps them beside the original.
+QString ConvertedImportPath(const QString& original, const QString& suffix, QSet<QString>* taken,
+                            const QString& into = QString()) {
   const QFileInfo fi(original);
+  const QDir folder = into.isEmpty() ? fi.dir() : QDir(into);
   for (int n = 1;; ++n) {
-    const QString path = fi.dir().filePath(fi.completeBaseName() + suffix +
+    const QString path = folder.filePath(fi.completeBaseName() + suffix +
                                            (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".arxml"));
     if (!QFileInfo::exists(path) && !taken->contains(path)) {
       taken->insert(path);
@@ -144,6 +148,8 @@ class ImportRun {
  public:
   ImportRun(ImExServer& server, const QStringList& paths) : s_(server), model_(*server.model_) {
     for (const QString& p : paths) (NamesAutosar4Namespace(p) ? abs_ : older_) << QFileInfo(p).absoluteFilePath();
+    model_.GetWorkspacePath(&ownMcf_);
+    if (!ownMcf_.isEmpty()) ownFolder_ = QFileInfo(ownMcf_).absolutePath();
   }
 
   HRESULT Run() {
@@ -205,8 +211,8 @@ class ImportRun {
     return S_OK;
   }
 
-  // AUTOSAR 3 files come in as their AUTOSAR 4 form, a new file beside each; the base types the
-  // converted types refer to come along where the workspace lacks them.
+  // AUTOSAR 3 files come in as their AUTOSAR 4 form, a new file each in the workspace's folder; the
+  // base types the converted types refer to come along where the workspace lacks them.
   HRESULT ConvertAutosar3Files() {
     if (older_.isEmpty()) return S_OK;
     std::vector<std::unique_ptr<DocTree>> trees;
@@ -229,10 +235,10 @@ class ImportRun {
     const mr::xml::arschema::Version* release = model_.WorkspaceRelease();
     const SchemaInfo* target = release ? SchemaByVersion(release->bit) : nullptr;
     Autosar3Conversion c = ConvertAutosar3(inputs, target ? *target : DefaultSchema());
-    QSet<QString> taken;
+    QSet<QString> taken = WorkspaceFileNames();
     for (std::size_t i = 0; i < c.documents.size() && i < std::size_t(older_.size()); ++i) {
       LoadedDocument d;
-      d.path = ConvertedImportPath(older_[int(i)], QStringLiteral("_AR4"), &taken);
+      d.path = ConvertedImportPath(older_[int(i)], QStringLiteral("_AR4"), &taken, ownFolder_);
       d.tree = std::move(c.documents[i]);
       converted_.push_back(d.tree.get());
       docs_.push_back(std::move(d));
@@ -240,7 +246,7 @@ class ImportRun {
     if (c.baseTypes) {
       baseTypes_ = std::move(c.baseTypes);
       baseTypesPath_ = ConvertedImportPath(QFileInfo(older_.first()).dir().filePath(QStringLiteral("AUTOSAR3_BaseTypes.arxml")),
-                                           QStringLiteral("_AR4"), &taken);
+                                           QStringLiteral("_AR4"), &taken, ownFolder_);
     }
     notConverted_ = c.notConverted;
     return S_OK;
@@ -293,19 +299,15 @@ class ImportRun {
   // A file another workspace lists is that workspace's: it comes in as a copy in this
   // workspace's folder, so that nothing done here (edits, the checker's repairs) ever writes it.
   HRESULT CopyFilesOfOtherWorkspaces() {
-    QString ownMcf;
-    model_.GetWorkspacePath(&ownMcf);
-    QSet<QString> taken;
-    for (int w = 0; w < model_.DocumentCount(); ++w) taken.insert(QFileInfo(model_.DocumentPath(w)).absoluteFilePath());
+    QSet<QString> taken = WorkspaceFileNames();
     for (std::size_t i = 0; i < docs_.size() && i < std::size_t(abs_.size()); ++i) {
       if (rereadDocs_.count(i) || unchangedDocs_.count(i)) continue;
-      const QString other = OtherWorkspaceListing(docs_[i].path, ownMcf);
+      const QString other = OtherWorkspaceListing(docs_[i].path, ownMcf_);
       if (other.isEmpty()) continue;
-      if (ownMcf.isEmpty())
+      if (ownMcf_.isEmpty())
         return Fail(E_INVALIDARG, QStringLiteral("%1 is a file of the workspace %2: it is imported as a copy into a "
                                                  "workspace that has a folder of its own.").arg(docs_[i].path, other));
-      const QString copy = ConvertedImportPath(QFileInfo(ownMcf).dir().filePath(QFileInfo(docs_[i].path).fileName()),
-                                               QString(), &taken);
+      const QString copy = ConvertedImportPath(docs_[i].path, QString(), &taken, ownFolder_);
       foreign_.push_back({docs_[i].path, other, copy});
       docs_[i].path = copy;
       converted_.push_back(docs_[i].tree.get());
@@ -337,11 +339,12 @@ class ImportRun {
   }
 
   // The parts of the files the import leaves out (the other ECU instances, all but the
-  // communication): such a file comes in as a new file beside it; the user's file stays whole.
+  // communication): such a file comes in as a new file of the workspace's; the user's file stays
+  // whole.
   void LeaveOutOtherParts() {
     if (!s_.communicationOnly_ && s_.ecuInstance_.isEmpty()) return;
     static const NameId ecuTag = Names::Intern("ECU-INSTANCE");
-    QSet<QString> taken;
+    QSet<QString> taken = WorkspaceFileNames();
     for (LoadedDocument& d : docs_) {
       bool filtered = false;
       QSet<QString> droppedEcus;
@@ -357,7 +360,7 @@ class ImportRun {
       if (!droppedEcus.isEmpty()) DropReferencesToEcus(*d.tree, droppedEcus);
       if (!filtered || IsConverted(d)) continue;
       d.path = ConvertedImportPath(d.path, s_.communicationOnly_ ? QStringLiteral("_Communication")
-                                                                 : QStringLiteral("_") + s_.ecuInstance_, &taken);
+                                                                 : QStringLiteral("_") + s_.ecuInstance_, &taken, ownFolder_);
       converted_.push_back(d.tree.get());
     }
   }
@@ -382,8 +385,8 @@ class ImportRun {
   // What becomes of each imported element: left out (the workspace keeps its own, or an earlier
   // file brings it alike), replacing the workspace's or an earlier file's, or added. The files
   // the import takes as they are not (elements the workspace keeps, the workspace's UUIDs on
-  // replaced ones) come in as a new file beside each, written with the next save; the user's
-  // file stays as it is.
+  // replaced ones) come in as a new file of the workspace's each, written with the next save; the
+  // user's file stays as it is.
   HRESULT SettleElements() {
     // The names the files of the workspace have, also those not written yet.
     for (int d = 0; d < model_.DocumentCount(); ++d) keptTaken_.insert(QFileInfo(model_.DocumentPath(d)).absoluteFilePath());
@@ -409,7 +412,7 @@ class ImportRun {
     files_.insert(mr::xml::CanonicalPath(d.path));
     if (!changed) return S_OK;
     // A file of which the workspace keeps everything brings nothing.
-    if (kept == elements.size() && !IsConverted(d)) {
+    if (kept == elements.size()) {
       emptied_.push_back(di);
       return S_OK;
     }
@@ -505,7 +508,7 @@ class ImportRun {
     return S_OK;
   }
 
-  // A file that lost an element to a later one comes in as a new file beside it, too.
+  // A file that lost an element to a later one comes in as a new file of the workspace's, too.
   void RenameLosingFiles() {
     for (std::size_t di : losing_) RenameAsImported(docs_[di]);
   }
@@ -695,16 +698,23 @@ class ImportRun {
   bool IsConverted(const LoadedDocument& d) const {
     return std::find(converted_.begin(), converted_.end(), d.tree.get()) != converted_.end();
   }
+  // The names the files of the workspace have, also those not written yet.
+  QSet<QString> WorkspaceFileNames() const {
+    QSet<QString> names;
+    for (int w = 0; w < model_.DocumentCount(); ++w) names.insert(QFileInfo(model_.DocumentPath(w)).absoluteFilePath());
+    return names;
+  }
   bool IsEmptied(std::size_t i) const { return std::find(emptied_.begin(), emptied_.end(), i) != emptied_.end(); }
-  // A file the import changes comes in as "<name>_Imported.arxml" beside it (once).
+  // A file the import changes comes in as "<name>_Imported.arxml" in the workspace's folder (once).
   void RenameAsImported(LoadedDocument& d) {
     if (IsConverted(d)) return;
-    d.path = ConvertedImportPath(d.path, QStringLiteral("_Imported"), &keptTaken_);
+    d.path = ConvertedImportPath(d.path, QStringLiteral("_Imported"), &keptTaken_, ownFolder_);
     converted_.push_back(d.tree.get());
   }
 
   ImExServer& s_;
   mr::objsrv::Model& model_;
+  QString ownMcf_, ownFolder_;  // the importing workspace's file and folder (empty: not saved yet)
   const NameId uuid_ = Names::Intern("UUID");
   QStringList abs_, older_;  // the AUTOSAR 4 files, the older ones
   std::vector<LoadedDocument> docs_;

@@ -172,9 +172,10 @@ void AddReferencedElements(const QHash<QString, LocatedElement>& byPath, const E
 
 }  // namespace
 
-QString Autosar4FormPath(const QString& autosar3File) {
+QString Autosar4FormPath(const QString& autosar3File, const QString& workspaceFolder) {
   const QFileInfo fi(autosar3File);
-  return fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_AR4.arxml"));
+  const QDir folder = workspaceFolder.isEmpty() ? fi.dir() : QDir(workspaceFolder);
+  return folder.filePath(fi.completeBaseName() + QStringLiteral("_AR4.arxml"));
 }
 
 HRESULT ImExServer::SetSchemaVersion(int code) {

@@ -21,9 +21,10 @@ class IElement;
 
 namespace mr::imex {
 
-// Where an import puts the AUTOSAR 4 form of an AUTOSAR 3 file: "<folder>/<name>_AR4.arxml"
-// (numbered "_AR4_2", ... when that is taken by another file).
-QString Autosar4FormPath(const QString& autosar3File);
+// Where an import puts the AUTOSAR 4 form of an AUTOSAR 3 file: "<name>_AR4.arxml" in the
+// importing workspace's folder (`workspaceFolder`; beside the file for a workspace without a folder
+// yet), numbered "_AR4_2", ... when that is taken by another file.
+QString Autosar4FormPath(const QString& autosar3File, const QString& workspaceFolder);
 
 struct ExportResult;
 class ImportRun;
@@ -94,7 +95,8 @@ class ImExServer {
     kKeepExisting,       // the model's element stays; the imported one is left out
   };
   // A file the import takes otherwise than as it stands (elements left out, the model's UUIDs
-  // kept) comes in as "<name>_Imported.arxml" beside it; the file itself is never written.
+  // kept) comes in as "<name>_Imported.arxml" in the workspace's folder; the file itself is never
+  // written.
   void SetExistingElements(ExistingElements mode) { existing_ = mode; }
   // The elements the import adds are locked.
   void SetLockImportedElements(bool lock) { lockImported_ = lock; }
@@ -154,7 +156,9 @@ class ImExServer {
   // says what becomes of those), adds them as documents of the model. Otherwise nothing changes
   // and the error names the file. An AUTOSAR 2.1 to 3.2 file is converted to the workspace's
   // release (docs/autosar3-conversion.md): its AUTOSAR 4 form is the document added, as
-  // "<name>_AR4.arxml" beside it, written with the next save; the file itself stays as it is.
+  // "<name>_AR4.arxml" in the workspace's folder, written with the next save; the file itself
+  // stays as it is. A file that another workspace lists (OtherWorkspaceListing) comes in as a
+  // copy in the workspace's folder.
   HRESULT Import(const QStringList& paths);
   // The paths of the packageable elements the last import added.
   const QStringList& ImportedElementPaths() const { return imported_; }

@@ -86,20 +86,41 @@ PathKind StatPath(const QString& path, QString* why) {
 
 bool IsInputFile(const QString& path, QString* why) { return StatPath(path, why) == PathKind::Regular; }
 
+QStringList WorkspaceFoldersAround(const QString& folder) {
+  const QString self = QDir::cleanPath(QDir(folder).absolutePath());
+  QStringList out{self};
+  // Beside it: the other workspaces of a team's tree that list "../shared/X.arxml".
+  const QString parent = QFileInfo(self).path();
+  if (parent != self) {
+    const QDir up(parent);
+    for (const QString& name : up.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+      if (const QString beside = QDir::cleanPath(up.filePath(name)); beside != self) out << beside;
+  }
+  for (QString at = self, next = QFileInfo(at).path(); next != at; at = next, next = QFileInfo(at).path()) out << next;
+  return out;
+}
+
 QString OtherWorkspaceListing(const QString& file, const QString& ownMcf) {
   quint64 dev = 0, ino = 0, ownDev = 0, ownIno = 0;
   if (!FileIdOf(file, &dev, &ino)) return {};
   const bool own = !ownMcf.isEmpty() && FileIdOf(ownMcf, &ownDev, &ownIno);
-  const QDir folder(QFileInfo(file).absolutePath());
-  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-    if (!HasMcfSuffix(name)) continue;
-    const QString mcf = folder.filePath(name);
-    quint64 d = 0, i = 0;
-    if (!FileIdOf(mcf, &d, &i) || (own && d == ownDev && i == ownIno)) continue;
-    if (!ownMcf.isEmpty() && mr::xml::CanonicalPath(mcf) == mr::xml::CanonicalPath(ownMcf)) continue;
-    const QStringList named = FilesNamedBy(mcf);
-    for (qsizetype k = 1; k < named.size(); ++k)
-      if (FileIdOf(named[k], &d, &i) && d == dev && i == ino) return QFileInfo(mcf).absoluteFilePath();
+  const QString ownCanonical = ownMcf.isEmpty() ? QString() : mr::xml::CanonicalPath(ownMcf);
+  // The file where it lies (links resolved) and where its name puts it.
+  QStringList folders = WorkspaceFoldersAround(QFileInfo(mr::xml::CanonicalPath(file)).absolutePath());
+  for (const QString& f : WorkspaceFoldersAround(QFileInfo(file).absolutePath()))
+    if (!folders.contains(f)) folders << f;
+  for (const QString& at : folders) {
+    const QDir folder(at);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+      if (!HasMcfSuffix(name)) continue;
+      const QString mcf = folder.filePath(name);
+      quint64 d = 0, i = 0;
+      if (!FileIdOf(mcf, &d, &i) || (own && d == ownDev && i == ownIno)) continue;
+      if (!ownCanonical.isEmpty() && mr::xml::CanonicalPath(mcf) == ownCanonical) continue;
+      const QStringList named = FilesNamedBy(mcf);
+      for (qsizetype k = 1; k < named.size(); ++k)
+        if (FileIdOf(named[k], &d, &i) && d == dev && i == ino) return QFileInfo(mcf).absoluteFilePath();
+    }
   }
   return {};
 }
@@ -185,6 +206,17 @@ const OutputGuard::Batch::Others& OutputGuard::Batch::In(const QString& folder) 
   return *others;
 }
 
+QStringList OutputGuard::Batch::Around(const QString& folder) const {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = around_.constFind(folder); it != around_.constEnd()) return *it;
+  }
+  QStringList folders = WorkspaceFoldersAround(folder);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  around_.insert(folder, folders);
+  return folders;
+}
+
 bool OutputGuard::Batch::Accepts(const QString& path, QString* error) const { return guard_.AcceptsIn(path, error, this); }
 
 bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what,
@@ -193,25 +225,33 @@ bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev
     *what = exists ? ids_.value({dev, ino}) : paths_.value(canonical);
     return true;
   }
-  // Every other workspace in the output's folder: its own files are never an output either.
-  const QDir folder(QFileInfo(canonical).absolutePath());
+  // Every other workspace in the output's folder, above it or beside it: its own files are never
+  // an output either.
+  const QString at = QFileInfo(canonical).absolutePath();
   if (batch) {
-    const Batch::Others& others = batch->In(folder.absolutePath());
-    const auto id = others.ids.constFind({dev, ino});
-    const auto named = others.paths.constFind(canonical);
-    if (exists ? id == others.ids.constEnd() : named == others.paths.constEnd()) return false;
-    *what = exists ? *id : *named;
-    return true;
+    for (const QString& f : batch->Around(at)) {
+      const Batch::Others& others = batch->In(f);
+      const auto id = others.ids.constFind({dev, ino});
+      const auto named = others.paths.constFind(canonical);
+      if (exists ? id == others.ids.constEnd() : named == others.paths.constEnd()) continue;
+      *what = exists ? *id : *named;
+      return true;
+    }
+    return false;
   }
-  for (const QString& name : WorkspacesIn(folder)) {
-    const QString mcf = folder.filePath(name);
-    if (!replaced_.isEmpty() && mr::xml::CanonicalPath(mcf) == replaced_) continue;
-    for (const QString& f : FilesNamedBy(mcf)) {
-      quint64 d = 0, i = 0;
-      const bool same = exists ? (FileIdOf(f, &d, &i) && d == dev && i == ino) : mr::xml::CanonicalPath(f) == canonical;
-      if (same) {
-        *what = OwnerText(mcf);
-        return true;
+  for (const QString& f : WorkspaceFoldersAround(at)) {
+    const QDir folder(f);
+    for (const QString& name : WorkspacesIn(folder)) {
+      const QString mcf = folder.filePath(name);
+      if (!replaced_.isEmpty() && mr::xml::CanonicalPath(mcf) == replaced_) continue;
+      for (const QString& named : FilesNamedBy(mcf)) {
+        quint64 d = 0, i = 0;
+        const bool same =
+            exists ? (FileIdOf(named, &d, &i) && d == dev && i == ino) : mr::xml::CanonicalPath(named) == canonical;
+        if (same) {
+          *what = OwnerText(mcf);
+          return true;
+        }
       }
     }
   }

@@ -4,7 +4,8 @@
 // An output path is accepted only when nothing is there yet, or a regular file (links followed)
 // that is none of the protected files: the open workspace's own files (its .mcf, every file it
 // lists, its settings file and its project file) and the files of every other workspace whose
-// .mcf lies in the output's folder. Files are compared by device and inode, so a second name
+// .mcf lies in the output's folder, in a folder above it or beside it (WorkspaceFoldersAround).
+// Files are compared by device and inode, so a second name
 // (a link, a hard link, "..", another spelling) of a protected file is that file. A folder, pipe,
 // device or socket is never an output, and a link to nothing or a loop of links is refused with
 // that reason.
@@ -56,8 +57,14 @@ PathKind StatPath(const QString& path, QString* why = nullptr);
 PathKind StatWorkspaceFile(const QString& mcfPath, QString* why = nullptr);
 // True when path is an existing regular file (the test of an input); else `why` says what it is.
 bool IsInputFile(const QString& path, QString* why = nullptr);
-// The workspace file (.mcf) in the folder of `file`, other than `ownMcf`, that lists it (files
-// compared by device and inode, as the guard compares them); empty when none does.
+// The folders a workspace that lists a file of `folder` may lie in: the folder itself, every
+// folder above it, and the folders beside it (a workspace that lists "../shared/X.arxml"), nearest
+// first. The one reach of the import's admission and of the output guard.
+QStringList WorkspaceFoldersAround(const QString& folder);
+// The workspace file (.mcf), other than `ownMcf`, that lists `file` (files compared by device and
+// inode, as the guard compares them), looked for in every folder of WorkspaceFoldersAround of the
+// file's folder (as given and with links resolved); empty when none does. Every import asks it:
+// such a file is that workspace's and never becomes this one's.
 QString OtherWorkspaceListing(const QString& file, const QString& ownMcf);
 
 class OutputGuard {
@@ -98,9 +105,12 @@ class OutputGuard {
       QHash<QString, QString> paths;
     };
     const Others& In(const QString& folder) const;
+    // WorkspaceFoldersAround of an output's folder, once per folder.
+    QStringList Around(const QString& folder) const;
     const OutputGuard& guard_;
     mutable std::mutex mutex_;
     mutable QHash<QString, std::shared_ptr<const Others>> folders_;
+    mutable QHash<QString, QStringList> around_;
   };
 
   // Accepts, then writes the file atomically.

@@ -178,9 +178,11 @@ TEST_F(Autosar3Jobs, ANewWorkspaceTakesAnAutosar3ExtractInItsAutosar4Form) {
   ASSERT_TRUE(mr::imex::ReadMcfFile(Path(QStringLiteral("new/DemoEcu.mcf")), &mcf, nullptr));
   QStringList listed;
   for (const mr::imex::McfFileRef& ref : mcf.fileRefs) listed << ref.arxml;
-  EXPECT_TRUE(listed.contains(QStringLiteral("../EcuExtract_AR4.arxml"))) << listed.join(u' ').toStdString();
+  // The converted form is the new workspace's own file, in its folder; none is made beside the extract.
+  EXPECT_TRUE(listed.contains(QStringLiteral("EcuExtract_AR4.arxml"))) << listed.join(u' ').toStdString();
   EXPECT_FALSE(listed.contains(QStringLiteral("../EcuExtract.arxml"))) << listed.join(u' ').toStdString();
-  EXPECT_EQ(mr::test::SchemaFindings(Path(QStringLiteral("EcuExtract_AR4.arxml"))), QStringList());
+  EXPECT_EQ(mr::test::SchemaFindings(Path(QStringLiteral("new/EcuExtract_AR4.arxml"))), QStringList());
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("EcuExtract_AR4.arxml"))));
 }
 
 // The AUTOSAR 4 form of an AUTOSAR 3 workspace whose compu method has a category of another

@@ -29,6 +29,7 @@
 #include "app_fixture.h"
 #include "private_bus.h"
 #include "remote_control_proxy.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -847,6 +848,63 @@ TEST(RegistrationTest, ExecValueQuotesThePath) {
   EXPECT_EQ(ExecProgramValue(u"/opt/$x\"y`z\\/MerovanPNT"_qs), u"\"/opt/\\$x\\\"y\\`z\\\\/MerovanPNT\""_qs);
   EXPECT_EQ(ExecProgramValue(u"/opt/a\nb"_qs), QString());
   EXPECT_EQ(ExecProgramValue(QString()), QString());
+}
+
+// An automation import of a file another workspace lists takes it as a copy in the open
+// workspace's folder, wherever that workspace lies; the save writes the copy, never the other's.
+TEST_F(RemoteControlTest, AnImportTakesAnotherWorkspacesFileAsACopyWhereverThatWorkspaceLies) {
+  DemoCopy demo;
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  Ok(rc.OpenWorkspace(demo.Mcf()));
+  const struct {
+    const char* name;
+    const char* mcf;     // the other workspace ("demo:" in the open workspace's folder)
+    const char* listed;  // as it names its file
+    const char* file;
+  } cases[] = {
+      {"beside the file", "other/Other.mcf", "X1.arxml", "other/X1.arxml"},
+      {"one folder up", "other/Other.mcf", "a/X2.arxml", "other/a/X2.arxml"},
+      {"two folders up", "other/Other.mcf", "a/b/X3.arxml", "other/a/b/X3.arxml"},
+      {"a shared folder", "other/Other.mcf", "../shared/X4.arxml", "shared/X4.arxml"},
+      {"the open workspace's folder", "demo:Other.mcf", "X5.arxml", "demo:X5.arxml"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir tree;
+    auto at = [&](const char* rel) {
+      const QString r = QString::fromLatin1(rel);
+      return r.startsWith(QLatin1String("demo:")) ? demo.Path(r.mid(5)) : tree.filePath(r);
+    };
+    // A package of its own in each case, so that the imports do not meet.
+    const QByteArray package = "Theirs" + QByteArray::number(++n);
+    const QByteArray theirs =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\r\n"
+        "\t<AR-PACKAGES>\r\n\t\t<AR-PACKAGE>\r\n\t\t\t<SHORT-NAME>" + package + "</SHORT-NAME>\r\n\t\t\t<ELEMENTS>\r\n"
+        "\t\t\t\t<SENDER-RECEIVER-INTERFACE><SHORT-NAME>TheirIf</SHORT-NAME><IS-SERVICE>false</IS-SERVICE>"
+        "</SENDER-RECEIVER-INTERFACE>\r\n\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
+    const QByteArray other = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
+                             "<FILEREF><ARXML ROOTITEM=\"PACKAGE\">" + QByteArray(c.listed) + "</ARXML></FILEREF></MCF>\n";
+    for (const auto& [path, bytes] : {std::pair<QString, QByteArray>{at(c.file), theirs}, {at(c.mcf), other}}) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    const QDBusPendingCall imported = ImportFile(at(c.file));
+    ASSERT_FALSE(imported.isError()) << imported.error().message().toStdString();
+    EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
+    EXPECT_EQ(ReadFile(at(c.file)), theirs);
+    EXPECT_EQ(ReadFile(at(c.mcf)), other);
+    const QString copy = QFileInfo(at(c.file)).fileName();
+    const QString expected = QString::fromLatin1(c.file).startsWith(QLatin1String("demo:"))
+                                 ? QFileInfo(copy).completeBaseName() + QStringLiteral("_2.arxml")
+                                 : copy;
+    const QByteArray mcf = demo.Read(u"Demo.mcf"_qs);
+    EXPECT_TRUE(mcf.contains(">" + expected.toUtf8() + "<")) << mcf.toStdString();
+    EXPECT_TRUE(demo.Read(expected).contains("<SHORT-NAME>" + package + "</SHORT-NAME>"));
+    EXPECT_EQ(mr::test::SchemaFindings(demo.Path(expected)), QStringList());
+  }
 }
 
 }  // namespace

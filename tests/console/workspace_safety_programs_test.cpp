@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
 
 #include "platform/imex/workspace_io.h"
 
@@ -284,7 +285,41 @@ TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
        [](const DemoTree& ws) { return QStringList{"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor", "-g", "c", "-o", ws.Path("out")}; },
        "is a file of the workspace"},
   };
-  for (const Case& c : cases) {
+  // Another workspace's file where that workspace lies above the file's folder or beside it: no
+  // program's output replaces it either.
+  auto otherWorkspace = [](const DemoTree& ws, const char* mcf, const char* listed, const char* file,
+                           const QByteArray& content) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ws.Path(QLatin1String(file))).absolutePath()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ws.Path(QLatin1String(mcf))).absolutePath()));
+    Write(ws.Path(QLatin1String(file)), content);
+    Write(ws.Path(QLatin1String(mcf)), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
+                                       "<FILEREF><ARXML ROOTITEM=\"PACKAGE\">" + QByteArray(listed) + "</ARXML></FILEREF></MCF>\n");
+  };
+  const Case around[] = {
+      {"an export over a file a workspace one folder up lists",
+       [&](const DemoTree& ws) { otherWorkspace(ws, "team/Other.mcf", "arxml/T.arxml", "team/arxml/T.arxml", "<AUTOSAR/>\n"); },
+       "MRImEx", [](const DemoTree& ws) { return QStringList{"-d", ws.Path("Demo.mcf"), "-ef", ws.Path("team/arxml/T.arxml")}; },
+       "Other.mcf"},
+      {"a check report over the shared file of a workspace beside it",
+       [&](const DemoTree& ws) { otherWorkspace(ws, "other/Other.mcf", "../shared/S.arxml", "shared/S.arxml", "<AUTOSAR/>\n"); },
+       "WspChecker",
+       [](const DemoTree& ws) {
+         return QStringList{"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor", "-o", "xml", ws.Path("shared/S.arxml")};
+       },
+       "Other.mcf"},
+      {"generated headers over a file a workspace two folders up lists",
+       [&](const DemoTree& ws) { otherWorkspace(ws, "gen/Gen.mcf", "out/inc/Rte_Type.h", "gen/out/inc/Rte_Type.h", "/* theirs */\n"); },
+       "MRSwcGen",
+       [](const DemoTree& ws) {
+         return QStringList{"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor", "-g", "c", "-o", ws.Path("gen/out/inc")};
+       },
+       "Gen.mcf"},
+  };
+  std::vector<const Case*> all;
+  for (const Case& c : cases) all.push_back(&c);
+  for (const Case& c : around) all.push_back(&c);
+  for (const Case* one : all) {
+    const Case& c = *one;
     DemoTree ws;
     c.prepare(ws);
     const auto before = ws.Hashes();
@@ -295,7 +330,9 @@ TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
     auto after = ws.Hashes();
     // What a refused generator run may leave: its output folder's own new files, none else.
     for (auto it = after.begin(); it != after.end();)
-      it = !before.contains(it.key()) && it.key().startsWith(QLatin1String("a/b/out/")) ? after.erase(it) : std::next(it);
+      it = !before.contains(it.key()) && (it.key().startsWith(QLatin1String("a/b/out/")) || it.key().startsWith(QLatin1String("a/b/gen/out/")))
+               ? after.erase(it)
+               : std::next(it);
     EXPECT_EQ(after.keys(), before.keys()) << c.name;
     EXPECT_EQ(after, before) << c.name;
   }

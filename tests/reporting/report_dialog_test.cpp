@@ -225,9 +225,24 @@ TEST_F(ReportDialogTest, OutputPathsThatAreRefused) {
   ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
   existing.write("old");
   existing.close();
+  // Another workspace's file in a subfolder of its own, and a link named like a report onto it:
+  // no report, and refused before the question about an earlier report.
+  ASSERT_TRUE(QDir(out.path()).mkpath(QStringLiteral("ws/sub")));
+  QFile types(out.filePath(QStringLiteral("ws/sub/Types.arxml")));
+  ASSERT_TRUE(types.open(QIODevice::WriteOnly));
+  types.write("<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES/></AUTOSAR>\n");
+  types.close();
+  QFile other(out.filePath(QStringLiteral("ws/Other.mcf")));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
+              "<FILEREF><ARXML ROOTITEM=\"PACKAGE\">sub/Types.arxml</ARXML></FILEREF></MCF>\n");
+  other.close();
+  const QString linked = out.filePath(QStringLiteral("linked.html"));
+  ASSERT_TRUE(QFile::link(types.fileName(), linked));
+  const QByteArray typesBefore = FileBytes(types.fileName());
   struct Case {
     QString path;
-    const char* message;
+    QString message;
   };
   const Case cases[] = {
       {"", "You didn't specify an output file!"},
@@ -236,16 +251,20 @@ TEST_F(ReportDialogTest, OutputPathsThatAreRefused) {
       {out.filePath("report.htm"), "The extension of the report output file you specified is not supported: .htm"},
       {out.filePath("missing/report.html"), "The directory '"},
       {Report(), "A report with the filename 'report.html' already exists."},
+      {linked, linked + QStringLiteral(" is not written over: it is a file of the workspace ")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
     boxes.texts.clear();
     EXPECT_EQ(Generate(Selection({"/Swcs/Body/Ctrl"}), c.path), kModalCancel);
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts.front().startsWith(QString::fromLatin1(c.message))) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().startsWith(c.message)) << boxes.texts.front().toStdString();
   }
   // Answering No to the overwrite question leaves everything as it was.
   EXPECT_EQ(FileBytes(Report()), "old");
+  EXPECT_EQ(FileBytes(types.fileName()), typesBefore);
+  EXPECT_TRUE(QFileInfo(linked).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(out.filePath("linked_html")));
   EXPECT_FALSE(QFileInfo::exists(out.filePath("report_html")));
   // An upper-case extension is accepted.
   boxes.texts.clear();

@@ -642,3 +642,70 @@ TEST_F(XmlExchangeDialogTest, AnOlderVersionRefusesOrLeavesOutWhatItCannotHold) 
 }
 
 }  // namespace
+
+namespace {
+
+void WriteExchangeText(const QString& path, const QByteArray& text) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  f.write(text);
+}
+
+// A file another workspace lists comes in through the dialog as a copy in this workspace's folder,
+// wherever that workspace lies (beside the file, folders above it, beside the file's folder, in
+// this workspace's folder); the save writes the copy and never the other's file.
+TEST_F(XmlExchangeDialogTest, AnotherWorkspacesFileComesInAsACopyWhereverThatWorkspaceLies) {
+  const QByteArray theirs =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\r\n"
+      "\t<AR-PACKAGES>\r\n\t\t<AR-PACKAGE>\r\n\t\t\t<SHORT-NAME>Theirs</SHORT-NAME>\r\n\t\t\t<ELEMENTS>\r\n"
+      "\t\t\t\t<SENDER-RECEIVER-INTERFACE UUID=\"8f2d4b61-93a0-4e7c-b5d2-1a6e0c9f3b47\"><SHORT-NAME>TheirIf</SHORT-NAME>"
+      "<IS-SERVICE>false</IS-SERVICE></SENDER-RECEIVER-INTERFACE>\r\n"
+      "\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
+  const struct {
+    const char* name;
+    const char* mcf;     // the other workspace, below `out` ("ws:" for this workspace's folder)
+    const char* listed;  // as it names its file
+    const char* file;
+  } cases[] = {
+      {"beside the file", "other/Other.mcf", "X.arxml", "other/X.arxml"},
+      {"one folder up", "other/Other.mcf", "a/X.arxml", "other/a/X.arxml"},
+      {"two folders up", "other/Other.mcf", "a/b/X.arxml", "other/a/b/X.arxml"},
+      {"a shared folder", "other/Other.mcf", "../shared/X.arxml", "shared/X.arxml"},
+      {"this workspace's folder", "ws:Other.mcf", "X.arxml", "ws:X.arxml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VXMLImport::ClearLastImportList();
+    boxes.texts.clear();
+    ReportWorkspace w;
+    ASSERT_TRUE(w.Open({"components.arxml", "interfaces.arxml"}));
+    Use(w);
+    QTemporaryDir tree;
+    auto at = [&](const char* rel) {
+      const QString r = QString::fromLatin1(rel);
+      return r.startsWith(QLatin1String("ws:")) ? w.dir.filePath(r.mid(3)) : tree.filePath(r);
+    };
+    const QString file = at(c.file);
+    WriteExchangeText(file, theirs);
+    WriteExchangeText(at(c.mcf), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
+                                 "<FILEREF><ARXML ROOTITEM=\"PACKAGE\">" + QByteArray(c.listed) + "</ARXML></FILEREF></MCF>\n");
+    const QByteArray mcfBefore = ExchangeFileBytes(at(c.mcf));
+    EXPECT_EQ(Import({file}), IDOK) << boxes.texts.join(u'\n').toStdString();
+    QString copy;
+    for (int d = 0; d < w.t.model().DocumentCount(); ++d) {
+      const QString doc = w.t.model().DocumentPath(d);
+      EXPECT_NE(QFileInfo(doc), QFileInfo(file));
+      if (QFileInfo(doc).fileName().startsWith(QLatin1String("X"))) copy = doc;
+    }
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(w.dir.path()).absoluteFilePath());
+    ASSERT_EQ(w.t.Root()->Save(), S_OK);
+    EXPECT_EQ(ExchangeFileBytes(file), theirs);
+    EXPECT_EQ(ExchangeFileBytes(at(c.mcf)), mcfBefore);
+    EXPECT_EQ(mr::test::SchemaFindings(copy), QStringList());
+    GetDataManager()->ClearModel();
+  }
+}
+
+}  // namespace

@@ -12,12 +12,16 @@
 #include "platform/imex/arxml_export.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
+#include "platform/imex/persistence.h"
 #include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/com/comerror.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/persistence.h"
 #include "platform/objsrv/schema.h"
 #include "tools/MRImEx/exit_codes.h"
 #include "util/option_walk.h"
@@ -63,8 +67,8 @@ QString UsageText() {
              "  -h            print this text\n"
              "\n"
              "Exit codes: 0 success, 1 usage error, 2 unreadable input, 3 output not written,\n"
-             "4 imported element already in the workspace, 5 the schema cannot hold the export,\n"
-             "255 internal failure.\n")
+             "4 an imported element differs from the workspace's of its path, 5 the schema\n"
+             "cannot hold the export, 255 internal failure.\n")
       .arg(KnownKindNames().join(QStringLiteral(", ")), QLatin1String(kDropUnsupportedOption));
 }
 
@@ -185,180 +189,44 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
   return kExitOk;
 }
 
-void CollectPaths(const mr::xml::DocTree& t, mr::xml::NodeId pkgs, const QString& path, QSet<QString>* out) {
-  using namespace mr::xml;
-  const NameId pkg = Names::Intern("AR-PACKAGE"), sn = Names::Intern("SHORT-NAME"),
-               elements = Names::Intern("ELEMENTS"), sub = Names::Intern("AR-PACKAGES");
-  for (NodeId p = t.FirstChildElement(pkgs, pkg); p != kNoNode; p = t.NextSiblingElement(p, pkg)) {
-    const QString pp = path + QLatin1Char('/') + QString::fromStdString(t.ElementText(t.FirstChildElement(p, sn)));
-    if (NodeId e = t.FirstChildElement(p, elements); e != kNoNode)
-      for (NodeId c = t.FirstChildElement(e); c != kNoNode; c = t.NextSiblingElement(c))
-        if (NodeId s = t.FirstChildElement(c, sn); s != kNoNode) out->insert(pp + QLatin1Char('/') + QString::fromStdString(t.ElementText(s)));
-    if (NodeId s = t.FirstChildElement(p, sub); s != kNoNode) CollectPaths(t, s, pp, out);
-  }
+// The exit code of a failed import: a clash with the workspace's elements, or a file that does
+// not read.
+int ImportFailureCode(HRESULT hr) {
+  if (hr == MR_E_NAME_EXISTS || hr == MR_E_LOCKED || hr == E_INVALIDARG) return kExitConflict;
+  if (hr == MR_E_FILE_FORMAT) return kExitInput;
+  return kExitInternal;
 }
 
-QSet<QString> ElementPaths(const mr::xml::DocTree& t) {
-  QSet<QString> r;
-  if (t.Root() == mr::xml::kNoNode) return r;
-  const mr::xml::NodeId pkgs = t.FirstChildElement(t.Root(), mr::xml::Names::Intern("AR-PACKAGES"));
-  if (pkgs != mr::xml::kNoNode) CollectPaths(t, pkgs, QString(), &r);
-  return r;
-}
-
-// "<folder>/<name>_AR4.arxml" beside an AUTOSAR 3 file, numbered when that name is taken.
-QString Autosar4FormName(const QString& original, QSet<QString>* taken) {
-  const QFileInfo fi(original);
-  for (int n = 1;; ++n) {
-    const QString path = fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_AR4") +
-                                           (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".arxml"));
-    if (StatPath(path) == PathKind::Missing && !taken->contains(path)) {
-      taken->insert(path);
-      return path;
-    }
+// The import of the design program (docs/xml-exchange.md) on the workspace, then its save: the
+// same admission of other workspaces' files, the same copies in the workspace's folder, the same
+// rule for elements delivered more than once. Without a preset, an element of the workspace that
+// an imported one differs from refuses the import and nothing is written.
+int Import(const ImExJob& job, QTextStream& out, QTextStream& err) {
+  if (!mr::objsrv::RegisteredPersistence()) InitImex();
+  mr::com::ComPtr<mr::objsrv::Model> model = mr::objsrv::Model::Create();
+  const QString mcfPath = QFileInfo(job.workspace).absoluteFilePath();
+  mr::com::ClearErrorInfo();
+  if (HRESULT hr = model->Open(mcfPath, QString(), 0); FAILED(hr)) {
+    err << "MRImEx: " << mr::com::TakeErrorInfo().description << '\n';
+    return kExitInput;
   }
-}
-
-// Reads the files to import. An AUTOSAR 2.1 to 3.2 file comes in as its AUTOSAR 4 form in the
-// workspace's release, a new file "<name>_AR4.arxml" beside it (`made`); the file itself stays as
-// it is. The base types the converted types stand on come along unless the workspace has them.
-bool ReadImportFiles(const QStringList& paths, const LoadedWorkspace& ws, const QSet<QString>& existing,
-                     std::vector<LoadedDocument>* docs, std::vector<bool>* made, QTextStream& err) {
-  std::vector<std::unique_ptr<mr::xml::DocTree>> older;
-  std::vector<Autosar3Input> inputs;
-  std::vector<std::size_t> formAt;
-  for (const QString& p : paths) {
-    auto tree = std::make_unique<mr::xml::DocTree>();
-    ReadOptions any;
-    any.requireAutosar = false;
-    ReadResult r = ReadArxmlFile(p, *tree, any);
-    if (r.ok && !Autosar3ReleaseOf(*tree).isEmpty()) {
-      inputs.push_back({p, tree.get()});
-      formAt.push_back(docs->size());
-      older.push_back(std::move(tree));
-      docs->emplace_back();
-      made->push_back(true);
-      continue;
-    }
-    // An AUTOSAR 4 file as it stands; the reader says why any other is not one.
-    std::vector<LoadedDocument> one;
-    ReadError rerr;
-    if (!LoadArxmlFiles({p}, &one, &rerr)) {
-      err << "MRImEx: " << rerr.Text() << '\n';
-      return false;
-    }
-    docs->push_back(std::move(one.front()));
-    made->push_back(false);
-  }
-  if (inputs.empty()) return true;
-  Autosar3Conversion c = ConvertAutosar3(inputs, ws.schema ? *ws.schema : DefaultSchema());
-  QSet<QString> taken;
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    LoadedDocument& d = (*docs)[formAt[i]];
-    d.path = Autosar4FormName(inputs[i].name, &taken);
-    d.tree = std::move(c.documents[i]);
-    err << "MRImEx: " << inputs[i].name << " is an AUTOSAR 3 file; its AUTOSAR 4 form " << d.path
-        << " is imported, the file stays as it is.\n";
-  }
-  for (const QString& line : c.notConverted) err << "MRImEx: " << line << '\n';
-  if (c.baseTypes) {
-    const QSet<QString> base = ElementPaths(*c.baseTypes);
-    // Base types the workspace holds already are taken from it.
-    if (!existing.contains(base)) {
-      LoadedDocument d;
-      d.path = Autosar4FormName(QFileInfo(inputs.front().name).dir().filePath(QStringLiteral("AUTOSAR3_BaseTypes.arxml")), &taken);
-      d.tree = std::move(c.baseTypes);
-      docs->push_back(std::move(d));
-      made->push_back(true);
-    }
-  }
-  return true;
-}
-
-int Import(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTextStream& err) {
   QStringList paths;
   for (const QString& f : job.importFiles) paths << QFileInfo(f).absoluteFilePath();
-  QSet<QString> existing;
-  QSet<QString> listed;  // canonical paths
-  for (const LoadedDocument& d : ws.documents) {
-    existing.unite(ElementPaths(*d.tree));
-    listed.insert(mr::xml::CanonicalPath(d.path));
+  ImExServer imex;
+  imex.SetObjectServer(model.Get());
+  imex.SetOutputLine([&](const QString& text, int category) { (category ? err : out) << "MRImEx: " << text << '\n'; });
+  imex.SetExistingElements(ImExServer::kRefuseExisting);
+  mr::com::ClearErrorInfo();
+  if (HRESULT hr = imex.Import(paths); FAILED(hr)) {
+    err << "MRImEx: " << mr::com::TakeErrorInfo().description << " Nothing was written.\n";
+    return ImportFailureCode(hr);
   }
-  std::vector<LoadedDocument> docs;
-  std::vector<bool> made;
-  if (!ReadImportFiles(paths, ws, existing, &docs, &made, err)) return kExitInput;
-  McfFile mcf = ws.mcf;
-  bool clash = false;
-  for (std::size_t i = 0; i < docs.size(); ++i) {
-    const LoadedDocument& d = docs[i];
-    const QString canonical = mr::xml::CanonicalPath(i < std::size_t(paths.size()) ? paths[qsizetype(i)] : d.path);
-    if (listed.contains(canonical)) {
-      err << "MRImEx: " << paths.value(qsizetype(i), d.path) << " is already part of the workspace\n";
-      clash = true;
-      continue;
-    }
-    for (const QString& p : ElementPaths(*d.tree)) {
-      if (existing.contains(p)) {
-        err << "MRImEx: " << d.path << ": " << p << " is already in the workspace\n";
-        clash = true;
-      }
-      existing.insert(p);
-    }
-    listed.insert(canonical);
-    McfFileRef ref;
-    ref.arxml = RelativeMcfPath(ws.mcfPath, d.path);
-    ref.rootItem = QStringLiteral("PACKAGE");
-    mcf.fileRefs.push_back(ref);
-  }
-  if (clash) return kExitConflict;  // nothing written
-  // The new AUTOSAR 4 files and the workspace file listing them go in place together.
-  WorkspaceLock lock;
-  if (QString why; !lock.Acquire(QFileInfo(ws.mcfPath).absolutePath(), &why)) {
-    err << "MRImEx: " << why << '\n';
+  mr::com::ClearErrorInfo();
+  if (HRESULT hr = model->Save(); FAILED(hr)) {
+    err << "MRImEx: " << mr::com::TakeErrorInfo().description << '\n';
     return kExitOutput;
   }
-  std::vector<mr::xml::StagedFile> staged;
-  auto fail = [&](const QString& why) {
-    for (const mr::xml::StagedFile& f : staged) mr::xml::DiscardStaged(f);
-    err << "MRImEx: " << why << " Nothing was written.\n";
-    return kExitOutput;
-  };
-  for (std::size_t i = 0; i < docs.size(); ++i) {
-    if (!made[i]) continue;
-    const std::string text = DocumentText(*docs[i].tree, nullptr);
-    mr::xml::StagedFile f;
-    if (QString why; !mr::xml::StageFile(docs[i].path, text.data(), text.size(), &f, &why)) return fail(why);
-    staged.push_back(f);
-  }
-  // The files taken as they stand are delivered files: the settings list them, so that the tool
-  // keeps its own data of their elements (a lock, a diagram) in the settings, not in the files.
-  bool delivered = false;
-  SettingsStore settings = ws.settings;
-  settings.SetPath(QString());  // written with the others below, not at once
-  for (std::size_t i = 0; i < docs.size(); ++i)
-    if (!made[i]) {
-      settings.Write(QString::fromLatin1(mr::objsrv::kDeliveredFilesSection),
-                     mr::objsrv::DeliveredFileKey(QFileInfo(ws.mcfPath).absolutePath(), QFileInfo(docs[i].path).absoluteFilePath()),
-                     QStringLiteral("true"));
-      delivered = true;
-    }
-  if (delivered) {
-    if (mcf.profileSettings.isEmpty()) mcf.profileSettings = DefaultSettingsFileName(ws.mcfPath);
-    const QString settingsPath = ResolveMcfPath(ws.mcfPath, mcf.profileSettings);
-    const QByteArray text = settings.Serialize();
-    mr::xml::StagedFile sf;
-    if (QString why; !mr::xml::StageFile(settingsPath, text.constData(), std::size_t(text.size()), &sf, &why)) return fail(why);
-    staged.push_back(sf);
-  }
-  const QByteArray mcfText = WriteMcf(mcf);
-  mr::xml::StagedFile f;
-  if (QString why; !mr::xml::StageFile(ws.mcfPath, mcfText.constData(), std::size_t(mcfText.size()), &f, &why)) return fail(why);
-  staged.push_back(f);
-  if (QString why; !CommitFilesTogether(ws.mcfPath, staged, &why)) {
-    err << "MRImEx: " << why << '\n';
-    return kExitOutput;
-  }
-  out << "Imported " << paths.size() << " files into " << ws.mcfPath << '\n';
+  out << "Imported " << paths.size() << " files into " << mcfPath << '\n';
   return kExitOk;
 }
 
@@ -396,19 +264,15 @@ int RunJob(const ImExJob& job, QTextStream& out, QTextStream& err) {
     converted.workspace.mcfPath = QFileInfo(job.workspace).absoluteFilePath();
     return Export(job, converted.workspace, out, err, true, converted.made);
   }
+  if (!job.importFiles.isEmpty()) {
+    const int rc = Import(job, out, err);
+    if (rc != kExitOk || job.exportFile.isEmpty()) return rc;
+  }
   if (!LoadWorkspace(job.workspace, &ws, &rerr)) {
     err << "MRImEx: " << rerr.Text() << '\n';
     return kExitInput;
   }
   if (!ws.recoveryNote.isEmpty()) err << "MRImEx: " << ws.recoveryNote << '\n';
-  if (!job.importFiles.isEmpty()) {
-    const int rc = Import(job, ws, out, err);
-    if (rc != kExitOk || job.exportFile.isEmpty()) return rc;
-    if (!LoadWorkspace(job.workspace, &ws, &rerr)) {
-      err << "MRImEx: " << rerr.Text() << '\n';
-      return kExitInput;
-    }
-  }
   return Export(job, ws, out, err);
 }
 

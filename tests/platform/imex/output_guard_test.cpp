@@ -183,3 +183,74 @@ TEST(OutputGuard, AWorkspaceAddedToTheFolderLaterIsProtected) {
   EXPECT_TRUE(error.contains(QStringLiteral("Late.MCF"))) << error.toStdString();
   EXPECT_TRUE(guard.Accepts(folder + QStringLiteral("Rte_Swc8.h"), &error)) << error.toStdString();
 }
+
+namespace {
+
+void WriteGuardText(const QString& path, const QByteArray& text) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  f.write(text);
+}
+
+}  // namespace
+
+// Where another workspace that lists a file is looked for: the file's folder, every folder above
+// it and the folders beside it, where the file lies and where the name given puts it (a link).
+// The admission of an import (OtherWorkspaceListing) and both forms of the output guard
+// (Accepts, Batch::Accepts) answer alike for every layout; a workspace farther off, or this one,
+// is not another's.
+TEST(OutputGuard, AnotherWorkspacesFileIsFoundInItsFolderAboveItAndBesideIt) {
+  struct Case {
+    const char* name;
+    const char* mcf;     // the workspace file that lists the file
+    const char* listed;  // as it names it
+    const char* file;    // where it is
+    const char* asked;   // the name asked about (a link where it differs from the file)
+    bool found;
+  } cases[] = {
+      {"its own folder", "other/Other.mcf", "X.arxml", "other/X.arxml", "other/X.arxml", true},
+      {"one folder up", "other/Other.mcf", "a/X.arxml", "other/a/X.arxml", "other/a/X.arxml", true},
+      {"two folders up", "other/Other.mcf", "a/b/X.arxml", "other/a/b/X.arxml", "other/a/b/X.arxml", true},
+      {"the root of the tree", "Top.mcf", "other/a/b/X.arxml", "other/a/b/X.arxml", "other/a/b/X.arxml", true},
+      {"beside it (a shared folder)", "other/Other.mcf", "../shared/X.arxml", "shared/X.arxml", "shared/X.arxml", true},
+      {"reached through a link", "other/Other.mcf", "X.arxml", "other/X.arxml", "mine/X.arxml", true},
+      {"a name another workspace gives", "other/Other.mcf", "../mine/X.arxml", "shared/X.arxml", "mine/X.arxml", true},
+      {"a cousin folder is too far", "team/other/Other.mcf", "../../shared/deep/X.arxml", "shared/deep/X.arxml",
+       "shared/deep/X.arxml", false},
+      {"this workspace's own file", "demo/Demo.mcf", "../shared/X.arxml", "shared/X.arxml", "shared/X.arxml", false},
+      {"a file nobody lists", "other/Other.mcf", "Y.arxml", "other/X.arxml", "other/X.arxml", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir top;
+    const QString root = top.filePath(QStringLiteral("tree"));
+    auto p = [&](const char* rel) { return root + u'/' + QString::fromLatin1(rel); };
+    WriteGuardText(p("demo/Demo.mcf"), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Demo</NAME></MCF>\n");
+    WriteGuardText(p(c.file), "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES/></AUTOSAR>\n");
+    WriteGuardText(p(c.mcf), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>W</NAME><FILEREF><ARXML ROOTITEM=\"PACKAGE\">" +
+                                 QByteArray(c.listed) + "</ARXML></FILEREF></MCF>\n");
+    if (QString::fromLatin1(c.asked) != QString::fromLatin1(c.file)) {
+      // "mine" is a link to the folder that holds the file.
+      ASSERT_TRUE(QFile::link(QFileInfo(p(c.file)).absolutePath(), QFileInfo(p(c.asked)).absolutePath()));
+    }
+    const QString asked = p(c.asked);
+    const QString listing = OtherWorkspaceListing(asked, p("demo/Demo.mcf"));
+    EXPECT_EQ(!listing.isEmpty(), c.found) << listing.toStdString();
+    if (c.found) {
+      EXPECT_EQ(QFileInfo(listing), QFileInfo(p(c.mcf)));
+    }
+    // The output guard of this workspace: the other's file is no output, by either form.
+    OutputGuard guard;
+    guard.ProtectWorkspace(p("demo/Demo.mcf"));
+    const OutputGuard::Batch batch(guard);
+    QString why, batchWhy;
+    const bool own = QString::fromLatin1(c.mcf) == QLatin1String("demo/Demo.mcf");
+    EXPECT_EQ(guard.Accepts(asked, &why), !c.found && !own) << why.toStdString();
+    EXPECT_EQ(batch.Accepts(asked, &batchWhy), !c.found && !own) << batchWhy.toStdString();
+    if (c.found) {
+      EXPECT_TRUE(why.contains(QFileInfo(p(c.mcf)).fileName())) << why.toStdString();
+      EXPECT_EQ(batchWhy, why);
+    }
+  }
+}

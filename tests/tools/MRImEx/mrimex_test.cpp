@@ -49,6 +49,12 @@ QString MakeWorkspace(const QTemporaryDir& dir, const QStringList& fixtures, int
   return mcfPath;
 }
 
+QMap<QString, QByteArray> FolderBytes(const QString& folder) {
+  QMap<QString, QByteArray> s;
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) s[fi.fileName()] = ReadAll(fi.filePath());
+  return s;
+}
+
 struct RunResult {
   int rc;
   QString out, err;
@@ -175,14 +181,29 @@ TEST(MRImExImport, AddsFilesOrRefusesClashesUntouched) {
   ASSERT_EQ(m.fileRefs.size(), 2u);
   EXPECT_EQ(m.fileRefs[1].arxml, QStringLiteral("interfaces.arxml"));
 
+  // A delivery of elements the workspace holds alike is one element each: the file brings nothing.
   const QByteArray before = ReadAll(mcf);
+  const auto files = FolderBytes(dir.path());
   QFile::copy(Data("components.arxml"), dir.filePath(QStringLiteral("again.arxml")));
-  const RunResult clash = Execute({"-d", mcf, "-if", dir.filePath(QStringLiteral("again.arxml"))});
+  const RunResult alike = Execute({"-d", mcf, "-if", dir.filePath(QStringLiteral("again.arxml"))});
+  EXPECT_EQ(alike.rc, kExitOk) << alike.err.toStdString();
+  EXPECT_TRUE(alike.out.contains(QStringLiteral("delivered again alike"))) << alike.out.toStdString();
+  EXPECT_EQ(ReadAll(mcf), before);
+  // One that differs refuses the import, naming the element.
+  QFile different(dir.filePath(QStringLiteral("different.arxml")));
+  ASSERT_TRUE(different.open(QIODevice::WriteOnly));
+  different.write(ReadAll(Data("components.arxml")).replace("<SHORT-NAME>SpeedIn</SHORT-NAME>", "<SHORT-NAME>SpeedIn2</SHORT-NAME>"));
+  different.close();
+  const RunResult clash = Execute({"-d", mcf, "-if", different.fileName()});
   EXPECT_EQ(clash.rc, kExitConflict);
-  EXPECT_TRUE(clash.err.contains(QStringLiteral("/Components/Speedometer is already in the workspace")));
+  EXPECT_TRUE(clash.err.contains(QStringLiteral("/Components/Speedometer is already in the workspace"))) << clash.err.toStdString();
   const RunResult broken = Execute({"-d", mcf, "-if", Data("broken/truncated.arxml")});
   EXPECT_EQ(broken.rc, kExitInput);
   EXPECT_EQ(ReadAll(mcf), before);
+  auto now = FolderBytes(dir.path());
+  now.remove(QStringLiteral("again.arxml"));
+  now.remove(QStringLiteral("different.arxml"));
+  EXPECT_EQ(now, files);
 }
 
 // A file MRImEx takes into a workspace as it stands is a delivered file: the design program's
@@ -290,11 +311,6 @@ TEST(MRImExExport, WholeExportKeepsTheFilesStructure) {
 
 namespace {
 
-QMap<QString, QByteArray> FolderBytes(const QString& folder) {
-  QMap<QString, QByteArray> s;
-  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) s[fi.fileName()] = ReadAll(fi.filePath());
-  return s;
-}
 
 // An AUTOSAR 3 workspace is exported in its AUTOSAR 4 form as the generator asks for it; the
 // workspace's own files stay as they are.
@@ -336,9 +352,9 @@ TEST(MRImEx, Autosar3WorkspacesExportTheirAutosar4Form) {
   EXPECT_EQ(FolderBytes(ws.path()), before);
 }
 
-// Every AUTOSAR 3 file imports as its AUTOSAR 4 form in the workspace's release, a new file
-// beside it that the workspace lists (with the base types it needs); the file itself stays as
-// it is, and what has no AUTOSAR 4 form is named.
+// Every AUTOSAR 3 file imports as its AUTOSAR 4 form in the workspace's release, a new file in the
+// workspace's folder that the workspace lists (with the base types it needs); the file itself
+// and its folder stay as they are, and what has no AUTOSAR 4 form is named.
 TEST(MRImExImport, Autosar3FilesComeInAsTheirAutosar4Form) {
   const struct {
     const char* file;
@@ -367,14 +383,15 @@ TEST(MRImExImport, Autosar3FilesComeInAsTheirAutosar4Form) {
     const RunResult run = Execute({"-d", mcf, "-if", original});
     ASSERT_EQ(run.rc, kExitOk) << run.err.toStdString();
     EXPECT_EQ(ReadAll(original), bytes);
-    EXPECT_TRUE(run.err.contains(QLatin1String("is an AUTOSAR 3 file"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("imported in its AUTOSAR 4 form"))) << run.out.toStdString();
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("in"))).entryList(QDir::Files), QStringList{QFileInfo(original).fileName()});
     mr::imex::McfFile m;
     ASSERT_TRUE(mr::imex::ReadMcfFile(mcf, &m, nullptr));
     QStringList listed;
     for (const mr::imex::McfFileRef& r : m.fileRefs) listed << r.arxml;
-    const QString form = QStringLiteral("in/") + QFileInfo(original).completeBaseName() + QStringLiteral("_AR4.arxml");
+    const QString form = QFileInfo(original).completeBaseName() + QStringLiteral("_AR4.arxml");
     QStringList expected{form};
-    if (c.baseTypes) expected << QStringLiteral("in/AUTOSAR3_BaseTypes_AR4.arxml");
+    if (c.baseTypes) expected << QStringLiteral("AUTOSAR3_BaseTypes_AR4.arxml");
     EXPECT_EQ(listed, expected);
     EXPECT_TRUE(ReadAll(dir.filePath(form)).contains(c.element));
     // Written in the workspace's release, which each file names.
@@ -386,11 +403,71 @@ TEST(MRImExImport, Autosar3FilesComeInAsTheirAutosar4Form) {
     mr::imex::LoadedWorkspace ws;
     mr::imex::ReadError error;
     EXPECT_TRUE(mr::imex::LoadWorkspace(mcf, &ws, &error)) << error.Text().toStdString();
-    // Imported again, the file's elements are in the workspace already: nothing is written.
+    // Imported again, the file's elements are in the workspace already, alike: it brings nothing
+    // and nothing is written.
     const auto before = FolderBytes(dir.path()), beforeIn = FolderBytes(dir.filePath(QStringLiteral("in")));
-    EXPECT_EQ(Execute({"-d", mcf, "-if", original}).rc, kExitConflict);
+    const RunResult again = Execute({"-d", mcf, "-if", original});
+    EXPECT_EQ(again.rc, kExitOk) << again.err.toStdString();
     EXPECT_EQ(FolderBytes(dir.path()), before);
     EXPECT_EQ(FolderBytes(dir.filePath(QStringLiteral("in"))), beforeIn);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A supplier's folder that cannot be written: the files an import makes from its deliveries (the
+// AUTOSAR 4 form of an AUTOSAR 3 file, the rest of a delivery that repeats the workspace's
+// elements) are the workspace's own and go into the workspace's folder; the supplier's folder
+// stays as it is and the import does not fail on it.
+TEST(MRImExImport, FilesTheImportMakesGoIntoTheWorkspacesFolderNeverTheSuppliers) {
+  const QByteArray extra =
+      "        <SENDER-RECEIVER-INTERFACE>\n          <SHORT-NAME>LampIf</SHORT-NAME>\n"
+      "          <IS-SERVICE>false</IS-SERVICE>\n        </SENDER-RECEIVER-INTERFACE>\n";
+  const struct {
+    const char* name;
+    const char* delivered;  // the file in the supplier's folder
+    QByteArray bytes;
+    const char* made;  // the workspace's file it comes in as
+  } cases[] = {
+      {"an AUTOSAR 3 file", "types_302.arxml", ReadAll(Data("ar3/types_302.arxml")), "types_302_AR4.arxml"},
+      {"a delivery repeating the workspace's interfaces", "interfaces.arxml",
+       ReadAll(Data("interfaces.arxml")).replace("        <CLIENT-SERVER-INTERFACE>", extra + "        <CLIENT-SERVER-INTERFACE>"),
+       "interfaces_Imported.arxml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir top;
+    QDir(top.path()).mkpath(QStringLiteral("ws"));
+    QDir(top.path()).mkpath(QStringLiteral("supplier"));
+    QTemporaryDir wsDir(top.filePath(QStringLiteral("ws/XXXXXX")));
+    const QString mcf = MakeWorkspace(wsDir, {"interfaces.arxml", "datatypes.arxml"}, 29);
+    const QString supplier = top.filePath(QStringLiteral("supplier"));
+    const QString delivered = supplier + u'/' + QString::fromLatin1(c.delivered);
+    {
+      QFile f(delivered);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes);
+    }
+    ASSERT_TRUE(QFile::setPermissions(supplier, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+    const auto before = FolderBytes(supplier);
+    QProcess p;
+    p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRImEx"), {"-d", mcf, "-if", delivered});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), kExitOk) << output.toStdString();
+    QFile::setPermissions(supplier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(FolderBytes(supplier), before);
+    mr::imex::McfFile m;
+    ASSERT_TRUE(mr::imex::ReadMcfFile(mcf, &m, nullptr));
+    QStringList listed;
+    for (const mr::imex::McfFileRef& r : m.fileRefs) listed << r.arxml;
+    EXPECT_TRUE(listed.contains(QString::fromLatin1(c.made))) << listed.join(u' ').toStdString() << "\n" << output.toStdString();
+    for (const QString& f : listed) {
+      EXPECT_FALSE(f.startsWith(QLatin1String(".."))) << f.toStdString();
+      EXPECT_EQ(mr::test::SchemaFindings(wsDir.filePath(f)), QStringList());
+    }
   }
 }
 
