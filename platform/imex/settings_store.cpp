@@ -260,12 +260,20 @@ QByteArray SettingsStore::Serialize() const {
 
 QByteArray SettingsStore::SerializedHash() const {
   if (sections_.empty()) return QByteArray();
+  // The pieces are gathered into blocks: the hash is fed a block at a time, not a piece.
   QCryptographicHash hash(QCryptographicHash::Sha256);
+  QByteArray block;
+  block.reserve(1 << 16);
   bool empty = true;
   SerializeTo([&](QByteArrayView piece) {
-    hash.addData(piece);
+    if (block.size() + piece.size() > (1 << 16)) {
+      hash.addData(block);
+      block.resize(0);
+    }
+    block.append(piece);
     empty = empty && piece.isEmpty();
   });
+  hash.addData(block);
   return empty ? QByteArray() : hash.result();
 }
 

@@ -35,7 +35,7 @@ QString DeliveredData::FileKey(std::uint32_t doc) const { return objsrv::Deliver
 
 void DeliveredData::ReadDocuments() {
   const xml::DocTree& t = *s.settings;
-  const xml::NodeId sec = FindSection(t, QString::fromLatin1(kDeliveredFilesSection));
+  const xml::NodeId sec = FindSection(m_, t, QString::fromLatin1(kDeliveredFilesSection));
   for (std::uint32_t d = 0; d < s.docs.size(); ++d)
     s.docs[d].delivered = sec != xml::kNoNode && !s.docs[d].path.isEmpty() && FindEntry(t, sec, FileKey(d)) != xml::kNoNode;
 }
@@ -49,7 +49,7 @@ xml::NodeId DeliveredData::Entry(const std::string& key) const {
   const xml::DocTree& t = *s.settings;
   if (tools_.stamp != m_.settingsStamp) {
     tools_.entries.clear();
-    const xml::NodeId sec = FindSection(t, QString::fromLatin1(kDeliveredToolSection));
+    const xml::NodeId sec = FindSection(m_, t, QString::fromLatin1(kDeliveredToolSection));
     for (xml::NodeId e = sec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(sec, N("ENTRY")); e != xml::kNoNode;
          e = t.NextSiblingElement(e, N("ENTRY")))
       tools_.entries.emplace(std::string(t.Attribute(e, N("KEY"))), e);
@@ -75,7 +75,7 @@ void DeliveredData::SetEntry(const std::string& key, std::string_view value, boo
     return;
   }
   if (entry == xml::kNoNode) {
-    const xml::NodeId sec = EnsureSection(t, kDeliveredToolSection);
+    const xml::NodeId sec = EnsureSection(m_, t, kDeliveredToolSection);
     entry = t.CreateElement(N("ENTRY"));
     t.SetAttribute(entry, N("KEY"), key);
     t.Append(sec, entry);
@@ -87,7 +87,7 @@ void DeliveredData::SetEntry(const std::string& key, std::string_view value, boo
 std::vector<std::string> DeliveredData::KeysUnder(const std::string& prefix) const {
   std::vector<std::string> out;
   const xml::DocTree& t = *s.settings;
-  const xml::NodeId sec = FindSection(t, QString::fromLatin1(kDeliveredToolSection));
+  const xml::NodeId sec = FindSection(m_, t, QString::fromLatin1(kDeliveredToolSection));
   for (xml::NodeId e = sec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(sec, N("ENTRY")); e != xml::kNoNode;
        e = t.NextSiblingElement(e, N("ENTRY")))
     if (const std::string_view k = t.Attribute(e, N("KEY")); k.starts_with(prefix)) out.emplace_back(k.substr(prefix.size()));
@@ -107,7 +107,7 @@ HRESULT DeliveredData::SetToolValue(std::uint32_t holder, const QString& key, co
 
 void DeliveredData::FollowToolData(const QString& before, const QString& after) {
   const xml::DocTree& r = *s.settings;
-  const xml::NodeId sec = FindSection(r, QString::fromLatin1(kDeliveredToolSection));
+  const xml::NodeId sec = FindSection(m_, r, QString::fromLatin1(kDeliveredToolSection));
   if (sec == xml::kNoNode) return;
   const std::string from = before.toStdString(), to = after.toStdString();
   std::vector<std::pair<xml::NodeId, std::string>> moves;  // entry, its new key (empty: it goes)

@@ -133,6 +133,16 @@ struct Model::Impl {
   // Changes with every change of the settings tree (writes, reverts, loads), so that an index
   // over it is kept while it stays the same.
   std::uint64_t settingsStamp = 0;
+  // The settings' sections by name (the first of a name), worked out once for one state of the
+  // settings tree (the tree, the stamp of the tree the model holds and the tree's edit count), so
+  // that a settings file of many sections is not walked for each look-up.
+  struct SectionIndex {
+    const xml::DocTree* tree = nullptr;
+    std::uint64_t stamp = ~std::uint64_t{0}, edits = ~std::uint64_t{0};
+    std::vector<xml::NodeId> places;  // open addressing by the name's hash; a slot holds the section
+  };
+  mutable SectionIndex sectionIndex;
+  xml::NodeId SettingsSection(const xml::DocTree& t, std::string_view name) const;
   // Which documents are delivered and their elements' tool data, kept in the settings
   // (delivered_data.h).
   DeliveredData delivered{*this, s};

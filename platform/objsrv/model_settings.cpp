@@ -20,13 +20,37 @@ using com::Fail;
 
 // ---- settings: <SETTINGS><SECTION NAME=".."><ENTRY KEY="..">value</ENTRY></SECTION></SETTINGS>
 
-xml::NodeId FindSection(const xml::DocTree& t, const QString& section) {
+xml::NodeId Model::Impl::SettingsSection(const xml::DocTree& t, std::string_view name) const {
   if (t.Root() == xml::kNoNode) return xml::kNoNode;
-  std::string name = section.toUtf8().toStdString();
-  for (xml::NodeId s = t.FirstChildElement(t.Root(), N("SECTION")); s != xml::kNoNode;
-       s = t.NextSiblingElement(s, N("SECTION")))
-    if (t.Attribute(s, N("NAME")) == name) return s;
-  return xml::kNoNode;
+  const xml::NameId section = N("SECTION"), nameAttr = N("NAME");
+  SectionIndex& x = sectionIndex;
+  const auto hashOf = [](std::string_view n) { return std::hash<std::string_view>{}(n); };
+  if (x.tree != &t || x.stamp != settingsStamp || x.edits != t.EditCount()) {
+    std::size_t count = 0;
+    for (xml::NodeId s = t.FirstChildElement(t.Root(), section); s != xml::kNoNode; s = t.NextSiblingElement(s, section)) ++count;
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    x.places.assign(size, xml::kNoNode);
+    const std::size_t mask = size - 1;
+    for (xml::NodeId s = t.FirstChildElement(t.Root(), section); s != xml::kNoNode; s = t.NextSiblingElement(s, section)) {
+      const std::string_view n = t.Attribute(s, nameAttr);
+      std::size_t at = hashOf(n) & mask;
+      while (x.places[at] != xml::kNoNode && t.Attribute(x.places[at], nameAttr) != n) at = (at + 1) & mask;
+      if (x.places[at] == xml::kNoNode) x.places[at] = s;  // the first section of a name stands
+    }
+    x.tree = &t;
+    x.stamp = settingsStamp;
+    x.edits = t.EditCount();
+  }
+  const std::size_t mask = x.places.size() - 1;
+  for (std::size_t at = hashOf(name) & mask;; at = (at + 1) & mask) {
+    const xml::NodeId s = x.places[at];
+    if (s == xml::kNoNode || t.Attribute(s, nameAttr) == name) return s;
+  }
+}
+
+xml::NodeId FindSection(const Model::Impl& m, const xml::DocTree& t, const QString& section) {
+  return m.SettingsSection(t, section.toUtf8().toStdString());
 }
 xml::NodeId FindEntry(const xml::DocTree& t, xml::NodeId section, const QString& key) {
   std::string k = key.toUtf8().toStdString();
@@ -35,9 +59,9 @@ xml::NodeId FindEntry(const xml::DocTree& t, xml::NodeId section, const QString&
   return xml::kNoNode;
 }
 
-xml::NodeId EnsureSection(xml::DocTree& t, const char* section) {
+xml::NodeId EnsureSection(const Model::Impl& m, xml::DocTree& t, const char* section) {
   if (t.Root() == xml::kNoNode) t.SetRoot(t.CreateElement(N("SETTINGS")));
-  xml::NodeId sec = FindSection(t, QString::fromLatin1(section));
+  xml::NodeId sec = FindSection(m, t, QString::fromLatin1(section));
   if (sec != xml::kNoNode) return sec;
   sec = t.CreateElement(N("SECTION"));
   t.SetAttribute(sec, N("NAME"), section);
@@ -52,7 +76,7 @@ void ModelWriter::FollowPathSettings(const QString& before, std::uint32_t e) {
   if (settings.empty() || m_.settingsReadOnly || before.isEmpty() || before == after) return;
   for (const PathSetting& p : settings) {
     const xml::DocTree& t = *s.settings;
-    const xml::NodeId sec = FindSection(t, p.section);
+    const xml::NodeId sec = FindSection(m_, t, p.section);
     const xml::NodeId entry = sec == xml::kNoNode ? xml::kNoNode : FindEntry(t, sec, p.key);
     if (entry == xml::kNoNode) continue;
     const QString value = t.ElementQText(entry);
@@ -63,7 +87,7 @@ void ModelWriter::FollowPathSettings(const QString& before, std::uint32_t e) {
     const QString moved = after + path.mid(before.size());
     // The settings tree is copied for the change set on its first write: look the entry up there.
     xml::DocTree& w = m_.MutableSettings();
-    w.SetElementText(FindEntry(w, FindSection(w, p.section), p.key), rooted ? moved : moved.mid(1));
+    w.SetElementText(FindEntry(w, FindSection(m_, w, p.section), p.key), rooted ? moved : moved.mid(1));
   }
 }
 
@@ -71,7 +95,7 @@ HRESULT Model::ReadSetting(const QString& section, const QString& key, QString* 
   if (!out) return E_POINTER;
   out->clear();
   const xml::DocTree& t = *impl_->s.settings;
-  xml::NodeId s = FindSection(t, section);
+  xml::NodeId s = FindSection(*impl_, t, section);
   if (s == xml::kNoNode) return S_FALSE;
   xml::NodeId e = FindEntry(t, s, key);
   if (e == xml::kNoNode) return S_FALSE;
@@ -83,7 +107,7 @@ HRESULT Model::ReadSection(const QString& section, QList<QPair<QString, QString>
   if (!out) return E_POINTER;
   out->clear();
   const xml::DocTree& t = *impl_->s.settings;
-  xml::NodeId s = FindSection(t, section);
+  xml::NodeId s = FindSection(*impl_, t, section);
   if (s == xml::kNoNode) return S_FALSE;
   for (xml::NodeId e = t.FirstChildElement(s, N("ENTRY")); e != xml::kNoNode; e = t.NextSiblingElement(e, N("ENTRY"))) {
     std::string_view k = t.Attribute(e, N("KEY"));
@@ -104,7 +128,7 @@ HRESULT Model::WriteSetting(const QString& section, const QString& key, const QS
                                   .arg(key, xml::CodePointText(value, at)));
   xml::DocTree& t = impl_->MutableSettings();
   if (t.Root() == xml::kNoNode) t.SetRoot(t.CreateElement(N("SETTINGS")));
-  xml::NodeId s = FindSection(t, section);
+  xml::NodeId s = FindSection(*impl_, t, section);
   if (s == xml::kNoNode) {
     s = t.CreateElement(N("SECTION"));
     t.SetAttribute(s, N("NAME"), section.toUtf8().toStdString());
@@ -129,14 +153,14 @@ void Model::SetDocumentDelivered(int doc, bool delivered) {
   const QString key = m.delivered.FileKey(d);
   xml::DocTree& t = m.MutableSettings();
   if (delivered) {
-    const xml::NodeId sec = EnsureSection(t, kDeliveredFilesSection);
+    const xml::NodeId sec = EnsureSection(m, t, kDeliveredFilesSection);
     if (FindEntry(t, sec, key) == xml::kNoNode) {
       const xml::NodeId e = t.CreateElement(N("ENTRY"));
       t.SetAttribute(e, N("KEY"), key.toStdString());
       t.Append(sec, e);
       t.SetElementText(e, std::string("true"));
     }
-  } else if (const xml::NodeId sec = FindSection(t, QString::fromLatin1(kDeliveredFilesSection)); sec != xml::kNoNode) {
+  } else if (const xml::NodeId sec = FindSection(m, t, QString::fromLatin1(kDeliveredFilesSection)); sec != xml::kNoNode) {
     if (const xml::NodeId e = FindEntry(t, sec, key); e != xml::kNoNode) t.Unlink(e);
   }
   m.s.docs[d].delivered = delivered;
