@@ -116,6 +116,8 @@ struct CheckerRun {
 
   // The element a finding about a part without a name of its own is reported on.
   std::uint32_t NamedOwner(std::uint32_t e) const;
+  // The short name of a referenced element, "?" where the reference does not resolve.
+  QString NameOrUnresolved(std::uint32_t e) const;
 
   // A text table mapping translates the values of two text tables: each value it maps must be
   // one of its side's text table, and one value maps onto one value in each direction it works.
