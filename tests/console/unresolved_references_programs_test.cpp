@@ -132,21 +132,32 @@ struct CheckTarget {
   void (*make)(CopiedWorkspace*);
   QString modelObject;
   QString finding;  // an unresolved reference the check of the object reports
+  bool everySwitch;  // walked with each switch alone (else with all of them and the defaults)
 };
+
+// The rows a target is walked with.
+std::vector<RuleSwitchRow> RowsOf(bool everySwitch) {
+  std::vector<RuleSwitchRow> rows = SwitchRows();
+  if (!everySwitch) rows.erase(rows.begin(), rows.end() - 2);
+  return rows;
+}
 
 const CheckTarget kCheckerTargets[] = {
     // The ECU extract reaches every kind of element a switched rule judges: the composition,
     // the component type, the port group, the data types and maps, the interface, text table
     // and blueprint mappings, the blueprints, the data transformation, the end-to-end protection,
-    // the variant set and the signal mappings.
+    // the variant set and the signal mappings. The composition and the component type, which it
+    // reaches, are checked on their own with every switch and with the defaults.
     {"ECU extract", CabinWorkspace, u"CabinEcu"_qs,
-     u"[error]   40001: /Body/Compositions/Cabin/Fan: the reference to /Body/Swcs/FanCtrl cannot be resolved."_qs},
+     u"[error]   40001: /Body/Compositions/Cabin/Fan: the reference to /Body/Swcs/FanCtrl cannot be resolved."_qs, true},
     {"composition", CabinWorkspace, u"Cabin"_qs,
-     u"[error]   40001: /Body/Compositions/Cabin/HeatDelegation: the reference to /Body/Swcs/FanCtrl/HeatIn cannot be resolved."_qs},
+     u"[error]   40001: /Body/Compositions/Cabin/HeatDelegation: the reference to /Body/Swcs/FanCtrl/HeatIn cannot be resolved."_qs,
+     false},
     {"component type", CabinWorkspace, u"SeatHeater"_qs,
-     u"[error]   40001: /Body/Swcs/SeatHeater/AirIn: the reference to /Body/Interfaces/AirIf cannot be resolved."_qs},
+     u"[error]   40001: /Body/Swcs/SeatHeater/AirIn: the reference to /Body/Interfaces/AirIf cannot be resolved."_qs, false},
     {"demo without its components", DemoWithoutComponents, u"InteriorLight"_qs,
-     u"[error]   40001: /Demo/Compositions/InteriorLight/DoorSensor: the reference to /Demo/ComponentTypes/DoorSensor cannot be resolved."_qs},
+     u"[error]   40001: /Demo/Compositions/InteriorLight/DoorSensor: the reference to /Demo/ComponentTypes/DoorSensor cannot be resolved."_qs,
+     true},
 };
 
 void ExpectUnchanged(const CopiedWorkspace& ws, const QMap<QString, QByteArray>& before, const std::string& what) {
@@ -161,7 +172,7 @@ TEST(UnresolvedReferencesPrograms, CheckerWalksEveryRule) {
   for (const CheckTarget& t : kCheckerTargets) {
     CopiedWorkspace ws;
     t.make(&ws);
-    for (const RuleSwitchRow& row : SwitchRows()) {
+    for (const RuleSwitchRow& row : RowsOf(t.everySwitch)) {
       ws.Switches(row.on, row.defaults);
       const auto before = ws.Hashes();
       const std::string what = std::string(t.name) + ", " + row.name.toStdString();
@@ -245,7 +256,7 @@ TEST(UnresolvedReferencesPrograms, RemovalWithoutSaveLeavesTheFiles) {
 
 // The generator checks what it is to generate with the same rules: the unresolved references stop
 // it before anything is written, with exit code 1.
-TEST(UnresolvedReferencesPrograms, GeneratorPreCheckWalksEveryRule) {
+TEST(UnresolvedReferencesGenerator, PreCheckWalksEveryRule) {
   CopiedWorkspace ws;
   CabinWorkspace(&ws);
   QTemporaryDir out;
@@ -253,14 +264,15 @@ TEST(UnresolvedReferencesPrograms, GeneratorPreCheckWalksEveryRule) {
     const char* name;
     QStringList args;
     QString finding;
+    bool everySwitch;
   } targets[] = {
       {"component type", {u"-m"_qs, u"SeatHeater"_qs, u"-g"_qs, u"c"_qs},
-       u"[Error] RTE40001 - /Body/Swcs/SeatHeater/AirIn: the reference to /Body/Interfaces/AirIf cannot be resolved."_qs},
+       u"[Error] RTE40001 - /Body/Swcs/SeatHeater/AirIn: the reference to /Body/Interfaces/AirIf cannot be resolved."_qs, false},
       {"ECU extract", {u"-m"_qs, u"CabinEcu"_qs, u"-g"_qs, u"c"_qs, u"-g"_qs, u"i"_qs},
-       u"[Error] RTE40001 - /Body/Compositions/Cabin/Fan: the reference to /Body/Swcs/FanCtrl cannot be resolved."_qs},
+       u"[Error] RTE40001 - /Body/Compositions/Cabin/Fan: the reference to /Body/Swcs/FanCtrl cannot be resolved."_qs, true},
   };
   for (const auto& t : targets)
-    for (const RuleSwitchRow& row : SwitchRows()) {
+    for (const RuleSwitchRow& row : RowsOf(t.everySwitch)) {
       ws.Switches(row.on, row.defaults);
       const auto before = ws.Hashes();
       const std::string what = std::string(t.name) + ", " + row.name.toStdString();
@@ -274,7 +286,7 @@ TEST(UnresolvedReferencesPrograms, GeneratorPreCheckWalksEveryRule) {
 }
 
 // The outside checker (-mc) runs the checker program on the same files, with the same result.
-TEST(UnresolvedReferencesPrograms, GeneratorWithTheOutsideChecker) {
+TEST(UnresolvedReferencesGenerator, OutsideChecker) {
   CopiedWorkspace ws;
   CabinWorkspace(&ws);
   QTemporaryDir out;
