@@ -2,7 +2,8 @@
 // users meet them: a composition whose prototypes' types, ports and interfaces live in component
 // files the workspace does not list (files of another tool: one per component, each repeating the
 // shared packages, optional elements left out, tabs, CRLF, compact, comments, UUIDs, no
-// schemaLocation), and the demo without its component file. Every rule switch of the check is
+// schemaLocation), the same files with references that resolve to an element of another kind,
+// and the demo without its component file. Every rule switch of the check is
 // walked alone, as each program runs: a process of its own on a copy of the files, which it must
 // not change without -s.
 #include <gtest/gtest.h>
@@ -44,6 +45,15 @@ struct CopiedWorkspace {
 
   void Copy(const QString& from) {
     for (const QString& f : QDir(from).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(from + f, dir.filePath(f)));
+  }
+  // Replaces a text that the file holds.
+  void Replace(const QString& name, const QByteArray& from, const QByteArray& to) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    ASSERT_TRUE(text.contains(from)) << from.toStdString();
+    Write(name, text.replace(from, to));
   }
   void Write(const QString& name, const QByteArray& text) {
     QFile f(dir.filePath(name));
@@ -92,6 +102,28 @@ struct CopiedWorkspace {
 void CabinWorkspace(CopiedWorkspace* ws) {
   ws->Copy(kUnresolvedData);
   ws->mcf = ws->dir.filePath(u"Unresolved.mcf"_qs);
+}
+
+// The cabin workspace with references that resolve to an element of another kind: a prototype
+// typed by a data type, connector ends that are a component type, the composition itself or an
+// interface mapping, ports typed by a data type or a component type, mappings onto a data type.
+void WrongKindsWorkspace(CopiedWorkspace* ws) {
+  CabinWorkspace(ws);
+  const auto swap = [ws](const char* file, const char* from, const char* to) {
+    ws->Replace(QString::fromLatin1(file), from, to);
+  };
+  swap("Cabin.arxml", "/Body/Swcs/FanCtrl</TYPE-TREF>", "/Body/Shared/Level</TYPE-TREF>");
+  swap("Cabin.arxml", "/Body/Swcs/FanCtrl/HeatIn</TARGET-R-PORT-REF>", "/Body/Swcs/SeatHeater</TARGET-R-PORT-REF>");
+  swap("Cabin.arxml", "/Body/Compositions/Cabin/HeatIn</OUTER-PORT-REF>", "/Body/Compositions/Cabin</OUTER-PORT-REF>");
+  swap("Cabin.arxml", "/Body/Swcs/FanCtrl/AirOut</TARGET-P-PORT-REF>", "/Body/Shared/IfMaps/AirToHeat</TARGET-P-PORT-REF>");
+  swap("SeatHeater.arxml", "/Body/Interfaces/AirIf</REQUIRED-INTERFACE-TREF>", "/Body/Shared/Level</REQUIRED-INTERFACE-TREF>");
+  swap("SeatHeater.arxml", "/Body/Interfaces/StateIf</PROVIDED-INTERFACE-TREF>", "/Body/Swcs/SeatHeater</PROVIDED-INTERFACE-TREF>");
+  swap("Shared.arxml", "/Body/Interfaces/AirIf/Air</FIRST-DATA-PROTOTYPE-REF>", "/Body/Shared/Level</FIRST-DATA-PROTOTYPE-REF>");
+  swap("Shared.arxml", "/Body/Swcs/FanCtrl/HeatIn</DERIVED", "/Body/Shared/Level</DERIVED");
+  swap("Shared.arxml", "/Body/Interfaces/HeatIf</INTERFACE-REF>", "/Body/Shared/TypeMaps</INTERFACE-REF>");
+  swap("Shared.arxml", "/Body/Transformers/Xf/E2e<", "/Body/Shared/Level<");
+  swap("Shared.arxml", "/Body/Variants/Base<", "/Body/Shared/Level<");
+  swap("CabinEcu.arxml", "/Body/Swcs/SeatHeater/StateOut</CONTEXT-PORT-REF>", "/Body/Shared/Level</CONTEXT-PORT-REF>");
 }
 
 // The demo as it is shipped, but its workspace file no longer lists the component types.
@@ -155,6 +187,9 @@ const CheckTarget kCheckerTargets[] = {
      false},
     {"component type", CabinWorkspace, u"SeatHeater"_qs,
      u"[error]   40001: /Body/Swcs/SeatHeater/AirIn: the reference to /Body/Interfaces/AirIf cannot be resolved."_qs, false},
+    {"references to elements of another kind", WrongKindsWorkspace, u"CabinEcu"_qs,
+     u"[error]   40020: /Body/Compositions/Cabin/HeatDelegation: the connector joins incompatible ports (an end is not a port)."_qs,
+     false},
     {"demo without its components", DemoWithoutComponents, u"InteriorLight"_qs,
      u"[error]   40001: /Demo/Compositions/InteriorLight/DoorSensor: the reference to /Demo/ComponentTypes/DoorSensor cannot be resolved."_qs,
      true},
