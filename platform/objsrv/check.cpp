@@ -155,6 +155,8 @@ struct Model::Impl::CheckCache {
   struct Subtree {
     std::vector<Found> found;
     std::vector<std::uint32_t> uses;  // top-level owners of what the subtree refers to
+    // The documents of the subtree's elements that hold findings of no element (DocValidity).
+    std::vector<std::uint32_t> files;
   };
   // Checked subtrees by their element: a component type's check walks the thousands of shared
   // subtrees it uses, so the look-up is an index, not a hash.
@@ -178,11 +180,25 @@ struct Model::Impl::CheckCache {
   // meanwhile, and a look at a document validated already takes no lock.
   struct DocValidity {
     std::unordered_map<std::uint32_t, std::vector<std::pair<int, QString>>> byElem;
+    // What no element holds (content directly under AUTOSAR or its AR-PACKAGES): a check of any
+    // element of the document reports it, given to the document's first element (number, text).
+    std::vector<std::pair<int, QString>> ofFile;
+    std::uint32_t ofFileElem = 0;
   };
   struct ValiditySlot {
     std::once_flag once;
     DocValidity made;
+    // The line of each element's start tag in the file as read, made when a finding first names
+    // a line of the document (xml::ElementLines).
+    std::once_flag linesOnce;
+    std::vector<std::pair<xml::NodeId, int>> lines;
   };
+  // The slot of a document made already, null when there is none (reads only).
+  const ValiditySlot* FindSlot(std::uint32_t doc) const {
+    if (doc < validityCount) return &validity[doc];
+    const auto it = laterValidity.find(doc);
+    return it == laterValidity.end() ? nullptr : it->second.get();
+  }
   // A slot for each document the model held when the cache was made; one added since gets its
   // slot under the lock.
   std::unique_ptr<ValiditySlot[]> validity;
@@ -356,6 +372,17 @@ ComPtr<ICheckMessageList> Emit(Model* model, const std::vector<Found>& found) {
   return MakeCheckMessageList(std::move(items));
 }
 
+// The findings of no element of each document of files that shown does not hold yet (the
+// documents' validity is made already), added to shown.
+void AddFileFindings(const Model::Impl::CheckCache& cache, const std::vector<std::uint32_t>& files,
+                     std::unordered_set<std::uint32_t>* shown, std::vector<Found>* out) {
+  for (std::uint32_t doc : files) {
+    const Model::Impl::CheckCache::ValiditySlot* slot = cache.FindSlot(doc);
+    if (!slot || !shown->insert(doc).second) continue;
+    for (const auto& [number, text] : slot->made.ofFile) out->push_back({number, text, slot->made.ofFileElem});
+  }
+}
+
 struct Checker {
   Model* model;
   // Read only: the mutable element access would journal every element read inside a change set.
@@ -368,11 +395,30 @@ struct Checker {
   const Model::Impl::UuidIndex* sharedIndex = nullptr;
   std::atomic<bool>* unindexed = nullptr;
 
-  void Report(int number, std::uint32_t e, const QString& detail = {}) {
+  void Report(int number, std::uint32_t e, const QString& detail = {}, const QString& place = {}) {
     const CheckRule* r = FindCheckRule(number);
     QString text = QString::fromLatin1(r->text);
     text = text.contains(QLatin1String("%2")) ? text.arg(m.Path(e), detail) : text.arg(m.Path(e));
-    found->push_back({number, std::move(text), e});
+    found->push_back({number, FindingAt(std::move(text), place), e});
+  }
+
+  // Where a node of document doc stands: "File.arxml line 12", the file alone for a document
+  // edited since it was read, nothing for one of no file.
+  QString PlaceOf(std::uint32_t doc, xml::NodeId node) {
+    if (doc >= m.s.docs.size() || node == xml::kNoNode || m.s.docs[doc].path.isEmpty()) return {};
+    Model::Impl::CheckCache::ValiditySlot& slot = cache.SlotOf(doc);
+    std::call_once(slot.linesOnce, [&] {
+      const xml::DocTree& t = m.Tree(doc);
+      if (t.Modified()) return;
+      QFile f(m.s.docs[doc].path);
+      if (!f.open(QIODevice::ReadOnly)) return;
+      const QByteArray bytes = f.readAll();
+      slot.lines = xml::ElementLines(t, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    });
+    const auto it = std::lower_bound(slot.lines.begin(), slot.lines.end(), std::make_pair(node, 0));
+    const QString file = FileOfPart(doc);
+    return it != slot.lines.end() && it->first == node && it->second > 0 ? QStringLiteral("%1 line %2").arg(file).arg(it->second)
+                                                                            : file;
   }
 
   const xml::NameId uuidName = xml::Names::Intern("UUID");
@@ -515,6 +561,7 @@ struct Checker {
     }
     if (first == kNoElem) return;
     const QString file = FileOfPart(doc);
+    slot->ofFileElem = first;
     for (const xml::SchemaIssue& i : issues) {
       // A short name outside the name rule of every release is the invalid short name message's.
       if (i.rule == xml::SchemaRule::kIdentifier && t.TagName(i.node) == "SHORT-NAME" && !IsValidShortName(t.ElementQText(i.node)))
@@ -522,16 +569,31 @@ struct Checker {
       // So is a runnable's symbol that is no C identifier.
       if (i.rule == xml::SchemaRule::kValue && t.TagName(i.node) == "SYMBOL" && t.TagName(t.Parent(i.node)) == "RUNNABLE-ENTITY")
         continue;
-      std::uint32_t owner = first;
-      for (xml::NodeId n = i.node; n != xml::kNoNode; n = t.Parent(n))
-        if (auto it = owners.find(n); it != owners.end()) {
-          owner = it->second;
-          break;
-        }
+      std::uint32_t owner = kNoElem;
+      for (xml::NodeId n = i.node; n != xml::kNoNode && owner == kNoElem; n = t.Parent(n))
+        if (auto it = owners.find(n); it != owners.end()) owner = it->second;
       const QString where = i.line > 0 ? QStringLiteral("%1 line %2: %3").arg(file).arg(i.line).arg(i.text)
                                        : QStringLiteral("%1: %2").arg(file, i.text);
-      slot->byElem[owner].push_back({SchemaRuleNumber(i.rule), where});
+      if (owner == kNoElem)
+        slot->ofFile.push_back({SchemaRuleNumber(i.rule), QString::fromLatin1(FindCheckRule(SchemaRuleNumber(i.rule))->text)
+                                                               .arg(m.Path(first), where)});
+      else slot->byElem[owner].push_back({SchemaRuleNumber(i.rule), where});
     }
+  }
+
+  // The documents of the elements a check walks, each noted once: in files when it holds
+  // findings of no element.
+  struct FileNotes {
+    std::uint32_t last = kNoElem;  // the elements of a subtree mostly share one document
+    std::unordered_set<std::uint32_t> seen;
+  };
+  void NoteFile(std::uint32_t e, FileNotes* notes, std::vector<std::uint32_t>* files) {
+    const Elem& x = m.E(e);
+    if (x.doc == notes->last || !(x.flags & kAlive) || (x.flags & kFacet) || x.node == xml::kNoNode ||
+        x.doc >= m.s.docs.size())
+      return;
+    notes->last = x.doc;
+    if (notes->seen.insert(x.doc).second && !ValidityOf(x.doc).ofFile.empty()) files->push_back(x.doc);
   }
 
   void CheckSchema(std::uint32_t e) {
@@ -642,7 +704,7 @@ struct Checker {
     // names
     if (x.nameNode != xml::kNoNode) {
       QString name = m.Name(e);
-      if (!IsValidShortName(name)) Report(kCheckInvalidShortName, e, name);
+      if (!IsValidShortName(name)) Report(kCheckInvalidShortName, e, name, PlaceOf(x.doc, x.nameNode));
       bool duplicate = false;
       std::uint32_t otherKind = kNoElem;  // an element of another tag at this path in another file
       m.s.byName.ForEach(Model::Impl::NameHash(x.nsParent, m.NameView(e)), [&](std::uint32_t o) {
@@ -713,7 +775,7 @@ struct Checker {
     const xml::NodeId symbol = t.FirstChildElement(x.node, xml::Names::Intern("SYMBOL"));
     if (symbol == xml::kNoNode) return;
     const std::string text = t.ElementText(symbol);
-    if (!IsCIdentifier(text)) Report(kCheckSymbolNotCIdentifier, e, QString::fromStdString(text));
+    if (!IsCIdentifier(text)) Report(kCheckSymbolNotCIdentifier, e, QString::fromStdString(text), PlaceOf(x.doc, symbol));
   }
 
   void CheckConnector(std::uint32_t e) {
@@ -761,8 +823,15 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
   *out = MakeCheckMessageList({});
   std::vector<Found> found;
   Checker c{this, *impl_, CacheOf(*impl_), &found};
+  Checker::FileNotes docs;
+  std::unordered_set<std::uint32_t> shown;
+  std::vector<std::uint32_t> files;
   if (!elements) {
-    for (std::uint32_t e = 1; e < impl_->s.elems.size(); ++e) c.CheckOne(e);
+    for (std::uint32_t e = 1; e < impl_->s.elems.size(); ++e) {
+      c.CheckOne(e);
+      c.NoteFile(e, &docs, &files);
+    }
+    AddFileFindings(c.cache, files, &shown, &found);
     *out = Emit(this, found);
     RecordCheckRun(*impl_, out->Get());
     return S_OK;
@@ -776,8 +845,12 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
     if (e == kNoElem) continue;
     std::vector<std::uint32_t> sub;
     impl_->Subtree(e, &sub);
-    for (std::uint32_t x : sub) c.CheckOne(x);
+    for (std::uint32_t x : sub) {
+      c.CheckOne(x);
+      c.NoteFile(x, &docs, &files);
+    }
   }
+  AddFileFindings(c.cache, files, &shown, &found);
   *out = Emit(this, found);
   RecordCheckRun(*impl_, out->Get());
   return S_OK;
@@ -792,8 +865,10 @@ void CheckSubtree(Checker& c, std::uint32_t root, Model::Impl::CheckCache::Subtr
   std::vector<std::uint32_t> sub;
   m.Subtree(root, &sub);
   std::unordered_set<std::uint32_t> used;
+  Checker::FileNotes docs;
   for (std::uint32_t x : sub) {
     c.CheckOne(x);
+    c.NoteFile(x, &docs, &result->files);
     if (!m.Alive(x)) continue;
     for (std::uint32_t r = m.E(x).firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut) {
       const std::uint32_t t = m.s.refs[r].target;
@@ -904,6 +979,7 @@ bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWa
   };
   todo.clear();
   queue(e);
+  std::unordered_set<std::uint32_t> filesShown;
   bool whole = true;
   for (std::size_t i = 0; i < todo.size() && whole; ++i) {
     const Model::Impl::CheckCache::Subtree* result = cache->Find(todo[i]);
@@ -912,6 +988,9 @@ bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWa
       break;
     }
     for (const Found& f : result->found) out->push_back({f.number, f.elem, f.text});
+    std::vector<Found> ofFiles;
+    AddFileFindings(*cache, result->files, &filesShown, &ofFiles);
+    for (const Found& f : ofFiles) out->push_back({f.number, f.elem, f.text});
     for (std::uint32_t owner : result->uses) queue(owner);
   }
   for (std::uint32_t x : todo) marks[x / 64] &= ~(std::uint64_t{1} << (x % 64));
@@ -919,7 +998,9 @@ bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWa
 }
 
 void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector<ComPtr<ICheckMessage>>* out,
-                       std::vector<std::uint32_t>* roots) {
+                       std::vector<std::uint32_t>* roots, std::unordered_set<std::uint32_t>* filesShown) {
+  std::unordered_set<std::uint32_t> shownHere;
+  if (!filesShown) filesShown = &shownHere;
   Model::Impl::CheckCache& cache = CacheOf(model->impl());
   const Model::Impl& m = model->impl();  // read only: no journal of the elements read
   Checker c{model, m, cache};
@@ -942,13 +1023,29 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
     auto [taken, isNew] = cache.Take(todo[i], m.s.elems.size());
     Model::Impl::CheckCache::Subtree& result = *taken;
     if (isNew) CheckSubtree(c, todo[i], &result);
-    for (const Found& f : result.found)
-      out->push_back(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
+    std::vector<Found> ofFiles;
+    AddFileFindings(cache, result.files, filesShown, &ofFiles);
+    for (const std::vector<Found>* list : {&result.found, &ofFiles})
+      for (const Found& f : *list)
+        out->push_back(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
     if (!withUses) continue;
     for (std::uint32_t owner : result.uses)
       if (queue(owner)) todo.push_back(owner);
   }
   if (roots) roots->insert(roots->end(), todo.begin(), todo.end());
+}
+
+QString FindingAt(QString text, const QString& place) {
+  if (place.isEmpty()) return text;
+  const qsizetype at = text.endsWith(u'.') ? text.size() - 1 : text.size();
+  return text.insert(at, QStringLiteral(" (%1)").arg(place));
+}
+
+QString NamePlace(Model* model, std::uint32_t e) {
+  const Model::Impl& m = model->impl();
+  if (!m.Alive(e)) return {};
+  Checker c{model, m, CacheOf(model->impl())};
+  return c.PlaceOf(m.E(e).doc, m.E(e).nameNode);
 }
 
 ComPtr<ICheckMessage> MakeCheckMessage(int number, int severity, QString text, ComPtr<IElement> element) {

@@ -234,13 +234,14 @@ class ServiceRuleCheck final : public com::ComObject<IRuleCheck> {
 
 }  // namespace
 
-void CheckerRun::Report(int number, std::uint32_t e, const QString& detail, const QString& more) {
-  ReportText(number, e, FindingText(M(), number, e, detail, more));
+void CheckerRun::Report(int number, std::uint32_t e, const QString& detail, const QString& more, const QString& place) {
+  ReportText(number, e, FindingText(M(), number, e, detail, more, place));
 }
 
-QString CheckerRun::FindingText(const Model::Impl& m, int number, std::uint32_t e, const QString& detail, const QString& more) {
+QString CheckerRun::FindingText(const Model::Impl& m, int number, std::uint32_t e, const QString& detail, const QString& more,
+                                const QString& place) {
   QString text = QString::fromLatin1(FindCheckRule(number)->text);
-  text = text.contains(QLatin1String("%2")) ? text.arg(m.Path(e), detail) : text.arg(m.Path(e));
+  text = FindingAt(text.contains(QLatin1String("%2")) ? text.arg(m.Path(e), detail) : text.arg(m.Path(e)), place);
   if (!more.isEmpty()) text += u' ' + more;
   return text;
 }
@@ -262,7 +263,7 @@ ComPtr<ICheckMessage> CheckerRun::MessageOf(const Model::Impl::ServiceState::Rul
 void CheckerRun::Catalogue(std::uint32_t e, bool withUses) {
   std::vector<ComPtr<ICheckMessage>> found;
   std::vector<std::uint32_t> checked;
-  CatalogueFindings(model, e, withUses, &found, &checked);
+  CatalogueFindings(model, e, withUses, &found, &checked, &filesShown);
   for (const auto& f : found) Add(f);
   for (std::uint32_t r : checked)
     if (st.rootMarks[r] != rootPass) {
@@ -344,7 +345,8 @@ void CheckerRun::JudgeRoot(ServiceRules& rules, std::uint32_t root, Model::Impl:
       if (names && m.E(x).nameNode != xml::kNoNode) {
         const QString name = m.Name(x);
         if (name.size() > maxLength && IsValidShortName(name))
-          Report(kCheckInvalidShortName, x, name, QStringLiteral("Short names are limited to %1 characters.").arg(maxLength));
+          Report(kCheckInvalidShortName, x, name, QStringLiteral("Short names are limited to %1 characters.").arg(maxLength),
+                 NamePlace(model, x));
       }
       switch (m.E(x).kind) {
         case kind::kComponentPrototype:

@@ -351,9 +351,13 @@ std::optional<std::vector<double>> CheckerRun::TextTableValues(ServiceRules& rul
 
 std::uint32_t CheckerRun::NamedOwner(std::uint32_t e) const {
   const Model::Impl& m = M();
-  while (e != kNoElem && m.E(e).nameNode == xml::kNoNode) e = m.ModelParent(e);
+  // ModelParent answers 0 at the top: without a named owner the part itself is named.
+  for (std::uint32_t x = e; x != kNoElem && x != 0; x = m.ModelParent(x))
+    if (m.E(x).nameNode != xml::kNoNode) return x;
   return e;
 }
+
+QString CheckerRun::NameOrUnresolved(std::uint32_t e) const { return e == kNoElem ? QStringLiteral("?") : M().Name(e); }
 
 void CheckerRun::TextTableMapping(ServiceRules& rules, std::uint32_t mapping) {
   const Model::Impl& m = M();
@@ -386,7 +390,7 @@ void CheckerRun::TextTableMapping(ServiceRules& rules, std::uint32_t mapping) {
       const double from = *values[side], to = *values[1 - side];
       auto [it, isNew] = images[side].try_emplace(from, to);
       if (!isNew && it->second != to && reported[side].insert(from).second)
-        Report(kCheckTextTableAmbiguous, named, texts[side] + QStringLiteral(" of ") + m.Name(elements[side]));
+        Report(kCheckTextTableAmbiguous, named, texts[side] + QStringLiteral(" of ") + NameOrUnresolved(elements[side]));
     }
   }
 }
@@ -491,6 +495,9 @@ void CheckerRun::DelegationComSpecs(ServiceRules& rules, std::uint32_t compositi
     const bool aOuter = c.ctxA == composition, bOuter = c.ctxB == composition;
     if (aOuter == bOuter) continue;  // an assembly
     const std::uint32_t outer = aOuter ? c.portA : c.portB, inner = aOuter ? c.portB : c.portA;
+    // A port that does not resolve (its prototype's type is in a file the workspace lacks) has
+    // no com specs to compare: the catalogue reports the reference.
+    if (outer == kNoElem || inner == kNoElem) continue;
     std::vector<std::uint32_t> outerSpecs, innerSpecs;
     m.ModelChildren(outer, kind::kSenderReceiverComSpec, &outerSpecs);
     m.ModelChildren(inner, kind::kSenderReceiverComSpec, &innerSpecs);
@@ -576,7 +583,7 @@ QString CheckerRun::MappedText(ServiceRules& rules, std::uint32_t mapping) const
   QString out;
   for (Prop p : {Prop::ContextComponent, Prop::AccessedPort, Prop::AccessedElement}) {
     const std::uint32_t t = rules.RefOf(mapping, p);
-    out += (out.isEmpty() ? QString() : QStringLiteral("/")) + (t == kNoElem ? QStringLiteral("?") : M().Name(t));
+    out += (out.isEmpty() ? QString() : QStringLiteral("/")) + NameOrUnresolved(t);
   }
   return out;
 }

@@ -22,6 +22,8 @@ struct CheckerRun {
   std::vector<ComPtr<ICheckMessage>> messages{};
   std::vector<std::uint32_t> roots{};
   std::uint32_t rootPass = st.NewRootPass(model->impl().s.elems.size());  // marks the roots taken
+  // The documents whose findings of no element the run has listed (CatalogueFindings).
+  std::unordered_set<std::uint32_t> filesShown{};
 
   const Model::Impl& M() const { return model->impl(); }
 
@@ -30,8 +32,10 @@ struct CheckerRun {
   void Add(const ComPtr<ICheckMessage>& msg) { messages.push_back(msg); }
   // What the switched rules find in the subtree being judged is also kept here, when it is kept.
   std::vector<Model::Impl::ServiceState::RuleFinding>* recording = nullptr;
-  void Report(int number, std::uint32_t e, const QString& detail, const QString& more = {});
-  static QString FindingText(const Model::Impl& m, int number, std::uint32_t e, const QString& detail, const QString& more = {});
+  // place: where in its file the finding stands (NamePlace), before more.
+  void Report(int number, std::uint32_t e, const QString& detail, const QString& more = {}, const QString& place = {});
+  static QString FindingText(const Model::Impl& m, int number, std::uint32_t e, const QString& detail, const QString& more = {},
+                             const QString& place = {});
   void ReportText(int number, std::uint32_t e, QString text);
   // A finding kept as indexes: its text is made only for a message.
   void ReportFinding(const Model::Impl::ServiceState::RuleFinding& f);
@@ -116,6 +120,8 @@ struct CheckerRun {
 
   // The element a finding about a part without a name of its own is reported on.
   std::uint32_t NamedOwner(std::uint32_t e) const;
+  // The short name of a referenced element, "?" where the reference does not resolve.
+  QString NameOrUnresolved(std::uint32_t e) const;
 
   // A text table mapping translates the values of two text tables: each value it maps must be
   // one of its side's text table, and one value maps onto one value in each direction it works.

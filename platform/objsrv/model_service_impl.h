@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <QString>
@@ -148,8 +149,10 @@ void RecordCheckRun(Model::Impl& m, ICheckMessageList* list);
 // The catalogue's messages of the element's subtree and, withUses, of the subtrees of the
 // top-level elements it uses (transitively), as the check lists them; not recorded in the store.
 // roots: the elements whose subtrees were checked (check.cpp).
+// filesShown: the documents whose findings of no element this run has listed already (null: the
+// call is a run of its own).
 void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector<ComPtr<ICheckMessage>>* out,
-                       std::vector<std::uint32_t>* roots);
+                       std::vector<std::uint32_t>* roots, std::unordered_set<std::uint32_t>* filesShown = nullptr);
 // Checks every subtree the elements reach (as CatalogueFindings with uses does for each in turn)
 // that the check cache lacks, on several threads, and keeps what it finds in the cache as those
 // checks would; the subtrees reached, each once, level by level (check.cpp).
@@ -165,6 +168,11 @@ struct CatalogueWalk {
 bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWalk* walk,
                               std::vector<Model::Impl::ServiceState::RuleFinding>* out);
 ComPtr<ICheckMessage> MakeCheckMessage(int number, int severity, QString text, ComPtr<IElement> element);
+// A finding's text with where in its file it stands ("File.arxml line 12"), before its full stop.
+QString FindingAt(QString text, const QString& place);
+// Where the short name of element e stands in its file ("File.arxml line 12"; the file alone for
+// a document edited since it was read; empty for one of no file) (check.cpp).
+QString NamePlace(Model* model, std::uint32_t e);
 // The text of a finding as its message shows it (model_service_check.cpp).
 QString RuleFindingText(const Model::Impl& m, const Model::Impl::ServiceState::RuleFinding& f);
 ComPtr<ICheckMessageList> MakeCheckMessageList(std::vector<ComPtr<ICheckMessage>> items);

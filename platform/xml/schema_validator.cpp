@@ -456,4 +456,20 @@ void FindIssueLines(const DocTree& tree, std::string_view bytes, std::vector<Sch
   for (auto& [k, issue] : order) issue->line = tags.LineOf(k);
 }
 
+std::vector<std::pair<NodeId, int>> ElementLines(const DocTree& tree, std::string_view bytes) {
+  std::vector<std::pair<NodeId, int>> out;
+  if (tree.Modified() || tree.Root() == kNoNode) return out;
+  StartTags tags(bytes);
+  std::vector<NodeId> stack{tree.Root()};
+  while (!stack.empty()) {
+    const NodeId n = stack.back();
+    stack.pop_back();
+    out.emplace_back(n, tags.LineOf(out.size()));
+    std::vector<NodeId> children = tree.ChildElements(n);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace mr::xml

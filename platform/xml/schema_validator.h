@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/xml/arschema.h"
@@ -46,5 +47,9 @@ arschema::VersionMask ReleaseOfTree(const DocTree& tree,
 // Gives each issue the line its element's start tag stands on in `bytes`, the file the tree
 // was read from unchanged (issues of a tree edited since keep line 0).
 void FindIssueLines(const DocTree& tree, std::string_view bytes, std::vector<SchemaIssue>& issues);
+
+// The line each element's start tag stands on in `bytes`, the file the tree was read from
+// unchanged, as (element, line) sorted by element; empty for a tree edited since.
+std::vector<std::pair<NodeId, int>> ElementLines(const DocTree& tree, std::string_view bytes);
 
 }  // namespace mr::xml

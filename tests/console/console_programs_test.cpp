@@ -55,7 +55,7 @@ TEST(ConsolePrograms, Table) {
        {u"Model object <Nope> of command line parameter -m is invalid."_qs}},
       {"short names beyond 32 characters", u"MRWspChecker"_qs,
        {u"-d"_qs, QStringLiteral(MR_TEST_DATA "/console/shortnames/Standard.mcf"), u"-m"_qs, u"DoorMonitor"_qs}, 1,
-       {u"[error]   40003: /Body/Interfaces/If_DoorOpenStateOfTheFrontLeftPassengerDoor: \"If_DoorOpenStateOfTheFrontLeftPassengerDoor\" is not a valid short name. Short names are limited to 32 characters."_qs,
+       {u"[error]   40003: /Body/Interfaces/If_DoorOpenStateOfTheFrontLeftPassengerDoor: \"If_DoorOpenStateOfTheFrontLeftPassengerDoor\" is not a valid short name (Doors.arxml line 12). Short names are limited to 32 characters."_qs,
         u"1 Errors\n0 Warnings"_qs}},
       {"extended short names", u"MRWspChecker"_qs,
        {u"-d"_qs, QStringLiteral(MR_TEST_DATA "/console/shortnames/Extended.mcf"), u"-m"_qs, u"DoorMonitor"_qs}, 0,

@@ -3,6 +3,8 @@
 // the message store, and the rule check the component dialogs ask.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "arxml_workspace.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
@@ -401,8 +403,8 @@ TEST_F(CheckerWorkspace, ShortNamesLongerThanTheOptionsLengthAreErrors) {
   EXPECT_EQ(options->SetMaxShortNameLength(32), S_OK);
   EXPECT_FALSE(Check("/Lights/Swcs/Provider"));
   EXPECT_EQ(TextsOf(kCheckInvalidShortName),
-            QStringList{QStringLiteral("/Lights/Swcs/Provider/%1: \"%1\" is not a valid short name. Short names are "
-                                       "limited to 32 characters.")
+            QStringList{QStringLiteral("/Lights/Swcs/Provider/%1: \"%1\" is not a valid short name (provider.arxml). Short "
+                                       "names are limited to 32 characters.")
                             .arg(name)});
   EXPECT_EQ(options->SetMaxShortNameLength(0), E_INVALIDARG);
   mr::com::TakeErrorInfo();
@@ -415,8 +417,8 @@ TEST_F(CheckerWorkspace, ShortNamesLongerThanTheOptionsLengthAreErrors) {
 TEST_F(CheckerWorkspace, WhatTheRulesFindInASharedElementFollowsTheOptionsAndTheModel) {
   const QString name = QStringLiteral("VehicleSpeedCompensatedValueForLamps");  // 36 characters
   ASSERT_EQ(Find("/Lights/Interfaces/Speed/Value")->SetShortName(name), S_OK);
-  const QString found = QStringLiteral("/Lights/Interfaces/Speed/%1: \"%1\" is not a valid short name. Short names are "
-                                       "limited to 32 characters.").arg(name);
+  const QString found = QStringLiteral("/Lights/Interfaces/Speed/%1: \"%1\" is not a valid short name (interfaces.arxml). "
+                                       "Short names are limited to 32 characters.").arg(name);
   options->SetConsistencyMode(VARIANT_TRUE);
   ASSERT_EQ(options->SetMaxShortNameLength(32), S_OK);
   struct Step {
@@ -561,6 +563,129 @@ TEST_F(RealizationRuleWorkspace, ATypeWithAnImplementationCannotBecomeACompositi
                 "/Body/Implementations/SeatCtrl_Impl is written for it.");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Files of another tool: the door tool's file keeps its own elements beside the packages (under
+// AUTOSAR and under AR-PACKAGES), its names and symbols break the name rules; the window's file
+// uses the door's interface.
+class FindingPlaceWorkspace : public CheckerFixture {
+ protected:
+  FindingPlaceWorkspace() : CheckerFixture("../console/findings", {"Door.arxml", "Window.arxml"}) {}
+  // Each text of the numbers' messages of the last run.
+  QStringList Texts(std::initializer_list<int> numbers) {
+    QStringList out;
+    for (int n : numbers) out += TextsOf(n);
+    return out;
+  }
+  ComPtr<ICollection> Collection(std::initializer_list<const char*> paths) {
+    ComPtr<ICollection> c;
+    EXPECT_EQ(t.Root()->CreateCollection(&c), S_OK);
+    for (const char* p : paths) c->Add(Find(p).Get());
+    return c;
+  }
+  // The texts of a list the object server's own check answers.
+  static QStringList TextsIn(ICheckMessageList* list, int number) {
+    QStringList out;
+    int n = 0;
+    list->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<ICheckMessage> m;
+      list->GetItem(i, &m);
+      int k = 0;
+      QString text;
+      m->GetNumber(&k);
+      m->GetText(&text);
+      if (k == number) out << text;
+    }
+    return out;
+  }
+};
+
+const QString kUnderRoot = QStringLiteral(
+    "/Body: an element the AUTOSAR schema does not have there (Door.arxml line 4: AUTOSAR/DOOR-TOOL-EXPORT-INFO: "
+    "unknown element (kept as it is)).");
+const QString kUnderPackages = QStringLiteral(
+    "/Body: an element the AUTOSAR schema does not have there (Door.arxml line 47: "
+    "AUTOSAR/AR-PACKAGES/DOOR-TOOL-PACKAGE-STATE: unknown element (kept as it is)).");
+
+// What no element of a file holds is reported by every check that reaches an element of the
+// file, once per run however many of its elements the run checks, and by no other check.
+TEST_F(FindingPlaceWorkspace, FindingsOfNoElementComeWithEveryCheckOfTheFile) {
+  const struct {
+    const char* name;
+    bool consistency;
+    std::function<void()> check;
+    bool reported;
+  } cases[] = {
+      {"the door", false, [this] { Check("/Body/Door"); }, true},
+      {"the door's interface", false, [this] { Check("/Body/DoorIf"); }, true},
+      {"the window, with what it uses", true, [this] { Check("/Body/Window"); }, true},
+      {"the window alone", false, [this] { Check("/Body/Window"); }, false},
+      {"the mirror, with what it uses", true, [this] { Check("/Body/Mirror"); }, false},
+      {"door and window together", true,
+       [this] {
+         VARIANT_BOOL passed = 0;
+         EXPECT_EQ(checker->CheckConsistency(Collection({"/Body/Door", "/Body/Window"}).Get(), &passed), S_OK);
+       },
+       true},
+      {"a selection of two elements of the file", false,
+       [this] {
+         VARIANT_BOOL passed = 0;
+         EXPECT_EQ(checker->CheckSelection(Collection({"/Body/Door", "/Body/DoorIf"}).Get(), &passed), S_OK);
+       },
+       true},
+      {"a selection in the window's file", false,
+       [this] {
+         VARIANT_BOOL passed = 0;
+         EXPECT_EQ(checker->CheckSelection(Collection({"/Body/Window", "/Body/Mirror"}).Get(), &passed), S_OK);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(options->SetConsistencyMode(::ToVariantBool(c.consistency)), S_OK);
+    c.check();
+    const QStringList found = TextsOf(kCheckSchemaUnknownElement);
+    EXPECT_EQ(found.count(kUnderRoot), c.reported ? 1 : 0) << c.name << ": " << Joined(found);
+    EXPECT_EQ(found.count(kUnderPackages), c.reported ? 1 : 0) << c.name << ": " << Joined(found);
+    EXPECT_EQ(found.size(), c.reported ? 2 : 0) << c.name << ": " << Joined(found);
+  }
+  // The object server's own check: of the whole model, of a collection, of one element.
+  ComPtr<ICheckMessageList> list;
+  ASSERT_EQ(t.Service()->RunCheck(nullptr, &list), S_OK);
+  EXPECT_EQ(TextsIn(list.Get(), kCheckSchemaUnknownElement), (QStringList{kUnderRoot, kUnderPackages}));
+  ASSERT_EQ(t.Service()->RunCheck(Collection({"/Body/Door", "/Body/DoorIf"}).Get(), &list), S_OK);
+  EXPECT_EQ(TextsIn(list.Get(), kCheckSchemaUnknownElement), (QStringList{kUnderRoot, kUnderPackages}));
+  ASSERT_EQ(t.Service()->CheckElement(Find("/Body/Window").Get(), &list), S_OK);
+  EXPECT_EQ(TextsIn(list.Get(), kCheckSchemaUnknownElement), (QStringList{kUnderRoot, kUnderPackages}));
+  ASSERT_EQ(t.Service()->CheckElement(Find("/Body/Mirror").Get(), &list), S_OK);
+  EXPECT_EQ(TextsIn(list.Get(), kCheckSchemaUnknownElement), QStringList{});
+}
+
+// A name or symbol the rules refuse names the file and the line it stands on; once the file is
+// edited its lines are no longer known, and the file alone is named.
+TEST_F(FindingPlaceWorkspace, NameFindingsNameTheirFileAndLine) {
+  const QString tooLong = QStringLiteral("DoorPositionSensor").repeated(8).left(129);
+  ASSERT_EQ(options->SetMaxShortNameLength(32), S_OK);
+  Check("/Body/Door");
+  EXPECT_EQ(Texts({kCheckInvalidShortName, kCheckSymbolNotCIdentifier}),
+            (QStringList{
+                QStringLiteral("/Body/Door/Door-State: \"Door-State\" is not a valid short name (Door.arxml line 13)."),
+                QStringLiteral("/Body/Door/2ndState: \"2ndState\" is not a valid short name (Door.arxml line 17)."),
+                QStringLiteral("/Body/Door/%1: \"%1\" is not a valid short name (Door.arxml line 21).").arg(tooLong),
+                QStringLiteral("/Body/Door/OpenStateOfTheFrontLeftPassengers: \"OpenStateOfTheFrontLeftPassengers\" is not "
+                               "a valid short name (Door.arxml line 25). Short names are limited to 32 characters."),
+                QStringLiteral("/Body/Door/Behavior/Cyclic: the symbol \"Door-Cyclic\" is no C identifier (Door.arxml line 36)."),
+            }))
+      << Joined(LastRun());
+  ASSERT_EQ(Find("/Body/Door/Door-State")->SetShortName(QStringLiteral("DoorState")), S_OK);
+  Check("/Body/Door");
+  EXPECT_TRUE(TextsOf(kCheckInvalidShortName)
+                  .contains(QStringLiteral("/Body/Door/2ndState: \"2ndState\" is not a valid short name (Door.arxml).")))
+      << Joined(TextsOf(kCheckInvalidShortName));
 }
 
 }  // namespace

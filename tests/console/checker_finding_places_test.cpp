@@ -1,0 +1,96 @@
+// Where the checker's findings stand, as the programs print them: a short name with a hyphen, a
+// leading digit, 129 characters or beyond the workspace's limit, and a symbol that is no C
+// identifier name their file and line as the schema's findings do; what the schema refuses outside
+// every element (the door tool's own elements under AUTOSAR and under AR-PACKAGES) comes with
+// every check of an element of that file, once. The door tool's file has tabs and CRLF.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kPlacesBin = QStringLiteral(MR_BINARY_DIR "/bin/");
+const QString kPlacesData = QStringLiteral(MR_TEST_DATA "/console/findings/");
+
+struct PlacesRun {
+  int code = -1;
+  bool crashed = false;
+  QString out;
+};
+
+PlacesRun RunForPlaces(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(kPlacesBin + program, args);
+  EXPECT_TRUE(p.waitForFinished(120000));
+  return {p.exitCode(), p.exitStatus() != QProcess::NormalExit, QString::fromUtf8(p.readAll())};
+}
+
+QMap<QString, QByteArray> HashesOf(const QString& folder) {
+  QMap<QString, QByteArray> out;
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+    QFile f(fi.filePath());
+    out[fi.fileName()] =
+        f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() : "?";
+  }
+  return out;
+}
+
+const QString kTooLong = QStringLiteral("DoorPositionSensor").repeated(8).left(129);
+
+struct PlaceRow {
+  const char* name;
+  QString program;
+  QStringList args;  // after -d and the workspace
+  int code;
+  QString finding;  // as printed, after the severity and number
+  int times;        // how often the run prints it
+};
+
+}  // namespace
+
+TEST(CheckerFindingPlaces, Table) {
+  QTemporaryDir dir, out;
+  for (const QString& f : QDir(kPlacesData).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(kPlacesData + f, dir.filePath(f)));
+  const QString mcf = dir.filePath(u"Findings.mcf"_qs);
+  const QString checker = u"MRWspChecker"_qs, generator = u"MRSwcGen"_qs;
+  const QStringList door{u"-m"_qs, u"Door"_qs}, window{u"-m"_qs, u"Window"_qs}, mirror{u"-m"_qs, u"Mirror"_qs};
+  const QStringList generate{u"-g"_qs, u"c"_qs, u"-o"_qs, out.path()};
+  const QString underRoot =
+      u"/Body: an element the AUTOSAR schema does not have there (Door.arxml line 4: AUTOSAR/DOOR-TOOL-EXPORT-INFO: unknown element (kept as it is))."_qs;
+  const QString underPackages =
+      u"/Body: an element the AUTOSAR schema does not have there (Door.arxml line 47: AUTOSAR/AR-PACKAGES/DOOR-TOOL-PACKAGE-STATE: unknown element (kept as it is))."_qs;
+  const PlaceRow rows[] = {
+      {"hyphen", checker, door, 1, u"[error]   40003: /Body/Door/Door-State: \"Door-State\" is not a valid short name (Door.arxml line 13)."_qs, 1},
+      {"leading digit", checker, door, 1, u"[error]   40003: /Body/Door/2ndState: \"2ndState\" is not a valid short name (Door.arxml line 17)."_qs, 1},
+      {"129 characters", checker, door, 1,
+       u"[error]   40003: /Body/Door/"_qs + kTooLong + u": \""_qs + kTooLong + u"\" is not a valid short name (Door.arxml line 21)."_qs, 1},
+      {"beyond the workspace's 32 characters", checker, door, 1,
+       u"[error]   40003: /Body/Door/OpenStateOfTheFrontLeftPassengers: \"OpenStateOfTheFrontLeftPassengers\" is not a valid short name (Door.arxml line 25). Short names are limited to 32 characters."_qs,
+       1},
+      {"symbol", checker, door, 1, u"[error]   40023: /Body/Door/Behavior/Cyclic: the symbol \"Door-Cyclic\" is no C identifier (Door.arxml line 36)."_qs, 1},
+      {"foreign element under AUTOSAR", checker, door, 1, u"[warning] 40050: "_qs + underRoot, 1},
+      {"foreign element under AR-PACKAGES", checker, door, 1, u"[warning] 40050: "_qs + underPackages, 1},
+      {"the door's file reached through the interface", checker, window, 1, u"[warning] 40050: "_qs + underRoot, 1},
+      {"the door's names are not the window's", checker, window, 1, u"40003"_qs, 0},
+      {"a check that reaches no element of the door's file", checker, mirror, 0, u"40050"_qs, 0},
+      {"generator: hyphen", generator, door + generate, 1,
+       u"[Error] RTE40003 - /Body/Door/Door-State: \"Door-State\" is not a valid short name (Door.arxml line 13)."_qs, 1},
+      {"generator: symbol", generator, door + generate, 1,
+       u"[Error] RTE40023 - /Body/Door/Behavior/Cyclic: the symbol \"Door-Cyclic\" is no C identifier (Door.arxml line 36)."_qs, 1},
+      {"generator: foreign element, a warning", generator, window + generate, 0, u"[Warning] RTE40050 - "_qs + underPackages, 1},
+  };
+  for (const PlaceRow& r : rows) {
+    const auto before = HashesOf(dir.path());
+    const PlacesRun run = RunForPlaces(r.program, QStringList{u"-d"_qs, mcf} + r.args);
+    ASSERT_FALSE(run.crashed) << r.name;
+    EXPECT_EQ(run.code, r.code) << r.name << "\n" << run.out.toStdString();
+    EXPECT_EQ(run.out.count(r.finding), r.times) << r.name << "\n" << run.out.toStdString();
+    EXPECT_EQ(HashesOf(dir.path()), before) << r.name;
+  }
+}
