@@ -218,7 +218,7 @@ HRESULT ImExServer::ExportWorkspace(mr::objsrv::ICollection* elements, const QSt
   const QString arxmlAbs = mcfInfo.absolutePath() + QLatin1Char('/') + mcfInfo.completeBaseName() + QStringLiteral(".arxml");
   const SchemaInfo* schema = SchemaByCode(schemaCode_);
   if (!schema || !schema->arSchema)
-    return Fail(E_INVALIDARG, QStringLiteral("A workspace can be exported for AUTOSAR 4.0.3 to 4.6.0 only."));
+    return Fail(E_INVALIDARG, QStringLiteral("A workspace can be exported for AUTOSAR %1 only.").arg(WorkspaceReleaseRange()));
   {
     // Neither file may be one of the open workspace, nor of another workspace in that folder
     // (its workspace file included): the export makes a workspace, it never changes one.

@@ -55,7 +55,7 @@ QString UsageText() {
              "  -ot <kinds>   kinds to export, separated by ';' (default: every element):\n"
              "                %1, or an element tag such as SENDER-RECEIVER-INTERFACE\n"
              "  -ef <file>    export the elements into this AUTOSAR XML file\n"
-             "  -s <schema>   schema of the export file: autosar4.0.3 ... autosar4.6.0\n"
+             "  -s <schema>   schema of the export file: %3\n"
              "                (default: the workspace's schema); an export that release cannot\n"
              "                hold (elements, values of other releases) is refused, nothing written\n"
              "  -%2 leave out of the export what that release cannot hold, each listed\n"
@@ -65,7 +65,7 @@ QString UsageText() {
              "Exit codes: 0 success, 1 usage error, 2 unreadable input, 3 output not written,\n"
              "4 imported element already in the workspace, 5 the schema cannot hold the export,\n"
              "255 internal failure.\n")
-      .arg(KnownKindNames().join(QStringLiteral(", ")), QLatin1String(kDropUnsupportedOption));
+      .arg(KnownKindNames().join(QStringLiteral(", ")), QLatin1String(kDropUnsupportedOption), SchemaNameRange());
 }
 
 bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
@@ -131,7 +131,7 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
   if (!job.schemaName.isEmpty()) {
     schema = SchemaByName(job.schemaName);
     if (!schema) {
-      err << "MRImEx: unknown schema \"" << job.schemaName << "\" (autosar4.0.3 ... autosar4.6.0)\n";
+      err << "MRImEx: unknown schema \"" << job.schemaName << "\" (" << SchemaNameRange() << ")\n";
       return kExitUsage;
     }
   }
@@ -383,7 +383,7 @@ int RunJob(const ImExJob& job, QTextStream& out, QTextStream& err) {
     }
     const SchemaInfo* schema = job.schemaName.isEmpty() ? &DefaultSchema() : SchemaByName(job.schemaName);
     if (!schema) {
-      err << "MRImEx: unknown schema \"" << job.schemaName << "\" (autosar4.0.3 ... autosar4.6.0)\n";
+      err << "MRImEx: unknown schema \"" << job.schemaName << "\" (" << SchemaNameRange() << ")\n";
       return kExitUsage;
     }
     ConvertedWorkspace converted;
