@@ -231,7 +231,7 @@ bool VWorkspace::ExportToMcf(mr::objsrv::ICollection* objects, const QString& mc
   const mr::xml::arschema::Version* release = model->WorkspaceRelease();
   const mr::imex::SchemaInfo* schema = release ? mr::imex::SchemaByVersion(release->bit) : nullptr;
   mr::com::ClearErrorInfo();
-  HRESULT hr = imex.SetSchemaVersion(schema ? schema->code : 36);
+  HRESULT hr = imex.SetSchemaVersion(schema ? schema->code : mr::imex::DefaultSchema().code);
   if (SUCCEEDED(hr)) {
     // A workspace that stands alone: what the objects refer to goes along, platform types too.
     imex.SetExportAutosarPackage(true);

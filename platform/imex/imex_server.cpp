@@ -216,7 +216,7 @@ HRESULT ImExServer::ExportWorkspace(mr::objsrv::ICollection* elements, const QSt
   const QFileInfo mcfInfo(mcfPath);
   const QString mcfAbs = mcfInfo.absoluteFilePath();
   const QString arxmlAbs = mcfInfo.absolutePath() + QLatin1Char('/') + mcfInfo.completeBaseName() + QStringLiteral(".arxml");
-  const SchemaInfo* schema = SchemaByCode(schemaCode_);
+  const SchemaInfo* schema = (schemaCode_ ? SchemaByCode(schemaCode_) : &DefaultSchema());
   if (!schema || !schema->arSchema)
     return Fail(E_INVALIDARG, QStringLiteral("A workspace can be exported for AUTOSAR %1 only.").arg(WorkspaceReleaseRange()));
   {
@@ -253,7 +253,7 @@ HRESULT ImExServer::ExportWorkspace(mr::objsrv::ICollection* elements, const QSt
 }
 
 HRESULT ImExServer::ExportText(mr::objsrv::ICollection* elements, std::string* text, std::size_t* written) {
-  const SchemaInfo* schema = SchemaByCode(schemaCode_);
+  const SchemaInfo* schema = (schemaCode_ ? SchemaByCode(schemaCode_) : &DefaultSchema());
   QStringList packages;
   QSet<QString> items;
   SelectionPaths(elements, &packages, &items);
