@@ -189,6 +189,22 @@ const std::vector<std::vector<CharDataReleaseFacets>>& ReleaseFacets() {
   return rows;
 }
 
+// The facets cd has in the one release `version` (nullptr for a mask of several): its row, or
+// the newest release's own. Values are checked by this, once each, so it allocates nothing.
+const CharDataReleaseFacets* SingleReleaseFacets(std::uint32_t cd, VersionMask version) {
+  if (version == 0 || (version & (version - 1)) != 0) return nullptr;
+  for (const CharDataReleaseFacets& f : ReleaseFacets()[cd])
+    if (f.versions & version) return &f;
+  static const std::vector<CharDataReleaseFacets> newest = [] {
+    std::vector<CharDataReleaseFacets> out;
+    for (std::uint32_t i = 0; i < kCharDataCount; ++i)
+      out.push_back(CharDataReleaseFacets{AllVersions(), kCharData[i].kind == 1 ? PoolText(kCharData[i].a) : std::string_view(),
+                                          kCharData[i].maxLength});
+    return out;
+  }();
+  return &newest[cd];
+}
+
 // The facets cd has in the releases of `version`: one per distinct form, the newest release's
 // among them where a release of the mask has no row of its own.
 std::vector<CharDataReleaseFacets> FacetsIn(std::uint32_t cd, VersionMask version) {
@@ -221,6 +237,7 @@ std::string_view CharDataPattern(std::uint32_t cd, VersionMask version) {
 }
 
 std::uint32_t CharDataMaxLength(std::uint32_t cd, VersionMask version) {
+  if (const CharDataReleaseFacets* f = SingleReleaseFacets(cd, version)) return f->maxLength;
   std::uint32_t max = 0;
   for (const CharDataReleaseFacets& f : FacetsIn(cd, version)) {
     if (f.maxLength == 0) return 0;
@@ -345,6 +362,7 @@ bool CharDataPatternMatches(std::uint32_t cd, std::string_view value) {
 bool CharDataPatternMatches(std::uint32_t cd, std::string_view value, VersionMask version) {
   if (cd == kNoCharData || kCharData[cd].kind != 1) return true;
   if (ReleaseFacets()[cd].empty()) return PatternMatches(CharDataPattern(cd), value);
+  if (const CharDataReleaseFacets* f = SingleReleaseFacets(cd, version)) return PatternMatches(f->pattern, value);
   for (const CharDataReleaseFacets& f : FacetsIn(cd, version))
     if (PatternMatches(f.pattern, value)) return true;
   return false;
