@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -135,6 +136,17 @@ TEST(SchemaReleases, TheNewestReleaseAndTheRangeInMessages) {
   EXPECT_TRUE(unknown.contains(QStringLiteral("<MCF_AUTOSAR_999>"))) << unknown.toStdString();
   EXPECT_TRUE(unknown.contains(QStringLiteral("MCF_AUTOSAR_321 to ") + newest.McfName())) << unknown.toStdString();
   EXPECT_TRUE(mr::imex::Autosar3WorkspaceRefusal(QStringLiteral("/w/Old.mcf"), QStringLiteral("32XSDREV0002")).endsWith(newest.McfName()));
+  // The workspace file's document type is the one the files written so far hold, with the list's
+  // ARSCHEMA values.
+  QFile written(QStringLiteral(MR_TEST_DATA "/arxml/ar3/Types30.mcf"));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  const qsizetype from = bytes.indexOf("<!DOCTYPE"), to = bytes.indexOf("]>\n");
+  ASSERT_TRUE(from >= 0 && to > from);
+  QString expected = QString::fromLatin1(bytes.mid(from, to + 3 - from));
+  expected.replace(QRegularExpression(QStringLiteral("ARSCHEMA \\([^)]*\\)")),
+                   QStringLiteral("ARSCHEMA (") + mr::imex::McfArSchemaValues().join(u'|') + u')');
+  EXPECT_EQ(QString::fromLatin1(mr::imex::McfDocumentType()), expected);
   // Every ARSCHEMA value a workspace file may hold is a release of the list or one of AUTOSAR 3,
   // which is read in its AUTOSAR 4 form only.
   for (const QString& v : mr::imex::McfArSchemaValues())
