@@ -28,6 +28,7 @@
 #include "core/object/notify_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
+#include "platform/imex/schemas.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/model.h"
@@ -101,10 +102,6 @@ constexpr VKindEntry kKinds[] = {{bt_ECUProject, kind::kEcuProject},
                                  {5, kind::kConstant},
                                  {6, kind::kModeDeclarationGroup}};
 
-// The schema codes of the export schema versions (t_ImExSchemaVersion 0 to
-// 10): 4.0.3, 4.1.1 ...
-constexpr int kExportSchemaCodes[] = {25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
-constexpr int kNewestSchemaCode = 36;
 // The import mode presets (t_ImportModePreset).
 enum : int { kImportNone = 0, kImportOverwrite = 1, kImportKeep = 2 };
 
@@ -576,7 +573,9 @@ VAutomationAnswer VAppRemoteControl::RunExport(VRemoteExportConfigurator* c, VWo
   if (const QString refused = RefusedClientPath(target); !refused.isEmpty())
     return VAutomationAnswer::Failed(E_INVALIDARG, refused);
   const int version = settings->SchemaVersion();
-  if (version < -1 || version >= static_cast<int>(std::size(kExportSchemaCodes)))
+  // The export schema versions (t_ImExSchemaVersion 0, 1, ...) are those of the release list.
+  const std::span<const int> exportCodes = mr::imex::AutomationExportSchemaCodes();
+  if (version < -1 || version >= static_cast<int>(exportCodes.size()))
     return VAutomationAnswer::Failed(E_INVALIDARG, QStringLiteral("%1 is no export schema version.").arg(version));
   VAutomationCallScope scope(w);
   VFakeFrameLockScope lock(app_.MainWindow());
@@ -600,7 +599,7 @@ VAutomationAnswer VAppRemoteControl::RunExport(VRemoteExportConfigurator* c, VWo
   mr::imex::ImExServer imex;
   ConnectImExServer(imex, model);
   mr::com::ClearErrorInfo();
-  if (HRESULT hr = imex.SetSchemaVersion(version < 0 ? kNewestSchemaCode : kExportSchemaCodes[version]); FAILED(hr))
+  if (HRESULT hr = imex.SetSchemaVersion(version < 0 ? mr::imex::DefaultSchema().code : exportCodes[std::size_t(version)]); FAILED(hr))
     return Failed(hr);
   imex.SetSkipExternalElements(!settings->ExportExternalObjects());
   imex.SetExportAutosarPackage(settings->ExportAutosarObjects());

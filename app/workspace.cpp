@@ -116,11 +116,9 @@ struct SchemaName {
   const char16_t* name;
   int code;
 };
-constexpr SchemaName kSchemaNames[] = {
-    {u"MCF_AUTOSAR_460", 36}, {u"MCF_AUTOSAR_450", 35}, {u"MCF_AUTOSAR_440", 34}, {u"MCF_AUTOSAR_431", 33},
-    {u"MCF_AUTOSAR_430", 32}, {u"MCF_AUTOSAR_422", 31}, {u"MCF_AUTOSAR_421", 30}, {u"MCF_AUTOSAR_413", 29},
-    {u"MCF_AUTOSAR_412", 28}, {u"MCF_AUTOSAR_403", 25}, {u"MCF_AUTOSAR_321", 19}, {u"MCF_AUTOSAR_322", 20},
-};
+// The AUTOSAR 3 schema names a save as accepts (and keeps the workspace's own release with);
+// those of AUTOSAR 4 are the release list's.
+constexpr SchemaName kAutosar3SchemaNames[] = {{u"MCF_AUTOSAR_321", 19}, {u"MCF_AUTOSAR_322", 20}};
 
 }  // namespace
 
@@ -130,7 +128,9 @@ QThreadPool* LongWorkPool() {
 }
 
 int SchemaCodeOfName(const QString& schemaName) {
-  for (const SchemaName& s : kSchemaNames)
+  for (const mr::imex::SchemaInfo* s : mr::imex::WorkspaceSchemas())
+    if (schemaName == s->McfName()) return s->code;
+  for (const SchemaName& s : kAutosar3SchemaNames)
     if (schemaName == QStringView(s.name)) return s.code;
   return 0;
 }
@@ -143,7 +143,8 @@ bool IsRefusedSchemaName(const QString& n) {
 QString SchemaNameRefusal(const QString& schemaName) {
   if (IsRefusedSchemaName(schemaName)) return FormatText(LoadResourceString(kIdsSchemaRefused), {schemaName});
   if (!schemaName.isEmpty() && SchemaCodeOfName(schemaName) == 0)
-    return FormatText(LoadResourceString(kIdsSchemaUnknown), {schemaName});
+    return FormatText(LoadResourceString(kIdsSchemaUnknown),
+                      {schemaName, QString::fromUtf16(kAutosar3SchemaNames[0].name), mr::imex::DefaultSchema().McfName()});
   return {};
 }
 
@@ -230,7 +231,7 @@ bool VWorkspace::ExportToMcf(mr::objsrv::ICollection* objects, const QString& mc
   const mr::xml::arschema::Version* release = model->WorkspaceRelease();
   const mr::imex::SchemaInfo* schema = release ? mr::imex::SchemaByVersion(release->bit) : nullptr;
   mr::com::ClearErrorInfo();
-  HRESULT hr = imex.SetSchemaVersion(schema ? schema->code : 36);
+  HRESULT hr = imex.SetSchemaVersion(schema ? schema->code : mr::imex::DefaultSchema().code);
   if (SUCCEEDED(hr)) {
     // A workspace that stands alone: what the objects refer to goes along, platform types too.
     imex.SetExportAutosarPackage(true);
@@ -576,7 +577,7 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
   const mr::imex::SchemaInfo* schema = schemaCode ? mr::imex::SchemaByCode(schemaCode) : nullptr;
   try {
     // The release-3 names (codes 19 and 20) are accepted and keep the workspace's own release.
-    const bool namedCode = std::any_of(std::begin(kSchemaNames), std::end(kSchemaNames),
+    const bool namedCode = std::any_of(std::begin(kAutosar3SchemaNames), std::end(kAutosar3SchemaNames),
                                        [&](const SchemaName& s) { return s.code == schemaCode; });
     if (schemaCode && !schema && !namedCode)
       throw ComError(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));

@@ -33,7 +33,8 @@ class QThreadPool;
 // for them, so work queued there would hold up the window's paints.
 QThreadPool* LongWorkPool();
 
-// Schema codes of new workspaces and save-as: 25 (4.0.3) to 36 (4.6.0); 0 keeps the schema.
+// Schema codes of new workspaces and save-as: those of the releases a workspace can have
+// (mr::imex::WorkspaceSchemas()); 0 keeps the schema.
 int SchemaCodeOfName(const QString& schemaName);  // 0 for an unknown or refused name
 bool IsRefusedSchemaName(const QString& schemaName);
 // Why a save as under the schema name cannot run (a release no longer supported, or a name of no

@@ -7,6 +7,7 @@
 #include "app/project_assistant.h"
 #include "app/ui_commands.h"
 #include "app/workspace.h"
+#include "platform/imex/schemas.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
@@ -34,7 +35,6 @@ constexpr VWspDocTemplate kTemplates[] = {
      "Workspace"},
 };
 
-constexpr int kNewestSchema = 36;
 
 }  // namespace
 
@@ -164,7 +164,7 @@ bool VWspDoc::OnNewDocument() {
     if (!app->ShellDialogs().newWorkspace(app->MainWindow(), &path, &schemaCode)) return false;
   } else {
     path = AskWorkspaceFile(QStringLiteral("New Workspace"), {});
-    schemaCode = kNewestSchema;
+    schemaCode = mr::imex::DefaultSchema().code;
   }
   // Creating replaces the file: never the one of the open workspace.
   if (path.isEmpty() || (workspace_->IsOpen() && QFileInfo(path).absoluteFilePath() == workspace_->Path()))

@@ -3,26 +3,41 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <string_view>
+#include <vector>
+
+#include "platform/imex/schemas.h"
 #include "ui/ui_strings.h"
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
 
 namespace {
-constexpr VWorkspaceType kTypes[] = {
-    {"Merovan Config. Files (*.mcf) AUTOSAR 4.0.3", 25}, {"Merovan Config. Files (*.mcf) AUTOSAR 4.1.2", 28},
-    {"Merovan Config. Files (*.mcf) AUTOSAR 4.1.3", 29}, {"Merovan Config. Files (*.mcf) AUTOSAR 4.2.1", 30},
-    {"Merovan Config. Files (*.mcf) AUTOSAR 4.2.2", 31}, {"Merovan Config. Files (*.mcf) AUTOSAR 4.3.0", 32},
-    {"Merovan Config. Files (*.mcf) AUTOSAR 4.3.1", 33}, {"Merovan Config. Files (*.mcf) AUTOSAR 4.4.0", 34},
-    {"Merovan Config. Files (*.mcf) AUTOSAR 4.5.0", 35}, {"Merovan Config. Files (*.mcf) AUTOSAR 4.6.0", 36},
-};
+// One type per release a workspace can have, in the release list's order.
+const std::vector<VWorkspaceType>& Types() {
+  static const std::vector<VWorkspaceType> types = [] {
+    std::vector<VWorkspaceType> out;
+    for (const mr::imex::SchemaInfo* s : mr::imex::WorkspaceSchemas())
+      out.push_back({QStringLiteral("Merovan Config. Files (*.mcf) AUTOSAR ") + QLatin1String(s->release), s->code});
+    return out;
+  }();
+  return types;
+}
 // Entries up to AUTOSAR 4.1.2 may overwrite an existing file after asking; later ones never.
-constexpr int kLastOverwritableEntry = 3;
+int LastOverwritableEntry() {
+  static const int entry = [] {
+    const auto list = mr::imex::WorkspaceSchemas();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i]->release == std::string_view("4.1.2")) return static_cast<int>(i) + 2;
+    return 1;
+  }();
+  return entry;
+}
 constexpr int kAskOverwriteFlags = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;  // No is the default button
 
 bool FileExists(const QString& path) { return QFileInfo::exists(path); }
 }  // namespace
 
-std::span<const VWorkspaceType> WorkspaceTypes() { return kTypes; }
+std::span<const VWorkspaceType> WorkspaceTypes() { return Types(); }
 
 namespace {
 QStringList WorkspaceTypeFilters() {
@@ -30,8 +45,8 @@ QStringList WorkspaceTypeFilters() {
   // The type texts name the pattern in their middle; the file dialog reads the pattern only from
   // the parentheses at the end (else it shows no file at all), so the pattern moves there.
   const QString pattern = QStringLiteral(" (*.mcf)");
-  for (const VWorkspaceType& t : kTypes) {
-    QString text = QString::fromLatin1(t.filter);
+  for (const VWorkspaceType& t : Types()) {
+    QString text = t.filter;
     text.remove(pattern);
     entries << text + pattern;
   }
@@ -48,7 +63,7 @@ int WorkspaceTypeEntryOfFilter(const QString& filter) {
 
 int SchemaCodeOfWorkspaceTypeEntry(int filterIndex) {
   const int i = filterIndex - 2;
-  return i >= 0 && i < static_cast<int>(std::size(kTypes)) ? kTypes[i].schemaCode : 0;
+  return i >= 0 && i < static_cast<int>(Types().size()) ? Types()[std::size_t(i)].schemaCode : 0;
 }
 
 VNewWorkspaceName CheckNewWorkspaceName(int filterIndex, const QString& folder, const QString& name,
@@ -62,7 +77,7 @@ VNewWorkspaceName CheckNewWorkspaceName(int filterIndex, const QString& folder, 
   if (QFileInfo(name).suffix().compare(QLatin1String("mcf"), Qt::CaseInsensitive) != 0) path += QLatin1String(".mcf");
   if (!(exists ? exists(path) : FileExists(path))) return {true, path};
   const QString shown = QDir::toNativeSeparators(path);
-  if (filterIndex > kLastOverwritableEntry) {
+  if (filterIndex > LastOverwritableEntry()) {
     AppMessageBox(FormatText(UiString(ui_string::kWorkspaceFileExists), {shown}), MB_OK | MB_ICONERROR);
     return {};
   }

@@ -7,9 +7,10 @@
 #include <functional>
 #include <span>
 
-// One entry of the workspace type list; the list follows the "<select type>" entry.
+// One entry of the workspace type list, one per release a workspace can have; the list follows
+// the "<select type>" entry.
 struct VWorkspaceType {
-  const char* filter;
+  QString filter;
   int schemaCode;
 };
 std::span<const VWorkspaceType> WorkspaceTypes();

@@ -26,6 +26,7 @@
 #include "platform/objsrv/model_names.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
+#include "platform/imex/schemas.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
@@ -153,7 +154,11 @@ void StoreXmlExchangeRecentList(const QString& section, const QString& entry, co
 }
 
 const std::vector<int>& VXMLExport::ExportSchemaCodes() {
-  static const std::vector<int> codes = {24, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+  static const std::vector<int> codes = [] {
+    std::vector<int> out;
+    for (const mr::imex::SchemaInfo& s : mr::imex::Schemas()) out.push_back(s.code);
+    return out;
+  }();
   return codes;
 }
 
@@ -191,7 +196,7 @@ void VXMLExport::OnInitDialog() {
     const QSignalBlocker block(version_);
     version_->clear();
     const LastExport& last = LastExportRecord();
-    const int wanted = !ExportModel() ? 20 : last.schemaCode ? last.schemaCode : 36;
+    const int wanted = !ExportModel() ? 20 : last.schemaCode ? last.schemaCode : mr::imex::DefaultSchema().code;
     mr::imex::ImExServer server;
     for (int code : ExportSchemaCodes()) {
       QString name;

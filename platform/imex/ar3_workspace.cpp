@@ -8,6 +8,7 @@
 #include "platform/imex/ar3_convert.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/output_guard.h"
+#include "platform/imex/schemas.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/atomic_file.h"
 
@@ -48,8 +49,8 @@ QString Autosar3WorkspaceRefusal(const QString& mcfPath, const QString& arSchema
   const QFileInfo fi(mcfPath);
   return QStringLiteral("the workspace is AUTOSAR 3 (schema \"%2\") and is read in its AUTOSAR 4 form only. Convert it "
                         "by opening it in MerovanPNT and answering Yes to \"Convert Workspace\", or write a converted "
-                        "copy, leaving it as it is, with: MerovanPNT -a job <another folder>/%3 %1 MCF_AUTOSAR_460")
-      .arg(fi.absoluteFilePath(), arSchema, fi.fileName());
+                        "copy, leaving it as it is, with: MerovanPNT -a job <another folder>/%3 %1 %4")
+      .arg(fi.absoluteFilePath(), arSchema, fi.fileName(), DefaultSchema().McfName());
 }
 
 bool ReadConvertedWorkspace(const QString& mcfPath, const SchemaInfo& target, ConvertedWorkspace* out,

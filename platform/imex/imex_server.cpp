@@ -217,9 +217,9 @@ HRESULT ImExServer::ExportWorkspace(mr::objsrv::ICollection* elements, const QSt
   const QFileInfo mcfInfo(mcfPath);
   const QString mcfAbs = mcfInfo.absoluteFilePath();
   const QString arxmlAbs = mcfInfo.absolutePath() + QLatin1Char('/') + mcfInfo.completeBaseName() + QStringLiteral(".arxml");
-  const SchemaInfo* schema = SchemaByCode(schemaCode_);
+  const SchemaInfo* schema = (schemaCode_ ? SchemaByCode(schemaCode_) : &DefaultSchema());
   if (!schema || !schema->arSchema)
-    return Fail(E_INVALIDARG, QStringLiteral("A workspace can be exported for AUTOSAR 4.0.3 to 4.6.0 only."));
+    return Fail(E_INVALIDARG, QStringLiteral("A workspace can be exported for AUTOSAR %1 only.").arg(WorkspaceReleaseRange()));
   {
     // Neither file may be one of the open workspace, nor of another workspace in that folder
     // (its workspace file included): the export makes a workspace, it never changes one.
@@ -254,7 +254,7 @@ HRESULT ImExServer::ExportWorkspace(mr::objsrv::ICollection* elements, const QSt
 }
 
 HRESULT ImExServer::ExportText(mr::objsrv::ICollection* elements, std::string* text, std::size_t* written) {
-  const SchemaInfo* schema = SchemaByCode(schemaCode_);
+  const SchemaInfo* schema = (schemaCode_ ? SchemaByCode(schemaCode_) : &DefaultSchema());
   QStringList packages;
   QSet<QString> items;
   SelectionPaths(elements, &packages, &items);

@@ -173,7 +173,7 @@ class ImExServer {
   void NameOutsideReferences(const ExportResult& r) const;
   mr::objsrv::Model* model_ = nullptr;
   OutputLine output_;
-  int schemaCode_ = 36;
+  int schemaCode_ = 0;  // 0: none set, the newest release
   bool skipExternal_ = false;
   bool createUuids_ = false;
   bool exportAutosarPackage_ = true;

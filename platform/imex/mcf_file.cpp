@@ -9,16 +9,24 @@
 #include <QFileInfo>
 
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/schemas.h"
 #include "platform/xml/file_read.h"
 
 namespace mr::imex {
 
 namespace {
 
-const char kDocType[] =
+// The ARSCHEMA values of the AUTOSAR 2 and 3 workspaces, which are read in their AUTOSAR 4 form
+// only; those of AUTOSAR 4 come from the release list.
+const char* const kOlderArSchemas[] = {"21XSDREV0017", "30XSDREV0003", "31XSDREV0004", "314HRL4", "32XSDREV0001", "32XSDREV0002"};
+
+// The document type, less its ARSCHEMA list (between the two parts).
+const char kDocTypeHead[] =
     "<!DOCTYPE MCF [\n"
     "<!ELEMENT MCF (NAME, ATTRDEF?, PROFILESETTINGS?, PROJECTASSISTANT?, SETTINGS?, FILEREF*, EXTERNALFILEREF*)?>\n"
-    "<!ATTLIST MCF ARSCHEMA (21XSDREV0017|30XSDREV0003|31XSDREV0004|314HRL4|32XSDREV0001|32XSDREV0002|403|412|413|421|422|430|431|440|450|460) \"21XSDREV0017\">\n"
+    "<!ATTLIST MCF ARSCHEMA (";
+const char kDocTypeTail[] =
+    ") \"21XSDREV0017\">\n"
     "<!ELEMENT NAME (#PCDATA)>\n"
     "<!ELEMENT ATTRDEF (#PCDATA)>\n"
     "<!ELEMENT PROFILESETTINGS (#PCDATA)>\n"
@@ -136,8 +144,12 @@ void Element(QByteArray& out, int depth, const char* tag, const QString& text) {
 }  // namespace
 
 const QStringList& McfArSchemaValues() {
-  static const QStringList v = {"21XSDREV0017", "30XSDREV0003", "31XSDREV0004", "314HRL4", "32XSDREV0001", "32XSDREV0002",
-                                "403", "412", "413", "421", "422", "430", "431", "440", "450", "460"};
+  static const QStringList v = [] {
+    QStringList out;
+    for (const char* a : kOlderArSchemas) out << QLatin1String(a);
+    for (const SchemaInfo* s : WorkspaceSchemas()) out << QLatin1String(s->arSchema);
+    return out;
+  }();
   return v;
 }
 
@@ -147,7 +159,10 @@ const QStringList& McfRootItemValues() {
   return v;
 }
 
-QByteArray McfDocumentType() { return QByteArray(kDocType); }
+QByteArray McfDocumentType() {
+  static const QByteArray type = QByteArray(kDocTypeHead) + McfArSchemaValues().join(QLatin1Char('|')).toLatin1() + kDocTypeTail;
+  return type;
+}
 
 bool ReadMcfMemory(const QByteArray& bytes, const QString& name, McfFile* out, ReadError* error) {
   auto fail = [&](int line, int column, const QString& message) {
@@ -280,7 +295,7 @@ bool ReadMcfFile(const QString& path, McfFile* out, ReadError* error) {
 
 QByteArray WriteMcf(const McfFile& m) {
   QByteArray out = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n";
-  out += kDocType;
+  out += McfDocumentType();
   out += "<MCF ARSCHEMA=\"";
   EscapeText(out, m.arSchema, true);
   out += '"';

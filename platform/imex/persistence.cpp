@@ -123,7 +123,9 @@ HRESULT WorkspacePersistence::CreateWorkspace(Model& model, const QString& path,
                                               int schemaIndex, int flags) {
   const SchemaInfo* schema = SchemaByServerIndex(schemaIndex);
   if (!schema || !schema->arSchema)
-    return Fail(E_INVALIDARG, QStringLiteral("A workspace can be created for AUTOSAR 4.0.3 to 4.6.0 only (schema index %1).").arg(schemaIndex));
+    return Fail(E_INVALIDARG, QStringLiteral("A workspace can be created for AUTOSAR %1 only (schema index %2).")
+                                  .arg(WorkspaceReleaseRange())
+                                  .arg(schemaIndex));
   const QString abs = QFileInfo(path).absoluteFilePath();
   if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
     return Fail(kPathNotFound, QStringLiteral("The folder of %1 does not exist.").arg(abs));

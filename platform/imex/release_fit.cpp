@@ -118,7 +118,10 @@ std::vector<std::pair<SchemaIssue, UnsupportedItem>> FindUnsupported(const DocTr
                                       : QStringLiteral("the chosen release");
   std::vector<std::pair<SchemaIssue, UnsupportedItem>> out;
   for (SchemaIssue& i : CheckAgainstSchema(tree, target)) {
-    if (had.contains({i.node, int(i.rule)})) continue;
+    // A name the chosen release refuses is never written, even where the files' own release
+    // refuses it too (a short name over 128 characters, which no release takes, from a file
+    // another tool wrote): the file would name what no reader of that release finds.
+    if (i.rule != SchemaRule::kIdentifier && had.contains({i.node, int(i.rule)})) continue;
     const auto [path, tags] = FitPlaceOf(tree, i.node);
     const qsizetype colon = i.text.indexOf(QStringLiteral(": "));
     const QString why = colon < 0 ? i.text : i.text.mid(colon + 2);

@@ -3,9 +3,10 @@
 // schema, a workspace saved as another release): what the written tree holds that the chosen
 // release cannot (an element that release does not have, an enumeration value or a DEST of
 // another release, an attribute it lacks, a name it refuses, ...), found by the schema validator
-// over the tree in memory before anything is written. Only what the validator finds in the
-// chosen release and not in the tree's own counts: faults the files had already stay the
-// checker's to report. Such a write is refused unless the user asked to drop those items; then
+// over the tree in memory before anything is written, each value by the chosen release's own
+// facets. Only what the validator finds in the chosen release and not in the tree's own counts:
+// faults the files had already stay the checker's to report, except a name the chosen release
+// refuses (one over 128 characters, say), which is never written. Such a write is refused unless the user asked to drop those items; then
 // each dropped one is listed.
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,52 @@
 #include "platform/imex/schemas.h"
 
+#include <vector>
+
 namespace mr::imex {
 
 namespace {
 constexpr SchemaInfo kSchemas[] = {
-    {24, "4.0.2", nullptr}, {25, "4.0.3", "403"}, {27, "4.1.1", nullptr}, {28, "4.1.2", "412"},
-    {29, "4.1.3", "413"},   {30, "4.2.1", "421"}, {31, "4.2.2", "422"},   {32, "4.3.0", "430"},
-    {33, "4.3.1", "431"},   {34, "4.4.0", "440"}, {35, "4.5.0", "450"},   {36, "4.6.0", "460"},
+    {24, "4.0.2", nullptr, false}, {25, "4.0.3", "403", true}, {27, "4.1.1", nullptr, true}, {28, "4.1.2", "412", true},
+    {29, "4.1.3", "413", true},    {30, "4.2.1", "421", true}, {31, "4.2.2", "422", true},   {32, "4.3.0", "430", true},
+    {33, "4.3.1", "431", true},    {34, "4.4.0", "440", true}, {35, "4.5.0", "450", true},   {36, "4.6.0", "460", true},
 };
 }  // namespace
+
+std::span<const SchemaInfo* const> WorkspaceSchemas() {
+  static const std::vector<const SchemaInfo*> list = [] {
+    std::vector<const SchemaInfo*> out;
+    for (const SchemaInfo& s : kSchemas)
+      if (s.arSchema) out.push_back(&s);
+    return out;
+  }();
+  return list;
+}
+
+std::span<const int> AutomationExportSchemaCodes() {
+  static const std::vector<int> list = [] {
+    std::vector<int> out;
+    for (const SchemaInfo& s : kSchemas)
+      if (s.automationExport) out.push_back(s.code);
+    return out;
+  }();
+  return list;
+}
+
+QString WorkspaceReleaseRange() {
+  return QStringLiteral("%1 to %2").arg(QLatin1String(WorkspaceSchemas().front()->release),
+                                        QLatin1String(WorkspaceSchemas().back()->release));
+}
+
+QString WorkspaceArSchemaRange() {
+  return QStringLiteral("%1 to %2").arg(QLatin1String(WorkspaceSchemas().front()->arSchema),
+                                        QLatin1String(WorkspaceSchemas().back()->arSchema));
+}
+
+QString SchemaNameRange() { return Schemas().front().Name() + QStringLiteral(" ... ") + Schemas().back().Name(); }
+
+QString SchemaInfo::McfName() const {
+  return arSchema ? QStringLiteral("MCF_AUTOSAR_") + QLatin1String(arSchema) : QString();
+}
 
 const mr::xml::arschema::Version* SchemaInfo::Version() const { return mr::xml::arschema::VersionByRelease(release); }
 
@@ -39,7 +77,7 @@ const SchemaInfo* SchemaByName(const QString& name) {
   const QString n = name.trimmed();
   for (const SchemaInfo& s : kSchemas) {
     if (n.compare(s.Name(), Qt::CaseInsensitive) == 0 || n == QLatin1String(s.release)) return &s;
-    if (s.arSchema && n == QStringLiteral("MCF_AUTOSAR_") + QLatin1String(s.arSchema)) return &s;
+    if (s.arSchema && n == s.McfName()) return &s;
   }
   return nullptr;
 }
@@ -61,12 +99,12 @@ constexpr CodeLabel kVersionLabels[] = {
     {7, "2.1.0"},  {8, "2.1.4"},  {9, "3.0.0"},  {10, "3.0.1"},  {11, "3.0.11 (Harlund AG)"}, {12, "3.0.2"},
     {13, "3.0.6"}, {14, "3.1.2"}, {15, "3.1.4"}, {16, "3.1.4 (Harlund AG HRL. 2)"}, {17, "3.1.4 (Harlund AG HRL. 3)"},
     {18, "3.1.4 (Harlund AG HRL. 4)"}, {19, "3.2.1"}, {20, "3.2.2"}, {21, "Harlund AG 4.0 (FrTp)"}, {23, "4.x"},
-    {24, "4.0.2"}, {25, "4.0.3"}, {27, "4.1.1"}, {28, "4.1.2"}, {29, "4.1.3"}, {30, "4.2.1"}, {31, "4.2.2"},
-    {32, "4.3.0"}, {33, "4.3.1"}, {34, "4.4.0"}, {35, "4.5.0"}, {36, "4.6.0"},
 };
 }  // namespace
 
 QString SchemaVersionLabel(int code) {
+  // The AUTOSAR 4 releases are labelled by their release.
+  if (const SchemaInfo* s = SchemaByCode(code)) return QString::fromLatin1(s->release);
   for (const CodeLabel& l : kVersionLabels)
     if (l.code == code) return QString::fromUtf8(l.label);
   return QStringLiteral("-");

@@ -1,6 +1,7 @@
 #include "platform/imex/workspace_io.h"
 
 #include "platform/imex/ar3_workspace.h"
+#include "platform/imex/schemas.h"
 
 #include <QDebug>
 #include <QDir>
@@ -612,8 +613,8 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   if (!w.schema) {
     if (error)
       *error = ReadError{abs, 0, 0,
-                         QStringLiteral("the workspace names the schema \"%1\"; AUTOSAR 4 workspaces (403 to 460) can be opened")
-                             .arg(w.mcf.arSchema)};
+                         QStringLiteral("the workspace names the schema \"%1\"; AUTOSAR 4 workspaces (%2) can be opened")
+                             .arg(w.mcf.arSchema, WorkspaceArSchemaRange())};
     return false;
   }
   QStringList paths;
@@ -697,7 +698,8 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
 
 std::string SchemaLocationOf(const SchemaInfo& schema) {
   const auto* v = schema.Version();
-  return std::string(mr::xml::arschema::kNamespace) + ' ' + std::string(v ? v->xsd : std::string_view("AUTOSAR_00049.xsd"));
+  if (!v) v = DefaultSchema().Version();
+  return std::string(mr::xml::arschema::kNamespace) + ' ' + std::string(v ? v->xsd : std::string_view());
 }
 
 std::string DocumentText(const DocTree& tree, const SchemaInfo* schema, const QString& sourcePath) {

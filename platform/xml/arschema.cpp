@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 #include <string>
@@ -172,6 +173,79 @@ std::string_view CharDataPattern(std::uint32_t cd) {
 
 std::uint32_t CharDataMaxLength(std::uint32_t cd) { return kCharData[cd].maxLength; }
 
+namespace {
+
+// Per character data, its rows of the older releases' facets.
+const std::vector<std::vector<CharDataReleaseFacets>>& ReleaseFacets() {
+  static const std::vector<std::vector<CharDataReleaseFacets>> rows = [] {
+    std::vector<std::vector<CharDataReleaseFacets>> out(kCharDataCount);
+    for (std::uint32_t i = 0; i < kCharDataReleaseCount; ++i) {
+      const CharDataReleaseRec& r = kCharDataReleases[i];
+      if (r.chardata < kCharDataCount && kCharData[r.chardata].kind == 1)
+        out[r.chardata].push_back(CharDataReleaseFacets{r.versions, PoolText(r.pattern), r.maxLength});
+    }
+    return out;
+  }();
+  return rows;
+}
+
+// The facets cd has in the one release `version` (nullptr for a mask of several): its row, or
+// the newest release's own. Values are checked by this, once each, so it allocates nothing.
+const CharDataReleaseFacets* SingleReleaseFacets(std::uint32_t cd, VersionMask version) {
+  if (version == 0 || (version & (version - 1)) != 0) return nullptr;
+  for (const CharDataReleaseFacets& f : ReleaseFacets()[cd])
+    if (f.versions & version) return &f;
+  static const std::vector<CharDataReleaseFacets> newest = [] {
+    std::vector<CharDataReleaseFacets> out;
+    for (std::uint32_t i = 0; i < kCharDataCount; ++i)
+      out.push_back(CharDataReleaseFacets{AllVersions(), kCharData[i].kind == 1 ? PoolText(kCharData[i].a) : std::string_view(),
+                                          kCharData[i].maxLength});
+    return out;
+  }();
+  return &newest[cd];
+}
+
+// The facets cd has in the releases of `version`: one per distinct form, the newest release's
+// among them where a release of the mask has no row of its own.
+std::vector<CharDataReleaseFacets> FacetsIn(std::uint32_t cd, VersionMask version) {
+  std::vector<CharDataReleaseFacets> out;
+  VersionMask covered = 0;
+  for (const CharDataReleaseFacets& f : ReleaseFacets()[cd])
+    if (f.versions & version) {
+      out.push_back(f);
+      covered |= f.versions & version;
+    }
+  if ((version & ~covered & AllVersions()) != 0 || out.empty())
+    out.push_back(CharDataReleaseFacets{AllVersions() & ~covered, CharDataPattern(cd), kCharData[cd].maxLength});
+  return out;
+}
+
+}  // namespace
+
+std::span<const CharDataReleaseFacets> CharDataReleases(std::uint32_t cd) {
+  if (cd >= kCharDataCount) return {};
+  return ReleaseFacets()[cd];
+}
+
+std::string_view CharDataPattern(std::uint32_t cd, VersionMask version) {
+  if (kCharData[cd].kind != 1) return {};
+  // The row that holds the oldest release of the mask.
+  const VersionMask oldest = version & (~version + 1);
+  for (const CharDataReleaseFacets& f : FacetsIn(cd, version))
+    if (f.versions & oldest) return f.pattern;
+  return CharDataPattern(cd);
+}
+
+std::uint32_t CharDataMaxLength(std::uint32_t cd, VersionMask version) {
+  if (const CharDataReleaseFacets* f = SingleReleaseFacets(cd, version)) return f->maxLength;
+  std::uint32_t max = 0;
+  for (const CharDataReleaseFacets& f : FacetsIn(cd, version)) {
+    if (f.maxLength == 0) return 0;
+    max = std::max(max, f.maxLength);
+  }
+  return max;
+}
+
 bool CharDataAccepts(std::uint32_t cd, std::string_view value, VersionMask version) {
   const CharDataRec& c = kCharData[cd];
   if (c.maxLength != 0 && value.size() > c.maxLength) return false;
@@ -245,35 +319,53 @@ FastMatcher FastMatcherOf(std::string_view pattern) {
   return nullptr;
 }
 
+// Whether the whole of `value` matches `pattern`, one of the schema's patterns (by its pool text,
+// so each is compiled once).
+bool PatternMatches(std::string_view pattern, std::string_view value) {
+  struct Compiled {
+    FastMatcher fast;
+    QRegularExpression re;
+  };
+  // The schema's patterns, compiled once, on first use (a few dozen; matching is thread-safe).
+  static const std::unordered_map<const char*, Compiled> compiled = [] {
+    std::unordered_map<const char*, Compiled> out;
+    auto add = [&out](std::string_view p) {
+      if (out.contains(p.data())) return;
+      QRegularExpression re(QRegularExpression::anchoredPattern(QString::fromUtf8(p.data(), static_cast<qsizetype>(p.size()))));
+      re.optimize();
+      out.emplace(p.data(), Compiled{FastMatcherOf(p), std::move(re)});
+    };
+    for (std::uint32_t i = 0; i < kCharDataCount; ++i) {
+      if (kCharData[i].kind != 1) continue;
+      add(CharDataPattern(i));
+    }
+    for (std::uint32_t i = 0; i < kCharDataReleaseCount; ++i) add(PoolText(kCharDataReleases[i].pattern));
+    return out;
+  }();
+  const auto it = compiled.find(pattern.data());
+  if (it == compiled.end()) return true;
+  if (const FastMatcher m = it->second.fast) {
+    const Fast f = m(value);
+    if (f != Fast::kUnsure) return f == Fast::kYes;
+  }
+  if (!it->second.re.isValid()) return true;
+  return it->second.re.match(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))).hasMatch();
+}
+
 }  // namespace
 
 bool CharDataPatternMatches(std::uint32_t cd, std::string_view value) {
   if (cd == kNoCharData || kCharData[cd].kind != 1) return true;
-  static const std::vector<FastMatcher> fast = [] {
-    std::vector<FastMatcher> out(kCharDataCount, nullptr);
-    for (std::uint32_t i = 0; i < kCharDataCount; ++i)
-      if (kCharData[i].kind == 1) out[i] = FastMatcherOf(CharDataPattern(i));
-    return out;
-  }();
-  if (const FastMatcher m = fast[cd]) {
-    const Fast f = m(value);
-    if (f != Fast::kUnsure) return f == Fast::kYes;
-  }
-  // The schema's patterns, compiled once, on first use (a few dozen; matching is thread-safe).
-  static const std::unordered_map<std::uint32_t, QRegularExpression> patterns = [] {
-    std::unordered_map<std::uint32_t, QRegularExpression> out;
-    for (std::uint32_t i = 0; i < kCharDataCount; ++i) {
-      if (kCharData[i].kind != 1) continue;
-      const std::string_view p = CharDataPattern(i);
-      QRegularExpression re(QRegularExpression::anchoredPattern(QString::fromUtf8(p.data(), static_cast<qsizetype>(p.size()))));
-      re.optimize();
-      out.emplace(i, std::move(re));
-    }
-    return out;
-  }();
-  const auto it = patterns.find(cd);
-  if (it == patterns.end() || !it->second.isValid()) return true;
-  return it->second.match(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))).hasMatch();
+  return PatternMatches(CharDataPattern(cd), value);
+}
+
+bool CharDataPatternMatches(std::uint32_t cd, std::string_view value, VersionMask version) {
+  if (cd == kNoCharData || kCharData[cd].kind != 1) return true;
+  if (ReleaseFacets()[cd].empty()) return PatternMatches(CharDataPattern(cd), value);
+  if (const CharDataReleaseFacets* f = SingleReleaseFacets(cd, version)) return PatternMatches(f->pattern, value);
+  for (const CharDataReleaseFacets& f : FacetsIn(cd, version))
+    if (PatternMatches(f.pattern, value)) return true;
+  return false;
 }
 
 ElementDef FindSubElement(TypeDef t, NameId tag, VersionMask versions, std::size_t* position) {

@@ -86,13 +86,29 @@ bool IsIdentifiable(TypeDef t);
 CharKind CharDataKind(std::uint32_t cd);
 std::size_t CharDataEnumCount(std::uint32_t cd);
 std::string_view CharDataEnumValue(std::uint32_t cd, std::size_t i, VersionMask* versions = nullptr);
+// The pattern and maximum length of character data cd in the newest release.
 std::string_view CharDataPattern(std::uint32_t cd);
 std::uint32_t CharDataMaxLength(std::uint32_t cd);  // 0: none
+// The same in the release `version` (one bit): the older releases restrict some types otherwise
+// (a category of capitals and "_" only, integers in lower-case hex, ...). For a mask of several
+// releases, the pattern of the oldest of them and the largest of their limits.
+std::string_view CharDataPattern(std::uint32_t cd, VersionMask version);
+std::uint32_t CharDataMaxLength(std::uint32_t cd, VersionMask version);
 // Whether `value` is allowed by the character data in `version` (enums and unsigned integers are
 // checked exactly; patterns only by their length limit).
 bool CharDataAccepts(std::uint32_t cd, std::string_view value, VersionMask version);
-// Whether the whole of `value` matches the pattern of character data cd (true for other kinds).
+// Whether the whole of `value` matches the pattern of character data cd (true for other kinds):
+// the newest release's, or that of a release of `version` (for several, one of theirs).
 bool CharDataPatternMatches(std::uint32_t cd, std::string_view value);
+bool CharDataPatternMatches(std::uint32_t cd, std::string_view value, VersionMask version);
+// The facets the older releases give cd, each row for the releases alike (none for the releases
+// that take the newest release's facets).
+struct CharDataReleaseFacets {
+  VersionMask versions;
+  std::string_view pattern;
+  std::uint32_t maxLength;  // 0: none
+};
+std::span<const CharDataReleaseFacets> CharDataReleases(std::uint32_t cd);
 
 // The sub-element of type t named `tag` that exists in one of `versions` (kNoElement when none);
 // `position` receives its place in the schema order (SubElement::order): a child whose place is

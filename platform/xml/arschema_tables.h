@@ -45,6 +45,16 @@ struct AttrRec {
   std::uint32_t versions;
 };
 
+// The facets the older releases give character data of the pattern kind: for the releases of
+// `versions`, `pattern` (a pool offset) and `maxLength` (0: none) stand in place of the character
+// data's own, which are the newest release's.
+struct CharDataReleaseRec {
+  std::uint32_t chardata;
+  std::uint32_t versions;
+  std::uint32_t pattern;
+  std::uint32_t maxLength;
+};
+
 extern const char kPool[];
 extern const std::uint32_t kPoolSize;
 extern const VersionRec kVersions[];
@@ -63,5 +73,7 @@ extern const AttrRec kAttrs[];
 extern const std::uint32_t kAttrCount;
 extern const std::uint32_t kDests[];
 extern const std::uint32_t kDestCount;
+extern const CharDataReleaseRec kCharDataReleases[];  // by character data, then facets
+extern const std::uint32_t kCharDataReleaseCount;
 
 }  // namespace mr::xml::arschema::detail

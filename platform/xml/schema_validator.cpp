@@ -146,11 +146,12 @@ QString ValueFault(std::uint32_t cd, std::string_view value, arschema::VersionMa
           return QStringLiteral("\"%1\" is longer than %2 characters").arg(Utf8(value)).arg(r.maxLength);
         return QStringLiteral("\"%1\" is not an identifier of this release (%2)").arg(Utf8(value), Utf8(r.pattern));
       }
-      const std::uint32_t max = arschema::CharDataMaxLength(cd);
+      // By the release's own facets: the older releases restrict some types more tightly.
+      const std::uint32_t max = arschema::CharDataMaxLength(cd, version);
       if (max != 0 && value.size() > max && CharacterCount(value) > max)
         return QStringLiteral("\"%1\" is longer than %2 characters").arg(Utf8(value)).arg(max);
-      if (arschema::CharDataPatternMatches(cd, value)) return {};
-      return QStringLiteral("\"%1\" does not match %2").arg(Utf8(value), Utf8(arschema::CharDataPattern(cd)));
+      if (arschema::CharDataPatternMatches(cd, value, version)) return {};
+      return QStringLiteral("\"%1\" does not match %2").arg(Utf8(value), Utf8(arschema::CharDataPattern(cd, version)));
     }
     case arschema::CharKind::String: {
       const std::uint32_t max = arschema::CharDataMaxLength(cd);

@@ -59,7 +59,7 @@ QString UsageText() {
              "  -ot <kinds>   kinds to export, separated by ';' (default: every element):\n"
              "                %1, or an element tag such as SENDER-RECEIVER-INTERFACE\n"
              "  -ef <file>    export the elements into this AUTOSAR XML file\n"
-             "  -s <schema>   schema of the export file: autosar4.0.3 ... autosar4.6.0\n"
+             "  -s <schema>   schema of the export file: %3\n"
              "                (default: the workspace's schema); an export that release cannot\n"
              "                hold (elements, values of other releases) is refused, nothing written\n"
              "  -%2 leave out of the export what that release cannot hold, each listed\n"
@@ -69,7 +69,7 @@ QString UsageText() {
              "Exit codes: 0 success, 1 usage error, 2 unreadable input, 3 output not written,\n"
              "4 an imported element differs from the workspace's of its path, 5 the schema\n"
              "cannot hold the export, 255 internal failure.\n")
-      .arg(KnownKindNames().join(QStringLiteral(", ")), QLatin1String(kDropUnsupportedOption));
+      .arg(KnownKindNames().join(QStringLiteral(", ")), QLatin1String(kDropUnsupportedOption), SchemaNameRange());
 }
 
 bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
@@ -135,7 +135,7 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
   if (!job.schemaName.isEmpty()) {
     schema = SchemaByName(job.schemaName);
     if (!schema) {
-      err << "MRImEx: unknown schema \"" << job.schemaName << "\" (autosar4.0.3 ... autosar4.6.0)\n";
+      err << "MRImEx: unknown schema \"" << job.schemaName << "\" (" << SchemaNameRange() << ")\n";
       return kExitUsage;
     }
   }
@@ -251,7 +251,7 @@ int RunJob(const ImExJob& job, QTextStream& out, QTextStream& err) {
     }
     const SchemaInfo* schema = job.schemaName.isEmpty() ? &DefaultSchema() : SchemaByName(job.schemaName);
     if (!schema) {
-      err << "MRImEx: unknown schema \"" << job.schemaName << "\" (autosar4.0.3 ... autosar4.6.0)\n";
+      err << "MRImEx: unknown schema \"" << job.schemaName << "\" (" << SchemaNameRange() << ")\n";
       return kExitUsage;
     }
     ConvertedWorkspace converted;

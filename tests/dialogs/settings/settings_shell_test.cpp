@@ -1,6 +1,8 @@
 // The design program's commands open the settings and save-as dialogs once the dialogs are lent
 // to it.
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDirIterator>
 
 #include "app/application.h"
 #include "dialogs/settings/shell_dialogs.h"
@@ -57,6 +59,72 @@ TEST_F(ShellDialogsTest, ToolsAndFileCommandsOpenTheirDialogs) {
   EXPECT_EQ(app.Workspace().Path(), target);
   EXPECT_TRUE(QFileInfo::exists(target));
   app.Workspace().CloseWorkspace(false);
+}
+
+// Save As into 4.0.3 or 4.1.3, chosen in the dialog, of a workspace whose categories (in other
+// tools' spelling) and a short name over 128 characters those releases' own patterns refuse: the
+// save is refused with every item named, nothing is written and the workspace stays open as it
+// was.
+TEST_F(ShellDialogsTest, SaveAsIntoAnOlderReleaseRefusesWhatItsPatternsRefuse) {
+  auto hashes = [](const QString& root) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      QFile f(path);
+      out[QDir(root).relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    }
+    return out;
+  };
+  const QString fixtures = QStringLiteral(MR_TEST_DATA "/arxml/release_values");
+  const struct {
+    const char* mcf;
+    const char* release;
+    QStringList named;
+  } cases[] = {
+      {"Lamp431.mcf", "4.1.3", {"/Lamp/LampMode_Cm: CATEGORY: \"TextTable\"", "/Lamp/LampMode: CATEGORY: \"VALUE2\"",
+                                "/Services/NvM: CATEGORY: \"ServiceComponent\""}},
+      {"Lamp431.mcf", "4.0.3", {"/Lamp/LampMode_Cm: CATEGORY: \"TextTable\"", "/Services/NvM: CATEGORY: \"ServiceComponent\""}},
+      {"LampLong431.mcf", "4.1.3", {"/Long/LampSwitchPosition", "is longer than 128 characters"}},
+  };
+  VMerovanPNTApp app;
+  RegisterShellDialogs(app);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mcf) + " into " + c.release);
+    QTemporaryDir ws, out;
+    QDirIterator it(fixtures, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      const QString target = ws.filePath(QDir(fixtures).relativeFilePath(path));
+      QDir().mkpath(QFileInfo(target).absolutePath());
+      ASSERT_TRUE(QFile::copy(path, target));
+      QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QString mcf = ws.filePath(QLatin1String(c.mcf));
+    ASSERT_EQ(app.Workspace().OpenWorkspaceFile(mcf), 1);
+    const QMap<QString, QByteArray> before = hashes(ws.path());
+    boxes = RecordingBoxes();
+    const QString target = out.filePath(QStringLiteral("Copy.mcf"));
+    {
+      ScopedDialogScript script([&](QDialog* d) {
+        auto* versions = d->findChild<QComboBox*>("16798");
+        ASSERT_TRUE(versions);
+        versions->setCurrentIndex(versions->findText(QStringLiteral("Merovan Config. Files (*.mcf) AUTOSAR ") + QLatin1String(c.release)));
+        ASSERT_GE(versions->currentIndex(), 0);
+        boxes.files = {{target}};
+        Click(d, 16131);
+        Click(d, kIdOk);
+      });
+      app.ExecuteCommand(kCmdSaveWorkspaceAs, kNodeNone, kContextGeneral, {});
+    }
+    const QString said = boxes.texts.join(u'\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("AUTOSAR %1 cannot hold").arg(QLatin1String(c.release)))) << said.toStdString();
+    for (const QString& item : c.named) EXPECT_TRUE(said.contains(item)) << item.toStdString() << "\n" << said.toStdString();
+    EXPECT_TRUE(hashes(out.path()).isEmpty()) << "nothing is written";
+    EXPECT_EQ(hashes(ws.path()), before) << "the workspace stays as it was";
+    EXPECT_EQ(app.Workspace().Path(), QFileInfo(mcf).absoluteFilePath());
+    app.Workspace().CloseWorkspace(false);
+  }
 }
 
 }  // namespace

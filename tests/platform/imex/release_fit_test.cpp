@@ -85,6 +85,41 @@ TEST(ReleaseFit, WhatATreeReadInNoReleaseHoldsCountsInEveryRelease) {
   }
 }
 
+// Character data by the chosen release's own facets: the categories of later releases' form,
+// which 4.0 and 4.1 refuse ("[A-Z][A-Z_]*"), are found and can go; the release that takes them
+// finds nothing.
+TEST(ReleaseFit, AValueIsJudgedByTheChosenReleasesOwnPattern) {
+  const struct {
+    const char* category;
+    const char* target;
+    int items;
+  } cases[] = {{"TextTable", "4.1.3", 1}, {"VALUE2", "4.0.3", 1}, {"ServiceComponent", "4.1.3", 1},
+               {"TEXTTABLE", "4.1.3", 0}, {"TextTable", "4.2.1", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.category) + " in " + c.target);
+    const std::string text = std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<AUTOSAR xmlns="http://autosar.org/schema/r4.0" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+ xsi:schemaLocation="http://autosar.org/schema/r4.0 AUTOSAR_00049.xsd"><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+<COMPU-METHOD><SHORT-NAME>Names</SHORT-NAME><CATEGORY>)") + c.category + R"(</CATEGORY></COMPU-METHOD>
+</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>)";
+    for (bool drop : {false, true}) {
+      mr::xml::DocTree tree;
+      ASSERT_TRUE(ReadArxmlMemory(text.data(), text.size(), QStringLiteral("Cm.arxml"), tree).ok);
+      const ReleaseFit fit = FitToRelease(tree, FitRelease("4.6.0"), FitRelease(c.target), drop, {});
+      ASSERT_EQ(int(fit.kept.size() + fit.dropped.size()), c.items);
+      if (c.items == 0) continue;
+      const UnsupportedItem& item = drop ? fit.dropped.front() : fit.kept.front();
+      EXPECT_EQ(item.path, QStringLiteral("/P/Names"));
+      EXPECT_TRUE(item.what.startsWith(QStringLiteral("CATEGORY: \"%1\" does not match [A-Z][A-Z_]*").arg(QLatin1String(c.category))))
+          << item.what.toStdString();
+      EXPECT_TRUE(item.droppable);
+      if (drop) {
+        EXPECT_EQ(mr::test::SchemaFindings(tree, FitRelease(c.target)).join(u'\n').toStdString(), "");
+      }
+    }
+  }
+}
+
 TEST(ReleaseFit, EachKindOfItemIsFoundAndDroppedWhereItCanGo) {
   struct Case {
     const char* what;
@@ -100,6 +135,11 @@ TEST(ReleaseFit, EachKindOfItemIsFoundAndDroppedWhereItCanGo) {
        {"/P/Swc/Ib/Init: INIT-EVENT: ", "/P/Swc/Ib/Cyclic: ADMIN-DATA/SDGS/SDG/SDX-REF: DEST \"INIT-EVENT\""}, 2},
       {"a name the release refuses stays", kFitInit, "Ib__Old", "4.0.3",
        {"/P/Swc/Ib__Old: SHORT-NAME: ", "/P/Swc/Ib__Old/Init: INIT-EVENT: "}, 1},
+      // No release takes a name over 128 characters: the files' own refuses it too, and still it
+      // is never written.
+      {"a name over 128 characters stays", "", std::string(129, 'L'), "4.1.3",
+       {QStringLiteral("/P/Swc/%1: SHORT-NAME: ").arg(QString(129, u'L'))}, 0},
+      {"a name of 128 characters is written", "", std::string(128, 'L'), "4.1.3", {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -147,6 +147,17 @@ TEST(ArschemaPatterns, TheHandMatchersAnswerAsTheExpressions) {
       EXPECT_EQ(ars::CharDataPatternMatches(cd, v), re.match(QString::fromStdString(v)).hasMatch()) << p << " on \"" << v << "\"";
       ++checked;
     }
+    // The older releases' own patterns, in each release of their rows.
+    for (const ars::CharDataReleaseFacets& row : ars::CharDataReleases(cd)) {
+      const QRegularExpression old(QRegularExpression::anchoredPattern(QString::fromUtf8(row.pattern.data(), static_cast<qsizetype>(row.pattern.size()))));
+      for (const ars::Version& release : ars::Versions()) {
+        if (!(row.versions & release.bit)) continue;
+        EXPECT_EQ(ars::CharDataPattern(cd, release.bit), row.pattern);
+        for (const std::string& v : values)
+          EXPECT_EQ(ars::CharDataPatternMatches(cd, v, release.bit), old.match(QString::fromStdString(v)).hasMatch())
+              << row.pattern << " in " << release.release << " on \"" << v << "\"";
+      }
+    }
   }
   EXPECT_GT(checked, 0);
 }
