@@ -2,7 +2,9 @@
 // and the save journal's name (both cut to what a file name may hold), and the open of a
 // workspace file that lists a file of that name (which every program does first, and which the
 // open refuses: no file system takes such a name), also through the object server as the design
-// program's open (and the automation call OpenWorkspace) makes it. Names of 1.25 to 10 million characters,
+// program's open (and the automation call OpenWorkspace) makes it; and a reference of that many
+// characters, one slash in two, looked up as an export looks for what an element refers to and as
+// a refusal of an older release looks for the file of a path. Names of 1.25 to 10 million characters,
 // half of them of two bytes. A linear cut takes about twice as long for twice the name; each
 // doubling is printed with its growth, and the run fails when one grows more than 2.5 times.
 // Usage: name_growth_bench [thousands of characters ...]   (default: 1250 2500 5000 10000)
@@ -19,11 +21,15 @@
 #include <vector>
 
 #include "platform/com/comerror.h"
+#include "platform/imex/arxml_export.h"
+#include "platform/imex/arxml_reader.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
+#include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/model.h"
+#include "platform/xml/doctree.h"
 #include "platform/xml/atomic_file.h"
 
 namespace {
@@ -34,6 +40,26 @@ QString LongName(qsizetype characters) {
   while (name.size() < characters) name += QStringLiteral("Komponente_\u00e4\u00f6\u00fc_");
   name.truncate(characters);
   return name;
+}
+
+// "/P/If/a/a/a...": a path of about `characters` characters below an interface that exists.
+QString LongReference(qsizetype characters) {
+  QString path = QStringLiteral("/P/If");
+  path.reserve(characters + 2);
+  while (path.size() < characters) path += QStringLiteral("/a");
+  return path;
+}
+
+// A file whose component type refers to the interface by a long path.
+QByteArray FileWithReference(const QString& reference) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">"
+         "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>"
+         "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME></SENDER-RECEIVER-INTERFACE>"
+         "<APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>C</SHORT-NAME><PORTS><P-PORT-PROTOTYPE><SHORT-NAME>p</SHORT-NAME>"
+         "<PROVIDED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">" +
+         reference.toUtf8() +
+         "</PROVIDED-INTERFACE-TREF></P-PORT-PROTOTYPE></PORTS></APPLICATION-SW-COMPONENT-TYPE>"
+         "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
 }
 
 // The least of five rounds, in seconds.
@@ -87,8 +113,37 @@ int main(int argc, char** argv) {
          if (FAILED(model->Open(mcf, QString(), 0))) refusal = mr::com::TakeErrorInfo().description.left(100);
        }},
   };
+  // The file with the long reference, read once per size (by the step that needs it).
+  mr::xml::DocTree tree;
+  qsizetype treeSize = -1;
+  auto treeOf = [&](qsizetype n) -> const mr::xml::DocTree& {
+    if (treeSize != n) {
+      const QString file = dir.filePath(QStringLiteral("Reference.arxml"));
+      QFile out(file);
+      if (out.open(QIODevice::WriteOnly)) out.write(FileWithReference(LongReference(n)));
+      out.close();
+      tree = mr::xml::DocTree();
+      if (!mr::imex::ReadArxmlFile(file, tree).ok) std::printf("the file with the reference cannot be read\n");
+      treeSize = n;
+    }
+    return tree;
+  };
+  const std::vector<Step> more{
+      {"reference followed by an export",
+       [&](const QString& n) {
+         const std::vector<const mr::xml::DocTree*> docs{&treeOf(n.size())};
+         (void)mr::imex::WithReferencedElements(docs, {mr::xml::Names::Intern("APPLICATION-SW-COMPONENT-TYPE")});
+       }},
+      {"reference's file for a refusal",
+       [&](const QString& n) {
+         const mr::xml::DocTree& t = treeOf(n.size());
+         (void)mr::imex::FilesOfDocuments({{QStringLiteral("Reference.arxml"), &t}})(LongReference(n.size()));
+       }},
+  };
   bool linear = true;
-  for (const Step& s : steps) {
+  std::vector<Step> all(std::begin(steps), std::end(steps));
+  all.insert(all.end(), more.begin(), more.end());
+  for (const Step& s : all) {
     double previous = 0;
     for (qsizetype n : sizes) {
       const QString name = LongName(n);
