@@ -32,10 +32,12 @@ bool EndsWithExtension(const QString& value, const QString& ext3) {
   return value.right(3).toLower() == ext3;
 }
 
-QString StripQuotes(QString v) {
-  while (v.startsWith(u'"')) v.remove(0, 1);
-  while (v.endsWith(u'"')) v.chop(1);
-  return v;
+QString StripQuotes(const QString& v) {
+  // Counted first and cut once: removing one leading quote at a time moves the rest each time.
+  qsizetype from = 0, to = v.size();
+  while (from < to && v[from] == u'"') ++from;
+  while (to > from && v[to - 1] == u'"') --to;
+  return v.mid(from, to - from);
 }
 
 }  // namespace

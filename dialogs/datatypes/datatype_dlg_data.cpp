@@ -76,8 +76,9 @@ QString VDataTypeDlgData::DefaultPackagePath(const char* folder) const {
   QString path;
   ThrowIfFailed(::GetPackagePath(GetPackage().Get(), &path));
   path += QLatin1Char('/') + QLatin1String(folder);
-  while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
-  return path;
+  qsizetype slashes = 0;
+  while (slashes < path.size() && path[slashes] == QLatin1Char('/')) ++slashes;
+  return path.mid(slashes);
 }
 
 void VDataTypeDlgData::StoreName() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/imex/element_paths.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/roles.h"
@@ -296,6 +297,8 @@ ElementFilter WithReferencedElements(const std::vector<const DocTree*>& document
   for (const DocTree* d : documents)
     if (d->Root() != kNoNode)
       if (NodeId pkgs = d->FirstChildElement(d->Root(), sub); pkgs != kNoNode) walk(*d, pkgs, QString());
+  QSet<qsizetype> lengths;
+  for (auto it = byPath.keyBegin(); it != byPath.keyEnd(); ++it) lengths.insert(it->size());
   QSet<QString> chosen(queue.begin(), queue.end());
   while (!queue.empty()) {
     const QString path = queue.back();
@@ -310,7 +313,7 @@ ElementFilter WithReferencedElements(const std::vector<const DocTree*>& document
         if (isRef) {
           // The element that holds the target: the longest leading part of the path that names one.
           QString target = f.doc->ElementQText(n).trimmed();
-          while (!target.isEmpty() && !byPath.contains(target)) target.truncate(std::max<qsizetype>(0, target.lastIndexOf(QLatin1Char('/'))));
+          target.truncate(LongestKnownPrefix(target, lengths, [&](const QString& p) { return byPath.contains(p); }));
           if (!target.isEmpty() && !chosen.contains(target)) {
             chosen.insert(target);
             queue.push_back(target);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/imex/arxml_check.h"
+#include "platform/imex/element_paths.h"
 
 namespace mr::imex {
 
@@ -162,11 +163,12 @@ FileOfPath FilesOfDocuments(const std::vector<std::pair<QString, const DocTree*>
     if (NodeId pkgs = t.FirstChildElement(t.Root(), sub); pkgs != kNoNode) walk(t, pkgs, QString(), it->first);
   }
   const QString first = documents.empty() ? QString() : documents.front().first;
-  return [byPath, first](const QString& path) {
+  auto lengths = std::make_shared<QSet<qsizetype>>();
+  for (auto it = byPath->keyBegin(); it != byPath->keyEnd(); ++it) lengths->insert(it->size());
+  return [byPath, lengths, first](const QString& path) {
     // The longest leading part of the path that names a package or an element.
-    for (QString p = path; !p.isEmpty(); p.truncate(std::max<qsizetype>(0, p.lastIndexOf(QLatin1Char('/')))))
-      if (const auto it = byPath->constFind(p); it != byPath->constEnd()) return *it;
-    return first;
+    const qsizetype known = LongestKnownPrefix(path, *lengths, [&](const QString& p) { return byPath->contains(p); });
+    return known > 0 ? byPath->value(path.left(known)) : first;
   };
 }
 

@@ -37,6 +37,7 @@
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/output_guard.h"
+#include "platform/xml/document.h"
 #include "platform/xml/file_read.h"
 
 namespace mr::imex {
@@ -259,14 +260,19 @@ constexpr qsizetype kMaxJournalNameBytes = 255 - 13;  // room for its temporary 
 QByteArray JournalPath(const QString& path) { return QUrl::toPercentEncoding(path, "/"); }
 QString PathFromJournal(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
 
-// The files a save of the workspace writes: the workspace file, its settings store, the files it lists.
-QStringList SavedFilesOf(const QString& mcfPath) {
+// The files a save of the workspace writes, as the workspace file `mcf` at mcfPath names them:
+// the workspace file, its settings store, the files it lists.
+QStringList SavedFilesOf(const QString& mcfPath, const McfFile& mcf) {
   QStringList out{mcfPath};
-  McfFile mcf;
-  if (!ReadMcfFile(mcfPath, &mcf, nullptr)) return out;
   out << ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
   for (const McfFileRef& r : mcf.fileRefs) out << ResolveMcfPath(mcfPath, r.arxml);
   return out;
+}
+
+QStringList SavedFilesOf(const QString& mcfPath) {
+  McfFile mcf;
+  if (!ReadMcfFile(mcfPath, &mcf, nullptr)) return {mcfPath};
+  return SavedFilesOf(mcfPath, mcf);
 }
 
 }  // namespace
@@ -274,10 +280,8 @@ QStringList SavedFilesOf(const QString& mcfPath) {
 QString SaveJournalPath(const QString& mcfPath) {
   const QFileInfo fi(mcfPath);
   // Short enough that the journal's own temporary name is still a file name.
-  QString name = fi.fileName();
-  while (QFile::encodeName(name).size() + kJournalSuffixBytes > kMaxJournalNameBytes) name.chop(1);
-  if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
-  return fi.absolutePath() + QLatin1Char('/') + name + QLatin1String(kJournalSuffix);
+  return fi.absolutePath() + QLatin1Char('/') + mr::xml::FileNameWithin(fi.fileName(), kMaxJournalNameBytes - kJournalSuffixBytes) +
+         QLatin1String(kJournalSuffix);
 }
 
 // ---- the workspace lock ---------------------------------------------------------------------
@@ -428,8 +432,114 @@ bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::Stag
 
 namespace {
 
+// A file as a journal's targets are compared: by device and inode where it exists, else by its
+// canonical path.
+struct TargetKey {
+  QString canonical;
+  bool exists = false;
+  quint64 dev = 0, ino = 0;
+};
+
+TargetKey KeyOfTarget(const QString& path) {
+  TargetKey k;
+  k.canonical = mr::xml::CanonicalPath(path);
+  struct stat st;
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    k.exists = true;
+    k.dev = static_cast<quint64>(st.st_dev);
+    k.ino = static_cast<quint64>(st.st_ino);
+  }
+  return k;
+}
+
+bool SameTarget(const TargetKey& a, const TargetKey& b) {
+  if (a.exists && b.exists) return a.dev == b.dev && a.ino == b.ino;
+  return a.canonical == b.canonical;
+}
+
+bool IsWorkspaceFileName(const QString& name) { return name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive); }
+
+// Every file a workspace file names (its settings store, project file, attribute definitions,
+// the files it lists with their companions, its external files), the workspace file included.
+QStringList NamedFilesOf(const QString& mcfPath, const McfFile& mcf) {
+  QStringList out = SavedFilesOf(mcfPath, mcf);
+  for (const QString* f : {&mcf.projectAssistant, &mcf.attrDef})
+    if (!f->isEmpty()) out << ResolveMcfPath(mcfPath, *f);
+  for (const McfFileRef& r : mcf.fileRefs)
+    for (const QString* companion : {&r.dcb, &r.ecuc, &r.genAttr})
+      if (!companion->isEmpty()) out << ResolveMcfPath(mcfPath, *companion);
+  for (const QString& e : mcf.externalFiles)
+    if (!e.isEmpty()) out << ResolveMcfPath(mcfPath, e);
+  return out;
+}
+
+// The workspace files of folders, each with the files it names, read once for one recovery.
+class WorkspacesAbove {
+ public:
+  explicit WorkspacesAbove(const TargetKey& own) : own_(own) {}
+  // The workspace file other than our own, in the file's folder or any folder above it, that
+  // names the file; empty when none does.
+  QString Naming(const TargetKey& file) {
+    QDir folder(QFileInfo(file.canonical).absolutePath());
+    for (;;) {
+      for (const Workspace& w : In(folder.absolutePath()))
+        for (const TargetKey& named : w.files)
+          if (SameTarget(named, file)) return w.mcf;
+      if (!folder.cdUp()) return {};
+    }
+  }
+
+ private:
+  struct Workspace {
+    QString mcf;
+    std::vector<TargetKey> files;
+  };
+  const std::vector<Workspace>& In(const QString& folder) {
+    if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
+    std::vector<Workspace>& out = folders_[folder];
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+      if (!IsWorkspaceFileName(name)) continue;
+      const QString path = dir.filePath(name);
+      if (SameTarget(KeyOfTarget(path), own_)) continue;
+      McfFile mcf;
+      if (!ReadMcfFile(path, &mcf, nullptr)) continue;
+      Workspace w{path, {}};
+      for (const QString& f : NamedFilesOf(path, mcf)) w.files.push_back(KeyOfTarget(f));
+      out.push_back(std::move(w));
+    }
+    return out;
+  }
+  TargetKey own_;
+  std::map<QString, std::vector<Workspace>> folders_;
+};
+
+// The folder a project file keeps its jobs' logs in: its Logs folder, or its own folder where it
+// names none. Empty when the file is not a project file that names mcfPath as its workspace.
+QString ProjectLogsFolder(const QString& projectFile, const QString& mcfPath) {
+  if (StatPath(projectFile) != PathKind::Regular) return {};
+  const mr::xml::Document doc = mr::xml::Document::ParseFile(projectFile);
+  if (!doc) return {};
+  const mr::xml::Node root = doc.Root();
+  if (!root || root.Name() != QLatin1String("ProjectAssistant")) return {};
+  const QDir base = QFileInfo(projectFile).absoluteDir();
+  auto resolve = [&](const char* xpath) {
+    const mr::xml::Node n = root.SelectOne(QString::fromLatin1(xpath));
+    QString text = n ? n.Text().trimmed() : QString();
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return text.isEmpty() ? QString() : QDir::cleanPath(base.absoluteFilePath(text));
+  };
+  const QString workspace = resolve("References/MRWorkspace");
+  if (workspace.isEmpty() || !SameTarget(KeyOfTarget(workspace), KeyOfTarget(mcfPath))) return {};
+  const QString logs = resolve("Folders/Logs");
+  return mr::xml::CanonicalPath(logs.isEmpty() ? base.absolutePath() : logs);
+}
+
 // Completes the save a journal names (every temporary file was complete before the journal
-// was written, so it always can be). `readOnly` is set when the folder cannot be written.
+// was written). It writes only files of the journal's workspace (as the journal leaves its
+// workspace file) that no other workspace names, and only where each file either still has its
+// staged temporary or already holds what the save staged for it: otherwise it says which file
+// holds what and changes nothing. `readOnly` is set when the folder cannot be written.
 bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readOnly, ReadError* error) {
   auto bad = [&](const QString& why) {
     if (error)
@@ -460,15 +570,83 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
   // Every temporary still there must be one this program staged for its target (the marker a
   // journal cannot forge with the name and hash) and hold what the save staged, before any is
   // put in place.
-  for (const mr::xml::StagedFile& f : files) {
+  std::vector<bool> staged(files.size(), false);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const mr::xml::StagedFile& f = files[i];
     if (!QFileInfo(f.temporary).isFile()) continue;
     if (!mr::xml::IsMarkedTemporaryOf(f.temporary, f.target))
       return bad(QStringLiteral("%1 is not a file staged for %2").arg(f.temporary, f.target));
     quint64 now = 0;
     if (!HashFile(f.temporary, &now) || now != f.hash)
       return bad(QStringLiteral("%1 is not the file the save staged for %2").arg(f.temporary, f.target));
+    staged[i] = true;
   }
-  if (::access(QFile::encodeName(QFileInfo(journalPath).absolutePath()).constData(), W_OK) != 0 && errno == EROFS) {
+  // The journal's workspace: the workspace file in its folder whose journal it is, as the journal
+  // leaves it (a save as puts its workspace file in place last).
+  const QString folder = QFileInfo(journalPath).absolutePath();
+  const QString journalCanonical = mr::xml::CanonicalPath(journalPath);
+  QString mcfPath, mcfSource;
+  for (std::size_t i = 0; i < files.size() && mcfPath.isEmpty(); ++i)
+    if (IsWorkspaceFileName(files[i].target) && mr::xml::CanonicalPath(SaveJournalPath(files[i].target)) == journalCanonical) {
+      mcfPath = files[i].target;
+      mcfSource = staged[i] ? files[i].temporary : files[i].target;
+    }
+  if (mcfPath.isEmpty()) {
+    const QDir dir(folder);
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+      if (IsWorkspaceFileName(n) && mr::xml::CanonicalPath(SaveJournalPath(dir.filePath(n))) == journalCanonical) {
+        mcfPath = mcfSource = dir.filePath(n);
+        break;
+      }
+  }
+  McfFile mcf;
+  if (mcfPath.isEmpty() || !ReadMcfFile(mcfSource, &mcf, nullptr))
+    return bad(QStringLiteral("it belongs to no workspace file in %1 that can be read").arg(folder));
+  std::vector<TargetKey> own;
+  for (const QString& f : SavedFilesOf(mcfPath, mcf)) own.push_back(KeyOfTarget(f));
+  const QString logs =
+      mcf.projectAssistant.isEmpty() ? QString() : ProjectLogsFolder(ResolveMcfPath(mcfPath, mcf.projectAssistant), mcfPath);
+  WorkspacesAbove others(KeyOfTarget(mcfPath));
+  for (const mr::xml::StagedFile& f : files) {
+    const TargetKey key = KeyOfTarget(f.target);
+    // The workspace's own files, and the log its project's jobs write with its save.
+    bool ours = std::any_of(own.begin(), own.end(), [&](const TargetKey& o) { return SameTarget(o, key); });
+    if (!ours && !logs.isEmpty()) ours = QFileInfo(key.canonical).absolutePath() == logs;
+    if (!ours)
+      return bad(QStringLiteral("it would put %1 in place, which is no file of the workspace %2").arg(f.target, mcfPath));
+    if (const QString other = others.Naming(key); !other.isEmpty())
+      return bad(QStringLiteral("it would put %1 in place, which is a file of the workspace %2").arg(f.target, other));
+  }
+  // A temporary that is gone was put in place, unless something else took it: its target must
+  // hold what the save staged. Otherwise the files are of two states, and which holds which is
+  // the user's to see; nothing is changed.
+  QStringList states;
+  bool mixed = false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const mr::xml::StagedFile& f = files[i];
+    if (staged[i]) {
+      states << QStringLiteral("%1 holds the content from before the save; the saved content is in %2")
+                    .arg(f.target, f.temporary);
+      continue;
+    }
+    quint64 now = 0;
+    if (HashFile(f.target, &now) && now == f.hash) {
+      states << QStringLiteral("%1 holds the saved content").arg(f.target);
+      continue;
+    }
+    mixed = true;
+    states << QStringLiteral("%1 holds neither the saved content nor a staged copy of it (its temporary file %2 is gone)")
+                  .arg(f.target, f.temporary);
+  }
+  if (mixed) {
+    if (error)
+      *error = ReadError{journalPath, 0, 0,
+                         QStringLiteral("a save that was interrupted cannot be completed, and nothing was changed: %1. "
+                                        "Check these files (keep or restore each), then remove the journal.")
+                             .arg(states.join(QStringLiteral("; ")))};
+    return false;
+  }
+  if (::access(QFile::encodeName(folder).constData(), W_OK) != 0 && errno == EROFS) {
     *readOnly = true;
     notes->append(QStringLiteral("%1: a save was interrupted here, but the folder is on read-only media, so it cannot be "
                                  "completed; the workspace is opened read-only as it stands (%2 files named by the journal)")
@@ -477,10 +655,10 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
     return true;
   }
   int completed = 0;
-  for (const mr::xml::StagedFile& f : files) {
-    if (!QFileInfo(f.temporary).isFile()) continue;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!staged[i]) continue;
     QString err;
-    if (!mr::xml::CommitStaged(f, &err)) return bad(err);
+    if (!mr::xml::CommitStaged(files[i], &err)) return bad(err);
     ++completed;
   }
   QFile::remove(journalPath);
@@ -517,7 +695,9 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
       const QString name = mr::xml::MarkedTargetName(temp);
       if (name.isEmpty()) continue;
       const QString target = dir.filePath(name);
-      if (!mr::xml::IsMarkedTemporaryOf(temp, target)) continue;
+      // Only what a writer that ended left: another program may be writing here now (an export,
+      // a job's result, a save of a workspace elsewhere that lists a file of this folder).
+      if (!mr::xml::IsMarkedTemporaryOf(temp, target) || !mr::xml::IsLeftoverOfEndedWriter(temp)) continue;
       // A staged workspace file names the files its save staged in other folders too (an ECU
       // extract beside the project): their leftovers go with it.
       if (name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive)) owned << SavedFilesOf(temp).mid(1);
@@ -528,7 +708,7 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
       if (QFileInfo(t).absolutePath() == QFileInfo(folder).absoluteFilePath()) continue;
       const QString name = QFileInfo(t).fileName();
       for (const QString& own : owned)
-        if (mr::xml::IsMarkedTemporaryOf(t, own) && QFile::remove(t)) {
+        if (mr::xml::IsMarkedTemporaryOf(t, own) && mr::xml::IsLeftoverOfEndedWriter(t) && QFile::remove(t)) {
           removed << name;
           break;
         }

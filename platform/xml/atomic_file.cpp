@@ -49,10 +49,8 @@ constexpr const char* kTemporaryMarker = kStagedFileMarker;
 // where it would make the temporary name longer than a file name may be.
 QString TemporaryPrefix(const QString& target) {
   const QFileInfo fi(target);
-  QString name = fi.fileName();
-  while (QFile::encodeName(name).size() + kTemporarySuffixBytes > kMaxFileNameBytes) name.chop(1);
-  if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
-  return fi.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".mrtmp-");
+  return fi.absolutePath() + QLatin1Char('/') + FileNameWithin(fi.fileName(), kMaxFileNameBytes - kTemporarySuffixBytes) +
+         QStringLiteral(".mrtmp-");
 }
 
 // The second attribute: the writer, as "<host>:<process id>", so that a later program on the same
@@ -115,8 +113,10 @@ extern "C" void RemoveTemporariesAndDie(int signo) {
   ::raise(signo);
 }
 
-// A marked temporary of a writer on this host that no longer runs.
-bool IsLeftoverOfEndedWriter(const QByteArray& file) {
+}  // namespace
+
+bool IsLeftoverOfEndedWriter(const QString& temporary) {
+  const QByteArray file = QFile::encodeName(temporary);
   char value[512];
   const ssize_t n = ::lgetxattr(file.constData(), kWriterMarker, value, sizeof value);
   if (n <= 0) return false;
@@ -128,6 +128,8 @@ bool IsLeftoverOfEndedWriter(const QByteArray& file) {
   if (!ok || pid <= 0 || pid > INT_MAX) return false;
   return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
+
+namespace {
 
 // Once per folder and process, before the first temporary file is made there.
 void RemoveLeftoversOnce(const QString& folder) {
@@ -159,6 +161,17 @@ QString CanonicalPath(const QString& path) {
   const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
   if (!folder.isEmpty()) return folder + QLatin1Char('/') + fi.fileName();
   return QDir::cleanPath(fi.absoluteFilePath());
+}
+
+QString FileNameWithin(const QString& name, qsizetype maxBytes) {
+  // Encoded once and cut once: measuring the whole name again for every character taken off
+  // costs the square of its length, minutes for a name of a few million characters.
+  const QByteArray encoded = QFile::encodeName(name);
+  if (encoded.size() <= maxBytes) return name;
+  qsizetype cut = std::max<qsizetype>(0, maxBytes);
+  // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+  while (cut > 0 && (static_cast<unsigned char>(encoded[cut]) & 0xC0) == 0x80) --cut;
+  return QFile::decodeName(encoded.left(cut));
 }
 
 bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
@@ -524,8 +537,7 @@ QStringList RemoveLeftoverTemporaries(const QString& folder) {
     const QString file = dir.filePath(name);
     const QString target = MarkedTargetName(file);
     if (target.isEmpty() || !IsMarkedTemporaryOf(file, dir.filePath(target))) continue;
-    const QByteArray encoded = QFile::encodeName(file);
-    if (IsLeftoverOfEndedWriter(encoded) && ::unlink(encoded.constData()) == 0) removed << file;
+    if (IsLeftoverOfEndedWriter(file) && ::unlink(QFile::encodeName(file).constData()) == 0) removed << file;
   }
   return removed;
 }

@@ -93,6 +93,13 @@ bool IsMarkedTemporaryOf(const QString& temporary, const QString& target);
 inline constexpr char kStagedFileMarker[] = "user.merovan.staged-for";
 // The target file name a marked temporary names (empty when it carries no marker).
 QString MarkedTargetName(const QString& temporary);
+// True when the temporary's writer (a process on this host, named in a second marker) no longer
+// runs: only then is a marked temporary a leftover. A write still under way, in this process or
+// another, and files of other hosts or without that marker are not.
+bool IsLeftoverOfEndedWriter(const QString& temporary);
+// The longest leading part of a file name, cut between characters, whose encoded form takes at
+// most maxBytes (the name itself when it fits).
+QString FileNameWithin(const QString& name, qsizetype maxBytes);
 
 // From now on an interrupt, terminate, hang-up or quit signal removes the temporary files this
 // process is writing before it ends the process as the signal would have (a console tool calls

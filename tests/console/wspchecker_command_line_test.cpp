@@ -155,7 +155,10 @@ TEST(WspCheckerCommandLine, AnInterruptedSaveAsIsCompletedBeforeTheFileIsLookedF
     QFile in(demo + name);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QByteArray bytes = in.readAll();
-    const QString target = dir.filePath(name == u"Demo.mcf"_qs ? u"Copy.mcf"_qs : name);
+    // As a save as to Copy.mcf stages them: the settings file takes the copy's name too.
+    QString copied = name;
+    copied.replace(u"Demo."_qs, u"Copy."_qs);
+    const QString target = dir.filePath(copied);
     mr::xml::StagedFile f;
     ASSERT_TRUE(mr::xml::StageFile(target, bytes.constData(), std::size_t(bytes.size()), &f));
     staged.push_back(f);

@@ -26,6 +26,8 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/atomic_file.h"
+#include "tests/schema_check.h"
+#include "tests/platform/imex/staged_by_ended_writer.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
@@ -59,6 +61,9 @@ struct DemoCopy {
     s.write("Loose=1\r\n[General]\r\nOwner=M\xfcller\r\n;comment\r\n");
   }
 };
+
+QString LastSaveErrorText() { return mr::com::TakeErrorInfo().description; }
+void RenameTo(Model& model, const char* path, const char* name);
 
 void Rename(Model& model, const char* path) {
   mr::com::ComPtr<mr::objsrv::IElement> e;
@@ -210,14 +215,207 @@ TEST_F(SaveJournal, UserFilesNamedLikeTemporariesSurviveAnOpen) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("mine");
   }
-  // A real leftover of a save killed before its journal: staged, marked, never put in place.
-  mr::xml::StagedFile left;
-  ASSERT_TRUE(mr::xml::StageFile(ws.dir.filePath(QStringLiteral("DataTypes.arxml")), "new", 3, &left));
+  // A real leftover of a save killed before its journal: staged, marked, never put in place, by
+  // a program that has ended.
+  const mr::xml::StagedFile left = mr::test::StagedByEndedWriter(ws.dir.filePath(QStringLiteral("DataTypes.arxml")));
+  ASSERT_TRUE(QFileInfo::exists(left.temporary));
   LoadedWorkspace loaded;
   ReadError err;
   ASSERT_TRUE(LoadWorkspace(ws.mcf, &loaded, &err)) << err.Text().toStdString();
   for (const QString& n : mine) EXPECT_TRUE(QFileInfo::exists(ws.dir.filePath(n))) << n.toStdString();
   EXPECT_FALSE(QFileInfo::exists(left.temporary));
+}
+
+// The demo with DataTypes.arxml in a shared folder beside the workspace's ("a/Demo.mcf" lists
+// "../shared/DataTypes.arxml"), and another workspace in the shared folder with a file of its own.
+struct SharedLayout {
+  QTemporaryDir root;
+  QString a, shared, mcf, sharedMcf, sharedTypes;
+  SharedLayout() {
+    a = root.filePath(QStringLiteral("a"));
+    shared = root.filePath(QStringLiteral("shared"));
+    EXPECT_TRUE(QDir().mkpath(a) && QDir().mkpath(shared));
+    for (const QString& f : QDir(kDemoFolder).entryList(QDir::Files))
+      EXPECT_TRUE(QFile::copy(kDemoFolder + f, (f == QLatin1String("DataTypes.arxml") ? shared : a) + u'/' + f));
+    mcf = a + QStringLiteral("/Demo.mcf");
+    sharedTypes = shared + QStringLiteral("/DataTypes.arxml");
+    Replace(mcf, ">DataTypes.arxml<", ">../shared/DataTypes.arxml<");
+    EXPECT_TRUE(QFile::copy(kDemoFolder + QStringLiteral("DataTypes.arxml"), shared + QStringLiteral("/Types.arxml")));
+    sharedMcf = shared + QStringLiteral("/Shared.mcf");
+    EXPECT_TRUE(QFile::copy(kDemoFolder + QStringLiteral("Demo.mcf"), sharedMcf));
+    Replace(sharedMcf, ">DataTypes.arxml<", ">Types.arxml<");
+    for (const char* f : {"PortInterfaces.arxml", "Components.arxml", "Composition.arxml"})
+      Replace(sharedMcf, QByteArray("<FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">") + f + "</ARXML>\n  </FILEREF>\n", "");
+  }
+  static void Replace(const QString& path, const QByteArray& from, const QByteArray& to) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    ASSERT_TRUE(text.contains(from)) << path.toStdString() << ": " << from.toStdString();
+    text.replace(from, to);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  }
+  Hashes All() const {
+    Hashes h;
+    for (const QString& sub : {QStringLiteral("a"), QStringLiteral("shared")})
+      for (auto [name, hash] : HashFolder(root.filePath(sub)).asKeyValueRange()) h[sub + u'/' + name] = hash;
+    return h;
+  }
+};
+
+// The save of two files of the shared layout (one in the shared folder) in a child process that
+// stops itself before its step `stopAt` (0: everything is staged, the journal not yet written);
+// answers the child's id, stopped.
+pid_t StartStoppedSave(const QString& mcf, int stopAt) {
+  mr::com::ComPtr<Model> model = Model::Create();
+  EXPECT_EQ(model->Open(mcf, QString(), 0), S_OK) << LastSaveErrorText().toStdString();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    SetSaveStepHookForTesting([stopAt](const QString&, int step) {
+      if (step == stopAt) ::raise(SIGSTOP);
+    });
+    RenameTo(*model, "/Demo/BaseTypes/uint8", "Renamed");
+    RenameTo(*model, "/Demo/ComponentTypes/DoorSensor", "Renamed");
+    ::_exit(model->Save() == S_OK ? 0 : 4);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  EXPECT_TRUE(WIFSTOPPED(status)) << "the save ended before it reached the step";
+  return pid;
+}
+
+int ContinueAndWait(pid_t pid) {
+  ::kill(pid, SIGCONT);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+QStringList StagedFilesIn(const QString& folder) {
+  QStringList out;
+  for (const QString& n : QDir(folder).entryList({QStringLiteral("*.mrtmp-*")}, QDir::Files | QDir::Hidden))
+    out << QDir(folder).filePath(n);
+  return out;
+}
+
+TEST_F(SaveJournal, AnOpenInASharedFolderLeavesTheStagedFilesOfASaveStillUnderWay) {
+  SharedLayout l;
+  const pid_t saver = StartStoppedSave(l.mcf, 0);
+  ASSERT_EQ(StagedFilesIn(l.shared).size(), 1) << "the save staged the shared file";
+  // Another program opens the workspace of the shared folder while the save waits.
+  LoadedWorkspace other;
+  ReadError err;
+  EXPECT_TRUE(LoadWorkspace(l.sharedMcf, &other, &err)) << err.Text().toStdString();
+  EXPECT_EQ(StagedFilesIn(l.shared).size(), 1) << "the open removed a staged file of a save under way";
+  EXPECT_EQ(ContinueAndWait(saver), 0) << "the save ends whole";
+  // The save is whole: both files new, nothing left over, every file valid.
+  LoadedWorkspace loaded;
+  ASSERT_TRUE(LoadWorkspace(l.mcf, &loaded, &err)) << err.Text().toStdString();
+  EXPECT_TRUE(loaded.recoveryNote.isEmpty()) << loaded.recoveryNote.toStdString();
+  int renamed = 0;
+  for (const LoadedDocument& d : loaded.documents) {
+    QFile f(d.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    renamed += f.readAll().contains("<SHORT-NAME>Renamed</SHORT-NAME>");
+    EXPECT_EQ(mr::test::SchemaFindings(d.path), QStringList()) << d.path.toStdString();
+  }
+  EXPECT_EQ(renamed, 2);
+  EXPECT_TRUE(StagedFilesIn(l.a).isEmpty() && StagedFilesIn(l.shared).isEmpty());
+}
+
+// A staged file that is gone (another program removed it) while its save waited after its journal:
+// the save fails, and the next open says which file holds which state, changes nothing and fails,
+// instead of completing the rest into a mixed workspace.
+TEST_F(SaveJournal, ASaveWhoseStagedFileWasRemovedIsReportedNeverCompletedIntoAMixedWorkspace) {
+  SharedLayout l;
+  const pid_t saver = StartStoppedSave(l.mcf, 1);  // journal written, nothing renamed yet
+  const QStringList shared = StagedFilesIn(l.shared);
+  ASSERT_EQ(shared.size(), 1);
+  ASSERT_TRUE(QFile::remove(shared.front()));
+  EXPECT_NE(ContinueAndWait(saver), 0) << "a save that could not put a file in place is no success";
+  const Hashes before = l.All();
+  ASSERT_TRUE(before.contains(QStringLiteral("a/Demo.mcf.save-journal")));
+  LoadedWorkspace loaded;
+  ReadError err;
+  EXPECT_FALSE(LoadWorkspace(l.mcf, &loaded, &err));
+  EXPECT_TRUE(err.message.contains(QStringLiteral("cannot be completed"))) << err.Text().toStdString();
+  EXPECT_TRUE(err.message.contains(l.sharedTypes + QStringLiteral(" holds neither the saved content")))
+      << err.Text().toStdString();
+  EXPECT_EQ(l.All(), before) << "what is left stays for the user";
+}
+
+TEST_F(SaveJournal, AJournalPutsInPlaceOnlyFilesItsWorkspaceListsAndNoOtherWorkspaceLists) {
+  struct Case {
+    const char* name;
+    const char* target;    // relative to the workspace's folder "ws"
+    const char* upMcf;     // a workspace file one folder up listing this (relative to it), or null
+    const char* refusal;   // empty: put in place
+  } cases[] = {
+      {"a file the workspace lists", "Components.arxml", nullptr, ""},
+      {"a file outside the workspace's folder", "../victim.txt", nullptr, "which is no file of the workspace"},
+      {"a file no workspace lists", "Notes.txt", nullptr, "which is no file of the workspace"},
+      {"a file of another workspace beside it", "Other.arxml", nullptr, "which is no file of the workspace"},
+      {"a listed file that another workspace beside it lists", "PortInterfaces.arxml", nullptr, "Other.mcf"},
+      {"a listed file that a workspace one folder up lists", "Components.arxml", "ws/Components.arxml", "Up.mcf"},
+      {"a listed file that a workspace one folder up lists by another spelling", "Components.arxml",
+       "ws/../ws/Components.arxml", "Up.mcf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir root;
+    const QString ws = root.filePath(QStringLiteral("ws"));
+    ASSERT_TRUE(QDir().mkpath(ws));
+    for (const QString& f : QDir(kDemoFolder).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(kDemoFolder + f, ws + u'/' + f));
+    auto write = [](const QString& path, const QByteArray& text) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(text);
+    };
+    write(root.filePath(QStringLiteral("victim.txt")), "the user's");
+    write(ws + QStringLiteral("/Notes.txt"), "the user's");
+    ASSERT_TRUE(QFile::copy(kDemoFolder + QStringLiteral("DataTypes.arxml"), ws + QStringLiteral("/Other.arxml")));
+    McfFile other = NewMcf(ws + QStringLiteral("/Other.mcf"), *SchemaByCode(32), QString());
+    McfFileRef ref;
+    ref.rootItem = QStringLiteral("PACKAGE");
+    ref.arxml = QStringLiteral("Other.arxml");
+    other.fileRefs.push_back(ref);
+    ref.arxml = QStringLiteral("PortInterfaces.arxml");
+    other.fileRefs.push_back(ref);
+    ASSERT_TRUE(SaveMcfFile(other, ws + QStringLiteral("/Other.mcf"), nullptr));
+    if (c.upMcf) {
+      McfFile up = NewMcf(root.filePath(QStringLiteral("Up.mcf")), *SchemaByCode(32), QString());
+      ref.arxml = QString::fromLatin1(c.upMcf);
+      up.fileRefs.push_back(ref);
+      ASSERT_TRUE(SaveMcfFile(up, root.filePath(QStringLiteral("Up.mcf")), nullptr));
+    }
+    const QString target = QDir::cleanPath(ws + u'/' + QLatin1String(c.target));
+    const QByteArray crafted = "<AUTOSAR/>";
+    mr::xml::StagedFile staged;
+    ASSERT_TRUE(mr::xml::StageFile(target, crafted.constData(), std::size_t(crafted.size()), &staged));
+    QByteArray journal;
+    ASSERT_TRUE(SaveJournalText({staged}, &journal));
+    write(SaveJournalPath(ws + QStringLiteral("/Demo.mcf")), journal);
+    auto hashTree = [&] {
+      Hashes h = HashFolder(root.path());
+      for (auto [name, hash] : HashFolder(ws).asKeyValueRange()) h[QStringLiteral("ws/") + name] = hash;
+      return h;
+    };
+    const Hashes before = hashTree();
+    LoadedWorkspace loaded;
+    ReadError err;
+    LoadWorkspace(ws + QStringLiteral("/Demo.mcf"), &loaded, &err);
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    if (*c.refusal) {
+      EXPECT_TRUE(err.message.contains(QLatin1String(c.refusal))) << err.Text().toStdString();
+      EXPECT_EQ(hashTree(), before) << "nothing is put in place, nothing removed";
+    } else {
+      EXPECT_EQ(t.readAll(), crafted) << err.Text().toStdString();
+      EXPECT_FALSE(QFileInfo::exists(staged.temporary));
+    }
+  }
 }
 
 TEST_F(SaveJournal, LongFileNamesSave) {

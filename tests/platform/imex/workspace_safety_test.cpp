@@ -19,6 +19,7 @@
 #include "platform/objsrv/model.h"
 #include "platform/xml/doctree.h"
 #include "tests/platform/xml/loopback_listener.h"
+#include "tests/platform/imex/staged_by_ended_writer.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
@@ -238,9 +239,8 @@ TEST_F(WorkspaceSafety, OpenRemovesLeftoversOfAKilledSaveAndRefusesAForgedJourna
   SafetyWorkspace ws({"components.arxml", "datatypes.arxml"});
   const auto clean = ws.Snapshot();
   // A kill before the journal: temporary files beside the workspace's files, the files old.
-  mr::xml::StagedFile a, b;
-  ASSERT_TRUE(mr::xml::StageFile(ws.dir.filePath(QStringLiteral("datatypes.arxml")), "new", 3, &a));
-  ASSERT_TRUE(mr::xml::StageFile(ws.mcf, "new", 3, &b));
+  mr::test::StagedByEndedWriter(ws.dir.filePath(QStringLiteral("datatypes.arxml")));
+  mr::test::StagedByEndedWriter(ws.mcf);
   LoadedWorkspace loaded;
   ReadError err;
   ASSERT_TRUE(LoadWorkspace(ws.mcf, &loaded, &err)) << err.Text().toStdString();
