@@ -474,19 +474,17 @@ QStringList NamedFilesOf(const QString& mcfPath, const McfFile& mcf) {
 }
 
 // The workspace files of folders, each with the files it names, read once for one recovery.
-class WorkspacesAbove {
+class WorkspacesAround {
  public:
-  explicit WorkspacesAbove(const TargetKey& own) : own_(own) {}
-  // The workspace file other than our own, in the file's folder or any folder above it, that
-  // names the file; empty when none does.
+  explicit WorkspacesAround(const TargetKey& own) : own_(own) {}
+  // The workspace file other than our own that names the file, in the folders where the import
+  // and the output guard look for one (WorkspaceFoldersAround); empty when none does.
   QString Naming(const TargetKey& file) {
-    QDir folder(QFileInfo(file.canonical).absolutePath());
-    for (;;) {
-      for (const Workspace& w : In(folder.absolutePath()))
+    for (const QString& folder : WorkspaceFoldersAround(QFileInfo(file.canonical).absolutePath()))
+      for (const Workspace& w : In(folder))
         for (const TargetKey& named : w.files)
           if (SameTarget(named, file)) return w.mcf;
-      if (!folder.cdUp()) return {};
-    }
+    return {};
   }
 
  private:
@@ -606,7 +604,7 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
   for (const QString& f : SavedFilesOf(mcfPath, mcf)) own.push_back(KeyOfTarget(f));
   const QString logs =
       mcf.projectAssistant.isEmpty() ? QString() : ProjectLogsFolder(ResolveMcfPath(mcfPath, mcf.projectAssistant), mcfPath);
-  WorkspacesAbove others(KeyOfTarget(mcfPath));
+  WorkspacesAround others(KeyOfTarget(mcfPath));
   for (const mr::xml::StagedFile& f : files) {
     const TargetKey key = KeyOfTarget(f.target);
     // The workspace's own files, and the log its project's jobs write with its save.
