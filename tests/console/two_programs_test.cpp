@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <string>
@@ -112,6 +113,13 @@ class StoppedWriter {
   QString output_;
 };
 
+// An output as two runs of it compare: its folder's path and the time a report names taken out.
+QByteArray Comparable(QByteArray output, const QString& folder) {
+  output.replace(QFile::encodeName(folder), "<ws>");
+  static const QRegularExpression stamp(QStringLiteral("<Timestamp>[^<]*</Timestamp>"));
+  return QString::fromUtf8(output).replace(stamp, QStringLiteral("<Timestamp/>")).toUtf8();
+}
+
 struct TwoProgramsCase {
   const char* name;
   const char* program;
@@ -146,7 +154,7 @@ TEST(TwoPrograms, AnOpenBesideAWriterLeavesItsStagedOutputAndTheOutputIsWhole) {
       p.start(kTwoProgramsBin + QLatin1String(c.program), c.args(ws.path()));
       ASSERT_TRUE(p.waitForFinished(60000));
       ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-      alone = ReadWhole(ws.filePath(QLatin1String(c.output))).replace(QFile::encodeName(ws.path()), "<ws>");
+      alone = Comparable(ReadWhole(ws.filePath(QLatin1String(c.output))), ws.path());
       ASSERT_FALSE(alone.isEmpty());
     }
     QTemporaryDir ws, logs;
@@ -167,7 +175,7 @@ TEST(TwoPrograms, AnOpenBesideAWriterLeavesItsStagedOutputAndTheOutputIsWhole) {
                                              << check.readAll().toStdString();
     EXPECT_EQ(writer.Finish(), 0) << writer.Output().toStdString();
     const QString output = ws.filePath(QLatin1String(c.output));
-    EXPECT_EQ(ReadWhole(output).replace(QFile::encodeName(ws.path()), "<ws>"), alone) << "the output is whole";
+    EXPECT_EQ(Comparable(ReadWhole(output), ws.path()), alone) << "the output is whole";
     if (c.arxml) {
       EXPECT_EQ(mr::test::SchemaFindings(output), QStringList());
     }
