@@ -33,6 +33,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/file_read.h"
+#include "platform/xml/identifier_rule.h"
 
 namespace mr::imex {
 
@@ -618,6 +619,7 @@ class ImportRun {
   // A file read again from outside is a delivery again.
   HRESULT ReplaceRereadDocuments() {
     for (auto& [i, w] : rereadDocs_) {
+      if (docs_[i].tree) overlong_ << OverlongShortNames(*docs_[i].tree, docs_[i].path);
       if (HRESULT hr = model_.ReplaceDocument(w, std::move(docs_[i].tree)); FAILED(hr)) return hr;
       if (!model_.DocumentReadOnly(w)) model_.SetDocumentDelivered(w, true);
     }
@@ -631,6 +633,7 @@ class ImportRun {
     for (std::size_t i = 0; i < docs_.size(); ++i)
       if (!IsEmptied(i) && !rereadDocs_.count(i)) {
         asDelivered.push_back(!ReadOnlyInput(i) && i < std::size_t(abs_.size()) && docs_[i].path == abs_[qsizetype(i)]);
+        if (docs_[i].tree && !unchangedDocs_.count(i)) overlong_ << OverlongShortNames(*docs_[i].tree, docs_[i].path);
         inputs.push_back({docs_[i].path, std::move(docs_[i].tree), ReadOnlyInput(i)});
       }
     // The lock and any other tool data of a delivered file's elements go into the workspace's
@@ -656,9 +659,44 @@ class ImportRun {
       if (docs_[i].path == abs_[qsizetype(i)] && !IsEmptied(i)) RememberFileRead(model_, docs_[i].path, stamps_[i]);
   }
 
+  // Short names longer than any release allows, which the import takes as they are: said, so that
+  // the user learns of them now and not when a check or an export refuses them.
+  static QStringList OverlongShortNames(const mr::xml::DocTree& t, const QString& file) {
+    QStringList out;
+    const mr::xml::NodeId root = t.Root();
+    if (root == mr::xml::kNoNode) return out;
+    const unsigned most = mr::xml::IdentifierRuleFor(mr::xml::arschema::AllVersions()).maxLength;
+    const mr::xml::NameId shortName = mr::xml::Names::Intern("SHORT-NAME");
+    int found = 0;
+    std::vector<mr::xml::NodeId> open{root};
+    while (!open.empty()) {
+      const mr::xml::NodeId n = open.back();
+      open.pop_back();
+      for (mr::xml::NodeId c = t.FirstChildElement(n); c != mr::xml::kNoNode; c = t.NextSiblingElement(c)) {
+        if (t.Tag(c) != shortName) {
+          open.push_back(c);
+          continue;
+        }
+        const std::string text = t.ElementText(c);
+        if (text.size() <= most) continue;  // a character is at least a byte
+        const QString name = QString::fromUtf8(text);
+        if (name.size() <= qsizetype(most)) continue;
+        if (++found <= 5)
+          out << QStringLiteral("%1: the short name \"%2...\" has %3 characters, more than the %4 AUTOSAR allows: the "
+                                "checker reports it, and no export or save into another release writes it.")
+                     .arg(file, name.left(32))
+                     .arg(name.size())
+                     .arg(most);
+      }
+    }
+    if (found > 5) out << QStringLiteral("%1: %2 more short names longer than %3 characters.").arg(file).arg(found - 5).arg(most);
+    return out;
+  }
+
   void Report() const {
     const ImExServer::OutputLine& output = s_.output_;
     if (!output) return;
+    for (const QString& line : overlong_) output(line, 0);
     for (const QString& p : older_) output(QStringLiteral("%1 imported in its AUTOSAR 4 form.").arg(p), 0);
     for (const QString& line : notConverted_) output(line, 0);
     for (std::size_t i = 0; i < docs_.size(); ++i)
@@ -718,6 +756,7 @@ class ImportRun {
   const NameId uuid_ = Names::Intern("UUID");
   QStringList abs_, older_;  // the AUTOSAR 4 files, the older ones
   std::vector<LoadedDocument> docs_;
+  QStringList overlong_;  // OverlongShortNames of the documents taken in
   std::vector<FileStamp> stamps_;
   QStringList notes_;
   std::unique_ptr<DocTree> baseTypes_;

@@ -472,3 +472,43 @@ TEST(MRImExImport, FilesTheImportMakesGoIntoTheWorkspacesFolderNeverTheSuppliers
 }
 
 }  // namespace
+
+// An import takes a short name longer than any release allows as it is, and says so, as a
+// process: at each edge of the 128 characters, counted in characters, not bytes.
+TEST(MRImExImport, SaysWhichShortNamesAreLongerThanAutosarAllows) {
+  struct Row {
+    QString name;
+    bool said;
+  };
+  const Row rows[] = {
+      {QString(128, u'A'), false},
+      {QString(129, u'A'), true},
+      {QString(128, QChar(0xE4)), false},
+      {QString(129, QChar(0xE4)), true},
+      {QString(200000, u'B'), true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name.size());
+    QTemporaryDir dir;
+    const QString mcf = MakeWorkspace(dir, {"components.arxml"}, 32);
+    const QString file = dir.filePath(QStringLiteral("long.arxml"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">\r\n"
+            "\t<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>Lng</SHORT-NAME><ELEMENTS>\r\n"
+            "\t\t<APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>" + row.name.toUtf8() +
+            "</SHORT-NAME></APPLICATION-SW-COMPONENT-TYPE>\r\n\t</ELEMENTS></AR-PACKAGE></AR-PACKAGES>\r\n</AUTOSAR>\r\n");
+    f.close();
+    const QByteArray source = ReadAll(file);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRImEx"), {QStringLiteral("-d"), mcf, QStringLiteral("-if"), file});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), kExitOk) << out.toStdString();
+    const QString line = QStringLiteral("has %1 characters, more than the 128 AUTOSAR allows").arg(row.name.size());
+    EXPECT_EQ(out.contains(line), row.said) << out.left(2000).toStdString();
+    EXPECT_LT(out.size(), 4000) << "the name is not repeated whole";
+    EXPECT_EQ(ReadAll(file), source);
+  }
+}
