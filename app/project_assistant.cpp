@@ -398,7 +398,14 @@ bool ImportUpdateFiles(VProjectAssistantWrapper& project, IModel* server, const 
   request.files = wanted;
   request.silent = silent;
   request.options = &options;
+  // The project's files come in together or not at all: one the import refuses fails the update.
+  request.everyFile = true;
   const VXmlImportOutcome outcome = RunXmlImport(request);
+  if (!outcome.refused.empty()) {
+    const VXmlImportRefusal& refused = outcome.refused.front();
+    const QString text = FormatText(LoadResourceString(kIdsFileRefusedByImport), {refused.file});
+    throw ComError(kFileProblem, refused.why.isEmpty() ? text : text + u"\n"_qs + refused.why);
+  }
   if (!outcome.imported) RaiseImportFailure(outcome.error, outcome.errorText);
   return true;
 }
