@@ -246,16 +246,19 @@ class VAppOutputSink : public VIOutputWindowSink {
  public:
   VIntermediateMainWindow* window = nullptr;
   bool console = false;
+  // Each call is a line of the window, whether its text ends with a line end or not (the object
+  // server's lines do not): the console and the job log get it as a line too.
+  static QString AsLine(const QString& text) { return text.endsWith(u'\n') ? text : text + u'\n'; }
   void WriteLine(int level, const QString& text, int viewCategory, int messageCategory) override {
     if (window) window->WriteOutputWindowLine(text, messageCategory, viewCategory, level);
-    if (console) Print(text.endsWith(u'\n') ? text : text + u'\n');
-    GetProjectAssistant().OnOutputLine(text);
+    if (console) Print(AsLine(text));
+    GetProjectAssistant().OnOutputLine(AsLine(text));
   }
   void WriteFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
                     const QString& elementPath, int group, const QString& compactKey) override {
     if (window) window->Output()->AddFinding(text, messageCategory, elementKey, elementPath, group, compactKey);
-    if (console) Print(text.endsWith(u'\n') ? text : text + u'\n');
-    GetProjectAssistant().OnOutputLine(text);
+    if (console) Print(AsLine(text));
+    GetProjectAssistant().OnOutputLine(AsLine(text));
   }
   void BeginFindings() override {
     if (!window) return;
@@ -572,6 +575,7 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
         if (const QString refused = RefusedJobTarget(commandLine_.targetPath, Workspace().Path()); !refused.isEmpty())
           throw ComError(E_INVALIDARG, refused);
       Workspace().dropUnsupported = commandLine_.dropUnsupported;
+      Workspace().dropOnCommandLine = true;
       Workspace().SaveWorkspaceAs(commandLine_.targetPath, SchemaCodeOfName(commandLine_.schemaName), true);
       doc_->SaveModified();
       return;
