@@ -411,6 +411,15 @@ TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
   for (const auto& ref : mcf.fileRefs) listed = listed || ref.arxml.contains("Extract.arxml");
   EXPECT_TRUE(listed);
   EXPECT_TRUE(QFileInfo::exists(demo_.Path("logs/PntUpdateWsp.log")));
+  {
+    // Every line of the log ends, the object server's own too; the settings the project file
+    // leaves open are named, with where this system takes and sets them.
+    const QByteArray log = demo_.Read("logs/PntUpdateWsp.log");
+    EXPECT_TRUE(log.contains(" opened.\r\nUpdating the project Demo\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("gives no SelectiveImport or ImportModePreset in its PNTSettings: the update takes them "
+                             "from the workspace's settings (Tools > Workspace Settings > Import XML)."))
+        << log.toStdString();
+  }
   // The workspace had no ECU project: the update made the project's and refers it to the file.
   EXPECT_EQ(EcuProjectReference(demo_.Mcf(), "Demo"), "Project.mpa");
   // The extract stays as delivered: the locks of its elements are the workspace's.
