@@ -442,6 +442,31 @@ TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
   EXPECT_EQ(demo_.Read("Extract.arxml"), redelivered);
 }
 
+// The project's files come in together or not at all: an update whose ECU project exists and
+// one of whose two new extracts does not read fails with 10594 and the reason, and no file of
+// the workspace changes.
+TEST_F(JobsTest, SilentUpdateWithAnExtractThatDoesNotReadImportsNoneOfThem) {
+  const QString project = WriteProject("Demo", "Demo.mcf");
+  ASSERT_EQ(Start({"-s", project}).code, 0);
+  demo_.Write("Second.arxml", SmallExtract("Second"));
+  demo_.Write("Broken.arxml", "<AUTOSAR");
+  demo_.Write("Project.mpa", demo_.Read("Project.mpa").replace(
+                                 "<ECUEX>Extract.arxml</ECUEX>",
+                                 "<ECUEX>Extract.arxml</ECUEX><ECUEX>Second.arxml</ECUEX><ECUEX>Broken.arxml</ECUEX>"));
+  QMap<QString, QByteArray> before;
+  for (const QString& n : QDir(demo_.Path({})).entryList(QDir::Files)) before.insert(n, demo_.Read(n));
+  const Run r = Start({"-s", project});
+  EXPECT_EQ(r.code, HRESULT(0x8003000D));
+  EXPECT_NE(r.exit, 0);
+  QMap<QString, QByteArray> after;
+  for (const QString& n : QDir(demo_.Path({})).entryList(QDir::Files)) after.insert(n, demo_.Read(n));
+  EXPECT_EQ(after.keys(), before.keys());
+  for (const QString& n : before.keys()) EXPECT_EQ(after.value(n), before.value(n)) << n.toStdString();
+  const QByteArray log = demo_.Read("logs/PntUpdateWsp.log");
+  EXPECT_TRUE(log.contains("Could not add file to import.")) << log.toStdString();
+  EXPECT_TRUE(log.contains(demo_.Path("Broken.arxml").toUtf8())) << log.toStdString();
+}
+
 // An AUTOSAR 3 ECU extract comes in as its AUTOSAR 4 form beside it; the extract stays as it
 // is, and the next update finds it in the workspace.
 TEST_F(JobsTest, SilentUpdateImportsAnAutosar3ExtractInItsAutosar4Form) {
