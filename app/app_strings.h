@@ -26,6 +26,7 @@ enum AppStringId : int {
   kIdsInvalidProjectName = 36904,  // our own: the project name is no short name
   kIdsSchemaUnknown = 36905,       // our own: a schema name that names no schema
   kIdsSaveAsArguments = 36906,     // our own: the save-as job without the workspace to save
+  kIdsProjectSettingsFromWorkspace = 36907,  // our own: which project settings the update takes from the workspace
   kIdsProjectSettingsIncomplete = 12346,
   kIdsExtractMissing = 10082,
   kIdsMultiEcuMissing = 10107,

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -50,10 +51,12 @@
 #include "platform/imex/output_guard.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/xml/atomic_file.h"
 #include "platform/xml/file_read.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/intermediate/output_window.h"
 #include "platform/objsrv/init.h"
+#include "platform/objsrv/model.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/macro_expansion.h"
@@ -109,6 +112,110 @@ void Print(const QString& text) {
   std::fflush(stdout);
 }
 
+// The merge job's log, at the path the job is given: UTF-8 with byte-order mark, each line feed
+// written as carriage return and line feed (also after the carriage returns the texts hold);
+// texts without a line end run on into the next one. Its lines are kept until the job ends: a
+// merge that saves stages the log with the workspace's files (one journaled save puts both in
+// place or neither), any other end writes it then. It never lands on a file the job reads, nor
+// on a file of the workspace, whatever links the path passes through.
+class VMergeLog {
+ public:
+  VMergeLog(QString path, const QString& self, const QString& other) : path_(std::move(path)), self_(self) {
+    Protect(other);
+  }
+  VMergeLog& operator+=(const QString& text) {
+    text_ += text;
+    return *this;
+  }
+  void Protect(const QString& file) {
+    if (!file.isEmpty()) files_ << file;
+  }
+  // The files the open workspace reads and will write, the ones an import added included.
+  void Protect(const mr::objsrv::Model& model) {
+    for (int i = 0; i < model.DocumentCount(); ++i) Protect(model.DocumentPath(i));
+  }
+  // Tried at once: a path that cannot take the log is said before the job reads anything.
+  bool Probe(QString* why) const {
+    if (path_.isEmpty()) return true;
+    mr::xml::StagedFile probe;
+    if (!Guard().Accepts(path_, why) || !mr::xml::StageFile(path_, "", 0, &probe, why)) return false;
+    mr::xml::DiscardStaged(probe);
+    return true;
+  }
+  // While it lives, a save of the workspace stages the log as it reads with `tail` added; the
+  // save that puts it in place makes the tail part of the log.
+  class SavedWith {
+   public:
+    SavedWith(VMergeLog& log, const QString& tail, const QString& mcfPath) : log_(&log), tail_(tail) {
+      VMergeLog* l = log_;
+      l->journal_ = mr::imex::SaveJournalPath(mcfPath);
+      auto stage = [l, tail](std::vector<mr::xml::StagedFile>* files, QString* error) {
+        if (l->path_.isEmpty()) return true;
+        const QByteArray bytes = Bytes(l->text_ + tail);
+        QString why;
+        mr::xml::StagedFile staged;
+        if (!l->Guard().Accepts(l->path_, &why) ||
+            !mr::xml::StageFile(l->path_, bytes.constData(), std::size_t(bytes.size()), &staged, &why)) {
+          if (error) *error = u"The log file "_qs + l->path_ + u" cannot be written: "_qs + why;
+          return false;
+        }
+        files->push_back(staged);
+        l->staged_ = staged.temporary;
+        return true;
+      };
+      mr::imex::SetSaveCompanion({stage, [l](bool committed) { l->inPlace_ = l->inPlace_ || committed; }});
+    }
+    // A save that ended without a failure, whether it had anything to write or not.
+    ~SavedWith() {
+      mr::imex::SetSaveCompanion({});
+      if (std::uncaught_exceptions() == unwinding_ || log_->inPlace_) log_->text_ += tail_;
+    }
+    SavedWith(const SavedWith&) = delete;
+    SavedWith& operator=(const SavedWith&) = delete;
+
+   private:
+    VMergeLog* log_;
+    QString tail_;
+    int unwinding_ = std::uncaught_exceptions();
+  };
+  // Writes the log unless a save put it in place; false, with the reason, when it cannot be written.
+  bool Finish(QString* why) {
+    if (path_.isEmpty() || inPlace_) return true;
+    inPlace_ = true;
+    // A save that failed after its journal has its log put in place by the next open, with the
+    // rest; one it already renamed is the journal's and stays as it is.
+    if (!staged_.isEmpty() && QFileInfo::exists(journal_) && !QFileInfo::exists(staged_)) {
+      if (why)
+        *why = u"The merge log "_qs + path_ +
+               u" holds what the interrupted save put in place; opening the workspace again completes the save."_qs;
+      return false;
+    }
+    QString refused;
+    if (Guard().Write(path_, Bytes(text_), &refused)) return true;
+    if (why) *why = u"The merge log "_qs + path_ + u" was not written: "_qs + refused;
+    return false;
+  }
+
+ private:
+  static QByteArray Bytes(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    bytes.replace("\n", "\r\n");
+    bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+  }
+  mr::imex::OutputGuard Guard() const {
+    mr::imex::OutputGuard guard;
+    guard.ProtectWorkspace(self_);
+    if (!self_.isEmpty()) guard.ProtectFile(self_);
+    for (const QString& f : files_) guard.ProtectFile(f);
+    return guard;
+  }
+  QString path_, self_, text_;
+  QString staged_, journal_;  // the log's staged file in the last save, and that save's journal
+  QStringList files_;
+  bool inPlace_ = false;
+};
+
 QString JobWord(VJob job) {
   switch (job) {
     case VJob::Merge: return QStringLiteral("m with f");
@@ -139,16 +246,19 @@ class VAppOutputSink : public VIOutputWindowSink {
  public:
   VIntermediateMainWindow* window = nullptr;
   bool console = false;
+  // Each call is a line of the window, whether its text ends with a line end or not (the object
+  // server's lines do not): the console and the job log get it as a line too.
+  static QString AsLine(const QString& text) { return text.endsWith(u'\n') ? text : text + u'\n'; }
   void WriteLine(int level, const QString& text, int viewCategory, int messageCategory) override {
     if (window) window->WriteOutputWindowLine(text, messageCategory, viewCategory, level);
-    if (console) Print(text.endsWith(u'\n') ? text : text + u'\n');
-    GetProjectAssistant().OnOutputLine(text);
+    if (console) Print(AsLine(text));
+    GetProjectAssistant().OnOutputLine(AsLine(text));
   }
   void WriteFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
                     const QString& elementPath, int group, const QString& compactKey) override {
     if (window) window->Output()->AddFinding(text, messageCategory, elementKey, elementPath, group, compactKey);
-    if (console) Print(text.endsWith(u'\n') ? text : text + u'\n');
-    GetProjectAssistant().OnOutputLine(text);
+    if (console) Print(AsLine(text));
+    GetProjectAssistant().OnOutputLine(AsLine(text));
   }
   void BeginFindings() override {
     if (!window) return;
@@ -465,6 +575,7 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
         if (const QString refused = RefusedJobTarget(commandLine_.targetPath, Workspace().Path()); !refused.isEmpty())
           throw ComError(E_INVALIDARG, refused);
       Workspace().dropUnsupported = commandLine_.dropUnsupported;
+      Workspace().dropOnCommandLine = true;
       Workspace().SaveWorkspaceAs(commandLine_.targetPath, SchemaCodeOfName(commandLine_.schemaName), true);
       doc_->SaveModified();
       return;
@@ -486,71 +597,75 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
 
 void VMerovanPNTApp::MergeProjects(const QString& self, const QString& other, const QString& functions,
                                    const QString& logPath) {
-  // The log as the job writes it: UTF-8 with byte-order mark, each line feed written as carriage
-  // return and line feed (also after the carriage returns the texts hold); texts without a line
-  // end run on into the next one. Written once, when the job ends, never over a workspace file.
-  QString log;
-  const QString selfWorkspace = self;
-  auto finish = [&](bool finished) {
-    if (finished) log += QStringLiteral("Finished project merge function");
-    QByteArray bytes = log.toUtf8();
-    bytes.replace("\n", "\r\n");
-    bytes.prepend("\xEF\xBB\xBF");
-    QString why;
-    if (!logPath.isEmpty() && !mr::imex::WriteOutput(logPath, bytes, selfWorkspace, {other}, &why))
-      Print(QStringLiteral("The merge log %1 was not written: %2").arg(logPath, why));
-  };
+  VMergeLog log(logPath, self, other);
+  // The log is part of the job's result: one that cannot be written (a device, a file the job
+  // reads or that a workspace lists, a folder that is not there) fails the job before it reads
+  // anything.
+  if (QString why; !log.Probe(&why)) throw ComError(MR_E_FILE_WRITE, u"Cannot open log-file: "_qs + logPath + u": "_qs + why);
   log += QStringLiteral("Start project merge function\r\n");
   log += QStringLiteral("Self: %1\r\n").arg(self);
   log += QStringLiteral("Other: %1\r\n").arg(other);
   log += QStringLiteral("Functions: %1").arg(functions);
   log += QStringLiteral("Loading self workspace");
-  if (self.isEmpty() || !OpenForJob(self)) return finish(true);
-  result_.jobWorkspacePath = Workspace().Path();
-  log += QStringLiteral("Parsing other Project");
-  VProjectAssistantWrapper& project = GetProjectAssistant();
-  QString otherWorkspace;
+  const QString finished = QStringLiteral("Finished project merge function");
+  // A merge is whole or nothing: any failure closes the workspace as it is on disk (the job's
+  // error handling), and the log says why; only a save that failed after its journal leaves the
+  // rest of the save to the next open.
+  bool saving = false;
   try {
+    if (self.isEmpty() || !OpenForJob(self)) throw ComError(kRunFailedStart, WorkspaceNotOpenedText(Workspace(), self));
+    result_.jobWorkspacePath = Workspace().Path();
+    if (auto* model = dynamic_cast<mr::objsrv::Model*>(Workspace().Server())) log.Protect(*model);
+    log += QStringLiteral("Parsing other Project");
+    VProjectAssistantWrapper& project = GetProjectAssistant();
+    // A project file that does not read fails as it fails the other jobs; only one that reads
+    // and names no workspace ends the merge quietly.
     project.SetProjectFile(other);
-    otherWorkspace = project.Project().workspaceFile;
-  } catch (const ComError&) {
-    otherWorkspace.clear();
-  }
-  if (otherWorkspace.isEmpty()) {
-    WriteOutputMessageId(1, kIdsNoWorkspaceInProject, {other});
-    Workspace().CloseWorkspace(false);
-    return finish(false);
-  }
-  if (!otherWorkspace.endsWith(QStringLiteral(".mcf"), Qt::CaseInsensitive)) {
-    log += QStringLiteral("Abort loading other. MPA must reference a mcf workspace.");
-    Workspace().CloseWorkspace(false);
-    return finish(false);
-  }
-  log += QStringLiteral("Merging files");
-  try {
+    const VApplProjectAssistantFileReader& otherProject = project.Project();
+    for (const QString& f : QStringList{otherProject.workspaceFile, otherProject.multiEcuFile} + otherProject.ecuExtractFiles)
+      log.Protect(f);
+    // Nor over a file of the other project.
+    if (QString why; !log.Probe(&why)) throw ComError(MR_E_FILE_WRITE, u"Cannot open log-file: "_qs + logPath + u": "_qs + why);
+    if (otherProject.workspaceFile.isEmpty()) {
+      WriteOutputMessageId(1, kIdsNoWorkspaceInProject, {other});
+      Workspace().CloseWorkspace(false);
+      if (QString why; !log.Finish(&why)) throw ComError(MR_E_FILE_WRITE, why);
+      return;
+    }
+    if (!otherProject.workspaceFile.endsWith(QStringLiteral(".mcf"), Qt::CaseInsensitive)) {
+      log += QStringLiteral("Abort loading other. MPA must reference a mcf workspace.");
+      Workspace().CloseWorkspace(false);
+      if (QString why; !log.Finish(&why)) throw ComError(MR_E_FILE_WRITE, why);
+      return;
+    }
+    log += QStringLiteral("Merging files");
     project.MergeProjectFiles(Workspace());
+    if (auto* model = dynamic_cast<mr::objsrv::Model*>(Workspace().Server())) log.Protect(*model);
+    // The log as a merge that saved ends it goes in place with the workspace's files, in one
+    // journaled save: a log that cannot be written fails the save, which then writes nothing.
+    saving = true;
+    {
+      VMergeLog::SavedWith companion(log, QStringLiteral("Saved workspace") + QStringLiteral("Close workspace") + finished,
+                                     Workspace().Path());
+      try {
+        if (!Workspace().SaveWorkspaceAs({}, 0, true)) throw ComError(kRunUpdateNotSaved, QStringLiteral("the workspace is not open"));
+      } catch (const ComError& e) {
+        const QString why = e.Description().isEmpty() ? e.ErrorMessage() : e.Description();
+        throw ComError(kRunUpdateNotSaved, u"The workspace could not be saved: "_qs + why);
+      }
+    }
+    doc_->SaveModified();
+    Workspace().CloseWorkspace(false);
   } catch (const ComError& e) {
-    // A merge that fails writes nothing: the workspace closes as it was on disk.
     const QString why = e.Description().isEmpty() ? e.ErrorMessage() : e.Description();
-    log += QStringLiteral("\nThe merge failed, nothing was saved: %1\n").arg(why);
-    Workspace().CloseWorkspace(false);
-    result_.SetError(e.Error(), e.ErrorMessage(), why);
-    result_.writeResult = true;
-    return finish(true);
+    const QString line = FormatText(LoadResourceString(kIdsErrorWithCode), {why, std::uint32_t(e.Error())});
+    // A failed save says itself what it left (nothing, or a save the next open completes).
+    log += (saving ? QStringLiteral("\n") : QStringLiteral("\nThe merge failed, nothing was saved: ")) + line + finished;
+    // The job's error is the one to report; a log that cannot take it is said beside it.
+    if (QString logWhy; !log.Finish(&logWhy)) Print(logWhy + u'\n');
+    throw;
   }
-  log += QStringLiteral("Saved workspace");
-  if (!doc_->DoSave(doc_->GetPathName())) {
-    const QString why = WorkspaceNotSavedText(Workspace());
-    log += QStringLiteral("\nThe workspace could not be saved: %1\n").arg(why);
-    Workspace().CloseWorkspace(false);
-    result_.SetError(kRunUpdateNotSaved, {}, why);
-    result_.writeResult = true;
-    return finish(true);
-  }
-  doc_->SaveModified();
-  Workspace().CloseWorkspace(false);
-  log += QStringLiteral("Close workspace");
-  finish(true);
+  if (QString why; !log.Finish(&why)) throw ComError(MR_E_FILE_WRITE, why);
 }
 
 void VMerovanPNTApp::HandleJobError(VJob job, const ComError& error) {
@@ -564,6 +679,8 @@ void VMerovanPNTApp::HandleJobError(VJob job, const ComError& error) {
   else AppMessageBox(shown, MB_OK | MB_ICONERROR);
   if (job != VJob::Update && Workspace().IsOpen()) Workspace().CloseWorkspace(false);
   result_.SetError(error.Error(), error.ErrorMessage(), error.Description());
+  // A job that failed never ends as if it had succeeded, the ones without a result file too.
+  result_.writeResult = true;
 }
 
 void VMerovanPNTApp::RunPassThroughJob() {

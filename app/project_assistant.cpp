@@ -402,7 +402,14 @@ bool ImportUpdateFiles(VProjectAssistantWrapper& project, IModel* server, const 
   request.files = wanted;
   request.silent = silent;
   request.options = &options;
+  // The project's files come in together or not at all: one the import refuses fails the update.
+  request.everyFile = true;
   const VXmlImportOutcome outcome = RunXmlImport(request);
+  if (!outcome.refused.empty()) {
+    const VXmlImportRefusal& refused = outcome.refused.front();
+    const QString text = FormatText(LoadResourceString(kIdsFileRefusedByImport), {refused.file});
+    throw ComError(kFileProblem, refused.why.isEmpty() ? text : text + u"\n"_qs + refused.why);
+  }
   if (!outcome.imported) RaiseImportFailure(outcome.error, outcome.errorText);
   return true;
 }
@@ -546,7 +553,18 @@ bool VProjectAssistantWrapper::MergeProjectFiles(VWorkspace& workspace) {
 void VProjectAssistantWrapper::UpdateEcuProject(VWorkspace& workspace, bool silent) {
   const VApplProjectAssistantFileReader& r = reader_;
   OnOutputLine(u"Updating the project "_qs + r.projectName + u'\n');
-  if (silent && !IsProjectSettingsComplete()) OnOutputLine(LoadResourceString(kIdsProjectSettingsIncomplete) + u'\n');
+  if (silent && !IsProjectSettingsComplete()) {
+    OnOutputLine(LoadResourceString(kIdsProjectSettingsIncomplete) + u'\n');
+    // The message sends the user to a program outside this system: what is missing, and where
+    // this system takes and sets it.
+    QStringList missing;
+    if (r.selectiveImport.isEmpty()) missing << u"SelectiveImport"_qs;
+    if (r.objectLocking.isEmpty()) missing << u"ObjectLocking"_qs;
+    if (r.importModePreset.isEmpty()) missing << u"ImportModePreset"_qs;
+    const QString last = missing.takeLast();
+    const QString named = missing.isEmpty() ? last : missing.join(u", "_qs) + u" or "_qs + last;
+    OnOutputLine(FormatText(LoadResourceString(kIdsProjectSettingsFromWorkspace), {r.projectFile, named}) + u'\n');
+  }
   const QString target = WorkspaceTarget(r);
   IModel* model = workspace.Server();
   if (!workspace.IsOpen() || !model || workspace.Path().compare(target, Qt::CaseInsensitive) != 0)

@@ -608,6 +608,8 @@ VAutomationAnswer VAppRemoteControl::RunExport(VRemoteExportConfigurator* c, VWo
   imex.SetExportSystems(settings->ExportSystem());
   imex.SetExportEndToEndProtections(settings->ExportE2EProtections());
   imex.SetExportDataMappings(settings->ExportDataMappings());
+  // The configurator has no choice to leave out what the release cannot hold.
+  imex.SetDropWay(mr::imex::DropWay::kExportWithoutChoice);
   if (HRESULT hr = imex.Export(items.Get(), target); FAILED(hr)) return Failed(hr);
   return VAutomationAnswer::Done(true);
 }

@@ -616,7 +616,9 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
       if (!model) throw ComError(E_NOTIMPL);
       VWspReadAccess read;
       QStringList dropped;
-      Check(mr::imex::SaveWorkspaceInSchema(*model, inPlace ? QString() : path, schemaCode, dropUnsupported, &dropped));
+      Check(mr::imex::SaveWorkspaceInSchema(
+          *model, inPlace ? QString() : path, schemaCode, dropUnsupported, &dropped,
+          dropOnCommandLine ? mr::imex::DropWay::kSaveJob : mr::imex::DropWay::kSaveWithoutChoice));
       for (const QString& line : dropped) WriteOutputMessage(0, line + u'\n');
       path_ = path;
     } else {

@@ -93,6 +93,8 @@ class VWorkspace {
   // A save into an older release leaves out what that release cannot hold (each item in the
   // output window) instead of refusing the save.
   bool dropUnsupported = false;
+  // The caller can ask for that on its command line (the a job); a refusal then says how.
+  bool dropOnCommandLine = false;
   // Process-wide: 0 closes without the save question; other values ask.
   static int& SaveOnCloseMode();
 

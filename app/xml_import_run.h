@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 #include "platform/com/comptr.h"
 #include "platform/com/hresult.h"
@@ -41,6 +42,14 @@ struct VXmlImportRequest {
   bool reportErrors = true;
   // The options of this run (the caller's are put back afterwards); none: the dialog's.
   const VImportOptionSet* options = nullptr;
+  // Every file or none: when the import refuses one of the files (one that does not read, or
+  // that the import does not take), nothing is imported.
+  bool everyFile = false;
+};
+
+struct VXmlImportRefusal {
+  QString file;
+  QString why;
 };
 
 struct VXmlImportOutcome {
@@ -49,6 +58,8 @@ struct VXmlImportOutcome {
   // Why not: the server's error and its description (S_OK when nothing failed).
   HRESULT error = S_OK;
   QString errorText;
+  // The files the import did not take, each with the reason.
+  std::vector<VXmlImportRefusal> refused;
 };
 
 using VXmlImportRunner = std::function<VXmlImportOutcome(const VXmlImportRequest& request)>;

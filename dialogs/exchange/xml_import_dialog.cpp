@@ -320,7 +320,8 @@ HRESULT VXmlImportCore::LastError(QString* description) const {
 }
 
 void VXmlImportCore::Message(int id, std::initializer_list<FormatArg> args) {
-  if (silent_) WriteOutputMessage(1, FormatText(LoadResourceString(id), args) + u'\n');
+  refusal_ = FormatText(LoadResourceString(id), args);
+  if (silent_) WriteOutputMessage(1, refusal_ + u'\n');
   else ShowErrorMessage(id, args);
 }
 
@@ -393,6 +394,7 @@ bool VXmlImportCore::Admit(const QString& path, int kind, bool autosar4, bool co
 }
 
 bool VXmlImportCore::AddExamined(const QString& path, bool interactive, bool updateRecent) {
+  refusal_.clear();
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     if (interactive) Message(kIdsNoXmlFile);
     return false;
@@ -402,8 +404,10 @@ bool VXmlImportCore::AddExamined(const QString& path, bool interactive, bool upd
   mr::com::ClearErrorInfo();
   if (FAILED(server.ExamineFile(path, &info))) {
     // A file that does not read is no AUTOSAR file to this dialog; the reader says why.
-    WriteOutputMessage(1, mr::com::TakeErrorInfo().description + u'\n');
+    const QString why = mr::com::TakeErrorInfo().description;
+    WriteOutputMessage(1, why + u'\n');
     if (interactive) Message(kIdsNoXmlFile);
+    if (!why.isEmpty()) refusal_ = why;
     return false;
   }
   if (info.schemaCode == 0) {
@@ -914,7 +918,10 @@ VXmlImportOutcome VXMLImport::RunRequest(const VXmlImportRequest& request) {
     // Admission messages go where the run's own go.
     import.silent_ = request.silent;
     import.request_ = true;
-    for (const QString& f : request.files) import.AddFile(f);
+    for (const QString& f : request.files)
+      if (!import.AddFile(f)) outcome.refused.push_back({f, import.LastRefusal()});
+    // A caller that needs every file imports none when one is refused.
+    if (request.everyFile && !outcome.refused.empty()) return;
     VImportOptionSet saved;
     import.GetOptions(&saved);
     if (request.options) import.SetOptions(*request.options);

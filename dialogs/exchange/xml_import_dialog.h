@@ -63,6 +63,8 @@ class VXmlImportCore {
   QStringList ListedPaths() const { return paths_; }
   // The server error of the last failed import (S_OK when none) and its description.
   HRESULT LastError(QString* description = nullptr) const;
+  // Why the last file AddFile did not list was refused (the reader's words where it did not read).
+  const QString& LastRefusal() const { return refusal_; }
 
  protected:
   struct Listed {
@@ -94,6 +96,7 @@ class VXmlImportCore {
   std::set<QString> ecuInstances_;
   HRESULT lastError_ = S_OK;
   QString lastErrorText_;
+  QString refusal_;
 
  private:
   friend class VXMLImport;  // its run for callers below it drives either

@@ -7,6 +7,7 @@
 
 #include "dialogs/runnables/runnable_strings.h"
 #include "core/object/workspace_access.h"
+#include "platform/objsrv/schema.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ bool AddBehaviourPoints(VRunnableDlgData* runnable, const behaviour::Kind& kind,
   if (kind.target != behaviour::Target::kNone) {
     VBehaviourCandidateDlg dialog(runnable, kind, parent);
     if (dialog.CandidateCount() == 0) {
-      ShowErrorMessage(runnable_text::kNoCandidates, {QString::fromLatin1(kind.text)});
+      ShowErrorMessage(runnable_text::kNoCandidates, {mr::objsrv::WithArticle(QString::fromLatin1(kind.text))});
       return false;
     }
     return dialog.DoModal() == IDOK;

@@ -14,6 +14,7 @@
 #include "dialogs/components/typed_element_page.h"
 #include "dialogs/framework/description_page.h"
 #include "platform/objsrv/model_names.h"
+#include "platform/objsrv/schema.h"
 #include "dialogs/framework/number_edits.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/registry/element_sheets.h"
@@ -216,7 +217,7 @@ void VRunnablePointsPropPageOf<Page>::OnDisabledModes() {
   if (!p || list_ != behaviour::List::kTriggers) return;
   VModeDisablingDependencyDlg dialog(p, this);
   if (dialog.CandidateCount() == 0) {
-    ShowErrorMessage(runnable_text::kNoCandidates, {QStringLiteral("mode disabling dependency")});
+    ShowErrorMessage(runnable_text::kNoCandidates, {mr::objsrv::WithArticle(QStringLiteral("mode disabling dependency"))});
     return;
   }
   if (dialog.DoModal() != IDOK || !p->IsModified()) return;

@@ -135,10 +135,10 @@ QString NamesakeKey(const DocTree& t, const ElementNode& e) {
 // An element replaced by one of another kind would leave every reference to it pointing at the
 // wrong kind: refused, naming both.
 HRESULT OtherKindFailure(const QString& file, const QString& path, std::string_view was, std::string_view comes) {
-  return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is a %3 where the import brings a %4; an element is not "
+  return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is %3 where the import brings %4; an element is not "
                                                "replaced by one of another kind.")
-                                    .arg(file, path, QString::fromUtf8(was.data(), qsizetype(was.size())),
-                                         QString::fromUtf8(comes.data(), qsizetype(comes.size()))));
+                                    .arg(file, path, mr::objsrv::WithArticle(QString::fromUtf8(was.data(), qsizetype(was.size()))),
+                                         mr::objsrv::WithArticle(QString::fromUtf8(comes.data(), qsizetype(comes.size())))));
 }
 
 }  // namespace

@@ -316,9 +316,7 @@ HRESULT ImExServer::FitExportToRelease(ExportResult& r, const SchemaInfo& schema
     // Every item in the output; the first few in the error the user is shown.
     if (output_)
       for (const UnsupportedItem& i : fit.kept) output_(UnsupportedItemText(i), 1);
-    return Fail(E_INVALIDARG, RefusalText(QLatin1String(schema.release), QStringLiteral("the export"), fit,
-                                          QStringLiteral("Choose to leave out what the release cannot hold to export the rest."),
-                                          10));
+    return Fail(E_INVALIDARG, RefusalText(QLatin1String(schema.release), QStringLiteral("the export"), fit, HowToDrop(dropWay_), 10));
   }
   for (const UnsupportedItem& i : fit.dropped)
     if (output_) output_(QStringLiteral("Left out: ") + UnsupportedItemText(i), 0);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/com/hresult.h"
+#include "platform/imex/release_fit.h"
 
 namespace mr::objsrv {
 class Model;
@@ -56,6 +57,8 @@ class ImExServer {
   // written; what the release cannot hold refuses the export (nothing written, the output names
   // each item) or, with this set, is left out of it, each item named in the output.
   void SetDropUnsupported(bool drop) { dropUnsupported_ = drop; }
+  // What a refusal tells the user to do to leave those out (the export dialog's check box unless set).
+  void SetDropWay(DropWay way) { dropWay_ = way; }
 
   // "AUTOSAR 4.3.1" for the codes 24..36 of AUTOSAR 4; E_INVALIDARG for any other code.
   HRESULT GetSchemaName(int code, int flags, QString* out) const;
@@ -183,6 +186,7 @@ class ImExServer {
   bool exportEndToEnd_ = true;
   bool exportDataMappings_ = true;
   bool dropUnsupported_ = false;
+  DropWay dropWay_ = DropWay::kExportDialog;
   ExistingElements existing_ = kRefuseExisting;
   bool lockImported_ = false;
   bool allowLocked_ = false;

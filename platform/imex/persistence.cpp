@@ -235,6 +235,7 @@ struct WorkspaceSave {
   const SchemaInfo* const newSchema;
   const bool dropUnsupported;
   QStringList* const dropped;
+  const DropWay dropWay;
 
   bool completedOwnJournal = false;
   bool convert = false;
@@ -433,8 +434,7 @@ struct WorkspaceSave {
     if (!all.Fits())
       return Fail(E_INVALIDARG,
                   RefusalText(QLatin1String(writeSchema->release), QStringLiteral("the workspace"), all,
-                              QStringLiteral("Save with -%1 to leave them out of the files written.").arg(QLatin1String(kDropUnsupportedOption)),
-                              20));
+                              HowToDrop(dropWay), 20));
     if (dropped)
       for (const UnsupportedItem& i : all.dropped) *dropped << QStringLiteral("Left out: ") + UnsupportedItemText(i);
     return S_OK;
@@ -578,8 +578,9 @@ HRESULT WorkspaceSave::StageDocuments() {
 }
 
 HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QString& mcfPath, bool moving,
-                                             const SchemaInfo* newSchema, bool dropUnsupported, QStringList* dropped) {
-  return WorkspaceSave{model, st, mcfPath, moving, newSchema, dropUnsupported, dropped}.Run();
+                                             const SchemaInfo* newSchema, bool dropUnsupported, QStringList* dropped,
+                                             DropWay dropWay) {
+  return WorkspaceSave{model, st, mcfPath, moving, newSchema, dropUnsupported, dropped, dropWay}.Run();
 }
 
 WorkspacePersistence::State* WorkspacePersistence::StateOf(const Model& model) {
@@ -632,7 +633,7 @@ HRESULT WorkspacePersistence::SaveAs(Model& model, const QString& path) {
 }
 
 HRESULT WorkspacePersistence::SaveInSchema(Model& model, const QString& path, const SchemaInfo& schema, bool dropUnsupported,
-                                           QStringList* dropped) {
+                                           QStringList* dropped, DropWay dropWay) {
   State* current = StateOf(model);
   if (!current) return Fail(E_UNEXPECTED, QStringLiteral("No workspace is open; use save as."));
   const QString abs = path.isEmpty() ? current->mcfPath : QFileInfo(path).absoluteFilePath();
@@ -640,7 +641,7 @@ HRESULT WorkspacePersistence::SaveInSchema(Model& model, const QString& path, co
     return Fail(kPathNotFound, QStringLiteral("The folder of %1 does not exist.").arg(abs));
   State copy = *current;
   const bool moving = abs != copy.mcfPath;
-  HRESULT hr = WriteWorkspace(model, copy, abs, moving, &schema, dropUnsupported, dropped);
+  HRESULT hr = WriteWorkspace(model, copy, abs, moving, &schema, dropUnsupported, dropped, dropWay);
   if (SUCCEEDED(hr)) {
     *current = std::move(copy);
     model.SetWorkspacePath(abs);
@@ -693,13 +694,14 @@ void InitImex() {
   mr::objsrv::RegisterPersistence(p);
 }
 
-HRESULT SaveWorkspaceInSchema(Model& model, const QString& path, int schemaCode, bool dropUnsupported, QStringList* dropped) {
+HRESULT SaveWorkspaceInSchema(Model& model, const QString& path, int schemaCode, bool dropUnsupported, QStringList* dropped,
+                              DropWay dropWay) {
   const SchemaInfo* schema = SchemaByCode(schemaCode);
   if (!schema || !schema->arSchema)
     return Fail(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));
   const std::shared_ptr<WorkspacePersistence> p = gRegisteredPersistence.lock();
   if (!p) return Fail(E_UNEXPECTED, QStringLiteral("No workspace persistence is registered."));
-  return p->SaveInSchema(model, path, *schema, dropUnsupported, dropped);
+  return p->SaveInSchema(model, path, *schema, dropUnsupported, dropped, dropWay);
 }
 
 void SetSaveCompanion(SaveCompanion companion) { gSaveCompanion = std::move(companion); }

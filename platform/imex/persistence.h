@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/imex/mcf_file.h"
+#include "platform/imex/release_fit.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/persistence.h"
 
@@ -41,9 +42,10 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
   // all new after any failure or kill. Into an older release, what a file holds that the
   // release cannot (release_fit.h) refuses the save with nothing written, or, with
   // dropUnsupported, is left out of the files written (the model keeps it), each item added to
-  // `dropped`.
+  // `dropped`. A refusal tells how to drop them as `dropWay` says.
   HRESULT SaveInSchema(mr::objsrv::Model& model, const QString& path, const SchemaInfo& schema,
-                       bool dropUnsupported = false, QStringList* dropped = nullptr);
+                       bool dropUnsupported = false, QStringList* dropped = nullptr,
+                       DropWay dropWay = DropWay::kSaveJob);
 
   // The schema release of the model's workspace (null when none is open).
   const SchemaInfo* SchemaOf(const mr::objsrv::Model& model);
@@ -77,7 +79,7 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
   State* StateOf(const mr::objsrv::Model& model);
   HRESULT WriteWorkspace(mr::objsrv::Model& model, State& state, const QString& mcfPath, bool moving,
                          const SchemaInfo* newSchema = nullptr, bool dropUnsupported = false,
-                         QStringList* dropped = nullptr);
+                         QStringList* dropped = nullptr, DropWay dropWay = DropWay::kSaveJob);
   std::map<const mr::objsrv::Model*, State> states_;
 };
 
@@ -98,7 +100,7 @@ void SetSaveCompanion(SaveCompanion companion);
 void RememberFileRead(const mr::objsrv::Model& model, const QString& path, const FileStamp& stamp);
 // The registered persistence's SaveInSchema for a schema code (E_INVALIDARG for an unknown one).
 HRESULT SaveWorkspaceInSchema(mr::objsrv::Model& model, const QString& path, int schemaCode, bool dropUnsupported = false,
-                              QStringList* dropped = nullptr);
+                              QStringList* dropped = nullptr, DropWay dropWay = DropWay::kSaveJob);
 
 // The settings store <-> the model's settings tree (<SETTINGS><SECTION NAME><ENTRY KEY>value).
 class SettingsStore;

@@ -218,4 +218,18 @@ QString RefusalText(const QString& release, const QString& what, const ReleaseFi
   return text;
 }
 
+QString HowToDrop(DropWay way) {
+  const QString option = QLatin1Char('-') + QLatin1String(kDropUnsupportedOption);
+  switch (way) {
+    case DropWay::kSaveJob: return QStringLiteral("Save with %1 to leave them out of the files written.").arg(option);
+    case DropWay::kSaveWithoutChoice:
+      return QStringLiteral("To save a copy without them, run the design program's job: MerovanPNT -a job TARGET "
+                            "WORKSPACE SCHEMA %1.").arg(option);
+    case DropWay::kExportDialog: return QStringLiteral("Choose to leave out what the release cannot hold to export the rest.");
+    case DropWay::kExportWithoutChoice:
+      return QStringLiteral("To export without them, run MRImEx -d WORKSPACE -ef FILE -s SCHEMA %1.").arg(option);
+  }
+  return {};
+}
+
 }  // namespace mr::imex

@@ -72,4 +72,11 @@ ReleaseFit FitToRelease(mr::xml::DocTree& tree, mr::xml::arschema::VersionMask o
 QString RefusalText(const QString& release, const QString& what, const ReleaseFit& fit, const QString& howToDrop,
                     int listed = 1 << 30);
 
+// Where a refused write was asked for, which decides what the refusal tells the user to do to
+// leave out what the release cannot hold: the a job of the design program takes
+// -dropunsupported; the export dialog has its check box; a Save As in the window and the
+// automation calls have no such choice, and are sent to the job that has.
+enum class DropWay { kSaveJob, kSaveWithoutChoice, kExportDialog, kExportWithoutChoice };
+QString HowToDrop(DropWay way);
+
 }  // namespace mr::imex

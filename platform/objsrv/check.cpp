@@ -638,9 +638,9 @@ struct Checker {
       if (value == tag) is = value;
     }
     Report(kCheckReferenceDestMismatch, e,
-           QStringLiteral("%1, but %2 is a %3")
+           QStringLiteral("%1, but %2 is %3")
                .arg(QString::fromUtf8(dest.data(), static_cast<qsizetype>(dest.size())), m.Path(ref.target),
-                    QString::fromUtf8(is.data(), static_cast<qsizetype>(is.size()))));
+                    WithArticle(QString::fromUtf8(is.data(), static_cast<qsizetype>(is.size())))));
   }
 
   bool IsComposition(std::uint32_t e) const {

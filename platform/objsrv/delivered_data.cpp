@@ -97,8 +97,8 @@ std::vector<std::string> DeliveredData::KeysUnder(const std::string& prefix) con
 HRESULT DeliveredData::SetToolValue(std::uint32_t holder, const QString& key, const QString& value) {
   const std::string path = m_.PathUtf8(holder);
   if (path.empty())
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 of the delivered file %2 has no path to keep the tool value %3 under.")
-                                     .arg(KindName(m_.E(holder).kind), s.docs[m_.E(holder).doc].path, key));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 of the delivered file %2 has no path to keep the tool value %3 under.")
+                                     .arg(WithArticle(KindName(m_.E(holder).kind), true), s.docs[m_.E(holder).doc].path, key));
   // What the file itself says, which an empty value must still stand over.
   const bool inFile = !ToolTextOf(m_.Tree(m_.E(holder).doc), m_.E(holder).node, U8(key)).isEmpty();
   SetEntry(ToolEntryKey(path, key), value.toStdString(), value.isEmpty() && !inFile);

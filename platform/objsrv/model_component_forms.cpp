@@ -152,16 +152,16 @@ HRESULT ModelWriter::SetCategoryFlag(std::uint32_t e, int flag, bool on) {
   }
   const int want = on ? flag : now == flag ? 0 : now;
   if (!forms || !forms[want])
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 (a %2) cannot be %3.")
-                                     .arg(m_.Path(e), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())),
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 (%2) cannot be %3.")
+                                     .arg(m_.Path(e), WithArticle(QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()))),
                                           QLatin1String(flag == 1   ? "a hardware abstraction"
                                                         : flag == 2 ? "a complex driver"
                                                                     : "a service proxy")));
   const char* to = forms[want];
   const xml::NodeId hardware = m_.Tree(doc).FirstChildElement(m_.E(e).node, N("HARDWARE-ELEMENT-REFS"));
   if (hardware != xml::kNoNode && to != std::string_view(kEcuAbstractionTag) && to != std::string_view(kComplexDriverTag))
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 names hardware elements, which a %2 has no place for.")
-                                     .arg(m_.Path(e), QString::fromLatin1(to)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 names hardware elements, which %2 has no place for.")
+                                     .arg(m_.Path(e), WithArticle(QString::fromLatin1(to))));
   // The service layer has no form of its own beside the tag of a flag: the tool data keeps it.
   const bool serviceLayer = realization == kind::kServiceComponentKind && (want == 1 || want == 2);
   const QString layerText = serviceLayer ? QStringLiteral("true") : QString();
@@ -288,7 +288,7 @@ HRESULT ModelWriter::SetBehaviorListForm(std::uint32_t e, int subKind) {
   const BehaviorListForm* to = nullptr;
   for (const BehaviorListForm& f : kBehaviorListForms)
     if (f.kind == m_.E(e).kind && f.subKind == subKind) to = &f;
-  if (!to) return Fail(E_INVALIDARG, QStringLiteral("A %1 has no form %2.").arg(KindName(m_.E(e).kind)).arg(subKind));
+  if (!to) return Fail(E_INVALIDARG, QStringLiteral("%1 has no form %2.").arg(WithArticle(KindName(m_.E(e).kind), true)).arg(subKind));
   const int current = m_.E(e).subKind == 1 ? 1 : 0;
   if (current == subKind) return S_OK;
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;

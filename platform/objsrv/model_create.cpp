@@ -56,7 +56,7 @@ HRESULT PlaceChild(Model::Impl& m, NewChild& c) {
   const std::uint32_t parent = c.parent;
   if (parent == 0) {
     if (kind != kind::kPackage)
-      return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be created at the top of the model, not a %1.").arg(KindName(kind)));
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be created at the top of the model, not %1.").arg(WithArticle(KindName(kind))));
     c.tag = "AR-PACKAGE";
     c.container = "AR-PACKAGES";
   } else if (parentKind == kind::kPackage && IsPackageableKind(kind)) {
@@ -90,7 +90,7 @@ HRESULT PlaceChild(Model::Impl& m, NewChild& c) {
     // the one the holder's category gives its members.
     const bool nested = parentKind != kind::kDataType;
     if (kind != MemberKind(m.E(parent).subKind, nested) || m.E(parent).subKind == 14)
-      return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be a member of %2.").arg(KindName(kind), m.Path(parent)));
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 cannot be a member of %2.").arg(WithArticle(KindName(kind), true), m.Path(parent)));
     c.tag = "IMPLEMENTATION-DATA-TYPE-ELEMENT";
     c.container = "SUB-ELEMENTS";
   } else if (kind == kind::kArrayElementValue && parentKind == kind::kConstant) {
@@ -107,8 +107,9 @@ HRESULT PlaceChild(Model::Impl& m, NewChild& c) {
     TakeRule(c, FindChildRule(parentKind, kind, c.subKind, m.E(parent).subKind));
   }
   if (!c.tag)
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be created in a %2.")
-                                     .arg(KindName(kind), parent == 0 ? QStringLiteral("model") : KindName(parentKind)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 cannot be created in %2.")
+                                     .arg(WithArticle(KindName(kind), true),
+                                          WithArticle(parent == 0 ? QStringLiteral("model") : KindName(parentKind))));
   return S_OK;
 }
 
@@ -141,8 +142,8 @@ HRESULT CheckChildForm(Model::Impl& m, NewChild& c) {
     const PropertySpec* spec = FindProperty(parentKind, parentTag, p);
     if ((!spec && kind == kind::kRamBlockInitValueSpec) || (spec && std::string_view(spec->path) == "#none"))
       return Fail(MR_E_WRONG_KIND,
-                  QStringLiteral("A %1 of this form (%2) has no place for reference %3.")
-                      .arg(KindName(parentKind), QString::fromUtf8(parentTag.data(), static_cast<qsizetype>(parentTag.size())),
+                  QStringLiteral("%1 of this form (%2) has no place for reference %3.")
+                      .arg(WithArticle(KindName(parentKind), true), QString::fromUtf8(parentTag.data(), static_cast<qsizetype>(parentTag.size())),
                            QString::fromLatin1(PropertyName(p))));
     if (const char* holder = HeldValueContainer(kind, parentTag)) c.container = holder;
   }

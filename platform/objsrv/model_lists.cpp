@@ -319,7 +319,7 @@ void ModelWriter::LinkChildBefore(std::uint32_t parent, std::uint32_t e, std::ui
 HRESULT ModelWriter::Reorder(std::uint32_t e, int position, bool report) {
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
   if (m_.E(e).flags & (kFacet | kTransparent))
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 has no position of its own.").arg(KindName(m_.E(e).kind)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 has no position of its own.").arg(WithArticle(KindName(m_.E(e).kind), true)));
   const std::uint32_t parent = m_.E(e).nsParent, doc = m_.E(e).doc;
   const xml::DocTree& t = m_.Tree(doc);
   const xml::NodeId cont = t.Parent(m_.E(e).node);

@@ -117,7 +117,7 @@ bool HoldsUnreadNumber(const xml::DocTree& t, xml::NodeId node, const PropertySp
 }
 
 HRESULT NoSuchProperty(const Model::Impl& m, std::uint32_t e, Prop p) {
-  return Fail(E_INVALIDARG, QStringLiteral("A %1 has no property %2.").arg(KindName(m.E(e).kind), QString::fromLatin1(PropertyName(p))));
+  return Fail(E_INVALIDARG, QStringLiteral("%1 has no property %2.").arg(WithArticle(KindName(m.E(e).kind), true), QString::fromLatin1(PropertyName(p))));
 }
 
 // ---- the stored forms: a value from the text the file holds and the text of a value
@@ -518,14 +518,14 @@ HRESULT ReadComputed(const PropertyRead& r, QVariant* out) { return ComputedRowO
 HRESULT WriteComputed(PropertyWrite& w) {
   const ComputedRow& row = ComputedRowOf(w.p);
   if (row.write && row.applies(w.m, w.loc, w.e)) return row.write(w);
-  return Fail(E_INVALIDARG, QStringLiteral("Property %1 of a %2 cannot be set.")
-                                .arg(QString::fromLatin1(PropertyName(w.p)), KindName(w.m.E(w.e).kind)));
+  return Fail(E_INVALIDARG, QStringLiteral("Property %1 of %2 cannot be set.")
+                                .arg(QString::fromLatin1(PropertyName(w.p)), WithArticle(KindName(w.m.E(w.e).kind))));
 }
 
 HRESULT ReadAbsent(const PropertyRead&, QVariant*) { return S_FALSE; }  // the form has no place for it
 HRESULT WriteAbsent(PropertyWrite& w) {
-  return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 of this form has no place for property %2.")
-                                   .arg(KindName(w.m.E(w.e).kind), QString::fromLatin1(PropertyName(w.p))));
+  return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 of this form has no place for property %2.")
+                                   .arg(WithArticle(KindName(w.m.E(w.e).kind), true), QString::fromLatin1(PropertyName(w.p))));
 }
 
 // Document order among the elements of its container.

@@ -20,7 +20,7 @@ using com::Fail;
 namespace {
 
 HRESULT NoSuchReference(const Model::Impl& m, std::uint32_t e, Prop p) {
-  return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(m.E(e).kind), QString::fromLatin1(PropertyName(p))));
+  return Fail(E_INVALIDARG, QStringLiteral("%1 has no reference %2.").arg(WithArticle(KindName(m.E(e).kind), true), QString::fromLatin1(PropertyName(p))));
 }
 
 // The alternative of a reference path "A|B|C" whose reference element the content model lets
@@ -59,15 +59,15 @@ HRESULT CheckReferenceWrite(Model::Impl& m, const ReferenceWrite& w) {
   if (w.target != kNoElem && !m.Alive(w.target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
   if (w.target != kNoElem && path == "#none") {
     const std::string_view tag = m.Tree(m.E(w.loc.elem).doc).TagName(m.E(w.loc.elem).node);
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 of this form (%2) has no place for reference %3.")
-                                     .arg(KindName(m.E(w.e).kind), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())),
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 of this form (%2) has no place for reference %3.")
+                                     .arg(WithArticle(KindName(m.E(w.e).kind), true), QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())),
                                           QString::fromLatin1(PropertyName(w.p))));
   }
   if (w.target != kNoElem && (m.E(w.target).flags & kFacet))
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A detail object cannot be the target of a reference."));
   if (path[0] == '#' && path != "#none")
-    return Fail(E_INVALIDARG, QStringLiteral("Reference %1 of a %2 follows the model and cannot be set.")
-                                  .arg(QString::fromLatin1(PropertyName(w.p)), KindName(m.E(w.e).kind)));
+    return Fail(E_INVALIDARG, QStringLiteral("Reference %1 of %2 follows the model and cannot be set.")
+                                  .arg(QString::fromLatin1(PropertyName(w.p)), WithArticle(KindName(m.E(w.e).kind))));
   return m.writer.CheckWritable(w.e);
 }
 
@@ -363,8 +363,8 @@ HRESULT ModelWriter::SetRefAs(std::uint32_t e, Prop p, std::uint32_t from, Prop 
                            p == Prop::ReferencedConstant ||
                            (m_.E(loc.elem).kind == kind::kNvDataMapping && (p == Prop::NvUnionMember || p == Prop::NvBlockElement));
   if (needsTarget)
-    return Fail(E_INVALIDARG, QStringLiteral("Reference %1 of a %2 cannot name %3, which is in no file of the workspace.")
-                                  .arg(QString::fromLatin1(PropertyName(p)), KindName(m_.E(e).kind), text));
+    return Fail(E_INVALIDARG, QStringLiteral("Reference %1 of %2 cannot name %3, which is in no file of the workspace.")
+                                  .arg(QString::fromLatin1(PropertyName(p)), WithArticle(KindName(m_.E(e).kind)), text));
   if (HRESULT w = CheckWritable(e); FAILED(w)) return w;
   QVariant old;
   {

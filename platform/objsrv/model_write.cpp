@@ -349,8 +349,8 @@ HRESULT ModelWriter::SetOwnToolValue(std::uint32_t element, const QString& tag, 
   if (sdgs == xml::kNoNode && value.isEmpty()) return S_OK;
   if (sdgs == xml::kNoNode && HasNoAdminData(m_.Tree(doc), m_.E(e).node)) {
     if (IsDefaultToolText(value)) return S_OK;
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 has no place for the tool value %2 (AUTOSAR gives it no ADMIN-DATA).")
-                                     .arg(KindName(m_.E(e).kind), key));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 has no place for the tool value %2 (AUTOSAR gives it no ADMIN-DATA).")
+                                     .arg(WithArticle(KindName(m_.E(e).kind), true), key));
   }
   std::vector<std::uint32_t> dummy;
   if (sdgs == xml::kNoNode) sdgs = EnsurePath(doc, m_.E(e).node, "ADMIN-DATA/SDGS", e, &dummy);
@@ -434,7 +434,7 @@ void ModelWriter::UpdateReferrerTexts(std::uint32_t e) {
 HRESULT ModelWriter::Delete(std::uint32_t e) {
   if (HRESULT hr = CheckWritable(e); FAILED(hr)) return hr;
   if (m_.E(e).flags & kFacet)
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 is deleted with its data type or component type.").arg(KindName(m_.E(e).kind)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is deleted with its data type or component type.").arg(WithArticle(KindName(m_.E(e).kind), true)));
   std::vector<std::uint32_t> sub;
   m_.Subtree(e, &sub);
   for (std::uint32_t x : sub)
@@ -590,7 +590,7 @@ HRESULT ModelWriter::Move(std::uint32_t e, std::uint32_t target, const QString* 
   const char* where = m_.TargetContainer(e, target);
   if (!where && target == 0) return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packages can be at the top of the model."));
   if (!where)
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be moved into a %2.").arg(KindName(kind), KindName(m_.E(target).kind)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 cannot be moved into %2.").arg(WithArticle(KindName(kind), true), WithArticle(KindName(m_.E(target).kind))));
   std::string container = where;
   if (container.find("SWC-INTERNAL-BEHAVIOR") != std::string::npos)
     return Fail(E_NOTIMPL, QStringLiteral("Behaviour parts are copied, not moved, between component types."));
@@ -709,7 +709,7 @@ HRESULT ModelWriter::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   } else if (m_.E(target).flags & kTransparent) {
     return Fail(MR_E_WRONG_KIND, QStringLiteral("Cannot copy into an internal behaviour."));
   } else {
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be copied into a %2.").arg(KindName(kind), KindName(m_.E(target).kind)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 cannot be copied into %2.").arg(WithArticle(KindName(kind), true), WithArticle(KindName(m_.E(target).kind))));
   }
   if (HRESULT hr = CheckWritable(besides ? (m_.E(e).nsParent) : target); FAILED(hr)) return hr;
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target file %1 is read-only.").arg(s.docs[doc].path));

@@ -67,11 +67,11 @@ HRESULT UsagePair(const Model& model, IElement* runnable, IElement* element, std
     return Fail(E_INVALIDARG, QStringLiteral("The exclusive area or inter-runnable variable is not an element of this model."));
   const Model::Impl& m = model.impl();
   if (m.E(*r).kind != kind::kRunnable)
-    return Fail(E_INVALIDARG, QStringLiteral("%1 is a %2, not a runnable entity.").arg(m.Path(*r), KindName(m.E(*r).kind)));
+    return Fail(E_INVALIDARG, QStringLiteral("%1 is %2, not a runnable entity.").arg(m.Path(*r), WithArticle(KindName(m.E(*r).kind))));
   const int k = m.E(*e).kind;
   if (k != kind::kExclusiveArea && k != kind::kInterRunnableVariable)
-    return Fail(E_INVALIDARG, QStringLiteral("%1 is a %2, neither an exclusive area nor an inter-runnable variable.")
-                                  .arg(m.Path(*e), KindName(k)));
+    return Fail(E_INVALIDARG, QStringLiteral("%1 is %2, neither an exclusive area nor an inter-runnable variable.")
+                                  .arg(m.Path(*e), WithArticle(KindName(k))));
   return S_OK;
 }
 

@@ -384,6 +384,26 @@ QString KindName(int id) {
   return k ? QString::fromLatin1(k->kindName) : QStringLiteral("Element");
 }
 
+QString WithArticle(const QString& noun, bool capital) {
+  // The first word of a tag ends at its hyphen. A single letter there ("R-PORT-PROTOTYPE"), or
+  // capitals that open a compound name ("ISignal", "ARPackage"), is spoken letter by letter.
+  const qsizetype hyphen = noun.indexOf(u'-');
+  const QString word = hyphen > 0 ? noun.left(hyphen) : noun;
+  const QString upper = word.toUpper();
+  const bool compound = word.size() > 1 && word[0].isUpper() && word[1].isUpper() && word != upper;
+  bool an = false;
+  if (!upper.isEmpty()) {
+    const QChar first = upper[0];
+    if (word.size() == 1 || compound) an = QStringLiteral("AEFHILMNORSX").contains(first);
+    // A "u" spoken "you" (UNIT, UNION, USER) takes "a"; one like UNDEFINED takes "an".
+    else if (first == u'U') an = !(upper.startsWith(u"UNI"_qs) || upper.startsWith(u"US"_qs) || upper.startsWith(u"UT"_qs));
+    else an = QStringLiteral("AEIO").contains(first);
+  }
+  QString article = an ? QStringLiteral("an ") : QStringLiteral("a ");
+  if (capital) article[0] = article[0].toUpper();
+  return article + noun;
+}
+
 bool IsPackageableKind(int id) {
   const KindInfo* k = FindKind(id);
   return k && k->packageable;

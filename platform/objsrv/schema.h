@@ -29,6 +29,10 @@ std::span<const KindInfo> AllKinds();
 const KindInfo* FindKind(int id);
 // The kind name the server gives for an id; "Element" for ids the schema does not know.
 QString KindName(int id);
+// A kind name or an element tag with its indefinite article, as it is spoken: "an
+// IMPLEMENTATION-DATA-TYPE", "an R-PORT-PROTOTYPE", "a SW-BASE-TYPE", "an ISignal", "a Unit";
+// capitalised to start a sentence.
+QString WithArticle(const QString& noun, bool capital = false);
 bool IsPackageableKind(int id);
 
 // How the XML of an element maps to its kind.

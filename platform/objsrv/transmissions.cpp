@@ -140,7 +140,7 @@ HRESULT Model::GetSignalTransmissions(IElement* signal, IElement* ecu, QList<Sig
   } else if (k == kind::kSignal || k == kind::kSignalGroup) {
     networkSignals = ReferrersOf(signal, kind::kMappedSignal);
   } else {
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 is no signal, signal group or I-signal.").arg(KindName(k)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is no signal, signal group or I-signal.").arg(WithArticle(KindName(k), true)));
   }
   for (const auto& networkSignal : networkSignals) {
     const QList<ComPtr<IElement>> triggerings = ReferrersOf(networkSignal.Get(), kind::kSignalTriggering);

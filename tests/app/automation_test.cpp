@@ -7,6 +7,7 @@
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -21,6 +22,7 @@
 
 #include "app/automation_application.h"
 #include "app/remote_control.h"
+#include "platform/imex/release_fit.h"
 #include "app_fixture.h"
 #include "application2_proxy.h"
 #include "application_access_proxy.h"
@@ -342,6 +344,30 @@ TEST_F(AutomationTest, AnAutosar3WorkspaceIsNeverConvertedOnDiskByAScript) {
   auto closeCopy = app2_->CloseWorkspace(false);
   closeCopy.waitForFinished();
   EXPECT_EQ(files(), before);
+}
+
+// A save as into a release that cannot hold what the workspace has is refused over automation
+// with what a script can do: no call takes the job's -dropunsupported, so the refusal names the
+// job that does, never the option alone.
+TEST_F(AutomationTest, ASaveAsARefusedReleaseCannotHoldSaysWhatAScriptCanDo) {
+  QTemporaryDir ws, out;
+  QDirIterator it(QStringLiteral(MR_TEST_DATA "/arxml/release_fit"), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString target = ws.filePath(QDir(QStringLiteral(MR_TEST_DATA "/arxml/release_fit")).relativeFilePath(path));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(path, target));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+  }
+  const QString copy = out.filePath(QStringLiteral("Copy.mcf"));
+  auto save = app_->SaveWorkspaceAs(ws.filePath(QStringLiteral("Body421.mcf")), copy, QStringLiteral("MCF_AUTOSAR_403"));
+  save.waitForFinished();
+  ASSERT_TRUE(save.isError());
+  const QString message = save.error().message();
+  EXPECT_TRUE(message.contains(u"AUTOSAR 4.0.3 cannot hold"_qs)) << message.toStdString();
+  EXPECT_TRUE(message.endsWith(mr::imex::HowToDrop(mr::imex::DropWay::kSaveWithoutChoice))) << message.toStdString();
+  EXPECT_FALSE(message.contains(mr::imex::HowToDrop(mr::imex::DropWay::kSaveJob))) << message.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
 }  // namespace

@@ -411,6 +411,15 @@ TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
   for (const auto& ref : mcf.fileRefs) listed = listed || ref.arxml.contains("Extract.arxml");
   EXPECT_TRUE(listed);
   EXPECT_TRUE(QFileInfo::exists(demo_.Path("logs/PntUpdateWsp.log")));
+  {
+    // Every line of the log ends, the object server's own too; the settings the project file
+    // leaves open are named, with where this system takes and sets them.
+    const QByteArray log = demo_.Read("logs/PntUpdateWsp.log");
+    EXPECT_TRUE(log.contains(" opened.\r\nUpdating the project Demo\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("gives no SelectiveImport or ImportModePreset in its PNTSettings: the update takes them "
+                             "from the workspace's settings (Tools > Workspace Settings > Import XML)."))
+        << log.toStdString();
+  }
   // The workspace had no ECU project: the update made the project's and refers it to the file.
   EXPECT_EQ(EcuProjectReference(demo_.Mcf(), "Demo"), "Project.mpa");
   // The extract stays as delivered: the locks of its elements are the workspace's.
@@ -431,6 +440,31 @@ TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
   demo_.Write("Extract.arxml", redelivered);
   ASSERT_EQ(Start({"-s", project}).code, 0);
   EXPECT_EQ(demo_.Read("Extract.arxml"), redelivered);
+}
+
+// The project's files come in together or not at all: an update whose ECU project exists and
+// one of whose two new extracts does not read fails with 10594 and the reason, and no file of
+// the workspace changes.
+TEST_F(JobsTest, SilentUpdateWithAnExtractThatDoesNotReadImportsNoneOfThem) {
+  const QString project = WriteProject("Demo", "Demo.mcf");
+  ASSERT_EQ(Start({"-s", project}).code, 0);
+  demo_.Write("Second.arxml", SmallExtract("Second"));
+  demo_.Write("Broken.arxml", "<AUTOSAR");
+  demo_.Write("Project.mpa", demo_.Read("Project.mpa").replace(
+                                 "<ECUEX>Extract.arxml</ECUEX>",
+                                 "<ECUEX>Extract.arxml</ECUEX><ECUEX>Second.arxml</ECUEX><ECUEX>Broken.arxml</ECUEX>"));
+  QMap<QString, QByteArray> before;
+  for (const QString& n : QDir(demo_.Path({})).entryList(QDir::Files)) before.insert(n, demo_.Read(n));
+  const Run r = Start({"-s", project});
+  EXPECT_EQ(r.code, HRESULT(0x8003000D));
+  EXPECT_NE(r.exit, 0);
+  QMap<QString, QByteArray> after;
+  for (const QString& n : QDir(demo_.Path({})).entryList(QDir::Files)) after.insert(n, demo_.Read(n));
+  EXPECT_EQ(after.keys(), before.keys());
+  for (const QString& n : before.keys()) EXPECT_EQ(after.value(n), before.value(n)) << n.toStdString();
+  const QByteArray log = demo_.Read("logs/PntUpdateWsp.log");
+  EXPECT_TRUE(log.contains("Could not add file to import.")) << log.toStdString();
+  EXPECT_TRUE(log.contains(demo_.Path("Broken.arxml").toUtf8())) << log.toStdString();
 }
 
 // An AUTOSAR 3 ECU extract comes in as its AUTOSAR 4 form beside it; the extract stays as it

@@ -86,6 +86,8 @@ TEST_F(ReleaseFitJobs, SaveAsIntoAnOlderReleaseIsRefusedOrLeavesOutWhatItCannotH
     if (!c.arSchema) {
       EXPECT_NE(r.code, 0) << r.out.toStdString();
       EXPECT_TRUE(r.out.contains(u"cannot hold"_qs)) << r.out.toStdString();
+      // The job takes the option, so its refusal names it.
+      EXPECT_TRUE(r.out.contains(mr::imex::HowToDrop(mr::imex::DropWay::kSaveJob))) << r.out.toStdString();
       EXPECT_TRUE(FitJobHashes(out.path()).isEmpty()) << "nothing is written";
       continue;
     }

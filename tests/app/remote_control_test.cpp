@@ -15,6 +15,7 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -26,6 +27,7 @@
 
 #include "app/automation_application.h"
 #include "app/registration_files.h"
+#include "platform/imex/release_fit.h"
 #include "app_fixture.h"
 #include "private_bus.h"
 #include "remote_control_proxy.h"
@@ -384,6 +386,51 @@ TEST_F(RemoteControlTest, BadArgumentsAnswerErrorsWithTheCode) {
   EXPECT_TRUE(release.isError());
   EXPECT_EQ(Value(rc.GetItems(2)).size(), 5) << "the workspace stayed open";
 
+}
+
+// A write into a release that cannot hold what the workspace has is refused over automation with
+// what a script can do: no call of the remote control takes -dropunsupported, so each refusal
+// names the program and job that do, and nothing is written.
+TEST_F(RemoteControlTest, ARefusedReleaseSaysWhatAScriptCanDo) {
+  QTemporaryDir ws, out;
+  const QString fixtures = QStringLiteral(MR_TEST_DATA "/arxml/release_fit");
+  QDirIterator it(fixtures, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString target = ws.filePath(QDir(fixtures).relativeFilePath(path));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(path, target));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+  }
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  const QString mcf = ws.filePath(u"Body421.mcf"_qs);
+  Ok(rc.OpenWorkspace(mcf));
+  const QString exportPath = Value(rc.CreateExportConfigurator()).path();
+  SetProperty(exportPath, "MerovanPNT30.IExportConfigurator", "OutputFile", out.filePath(u"Export.arxml"_qs));
+  SetProperty(exportPath, "MerovanPNT30.IExportConfigurator", "SchemaVersion", 0);  // 4.0.3
+  QDBusInterface(unique_, exportPath, u"MerovanPNT30.IExportConfigurator"_qs, *bus_)
+      .call(QStringLiteral("AddObject"), 2, u"DoorNvStore"_qs);
+  struct Case {
+    const char* call;
+    std::function<QDBusPendingCall()> run;
+    mr::imex::DropWay way;
+  } cases[] = {
+      {"SaveWorkspaceAs", [&] { return rc.SaveWorkspaceAs(mcf, out.filePath(u"Copy.mcf"_qs), u"MCF_AUTOSAR_403"_qs); },
+       mr::imex::DropWay::kSaveWithoutChoice},
+      {"Export", [&] { return rc.Export(QDBusObjectPath(exportPath)); }, mr::imex::DropWay::kExportWithoutChoice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    QDBusPendingCall call = c.run();
+    call.waitForFinished();
+    ASSERT_TRUE(call.isError());
+    const QString message = call.error().message();
+    EXPECT_TRUE(message.contains(u"AUTOSAR 4.0.3 cannot hold"_qs)) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(mr::imex::HowToDrop(c.way))) << message.toStdString();
+    EXPECT_FALSE(message.contains(mr::imex::HowToDrop(mr::imex::DropWay::kSaveJob))) << message.toStdString();
+    EXPECT_FALSE(message.contains(mr::imex::HowToDrop(mr::imex::DropWay::kExportDialog))) << message.toStdString();
+  }
+  EXPECT_TRUE(QDir(out.path()).isEmpty()) << "nothing is written";
 }
 
 TEST_F(RemoteControlTest, EditorsOfAnEcuProjectOpenSwitchAndClose) {

@@ -309,3 +309,56 @@ TEST(ObjsrvFactory, ProgIdsCreateTheServer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Messages name kinds and tags with the article they are spoken with.
+TEST(ObjsrvMessages, KindsAndTagsTakeTheArticleTheyAreSpokenWith) {
+  struct Case {
+    const char* noun;
+    bool capital;
+    const char* said;
+  } cases[] = {
+      // A word that starts with a vowel, of a tag and of a kind name.
+      {"IMPLEMENTATION-DATA-TYPE", false, "an IMPLEMENTATION-DATA-TYPE"},
+      {"ECU-INSTANCE", false, "an ECU-INSTANCE"},
+      {"APPLICATION-SW-COMPONENT-TYPE", false, "an APPLICATION-SW-COMPONENT-TYPE"},
+      {"OPERATION-INVOKED-EVENT", false, "an OPERATION-INVOKED-EVENT"},
+      {"EcuProject", false, "an EcuProject"},
+      {"ObdInfoServiceNeeds", false, "an ObdInfoServiceNeeds"},
+      // Consonants, an abbreviation spoken as a word.
+      {"SW-BASE-TYPE", false, "a SW-BASE-TYPE"},
+      {"SENDER-RECEIVER-INTERFACE", false, "a SENDER-RECEIVER-INTERFACE"},
+      {"DataType", false, "a DataType"},
+      // A first word of one letter, and capitals opening a compound name, are spelled.
+      {"R-PORT-PROTOTYPE", false, "an R-PORT-PROTOTYPE"},
+      {"P-PORT-PROTOTYPE", false, "a P-PORT-PROTOTYPE"},
+      {"PR-PORT-PROTOTYPE", false, "a PR-PORT-PROTOTYPE"},
+      {"I-SIGNAL", false, "an I-SIGNAL"},
+      {"ISignal", false, "an ISignal"},
+      {"ARPackage", false, "an ARPackage"},
+      // A "u" spoken "you", and one that is not.
+      {"UNIT", false, "a UNIT"},
+      {"Unit", false, "a Unit"},
+      {"UnionElement", false, "a UnionElement"},
+      {"USER-DEFINED-COMMUNICATION-CHANNEL", false, "a USER-DEFINED-COMMUNICATION-CHANNEL"},
+      {"undefined value", false, "an undefined value"},
+      // Words of a sentence, and its start.
+      {"Operation Invoked", false, "an Operation Invoked"},
+      {"mode disabling dependency", false, "a mode disabling dependency"},
+      {"ImplementationDataType", true, "An ImplementationDataType"},
+      {"CompositionSwComponentType", true, "A CompositionSwComponentType"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithArticle(QString::fromLatin1(c.noun), c.capital), QLatin1String(c.said)) << c.noun;
+}
+
+// As a refusal of the server says it.
+TEST(ObjsrvMessages, ARefusalNamesTheKindWithItsArticle) {
+  TestingModel t;
+  ComPtr<IElement> made;
+  EXPECT_EQ(t.Root()->CreateElement(kind::kEcuProject, nullptr, QStringLiteral("E"), -1, &made), MR_E_WRONG_KIND);
+  EXPECT_EQ(mr::com::TakeErrorInfo().description,
+            QStringLiteral("Only packages can be created at the top of the model, not an EcuProject."));
+}
+
+}  // namespace

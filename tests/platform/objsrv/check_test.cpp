@@ -56,7 +56,7 @@ TEST(ObjsrvCheck, DestMismatchNamesTheTargetsOwnKind) {
        "/P/If/D: the reference names the kind IMPLEMENTATION-DATA-TYPE, but /P/uint8 is a SW-BASE-TYPE."},
       {"<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>uint8</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>",
        "APPLICATION-PRIMITIVE-DATA-TYPE",
-       "/P/If/D: the reference names the kind APPLICATION-PRIMITIVE-DATA-TYPE, but /P/uint8 is a "
+       "/P/If/D: the reference names the kind APPLICATION-PRIMITIVE-DATA-TYPE, but /P/uint8 is an "
        "IMPLEMENTATION-DATA-TYPE."},
   };
   for (const Case& c : cases) {
