@@ -226,7 +226,7 @@ int Import(const ImExJob& job, QTextStream& out, QTextStream& err) {
     err << "MRImEx: " << mr::com::TakeErrorInfo().description << '\n';
     return kExitOutput;
   }
-  out << "Imported " << paths.size() << " files into " << mcfPath << '\n';
+  out << "Imported " << paths.size() << (paths.size() == 1 ? " file into " : " files into ") << mcfPath << '\n';
   return kExitOk;
 }
 
