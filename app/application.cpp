@@ -198,6 +198,9 @@ VMerovanPNTApp::VMerovanPNTApp()
     }
     return RunConsistencyCheckToOutput(objects, progress);
   });
+  SetModelServiceCheck2Runner([](mr::objsrv::ICollection* objects, bool flag) {
+    return RunSelectionCheckToOutput(objects, flag);
+  });
   // The editor requests of the lower layers (parent properties, command items) come here.
   SetOpenObjectInEditorHandler([this](mr::objsrv::IElement* element, int kind) {
     return OpenObjectInEditor(element, kind);
@@ -222,6 +225,7 @@ VMerovanPNTApp::~VMerovanPNTApp() {
   SetExportToMcfHandler({});
   SetWorkspaceOptionHandler({});
   SetModelServiceCheckRunner({});
+  SetModelServiceCheck2Runner({});
   SetCheckOptionFlags({});
   CloseProductInfoWindow();
   doc_->OnCloseDocument();

@@ -3,12 +3,31 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "core/constants/workspace_option_keys.h"
 #include "core/object/editor_settings.h"
 #include "diagram_views/interface_controller.h"
 #include "editors/component_type/cte_diagram_sync.h"
 #include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/sheet_model.h"
 #include "platform/xml/atomic_file.h"
+
+namespace {
+// Whether the workspace of the element shows calibration ports in its diagrams, as its editors
+// do: the option as stored with the workspace, else its default.
+bool ShowsCalibrationObjects(mr::objsrv::IElement* element) {
+  mr::com::ComPtr<mr::objsrv::IModelService> service;
+  mr::com::ComPtr<mr::objsrv::IModel> model;
+  if (SUCCEEDED(element->GetOwnerModel(&service)) && service) model = service.As<mr::objsrv::IModel>();
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) {
+    if (*k.key != kOptShowCalibrationObjects) continue;
+    QString stored;
+    if (model && model->ReadSetting(*k.section, *k.key, &stored) == S_OK && !stored.isEmpty())
+      return ReadOptionFlag(stored, k.form);
+    return k.defaultValue != 0;
+  }
+  return true;
+}
+}  // namespace
 
 bool WriteComponentPicture(mr::objsrv::IElement* componentType, const QString& path) {
   if (!componentType) return false;
@@ -18,6 +37,7 @@ bool WriteComponentPicture(mr::objsrv::IElement* componentType, const QString& p
   conf->Load();
   conf->SetBusinessObject(mr::com::ComPtr<mr::objsrv::IElement>(componentType));
   conf->SetEditable(false);
+  conf->SetElementFilter(ShowsCalibrationObjects(componentType));
   VGraphicSheetModel sheets;
   sheets.SetDataInterface(VSmartPtr<VIAppDataInterface>(
       new VSWDInterfaceViewAppDataInterface(mr::com::ComPtr<mr::objsrv::IElement>(componentType), conf)));
