@@ -375,11 +375,14 @@
       <xsl:if test="self::PortPrototypes">
         <xsl:call-template name="port-summary"/>
       </xsl:if>
-      <xsl:for-each select="*[not(@Name) or not(@Name = preceding-sibling::*[name() = name(current())]/@Name)]">
-        <xsl:choose>
-          <xsl:when test="self::RunnableEntity"><xsl:call-template name="runnable"/></xsl:when>
-          <xsl:otherwise><xsl:call-template name="entry"/></xsl:otherwise>
-        </xsl:choose>
+      <!-- The first row of each element stands for its rows. -->
+      <xsl:for-each select="*">
+        <xsl:if test="not(@Name) or not(preceding-sibling::*[name() = name(current())][@Name = current()/@Name])">
+          <xsl:choose>
+            <xsl:when test="self::RunnableEntity"><xsl:call-template name="runnable"/></xsl:when>
+            <xsl:otherwise><xsl:call-template name="entry"/></xsl:otherwise>
+          </xsl:choose>
+        </xsl:if>
       </xsl:for-each>
     </xsl:for-each>
   </xsl:template>
@@ -498,15 +501,21 @@
       <xsl:text> </xsl:text>
       <xsl:value-of select="(@Name | @PPTFullName)[1]"/>
     </h4>
+    <!-- The heading names the element. -->
     <xsl:call-template name="values">
-      <xsl:with-param name="values" select="@*[not(contains($scale-values, concat('|', name(), '|')))]"/>
+      <xsl:with-param name="values" select="@*[not(contains($scale-values, concat('|', name(), '|'))) and not(name() = 'Name')]"/>
     </xsl:call-template>
-    <xsl:call-template name="scales"><xsl:with-param name="rows" select="$rows[normalize-space(@CmpSclName) != '']"/></xsl:call-template>
+    <xsl:call-template name="scales">
+      <xsl:with-param name="rows"
+                      select="$rows[@*[contains($scale-values, concat('|', name(), '|'))][normalize-space(translate(., ',-', '  ')) != '']]"/>
+    </xsl:call-template>
     <xsl:for-each select="*[not(*) and not(@*) and contains(name(), 'Descr')]">
       <xsl:call-template name="description"><xsl:with-param name="text" select="."/></xsl:call-template>
     </xsl:for-each>
-    <xsl:for-each select="*[@*][not(@Name) or not(@Name = preceding-sibling::*[name() = name(current())]/@Name)]">
-      <xsl:call-template name="entry"/>
+    <xsl:for-each select="*[@*]">
+      <xsl:if test="not(@Name) or not(preceding-sibling::*[name() = name(current())][@Name = current()/@Name])">
+        <xsl:call-template name="entry"/>
+      </xsl:if>
     </xsl:for-each>
   </xsl:template>
 
