@@ -279,6 +279,23 @@
     <xsl:variable name="label" select="$labels[@name = $name]"/>
     <xsl:choose>
       <xsl:when test="$label"><xsl:value-of select="$label"/></xsl:when>
+      <!-- The values of an inner record element are those of a record element one level down. -->
+      <!-- A union member's values are those of a record element; the data file spells two of them
+           its own way. -->
+      <xsl:when test="$name = 'UnionEl_CompuMCateory'">Compu method category</xsl:when>
+      <xsl:when test="$name = 'UnionEl_CountOfCScl'">Compu scales</xsl:when>
+      <xsl:when test="$name = 'UnionEl_TypeReference'">Type reference</xsl:when>
+      <xsl:when test="starts-with($name, 'UnionEl_')">
+        <xsl:call-template name="label">
+          <xsl:with-param name="name" select="concat('RecEl', substring-after($name, 'UnionEl_'))"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:when test="starts-with($name, 'RecEl_Inner_01_')">
+        <xsl:text>Inner: </xsl:text>
+        <xsl:call-template name="label">
+          <xsl:with-param name="name" select="concat('RecEl', substring-after($name, 'RecEl_Inner_01_'))"/>
+        </xsl:call-template>
+      </xsl:when>
       <xsl:otherwise><xsl:value-of select="$name"/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -304,6 +321,7 @@
           h2 { font-size: 13pt; margin-top: 2em; background: #e4ecf4; padding: 0.2em 0.4em; }
           h3 { font-size: 11pt; margin-top: 1.4em; color: #2c5d8a; border-bottom: 1px solid #d0d8e0; }
           h4 { font-size: 10pt; margin: 1em 0 0.2em 0; }
+          h5 { font-size: 10pt; font-weight: normal; font-style: italic; margin: 0.6em 0 0.2em 1em; }
           table { border-collapse: collapse; margin: 0.3em 0 0.8em 0; max-width: 100%; }
           th, td { border: 1px solid #b0b8c0; padding: 0.15em 0.4em; text-align: left; vertical-align: top;
                    overflow-wrap: anywhere; }
@@ -503,12 +521,50 @@
     </h4>
     <!-- The heading names the element. -->
     <xsl:call-template name="values">
-      <xsl:with-param name="values" select="@*[not(contains($scale-values, concat('|', name(), '|'))) and not(name() = 'Name')]"/>
+      <xsl:with-param name="values"
+                      select="@*[not(contains($scale-values, concat('|', name(), '|'))) and not(starts-with(name(), 'RecEl'))
+                              and not(starts-with(name(), 'UnionEl_')) and not(name() = 'Name')]"/>
     </xsl:call-template>
-    <xsl:call-template name="scales">
-      <xsl:with-param name="rows"
-                      select="$rows[@*[contains($scale-values, concat('|', name(), '|'))][normalize-space(translate(., ',-', '  ')) != '']]"/>
-    </xsl:call-template>
+    <!-- The element's own compu scale, which every row of a record or union repeats. -->
+    <xsl:if test="$rows[normalize-space(@RecElShortName) != '' or normalize-space(@UnionEl_ShortName) != '']">
+      <xsl:call-template name="scales">
+        <xsl:with-param name="rows" select="self::*[@*[contains($scale-values, concat('|', name(), '|'))][normalize-space(translate(., ',-', '  ')) != '']]"/>
+      </xsl:call-template>
+    </xsl:if>
+    <xsl:choose>
+      <!-- A record: each row is one of its elements (and one level down, an inner element). -->
+      <xsl:when test="$rows[normalize-space(@RecElShortName) != '']">
+        <xsl:for-each select="$rows">
+          <h5>
+            <xsl:text>Record element </xsl:text>
+            <xsl:value-of select="@RecElShortName"/>
+            <xsl:if test="normalize-space(@RecEl_Inner_01_ShortName) != ''">
+              <xsl:value-of select="concat('.', @RecEl_Inner_01_ShortName)"/>
+            </xsl:if>
+          </h5>
+          <xsl:call-template name="values">
+            <xsl:with-param name="values"
+                            select="@*[starts-with(name(), 'RecEl') and name() != 'RecElShortName' and name() != 'RecEl_Inner_01_ShortName']"/>
+          </xsl:call-template>
+        </xsl:for-each>
+      </xsl:when>
+      <!-- A union: each row is one of its members. -->
+      <xsl:when test="$rows[normalize-space(@UnionEl_ShortName) != '']">
+        <xsl:for-each select="$rows">
+          <h5><xsl:value-of select="concat('Union member ', @UnionEl_ShortName)"/></h5>
+          <xsl:call-template name="values">
+            <xsl:with-param name="values"
+                            select="@*[starts-with(name(), 'UnionEl_') and name() != 'UnionEl_ShortName']"/>
+          </xsl:call-template>
+        </xsl:for-each>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="scales">
+          <xsl:with-param name="rows"
+                          select="$rows[@*[contains($scale-values, concat('|', name(), '|'))][normalize-space(translate(., ',-', '  ')) != '']]"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
     <xsl:for-each select="*[not(*) and not(@*) and contains(name(), 'Descr')]">
       <xsl:call-template name="description"><xsl:with-param name="text" select="."/></xsl:call-template>
     </xsl:for-each>

@@ -178,9 +178,9 @@ class ReportPageTest : public ::testing::Test {
       EXPECT_TRUE(resolves) << "a link to nothing: " << target.toStdString();
     }
     // Values and headings in words: no name of the data file stands as text.
-    const QStringList cells = Texts(html, "td") + Texts(html, "th") + Texts(html, "li") + Texts(html, "h4");
+    const QStringList cells = Texts(html, "td") + Texts(html, "th") + Texts(html, "li") + Texts(html, "h4") + Texts(html, "h5");
     for (const char* name : {"CountOfCompScl", "CSclDirection", "CSclElIndex", "CSclElSymbol", "RxFilter",
-                             "PeriodicalTrigger", "InitTrigger", "IntToPhys", "EcuSwComposition", "True", "False"})
+                             "PeriodicalTrigger", "InitTrigger", "IntToPhys", "EcuSwComposition", "RecEl", "UnionEl", "True", "False"})
       for (const QString& c : cells) EXPECT_FALSE(c.contains(QLatin1String(name))) << name << " in \"" << c.toStdString() << '"';
     // Nothing printed that has no value: no separators or units alone, no sentence ending where
     // its value would stand.
@@ -271,6 +271,25 @@ TEST_F(ReportPageTest, TheShowcaseComponentTypes) {
   const QString first = delegation.left(delegation.indexOf(QStringLiteral("</table>")));
   EXPECT_EQ(Texts(first, "td").count("CPT_Controller") + Texts(first, "td").count("Showcase.CPT_Controller"), 1)
       << first.toStdString();
+}
+
+// A record data element has a row per record element and inner element, a union one per member:
+// each is shown with its own values.
+TEST_F(ReportPageTest, RecordAndUnionElementsShowEachOfTheirElements) {
+  ReportWorkspace w;
+  ASSERT_TRUE(w.Open({"reporting/records.arxml"}));
+  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(w.t.Root()));
+  ComPtr<ICollection> selection;
+  ASSERT_EQ(w.t.Root()->CreateCollection(&selection), S_OK);
+  ASSERT_EQ(selection->Add(w.Find("/Rec/Recorder").Get()), S_OK);
+  QTemporaryDir out;
+  const QString report = out.filePath(QStringLiteral("records.html"));
+  ASSERT_EQ(Generate(selection, report), IDOK) << boxes.Firsts().toStdString();
+  CheckPage(w, report, "records");
+  const QStringList parts = Texts(QString::fromUtf8(PageBytes(report)), "h5");
+  for (const char* part : {"Record element speed", "Record element inner.deep", "Record element inner.on",
+                           "Record element inner.v", "Union member flag", "Union member speed"})
+    EXPECT_TRUE(parts.contains(QLatin1String(part))) << part << " in " << parts.join(" | ").toStdString();
 }
 
 TEST_F(ReportPageTest, TheDemoWorkspace) {
