@@ -308,6 +308,9 @@ VMerovanPNTApp::VMerovanPNTApp()
     }
     return RunConsistencyCheckToOutput(objects, progress);
   });
+  SetModelServiceCheck2Runner([](mr::objsrv::ICollection* objects, bool flag) {
+    return RunSelectionCheckToOutput(objects, flag);
+  });
   // The editor requests of the lower layers (parent properties, command items) come here.
   SetOpenObjectInEditorHandler([this](mr::objsrv::IElement* element, int kind) {
     return OpenObjectInEditor(element, kind);
@@ -332,6 +335,7 @@ VMerovanPNTApp::~VMerovanPNTApp() {
   SetExportToMcfHandler({});
   SetWorkspaceOptionHandler({});
   SetModelServiceCheckRunner({});
+  SetModelServiceCheck2Runner({});
   SetCheckOptionFlags({});
   CloseProductInfoWindow();
   doc_->OnCloseDocument();

@@ -36,3 +36,19 @@ bool RunConsistencyCheckToOutput(mr::objsrv::ICollection* objects, const VConsis
   out.Finish();
   return !failed && out.Errors() == 0;
 }
+
+bool RunSelectionCheckToOutput(mr::objsrv::ICollection* objects, bool flag) {
+  int count = 0;
+  if (!objects || FAILED(objects->GetCount(&count))) return false;
+  const bool passed = RunSelectionCheck(objects, flag);
+  VCheckFindingsWriter out(count);
+  try {
+    for (const VCheckMessageInfo& m : LastCheckRunMessages(objects)) out.Write(m);
+  } catch (const mr::com::ComError& e) {
+    out.Abort(e.Description().isEmpty() ? e.ErrorMessage() : e.Description());
+    out.Finish();
+    return false;
+  }
+  out.Finish();
+  return passed && out.Errors() == 0;
+}

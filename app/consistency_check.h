@@ -17,3 +17,6 @@ struct VConsistencyCheckProgress {
 
 // True when no message is an error. A COM error ends the check with an error line and false.
 bool RunConsistencyCheckToOutput(mr::objsrv::ICollection* objects, const VConsistencyCheckProgress& progress = {});
+// The model service's selection check (the elements and what lies below them, never what they
+// use) as one run, its messages and their counts written the same way. True when it passed.
+bool RunSelectionCheckToOutput(mr::objsrv::ICollection* objects, bool flag);

@@ -494,10 +494,8 @@ int LayerCommandOfFrameCommand(int frameCommand) {
   static const std::map<int, int> map = [] {
     std::map<int, int> m;
     for (const LayerFramePair& p : kLayerFrameCommands) {
-      // The library dialogs share frame ids with item commands; navigations are no item's.
-      if (p.layerCommand == mr::intermediate::kCmdPackages || p.layerCommand == mr::intermediate::kCmdExternalFiles ||
-          p.layerCommand < 2000 || p.layerCommand >= 3099)
-        continue;
+      // Navigations are no item's.
+      if (p.layerCommand < 2000 || p.layerCommand >= 3099) continue;
       m.emplace(p.frameCommand, p.layerCommand);  // the first layer command of a frame id
     }
     return m;

@@ -49,6 +49,11 @@ Component* VGraphicController::SymbolAt(QPoint p) const {
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     Component* c = *it;
     if (dynamic_cast<VConnectionComponent*>(c)) continue;
+    // A cluster is hit on its channel A alone.
+    if (const auto* cluster = dynamic_cast<const VNT_ClusterComponent*>(c)) {
+      if (cluster->HitRegion().contains(p)) return c;
+      continue;
+    }
     if (c->Bounds().contains(p)) return c;
   }
   for (auto it = children.rbegin(); it != children.rend(); ++it) {

@@ -335,8 +335,21 @@ bool VCommandItem::CollectForModelServer(ComPtr<VModelCollection>* collection, b
     if (!o) continue;
     if (parentsOfEcuCompositions) {
       if (item->GetTypeId() != os::kind::kEcuSwComposition) continue;
-      o = vmodel::Parent(o.Get());
-      if (!o) continue;
+      if (ComPtr<VModelObject> parent = vmodel::Parent(o.Get())) {
+        ThrowIfFailed((*collection)->Add(parent.Get()));
+        continue;
+      }
+      // A composition of its own in a package: the ECU projects built on it stand as its parent.
+      ComPtr<VModelCollection> projects;
+      int count = 0;
+      if (FAILED(o->GetReferrersOfKind(os::kind::kEcuProject, &projects)) || !projects ||
+          FAILED(projects->GetCount(&count)))
+        continue;
+      for (int i = 1; i <= count; ++i) {
+        ComPtr<VModelObject> project;
+        if (SUCCEEDED(projects->GetItem(i, &project)) && project) ThrowIfFailed((*collection)->Add(project.Get()));
+      }
+      continue;
     }
     ThrowIfFailed((*collection)->Add(o.Get()));
   }

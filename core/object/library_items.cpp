@@ -54,7 +54,7 @@ const VLibraryCategorySearch* FindLibraryCategorySearch(int node) {
 
 std::vector<int> LibraryCategoryKinds(int node) {
   std::vector<int> kinds;
-  if (node == 101) node = kNodeComponentTypes;  // compositions are component types too
+  if (node == kNodeCompositions) node = kNodeComponentTypes;  // compositions are component types too
   for (const VLibraryCreationCommand& c : kCreationCommands)
     if (c.node == node && std::find(kinds.begin(), kinds.end(), c.kind) == kinds.end()) kinds.push_back(c.kind);
   return kinds;

@@ -225,6 +225,12 @@ class VElementCommandItem : public VCommandItem {
 // below "Object Usage...". False when the menu is missing or has no "Object Usage...".
 bool BuildStandardMenuWithLocking(VCommandItem* item, VMenu* menu, unsigned flags = 0x20);
 
+// Library elements are exported to AUTOSAR XML with or without the consistency check, and to a
+// workspace of their own (MCF).
+inline bool IsLibraryExportCommand(unsigned id) {
+  return id == cmd::kExportXml || id == cmd::kExportXmlDebug || id == cmd::kExportMcf;
+}
+
 // The item over elements selected in the library tree. Paste duplicates a copy of the selection
 // itself beside it; with anything else on the clipboard it stays disabled.
 class VLibraryElementCommandItem : public VElementCommandItem {
@@ -233,10 +239,7 @@ class VLibraryElementCommandItem : public VElementCommandItem {
       : VElementCommandItem(selection), menuFlags_(menuFlags) {}
   bool BuildContextMenu(VMenu* menu) override { return BuildStandardMenuWithLocking(this, menu, menuFlags_); }
   bool CanPaste() override { return false; }
-  // Library elements are exported with or without the consistency check.
-  bool IsEnabled(unsigned id) override {
-    return id == cmd::kExportXml || id == cmd::kExportXmlDebug || VElementCommandItem::IsEnabled(id);
-  }
+  bool IsEnabled(unsigned id) override { return IsLibraryExportCommand(id) || VElementCommandItem::IsEnabled(id); }
 
  private:
   unsigned menuFlags_;
@@ -279,6 +282,9 @@ class VCommandItemDataType4X : public VLibraryElementItem<VElementCommandItem> {
   using VLibraryElementItem::VLibraryElementItem;
   bool BuildContextMenu(VMenu* menu) override { return BuildStandardMenuWithLocking(this, menu); }
   bool CanPaste() override { return false; }
+  bool IsEnabled(unsigned id) override {
+    return (IsLibraryElement() && IsLibraryExportCommand(id)) || VLibraryElementItem::IsEnabled(id);
+  }
 };
 
 class VCommandItemPortInterface : public VElementCommandItem {
@@ -295,6 +301,9 @@ class VCommandItemLibraryPortInterface : public VLibraryElementItem<VCommandItem
   using VLibraryElementItem::VLibraryElementItem;
   bool BuildContextMenu(VMenu* menu) override { return BuildStandardMenuWithLocking(this, menu); }
   bool CanPaste() override { return false; }
+  bool IsEnabled(unsigned id) override {
+    return (IsLibraryElement() && IsLibraryExportCommand(id)) || VLibraryElementItem::IsEnabled(id);
+  }
 };
 
 class VCommandItemDataTypeCat : public VLibraryCategoryCommandItem {

@@ -39,7 +39,7 @@ using mr::com::ThrowIfFailed;
 namespace kind = mr::objsrv::kind;
 
 // Category nodes of the library tree.
-constexpr int kNodeComponentTypes = 100, kNodeApplicationTypes = 104, kNodeImplementationTypes = 105,
+constexpr int kNodeComponentTypes = 100, kNodeCompositions = 101, kNodeApplicationTypes = 104, kNodeImplementationTypes = 105,
               kNodeBaseTypes = 106, kNodeUnits = 107, kNodeCompuMethods = 108, kNodeDataConstraints = 109,
               kNodeConstants = 110, kNodeModeGroups = 111, kNodePortInterfaces = 112, kNodeServicePortInterfaces = 113,
               kNodeMappingSets = 114,
@@ -57,6 +57,9 @@ inline const VLibraryCreationCommand kCreationCommands[] = {
      "&New Composition...", "Composition"},
     {kNodeComponentTypes, 16349, kind::kComponentType, kind::kServiceComponentKind, &kOptDefaultPackageComponentTypes,
      "&New Service Component Type...", "ServiceComponentType"},
+    // The compositions' own category offers the new composition too.
+    {kNodeCompositions, 16360, kind::kComponentType, kind::kCompositionKind, &kOptDefaultPackageComponentTypes,
+     "&New Composition...", "Composition"},
     {kNodeApplicationTypes, 37934, kind::kDataType, DataTypeCategory::kBoolean, &kOptDefaultPackageDataTypes, "New Boolean...", "BooleanType"},
     {kNodeApplicationTypes, 37935, kind::kDataType, DataTypeCategory::kApplicationValue, &kOptDefaultPackageDataTypes, "New Value...", "ValueType"},
     {kNodeApplicationTypes, 37936, kind::kDataType, DataTypeCategory::kString, &kOptDefaultPackageDataTypes, "New String...", "StringType"},
@@ -136,7 +139,7 @@ inline void AppendShortNames(mr::objsrv::ICollection* elements, QStringList* nam
 
 inline const VLibraryCategorySearch kCategorySearches[] = {
     {kNodeComponentTypes, 33830, "Find Unused Application Component Types..."},
-    {101, 33830, "Find Unused Application Component Types..."},
+    {kNodeCompositions, 33830, "Find Unused Application Component Types..."},
     {kNodeApplicationTypes, 33840, "Find Unused Application Data Types..."},
     {kNodeImplementationTypes, 33841, "Find Unused Implementation Data Types..."},
     {kNodeBaseTypes, 38818, "Find Unused Base Types..."},

@@ -364,7 +364,19 @@ bool RunModelServiceCheck(ICollection* items, bool flag, bool fixedRules) {
   return RunModelServiceCheckOn(items, flag, fixedRules);
 }
 
-bool RunModelServiceCheck2(ICollection* items, bool flag) { return RunSelectionCheck(items, flag); }
+namespace {
+VModelServiceCheckRunner& InstalledCheck2Runner() {
+  static VModelServiceCheckRunner runner;
+  return runner;
+}
+}  // namespace
+
+void SetModelServiceCheck2Runner(VModelServiceCheckRunner runner) { InstalledCheck2Runner() = std::move(runner); }
+
+bool RunModelServiceCheck2(ICollection* items, bool flag) {
+  if (InstalledCheck2Runner()) return InstalledCheck2Runner()(items, flag);
+  return RunSelectionCheck(items, flag);
+}
 
 bool GetCheckMessages(IElement* element, int, std::vector<ComPtr<ICheckMessage>>& out) {
   out.clear();

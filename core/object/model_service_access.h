@@ -139,4 +139,7 @@ void PlanElementChecksInObjectServer(mr::objsrv::IModelService* service,
 // that shows the messages and their counts; without one the command runs RunModelServiceCheck.
 using VModelServiceCheckRunner = std::function<bool(mr::objsrv::ICollection* objects, bool flag)>;
 void SetModelServiceCheckRunner(VModelServiceCheckRunner runner);
+// The same for the selection check of the second check commands (RunModelServiceCheck2): the
+// design program's runner shows the messages of the run as well.
+void SetModelServiceCheck2Runner(VModelServiceCheckRunner runner);
 bool RunCheckCommand(mr::objsrv::ICollection* objects, bool flag);

@@ -1,6 +1,7 @@
 #include "dialogs/components/mapping_set_sheet.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <utility>
@@ -19,6 +20,9 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/list_button_row.h"
+#include "dialogs/framework/list_columns.h"
+#include "core/bo/element_icons.h"
+#include "core/gui/bo/element_icon_list.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/gui/command_filter.h"
 #include "platform/gui/report_list.h"
@@ -118,9 +122,30 @@ bool IsImplementationDataType(IElement* dataType) {
 
 // ---- "Properties" ----------------------------------------------------------------------------
 
+namespace {
+// The columns of the assigned component types: the type's image, its name, the package image's
+// column, the package's path.
+constexpr int kAssignedTypeColumns = 42006;
+
+void PrepareAssignedTypesList(VAdvancedListCtrl* list) {
+  if (!list) return;
+  list->DeleteAllColumns();
+  const std::vector<VListColumnSpec> columns = ParseColumnSpecification(LoadResourceString(kAssignedTypeColumns));
+  for (std::size_t i = 0; i < columns.size(); ++i) list->InsertColumn(int(i), columns[i].heading, columns[i].width);
+  // The element images, indexed as the element's and the package kind's image index give them.
+  const std::vector<QIcon>& icons = ElementIconList();
+  list->SetImageList(QList<QIcon>(icons.begin(), icons.end()));
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->AttachSortHeader();
+  // The sort header starts with widths of its own; the image columns are narrower than its least.
+  list->header()->setMinimumSectionSize(0);
+  for (std::size_t i = 0; i < columns.size(); ++i) list->setColumnWidth(int(i), columns[i].width);
+}
+}  // namespace
+
 VDataTypeMappingSetPropPage::VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSetControls, kNameEdit) {
-  PrepareComponentPageList(List(), {{"Component Type", 250}, {"Package", 230}});
+  PrepareAssignedTypesList(List());
   ConnectListButtons(this, [this] { return List(); }, {kAssign, kUnassign, kProperties}, [this] { OnAssign(); },
                      [this] { OnUnassign(); }, [this] { OnProperties(); });
   // Assign needs a set that may change, Unassign a selection too; Properties opens one type.
@@ -140,8 +165,11 @@ void VDataTypeMappingSetPropPage::Refill() {
   list->DeleteAllItems();
   const VDataItemList& types = d->GetAssignedComponentTypes();
   for (std::size_t i = 0; i < types.size(); ++i) {
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, types[i]->GetName(true));
-    list->InsertOrSetItem(row, 1, MapItemPackagePath(types[i].Get()));
+    ComPtr<IElement> type = types[i]->GetObject();
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString(), false, GetElementImageIndex(type.Get()));
+    list->InsertOrSetItem(row, 1, types[i]->GetName(true));
+    list->InsertOrSetItem(row, 2, QString());  // the package image's column: the list shows a row's image first only
+    list->InsertOrSetItem(row, 3, MapItemPackagePath(types[i].Get()));
     list->SetItemData(row, static_cast<int>(i));
   }
   list->Resort();

@@ -192,7 +192,7 @@ VNumericConstantDlgData::VNumericConstantDlgData(const VSmartPtr<VDialogConfig>&
 
 int VNumericConstantDlgData::ValidateValue() {
   if (IsValidNumericConstantValue(valueText_)) return -1;
-  ShowErrorMessage(dlg_text::kConstantValueRule);
+  ShowErrorMessage(dlg_text::kNumberPatternRefusal, {QString::fromStdString(NumericConstantValuePattern())});
   return kValueEdit;
 }
 

@@ -40,6 +40,6 @@ int CheckDisplayFormat(const QString& text, int editId) {
 
 int CheckResolution(const QString& text, int editId) {
   if (IsValidResolutionText(text)) return -1;
-  ShowErrorMessage(dlg_text::kNumberRule);
+  ShowErrorMessage(dlg_text::kNumberPatternRefusal, {QString::fromStdString(kAnchoredNumberPattern)});
   return editId;
 }

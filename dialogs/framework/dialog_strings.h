@@ -33,11 +33,11 @@ inline constexpr int kDeleteReferenced = 62561;
 inline constexpr int kDeleteWithUses = 62562;
 // A line of that question: an element that stays and loses its reference to what goes.
 inline constexpr int kCutUseLine = 62590;
-// Refusals that say the rule in words (the display format, a numerical value, a numeric
-// constant's value).
+// Refusals that say the rule in words (the display format, a numerical value).
 inline constexpr int kDisplayFormatRule = 61870;
 inline constexpr int kNumberRule = 61871;
-inline constexpr int kConstantValueRule = 61872;
+// A numeric text that does not match its pattern, shown with the pattern ("%s").
+inline constexpr int kNumberPatternRefusal = 37992;
 // What a short-name edit takes, shown when it refuses a character.
 inline constexpr int kShortNameHint = 61873;
 // What an integer edit refuses: a text that is no integer, a value outside its range ("%1", "%2").

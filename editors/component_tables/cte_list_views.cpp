@@ -4,6 +4,10 @@
 
 #include "editors/component_tables/cte_table_shared.h"
 
+#include "core/gui/object/qt_clipboard.h"
+#include "core/object/menu.h"
+#include "ui/editor_views.h"
+
 using namespace cte_table_detail;
 
 // ---- the plain lists ----
@@ -91,18 +95,36 @@ void VCTENVBlockView::PrepareNew(VDialogData* e) {
   d->ramDataType.SetElement(DefaultDataType().Get());
 }
 
+namespace {
+// The views that show NV block descriptors take the rows' "Show In..." under this source.
+constexpr unsigned kNvBlockListShowInSource = 10;
+}  // namespace
+
 void VCTENVBlockView::FillContextMenu(QMenu* menu) {
   AddCommand(menu, nv_assistant::kCommand, LoadResourceString(nv_assistant::kCommand));
   menu->addSeparator();
+  // "Show In..." of the selected descriptor: the other views that show it.
+  if (VSmartPtr<VCommandItem> item = SelectedRowsItem()) {
+    VMenu showIn;
+    showIn.AppendCommand(cmd::kShowInPlaceholder, LoadResourceString(57499));
+    item->ExpandShowInMenu(&showIn, item->GetFirstObject(), kNvBlockListShowInSource, nullptr);
+    FillQtMenu(showIn, menu);
+    menu->addSeparator();
+  }
   VCTEListTableView::FillContextMenu(menu);
 }
 
 bool VCTENVBlockView::IsCommandEnabled(int id) const {
   if (id == nv_assistant::kCommand) return TypeData() && !TypeData()->IsReadOnly();
+  if (id >= kShowInFirst && id <= kShowInLast) return SelectedEntryCount() >= 1;
   return VCTEListTableView::IsCommandEnabled(id);
 }
 
 bool VCTENVBlockView::RunCommand(int id) {
+  if (id >= kShowInFirst && id <= kShowInLast) {
+    VSmartPtr<VCommandItem> item = SelectedRowsItem();
+    return item && item->ShowIn(int(kNvBlockListShowInSource), unsigned(id), item->GetFirstObject(), nullptr);
+  }
   if (id != nv_assistant::kCommand) return VCTEListTableView::RunCommand(id);
   OnCreateFromPorts();
   return true;

@@ -138,4 +138,25 @@ class VTableRowsCommandItem : public VCommandItem {
   bool BuildContextMenu(VMenu*) override { return true; }
 };
 
+// The component type of a table as the target of the base's paste: it takes copied elements of
+// the table's kind, from this component type or any other.
+class VTableAdoptCommandItem : public VCommandItem {
+ public:
+  VTableAdoptCommandItem(const VSmartPtr<VDataItem>& owner, int kind) : VCommandItem(owner, nullptr, nullptr), kind_(kind) {}
+  bool BuildContextMenu(VMenu*) override { return true; }
+  bool AcceptsChild(const VSelectionEntry& entry) override { return entry.object && entry.object->GetTypeId() == kind_; }
+  // Whether the clipboard holds an element the table takes.
+  bool HasAdoptable() {
+    int sourceFlag = 0;
+    VSelection pasted;
+    if (!GetDataManager()->ReadSelectionFromClipboard(sourceFlag, pasted)) return false;
+    for (const VSelectionEntry& e : pasted)
+      if (AcceptsChild(e)) return true;
+    return false;
+  }
+
+ private:
+  int kind_;
+};
+
 }  // namespace cte_table_detail

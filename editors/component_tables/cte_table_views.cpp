@@ -307,13 +307,45 @@ bool VCTETableView::IsCommandEnabled(int id) const {
     VSmartPtr<VCommandItem> item = SelectedRowsItem();
     return item && item->IsEnabled(unsigned(id));
   }
-  // Paste of exactly the copied rows duplicates them beside themselves; the table takes nothing
-  // else from the clipboard.
+  // Paste of exactly the copied rows duplicates them beside themselves; other copied elements of
+  // the table's kind are copied into the type.
   if (id == int(cmd::kPaste)) {
     VSmartPtr<VCommandItem> item = SelectedRowsItem();
-    return editable && item && item->CanPasteDuplicate();
+    return editable && ((item && item->CanPasteDuplicate()) || CanPasteAdopted());
   }
   return false;
+}
+
+namespace {
+VSmartPtr<cte_table_detail::VTableAdoptCommandItem> AdoptItemOf(VComponentTypeDlgData* type, int kind) {
+  if (!type || !type->HasElement()) return nullptr;
+  VSmartPtr<VDataItem> owner = GetDataManager()->CreateTypedDataItem(type->GetElement().Get());
+  return owner ? VSmartPtr<cte_table_detail::VTableAdoptCommandItem>(new cte_table_detail::VTableAdoptCommandItem(owner, kind))
+               : nullptr;
+}
+}  // namespace
+
+bool VCTETableView::CanPasteAdopted() const {
+  // Only elements that refer to nothing of their own type are copied into another: an NV block
+  // descriptor's blocks, a runnable's events and accesses, a port group's ports would still
+  // name the type they were copied from.
+  if (kind_ != os::kind::kExclusiveArea && kind_ != os::kind::kInterRunnableVariable &&
+      kind_ != os::kind::kCalibrationParameter && kind_ != os::kind::kPerInstanceMemory)
+    return false;
+  VComponentTypeDlgData* type = TypeData();
+  if (!type || type->IsReadOnly()) return false;
+  VSmartPtr<cte_table_detail::VTableAdoptCommandItem> item = AdoptItemOf(type, kind_);
+  return item && item->CanPaste() && item->HasAdoptable();
+}
+
+bool VCTETableView::PasteAdopted() {
+  // What the user typed into the shown element goes first.
+  if (!CanPasteAdopted() || !CanChangeSelection(0, 0)) return false;
+  VSmartPtr<cte_table_detail::VTableAdoptCommandItem> item = AdoptItemOf(TypeData(), kind_);
+  if (!item || !item->Execute(unsigned(cmd::kPaste), this)) return false;
+  // The type's data, and so the table, take the copies from the model.
+  Reload();
+  return true;
 }
 
 bool VCTETableView::RunCommand(int id) {
@@ -327,8 +359,13 @@ bool VCTETableView::RunCommand(int id) {
     VSmartPtr<VCommandItem> item = SelectedRowsItem();
     if (item && item->IsEnabled(unsigned(id))) item->Execute(unsigned(id), this);
   } else if (id == int(cmd::kPaste)) {
-    // The copies are made as the table's Copy makes them, from what the rows hold now.
-    if (IsCommandEnabled(id)) OnCopy();
+    // A copy of exactly the selected rows is made as the table's Copy makes it, from what the
+    // rows hold now; other copied elements of the kind go into the type as the model copies them.
+    VSmartPtr<VCommandItem> rows = SelectedRowsItem();
+    if (TypeData() && !TypeData()->IsReadOnly() && rows && rows->CanPasteDuplicate())
+      OnCopy();
+    else
+      PasteAdopted();
   } else {
     return false;
   }

@@ -121,6 +121,10 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   // The command item of the selected rows (element, none, the component type): the menu's Copy,
   // and whether the clipboard holds exactly these rows for Paste; null without a stored row.
   VSmartPtr<VCommandItem> SelectedRowsItem() const;
+  // Paste of copied elements of the table's kind that are not exactly the selected rows (from
+  // another component type too): whether the type takes one now, and the paste into the type.
+  bool CanPasteAdopted() const;
+  bool PasteAdopted();
   // Ctrl+Alt+N (0): "New".
   int HandleShortcut(int key) override;
 

@@ -263,6 +263,13 @@ void VSequenceBlockComponent::SerializeReferences(Archive& ar) {
 const ClassInfo& VNT_ECUComponent::GetClassInfo() const { return kNtEcuClass; }
 const ClassInfo& VNT_NodeComponent::GetClassInfo() const { return kNtNodeClass; }
 const ClassInfo& VNT_ClusterComponent::GetClassInfo() const { return kNtClusterClass; }
+
+QRect VNT_ClusterComponent::HitRegion() const {
+  const Component* channel = SubShape(QStringLiteral("NT_ClusterChannel_A"));
+  if (!channel) return {};
+  const bool visible = !channel->Properties().Has(prop::kVisible) || channel->Properties().GetBool(prop::kVisible);
+  return visible ? channel->Bounds() : QRect();
+}
 const ClassInfo& VDrivingLineComponent::GetClassInfo() const { return kDrivingLineClass; }
 const ClassInfo& VCycleTimeComponent::GetClassInfo() const { return kCycleTimeClass; }
 const ClassInfo& VSequenceBlockComponent::GetClassInfo() const { return kSequenceBlockClass; }

@@ -121,6 +121,10 @@ class VNT_ClusterComponent : public VTopologySymbol {
   }
   // The cluster's name, a text of the diagram of its own.
   mr::canvas::TextShape* description = nullptr;
+  // Where a click takes the cluster: on channel A while it is shown (a channel without the
+  // Visible property is shown); empty without channel A or while it is hidden, whatever
+  // channel B shows.
+  QRect HitRegion() const;
 
  protected:
   void SerializeReferences(mr::canvas::Archive& ar) override;

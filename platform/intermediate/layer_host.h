@@ -48,15 +48,22 @@ enum LayerCommand : int {
   kCmdCopy = 2002,
   kCmdPaste = 2003,
   kCmdCheckSelection = 2005,
+  kCmdExportMcf = 2006,
   kCmdExportXml = 2007,
   kCmdLock = 2009,
   kCmdUnlock = 2010,
   kCmdOpenEditor = 2011,
   kCmdShowUsage = 2017,
+  kCmdExportEcuCompositionParents = 2018,
   kCmdParentProperties = 2019,
-  // Library dialogs about no single element: the package tree, an ECU project's external files.
-  kCmdPackages = 2020,
-  kCmdExternalFiles = 2021,
+  // The model service's two checks of the selection: with what the elements use, and of the
+  // elements and what lies below them alone.
+  kCmdCheckSelectionUsed = 2022,
+  kCmdCheckSelectionOnly = 2021,
+  // This program's own library dialogs about no single element: the package tree, an ECU
+  // project's external files. Their codes lie outside the element commands (2000 to 2022).
+  kCmdPackages = 2100,
+  kCmdExternalFiles = 2101,
 };
 
 // Context values the layer passes with a command.
@@ -68,6 +75,8 @@ constexpr int kContextCheckResults = 120;
 constexpr int kNodeCheckResults = 140;
 // Tree-node value of a multiple selection and of "no node".
 constexpr int kNodeMultiple = 1;
+// Tree-node value of the ECU composition rows.
+constexpr int kNodeEcuComposition = 136;
 constexpr int kNodeNone = -1;
 
 using ElementList = QList<mr::com::ComPtr<mr::objsrv::IElement>>;

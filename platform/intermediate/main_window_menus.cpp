@@ -292,7 +292,13 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("LibraryMenu"));
   menu.setToolTipsVisible(true);
-  FillLibraryMenu(&menu, libraryView_->indexAt(pos));
+  const QModelIndex at = libraryView_->indexAt(pos);
+  // A click on the free area below the rows is about no row: the whole workspace.
+  if (!at.isValid()) {
+    libraryView_->selectionModel()->clearSelection();
+    libraryView_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+  FillLibraryMenu(&menu, at);
   if (menu.isEmpty()) return;
   libraryMenu_ = &menu;
   menu.exec(libraryView_->viewport()->mapToGlobal(pos));
@@ -381,6 +387,19 @@ void VIntermediateMainWindow::FillLibraryMenu(QMenu* menu, const QModelIndex& at
       elements.isEmpty() && app_->IsCommandEnabled(kCmdCheckMessageFilter, node, kContextLibraryWindow, elements,
                                                    &checked, &text);
   if (!menu->isEmpty()) menu->addSeparator();
+  if (!elements.isEmpty()) {
+    // The exports and the model service's checks of the selected elements.
+    AddLibraryCommand(menu, kCmdExportMcf, tr("Export to MCF..."), node, elements);
+    if (node == kNodeEcuComposition)
+      AddLibraryCommand(menu, kCmdExportEcuCompositionParents, tr("XML Export of the ECU Project..."), node, elements);
+    AddLibraryCommand(menu, kCmdCheckSelectionUsed, tr("Check Selection with Used Elements"), node, elements);
+    AddLibraryCommand(menu, kCmdCheckSelectionOnly, tr("Check Selection without Used Elements"), node, elements);
+    menu->addSeparator();
+  } else if (!current.isValid()) {
+    // The free area stands for the whole workspace.
+    AddLibraryCommand(menu, kCmdExportXml, tr("XML Export of the Workspace..."), node, elements);
+    menu->addSeparator();
+  }
   if (filter) AddLibraryCommand(menu, kCmdCheckMessageFilter, tr("Message Filter..."), node, elements);
   AddLibraryCommand(menu, kCmdPackages, tr("Packages..."), node, elements);
   if (!elements.isEmpty()) AddLibraryCommand(menu, kCmdExternalFiles, tr("External Files..."), node, elements);

@@ -5,11 +5,16 @@
   HTML that the report data writer composed from escaped model text with its own anchors, line
   breaks and headings; they are the only markup copied as it stands.
 
-  The page is meant to be read and printed: every heading is in words (the table of labels
-  below; a name it lacks is shown as it stands), empty values are left out, each entry of a list
-  is a small table of its own (so that no table grows wider than the page however many values an
-  entry has), and the details of an entry (mode declarations, trigger elements) follow it as
-  tables of their own.
+  The page is meant to be read and printed: every heading and every coded value is in words (the
+  tables of labels and of values below; a name they lack is shown as it stands), values that say
+  nothing (empty, or only the separators and the unit around a missing value) are left out, each
+  entry of a list is a small table of its own (so that no table grows wider than the page however
+  many values an entry has), and the details of an entry (mode declarations, trigger elements,
+  compu scales) follow it as tables of their own.
+
+  The data file is flat: a runnable has one row per trigger and per access, a data element one
+  row per compu scale of its type. The rows of one element are shown together: the element once,
+  then its triggers and accesses as sentences, its compu scales as one table.
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:l="urn:merovan:report-labels"
                 exclude-result-prefixes="l">
@@ -167,19 +172,141 @@
     <l:label name="PDU">PDU</l:label>
     <l:label name="Frame">Frame</l:label>
     <l:label name="Channel">Channel</l:label>
+    <l:label name="CountOfCompScl">Compu scales</l:label>
+    <l:label name="DEPTRange">Data element range</l:label>
+    <l:label name="ArrayDT">Array element type</l:label>
+    <l:label name="ArrayDTPrim">Array element primitive</l:label>
+    <l:label name="ArrayNumElem">Array elements</l:label>
+    <l:label name="ArrayDTAbstrLvl">Array element type level</l:label>
+    <l:label name="RxFilter">Reception filter</l:label>
+    <l:label name="InAxX">Input axis X</l:label>
+    <l:label name="InAxY">Input axis Y</l:label>
+    <l:label name="InAxZ">Input axis Z</l:label>
+    <l:label name="ValAxDT">Value axis data type</l:label>
+    <l:label name="InVarType">Input variable type</l:label>
+    <l:label name="MinAxPts">Minimum axis points</l:label>
+    <l:label name="MaxAxPts">Maximum axis points</l:label>
+    <l:label name="DynReSize">Dynamic resize</l:label>
+    <l:label name="CmpSclName">Compu scale</l:label>
+    <l:label name="CSclDirection">Direction</l:label>
+    <l:label name="CSclIntLimit">Internal limits</l:label>
+    <l:label name="CSclPhysLimit">Physical limits</l:label>
+    <l:label name="CSclBitmask">Bit mask</l:label>
+    <l:label name="CSclElIndex">Index</l:label>
+    <l:label name="CSclElSymbol">Symbol</l:label>
+    <l:label name="CSclElCategory">Scale kind</l:label>
+    <l:label name="RecElShortName">Record element</l:label>
+    <l:label name="RecElScaling">Scaling</l:label>
+    <l:label name="RecElScaledRange">Scaled range</l:label>
+    <l:label name="RecElDTPrim">Primitive</l:label>
+    <l:label name="RecElDTTypeRef">Type reference</l:label>
+    <l:label name="RecElDTString">Text</l:label>
+    <l:label name="RecElDTBaseType">Base type</l:label>
+    <l:label name="RecElInitVal">Initial value</l:label>
+    <l:label name="RecElInvalidVal">Invalid value</l:label>
+    <l:label name="RecElDTName">Data type</l:label>
+    <l:label name="RecElDTRange">Range</l:label>
+    <l:label name="RecElDEPTRange">Data element range</l:label>
+    <l:label name="RecElDTOccurr">Occurrence</l:label>
+    <l:label name="RecElDTAbstrLvl">Type level</l:label>
+    <l:label name="RecElCountOfScl">Compu scales</l:label>
+    <l:label name="RecElArrayDTAbstrLvl">Array element type level</l:label>
+    <l:label name="RecElArrayDT">Array element type</l:label>
+    <l:label name="RecElArrayDTPrim">Array element primitive</l:label>
+    <l:label name="RecElArrayNumElem">Array elements</l:label>
+    <l:label name="RecElCmpSclName">Compu scale</l:label>
+    <l:label name="RecElCompuM">Compu method</l:label>
+    <l:label name="RecElCompuMCategory">Compu method category</l:label>
+    <l:label name="RecElCSclDirection">Direction</l:label>
+    <l:label name="RecElCSclIntLimit">Internal limits</l:label>
+    <l:label name="RecElCSclPhysLimit">Physical limits</l:label>
+    <l:label name="RecElCSclBitmask">Bit mask</l:label>
+    <l:label name="RecElCSclElIndex">Index</l:label>
+    <l:label name="RecElCSclElSymbol">Symbol</l:label>
+    <l:label name="RecElCSclElCategory">Scale kind</l:label>
   </l:labels>
+
+  <!-- Words for coded values. -->
+  <l:values>
+    <l:value name="True">Yes</l:value>
+    <l:value name="False">No</l:value>
+    <l:value name="PeriodicalTrigger">Periodic</l:value>
+    <l:value name="InitTrigger">At initialization</l:value>
+    <l:value name="DataReceptionErrorTrigger">Data reception error</l:value>
+    <l:value name="DataReceivedTrigger">Data received</l:value>
+    <l:value name="DataSendCompletionTrigger">Data send completion</l:value>
+    <l:value name="DataWriteCompletionTrigger">Data write completion</l:value>
+    <l:value name="ExternalTriggerOccurredTrigger">External trigger</l:value>
+    <l:value name="InternalTriggerOccurredTrigger">Internal trigger</l:value>
+    <l:value name="ModeSwitchAckTrigger">Mode switch acknowledgement</l:value>
+    <l:value name="ModeSwitchTrigger">Mode switch</l:value>
+    <l:value name="OperationInvocationTrigger">Operation invocation</l:value>
+    <l:value name="AsynchronousServerCallReturnsTrigger">Asynchronous server call returns</l:value>
+    <l:value name="BackgroundTrigger">Background</l:value>
+    <l:value name="ApplicationSwComponentType">Application component type</l:value>
+    <l:value name="CompositionSwComponentType">Composition</l:value>
+    <l:value name="EcuSwComposition">ECU composition</l:value>
+    <l:value name="SensorActuatorSwComponentType">Sensor/actuator component type</l:value>
+    <l:value name="ServiceSwComponentType">Service component type</l:value>
+    <l:value name="ComplexDeviceDriverSwComponentType">Complex device driver component type</l:value>
+    <l:value name="EcuAbstractionSwComponentType">ECU abstraction component type</l:value>
+    <l:value name="NvBlockSwComponentType">NV block component type</l:value>
+    <l:value name="ParameterSwComponentType">Parameter component type</l:value>
+    <l:value name="ServiceProxySwComponentType">Service proxy component type</l:value>
+    <l:value name="IntToPhys">Internal to physical</l:value>
+    <l:value name="PhysToInt">Physical to internal</l:value>
+    <l:value name="ADT">Application data type</l:value>
+    <l:value name="IDT">Implementation data type</l:value>
+    <l:value name="TriggerPPort">Trigger provider port</l:value>
+    <l:value name="TriggerRPort">Trigger receiver port</l:value>
+    <l:value name="ReadOnly">Read only</l:value>
+    <l:value name="ScaleLinearTextTable">Scale linear and text table</l:value>
+    <l:value name="ScaleLinear">Scale linear</l:value>
+    <l:value name="TextTable">Text table</l:value>
+  </l:values>
   <xsl:variable name="labels" select="document('')/*/l:labels/l:label"/>
+  <xsl:variable name="words" select="document('')/*/l:values/l:value"/>
 
   <!-- Values that repeat what the heading above already says: not shown. -->
   <xsl:variable name="repeated"
                 select="'|SWCFullQualifiedName|PPTSWCTNameRef|PPTNameRef|PPTFullNameRef|CompositionNameRef|SWCTImageLocation|'"/>
+  <!-- The values of one compu scale of a row (shown in the scale table of its element). -->
+  <xsl:variable name="scale-values"
+                select="'|CmpSclName|CSclDirection|CSclIntLimit|CSclPhysLimit|CSclBitmask|CSclElIndex|CSclElSymbol|CSclElCategory|'"/>
 
   <xsl:template name="label">
     <xsl:param name="name"/>
     <xsl:variable name="label" select="$labels[@name = $name]"/>
     <xsl:choose>
       <xsl:when test="$label"><xsl:value-of select="$label"/></xsl:when>
+      <!-- The values of an inner record element are those of a record element one level down. -->
+      <!-- A union member's values are those of a record element; the data file spells two of them
+           its own way. -->
+      <xsl:when test="$name = 'UnionEl_CompuMCateory'">Compu method category</xsl:when>
+      <xsl:when test="$name = 'UnionEl_CountOfCScl'">Compu scales</xsl:when>
+      <xsl:when test="$name = 'UnionEl_TypeReference'">Type reference</xsl:when>
+      <xsl:when test="starts-with($name, 'UnionEl_')">
+        <xsl:call-template name="label">
+          <xsl:with-param name="name" select="concat('RecEl', substring-after($name, 'UnionEl_'))"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:when test="starts-with($name, 'RecEl_Inner_01_')">
+        <xsl:text>Inner: </xsl:text>
+        <xsl:call-template name="label">
+          <xsl:with-param name="name" select="concat('RecEl', substring-after($name, 'RecEl_Inner_01_'))"/>
+        </xsl:call-template>
+      </xsl:when>
       <xsl:otherwise><xsl:value-of select="$name"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A value in words. -->
+  <xsl:template name="value">
+    <xsl:param name="text" select="string(.)"/>
+    <xsl:variable name="word" select="$words[@name = $text]"/>
+    <xsl:choose>
+      <xsl:when test="$word"><xsl:value-of select="$word"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
@@ -194,6 +321,7 @@
           h2 { font-size: 13pt; margin-top: 2em; background: #e4ecf4; padding: 0.2em 0.4em; }
           h3 { font-size: 11pt; margin-top: 1.4em; color: #2c5d8a; border-bottom: 1px solid #d0d8e0; }
           h4 { font-size: 10pt; margin: 1em 0 0.2em 0; }
+          h5 { font-size: 10pt; font-weight: normal; font-style: italic; margin: 0.6em 0 0.2em 1em; }
           table { border-collapse: collapse; margin: 0.3em 0 0.8em 0; max-width: 100%; }
           th, td { border: 1px solid #b0b8c0; padding: 0.15em 0.4em; text-align: left; vertical-align: top;
                    overflow-wrap: anywhere; }
@@ -214,7 +342,11 @@
           <ul class="toc">
             <xsl:for-each select="SWCTs/SWCT">
               <li><a href="#swct{position()}"><xsl:value-of select="@FullQualifiedName"/></a>
-                (<xsl:value-of select="@SWCTRealization"/>)</li>
+                <xsl:if test="string(@SWCTRealization) != ''">
+                  <xsl:text> (</xsl:text>
+                  <xsl:call-template name="value"><xsl:with-param name="text" select="string(@SWCTRealization)"/></xsl:call-template>
+                  <xsl:text>)</xsl:text>
+                </xsl:if></li>
             </xsl:for-each>
           </ul>
           <xsl:for-each select="SWCTs/SWCT">
@@ -261,10 +393,105 @@
       <xsl:if test="self::PortPrototypes">
         <xsl:call-template name="port-summary"/>
       </xsl:if>
+      <!-- The first row of each element stands for its rows. -->
       <xsl:for-each select="*">
-        <xsl:call-template name="entry"/>
+        <xsl:if test="not(@Name) or not(preceding-sibling::*[name() = name(current())][@Name = current()/@Name])">
+          <xsl:choose>
+            <xsl:when test="self::RunnableEntity"><xsl:call-template name="runnable"/></xsl:when>
+            <xsl:otherwise><xsl:call-template name="entry"/></xsl:otherwise>
+          </xsl:choose>
+        </xsl:if>
       </xsl:for-each>
     </xsl:for-each>
+  </xsl:template>
+
+  <!-- A runnable from its rows (one per trigger and per access): its values once, its
+       description, then what triggers it and what it accesses, each in a sentence. -->
+  <xsl:template name="runnable">
+    <xsl:variable name="rows" select=". | following-sibling::RunnableEntity[@Name = current()/@Name]"/>
+    <h4>Runnable <xsl:value-of select="@Name"/></h4>
+    <xsl:call-template name="values"><xsl:with-param name="values" select="@Type"/></xsl:call-template>
+    <xsl:call-template name="description"><xsl:with-param name="text" select="Description"/></xsl:call-template>
+    <xsl:if test="$rows[string(@TrgType) != '']">
+      <p>Triggers:</p>
+      <ul>
+        <xsl:for-each select="$rows[string(@TrgType) != '']">
+          <li>
+            <xsl:choose>
+              <xsl:when test="normalize-space(@TrgDescrName) != ''">
+                <xsl:value-of select="concat(normalize-space(@TrgText), ' ', @TrgDescrName)"/>
+              </xsl:when>
+              <!-- A text that names what triggers it needs the name; without one the kind says it. -->
+              <xsl:when test="normalize-space(@TrgText) != '' and substring(@TrgText, string-length(@TrgText)) != ' '">
+                <xsl:value-of select="@TrgText"/>
+              </xsl:when>
+              <xsl:otherwise>
+                <xsl:call-template name="value"><xsl:with-param name="text" select="string(@TrgType)"/></xsl:call-template>
+              </xsl:otherwise>
+            </xsl:choose>
+          </li>
+        </xsl:for-each>
+      </ul>
+    </xsl:if>
+    <xsl:call-template name="accesses">
+      <xsl:with-param name="title" select="'Exclusive areas:'"/>
+      <xsl:with-param name="rows" select="$rows[normalize-space(@ExAccName) != '']"/>
+      <xsl:with-param name="kind" select="'ex'"/>
+    </xsl:call-template>
+    <xsl:call-template name="accesses">
+      <xsl:with-param name="title" select="'Inter-runnable variables:'"/>
+      <xsl:with-param name="rows" select="$rows[normalize-space(@IrvAccName) != '']"/>
+      <xsl:with-param name="kind" select="'irv'"/>
+    </xsl:call-template>
+    <xsl:call-template name="accesses">
+      <xsl:with-param name="title" select="'Port accesses:'"/>
+      <xsl:with-param name="rows" select="$rows[normalize-space(@PtAccName) != '' or normalize-space(@PtAccPPTName) != '']"/>
+      <xsl:with-param name="kind" select="'port'"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template name="accesses">
+    <xsl:param name="title"/>
+    <xsl:param name="rows"/>
+    <xsl:param name="kind"/>
+    <xsl:if test="$rows">
+      <p><xsl:value-of select="$title"/></p>
+      <ul>
+        <xsl:for-each select="$rows">
+          <li>
+            <xsl:choose>
+              <xsl:when test="$kind = 'ex'">
+                <xsl:value-of select="normalize-space(concat(@ExAccText, ' ', @ExAccName))"/>
+              </xsl:when>
+              <xsl:when test="$kind = 'irv'">
+                <xsl:value-of select="normalize-space(concat(@IrvAccText, ' ', @IrvAccName))"/>
+              </xsl:when>
+              <xsl:otherwise>
+                <xsl:variable name="target">
+                  <xsl:value-of select="@PtAccPPTName"/>
+                  <xsl:if test="normalize-space(@PtAccPPTName) != '' and normalize-space(@PtAccName) != ''">.</xsl:if>
+                  <xsl:value-of select="@PtAccName"/>
+                </xsl:variable>
+                <xsl:choose>
+                  <xsl:when test="normalize-space(@IPtAccDisplayText) != ''">
+                    <xsl:value-of select="normalize-space(@IPtAccDisplayText)"/>
+                    <xsl:if test="substring(@IPtAccDisplayText, string-length(@IPtAccDisplayText)) != ' '">:</xsl:if>
+                    <xsl:text> </xsl:text>
+                  </xsl:when>
+                  <xsl:otherwise>Access to </xsl:otherwise>
+                </xsl:choose>
+                <xsl:value-of select="$target"/>
+                <xsl:if test="normalize-space(@PtAccAccessMode) != ''">
+                  <xsl:text> (</xsl:text>
+                  <xsl:call-template name="value"><xsl:with-param name="text" select="string(@PtAccAccessMode)"/></xsl:call-template>
+                  <xsl:text>)</xsl:text>
+                </xsl:if>
+              </xsl:otherwise>
+            </xsl:choose>
+          </li>
+        </xsl:for-each>
+      </ul>
+    </xsl:if>
   </xsl:template>
 
   <!-- The ports at a glance: one line each, with the few values that tell them apart. -->
@@ -285,30 +512,117 @@
   <!-- One entry of a list: its heading, its values as a table, its descriptions, then its
        details, each as a table of its own. -->
   <xsl:template name="entry">
+    <!-- The rows of the same element (one per compu scale of its type). -->
+    <xsl:variable name="rows" select=". | following-sibling::*[name() = name(current())][@Name and @Name = current()/@Name]"/>
     <h4>
       <xsl:call-template name="label"><xsl:with-param name="name" select="name()"/></xsl:call-template>
       <xsl:text> </xsl:text>
       <xsl:value-of select="(@Name | @PPTFullName)[1]"/>
     </h4>
-    <xsl:call-template name="values"><xsl:with-param name="values" select="@*"/></xsl:call-template>
+    <!-- The heading names the element. -->
+    <xsl:call-template name="values">
+      <xsl:with-param name="values"
+                      select="@*[not(contains($scale-values, concat('|', name(), '|'))) and not(starts-with(name(), 'RecEl'))
+                              and not(starts-with(name(), 'UnionEl_')) and not(name() = 'Name')]"/>
+    </xsl:call-template>
+    <!-- The element's own compu scale, which every row of a record or union repeats. -->
+    <xsl:if test="$rows[normalize-space(@RecElShortName) != '' or normalize-space(@UnionEl_ShortName) != '']">
+      <xsl:call-template name="scales">
+        <xsl:with-param name="rows" select="self::*[@*[contains($scale-values, concat('|', name(), '|'))][normalize-space(translate(., ',-', '  ')) != '']]"/>
+      </xsl:call-template>
+    </xsl:if>
+    <xsl:choose>
+      <!-- A record: each row is one of its elements (and one level down, an inner element). -->
+      <xsl:when test="$rows[normalize-space(@RecElShortName) != '']">
+        <xsl:for-each select="$rows">
+          <h5>
+            <xsl:text>Record element </xsl:text>
+            <xsl:value-of select="@RecElShortName"/>
+            <xsl:if test="normalize-space(@RecEl_Inner_01_ShortName) != ''">
+              <xsl:value-of select="concat('.', @RecEl_Inner_01_ShortName)"/>
+            </xsl:if>
+          </h5>
+          <xsl:call-template name="values">
+            <xsl:with-param name="values"
+                            select="@*[starts-with(name(), 'RecEl') and name() != 'RecElShortName' and name() != 'RecEl_Inner_01_ShortName']"/>
+          </xsl:call-template>
+        </xsl:for-each>
+      </xsl:when>
+      <!-- A union: each row is one of its members. -->
+      <xsl:when test="$rows[normalize-space(@UnionEl_ShortName) != '']">
+        <xsl:for-each select="$rows">
+          <h5><xsl:value-of select="concat('Union member ', @UnionEl_ShortName)"/></h5>
+          <xsl:call-template name="values">
+            <xsl:with-param name="values"
+                            select="@*[starts-with(name(), 'UnionEl_') and name() != 'UnionEl_ShortName']"/>
+          </xsl:call-template>
+        </xsl:for-each>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="scales">
+          <xsl:with-param name="rows"
+                          select="$rows[@*[contains($scale-values, concat('|', name(), '|'))][normalize-space(translate(., ',-', '  ')) != '']]"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
     <xsl:for-each select="*[not(*) and not(@*) and contains(name(), 'Descr')]">
       <xsl:call-template name="description"><xsl:with-param name="text" select="."/></xsl:call-template>
     </xsl:for-each>
     <xsl:for-each select="*[@*]">
-      <xsl:call-template name="entry"/>
+      <xsl:if test="not(@Name) or not(preceding-sibling::*[name() = name(current())][@Name = current()/@Name])">
+        <xsl:call-template name="entry"/>
+      </xsl:if>
     </xsl:for-each>
+  </xsl:template>
+
+  <!-- The compu scales of an element: one line each, the columns that some scale fills. -->
+  <xsl:template name="scales">
+    <xsl:param name="rows"/>
+    <xsl:if test="$rows">
+      <xsl:variable name="columns" select="$rows[1]/@*[contains($scale-values, concat('|', name(), '|'))]"/>
+      <table class="summary">
+        <tr>
+          <xsl:for-each select="$columns">
+            <xsl:variable name="column" select="name()"/>
+            <xsl:if test="$rows/@*[name() = $column][normalize-space(translate(., ',-', '  ')) != '']">
+              <th><xsl:call-template name="label"><xsl:with-param name="name" select="$column"/></xsl:call-template></th>
+            </xsl:if>
+          </xsl:for-each>
+        </tr>
+        <xsl:for-each select="$rows">
+          <xsl:variable name="row" select="."/>
+          <tr>
+            <xsl:for-each select="$columns">
+              <xsl:variable name="column" select="name()"/>
+              <xsl:if test="$rows/@*[name() = $column][normalize-space(translate(., ',-', '  ')) != '']">
+                <td>
+                  <xsl:for-each select="$row/@*[name() = $column][normalize-space(translate(., ',-', '  ')) != '']">
+                    <xsl:call-template name="value"/>
+                  </xsl:for-each>
+                </td>
+              </xsl:if>
+            </xsl:for-each>
+          </tr>
+        </xsl:for-each>
+      </table>
+    </xsl:if>
   </xsl:template>
 
   <!-- Values as a table of label and value; empty ones and those the heading says are left out. -->
   <xsl:template name="values">
     <xsl:param name="values"/>
-    <xsl:variable name="shown" select="$values[string(.) != '' and not(contains($repeated, concat('|', name(), '|')))]"/>
+    <!-- Nothing to say: empty, only the separators or the unit of a missing value (", ", " s",
+         "-", "- - -"), or the short name of a component prototype beside its full name. -->
+    <xsl:variable name="shown"
+                  select="$values[normalize-space(translate(., ',-', '  ')) != '' and not(starts-with(., ' ') and normalize-space(.) = 's')
+                          and not(contains($repeated, concat('|', name(), '|')))
+                          and not(name() = 'SWCPTName' and normalize-space(../@SWCPTFullName) != '')]"/>
     <xsl:if test="$shown">
       <table class="props">
         <xsl:for-each select="$shown">
           <tr>
             <th><xsl:call-template name="label"><xsl:with-param name="name" select="name()"/></xsl:call-template></th>
-            <td><xsl:value-of select="."/></td>
+            <td><xsl:call-template name="value"/></td>
           </tr>
         </xsl:for-each>
       </table>

@@ -117,12 +117,14 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
       {"base type", Row(kBaseTypesLibraryMenu, "uint8"),
        "Check Selection\tF11 | XML Export... | Object Usage... | [Object Locking]{Lock Object | Unlock Object "
        "(off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | Admin Data... | "
-       "Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
+       "Properties...\tAlt+Enter | - | Export to MCF... | Check Selection with Used Elements | Check Selection without "
+       "Used Elements | - | Packages... | External Files... (off)"},
       {"component type", Row(kComponentTypesLibraryMenu, "LightControl"),
        "&Open... | - | Generate Contract Phase Headers... | Generate Component Implementation Templates... | - | "
        "Generate Report... | - | Check Selection\tF11 | XML Export... | Object Usage... | [Object Locking]{Lock Object | "
        "Unlock Object (off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | "
-       "Admin Data... | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
+       "Admin Data... | Properties...\tAlt+Enter | - | Export to MCF... | Check Selection with Used Elements | Check "
+       "Selection without Used Elements | - | Packages... | External Files... (off)"},
       {"check results", lib_->CategoryIndex(kCheckInformationLibraryMenu),
        "&Clear all | Save Output... | Select All | - | Message Filter... | Packages..."},
   };

@@ -246,6 +246,38 @@ class TopologyViewInput : public ViewFixture {
   VSequenceBlockComponent* block = nullptr;
 };
 
+// A cluster takes a click on its channel A; with channel A hidden a click on channel B, or where
+// A would be, selects nothing.
+TEST_F(TopologyViewInput, AHiddenChannelALeavesTheClusterUnclickable) {
+  auto* cluster = new VNT_ClusterComponent();
+  const auto channel = [](const char* name, int y) {
+    auto* line = new mr::canvas::LineShape();
+    line->SetName(QString::fromLatin1(name));
+    line->points = QPolygon({QPoint(100, y), QPoint(500, y)});
+    line->Properties().Set(mr::canvas::prop::kLineWidth, std::int32_t{4});
+    return line;
+  };
+  mr::canvas::LineShape* a = channel("NT_ClusterChannel_A", 200);
+  cluster->AppendChild(a);
+  cluster->AppendChild(channel("NT_ClusterChannel_B", 208));
+  model.AppendSymbol(cluster);
+  QApplication::processEvents();
+  const auto clickSelects = [&](QPoint at) {
+    controller()->ClearSelection();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(at));
+    const auto& selected = controller()->Selection();
+    return std::find(selected.begin(), selected.end(), cluster) != selected.end();
+  };
+  EXPECT_TRUE(clickSelects(QPoint(300, 200)));
+  a->Properties().Set(mr::canvas::prop::kVisible, std::int32_t{0});
+  a->setVisible(false);
+  EXPECT_FALSE(clickSelects(QPoint(300, 208)));
+  EXPECT_FALSE(clickSelects(QPoint(300, 200)));
+  a->Properties().Set(mr::canvas::prop::kVisible, std::int32_t{1});
+  a->setVisible(true);
+  EXPECT_TRUE(clickSelects(QPoint(300, 200)));
+}
+
 TEST_F(TopologyViewInput, AnEcuIsResizedWithinItsLimitsAndANodeOfNoEcuStaysWhereItIs) {
   controller()->SelectSymbols({ecu});
   const QRect before = ecu->Bounds();

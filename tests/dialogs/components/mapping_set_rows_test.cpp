@@ -2,6 +2,7 @@
 // a file the workspace does not hold is kept as the file has it, and only what the user removed
 // or changed is written.
 #include <QAbstractButton>
+#include <QIcon>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <deque>
@@ -205,15 +206,26 @@ class MappingSetAssignmentTest : public DialogTest {
       ASSERT_TRUE(page);
       VAdvancedListCtrl* list = ListOf(d, VDataTypeMappingSetPropPage::kList);
       ASSERT_TRUE(list);
-      for (int row = 0; row < list->GetItemCount(); ++row) shown << list->GetItemText(row, 0);
-      const int door = FindListItemByText(list, QStringLiteral("Door"));
+      // An image column before the name and one before the package path.
+      QStringList columns;
+      for (int c = 0; c < list->model()->columnCount(); ++c)
+        columns << list->model()->headerData(c, Qt::Horizontal).toString() + u',' + QString::number(list->columnWidth(c));
+      EXPECT_EQ(columns, QStringList({",22", "Component Type,250", ",20", "Package,250"}));
+      int door = -1;
+      for (int row = 0; row < list->GetItemCount(); ++row) {
+        shown << list->GetItemText(row, 1);
+        if (list->GetItemText(row, 1) == QStringLiteral("Door")) door = row;
+        EXPECT_TRUE(list->GetItemText(row, 0).isEmpty() && list->GetItemText(row, 2).isEmpty());
+        EXPECT_FALSE(list->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        EXPECT_TRUE(list->GetItemText(row, 3).startsWith(u'/')) << list->GetItemText(row, 3).toStdString();
+      }
       ASSERT_GE(door, 0);
       list->clearSelection();
       SelectAndShowListItem(list, door);
       Click(d, VDataTypeMappingSetPropPage::kUnassign);
       Click(d, VDataTypeMappingSetPropPage::kAssign);
       shown << QStringLiteral("|");
-      for (int row = 0; row < list->GetItemCount(); ++row) shown << list->GetItemText(row, 0);
+      for (int row = 0; row < list->GetItemCount(); ++row) shown << list->GetItemText(row, 1);
       if (end == kIdOk) KeepScreenshot(d, "mapping_set_assigned_types");
       Click(d, end);
     });

@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include "constant_fixture.h"
+#include "core/constants/patterns.h"
 #include "datatype_fixture.h"
 #include "dialogs/constants/constant_sheets.h"
 #include "dialogs/datatypes/boolean_app_type.h"
@@ -130,10 +131,11 @@ TEST_F(ConstantTest, NumericValuesFollowTheLiteralPatternAlsoWhenEmbedded) {
       d->SetValueText(v);
       EXPECT_EQ(d->Validate(), VNumericConstantDlgData::kValueEdit) << v;
       ASSERT_EQ(boxes.texts.size(), 1) << v;
-      // The rule in words, not its pattern.
-      EXPECT_TRUE(boxes.texts[0].startsWith("Invalid numeric value. Please insert a numerical value.\r\n\r\nA "
-                                            "numerical value is a decimal number"));
-      EXPECT_FALSE(boxes.texts[0].contains("0-9")) << boxes.texts[0].toStdString();
+      // The refusal shows the pattern the value is checked against, true and false included.
+      EXPECT_EQ(boxes.texts[0], "Invalid numeric value. Please insert a numerical value.\r\n\r\nPattern:\r\n" +
+                                    QString::fromStdString(NumericConstantValuePattern()) + ".")
+          << v;
+      EXPECT_TRUE(boxes.texts[0].endsWith("|false|true)$.")) << boxes.texts[0].toStdString();
     }
   }
   // An embedded constant has no name to check.

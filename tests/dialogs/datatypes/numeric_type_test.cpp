@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "core/constants/patterns.h"
 #include "datatype_fixture.h"
 #include "dialogs/datatypes/boolean_app_type.h"
 #include "dialogs/datatypes/numeric_app_type.h"
@@ -193,8 +194,12 @@ TEST_F(NumericTypeTest, ValidationNamesTheProblemAndFocusesItsControl) {
     EXPECT_EQ(sheet.DoModal(), kModalCancel);
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith(c.message)) << boxes.texts[0].toStdString();
-    // The rule in words, not its pattern.
-    EXPECT_FALSE(boxes.texts[0].contains("[0-9]") || boxes.texts[0].contains("Pattern:")) << boxes.texts[0].toStdString();
+    // A resolution is refused with the pattern it is checked against; the display format in words.
+    if (c.control == kResolution)
+      EXPECT_TRUE(boxes.texts[0].endsWith("\r\n\r\nPattern:\r\n" + QString::fromStdString(kAnchoredNumberPattern) + "."))
+          << boxes.texts[0].toStdString();
+    else
+      EXPECT_FALSE(boxes.texts[0].contains("[0-9]") || boxes.texts[0].contains("Pattern:")) << boxes.texts[0].toStdString();
     EXPECT_EQ(focus, QString::number(c.control));
   }
   EXPECT_EQ(events->batches, 0);

@@ -495,6 +495,60 @@ TEST_F(ComponentTablesTest, TheRowMenuCopiesPastesAndDeletesInEveryTable) {
   EXPECT_EQ(Check(), QString());
 }
 
+// Paste takes rows copied from another component type: an exclusive area, an inter-runnable
+// variable, a calibration parameter or a per-instance memory copied in LightControl's table is
+// pasted into DoorSensor's table of the kind, saved schema-clean, and the checker finds the type
+// whole; the other files stay as they were. A runnable names its own type's ports and events:
+// one copied from another type is not taken.
+TEST_F(ComponentTablesTest, PasteTakesRowsCopiedFromAnotherComponentType) {
+  const QString other = u"DoorSensor"_qs;
+  const QString otherBehaviour = u"/Demo/ComponentTypes/DoorSensor/DoorSensor_Behavior"_qs;
+  const auto otherNames = [&](int k) {
+    QStringList names;
+    for (const ComPtr<IElement>& e : vmodel::Children(Element(otherBehaviour).Get(), k)) {
+      QString n;
+      e->GetShortName(&n);
+      names << n;
+    }
+    return names;
+  };
+  int pasted = 0;
+  for (const TablePage& p : kPages) {
+    SCOPED_TRACE(p.viewClass);
+    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));  // LightControl's editor in front
+    VCTETableView* source = Open(p.view);
+    ASSERT_TRUE(source);
+    const QStringList names = ModelNames(p.kind);
+    ASSERT_FALSE(names.isEmpty());
+    ASSERT_TRUE(source->SelectRow(names.front()));
+    ASSERT_TRUE(source->RunCommand(int(cmd::kCopy)));
+    VCTETableView* target = Open(p.view, other);
+    ASSERT_TRUE(target);
+    const QStringList before = otherNames(p.kind);
+    if (p.kind == kind::kRunnable) {
+      EXPECT_FALSE(target->IsCommandEnabled(int(cmd::kPaste)));
+      continue;
+    }
+    ASSERT_TRUE(target->IsCommandEnabled(int(cmd::kPaste)));
+    EXPECT_TRUE(target->RunCommand(int(cmd::kPaste)));
+    Settle();
+    const QStringList after = otherNames(p.kind);
+    EXPECT_EQ(after.size(), before.size() + 1) << after.join(u' ').toStdString();
+    EXPECT_TRUE(after.contains(names.front())) << after.join(u' ').toStdString();
+    EXPECT_TRUE(target->RowNames().contains(names.front())) << target->RowNames().join(u' ').toStdString();
+    EXPECT_EQ(ModelNames(p.kind), names) << "the source keeps its rows";
+    ++pasted;
+  }
+  EXPECT_EQ(pasted, 4);
+  const QByteArray interfaces = demo_.Read(u"PortInterfaces.arxml"_qs), types = demo_.Read(u"DataTypes.arxml"_qs);
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(ComponentsFileIssues(demo_), QStringList());
+  EXPECT_EQ(demo_.Read(u"PortInterfaces.arxml"_qs), interfaces);
+  EXPECT_EQ(demo_.Read(u"DataTypes.arxml"_qs), types);
+  EXPECT_EQ(Check(other), QString());
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
 // "Exclusive Area Access..." and "Inter-Runnable Variable Access...": every runnable chosen in
 // "Select Objects" gets the mode chosen in "Select Access Mode" for the selected row, read back
 // from the model.

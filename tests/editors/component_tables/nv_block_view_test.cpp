@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 
@@ -168,6 +169,31 @@ TEST_F(NvBlockViewTest, TheAssistantMakesADescriptorForAnUnmappedNvPort) {
   const qsizetype at = saved.indexOf(u"<SHORT-NAME>NvBlockDescriptor_NvOut</SHORT-NAME>"_qs);
   ASSERT_NE(at, -1);
   EXPECT_NE(saved.indexOf(u"<WRITTEN-NV-DATA>"_qs, at), -1);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// The descriptor rows' menu: the assistant, "Show In..." with the views that show the descriptor
+// (none answers in this program: its one entry says so, greyed), then the table's commands.
+TEST_F(NvBlockViewTest, TheRowsMenuOffersShowIn) {
+  auto* view = qobject_cast<VCTENVBlockView*>(Open());
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->SelectRow(u"Odometer"_qs));
+  Settle(10);
+  QMenu menu;
+  view->FillContextMenu(&menu);
+  QStringList texts;
+  QMenu* showIn = nullptr;
+  for (QAction* a : menu.actions()) {
+    texts << (a->isSeparator() ? u"-"_qs : a->text());
+    if (a->menu()) showIn = a->menu();
+  }
+  ASSERT_GE(texts.size(), 4);
+  EXPECT_EQ(texts.mid(1, 3), QStringList({u"-"_qs, u"Show In..."_qs, u"-"_qs})) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.last().startsWith(u"Properties"_qs)) << texts.join(u'|').toStdString();
+  ASSERT_TRUE(showIn);
+  ASSERT_EQ(showIn->actions().size(), 1);
+  EXPECT_EQ(showIn->actions().front()->text(), u"No 'Show In' destination available"_qs);
+  EXPECT_FALSE(view->IsCommandEnabled(showIn->actions().front()->data().toInt()));
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
