@@ -114,10 +114,12 @@ void Print(const QString& text) {
 
 // The merge job's log, at the path the job is given: UTF-8 with byte-order mark, each line feed
 // written as carriage return and line feed (also after the carriage returns the texts hold);
-// texts without a line end run on into the next one. Its lines are kept until the job ends: a
-// merge that saves stages the log with the workspace's files (one journaled save puts both in
-// place or neither), any other end writes it then. It never lands on a file the job reads, nor
-// on a file of the workspace, whatever links the path passes through.
+// texts without a line end run on into the next one. Its lines are kept until the job ends, and
+// written then, atomically: after the save, so that it says "Saved workspace" only of a save that
+// was made. It is no file of the workspace, so it is not part of the workspace's journaled save
+// (whose interrupted journal the next open completes with the workspace's own files only). It
+// never lands on a file the job reads, nor on a file of the workspace, whatever links the path
+// passes through.
 class VMergeLog {
  public:
   VMergeLog(QString path, const QString& self, const QString& other) : path_(std::move(path)), self_(self) {
@@ -142,54 +144,10 @@ class VMergeLog {
     mr::xml::DiscardStaged(probe);
     return true;
   }
-  // While it lives, a save of the workspace stages the log as it reads with `tail` added; the
-  // save that puts it in place makes the tail part of the log.
-  class SavedWith {
-   public:
-    SavedWith(VMergeLog& log, const QString& tail, const QString& mcfPath) : log_(&log), tail_(tail) {
-      VMergeLog* l = log_;
-      l->journal_ = mr::imex::SaveJournalPath(mcfPath);
-      auto stage = [l, tail](std::vector<mr::xml::StagedFile>* files, QString* error) {
-        if (l->path_.isEmpty()) return true;
-        const QByteArray bytes = Bytes(l->text_ + tail);
-        QString why;
-        mr::xml::StagedFile staged;
-        if (!l->Guard().Accepts(l->path_, &why) ||
-            !mr::xml::StageFile(l->path_, bytes.constData(), std::size_t(bytes.size()), &staged, &why)) {
-          if (error) *error = u"The log file "_qs + l->path_ + u" cannot be written: "_qs + why;
-          return false;
-        }
-        files->push_back(staged);
-        l->staged_ = staged.temporary;
-        return true;
-      };
-      mr::imex::SetSaveCompanion({stage, [l](bool committed) { l->inPlace_ = l->inPlace_ || committed; }});
-    }
-    // A save that ended without a failure, whether it had anything to write or not.
-    ~SavedWith() {
-      mr::imex::SetSaveCompanion({});
-      if (std::uncaught_exceptions() == unwinding_ || log_->inPlace_) log_->text_ += tail_;
-    }
-    SavedWith(const SavedWith&) = delete;
-    SavedWith& operator=(const SavedWith&) = delete;
-
-   private:
-    VMergeLog* log_;
-    QString tail_;
-    int unwinding_ = std::uncaught_exceptions();
-  };
-  // Writes the log unless a save put it in place; false, with the reason, when it cannot be written.
+  // Writes the log once; false, with the reason, when it cannot be written.
   bool Finish(QString* why) {
-    if (path_.isEmpty() || inPlace_) return true;
-    inPlace_ = true;
-    // A save that failed after its journal has its log put in place by the next open, with the
-    // rest; one it already renamed is the journal's and stays as it is.
-    if (!staged_.isEmpty() && QFileInfo::exists(journal_) && !QFileInfo::exists(staged_)) {
-      if (why)
-        *why = u"The merge log "_qs + path_ +
-               u" holds what the interrupted save put in place; opening the workspace again completes the save."_qs;
-      return false;
-    }
+    if (path_.isEmpty() || written_) return true;
+    written_ = true;
     QString refused;
     if (Guard().Write(path_, Bytes(text_), &refused)) return true;
     if (why) *why = u"The merge log "_qs + path_ + u" was not written: "_qs + refused;
@@ -211,9 +169,8 @@ class VMergeLog {
     return guard;
   }
   QString path_, self_, text_;
-  QString staged_, journal_;  // the log's staged file in the last save, and that save's journal
   QStringList files_;
-  bool inPlace_ = false;
+  bool written_ = false;
 };
 
 QString JobWord(VJob job) {
@@ -645,19 +602,15 @@ void VMerovanPNTApp::MergeProjects(const QString& self, const QString& other, co
     log += QStringLiteral("Merging files");
     project.MergeProjectFiles(Workspace());
     if (auto* model = dynamic_cast<mr::objsrv::Model*>(Workspace().Server())) log.Protect(*model);
-    // The log as a merge that saved ends it goes in place with the workspace's files, in one
-    // journaled save: a log that cannot be written fails the save, which then writes nothing.
     saving = true;
-    {
-      VMergeLog::SavedWith companion(log, QStringLiteral("Saved workspace") + QStringLiteral("Close workspace") + finished,
-                                     Workspace().Path());
-      try {
-        if (!Workspace().SaveWorkspaceAs({}, 0, true)) throw ComError(kRunUpdateNotSaved, QStringLiteral("the workspace is not open"));
-      } catch (const ComError& e) {
-        const QString why = e.Description().isEmpty() ? e.ErrorMessage() : e.Description();
-        throw ComError(kRunUpdateNotSaved, u"The workspace could not be saved: "_qs + why);
-      }
+    try {
+      if (!Workspace().SaveWorkspaceAs({}, 0, true)) throw ComError(kRunUpdateNotSaved, QStringLiteral("the workspace is not open"));
+    } catch (const ComError& e) {
+      const QString why = e.Description().isEmpty() ? e.ErrorMessage() : e.Description();
+      throw ComError(kRunUpdateNotSaved, u"The workspace could not be saved: "_qs + why);
     }
+    saving = false;
+    log += QStringLiteral("Saved workspace") + QStringLiteral("Close workspace") + finished;
     doc_->SaveModified();
     Workspace().CloseWorkspace(false);
   } catch (const ComError& e) {
@@ -669,7 +622,9 @@ void VMerovanPNTApp::MergeProjects(const QString& self, const QString& other, co
     if (QString logWhy; !log.Finish(&logWhy)) Print(logWhy + u'\n');
     throw;
   }
-  if (QString why; !log.Finish(&why)) throw ComError(MR_E_FILE_WRITE, why);
+  // The merge is saved: a log that cannot be written now fails the job, and says that the
+  // workspace holds the merge.
+  if (QString why; !log.Finish(&why)) throw ComError(MR_E_FILE_WRITE, u"The workspace was saved with the merge. "_qs + why);
 }
 
 void VMerovanPNTApp::HandleJobError(VJob job, const ComError& error) {

@@ -139,7 +139,7 @@ TEST_F(MergeJob, EndsWholeOrNothingAndSaysWhich) {
   const QByteArray parsed = start + "Parsing other Project";
   const QByteArray failed = "\r\nThe merge failed, nothing was saved: ";
   const QByteArray finished = "Finished project merge function";
-  enum Outcome { kMerged, kUnchanged, kLeftToTheJournal };
+  enum Outcome { kMerged, kUnchanged, kMergedWithoutLog };
   struct Case {
     const char* what;
     std::function<void(MergeJob&)> prepare;
@@ -223,9 +223,7 @@ TEST_F(MergeJob, EndsWholeOrNothingAndSaysWhich) {
                             QStringLiteral("inject=rename,renameat,renameat2:error=EIO:when=%1").arg(n)} +
                 job;
        },
-       kRunUpdateNotSaved, parsed + "Merging files\r\nThe workspace could not be saved: ",
-       "The save is incomplete; opening the workspace again completes it. (code 0xC0D00005)\r\n" + finished,
-       "Input/output error", kLeftToTheJournal, true},
+       MR_E_FILE_WRITE, {}, {}, "The workspace was saved with the merge. The merge log", kMergedWithoutLog, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -278,16 +276,14 @@ TEST_F(MergeJob, EndsWholeOrNothingAndSaysWhich) {
           }
         break;
       }
-      case kLeftToTheJournal: {
-        // The save stopped after its journal: the workspace file still lists what it listed,
-        // and the next open completes the whole save, log and all, as a run that was not
-        // stopped leaves it.
-        EXPECT_EQ(listed, 0);
-        mr::imex::LoadedWorkspace ws;
-        mr::imex::ReadError error;
-        EXPECT_TRUE(mr::imex::LoadWorkspace(Path(self), &ws, &error)) << error.Text().toStdString();
-        EXPECT_EQ(Listing(Hashes(log)), Listing(merged_));
-        EXPECT_TRUE(Read(log).endsWith("Merging filesSaved workspaceClose workspace" + finished)) << Read(log).toStdString();
+      case kMergedWithoutLog: {
+        // The log is written after the save, on its own: the workspace holds the whole merge,
+        // as a run that was not stopped leaves it, and the log that could not be put in place
+        // leaves nothing behind.
+        EXPECT_EQ(listed, 2);
+        QMap<QString, QString> expected = merged_;
+        expected.remove(log);
+        EXPECT_EQ(Listing(after), Listing(expected));
         break;
       }
     }
