@@ -760,8 +760,9 @@ int VInterRunnableVarDlgData::Validate() {
                                                                                          kNameControl);
       r != -1)
     return r;
-  // The generated code declares a variable by its type: a new or edited one has one.
-  if (!IsReadOnly() && (!HasElement() || IsModified()) && !GetDataType()) {
+  // The generated code declares a variable by its type: a new or edited one has one (also one
+  // the table's "New" stored before the user saw it).
+  if (!IsReadOnly() && (!HasElement() || IsModified() || IsMadeByNew()) && !GetDataType()) {
     ShowErrorMessage(runnable_text::kVariableUntyped, {name_});
     return runnable_ctl::kDataTypeEdit;
   }
