@@ -1078,7 +1078,8 @@ TEST_F(ComponentTablesTest, NewOfEveryListSaysWhatTheNewElementLacks) {
     if (*c.says) {
       ASSERT_EQ(runner_.texts.size(), 1) << runner_.Firsts().toStdString();
       EXPECT_TRUE(runner_.texts.front().contains(QString::fromLatin1(c.says))) << runner_.texts.front().toStdString();
-      QWidget* focus = QApplication::focusWidget();
+      // The focus of the main window (the one it has whenever it is the active window).
+      QWidget* focus = view->window()->focusWidget();
       EXPECT_EQ(focus ? focus->objectName() : QString(), QString::number(c.focus));
       Keep(Frame(), u"cte_table_new_untyped_"_qs + QString::fromLatin1(c.name));
     } else {
