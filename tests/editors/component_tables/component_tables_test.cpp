@@ -41,6 +41,7 @@
 #include "core/object/notify_message.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/ports/port_list_pages.h"
+#include "editors/structure_list_view.h"
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include "ui/editor_frame.h"
@@ -969,6 +970,14 @@ namespace cte_tables_test {
 // The name of the element the shown table or port list has selected (empty when none or several).
 QString SelectedShown(VTabEditorFrame* frame) {
   if (!frame) return {};
+  for (auto* connectors : frame->findChildren<VCTEStructureListView*>())
+    if (connectors->isVisible()) {
+      const QList<int> rows = connectors->List()->GetSelectedRows();
+      const VCTEStructureListView::RowData* row = rows.size() == 1 ? connectors->GetRowData(rows.front()) : nullptr;
+      QString name;
+      if (row && row->connector && row->connector->connector) row->connector->connector->GetShortName(&name);
+      return name;
+    }
   auto* strip = frame->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs);
   if (auto* table = strip ? qobject_cast<VCTETableView*>(strip->GetRightPane()) : nullptr) {
     const QList<int> rows = table->List()->GetSelectedRows();
@@ -986,40 +995,47 @@ QString SelectedShown(VTabEditorFrame* frame) {
 // type), by the row's menu entry "Show in ..." and by a double-click on the row. Each shows the
 // entry itself selected, whichever table or list was in front with whichever row.
 TEST_F(ComponentTablesTest, TheLibrarysShowInAndDoubleClickSelectTheEntryOfTheirPath) {
+  constexpr int kComponentTypes = 100, kCompositions = 101;
   struct Case {
+    int category;
+    const char* owner;
     const char* entry;
     int command;
     const char* caption;
   } cases[] = {
-      {"LightControl_Dim", 3102, "Show in Runnable Entity List"},
-      {"LightControl_Cyclic", 3102, "Show in Runnable Entity List"},
-      {"IrvTargetLevel", 3104, "Show in Inter-Runnable Variable List"},
-      {"CalDefaultLevel", 3105, "Show in Calibration Parameter List"},
-      {"PimHistory", 3107, "Show in Per-Instance Memory List"},
-      {"RpDoorState", 3109, "Show in Port Prototype List"},
-      {"PpDim", 3109, "Show in Port Prototype List"},
-      {"PpLightMode", 3109, "Show in Port Prototype List"},
+      {kComponentTypes, "LightControl", "LightControl_Dim", 3102, "Show in Runnable Entity List"},
+      {kComponentTypes, "LightControl", "LightControl_Cyclic", 3102, "Show in Runnable Entity List"},
+      {kComponentTypes, "LightControl", "IrvTargetLevel", 3104, "Show in Inter-Runnable Variable List"},
+      {kComponentTypes, "LightControl", "CalDefaultLevel", 3105, "Show in Calibration Parameter List"},
+      {kComponentTypes, "LightControl", "PimHistory", 3107, "Show in Per-Instance Memory List"},
+      {kComponentTypes, "LightControl", "RpDoorState", 3109, "Show in Port Prototype List"},
+      {kComponentTypes, "LightControl", "PpDim", 3109, "Show in Port Prototype List"},
+      {kComponentTypes, "LightControl", "PpLightMode", 3109, "Show in Port Prototype List"},
+      {kCompositions, "InteriorLight", "LightModeToLampDriver", 3112, "Show in Connector Prototype List (P-Port View)"},
+      {kCompositions, "InteriorLight", "DoorStateToLightControl", 3112, "Show in Connector Prototype List (P-Port View)"},
   };
   auto* window = app_.MainWindow();
   mr::intermediate::VLibraryTreeModel* lib = window->Library();
-  const QModelIndex type = LibraryRow(window, 100, kType);
-  ASSERT_TRUE(type.isValid());
-  if (lib->canFetchMore(type)) lib->fetchMore(type);
-  window->LibraryView()->expand(type);
-  const auto entryRow = [&](const char* name) {
+  const auto entryRow = [&](const Case& c) {
+    const QModelIndex type = LibraryRow(window, c.category, QString::fromLatin1(c.owner));
+    if (!type.isValid()) return QModelIndex();
+    if (lib->canFetchMore(type)) lib->fetchMore(type);
+    window->LibraryView()->expand(type);
     for (int i = 0; i < lib->rowCount(type); ++i)
-      if (lib->index(i, 0, type).data().toString() == QString::fromLatin1(name)) return lib->index(i, 0, type);
+      if (lib->index(i, 0, type).data().toString() == QString::fromLatin1(c.entry)) return lib->index(i, 0, type);
     return QModelIndex();
   };
   for (bool doubleClick : {false, true})
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.entry) + (doubleClick ? " double-click" : " menu"));
-      // Another table in front, with its first row.
+      // The light control's editor in front on another table, with its first row.
+      ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
       ASSERT_TRUE(Open(c.command == 3102 ? kViewParameters : kViewRunnables));
-      const QModelIndex row = entryRow(c.entry);
+      const QModelIndex row = entryRow(c);
       ASSERT_TRUE(row.isValid());
       const mr::intermediate::ElementList path = lib->PathAt(row);
       ASSERT_EQ(path.size(), 2u) << "the entry and its component type";
+      EXPECT_NE(path.front().Get(), path.back().Get());
       if (doubleClick) {
         QTreeView* view = window->LibraryView();
         view->scrollTo(row);
