@@ -547,6 +547,10 @@ TEST_F(ReadmeEcuDayTest, TheLibraryLeadsIntoTheDataMappingEditorWhosePortCreatio
   const WorkspaceCheck after = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
   EXPECT_EQ(NewCheckerFindings(before, after), QStringList()) << after.Text();
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  // Exit after the save asks nothing.
+  EXPECT_TRUE(app_.MainWindow()->close());
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  EXPECT_FALSE(app_.Workspace().IsOpen());
 }
 
 }  // namespace readme_ecu_day_test
