@@ -64,12 +64,26 @@ constexpr EntryKind kEntryKinds[] = {
     {kind::kPortInterface, kind::kTrigger, 305, 0},
 };
 
+// The navigations of an element's own row.
+struct ElementNavigation {
+  int kind;  // model type of the element
+  int command;
+};
+constexpr ElementNavigation kElementNavigations[] = {
+    {kind::kEcuProject, 3099},
+    {kind::kEcuProject, 3100},
+    {kind::kEcuProject, 3101},
+};
+
 // The menu texts of the navigations: the captions of the editor tabs they show.
 struct NavigationCaption {
   int command;
   const char* caption;
 };
 constexpr NavigationCaption kNavigationCaptions[] = {
+    {3099, "Data Mapping Editor (Signal View)"},
+    {3100, "Data Mapping Editor (Port Element View)"},
+    {3101, "End-to-End Protection Editor"},
     {3102, "Runnable Entity List"},          {3103, "Exclusive Area List"},
     {3104, "Inter-Runnable Variable List"},  {3105, "Calibration Parameter List"},
     {3106, "Service Needs"},                 {3107, "Per-Instance Memory List"},
@@ -307,6 +321,14 @@ mr::intermediate::ElementList VLibraryContent::EntriesOf(IElement* e) {
 int VLibraryContent::NavigationCommand(IElement* entry) {
   const EntryKind* k = EntryKindOf(entry);
   return k ? k->navigation : 0;
+}
+
+QList<int> VLibraryContent::ElementNavigationCommands(IElement* element) {
+  QList<int> out;
+  const int type = ModelTypeOf(element);
+  for (const ElementNavigation& n : kElementNavigations)
+    if (n.kind == type) out.append(n.command);
+  return out;
 }
 
 QString VLibraryContent::NavigationText(int command) {

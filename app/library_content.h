@@ -31,6 +31,9 @@ class VLibraryContent : public mr::intermediate::ILibraryContent {
   mr::intermediate::ElementList EntriesOf(mr::objsrv::IElement* element) override;
   int NavigationCommand(mr::objsrv::IElement* entry) override;
   QString NavigationText(int layerCommand) override;
+  // An ECU project's row leads into its data mapping editor (signal and port element view) and
+  // its end-to-end protection editor.
+  QList<int> ElementNavigationCommands(mr::objsrv::IElement* element) override;
   QMimeData* MimeData(const mr::intermediate::ElementList& elements) override;
   // Elements are listed below their package, shown by its path.
   mr::com::ComPtr<mr::objsrv::IElement> PackageOf(mr::objsrv::IElement* element) override;

@@ -266,7 +266,7 @@ void VCTEStructureListView::OnNotify(const VSmartPtr<VIListener>&, const VSmartP
   if (!m || IsMuted() || m->GetItems().empty()) return;
   const int target = m->GetTabInfo().extra;
   if (target != 21 && target != 22) return;
-  const VSmartPtr<VMessageInfo> first = m->GetItems().begin()->second;
+  const VSmartPtr<VMessageInfo> first = m->FirstPayload();
   ComPtr<IElement> object = first && first->item ? first->item->GetObject() : nullptr;
   if (!object) return;
   filling_ = true;

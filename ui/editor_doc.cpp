@@ -530,5 +530,7 @@ void VECUProjectEditorDoc::SetCaptionId(int captionId) {
     if (caption == captionId) {
       VEditorDoc::SetCaptionId(mode);
       titleSuffix_ = UiString(caption);
+      // The frame names the mode after the document was titled: the tab shows it at once.
+      if (GetBusinessObject()) SetTitle(GetTitleText());
     }
 }

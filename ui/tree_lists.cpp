@@ -105,8 +105,8 @@ VServiceNeedsTreeListControl::~VServiceNeedsTreeListControl() {
 void VServiceNeedsTreeListControl::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
   auto* select = dynamic_cast<VTreeNodeNotifyMessage*>(message.Get());
   if (!select || select->GetTypeId() != kSelectTreeNodeMessage) return;
-  // The items are ordered by identity key: the first has the smallest.
-  const VNotifyItemMap& items = select->GetItems();
-  if (items.empty() || !items.begin()->second || !items.begin()->second->item) return;
-  SelectNodeByKey(items.begin()->second->item->GetKey());
+  // The node the sender named first.
+  const VSmartPtr<VMessageInfo> first = select->FirstPayload();
+  if (!first || !first->item) return;
+  SelectNodeByKey(first->item->GetKey());
 }

@@ -4,6 +4,7 @@
 
 #include "core/bo/model_service_rules.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/com/factory.h"
 #include "platform/objsrv/check.h"
@@ -23,6 +24,11 @@ namespace {
 ComPtr<IModelServiceAPI>& CachedModelService() {
   static ComPtr<IModelServiceAPI> service;
   return service;
+}
+// The data manager's model the cached service was made for.
+const void*& CachedModelServiceFor() {
+  static const void* model = nullptr;
+  return model;
 }
 
 // The service of the model an element lives in.
@@ -113,10 +119,16 @@ void GetModelServiceAPI(ComPtr<IModelServiceAPI>* out) {
   if (!out) return;
   InitModelServiceRules();
   ComPtr<IModelServiceAPI>& cache = CachedModelService();
+  // Made once for the model the data manager works on: a program run opens one workspace after
+  // another, and the first one's service must not answer for the next. (The cache holds the
+  // service, and with it its model, so the model's address names no other one meanwhile.)
+  const void* model = GetDataManager()->GetModel().Get();
+  if (cache && CachedModelServiceFor() != model) cache = nullptr;
   if (!cache) {
     ComPtr<mr::com::IUnknown> created;
     ThrowIfFailed(mr::com::ProgIdFactory::Create(QString::fromLatin1(kModelServiceProgId), &created));
     if (created) cache = created.As<IModelServiceAPI>();  // an object without the interface: no service
+    CachedModelServiceFor() = model;
   }
   *out = cache;
 }

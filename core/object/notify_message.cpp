@@ -48,7 +48,8 @@ bool VMessageInfo::IsItem(const VSmartPtr<VDataItem>& it) const {
   return IsObject(it->GetObject().Get());
 }
 
-VNotifyMessage::VNotifyMessage(const VNotifyMessage& other) : VIMessage(other), flag_(other.flag_) {
+VNotifyMessage::VNotifyMessage(const VNotifyMessage& other)
+    : VIMessage(other), order_(other.order_), flag_(other.flag_) {
   for (const auto& [k, payload] : other.items_) {
     VSmartPtr<VMessageInfoBase> c = payload->Clone();
     items_.emplace(k, c.DynamicCast<VMessageInfo>());
@@ -57,7 +58,20 @@ VNotifyMessage::VNotifyMessage(const VNotifyMessage& other) : VIMessage(other), 
 
 void VNotifyMessage::Store(const QString& k, VMessageInfo* payload) {
   VSmartPtr<VMessageInfo> held(payload);
-  items_.emplace(k, held);
+  if (items_.emplace(k, held).second) order_.push_back(k);
+}
+
+std::vector<VSmartPtr<VMessageInfo>> VNotifyMessage::PayloadsInOrder() const {
+  std::vector<VSmartPtr<VMessageInfo>> out;
+  for (const QString& k : order_)
+    if (auto it = items_.find(k); it != items_.end()) out.push_back(it->second);
+  return out;
+}
+
+VSmartPtr<VMessageInfo> VNotifyMessage::FirstPayload() const {
+  for (const QString& k : order_)
+    if (auto it = items_.find(k); it != items_.end()) return it->second;
+  return nullptr;
 }
 
 bool VNotifyMessage::ContainsItem(const VSmartPtr<VDataItem>& item) {

@@ -84,6 +84,10 @@ class VNotifyMessage : public VIMessage {
   bool ContainsKey(const QByteArray& key) const;
   // The payloads in key order (for listeners and tests).
   std::vector<VSmartPtr<VMessageInfo>> Payloads() const;
+  // The payloads in the order the sender added them, and the first of them (null when none):
+  // a message naming an element and the elements around it names the element first.
+  std::vector<VSmartPtr<VMessageInfo>> PayloadsInOrder() const;
+  VSmartPtr<VMessageInfo> FirstPayload() const;
 
  protected:
   static bool Usable(const VSmartPtr<VDataItem>& item) { return item && item->HasInterface(); }
@@ -94,6 +98,7 @@ class VNotifyMessage : public VIMessage {
   void StoreUsable(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& context, bool keep);
 
   VNotifyItemMap items_;
+  std::vector<QString> order_;  // the keys of items_, as they were stored
   bool flag_ = false;
 };
 

@@ -42,4 +42,5 @@ inline constexpr int kManualSubElementsIncomplete = 63600;
 inline constexpr int kReadOnlyTypeNotAdded = 63601;
 inline constexpr int kAddressingMethodToolTip = 63602;  // "Addressing Method : "
 inline constexpr int kEditModeMap = 63604;  // "Edit ...", the menu's "Map ..." on a mapped group
+inline constexpr int kParameterUntyped = 63605;  // "%s": the calibration parameter
 }  // namespace component_text

@@ -641,9 +641,9 @@ void VComponentTypePropSheet::OnSelectItems(VSelectItemNotifyMessage* message) {
   constexpr int kPortView = 4, kBringPort = 17, kBringPortElement = 18;
   const VTabInfo tab = message->GetTabInfo();
   if (tab.view != kPortView || (tab.extra != kBringPort && tab.extra != kBringPortElement)) return;
-  const std::vector<VSmartPtr<VMessageInfo>> entries = message->Payloads();
-  if (entries.empty() || !entries.front() || !entries.front()->item) return;
-  const ComPtr<IElement> element = entries.front()->item->GetObject();
+  const VSmartPtr<VMessageInfo> first = message->FirstPayload();
+  if (!first || !first->item) return;
+  const ComPtr<IElement> element = first->item->GetObject();
   if (!element) throw mr::com::ComError(E_POINTER);
   int k = -1;
   ThrowIfFailed(element->GetModelTypeId(&k));

@@ -5,6 +5,7 @@
 #include "core/bo/data_type_categories.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/mapping_set_data.h"
@@ -20,6 +21,7 @@
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
+#include "util/message_box_runner.h"
 
 using namespace model_names;
 
@@ -67,6 +69,7 @@ VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
       initValueKind_(other.initValueKind_),
       loadedDataType_(other.loadedDataType_),
       loadedAddressingMethod_(other.loadedAddressingMethod_),
+      madeByNew_(other.madeByNew_),
       dataTypeCleared_(other.dataTypeCleared_),
       addressingMethodCleared_(other.addressingMethodCleared_) {}
 
@@ -296,6 +299,11 @@ int VCalibrationParameterDlgData::Validate() {
   if (const int r = CheckNameInParent<&VComponentTypeDlgData::GetCalibrationParameters>(kind::kCalibrationParameter, kName);
       r != -1)
     return r;
+  // The generated code declares a parameter by its type: one the table's "New" made has one.
+  if (!IsReadOnly() && madeByNew_ && !GetDataType()) {
+    ShowErrorMessage(component_text::kParameterUntyped, {name_});
+    return calparam_ctl::kDataTypeEdit;
+  }
   return VDialogData::Validate();
 }
 

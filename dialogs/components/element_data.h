@@ -106,6 +106,10 @@ class VTypedElementDlgData : public VComponentChildDlgData {
   bool ChooseNone(mr::objsrv::Prop prop);
   int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
   void SetCalibrationAccess(int access);
+  // The element was made by a table's "New" and shown in its sheet right away: stored before
+  // the user chose anything, it is held to what a new element must have (a data type).
+  void MarkMadeByNew() { madeByNew_ = true; }
+  bool IsMadeByNew() const { return madeByNew_; }
 
  protected:
   // Reads data type, access, addressing method and init value (with the holder of the init
@@ -128,6 +132,7 @@ class VTypedElementDlgData : public VComponentChildDlgData {
   VSmartPtr<VDialogData> initValue_;
   // As loaded: a store writes only what differs.
   ElementPtr loadedDataType_, loadedAddressingMethod_;
+  bool madeByNew_ = false;
   // "<None>" chosen on a reference to nothing (ChooseNone): the store writes it away.
   bool dataTypeCleared_ = false, addressingMethodCleared_ = false;
 };

@@ -159,6 +159,9 @@ class VPortCreationRun {
   // The port's com spec of the data element takes the signal's init value (a constant).
   void SetUpComSpec(mr::objsrv::IElement* port, mr::objsrv::IElement* dataElement, mr::objsrv::IElement* signal);
   bool MapDataElement(mr::objsrv::IElement* port, mr::objsrv::IElement* dataElement, mr::objsrv::IElement* signal);
+  // The port through which the ECU project already sends the signal (a provided or
+  // provided-required port whose element or trigger a mapping of the project puts onto it).
+  mr::com::ComPtr<mr::objsrv::IElement> SendingPortOf(mr::objsrv::IElement* signal);
   void Say(const QString& line) { report_ << line; }
 
   mr::com::ComPtr<mr::objsrv::IElement> composition_, project_;

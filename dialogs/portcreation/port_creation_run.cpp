@@ -723,12 +723,25 @@ bool VPortCreationRun::CreateTriggerPort(const std::vector<PortCreationItem>& it
   return true;
 }
 
-bool VPortCreationRun::Run(const std::vector<PortCreationItem>& items) {
+ComPtr<IElement> VPortCreationRun::SendingPortOf(IElement* signal) {
+  if (!project_ || !signal) return {};
+  for (int k : {kind::kDataElementInstance, kind::kTriggerToSignalMapping})
+    for (const auto& m : PcChildren(project_.Get(), k)) {
+      if (!PcSame(PcRef(m.Get(), Prop::MappedSignal).Get(), signal)) continue;
+      ComPtr<IElement> port = PcRef(m.Get(), Prop::AccessedPort);
+      const int direction = PcInt(port.Get(), Prop::Direction, -1);
+      if (direction == 0 || direction == 2) return port;
+    }
+  mr::com::ClearErrorInfo();
+  return {};
+}
+
+bool VPortCreationRun::Run(const std::vector<PortCreationItem>& requested) {
   if (!composition_ || !project_) {
     Say(PcText(pt::kNoEcuProject, {PcPath(composition_.Get())}));
     return false;
   }
-  if (items.empty()) {
+  if (requested.empty()) {
     Say(LoadResourceString(pt::kNothingSelected));
     return false;
   }
@@ -738,6 +751,20 @@ bool VPortCreationRun::Run(const std::vector<PortCreationItem>& items) {
   }
   if (creation_ == 1 && !target_) {
     Say(LoadResourceString(pt::kNoTargetPrototype));
+    return false;
+  }
+  // A signal the ECU already sends gets no second sender of its own: its sent items are left out.
+  std::vector<PortCreationItem> items;
+  for (const PortCreationItem& item : requested) {
+    if (item.direction == os::kEntryTransmit)
+      if (ComPtr<IElement> sender = SendingPortOf(item.signal.Get())) {
+        Say(PcText(pt::kNoPort, {PcPath(item.signal.Get()), PcText(pt::kAlreadySent, {PcPath(sender.Get())})}));
+        continue;
+      }
+    items.push_back(item);
+  }
+  if (items.empty()) {
+    Say(PcText(pt::kSummary, {createdPorts_, createdMappings_}));
     return false;
   }
   auto lengthOf = [this](const PortCreationItem& item, int* length) {

@@ -25,6 +25,7 @@ inline constexpr int kPackagePathUnknown = 62002;
 inline constexpr int kNothingSelected = 62003;
 inline constexpr int kTriggerMappingStopped = 62004;
 inline constexpr int kNoDirection = 62005;
+inline constexpr int kAlreadySent = 62011;          // the ECU sends the signal through a port already
 // "Adapt Data Element to match Signal" (command 16400, menu text 16291), its question and its
 // output lines.
 inline constexpr int kAdaptDataElementCommand = 16400;

@@ -720,8 +720,27 @@ bool VInterRunnableVarDlgData::LoadOwn(bool) {
   return LoadTypedValues(GetElement().Get(), true);
 }
 
+bool VInterRunnableVarDlgData::CommunicationOpen() const {
+  if (!IsMadeByNew() || !HasElement() || IsReadOnly()) return false;
+  ComPtr<mr::objsrv::ICollection> referrers;
+  int n = 0;
+  if (FAILED(GetElement()->GetAllReferrers(&referrers)) || !referrers || FAILED(referrers->GetCount(&n))) {
+    mr::com::ClearErrorInfo();
+    return false;
+  }
+  return n == 0;
+}
+
 bool VInterRunnableVarDlgData::Store(bool) {
-  const bool created = !HasElement();
+  bool created = !HasElement();
+  if (!created && !IsReadOnly() &&
+      (RunnableIntOf(GetElement().Get(), Prop::VariableCommunication) == 1 ? 1 : 0) != communication.Get()) {
+    // The kind of communication is the element's container: the variable is made anew there.
+    if (!CommunicationOpen()) return false;
+    ThrowIfFailed(GetElement()->Delete());
+    SetElement(nullptr);
+    created = true;
+  }
   if (created) {
     // Sub-kind 1 is an implicit variable, 0 an explicit one.
     if (!CreateInOwner(kind::kInterRunnableVariable, communication.Get())) return false;
@@ -741,8 +760,9 @@ int VInterRunnableVarDlgData::Validate() {
                                                                                          kNameControl);
       r != -1)
     return r;
-  // The generated code declares a variable by its type: a new or edited one has one.
-  if (!IsReadOnly() && (!HasElement() || IsModified()) && !GetDataType()) {
+  // The generated code declares a variable by its type: a new or edited one has one (also one
+  // the table's "New" stored before the user saw it).
+  if (!IsReadOnly() && (!HasElement() || IsModified() || IsMadeByNew()) && !GetDataType()) {
     ShowErrorMessage(runnable_text::kVariableUntyped, {name_});
     return runnable_ctl::kDataTypeEdit;
   }
@@ -752,6 +772,6 @@ int VInterRunnableVarDlgData::Validate() {
 bool VInterRunnableVarDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   // A stored variable keeps its communication: the other kind is another element.
   for (int id : runnable_ctl::kCommunicationRadios)
-    if (controlId == id) return HasElement() || IsReadOnly();
+    if (controlId == id) return IsReadOnly() || (HasElement() && !CommunicationOpen());
   return VTypedElementDlgData::IsControlReadOnly(pageIndex, controlId);
 }

@@ -242,9 +242,15 @@ class VInterRunnableVarDlgData : public VDlgDataOf<VInterRunnableVarDlgData, VTy
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&initValueKind_, &calibrationAccess_, &communication}; }
 
-  // 0 explicit, 1 implicit; a stored variable keeps its communication.
+  // 0 explicit, 1 implicit; a stored variable keeps its communication, except one the table's
+  // "New" just made (MarkMadeByNew): until anything refers to it, the other choice makes it anew
+  // of that kind.
   VEnumField communication;
 
  protected:
   bool LoadOwn(bool baseRead) override;
+
+ private:
+  // The communication may still change: made by "New" and referred to by nothing.
+  bool CommunicationOpen() const;
 };

@@ -50,7 +50,12 @@ void VCTEListTableView::Enter(VComponentTypeDlgData* type, VDialogData* e) { ele
 void VCTEListTableView::Remove(VComponentTypeDlgData* type, VDialogData* e) { elementList_.remove(type, e); }
 void VCTEListTableView::PrepareNew(VDialogData* e) {
   if (!elementList_.typed) return;
-  if (auto* typed = dynamic_cast<VTypedElementDlgData*>(e)) typed->SetDataType(DefaultDataType());
+  // Stored before the user sees its sheet: held to what a new element needs (a data type), and
+  // a variable's choice of communication stays open until anything refers to it.
+  if (auto* typed = dynamic_cast<VTypedElementDlgData*>(e)) {
+    typed->MarkMadeByNew();
+    typed->SetDataType(DefaultDataType());
+  }
 }
 
 VCTEExclusiveAreaView::VCTEExclusiveAreaView(QWidget* parent)

@@ -714,14 +714,19 @@ QString VCTETableView::CreateElement(const QString& base) {
   VSmartPtr<VDataItem> item = ItemOf(element.Get());
   FillList();
   SelectRow(name);
+  // The sheet beside the list takes the new element as a change of its own: what its checks
+  // refuse (an untyped variable or parameter) is said now, with the focus on the control; the
+  // element stays made.
   if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet(); sheet && sheet->GetPageCount() > 0) sheet->SetActivePage(0);
+  SetModified(true, true);
+  const bool refused = IsModified();
   // Announced once the change set is in the model.
   if (item) {
     VSmartPtr<VCreateNotifyMessage> m(new VCreateNotifyMessage);
     m->AddItem(item, true);
     Broadcast(m.Get(), true);
   }
-  Pane()->setFocus();
+  if (!refused) Pane()->setFocus();
   return name;
 }
 
@@ -902,7 +907,7 @@ void VCTETableView::OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPt
   } else if (auto* select = dynamic_cast<VSelectItemNotifyMessage*>(message.Get())) {
     // Select items: the named element of this table becomes the only selected row.
     if (select->GetTabInfo().extra != selectView_ || select->GetItems().empty()) return;
-    const VSmartPtr<VMessageInfo> first = select->GetItems().begin()->second;
+    const VSmartPtr<VMessageInfo> first = select->FirstPayload();
     if (first && first->item) SelectRow(first->item->GetName(false));
     return;
   }

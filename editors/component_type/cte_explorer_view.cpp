@@ -453,7 +453,7 @@ void VCTEStructureExplorerView::OnSelectItem(VIMessage* message) {
   if (!m || !tree || !IsInitialised() || !GetDocument()) return;
   const VTabInfo info = m->GetTabInfo();
   if (info.kind != 3 || info.view != 4 || info.extra != 5 || m->GetItems().size() != 1) return;
-  const VSmartPtr<VMessageInfo> entry = m->GetItems().begin()->second;
+  const VSmartPtr<VMessageInfo> entry = m->FirstPayload();
   if (!entry) return;
   CommitRightEditor();
   SetBroadcastSelection(false);
@@ -484,7 +484,7 @@ void VCTEStructureExplorerView::OnHierarchy(VIMessage* message, bool navigate) {
   VTreeListCtrlEx* tree = GetTreeCtrl();
   // Only the explorer of the editor in front follows.
   if (!m || !tree || !GetFrameContentFlag() || m->GetItems().size() != 1) return;
-  auto* info = dynamic_cast<VNavigateInHierarchyMessageInfo*>(m->GetItems().begin()->second.Get());
+  auto* info = dynamic_cast<VNavigateInHierarchyMessageInfo*>(m->FirstPayload().Get());
   if (!info) return;
   VTreeEntry* first = tree->GetFirstSelectedItem();
   const bool upward = info->value != 0;

@@ -212,7 +212,7 @@ void VECUStructureDesignExplorerView::OnSelectItem(VIMessage* message) {
     if (info.extra == target) page = p;
   if (info.kind != 4 || info.view != 4 || !page) return;
   if (info.item && info.item->GetTypeId() == os::kind::kEcuProject && !doc->IsEditorForItem(info.item)) return;
-  const VSmartPtr<VMessageInfo> entry = m->GetItems().begin()->second;
+  const VSmartPtr<VMessageInfo> entry = m->FirstPayload();
   if (!entry || !entry->item) return;
   CommitRightEditor();
   SetBroadcastSelection(false);

@@ -272,7 +272,7 @@ void VMappingEditorControllerBase::OnNotify(const VSmartPtr<VIListener>&, const 
       // Kind 4: an editor's highlight; the value says which editor.
       auto* h = dynamic_cast<VHilightNotifyMessage*>(message.Get());
       if (!h || h->GetHilightKind() != 4 || !m || m->GetItems().empty()) return;
-      auto* first = dynamic_cast<VHilightMessageInfo*>(m->GetItems().begin()->second.Get());
+      auto* first = dynamic_cast<VHilightMessageInfo*>(m->FirstPayload().Get());
       if (!first || first->value != highlightTarget_ || !first->item) return;
       const VSmartPtr<VDataItem> item = first->item;
       for (VMappingListView* v : AllViews()) {

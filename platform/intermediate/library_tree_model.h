@@ -55,6 +55,8 @@ class ILibraryContent {
   // 3099 to 3113; 0: none) and its menu text.
   virtual int NavigationCommand(mr::objsrv::IElement* entry) = 0;
   virtual QString NavigationText(int layerCommand) = 0;
+  // The navigations an element's own row offers on top of its menu (the element is the path).
+  virtual QList<int> ElementNavigationCommands(mr::objsrv::IElement* element) { return {}; }
   // The drag data of elements (null: not draggable).
   virtual QMimeData* MimeData(const ElementList& elements) = 0;
   // The package whose row lists a library element in its category (null: the element stands

@@ -377,7 +377,18 @@ void VIntermediateMainWindow::FillLibraryMenu(QMenu* menu, const QModelIndex& at
     for (const ContextCommand& c : kEntryCommands) AddLibraryCommand(menu, c.command, tr(c.text), node, elements);
     return;
   }
-  // The command item of the row builds the menu: a category's or the selected elements' own.
+  // An element's own navigations into its editors, then what the command item of the row
+  // offers: a category's or the selected elements' own.
+  if (elements.size() == 1 && !library_->IsPackageRow(current)) {
+    const ElementList path{elements.front()};
+    for (int navigation : content_->ElementNavigationCommands(path.front().Get())) {
+      QAction* a = menu->addAction(content_->NavigationText(navigation));
+      a->setObjectName(QString::number(navigation));
+      a->setEnabled(!busy_ && app_->IsNavigationAvailable(navigation));
+      connect(a, &QAction::triggered, this, [this, navigation, path] { app_->ExecuteNavigation(navigation, path); });
+    }
+    if (!menu->isEmpty()) menu->addSeparator();
+  }
   if (elements.isEmpty() && current.isValid()) node = library_->NodeValueAt(current);
   AddItemMenu(menu, app_->ItemContextMenu(node, kContextLibraryWindow, elements), node, elements);
   // The library's own dialogs: the package tree, an ECU project's files, the check results' filter.

@@ -126,7 +126,9 @@ class ISignalEntry : public com::IUnknown {
   virtual HRESULT GetSignal(ComPtr<IElement>* out) = 0;
   // The port element entries mapped onto it (IPortElementEntry items).
   virtual HRESULT GetMappedPortEntries(ComPtr<IObjectList>* out) = 0;
-  // The directions of its mapped port element entries (0 when none).
+  // How the ECU's I-signal ports carry it (kEntryTransmit, kEntryReceive, kEntryBoth): a group
+  // member without ports of its own as its group; a signal no port names as the port element
+  // entries mapped onto it (0 when none).
   virtual HRESULT GetDirectionKind(int* out) = 0;
   // How the signal travels on the network (IModelService::GetSignalTransmissions).
   virtual HRESULT GetConnectionCount(int* out) = 0;

@@ -228,12 +228,14 @@ class SignalEntry final : public ResultMember, public IRowEntry, public ISignalE
     *out = MakeObjectList(std::move(items));
     return S_OK;
   }
+  // How the ECU's I-signal ports carry the signal (a group member's, else its group's); only a
+  // signal no port names takes the directions of the elements mapped onto it.
   HRESULT GetDirectionKind(int* out) override {
     if (!out) return E_POINTER;
-    int d = 0;
-    for (PortEntry* p : mapped) d |= p->direction;
-    if (d == 0 && parent)
-      for (PortEntry* p : parent->mapped) d |= p->direction;
+    int d = SignalDirectionsOf(model, signal.Get());
+    if (d == 0 && parent) d = SignalDirectionsOf(model, parent->signal.Get());
+    for (const SignalEntry* e = this; d == 0 && e; e = e->parent)
+      for (PortEntry* p : e->mapped) d |= p->direction;
     *out = d;
     return S_OK;
   }

@@ -513,3 +513,41 @@ TEST_F(LibraryTreeTest, TheBlueprintsCategoryHoldsTheTwoBlueprintCategories) {
 }
 
 }  // namespace
+
+namespace {
+
+// "New ECU Project..." of the library's ECU Projects category in the demo, which names no default
+// package for ECU projects: OK refuses with the package's message and brings the "Package" page,
+// never shown before, to the front with the focus on its package path.
+TEST_F(LibraryTreeTest, ANewEcuProjectWithoutPackageIsRefusedOnItsPackagePage) {
+  constexpr int kEcuProjects = 142, kNameEdit = 3621, kPackagePath = 6705;
+  QString tab, focused;
+  bool open = false;
+  scripts_.push_back([&](QDialog* d) {
+    Type(d, kNameEdit, u"SeatProject"_qs);
+    Click(d, IDOK);
+    open = d->isVisible();
+    if (auto* tabs = d->findChild<QTabWidget*>()) tab = tabs->tabText(tabs->currentIndex());
+    // The sheet's own focus (the one it has whenever it is the active window).
+    if (QWidget* f = d->focusWidget()) focused = f->objectName();
+    KeepScreenshot(d, "library_new_ecu_project_refused");
+    d->reject();
+  });
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, lib_->CategoryIndex(kEcuProjects));
+  QAction* create = nullptr;
+  for (QAction* a : menu.actions())
+    if (a->text() == u"&New ECU Project..."_qs) create = a;
+  ASSERT_TRUE(create);
+  ASSERT_TRUE(create->isEnabled());
+  const int before = Count(mr::objsrv::kind::kEcuProject);
+  create->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(runner_.texts.filter(u"The package reference is missing"_qs).size(), 1) << runner_.texts.join(u'|').toStdString();
+  EXPECT_EQ(tab, u"Package"_qs);
+  EXPECT_EQ(focused, QString::number(kPackagePath));
+  EXPECT_EQ(Count(mr::objsrv::kind::kEcuProject), before);
+}
+
+}  // namespace

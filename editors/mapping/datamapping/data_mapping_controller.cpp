@@ -125,8 +125,9 @@ bool VECUDataMappingEditorController::OnEditorMessage(int type, VIMessage* messa
       if (auto* s = dynamic_cast<VWorkspaceSettingsNotifyMessage*>(message); s && s->HasChanged(2)) RefreshAll(false);
       return true;
     case 40: {
-      if (!m || m->GetItems().empty()) return true;
-      const VSmartPtr<VDataItem> item = m->GetItems().begin()->second->item;
+      const VSmartPtr<VMessageInfo> first = m ? m->FirstPayload() : nullptr;
+      if (!first) return true;
+      const VSmartPtr<VDataItem> item = first->item;
       const int k = item ? item->GetTypeId() : -1;
       if (k == kind::kSignal || k == kind::kSignalGroup || k == kind::kPortPrototype)
         for (VMappingListView* v : AllViews()) v->SelectRowByName(item);

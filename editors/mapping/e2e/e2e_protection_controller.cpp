@@ -73,8 +73,9 @@ VECUE2EProtectionEditorController::VECUE2EProtectionEditorController()
 bool VECUE2EProtectionEditorController::OnEditorMessage(int type, VIMessage* message) {
   if (type != 40) return false;
   auto* m = dynamic_cast<VNotifyMessage*>(message);
-  if (!m || m->GetItems().empty()) return true;
-  const VSmartPtr<VDataItem> item = m->GetItems().begin()->second->item;
+  const VSmartPtr<VMessageInfo> first = m ? m->FirstPayload() : nullptr;
+  if (!first) return true;
+  const VSmartPtr<VDataItem> item = first->item;
   if (!item) return true;
   for (VMappingListView* v : AllViews()) v->SelectRowByName(item);
   return true;

@@ -124,7 +124,7 @@ TEST_F(SignalPortCreationTest, EachKindOfSignalGetsTheDataTypeItsLengthAndBaseTy
 
   // The saved extract holds the ports and their mappings, in the ECU project of the composition.
   const QString saved = Saved(u"ecus.arxml"_qs);
-  EXPECT_EQ(saved.count(u"<P-PORT-PROTOTYPE"_qs), 1 + 7);
+  EXPECT_EQ(saved.count(u"<P-PORT-PROTOTYPE"_qs), 7);
   EXPECT_EQ(saved.count(u"<SENDER-RECEIVER-TO-SIGNAL-MAPPING"_qs), 1 + 5);
   EXPECT_EQ(saved.count(u"<SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING"_qs), 2);
   EXPECT_EQ(saved.count(u"<SENDER-REC-ARRAY-ELEMENT-MAPPING"_qs), 2);
@@ -238,6 +238,38 @@ TEST_F(SignalPortCreationTest, EveryRefusalSaysWhyAndMakesNothing) {
   EXPECT_FALSE(Find(u"/Generated/Interfaces/If_Speed"_qs));
 }
 
+// A signal the ECU project already sends gets no second sender, in either granularity and also
+// for a group or a trigger; it may still be received once more, and the other signals of the
+// selection are made.
+TEST_F(SignalPortCreationTest, ASignalTheEcuAlreadySendsGetsNoSecondSender) {
+  ASSERT_TRUE(RunInSet(*MakeRun("/Body/Ecus/BodyEcu"), Items({"Speed", "Pos", "Tick"})));
+  for (int granularity : {0, 1}) {
+    SCOPED_TRACE(granularity);
+    for (const char* sent : {"Speed", "Pos", "Tick"}) {
+      SCOPED_TRACE(sent);
+      auto run = MakeRun("/Body/Ecus/BodyEcu");
+      run->SetGranularity(granularity);
+      EXPECT_FALSE(RunInSet(*run, Items({sent})));
+      const QString name = QString::fromLatin1(sent);
+      EXPECT_TRUE(run->Report().join(QString()).contains(u"No port prototype was created for </Body/Signals/"_qs + name +
+                                                         u">: the ECU already sends it through </Body/Ecus/BodyEcu/P_"_qs +
+                                                         name + u">."_qs))
+          << run->Report().join(u'|').toStdString();
+      EXPECT_FALSE(Find(u"/Body/Ecus/BodyEcu/P_"_qs + name + u"_1"_qs));
+    }
+  }
+  // Beside a signal made before, the others are made; a received one is made again.
+  auto run = MakeRun("/Body/Ecus/BodyEcu");
+  EXPECT_TRUE(RunInSet(*run, Items({"Speed", "Temp"})));
+  EXPECT_EQ(run->CreatedPorts(), 1);
+  EXPECT_TRUE(Find(u"/Body/Ecus/BodyEcu/P_Temp"_qs));
+  auto receiving = MakeRun("/Body/Ecus/BodyEcu");
+  EXPECT_TRUE(RunInSet(*receiving, Items({"Speed"}, 2)));
+  EXPECT_EQ(IntOf(Find(u"/Body/Ecus/BodyEcu/P_Speed_1"_qs).Get(), Prop::Direction), 1);
+  EXPECT_EQ(Saved(u"ecus.arxml"_qs).count(u"<SENDER-RECEIVER-TO-SIGNAL-MAPPING"_qs), 1 + 3);
+  EXPECT_EQ(mr::test::SchemaFindings(dir.filePath(u"ecus.arxml"_qs)), QStringList());
+}
+
 TEST_F(SignalPortCreationTest, OnePortForAllSignalsAndComponentPortsOfTheTarget) {
   auto run = MakeRun("/Body/Ecus/BodyEcu");
   run->SetGranularity(1);
@@ -270,9 +302,10 @@ TEST_F(SignalPortCreationTest, WithoutThePlatformTypesAByteArrayGetsTheWorkspace
 }
 
 TEST_F(SignalPortCreationTest, ASecondRunReFitsTheGroupsTypeAndReusesItsMembersTypes) {
+  // The ECU sends the group, then receives it again (it sends it once only).
   for (int pass = 0; pass < 2; ++pass) {
     auto run = MakeRun("/Body/Ecus/BodyEcu");
-    ASSERT_TRUE(RunInSet(*run, Items({"Mix"}))) << pass;
+    ASSERT_TRUE(RunInSet(*run, Items({"Mix"}, pass == 0 ? 1 : 2))) << pass;
   }
   // MixA's linear compu method does not suit an implementation type: its type has none, and is
   // the one the second run takes again.
@@ -291,7 +324,8 @@ TEST_F(SignalPortCreationTest, AGroupsProtectionMovesOntoTheNewDataElementWhenAs
     PortCreationOptions o = run->Options();
     o.takeOverE2EProtection = takeOver;
     run->SetOptions(o);
-    EXPECT_TRUE(RunInSet(*run, Items({"Pos"})));
+    // Sent first, then received: the ECU sends a group once only.
+    EXPECT_TRUE(RunInSet(*run, Items({"Pos"}, takeOver ? 2 : 1)));
     ComPtr<IElement> protection = Find(u"/Body/Constants/Protections/PosProtection"_qs);
     ASSERT_TRUE(protection);
     const QString port = takeOver ? u"/Body/Ecus/BodyEcu/P_Pos_1"_qs : QString();

@@ -332,3 +332,36 @@ TEST_F(EcuProjectSheetTest, AProjectFileOfAnotherWorkspaceIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new ECU project named but given no package: OK refuses with the package's message, and the
+// sheet shows the "Package" page, never shown before, with the focus on its package path.
+TEST_F(EcuProjectSheetTest, ANewProjectWithoutPackageIsRefusedOnThePackagePageNeverShown) {
+  QString tab, focused;
+  bool open = false;
+  ScriptFirst([&](QDialog* d) {
+    Type(d, ecu_project_ctl::kNameEdit, "SeatProject");
+    Click(d, IDOK);
+    open = d->isVisible() && d->result() != kModalOk;
+    tab = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+    if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+    KeepScreenshot(d, "ecu_project_package_refused");
+    d->reject();
+  });
+  // As "New ECU Project..." opens it in a workspace without a default package for projects.
+  ComPtr<IElement> created;
+  EXPECT_NE(RunNewPropertySheet(kind::kEcuProject, nullptr, nullptr, -1, &created), kModalOk);
+  EXPECT_FALSE(created);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(boxes.texts.filter(u"The package reference is missing"_qs).size(), 1) << boxes.texts.join(u'|').toStdString();
+  EXPECT_EQ(tab, u"Package"_qs);
+  EXPECT_EQ(focused, u"6705"_qs);
+  ComPtr<ICollection> projects;
+  int n = 0;
+  ASSERT_EQ(t.Root()->GetElementsOfKind(kind::kEcuProject, &projects), S_OK);
+  projects->GetCount(&n);
+  EXPECT_EQ(n, 1);  // the fixture's own only
+}
+
+}  // namespace

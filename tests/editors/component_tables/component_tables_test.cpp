@@ -40,6 +40,8 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/runnables/runnable_data.h"
+#include "dialogs/ports/port_list_pages.h"
+#include "editors/structure_list_view.h"
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include "ui/editor_frame.h"
@@ -1013,6 +1015,194 @@ TEST_F(ComponentTablesTest, PropertiesOfALibraryRunnableShowItInTheRunnableList)
   EXPECT_EQ(view->List()->GetItemText(selected.front(), 0), u"LightControl_Dim"_qs);
   Keep(Frame(), u"cte_table_runnable_from_library"_qs);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+}  // namespace cte_tables_test
+
+namespace cte_tables_test {
+
+// The name of the element the shown table or port list has selected (empty when none or several).
+QString SelectedShown(VTabEditorFrame* frame) {
+  if (!frame) return {};
+  for (auto* connectors : frame->findChildren<VCTEStructureListView*>())
+    if (connectors->isVisible()) {
+      const QList<int> rows = connectors->List()->GetSelectedRows();
+      const VCTEStructureListView::RowData* row = rows.size() == 1 ? connectors->GetRowData(rows.front()) : nullptr;
+      QString name;
+      if (row && row->connector && row->connector->connector) row->connector->connector->GetShortName(&name);
+      return name;
+    }
+  auto* strip = frame->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs);
+  if (auto* table = strip ? qobject_cast<VCTETableView*>(strip->GetRightPane()) : nullptr) {
+    const QList<int> rows = table->List()->GetSelectedRows();
+    return rows.size() == 1 ? table->List()->GetItemText(rows.front(), 0) : QString();
+  }
+  for (auto* page : frame->findChildren<VPortPrototypeListPropPage_AR4*>())
+    if (page->isVisible()) {
+      const QList<int> rows = page->List()->GetSelectedRows();
+      return rows.size() == 1 ? page->List()->GetItemText(rows.front(), 0) : QString();
+    }
+  return {};
+}
+
+// What the library sends for an entry below a component type: its path (the entry, then the
+// type), by the row's menu entry "Show in ..." and by a double-click on the row. Each shows the
+// entry itself selected, whichever table or list was in front with whichever row.
+TEST_F(ComponentTablesTest, TheLibrarysShowInAndDoubleClickSelectTheEntryOfTheirPath) {
+  constexpr int kComponentTypes = 100, kCompositions = 101;
+  struct Case {
+    int category;
+    const char* owner;
+    const char* entry;
+    int command;
+    const char* caption;
+  } cases[] = {
+      {kComponentTypes, "LightControl", "LightControl_Dim", 3102, "Show in Runnable Entity List"},
+      {kComponentTypes, "LightControl", "LightControl_Cyclic", 3102, "Show in Runnable Entity List"},
+      {kComponentTypes, "LightControl", "IrvTargetLevel", 3104, "Show in Inter-Runnable Variable List"},
+      {kComponentTypes, "LightControl", "CalDefaultLevel", 3105, "Show in Calibration Parameter List"},
+      {kComponentTypes, "LightControl", "PimHistory", 3107, "Show in Per-Instance Memory List"},
+      {kComponentTypes, "LightControl", "RpDoorState", 3109, "Show in Port Prototype List"},
+      {kComponentTypes, "LightControl", "PpDim", 3109, "Show in Port Prototype List"},
+      {kComponentTypes, "LightControl", "PpLightMode", 3109, "Show in Port Prototype List"},
+      {kCompositions, "InteriorLight", "LightModeToLampDriver", 3112, "Show in Connector Prototype List (P-Port View)"},
+      {kCompositions, "InteriorLight", "DoorStateToLightControl", 3112, "Show in Connector Prototype List (P-Port View)"},
+  };
+  auto* window = app_.MainWindow();
+  mr::intermediate::VLibraryTreeModel* lib = window->Library();
+  const auto entryRow = [&](const Case& c) {
+    const QModelIndex type = LibraryRow(window, c.category, QString::fromLatin1(c.owner));
+    if (!type.isValid()) return QModelIndex();
+    if (lib->canFetchMore(type)) lib->fetchMore(type);
+    window->LibraryView()->expand(type);
+    for (int i = 0; i < lib->rowCount(type); ++i)
+      if (lib->index(i, 0, type).data().toString() == QString::fromLatin1(c.entry)) return lib->index(i, 0, type);
+    return QModelIndex();
+  };
+  for (bool doubleClick : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.entry) + (doubleClick ? " double-click" : " menu"));
+      // The light control's editor in front on another table, with its first row.
+      ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
+      ASSERT_TRUE(Open(c.command == 3102 ? kViewParameters : kViewRunnables));
+      const QModelIndex row = entryRow(c);
+      ASSERT_TRUE(row.isValid());
+      const mr::intermediate::ElementList path = lib->PathAt(row);
+      ASSERT_EQ(path.size(), 2u) << "the entry and its component type";
+      EXPECT_NE(path.front().Get(), path.back().Get());
+      if (doubleClick) {
+        QTreeView* view = window->LibraryView();
+        view->scrollTo(row);
+        const QPoint at = view->visualRect(row).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+      } else {
+        QMenu menu;
+        window->FillLibraryMenu(&menu, row);
+        QAction* show = menu.findChild<QAction*>(QString::number(c.command));
+        ASSERT_TRUE(show);
+        EXPECT_EQ(show->text(), QString::fromLatin1(c.caption));
+        ASSERT_TRUE(show->isEnabled());
+        show->trigger();
+      }
+      Settle();
+      EXPECT_EQ(SelectedShown(Frame()), QString::fromLatin1(c.entry));
+    }
+  Keep(app_.MainWindow(), u"cte_library_show_in_port"_qs);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// "New" of every list, in a workspace without the "uint16" new elements are typed by: a variable
+// or parameter is made, and the sheet beside the list says it has no data type, with the focus on
+// its Data Type; the other kinds need none. A variable New made may still be made implicit.
+TEST_F(ComponentTablesTest, NewOfEveryListSaysWhatTheNewElementLacks) {
+  struct Case {
+    int view;
+    const char* name;
+    const char* says;  // empty: nothing
+    int focus;         // the control that takes the focus after the refusal
+  } cases[] = {
+      {kViewRunnables, "Runnable", "", 0},
+      {kViewExclusiveAreas, "ExclusiveArea", "", 0},
+      {kViewVariables, "InterRunnableVariable", "The inter-runnable variable 'InterRunnableVariable' has no data type", 8749},
+      {kViewParameters, "CalibrationParameter", "The calibration parameter 'CalibrationParameter' has no data type", 8567},
+      {kViewMemories, "PerInstanceMemory", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VCTETableView* view = Open(c.view);
+    ASSERT_TRUE(view);
+    runner_.boxes.clear();
+    runner_.texts.clear();
+    if (auto* runnables = qobject_cast<VCTERunnablesView*>(view)) {
+      ASSERT_TRUE(runnables->NewMenu());
+      runnables->NewMenu()->actions().front()->trigger();
+    } else {
+      auto* button = view->findChild<QAbstractButton*>(u"16087"_qs);
+      ASSERT_TRUE(button && button->isEnabled());
+      button->click();
+    }
+    Settle();
+    EXPECT_TRUE(Element(kBehaviour + QString::fromLatin1(c.name))) << "made all the same";
+    EXPECT_EQ(SelectedShown(Frame()), QString::fromLatin1(c.name));
+    if (*c.says) {
+      ASSERT_EQ(runner_.texts.size(), 1) << runner_.Firsts().toStdString();
+      EXPECT_TRUE(runner_.texts.front().contains(QString::fromLatin1(c.says))) << runner_.texts.front().toStdString();
+      // The focus of the main window (the one it has whenever it is the active window).
+      QWidget* focus = view->window()->focusWidget();
+      EXPECT_EQ(focus ? focus->objectName() : QString(), QString::number(c.focus));
+      Keep(Frame(), u"cte_table_new_untyped_"_qs + QString::fromLatin1(c.name));
+    } else {
+      EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+    }
+  }
+}
+
+TEST_F(ComponentTablesTest, AVariableNewMadeIsMadeImplicitByItsCommunicationChoice) {
+  {
+    ComPtr<IElement> package = Element(u"/Demo/DataTypes"_qs), made;
+    ASSERT_TRUE(package);
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    ASSERT_EQ(package->CreateChild(kind::kDataType, u"uint16"_qs, DataTypeCategory::kImplementationValue, &made), S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  VCTETableView* view = Open(kViewVariables);
+  ASSERT_TRUE(view);
+  // A variable read from the file keeps its communication.
+  ASSERT_TRUE(view->SelectRow(u"IrvTargetLevel"_qs));
+  Settle();
+  auto* implicit = view->findChild<QAbstractButton*>(u"8748"_qs);
+  ASSERT_TRUE(implicit);
+  EXPECT_FALSE(implicit->isEnabled());
+  view->findChild<QAbstractButton*>(u"16087"_qs)->click();
+  Settle();
+  const QString path = kBehaviour + u"InterRunnableVariable"_qs;
+  ASSERT_TRUE(Element(path));
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+  implicit = view->findChild<QAbstractButton*>(u"8748"_qs);
+  ASSERT_TRUE(implicit && implicit->isVisible());
+  ASSERT_TRUE(implicit->isEnabled()) << "the choice is open for the variable New made";
+  implicit->click();
+  Settle();
+  // The choice is taken when the user leaves the variable.
+  ASSERT_TRUE(view->SelectRow(u"IrvTargetLevel"_qs));
+  Settle();
+  ComPtr<IElement> made = Element(path);
+  ASSERT_TRUE(made);
+  QVariant communication;
+  ASSERT_EQ(made->GetProperty(mr::objsrv::Prop::VariableCommunication, &communication), S_OK);
+  EXPECT_EQ(communication.toInt(), 1) << "implicit";
+  ComPtr<IElement> type;
+  ASSERT_EQ(made->GetReference(mr::objsrv::Prop::DataType, &type), S_OK);
+  EXPECT_TRUE(type);
+  EXPECT_EQ(view->RowNames().count(u"InterRunnableVariable"_qs), 1);
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  EXPECT_EQ(saved.count("<SHORT-NAME>InterRunnableVariable</SHORT-NAME>"), 1);
+  EXPECT_TRUE(saved.contains("<IMPLICIT-INTER-RUNNABLE-VARIABLES>")) << saved.toStdString();
+  EXPECT_EQ(mr::test::SchemaFindings(demo_.Path(u"Components.arxml"_qs)), QStringList());
+  EXPECT_EQ(Check(), QString());
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
 }
 
 }  // namespace cte_tables_test

@@ -26,6 +26,13 @@
 #include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/viewport.h"
 #include "dialogs/portcreation/port_creation.h"
+#include "dialogs/portcreation/create_port_prototypes_dialog.h"
+#include "dialogs/portcreation/port_creation_strings.h"
+#include "dialogs/packages/package_select_dialog.h"
+#include "editors/mapping/e2e/e2e_protection_view.h"
+#include "platform/intermediate/library_tree_model.h"
+#include <QMenu>
+#include <QTreeWidget>
 #include "core/object/data_manager.h"
 #include "dialogs/framework/browse_generator_dialog.h"
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
@@ -377,6 +384,173 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   QFile again(dir_.filePath(u"Document1.arxml"_qs));
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
   EXPECT_EQ(again.readAll(), written);
+}
+
+
+// The README's ECU day as the user clicks it: the ECU project's library row leads into its data
+// mapping editor's signal view (titled with its mode at once), whose Direction column tells what
+// the ECU sends and receives; "Create Port Prototypes ..." on the four signals first asks for the
+// packages a new workspace has none of by default, then makes a port of the ECU composition for
+// each signal, provided for the sent ones and required for the received ones, with its mapping;
+// a second run on a sent signal makes no second sender; the port element view and the
+// end-to-end protection editor come from the same row; the save leaves every file valid, the
+// user's files as they were and the checker without a finding the program caused.
+TEST_F(ReadmeEcuDayTest, TheLibraryLeadsIntoTheDataMappingEditorWhosePortCreationMakesAPortForEachSignal) {
+  const WorkspaceCheck before = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
+  mr::intermediate::VIntermediateMainWindow* window = app_.MainWindow();
+  constexpr int kEcuProjects = 142;
+  const QModelIndex row = LibraryRow(window, kEcuProjects, kProject);
+  ASSERT_TRUE(row.isValid());
+  const auto navigate = [&](int command, const QString& text) {
+    QMenu menu;
+    window->FillLibraryMenu(&menu, row);
+    QAction* a = menu.findChild<QAction*>(QString::number(command));
+    ASSERT_TRUE(a) << command;
+    EXPECT_EQ(a->text(), text);
+    ASSERT_TRUE(a->isEnabled());
+    a->trigger();
+    Settle();
+  };
+  navigate(3099, u"Show in Data Mapping Editor (Signal View)"_qs);
+  auto* mapping = Find<VECUDataMappingView>();
+  ASSERT_TRUE(mapping);
+  EXPECT_EQ(mapping->GetViewMode(), VECUDataMappingView::kSignalMode);
+  EXPECT_EQ(Frame()->windowTitle(), u"ECU Project DemoEcu - Data Mapping"_qs);
+  VAdvancedListCtrl* list = mapping->List();
+  const auto column = [&](const QString& title) {
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+      if (list->model()->headerData(c, Qt::Horizontal).toString() == title) return c;
+    return -1;
+  };
+  const int directionColumn = column(u"Direction"_qs);
+  ASSERT_GE(directionColumn, 0);
+  const std::pair<const char*, const char*> signalsOf[] = {
+      {"VehicleSpeed", "Rx-Signal"}, {"LampRequest", "Rx-Signal"}, {"DoorOpen", "Tx-Signal"}, {"DiagData", "Tx-Signal"}};
+  list->clearSelection();
+  for (const auto& [signal, direction] : signalsOf) {
+    const int r = FindListItemByText(list, QString::fromLatin1(signal));
+    ASSERT_GE(r, 0) << signal << "\n" << mapping->RowTexts().join(u'\n').toStdString();
+    EXPECT_EQ(list->GetItemText(r, directionColumn), QString::fromLatin1(direction)) << signal;
+    list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_day_signal_view"_qs));
+
+  // "Create Port Prototypes ...": OK without packages is refused; the four "..." choose them.
+  using Dlg = VCreatePortPrototypesDlg;
+  int refusals = 0;
+  QStringList chosen;
+  SetModalDialogRunner([&](QDialog* d) {
+    d->show();
+    if (auto* packages = qobject_cast<VSelectPackageDlg*>(d)) {
+      auto* tree = packages->findChild<QTreeWidget*>(QString::number(VSelectPackageDlg::kTree));
+      for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == u"DemoEcuExtract"_qs) tree->setCurrentItem(tree->topLevelItem(i));
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    }
+    auto* create = qobject_cast<Dlg*>(d);
+    if (!create) return int(IDCANCEL);
+    d->grab().save(ScreenshotFile(u"readme_day_create_ports"_qs));
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    refusals = runner_.texts.filter(u"has to be selected"_qs).size();
+    for (int button : {Dlg::kPortInterfaceBrowse, Dlg::kDataTypeBrowse, Dlg::kConstantBrowse, Dlg::kDataConstraintBrowse})
+      d->findChild<QPushButton*>(QString::number(button))->click();
+    for (int edit : {Dlg::kPortInterfacePackage, Dlg::kDataTypePackage, Dlg::kConstantPackage, Dlg::kDataConstraintPackage})
+      chosen << d->findChild<QLineEdit*>(QString::number(edit))->text();
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  ASSERT_TRUE(mapping->IsCommandEnabled(port_creation_text::kCreatePortPrototypesCommand));
+  EXPECT_TRUE(mapping->OnMappingCommand(port_creation_text::kCreatePortPrototypesCommand));
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_EQ(refusals, 1) << runner_.texts.join(u'\n').toStdString();
+  EXPECT_EQ(chosen, QStringList(4, u"/DemoEcuExtract"_qs));
+  const QString made = runner_.texts.isEmpty() ? QString() : runner_.texts.last();
+  EXPECT_TRUE(made.contains(u"4 port prototype(s) and 4 data mapping(s) created"_qs)) << runner_.texts.join(u'\n').toStdString();
+
+  // A port of the ECU composition for each signal: provided for what the ECU sends.
+  ComPtr<IElement> project = Element(u"/Systems/DemoEcu"_qs), composition;
+  ASSERT_TRUE(project);
+  ASSERT_EQ(project->GetReference(mr::objsrv::Prop::RootComposition, &composition), S_OK);
+  QString compositionPath;
+  composition->GetPath(&compositionPath);
+  for (const auto& [signal, direction] : signalsOf) {
+    ComPtr<IElement> port = Element(compositionPath + u'/' + QString::fromLatin1(signal));
+    ASSERT_TRUE(port) << signal;
+    QVariant kind;
+    port->GetProperty(mr::objsrv::Prop::Direction, &kind);
+    EXPECT_EQ(kind.toInt(), QByteArray(direction).startsWith("Tx") ? 0 : 1) << signal;
+  }
+  ComPtr<mr::objsrv::IObjectList> ports, signalEntries;
+  ASSERT_TRUE(VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries));
+  for (const auto& [signal, direction] : signalsOf) {
+    const ComPtr<mr::objsrv::IPortElementEntry> entry = EntryNamed(ports.Get(), QString::fromLatin1(signal));
+    ASSERT_TRUE(entry) << signal;
+    ComPtr<mr::objsrv::ISignalEntry> mapped;
+    ASSERT_EQ(entry->GetMappedSignalEntry(&mapped), S_OK) << signal;
+    ComPtr<IElement> onto;
+    mapped->GetSignal(&onto);
+    QString name;
+    onto->GetShortName(&name);
+    EXPECT_EQ(name, QString::fromLatin1(signal));
+  }
+  mapping = Find<VECUDataMappingView>();
+  ASSERT_TRUE(mapping);
+  list = mapping->List();
+  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_day_ports_made"_qs));
+
+  // Again on the sent DoorOpen: the ECU sends it already, so nothing is made, and it says so.
+  runner_.texts.clear();
+  list->clearSelection();
+  const int door = FindListItemByText(list, u"DoorOpen"_qs);
+  ASSERT_GE(door, 0);
+  list->selectionModel()->select(list->model()->index(door, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  SetModalDialogRunner([&](QDialog* d) {
+    if (!qobject_cast<Dlg*>(d)) return int(IDCANCEL);
+    d->show();
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  mapping->OnMappingCommand(port_creation_text::kCreatePortPrototypesCommand);
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_TRUE(runner_.texts.join(u'\n').contains(u"the ECU already sends it through <"_qs + compositionPath + u"/DoorOpen>"_qs))
+      << runner_.texts.join(u'\n').toStdString();
+  EXPECT_FALSE(Element(compositionPath + u"/DoorOpen_1"_qs));
+
+  // The port element view and the end-to-end protection editor, from the same row.
+  navigate(3100, u"Show in Data Mapping Editor (Port Element View)"_qs);
+  mapping = Find<VECUDataMappingView>();
+  ASSERT_TRUE(mapping);
+  EXPECT_EQ(mapping->GetViewMode(), VECUDataMappingView::kPortElementMode);
+  for (const auto& [signal, direction] : signalsOf)
+    EXPECT_FALSE(mapping->RowTexts().filter(QString::fromLatin1(signal)).isEmpty()) << signal;
+  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_day_port_element_view"_qs));
+  navigate(3101, u"Show in End-to-End Protection Editor"_qs);
+  EXPECT_TRUE(Find<VECUE2EProtectionView>());
+  EXPECT_EQ(Frame()->windowTitle(), u"ECU Project DemoEcu - End-to-End Protection"_qs);
+  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_day_e2e"_qs));
+
+  // Save: valid files, the user's files as they were, nothing new for the checker.
+  runner_.texts.clear();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_FALSE(app_.Workspace().IsModified());
+  EXPECT_TRUE(SchemaFindingsOfWorkspace().isEmpty()) << SchemaFindingsOfWorkspace().join(u'\n').toStdString();
+  for (const char* f : {"DataTypes.arxml", "PortInterfaces.arxml", "Components.arxml"}) {
+    QFile original(QStringLiteral(MR_SOURCE_DIR "/samples/") + QString::fromLatin1(f)), copy(dir_.filePath(u"my/"_qs + QString::fromLatin1(f)));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly)) << f;
+    EXPECT_EQ(QCryptographicHash::hash(copy.readAll(), QCryptographicHash::Sha256),
+              QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256))
+        << f;
+  }
+  const WorkspaceCheck after = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
+  EXPECT_EQ(NewCheckerFindings(before, after), QStringList()) << after.Text();
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  // Exit after the save asks nothing.
+  EXPECT_TRUE(app_.MainWindow()->close());
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  EXPECT_FALSE(app_.Workspace().IsOpen());
 }
 
 }  // namespace readme_ecu_day_test
