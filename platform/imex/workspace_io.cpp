@@ -76,6 +76,25 @@ std::int64_t CpuShareOf(std::int64_t totalBytes, unsigned threads) {
   return std::max(kLeastCpuShare, totalBytes / std::int64_t{std::max(1u, threads)});
 }
 
+std::vector<std::int64_t> CpuSharesOf(const std::vector<std::int64_t>& bytes, unsigned threads) {
+  std::int64_t total = 0;
+  for (std::int64_t b : bytes) total += b;
+  std::vector<std::int64_t> shares(bytes.size(), CpuShareOf(total, threads));
+  if (bytes.size() < 2 || threads < 2) return shares;
+  // One file far larger than the others (the shared packages beside a file per component) would
+  // still be parsed on one thread long after the other threads have read the rest: it alone is
+  // cut into stretches of a thread's even share.
+  const auto top = static_cast<std::size_t>(std::max_element(bytes.begin(), bytes.end()) - bytes.begin());
+  std::int64_t next = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (i != top) next = std::max(next, bytes[i]);
+  const std::int64_t large = bytes[top], even = total / std::int64_t{threads};
+  const std::int64_t othersPerThread = (total - large) / std::int64_t{threads - 1};
+  if (large >= kLeastLargeFile && large < shares[top] && large > 2 * next && large > 2 * othersPerThread && large > 2 * even)
+    shares[top] = even;
+  return shares;
+}
+
 QString NoSchemaLocationNote(const QString& path, const QString& release) {
   return QStringLiteral("%1 names no schema (xsi:schemaLocation): it is read as AUTOSAR %2, the workspace's release, and "
                         "written back without one.").arg(path, release);
@@ -102,15 +121,16 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   for (const QString& p : paths) jobs.push_back(Job{p, std::make_unique<DocTree>(), {}, nullptr});
   // Several files keep the parse's threads busy by themselves: a file is cut into stretches only
   // where it holds more than the files' share of a thread, and never for less than
-  // kLeastCpuShare (a file that cannot be looked at is the read's to report).
-  ReadOptions options;
+  // kLeastCpuShare, but for one file far larger than the rest (see CpuSharesOf; a file that
+  // cannot be looked at is the read's to report).
+  std::vector<std::int64_t> shares(jobs.size(), 0);
   if (jobs.size() > 1) {
-    std::int64_t total = 0;
-    for (const Job& j : jobs) {
+    std::vector<std::int64_t> bytes(jobs.size(), 0);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
       struct stat st;
-      if (::stat(QFile::encodeName(j.path).constData(), &st) == 0 && S_ISREG(st.st_mode)) total += st.st_size;
+      if (::stat(QFile::encodeName(jobs[i].path).constData(), &st) == 0 && S_ISREG(st.st_mode)) bytes[i] = st.st_size;
     }
-    options.cpuShare = CpuShareOf(total, ParseThreadCount());
+    shares = CpuSharesOf(bytes, ParseThreadCount());
   }
   // The plans of the first documents (see PlanDocument) are made by a thread that finds no file
   // left to parse while the last ones are parsed: the index step (which always plans that far
@@ -123,6 +143,8 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
   auto parse = [&](Job& j) {
     begun.fetch_add(1, std::memory_order_relaxed);
+    ReadOptions options;
+    options.cpuShare = shares[static_cast<std::size_t>(&j - jobs.data())];
     j.result = ReadArxmlFile(j.path, *j.tree, options);
     if (ahead == 0) return;
     const auto index = static_cast<std::size_t>(&j - jobs.data());

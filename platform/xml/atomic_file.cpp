@@ -143,6 +143,17 @@ void RemoveLeftoversOnce(const QString& folder) {
   RemoveLeftoverTemporaries(folder);
 }
 
+// Starts writing fd's data to disk without waiting for it (advice only): a batch's files are all
+// on their way while the next ones are written, so that their flushes afterwards find little
+// left to wait for, and each file system commit covers many of them.
+void StartWriteback(int fd) {
+#if defined(__linux__)
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
+}
+
 void SyncFolder(const QString& folder) {
   const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
@@ -265,6 +276,7 @@ bool StageFileImpl(const QString& path, const StageProducer& produce, bool sync,
   else mode = newFileMode ? *newFileMode : NewFileMode();
   if (::fchmod(fd, mode) != 0) return abandon(QStringLiteral("cannot set the permissions"), errno);
   if (sync && ::fsync(fd) != 0) return abandon(QStringLiteral("cannot flush to disk"), errno);
+  if (!sync) StartWriteback(fd);
   if (::close(fd) != 0) {
     const int e = errno;
     ::unlink(tmpl.constData());
@@ -363,17 +375,6 @@ bool LinkUnnamed(int fd, const QByteArray& target) {
   return ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Flushes the file system that holds folder to disk.
-bool SyncFileSystemOf(const QString& folder, QString* error) {
-  const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return Fail(error, QStringLiteral("%1: cannot open the folder: %2").arg(folder, ErrnoText(errno)));
-  const int rc = ::syncfs(dfd);
-  const int e = errno;
-  ::close(dfd);
-  if (rc != 0) return Fail(error, QStringLiteral("%1: cannot flush to disk: %2").arg(folder, ErrnoText(e)));
-  return true;
-}
-
 }  // namespace
 
 bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedFile* out, QString* error) {
@@ -418,6 +419,7 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
         const int fd = WriteUnnamed(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder), data,
                                     newFileMode, &writeError);
         if (fd >= 0) {
+          StartWriteback(fd);
           pending[i].unnamed = fd;
           pending[i].target = target;
           continue;
@@ -431,6 +433,26 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
       }
       StageFileImpl(files[i].path, StageBytesProducer(data.constData(), static_cast<std::size_t>(data.size())), false,
                     &pending[i].staged, &errors[i], &newFileMode);
+    }
+  });
+  // Every file the batch wrote is flushed to disk before any of them is renamed or linked in
+  // place (only these files: a flush of their whole file system would wait for every other
+  // program's writes as well). A file that cannot be flushed is left out, its target as it was.
+  com::ForSlices(files.size(), kFilesPerThread, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      Pending& p = pending[i];
+      int fd = p.unnamed;
+      if (fd < 0 && !p.staged.temporary.isEmpty())
+        fd = ::open(QFile::encodeName(p.staged.temporary).constData(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 && p.staged.temporary.isEmpty()) continue;
+      const int e = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
+      if (fd >= 0 && fd != p.unnamed) ::close(fd);
+      if (e == 0) continue;
+      errors[i] = QStringLiteral("%1: cannot flush to disk: %2").arg(files[i].path, ErrnoText(e));
+      if (p.unnamed >= 0) ::close(p.unnamed);
+      p.unnamed = -1;
+      DiscardStaged(p.staged);
+      p.staged = StagedFile();
     }
   });
   QStringList folders;
@@ -452,22 +474,6 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
     filesOfFolder[std::size_t(*at)].push_back(i);
     if (targets.contains(target)) repeated = true;
     targets.insert(target);
-  }
-  auto drop = [&](Pending& p) {
-    if (p.unnamed >= 0) ::close(p.unnamed);
-    p.unnamed = -1;
-    DiscardStaged(p.staged);
-  };
-  // One flush per folder instead of one per file: the data are on disk before any rename.
-  QString flushError;
-  for (const QString& folder : folders) {
-    if (SyncFileSystemOf(folder, &flushError)) continue;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      if (pending[i].staged.temporary.isEmpty() && pending[i].unnamed < 0) continue;
-      drop(pending[i]);
-      errors[i] = flushError;
-    }
-    return errors;
   }
   auto commitOne = [&](std::size_t i) {
     Pending& p = pending[i];

@@ -156,6 +156,41 @@ TEST(ArxmlSlices, AThreadsShareOfFilesReadTogetherHasAFloor) {
   EXPECT_EQ(SlicesFor(3 * L, CpuShareOf(3 * L, 15)), 3u);
 }
 
+// One file far larger than the others read with it (the shared packages beside a file per
+// component) gets a thread's even share, so that it is not still parsed on one thread when the
+// others are done; files of like sizes, or too many for the threads, keep the floor.
+TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsTheEvenShare) {
+  constexpr std::int64_t M = std::int64_t{1} << 20, L = kLeastCpuShare;
+  const std::vector<std::int64_t> shared(20, 5 * M);
+  std::vector<std::int64_t> workspace{43 * M};
+  workspace.insert(workspace.end(), shared.begin(), shared.end());
+  const std::int64_t total = 143 * M;
+  struct Row {
+    const char* what;
+    std::vector<std::int64_t> bytes;
+    unsigned threads;
+    std::vector<std::int64_t> shares;
+  };
+  std::vector<std::int64_t> sharedOn13(21, L);
+  sharedOn13[0] = total / 13;
+  std::vector<std::int64_t> last = workspace;
+  std::rotate(last.begin(), last.begin() + 1, last.end());  // the large file named last
+  std::vector<std::int64_t> lastOn13(21, L);
+  lastOn13[20] = total / 13;
+  const Row rows[] = {
+      {"the shape integrators keep, 13 threads", workspace, 13, sharedOn13},
+      {"the large file named last", last, 13, lastOn13},
+      {"two threads: the other files keep the second busy", workspace, 2, std::vector<std::int64_t>(21, total / 2)},
+      {"one thread", workspace, 1, std::vector<std::int64_t>(21, total)},
+      {"three files of 49 MB", {49 * M, 49 * M, 49 * M}, 15, {L, L, L}},
+      {"a large file below the least", {15 * M, 1 * M, 1 * M}, 15, {L, L, L}},
+      {"a file above the floor is cut by it already", {100 * M, 1 * M}, 15, {L, L}},
+      {"one file alone", {43 * M}, 13, {L}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(CpuSharesOf(r.bytes, r.threads), r.shares) << r.what;
+  EXPECT_EQ(SlicesFor(43 * M, total / 13), 4u);
+}
+
 // A large file read beside others is parsed in as many stretches as its share needs, and in
 // one pass where it holds no more than its share: the same tree, marks, hash and form either way.
 TEST(ArxmlSlices, AFileReadBesideOthersIsTheSameTreeInFewerStretches) {

@@ -161,7 +161,7 @@ TEST(AtomicFile, StraysOfSeveralTargetsComeInTheTargetsOrder) {
   for (const StagedFile& s : {sa, sab, sb}) DiscardStaged(s);
 }
 
-// Writing several files with one flush: each target is written or left as it was on its own,
+// Writing several files at once: each target is written or left as it was on its own,
 // and no temporary file stays.
 TEST(AtomicFile, SeveralFilesAreWrittenEachOnItsOwn) {
   QTemporaryDir dir;
