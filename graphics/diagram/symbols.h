@@ -442,6 +442,11 @@ class VConnectionComponent : public mr::canvas::LinkComponent {
   std::uint32_t savedColour_ = 0;
 };
 
+// The text as it fits the width available (frame and margins of the shape included): whole when it
+// fits or nothing is available, else its longest prefix that fits less three more characters,
+// and "...". Time about linear in the text's length.
+QString ShortenToWidth(const QString& text, int available, const mr::canvas::TextShape& shape);
+
 // The annotation texts of ports and blocks: "Arial" 14 bold in orange, not editable; a text
 // longer than maxWhole characters shows its first 12 and "...".
 mr::canvas::TextShape* NewSymbolAnnotation();

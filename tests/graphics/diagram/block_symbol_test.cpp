@@ -269,3 +269,48 @@ TEST(BlockSymbol, LaidOutDiagramPicture) {
 }
 
 }  // namespace
+
+// The cut of a text to a width: the longest prefix that fits, three characters fewer and "...".
+// Every width from nothing to the whole text's, against the rule taken one character at a time.
+TEST(PortSymbolLayout, TextCutToEveryWidthKeepsTheLongestFittingPrefix) {
+  SymbolDiagram d;
+  auto* p = new VInterfaceComponent();
+  p->CreateFromTemplate(19201);
+  d.m.AppendSymbol(p);
+  const mr::canvas::TextShape& shape = *p->Label();
+  const int frame = shape.Properties().GetInt(mr::canvas::prop::kLineWidth, 1) + 2 * shape.Margin();
+  const auto byCharacter = [&](const QString& text, int available) {
+    if (available <= 0 || frame + shape.TextExtent(text) <= available) return text;
+    QString t = text;
+    while (!t.isEmpty() && frame + shape.TextExtent(t) > available) t.chop(1);
+    t.chop(std::min<qsizetype>(3, t.size()));
+    return t + QStringLiteral("...");
+  };
+  for (const QString& text : {QStringLiteral("RpDoorState"), QStringLiteral("Wi MMMM iii \u00e4\u00f6\u00fc 12"),
+                              QStringLiteral("A"), QString()}) {
+    const int whole = frame + shape.TextExtent(text);
+    for (int available = -1; available <= whole + 1; ++available)
+      EXPECT_EQ(ShortenToWidth(text, available, shape), byCharacter(text, available))
+          << text.toStdString() << " in " << available;
+  }
+  const struct {
+    const char* text;
+    int available;
+    const char* shown;
+  } rows[] = {
+      {"Speed", frame, "..."},             // room for the frame only
+      {"Speed", 1, "..."},                 // not even for the frame
+      {"Speed", 0, "Speed"},               // no width given: nothing is cut
+      {"Speed", -5, "Speed"},
+      {"SpeedSignal", frame + 1000, "SpeedSignal"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(ShortenToWidth(QString::fromLatin1(r.text), r.available, shape), QString::fromLatin1(r.shown))
+        << r.text << " " << r.available;
+  // A long name keeps what fits of it: the cut of a 200,000-character name is as short as that
+  // of a 20-character one.
+  const QString longName(200000, u'W');
+  const int room = frame + shape.TextExtent(QStringLiteral("WWWWWWWWWW"));
+  EXPECT_EQ(ShortenToWidth(longName, room, shape), QStringLiteral("WWWWWWW..."));
+  EXPECT_EQ(ShortenToWidth(longName.left(20), room, shape), QStringLiteral("WWWWWWW..."));
+}
