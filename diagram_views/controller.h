@@ -74,6 +74,8 @@ inline constexpr int kResume = 18034, kSelectMode = 5018, kPanMode = 5016, kDraw
 inline constexpr int kShiftToSheet = 41024, kGoToSheet = 41025, kAdaptConnected = int(port_cmd::kAdaptRequesters);
 inline constexpr int kZoomText = 41023;
 inline constexpr int kAlignLeft = 44502, kAlignRight = 44504, kAlignTop = 44505, kAlignBottom = 44500;
+// The picture of the diagram: to a file, to the clipboard, every sheet of the tab window to files.
+inline constexpr int kExportGraphic = 42023, kExportGraphicToClipboard = 42025, kExportAllGraphics = 42026;
 }  // namespace vcmd
 
 // Cursor resource ids of the modes.
@@ -195,6 +197,8 @@ class VGraphicController {
   // Connector drawing. The handler (not owned), when set, holds source and target.
   void SetConnectorHandler(VIDrawConnectorHandler* handler) { handler_ = handler; }
   VIDrawConnectorHandler* GetConnectorHandler() const { return handler_; }
+  // The sheet tab window the view is a sheet of, or null (a view of its own).
+  class VGraphicTabWnd* GetContainer() const;
   // Command 42027: the handler's Begin, else BeginConnectorMode.
   void OnDrawConnector();
   // State 1004 (pick a source), forgetting source and target.
