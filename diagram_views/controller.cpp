@@ -432,6 +432,10 @@ void VGraphicController::ShowModePrompt() const {
                              : GetModePrompt());
 }
 
+void VGraphicController::ShowStatusText(const QString& text) const {
+  SendGraphicMainMessage(kGraphicMessageString, 0, text);
+}
+
 void VGraphicController::ShowConnectorRefusal(const QString& why) {
   if (why == feedback_.refusal) return;
   feedback_.refusal = why;

@@ -250,6 +250,22 @@ class VGraphicController {
   virtual QByteArray SelectionDragText() const { return {}; }
   // Told by a drop target when a drag of this controller landed in its own view.
   void SetDroppedOnSelf(bool on) { droppedOnSelf_ = on; }
+  // The drag of the selection over its own view: the selection moves by the pointer's
+  // displacement from the press (its primary's corner then on the grid when the view snaps).
+  QPoint OwnDragDisplacement(QPoint logical) const;
+  // The block not moved that a moved block would cover at the displacement, or null.
+  mr::canvas::Component* OwnDragCovers(QPoint delta) const;
+  // While the drag is over its own view: the outline of where the selection would land (shown by
+  // the viewport), and whether it may land there; the status bar says why not.
+  bool TrackOwnDrag(QPoint logical);
+  void EndOwnDragTracking();
+  // The outline (logical) and whether a drop there is refused, while the drag is over its view.
+  const std::vector<QRect>& OwnDragOutline() const { return ownDragOutline_; }
+  bool OwnDragRefused() const { return ownDragRefused_; }
+  // The drop of the drag on its own view: the selection moves by the displacement, one step of
+  // the history (connectors that then cross a moved block route round it); a drop that would
+  // cover another block is refused (ignore) and the status bar says so.
+  Qt::DropAction DropOwnDrag(QPoint logical);
   // The symbols a drag out of another diagram carries as they were drawn there (the data of
   // graphics/diagram/symbol_drag_data.h), while the drop target hands a drop over; else empty.
   const QByteArray& DroppedSymbols() const { return droppedSymbols_; }
@@ -371,6 +387,12 @@ class VGraphicController {
   void ShowConnectorRefusal(const QString& why);
   bool offerDrag_ = false;
   bool droppedOnSelf_ = false;
+  QPoint dragStart_;
+  std::vector<QRect> ownDragOutline_;
+  bool ownDragRefused_ = false;
+  // The status bar text in place of the mode's prompt for a moment (a refused drop, a drag that
+  // made no connector).
+  void ShowStatusText(const QString& text) const;
   QByteArray droppedSymbols_;
   Qt::KeyboardModifiers dropModifiers_;
 };
