@@ -18,15 +18,16 @@ namespace {
 
 double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
 
-// The least of three rounds.
+// The least of seven rounds, each the mean of 20 runs (a single run takes about a millisecond).
 template <typename F>
 double Least(F run) {
+  constexpr int kRuns = 20;
   double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 7; ++i) {
     QElapsedTimer t;
     t.start();
-    run();
-    best = std::min(best, Seconds(t));
+    for (int k = 0; k < kRuns; ++k) run();
+    best = std::min(best, Seconds(t) / kRuns);
   }
   return best;
 }
