@@ -302,6 +302,8 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   // from the geometry remembered when it began; the header scales only horizontally, the image
   // not at all, and the anchor handle stays in place.
   void RememberPositions();
+  // Drops that snapshot: the next resize starts from the geometry as it then is.
+  void ForgetPositions() { positionMemo_.clear(); }
   // Handle index of a point on the rectangle: 0 top-left, clockwise to 7 left-middle, 8 centre.
   static int HandleAt(const QRect& r, QPoint p);
   // The point of handle index k on the rectangle, right and bottom edges one past the last pixel:

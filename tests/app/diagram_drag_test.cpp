@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <map>
+
 #include "demo_window_fixture.h"
 #include "diagram_views/controller.h"
 #include "diagram_views/main_window_messages.h"
@@ -116,8 +118,8 @@ class DiagramDragTest : public DemoWindowTest {
     previousRunner_ = {};
     return out;
   }
-  // Selects the block with a click inside its body, away from its ports and labels.
-  QPoint Inside(VBlockComponent* b) const { return View()->ToDevice(b->BodyRect().center() + QPoint(-5, 7)); }
+  // A point of the block away from its ports and their labels: in its header.
+  QPoint Inside(VBlockComponent* b) const { return View()->ToDevice(b->HeaderRect().center() + QPoint(-5, 3)); }
   void Click(QPoint device) {
     Send(QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, device, Qt::LeftButton, Qt::NoButton);
@@ -160,7 +162,7 @@ TEST_F(DiagramDragTest, ADropOntoAnotherBlockIsRefusedAndSaysWhy) {
   Click(press);
   const QPoint corner = mover->Bounds().topLeft();
   // The pointer brought to the other block's middle: the mover would cover it.
-  const QPoint by = View()->ToDevice(other->BodyRect().center()) - View()->ToDevice(mover->BodyRect().center());
+  const QPoint by = View()->ToDevice(other->HeaderRect().center()) - View()->ToDevice(mover->HeaderRect().center());
   const Dropped d = Drag(press, by);
   EXPECT_FALSE(d.overAccepted);
   EXPECT_FALSE(d.dropAccepted);
@@ -198,7 +200,7 @@ TEST_F(DiagramDragTest, ConnectorsOfOthersAreRoutedClearOfTheMovedBlock) {
       // Nowhere near the other blocks' ports either: the router has room round it.
       const QPoint press = Inside(mover);
       Click(press);
-      const QPoint by = View()->ToDevice(mover->BodyRect().center() + QPoint(-5, 7) + delta) - press;
+      const QPoint by = View()->ToDevice(mover->HeaderRect().center() + QPoint(-5, 3) + delta) - press;
       const QPoint grid = View()->Snap(mover->Bounds().topLeft() + View()->ToLogical(press + by) -
                                        View()->ToLogical(press)) - mover->Bounds().topLeft();
       if (Controller()->OwnDragCovers(grid)) continue;
@@ -293,6 +295,61 @@ TEST_F(DiagramDragTest, AConnectorDraggedOntoNoPortSaysWhy) {
   Click(press);
   EXPECT_EQ(Controller()->GetState(), kStateConnectorEnd);
   EXPECT_NE(window_->MessageString(), why);
+}
+
+}  // namespace diagram_drag_test
+
+namespace diagram_drag_test {
+
+// The first view of a composition without a stored diagram (the demo's: four prototypes in three
+// layers), in a main window of 1600 x 1000 at 100 %: each block as wide as its port labels need
+// inside it (never below 100 x 55), every label shown whole, and the whole composition in view.
+class FirstLayoutTest : public DemoWindowTest {};
+
+TEST_F(FirstLayoutTest, NewBlocksAreSizedByTheirPortLabelsAndTheCompositionFitsTheFirstView) {
+  window_->resize(1600, 1000);
+  window_->show();
+  DoubleClickLibraryRow(kCompositions, QStringLiteral("InteriorLight"));
+  Settle();
+  auto* frame = qobject_cast<VTabEditorFrame*>(window_->Editors()->currentWidget());
+  ASSERT_TRUE(frame);
+  VGraphicViewport* view = nullptr;
+  for (VGraphicViewport* v : frame->findChildren<VGraphicViewport*>())
+    if (v->isVisible() && v->GetController()) view = v;
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->MagnificationX(), 85);  // 100 %
+  // The widths by the labels (frame, margins, text and a third of its characters): with labels on
+  // both sides each in its half, 12 from the edge and from the middle.
+  const struct {
+    const char* block;
+    int width;  // 0: the minimum
+  } rows[] = {
+      {"DoorSensor", 0},          // one right label of 82
+      {"LampDriver", 2 * (12 + 84)},    // labels of 84 (RpLightMode) and 61 (PpLamp)
+      {"LightControl", 2 * (12 + 83)},  // left 82 (RpDoorState) at most, right 83 (PpLightMode)
+      {"LightParameters", 0},     // one right label of 50
+  };
+  std::map<QString, VBlockComponent*> blocks;
+  for (Component* c : view->GetModel()->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) blocks[b->GetHeaderName()] = b;
+  ASSERT_EQ(blocks.size(), std::size(rows));
+  const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.block);
+    VBlockComponent* b = blocks[QString::fromLatin1(r.block)];
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Bounds().width(), r.width ? r.width : 100);
+    EXPECT_GE(b->Bounds().height(), 55);
+    EXPECT_LT(b->Bounds().height(), 132);  // below the template's
+    QRect drawn = b->Bounds();
+    for (VInterfaceComponent* p : b->PortSet()) {
+      ASSERT_TRUE(p->Label());
+      EXPECT_EQ(p->Label()->text, p->GetLabelText());  // not cut
+      drawn |= p->Bounds();
+    }
+    EXPECT_TRUE(shown.contains(QRectF(drawn))) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+                                                << drawn.height();
+  }
 }
 
 }  // namespace diagram_drag_test
