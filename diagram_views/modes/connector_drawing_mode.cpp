@@ -9,6 +9,17 @@
 
 using mr::canvas::Component;
 
+namespace {
+// The block the point lies on, also where one of its ports' labels lies over it inside the block.
+VBlockComponent* BlockUnder(const VGraphicController& c, QPoint logical) {
+  Component* s = c.SymbolAt(logical);
+  if (auto* b = dynamic_cast<VBlockComponent*>(s)) return b;
+  if (auto* p = dynamic_cast<VInterfaceComponent*>(s); p && p->OwningBlock() && p->OwningBlock()->Bounds().contains(logical))
+    return p->OwningBlock();
+  return nullptr;
+}
+}  // namespace
+
 void VConnectorDrawingMode::Begin() {
   VGraphicController& c = *controller_;
   releaseHint_.clear();
@@ -88,7 +99,7 @@ void VConnectorDrawingMode::Release(Qt::KeyboardModifiers mods, QPoint device, Q
     c.Redraw();
     return;
   }
-  if (mods & Qt::ControlModifier && dynamic_cast<VBlockComponent*>(c.SymbolAt(logical))) {
+  if (mods & Qt::ControlModifier && BlockUnder(c, logical)) {
     PickEnd(mods, logical);
     c.Redraw();
     return;
@@ -155,7 +166,7 @@ void VConnectorDrawingMode::PickEnd(Qt::KeyboardModifiers mods, QPoint logical) 
     if (c.OnConnectorEndChosen() == 1 && c.ConnectToPort() == 1) c.BeginConnectorMode();
     return;
   }
-  auto* block = dynamic_cast<VBlockComponent*>(c.SymbolAt(logical));
+  auto* block = BlockUnder(c, logical);
   if (!block || !(mods & Qt::ControlModifier)) return;
   auto g = CreateGraphicComponentForSymbol(block);
   if (c.handler_) {
@@ -183,7 +194,7 @@ void VConnectorDrawingMode::Track(Qt::KeyboardModifiers mods, QPoint logical) {
       refused = port;
     }
   } else if (state == kStateConnectorEnd && (mods & Qt::ControlModifier) &&
-             dynamic_cast<VBlockComponent*>(c.SymbolAt(logical))) {
+             BlockUnder(c, logical)) {
     c.ShowConnectorRefusal({});
     c.feedback_.refusedPort = nullptr;
     c.feedback_.targetOk = false;

@@ -292,8 +292,9 @@ void FitBlockToPorts(VBlockComponent* block) {
 
 namespace {
 // What a label stands in inside its block, from the block's edge and from the block's middle
-// where a label faces it: the port's square and the gaps beside it.
-constexpr int kInsideLabelInset = 12;
+// where a label faces it: the port's square and the gaps beside it, and room in the middle for a
+// click on the block itself (a press near a label takes its port).
+constexpr int kInsideLabelInset = 20;
 constexpr int kBodyOverHeader = 10;
 }  // namespace
 
@@ -329,7 +330,12 @@ void SizeBlockToPortLabels(VBlockComponent* block) {
   // a label with none facing it the block's width.
   const int labels = widest[0] > 0 && widest[1] > 0 ? 2 * (kInsideLabelInset + std::max(widest[0], widest[1]))
                                                       : kInsideLabelInset + std::max(widest[0], widest[1]);
-  const int width = std::max(block->minimumWidth, labels);
+  // And the name in the header whole, beside the image.
+  int name = 0;
+  if (const mr::canvas::TextShape* header = block->Header())
+    name = header->Properties().GetInt(mr::canvas::prop::kLineWidth, 1) + 2 * header->Margin() +
+           header->TextExtent(block->GetHeaderName()) + header->clearLeft + header->clearRight;
+  const int width = std::max({block->minimumWidth, labels, name});
   const double fx = double(width) / double(bounds.width()), fy = double(height) / double(bounds.height());
   if (fx != 1.0 || fy != 1.0) {
     block->RememberPositions();

@@ -24,7 +24,8 @@ void DeploySelectedPortsProportionally(VBlockComponent* block, const std::vector
 // Scales the block so that its ports and their longest names fit, then deploys proportionally.
 void FitBlockToPorts(VBlockComponent* block);
 // Sizes a block laid out anew to its ports' labels, whichever way that goes: as wide as the
-// widest label needs inside it (labels of both sides each in their half), as high as the packed
+// widest label needs inside it (labels of both sides each in their half) and its name needs in
+// the header, as high as the packed
 // pitch of its fuller side needs, never below the block's minimum size; then deploys its ports
 // proportionally. A block read from a stored diagram keeps its stored size.
 void SizeBlockToPortLabels(VBlockComponent* block);

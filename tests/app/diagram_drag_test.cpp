@@ -319,15 +319,16 @@ TEST_F(FirstLayoutTest, NewBlocksAreSizedByTheirPortLabelsAndTheCompositionFitsT
   ASSERT_TRUE(view);
   EXPECT_EQ(view->MagnificationX(), 85);  // 100 %
   // The widths by the labels (frame, margins, text and a third of its characters): with labels on
-  // both sides each in its half, 12 from the edge and from the middle.
+  // both sides each in its half, 20 from the edge and from the middle.
+  // Where the name in the header beside the image needs more, the name's width.
   const struct {
     const char* block;
-    int width;  // 0: the minimum
+    int width;
   } rows[] = {
-      {"DoorSensor", 0},          // one right label of 82
-      {"LampDriver", 2 * (12 + 84)},    // labels of 84 (RpLightMode) and 61 (PpLamp)
-      {"LightControl", 2 * (12 + 83)},  // left 82 (RpDoorState) at most, right 83 (PpLightMode)
-      {"LightParameters", 0},     // one right label of 50
+      {"DoorSensor", 104},              // the name; its one label (82) needs 20 + 82
+      {"LampDriver", 2 * (20 + 84)},    // labels of 84 (RpLightMode) and 61 (PpLamp)
+      {"LightControl", 2 * (20 + 83)},  // left 82 (RpDoorState) at most, right 83 (PpLightMode)
+      {"LightParameters", 124},         // the name; its one label (50) would take the minimum 100
   };
   std::map<QString, VBlockComponent*> blocks;
   for (Component* c : view->GetModel()->Children())
@@ -338,7 +339,9 @@ TEST_F(FirstLayoutTest, NewBlocksAreSizedByTheirPortLabelsAndTheCompositionFitsT
     SCOPED_TRACE(r.block);
     VBlockComponent* b = blocks[QString::fromLatin1(r.block)];
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->Bounds().width(), r.width ? r.width : 100);
+    EXPECT_EQ(b->Bounds().width(), r.width);
+    EXPECT_TRUE(b->Header()->text == b->GetHeaderName() || b->Header()->text.startsWith(b->GetHeaderName() + QStringLiteral(" : ")))
+        << b->Header()->text.toStdString();  // the name not cut
     EXPECT_GE(b->Bounds().height(), 55);
     EXPECT_LT(b->Bounds().height(), 132);  // below the template's
     QRect drawn = b->Bounds();
