@@ -264,7 +264,7 @@ class VGraphicController {
   bool OwnDragRefused() const { return ownDragRefused_; }
   // The drop of the drag on its own view: the selection moves by the displacement, one step of
   // the history (connectors that then cross a moved block route round it); a drop that would
-  // cover another block is refused (ignore) and the status bar says so.
+  // cover another block is refused (ignore), as the status bar said while it was dragged there.
   Qt::DropAction DropOwnDrag(QPoint logical);
   // The symbols a drag out of another diagram carries as they were drawn there (the data of
   // graphics/diagram/symbol_drag_data.h), while the drop target hands a drop over; else empty.

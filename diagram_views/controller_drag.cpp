@@ -230,7 +230,6 @@ void VGraphicController::EndOwnDragTracking() {
 Qt::DropAction VGraphicController::DropOwnDrag(QPoint logical) {
   const QPoint delta = OwnDragDisplacement(logical);
   const bool refused = !TrackOwnDrag(logical);
-  // The refusal stays in the status bar after the drop.
   ownDragOutline_.clear();
   ownDragRefused_ = false;
   Redraw();
