@@ -295,6 +295,8 @@ namespace {
 // where a label faces it: the port's square and the gaps beside it, and room in the middle for a
 // click on the block itself (a press near a label takes its port).
 constexpr int kInsideLabelInset = 20;
+// The most a label or the name makes a block wider for: a longer one is shortened with "...".
+constexpr int kMostTextWidth = 400;
 constexpr int kBodyOverHeader = 10;
 }  // namespace
 
@@ -314,7 +316,8 @@ void SizeBlockToPortLabels(VBlockComponent* block) {
       // The label's own sizing: frame, margins and text, and a third of its characters.
       const QString text = p->GetLabelText();
       const int frame = label->Properties().GetInt(mr::canvas::prop::kLineWidth, 1) + 2 * label->Margin();
-      widest[side] = std::max(widest[side], frame + label->TextExtent(text) + static_cast<int>(text.size()) / 3);
+      widest[side] = std::max(widest[side], std::min(kMostTextWidth, frame + label->TextExtent(text) +
+                                                                          static_cast<int>(text.size()) / 3));
     }
   }
   const QRect bounds = block->Bounds();
@@ -333,8 +336,9 @@ void SizeBlockToPortLabels(VBlockComponent* block) {
   // And the name in the header whole, beside the image.
   int name = 0;
   if (const mr::canvas::TextShape* header = block->Header())
-    name = header->Properties().GetInt(mr::canvas::prop::kLineWidth, 1) + 2 * header->Margin() +
-           header->TextExtent(block->GetHeaderName()) + header->clearLeft + header->clearRight;
+    name = std::min(kMostTextWidth, header->Properties().GetInt(mr::canvas::prop::kLineWidth, 1) +
+                                        2 * header->Margin() + header->TextExtent(block->GetHeaderName())) +
+           header->clearLeft + header->clearRight;
   const int width = std::max({block->minimumWidth, labels, name});
   const double fx = double(width) / double(bounds.width()), fy = double(height) / double(bounds.height());
   if (fx != 1.0 || fy != 1.0) {

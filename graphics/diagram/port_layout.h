@@ -25,7 +25,7 @@ void DeploySelectedPortsProportionally(VBlockComponent* block, const std::vector
 void FitBlockToPorts(VBlockComponent* block);
 // Sizes a block laid out anew to its ports' labels, whichever way that goes: as wide as the
 // widest label needs inside it (labels of both sides each in their half) and its name needs in
-// the header, as high as the packed
+// the header (each at most 400: a longer text is shortened), as high as the packed
 // pitch of its fuller side needs, never below the block's minimum size; then deploys its ports
 // proportionally. A block read from a stored diagram keeps its stored size.
 void SizeBlockToPortLabels(VBlockComponent* block);

@@ -314,3 +314,53 @@ TEST(PortSymbolLayout, TextCutToEveryWidthKeepsTheLongestFittingPrefix) {
   EXPECT_EQ(ShortenToWidth(longName, room, shape), QStringLiteral("WWWWWWW..."));
   EXPECT_EQ(ShortenToWidth(longName.left(20), room, shape), QStringLiteral("WWWWWWW..."));
 }
+
+// A block laid out anew takes the width its labels and its name need, shrinking the template's
+// 168 x 132 as well as growing it: the widest label of each side (both in their halves when
+// both sides have labels, 20 from the edge and the middle), the name beside nothing, never below
+// 100 x 55, and no text counting for more than 400.
+TEST(BlockSymbol, ANewBlockIsSizedByItsPortLabels) {
+  SymbolDiagram d;
+  const QString longText(2000, u'W');
+  const struct {
+    const char* name;
+    QString left, right;
+    int width;  // 0: computed from the labels below
+  } rows[] = {
+      {"A", {}, QStringLiteral("Out"), 100},                     // short texts: the minimum
+      {"A", QStringLiteral("RpLightModeRequest"), {}, 0},        // one side: edge + label
+      {"A", QStringLiteral("In"), QStringLiteral("PpLightModeState"), 0},  // both: twice the wider
+      {"A_prototype_with_a_rather_long_name", QStringLiteral("In"), {}, 0},  // the name
+      {"A", longText, {}, 20 + 400},                             // a label counts for at most 400
+      {"A", longText, longText, 2 * (20 + 400)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name + (" " + r.left.left(20).toStdString()) + " " + r.right.left(20).toStdString());
+    auto* b = AddBlock(d.m, QString::fromLatin1(r.name), QPoint(100, 100));
+    ASSERT_EQ(b->Bounds().size(), QSize(168, 132));
+    std::vector<VInterfaceComponent*> ports;
+    if (!r.left.isEmpty()) ports.push_back(AddPort(d.m, b, r.left, 0, 30));
+    if (!r.right.isEmpty()) ports.push_back(AddPort(d.m, b, r.right, 1, 30));
+    int widest[2] = {0, 0};
+    for (VInterfaceComponent* p : ports) {
+      const mr::canvas::TextShape* l = p->Label();
+      const int frame = l->Properties().GetInt(mr::canvas::prop::kLineWidth, 1) + 2 * l->Margin();
+      const int w = frame + l->TextExtent(p->GetLabelText()) + int(p->GetLabelText().size()) / 3;
+      widest[p->GetLocating()] = std::min(400, w);
+    }
+    const mr::canvas::TextShape* h = b->Header();
+    const int name = std::min(400, h->Properties().GetInt(mr::canvas::prop::kLineWidth, 1) + 2 * h->Margin() +
+                                       h->TextExtent(b->GetHeaderName())) +
+                     h->clearLeft + h->clearRight;
+    const int labels = widest[0] && widest[1] ? 2 * (20 + std::max(widest[0], widest[1]))
+                                              : 20 + std::max(widest[0], widest[1]);
+    const int expected = r.width ? r.width : std::max({100, labels, name});
+    SizeBlockToPortLabels(b);
+    EXPECT_EQ(b->Bounds().width(), expected);
+    EXPECT_GE(b->Bounds().height(), 55);
+    EXPECT_LT(b->Bounds().height(), 132);
+    // Its ports stay on its edges.
+    for (VInterfaceComponent* p : ports)
+      EXPECT_EQ(p->AttachPoint().x(), p->GetLocating() == 0 ? b->BodyRect().left() : b->BodyRect().left() + b->BodyRect().width());
+  }
+}
