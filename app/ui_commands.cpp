@@ -188,6 +188,9 @@ constexpr LayerFramePair kDiagramFrameCommands[] = {
     {mr::intermediate::kCmdPrintDiagram, kCmdFilePrint},
     {mr::intermediate::kCmdPrintDiagramDirect, kCmdFilePrintDirect},
     {mr::intermediate::kCmdPrintDiagramPreview, kCmdFilePrintPreview},
+    {mr::intermediate::kCmdExportDiagram, 42023},
+    {mr::intermediate::kCmdExportAllDiagramSheets, 42026},
+    {mr::intermediate::kCmdExportDiagramToClipboard, 42025},
 };
 
 // Workspace commands whose dialog or tool is not part of this program.

@@ -28,6 +28,7 @@
 #include "diagram_views/canvas_size_dialog.h"
 #include "diagram_views/export.h"
 #include "diagram_views/grid_dialog.h"
+#include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/viewport.h"
 #include "util/string_resources.h"
 #include "diagram_views/controller_edits.h"
@@ -236,7 +237,10 @@ VGraphicController::CommandState VGraphicController::UpdateCommand(int id) const
     case vcmd::kCut: s.enabled = false; break;
     case kCmdFilePrint:
     case kCmdFilePrintDirect:
-    case kCmdFilePrintPreview: s.enabled = viewport_ != nullptr; break;
+    case kCmdFilePrintPreview:
+    case vcmd::kExportGraphic:
+    case vcmd::kExportGraphicToClipboard: s.enabled = viewport_ != nullptr; break;
+    case vcmd::kExportAllGraphics: s.enabled = GetContainer() != nullptr; break;
     case vcmd::kUndo: s.enabled = input && history_->canUndo(); break;
     case vcmd::kRedo: s.enabled = input && history_->canRedo(); break;
     case vcmd::kZoomInMode: s = {input, state_ == kStateZoomInClick}; break;
@@ -301,6 +305,11 @@ bool VGraphicController::ExecuteCommand(int id) {
     case kCmdFilePrint: return PrintGraphic(viewport_), true;
     case kCmdFilePrintDirect: return PrintGraphicDirect(viewport_), true;
     case kCmdFilePrintPreview: return PreviewGraphicPrint(viewport_), true;
+    case vcmd::kExportGraphic: return ExportGraphicToFile(viewport_), true;
+    case vcmd::kExportGraphicToClipboard: return CopyGraphicToClipboard(viewport_), true;
+    case vcmd::kExportAllGraphics:
+      if (VGraphicTabWnd* tabs = GetContainer()) tabs->ExportAllSheets();
+      return true;
     case vcmd::kUndo:
       if (history_->canUndo()) history_->undo();
       Redraw();
@@ -373,6 +382,13 @@ bool VGraphicController::ExecuteCommand(int id) {
   }
 }
 
+VGraphicTabWnd* VGraphicController::GetContainer() const {
+  if (auto* tabs = dynamic_cast<VGraphicTabWnd*>(handler_)) return tabs;
+  for (QWidget* w = viewport_ ? viewport_->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* tabs = dynamic_cast<VGraphicTabWnd*>(w)) return tabs;
+  return nullptr;
+}
+
 void VGraphicController::EnterMode(int state, int cursor) {
   state_ = state;
   feedback_.refusal.clear();
@@ -414,6 +430,10 @@ void VGraphicController::ShowModePrompt() const {
                          (state_ == kStateConnectorEnd || state_ == kStateReconnect) && !feedback_.refusal.isEmpty()
                              ? feedback_.refusal
                              : GetModePrompt());
+}
+
+void VGraphicController::ShowStatusText(const QString& text) const {
+  SendGraphicMainMessage(kGraphicMessageString, 0, text);
 }
 
 void VGraphicController::ShowConnectorRefusal(const QString& why) {

@@ -74,6 +74,8 @@ inline constexpr int kResume = 18034, kSelectMode = 5018, kPanMode = 5016, kDraw
 inline constexpr int kShiftToSheet = 41024, kGoToSheet = 41025, kAdaptConnected = int(port_cmd::kAdaptRequesters);
 inline constexpr int kZoomText = 41023;
 inline constexpr int kAlignLeft = 44502, kAlignRight = 44504, kAlignTop = 44505, kAlignBottom = 44500;
+// The picture of the diagram: to a file, to the clipboard, every sheet of the tab window to files.
+inline constexpr int kExportGraphic = 42023, kExportGraphicToClipboard = 42025, kExportAllGraphics = 42026;
 }  // namespace vcmd
 
 // Cursor resource ids of the modes.
@@ -195,6 +197,8 @@ class VGraphicController {
   // Connector drawing. The handler (not owned), when set, holds source and target.
   void SetConnectorHandler(VIDrawConnectorHandler* handler) { handler_ = handler; }
   VIDrawConnectorHandler* GetConnectorHandler() const { return handler_; }
+  // The sheet tab window the view is a sheet of, or null (a view of its own).
+  class VGraphicTabWnd* GetContainer() const;
   // Command 42027: the handler's Begin, else BeginConnectorMode.
   void OnDrawConnector();
   // State 1004 (pick a source), forgetting source and target.
@@ -246,6 +250,22 @@ class VGraphicController {
   virtual QByteArray SelectionDragText() const { return {}; }
   // Told by a drop target when a drag of this controller landed in its own view.
   void SetDroppedOnSelf(bool on) { droppedOnSelf_ = on; }
+  // The drag of the selection over its own view: the selection moves by the pointer's
+  // displacement from the press (its primary's corner then on the grid when the view snaps).
+  QPoint OwnDragDisplacement(QPoint logical) const;
+  // The block not moved that a moved block would cover at the displacement, or null.
+  mr::canvas::Component* OwnDragCovers(QPoint delta) const;
+  // While the drag is over its own view: the outline of where the selection would land (shown by
+  // the viewport), and whether it may land there; the status bar says why not.
+  bool TrackOwnDrag(QPoint logical);
+  void EndOwnDragTracking();
+  // The outline (logical) and whether a drop there is refused, while the drag is over its view.
+  const std::vector<QRect>& OwnDragOutline() const { return ownDragOutline_; }
+  bool OwnDragRefused() const { return ownDragRefused_; }
+  // The drop of the drag on its own view: the selection moves by the displacement, one step of
+  // the history (connectors that then cross a moved block route round it); a drop that would
+  // cover another block is refused (ignore), as the status bar said while it was dragged there.
+  Qt::DropAction DropOwnDrag(QPoint logical);
   // The symbols a drag out of another diagram carries as they were drawn there (the data of
   // graphics/diagram/symbol_drag_data.h), while the drop target hands a drop over; else empty.
   const QByteArray& DroppedSymbols() const { return droppedSymbols_; }
@@ -367,6 +387,12 @@ class VGraphicController {
   void ShowConnectorRefusal(const QString& why);
   bool offerDrag_ = false;
   bool droppedOnSelf_ = false;
+  QPoint dragStart_;
+  std::vector<QRect> ownDragOutline_;
+  bool ownDragRefused_ = false;
+  // The status bar text in place of the mode's prompt for a moment (a refused drop, a drag that
+  // made no connector).
+  void ShowStatusText(const QString& text) const;
   QByteArray droppedSymbols_;
   Qt::KeyboardModifiers dropModifiers_;
 };

@@ -26,6 +26,7 @@
 #include "diagram_views/canvas_size_dialog.h"
 #include "diagram_views/grid_dialog.h"
 #include "diagram_views/viewport.h"
+#include "util/format.h"
 #include "util/string_resources.h"
 #include "diagram_views/controller_edits.h"
 
@@ -100,6 +101,7 @@ Qt::DropAction VGraphicController::StartDrag() {
   const int previous = state_;
   state_ = kStateOleDrag;
   droppedOnSelf_ = false;
+  dragStart_ = pressLogical_;
   auto* data = new QMimeData;
   data->setData(QString::fromLatin1(kDragDropMimeType), text);
   data->setData(QString::fromLatin1(kDragDropOperationMimeType), QByteArray::number(kDndDrag));
@@ -137,10 +139,104 @@ Qt::DropAction VGraphicController::StartDrag() {
     }
   }
   droppedOnSelf_ = false;
+  EndOwnDragTracking();
   state_ = previous == kStateOleDrag ? kStateIdle : previous;
   VConnectionComponent::ClearRegistry();
   Redraw();
   return effect;
+}
+
+// ---- the drag over its own view ----
+
+namespace {
+// The primary of the selection that is no connector (its corner goes on the grid), or null.
+Component* MovedPrimary(const std::vector<Component*>& selection) {
+  for (auto it = selection.rbegin(); it != selection.rend(); ++it)
+    if (!dynamic_cast<VConnectionComponent*>(*it)) return *it;
+  return nullptr;
+}
+// The blocks a move of the selection takes along.
+std::set<const Component*> MovedBlocks(const std::vector<Component*>& selection) {
+  std::set<const Component*> out;
+  for (Component* c : selection)
+    if (dynamic_cast<VBlockComponent*>(c)) out.insert(c);
+  return out;
+}
+constexpr int kDropRefusedCovers = 61988;  // "<%s> cannot be put there: it would cover <%s>."
+}  // namespace
+
+QPoint VGraphicController::OwnDragDisplacement(QPoint logical) const {
+  const QPoint delta = logical - dragStart_;
+  const Component* primary = MovedPrimary(selection_);
+  if (!primary || !viewport_) return delta;
+  const QPoint corner = primary->Bounds().topLeft();
+  return viewport_->Snap(corner + delta) - corner;
+}
+
+Component* VGraphicController::OwnDragCovers(QPoint delta) const {
+  VGraphicModel* m = GetGraphicModel();
+  if (!m) return nullptr;
+  const std::set<const Component*> moved = MovedBlocks(selection_);
+  for (const Component* b : moved) {
+    const QRect at = b->RouteObstacle().translated(delta);
+    if (at.isEmpty()) continue;
+    for (Component* c : m->Children())
+      if (dynamic_cast<VBlockComponent*>(c) && !moved.count(c) && c->RouteObstacle().intersects(at)) return c;
+  }
+  return nullptr;
+}
+
+namespace {
+QString BlockName(const Component* c) {
+  const auto* b = dynamic_cast<const VBlockComponent*>(c);
+  return b ? b->GetHeaderName() : QString();
+}
+}  // namespace
+
+bool VGraphicController::TrackOwnDrag(QPoint logical) {
+  const QPoint delta = OwnDragDisplacement(logical);
+  std::vector<QRect> outline;
+  for (Component* c : selection_) {
+    if (dynamic_cast<VConnectionComponent*>(c)) continue;
+    outline.push_back(c->Bounds().translated(delta));
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && !b->PortsAreChildren())
+      for (VInterfaceComponent* p : b->PortSet()) outline.push_back(p->Bounds().translated(delta));
+  }
+  const Component* covered = OwnDragCovers(delta);
+  const bool refused = covered != nullptr;
+  if (outline != ownDragOutline_ || refused != ownDragRefused_) {
+    ownDragOutline_ = std::move(outline);
+    ownDragRefused_ = refused;
+    if (refused) {
+      const Component* mover = nullptr;
+      for (const Component* b : MovedBlocks(selection_))
+        if (b->RouteObstacle().translated(delta).intersects(covered->RouteObstacle())) mover = b;
+      ShowStatusText(FormatText(LoadResourceString(kDropRefusedCovers), {BlockName(mover), BlockName(covered)}));
+    } else {
+      ShowModePrompt();
+    }
+    Redraw();
+  }
+  return !refused;
+}
+
+void VGraphicController::EndOwnDragTracking() {
+  if (ownDragOutline_.empty() && !ownDragRefused_) return;
+  ownDragOutline_.clear();
+  ownDragRefused_ = false;
+  Redraw();
+}
+
+Qt::DropAction VGraphicController::DropOwnDrag(QPoint logical) {
+  const QPoint delta = OwnDragDisplacement(logical);
+  const bool refused = !TrackOwnDrag(logical);
+  ownDragOutline_.clear();
+  ownDragRefused_ = false;
+  Redraw();
+  if (refused) return Qt::IgnoreAction;
+  SetDroppedOnSelf(true);
+  if (!delta.isNull()) MoveSelection(delta.x(), delta.y());
+  return Qt::MoveAction;
 }
 
 // ---- drops ----

@@ -150,7 +150,8 @@ inline std::vector<VRouteChange> RerouteCrossedConnectors(VGraphicModel* model, 
   const auto landedOn = [&](const QPolygon& route) {
     const QRect span = route.boundingRect();
     for (const VLandedBlock& l : landed)
-      if (span.intersects(l.now.front()) && mr::canvas::RouteCrossesBlocks(route, l.now) &&
+      if (std::any_of(l.now.begin(), l.now.end(), [&](const QRect& r) { return span.intersects(r); }) &&
+          mr::canvas::RouteCrossesBlocks(route, l.now) &&
           !mr::canvas::RouteCrossesBlocks(route, l.was))
         return true;
     return false;
@@ -187,7 +188,20 @@ inline std::vector<VRouteChange> RerouteCrossedConnectors(VGraphicModel* model, 
     Component* c = model->FindById(s.id);
     if (!c) continue;
     moved.insert(c);
-    if (const QRect r = c->RouteObstacle(); !r.isEmpty()) landed.push_back({{r}, {r.translated(-s.delta)}});
+    const QRect r = c->RouteObstacle();
+    if (r.isEmpty()) continue;
+    // The block and the labels its ports show beside it: a connector through either is routed
+    // round them.
+    VLandedBlock l{{r}, {r.translated(-s.delta)}};
+    if (auto* b = dynamic_cast<VBlockComponent*>(c))
+      for (VInterfaceComponent* p : b->PortSet())
+        if (const mr::canvas::TextShape* label = p->Label(); label && !label->text.isEmpty()) {
+          const QRect at = label->Bounds();
+          if (at.isEmpty() || r.contains(at)) continue;
+          l.now.push_back(at);
+          l.was.push_back(at.translated(-s.delta));
+        }
+    landed.push_back(std::move(l));
   }
   return RerouteCrossedConnectors(model, moved, landed);
 }

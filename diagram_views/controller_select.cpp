@@ -163,5 +163,13 @@ bool VGraphicController::OnRightButtonUp(Qt::KeyboardModifiers, QPoint device) {
   if (!TakesInput() || !viewport_) return false;
   pressDevice_ = device;
   pressLogical_ = viewport_->ToLogical(device);
+  // The menu is that of what the pointer is on: a symbol not selected becomes the selection, the
+  // canvas the empty one; a symbol of the selection keeps the selection as it is.
+  if (state_ == kStateIdle) {
+    PruneSelection();
+    Component* s = SymbolAt(pressLogical_);
+    if (!s) ClearSelection();
+    else if (!IsSelected(s)) SetSelection({s});
+  }
   return CurrentMode()->OpensMenu(device);
 }

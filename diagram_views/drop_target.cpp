@@ -81,8 +81,22 @@ void BuildPlaceholders(VGraphicViewport* view, const QMimeData* data, QPoint dev
   else PlacePlaceholders(view, c, device, keys);
 }
 
-// Enter and move over the view answer alike: copy where the controller takes the entries.
+// Enter and move over the view answer alike: copy where the controller takes the entries. The
+// drag of the view's own selection shows where it would land, and is a move where no other
+// block is in the way.
 bool AnswerDragOver(VGraphicViewport* view, QDragMoveEvent* event) {
+  VGraphicController* c = view->GetController();
+  if (c && VGraphicController::Dragging() == c) {
+    view->ClearPlaceholders();
+    if (DropAcceptable(view, event->mimeData(), event->position().toPoint()) &&
+        c->TrackOwnDrag(view->ToLogical(event->position().toPoint()))) {
+      event->setDropAction(Qt::MoveAction);
+      event->accept();
+    } else {
+      event->ignore();
+    }
+    return false;
+  }
   if (DropAcceptable(view, event->mimeData(), event->position().toPoint())) {
     event->setDropAction(Qt::CopyAction);
     event->accept();

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +13,8 @@
 #include <QPrinter>
 #include <QSvgGenerator>
 
+#include "app/output_target.h"
+#include "app/workspace.h"
 #include "diagram_views/viewport.h"
 #include "platform/gui/resizing_windows.h"
 #include "util/format.h"
@@ -163,9 +166,21 @@ bool WriteRawPicture(const QByteArray& bytes, const QString& path) {
 
 }  // namespace
 
-int WriteGraphic(VGraphicViewport* view, const QString& path) {
+QString RefusedExportTarget(const QString& path) {
+  // A folder that is not there holds no file to protect: the writer then says it cannot write.
+  if (!QFileInfo(path).absoluteDir().exists()) return {};
+  const VWorkspace* ws = VWorkspace::Current();
+  return RefusedWorkspaceTarget(path, ws && ws->IsOpen() ? ws->Path() : QString());
+}
+
+int WriteGraphic(VGraphicViewport* view, const QString& path, QString* refusal) {
   if (!view) return 0;
   const QString ext = path.right(3).toLower();
+  if (!ExportExtensions().contains(ext)) return 0;
+  if (const QString why = RefusedExportTarget(path); !why.isEmpty()) {
+    if (refusal) *refusal = why;
+    return -2;
+  }
   if (ext == u"svg" || ext == u"pdf") return WriteVector(view, path, ext == u"pdf") ? 1 : -1;
   if (ext == u"jpg" || ext == u"png" || ext == u"bmp") {
     QImage image;
@@ -195,8 +210,10 @@ int ExportSheetFiles(const std::vector<std::pair<QString, VGraphicViewport*>>& s
       continue;
     }
     const QString path = ExportSheetPath(folder, prefix, sheet, extension);
-    const int r = WriteGraphic(view, path);
+    QString refusal;
+    const int r = WriteGraphic(view, path, &refusal);
     if (r == 1) ++written;
+    else if (r == -2 && problems) *problems << refusal;
     else if (problems) *problems << FormatText(LoadResourceString(kNotWrittenLine), {QDir::toNativeSeparators(path)});
   }
   return written;
@@ -230,9 +247,11 @@ QString ExportDescription() { return QStringLiteral("exported Merovan graphic");
 
 bool ExportGraphic(VGraphicViewport* view, const QString& path) {
   if (!view) return false;
-  switch (WriteGraphic(view, path)) {
+  QString refusal;
+  switch (WriteGraphic(view, path, &refusal)) {
     case 1: return true;
     case 0: ShowErrorMessage(kUnknownFormat); return false;
+    case -2: ShowErrorText(refusal); return false;
     default: ShowErrorMessage(kFileNotWritten, {QDir::toNativeSeparators(path)}); return false;
   }
 }

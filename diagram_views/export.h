@@ -20,11 +20,17 @@ QString ExportSheetPath(const QString& folder, const QString& prefix, const QStr
 // The text written as the vector files' description.
 QString ExportDescription();
 
+// Why the path may not receive a picture (a file of the open workspace or of another workspace
+// in its folder, a folder, a pipe ...), as the output guard of every program says it; empty
+// when it may (also when its folder is not there: then no file is there to protect, and the
+// writer says it cannot write).
+QString RefusedExportTarget(const QString& path);
 // Writes the view's diagram to the path: 1 written (or nothing to draw: a picture that cannot
-// be drawn writes nothing), 0 an extension of no format, -1 the file could not be written.
-int WriteGraphic(VGraphicViewport* view, const QString& path);
-// WriteGraphic with its failures shown: false after the error box "Unknown file format", or
-// after the box naming the file that could not be written.
+// be drawn writes nothing), 0 an extension of no format, -1 the file could not be written, -2
+// the path is refused (RefusedExportTarget, its reason into `refusal`); nothing is written then.
+int WriteGraphic(VGraphicViewport* view, const QString& path, QString* refusal = nullptr);
+// WriteGraphic with its failures shown: false after the error box "Unknown file format", after
+// the box naming the file that could not be written, or after the one with the refusal.
 bool ExportGraphic(VGraphicViewport* view, const QString& path);
 // Each (sheet name, view) into "<folder>/<prefix><sheet>.<ext>": the number written. A name
 // that is no plain file name (folder parts, "..") is refused and nothing written for it; it and

@@ -37,13 +37,17 @@ namespace {
 
 // The entries the port diagram's two component menus share, inserted at the top (entries already
 // in the menu follow them): usage and tracing, the modes, zoom steps and graphic settings, Show In
-// when asked, and the clipboard, each group after a separator.
-void InsertInterfaceBlockEntries(VMenu* menu, bool showIn) {
+// or the picture's export when asked, and the clipboard, each group after a separator.
+void InsertInterfaceBlockEntries(VMenu* menu, bool showIn, bool exportGraphic) {
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
   menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
   menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
   menu->InsertSeparator(0);
+  if (exportGraphic) {
+    InsertExportGraphicPopup(menu, 0);
+    menu->InsertSeparator(0);
+  }
   if (showIn) {
     menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
     menu->InsertSeparator(0);
@@ -64,7 +68,7 @@ bool VCommandItemContextComponentType_SWDInterfGraphic::BuildContextMenu(VMenu* 
   if (!menu) return false;
   menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
   menu->InsertCommand(0, cmd::kProperties, LoadResourceString(6008));
-  InsertInterfaceBlockEntries(menu, false);
+  InsertInterfaceBlockEntries(menu, false, true);
   return true;
 }
 
@@ -87,7 +91,7 @@ bool VCommandItemMasterComponentType_SWDInterfGraphic::BuildContextMenu(VMenu* m
   if (!menu) return false;
   menu->InsertCommand(0, cmd::kProperties, LoadResourceString(6008));
   menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
-  InsertInterfaceBlockEntries(menu, true);
+  InsertInterfaceBlockEntries(menu, true, false);
   // The ports' arrangement around the block, and the ports added to the edited type.
   menu->InsertSeparator(0);
   auto arrange = std::make_shared<VMenu>();

@@ -342,14 +342,9 @@ Qt::DropAction VStructureController::OnDrop(const std::vector<VDndEntry>& entrie
   VComponentTypeSheet* sheet = GetSheet();
   VGraphicModel* m = GetGraphicModel();
   VSWDStructureViewAppDataInterface* data = sheet->GetDataInterface();
-  // A drag of this view's own selection dropped on it: the selection moves to the point.
-  if (VGraphicController::Dragging() == this) {
-    SetDroppedOnSelf(true);
-    const Component* primary = Primary();
-    const QPoint from = primary ? primary->Bounds().topLeft() : logical;
-    MoveSelection(logical.x() - from.x(), logical.y() - from.y());
-    return Qt::MoveAction;
-  }
+  // A drag of this view's own selection dropped on it: the selection moves by the pointer's
+  // displacement, unless it would cover another block.
+  if (VGraphicController::Dragging() == this) return DropOwnDrag(logical);
   std::vector<Component*> placed;
   QPoint at = logical;
   QStringList moved;

@@ -169,6 +169,14 @@ void InsertGraphicSettingsPopup(VMenu* menu, int at) {
   menu->InsertPopup(at, LoadResourceString(dmenu::kGraphicSettingsText), GraphicSettingsPopup());
 }
 
+void InsertExportGraphicPopup(VMenu* menu, int at) {
+  menu->InsertPopup(at, LoadResourceString(dmenu::kExportGraphicText),
+                    PopupOf({{vcmd::kExportGraphic, dmenu::kExportGraphicFileText},
+                             {vcmd::kExportAllGraphics, dmenu::kExportAllSheetsText},
+                             {0, 0},
+                             {vcmd::kExportGraphicToClipboard, dmenu::kExportGraphicClipboardText}}));
+}
+
 void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector, bool graphicSettings) {
   if (menu->Count() > 0) menu->InsertSeparator(0);
   if (graphicSettings) InsertGraphicSettingsPopup(menu, 0);
@@ -220,6 +228,8 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::BuildContextMenu(VMen
   menu->InsertCommand(0, cmd::kCopy, QStringLiteral("&Copy\tCtrl+C"));
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
+  menu->InsertSeparator(0);
+  InsertExportGraphicPopup(menu, 0);
   InsertDiagramMenuEntries(menu, true, true);
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kConnectorTracing, QStringLiteral("Connector &Tracing..."));

@@ -50,6 +50,8 @@ namespace dmenu {
 inline constexpr int kGraphicSettingsText = 61980, kShowGridText = 61981, kGridPropertiesText = 61982;
 inline constexpr int kShowPageBoundsText = 61983, kOrthogonalText = 61984, kArrangePortsText = 61985;
 inline constexpr int kAlignTopText = 61986, kAlignBottomText = 61987;
+inline constexpr int kExportGraphicText = 61976, kExportGraphicFileText = 61977, kExportAllSheetsText = 61978;
+inline constexpr int kExportGraphicClipboardText = 61979;
 }  // namespace dmenu
 
 // An item whose "Properties" opens the property sheet of its one selected element.
@@ -73,6 +75,9 @@ void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector = false, bool grap
 // The "&Graphic Settings" popup (grid, page bounds, canvas size, connector style) inserted at the
 // position; the diagram's controller carries its commands out.
 void InsertGraphicSettingsPopup(VMenu* menu, int at);
+// The "Export Graphic" popup (to a file, every sheet, the clipboard) inserted at the position; the
+// diagram's controller carries its commands out.
+void InsertExportGraphicPopup(VMenu* menu, int at);
 // The entries the port menus of the diagrams share, inserted from position at on: usage and
 // tracing, the modes, the zoom steps (the zoom-out entry given), Show In, the clipboard and
 // delete, each group after a separator and a separator last. The position after them.

@@ -645,6 +645,12 @@ void VGraphicViewport::drawForeground(QPainter* painter, const QRectF& rect) {
     painter->setPen(pen);
     painter->drawLine(ToDevice(rubber.p1()), ToDevice(rubber.p2()));
   }
+  // Where a drag of the selection over this view would put it: red where it would cover a block.
+  if (const std::vector<QRect>& outline = controller_->OwnDragOutline(); !outline.empty()) {
+    painter->setPen(QPen(controller_->OwnDragRefused() ? QColor(220, 0, 0) : QColor(0, 0, 0), 1, Qt::DashLine));
+    painter->setBrush(Qt::NoBrush);
+    for (const QRect& r : outline) painter->drawRect(QRect(ToDevice(r.topLeft()), ToDevice(r.bottomRight())));
+  }
   const QRect band = controller_->RubberBand();
   if (!band.isNull()) {
     painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -820,5 +826,6 @@ void VGraphicViewport::dropEvent(QDropEvent* event) {
 
 void VGraphicViewport::dragLeaveEvent(QDragLeaveEvent* event) {
   ClearPlaceholders();
+  if (controller_) controller_->EndOwnDragTracking();
   QGraphicsView::dragLeaveEvent(event);
 }

@@ -3,11 +3,26 @@
 #include "diagram_views/controller_edits.h"
 #include "diagram_views/modes/controller_modes.h"
 #include "diagram_views/viewport.h"
+#include "util/string_resources.h"
+
+#include <QApplication>
 
 using mr::canvas::Component;
 
+namespace {
+// The block the point lies on, also where one of its ports' labels lies over it inside the block.
+VBlockComponent* BlockUnder(const VGraphicController& c, QPoint logical) {
+  Component* s = c.SymbolAt(logical);
+  if (auto* b = dynamic_cast<VBlockComponent*>(s)) return b;
+  if (auto* p = dynamic_cast<VInterfaceComponent*>(s); p && p->OwningBlock() && p->OwningBlock()->Bounds().contains(logical))
+    return p->OwningBlock();
+  return nullptr;
+}
+}  // namespace
+
 void VConnectorDrawingMode::Begin() {
   VGraphicController& c = *controller_;
+  releaseHint_.clear();
   start_ = end_ = nullptr;
   source_ = target_ = targetBlock_ = nullptr;
   c.state_ = kStateConnectorStart;
@@ -20,10 +35,12 @@ void VConnectorDrawingMode::Begin() {
 
 void VConnectorDrawingMode::AwaitTarget() {
   VGraphicController& c = *controller_;
+  releaseHint_.clear();
   end_ = nullptr;
   target_ = nullptr;
   c.feedback_.targetOk = false;
   c.feedback_.hasTarget = false;
+  c.feedback_.refusal.clear();
   c.state_ = kStateConnectorEnd;
   c.ShowModePrompt();
 }
@@ -52,11 +69,43 @@ void VConnectorDrawingMode::CancelStep() {
   c.Redraw();
 }
 
-bool VConnectorDrawingMode::Press(Qt::KeyboardModifiers mods, QPoint, QPoint logical) {
-  if (controller_->state_ == kStateConnectorStart) PickStart(logical);
-  else PickEnd(mods, logical);
+bool VConnectorDrawingMode::Press(Qt::KeyboardModifiers mods, QPoint device, QPoint logical) {
+  releaseHint_.clear();
+  sourcePressed_ = false;
+  if (controller_->state_ == kStateConnectorStart) {
+    PickStart(logical);
+    sourcePressed_ = controller_->state_ == kStateConnectorEnd;
+    sourcePress_ = device;
+  } else {
+    PickEnd(mods, logical);
+  }
   controller_->Redraw();
   return true;
+}
+
+namespace {
+constexpr int kReleasedOverNoPort = 61989;  // "No connector was made: the mouse was released over no port. ..."
+}  // namespace
+
+void VConnectorDrawingMode::Release(Qt::KeyboardModifiers mods, QPoint device, QPoint logical) {
+  VGraphicController& c = *controller_;
+  const bool dragged = sourcePressed_ && (device - sourcePress_).manhattanLength() >= QApplication::startDragDistance();
+  sourcePressed_ = false;
+  if (!dragged || c.state_ != kStateConnectorEnd) return;
+  VInterfaceComponent* port = c.NearestPort(logical);
+  if (port && port != start_) {
+    // As a click there: a connector, or the port's refusal in the status bar.
+    PickEnd(mods, logical);
+    c.Redraw();
+    return;
+  }
+  if (mods & Qt::ControlModifier && BlockUnder(c, logical)) {
+    PickEnd(mods, logical);
+    c.Redraw();
+    return;
+  }
+  releaseHint_ = LoadResourceString(kReleasedOverNoPort);
+  c.ShowConnectorRefusal(releaseHint_);
 }
 
 void VConnectorDrawingMode::Move(Qt::KeyboardModifiers mods, Qt::MouseButtons, QPoint, QPoint logical) {
@@ -117,7 +166,7 @@ void VConnectorDrawingMode::PickEnd(Qt::KeyboardModifiers mods, QPoint logical) 
     if (c.OnConnectorEndChosen() == 1 && c.ConnectToPort() == 1) c.BeginConnectorMode();
     return;
   }
-  auto* block = dynamic_cast<VBlockComponent*>(c.SymbolAt(logical));
+  auto* block = BlockUnder(c, logical);
   if (!block || !(mods & Qt::ControlModifier)) return;
   auto g = CreateGraphicComponentForSymbol(block);
   if (c.handler_) {
@@ -145,7 +194,7 @@ void VConnectorDrawingMode::Track(Qt::KeyboardModifiers mods, QPoint logical) {
       refused = port;
     }
   } else if (state == kStateConnectorEnd && (mods & Qt::ControlModifier) &&
-             dynamic_cast<VBlockComponent*>(c.SymbolAt(logical))) {
+             BlockUnder(c, logical)) {
     c.ShowConnectorRefusal({});
     c.feedback_.refusedPort = nullptr;
     c.feedback_.targetOk = false;
@@ -154,7 +203,8 @@ void VConnectorDrawingMode::Track(Qt::KeyboardModifiers mods, QPoint logical) {
     return;
   }
   c.feedback_.refusedPort = refused;
-  if (state == kStateConnectorEnd) c.ShowConnectorRefusal(refused ? c.feedback_.refusalOfPort : QString());
+  if (refused) releaseHint_.clear();
+  if (state == kStateConnectorEnd) c.ShowConnectorRefusal(refused ? c.feedback_.refusalOfPort : releaseHint_);
   c.feedback_.targetOk = answer == 1;
   c.SetCursorId(state == kStateConnectorStart || state == kStateConnectorEnd ? c.GetConnectorCursor(c.feedback_.targetOk)
                                                                             : vcursor::kHover);

@@ -24,6 +24,10 @@ class VConnectorDrawingMode : public VControllerMode {
   // Feedback for the port or block under the mouse.
   void Track(Qt::KeyboardModifiers mods, QPoint logical);
   bool Press(Qt::KeyboardModifiers mods, QPoint device, QPoint logical) override;
+  // A release away from the press that chose the source (the connector dragged rather than
+  // clicked): the port under the mouse is taken as the target as a click would take it; where
+  // that makes no connector, the status bar says why, and a click on a port still ends it.
+  void Release(Qt::KeyboardModifiers mods, QPoint device, QPoint logical) override;
   void Move(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, QPoint device, QPoint logical) override;
   bool DoubleClick(QPoint device) override;
   bool OpensMenu(QPoint) override { return true; }
@@ -41,4 +45,9 @@ class VConnectorDrawingMode : public VControllerMode {
   VInterfaceComponent* start_ = nullptr;
   VInterfaceComponent* end_ = nullptr;
   VSmartPtr<VObject> source_, target_, targetBlock_;
+  // The press that chose the source, while its button is held (device point), and the status
+  // text a drag that made no connector left (until the mouse comes to a port).
+  bool sourcePressed_ = false;
+  QPoint sourcePress_;
+  QString releaseHint_;
 };

@@ -538,7 +538,9 @@ void VGraphicModel::RemoveStaleComponents(const VGraphicComponentMap& stale) {
 }
 
 void VGraphicModel::FitNewBlock(VIGraphicComponent* block) {
-  FitBlockToPorts(static_cast<VBlockComponent*>(block->GetSymbol()));
+  // A template's size is no size for a new block: it takes what its port labels need (growing
+  // or shrinking), so that a few prototypes stand whole in the first view.
+  SizeBlockToPortLabels(static_cast<VBlockComponent*>(block->GetSymbol()));
   if (GrowCanvasFor(block)) block->MoveTo(QPoint(50, 50));
 }
 

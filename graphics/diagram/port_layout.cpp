@@ -291,6 +291,66 @@ void FitBlockToPorts(VBlockComponent* block) {
 }
 
 namespace {
+// What a label stands in inside its block, from the block's edge and from the block's middle
+// where a label faces it: the port's square and the gaps beside it, and room in the middle for a
+// click on the block itself (a press near a label takes its port).
+constexpr int kInsideLabelInset = 20;
+// The most a label or the name makes a block wider for: a longer one is shortened with "...".
+constexpr int kMostTextWidth = 400;
+constexpr int kBodyOverHeader = 10;
+}  // namespace
+
+void SizeBlockToPortLabels(VBlockComponent* block) {
+  if (!block) return;
+  const auto& ports = block->PortSet();
+  // Ports come to a block without any later (they are placed on it then): its size stays.
+  if (ports.empty()) return;
+  int counts[2] = {0, 0}, widest[2] = {0, 0};
+  int portHeight = 0;
+  for (VInterfaceComponent* p : ports) {
+    const int side = p->GetLocating();
+    if (side != 0 && side != 1) continue;
+    ++counts[side];
+    portHeight = std::max(portHeight, p->Bounds().height());
+    if (const mr::canvas::TextShape* label = p->Label()) {
+      // The label's own sizing: frame, margins and text, and a third of its characters.
+      const QString text = p->GetLabelText();
+      const int frame = label->Properties().GetInt(mr::canvas::prop::kLineWidth, 1) + 2 * label->Margin();
+      widest[side] = std::max(widest[side], std::min(kMostTextWidth, frame + label->TextExtent(text) +
+                                                                          static_cast<int>(text.size()) / 3));
+    }
+  }
+  const QRect bounds = block->Bounds();
+  if (bounds.width() <= 0 || bounds.height() <= 0) return;
+  const int header = block->HeaderRect().height();
+  const int n = std::max(counts[0], counts[1]);
+  // The packed pitch between neighbours, as FitBlockToPorts leaves it; and a body taller than the
+  // header, which a port's share of a vertical resize takes for granted (a body shorter than the
+  // header would turn its ports' heights over there).
+  const int pitched = n > 0 ? (n + 1) * (portHeight + 2) : 0;
+  const int height = std::max(block->minimumHeight, header + std::max(pitched, header + kBodyOverHeader));
+  // Labels of the two sides that face each other take half the block each (docs/port-layout.md);
+  // a label with none facing it the block's width.
+  const int labels = widest[0] > 0 && widest[1] > 0 ? 2 * (kInsideLabelInset + std::max(widest[0], widest[1]))
+                                                      : kInsideLabelInset + std::max(widest[0], widest[1]);
+  // And the name in the header whole, beside the image.
+  int name = 0;
+  if (const mr::canvas::TextShape* header = block->Header())
+    name = std::min(kMostTextWidth, header->Properties().GetInt(mr::canvas::prop::kLineWidth, 1) +
+                                        2 * header->Margin() + header->TextExtent(block->GetHeaderName())) +
+           header->clearLeft + header->clearRight;
+  const int width = std::max({block->minimumWidth, labels, name});
+  const double fx = double(width) / double(bounds.width()), fy = double(height) / double(bounds.height());
+  if (fx != 1.0 || fy != 1.0) {
+    block->RememberPositions();
+    block->ScaleAbout(fx, fy, bounds.topLeft());
+  }
+  DeployPortsProportionally(block);
+  // A resize after this one starts from the geometry it then has, not from the template's.
+  block->ForgetPositions();
+}
+
+namespace {
 
 // Room between a new port and its neighbours on the side.
 constexpr int kFreeSlotGap = 6;

@@ -23,6 +23,12 @@ void DeployPortsProportionally(VBlockComponent* block);
 void DeploySelectedPortsProportionally(VBlockComponent* block, const std::vector<VInterfaceComponent*>& selected);
 // Scales the block so that its ports and their longest names fit, then deploys proportionally.
 void FitBlockToPorts(VBlockComponent* block);
+// Sizes a block laid out anew to its ports' labels, whichever way that goes: as wide as the
+// widest label needs inside it (labels of both sides each in their half) and its name needs in
+// the header (each at most 400: a longer text is shortened), as high as the packed
+// pitch of its fuller side needs, never below the block's minimum size; then deploys its ports
+// proportionally. A block read from a stored diagram keeps its stored size.
+void SizeBlockToPortLabels(VBlockComponent* block);
 // Puts the block's new ports, in the given order, each into the first free slot of its side: a
 // slot is free when no other port of that side stands nearer than the port's height and 6. A side
 // without room left grows the block downwards; the ports already there keep their places.

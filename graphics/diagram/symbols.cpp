@@ -40,16 +40,23 @@ T* OwnChild(Archive& ar, const Component* owner) {
   return t && t->ParentComponent() == owner ? t : nullptr;
 }
 
-// Cuts the text to the width with "..." (the last characters go until it fits, then three more).
+}  // namespace
+
 QString ShortenToWidth(const QString& text, int available, const TextShape& shape) {
   const int frame = shape.Properties().GetInt(prop::kLineWidth, 1) + 2 * shape.Margin();
   if (available <= 0 || frame + shape.TextExtent(text) <= available) return text;
-  QString t = text;
-  while (!t.isEmpty() && frame + shape.TextExtent(t) > available) t.chop(1);
-  t.chop(std::min<qsizetype>(3, t.size()));
-  return t + QStringLiteral("...");
+  // The longest prefix that fits, found by halving: the width grows with every character, so
+  // the prefixes that fit are exactly those up to one length. Cutting one character at a time
+  // and measuring the rest each time would take time quadratic in the text's length.
+  qsizetype fits = 0, over = text.size();  // fits: a length that fits (or 0); over: one that does not
+  while (over - fits > 1) {
+    const qsizetype mid = fits + (over - fits) / 2;
+    if (frame + shape.TextExtent(text.left(mid)) <= available) fits = mid;
+    else over = mid;
+  }
+  const qsizetype keep = std::max<qsizetype>(0, fits - 3);
+  return text.left(keep) + QStringLiteral("...");
 }
-}  // namespace
 
 void InitDiagramClasses() {
   static std::once_flag once;

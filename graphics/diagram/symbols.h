@@ -302,6 +302,8 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   // from the geometry remembered when it began; the header scales only horizontally, the image
   // not at all, and the anchor handle stays in place.
   void RememberPositions();
+  // Drops that snapshot: the next resize starts from the geometry as it then is.
+  void ForgetPositions() { positionMemo_.clear(); }
   // Handle index of a point on the rectangle: 0 top-left, clockwise to 7 left-middle, 8 centre.
   static int HandleAt(const QRect& r, QPoint p);
   // The point of handle index k on the rectangle, right and bottom edges one past the last pixel:
@@ -441,6 +443,11 @@ class VConnectionComponent : public mr::canvas::LinkComponent {
   std::int32_t highlighted_ = 0;
   std::uint32_t savedColour_ = 0;
 };
+
+// The text as it fits the width available (frame and margins of the shape included): whole when it
+// fits or nothing is available, else its longest prefix that fits less three more characters,
+// and "...". Time about linear in the text's length.
+QString ShortenToWidth(const QString& text, int available, const mr::canvas::TextShape& shape);
 
 // The annotation texts of ports and blocks: "Arial" 14 bold in orange, not editable; a text
 // longer than maxWhole characters shows its first 12 and "...".

@@ -39,6 +39,10 @@ enum LayerCommand : int {
   kCmdPrintDiagram = 3116,
   kCmdPrintDiagramDirect = 3117,
   kCmdPrintDiagramPreview = 3118,
+  // The picture of the diagram in front: to a file, every sheet to files, to the clipboard.
+  kCmdExportDiagram = 3119,
+  kCmdExportAllDiagramSheets = 3120,
+  kCmdExportDiagramToClipboard = 3121,
   kCmdOpenRecentFile = 1027,
   kCmdRunWorkspaceCheck2 = 1035,
   kCmdRunWorkspaceCheck = 1036,

@@ -108,6 +108,12 @@ constexpr DiagramCommand kLayoutCommands[] = {
     {kMenuSeparator, nullptr, false},
     {3088, "&Auto-Layout Delegation Ports", false},
 };
+constexpr DiagramCommand kExportGraphicCommands[] = {
+    {kCmdExportDiagram, "Export Graphic...", false},
+    {kCmdExportAllDiagramSheets, "Export All Sheets...", false},
+    {kMenuSeparator, nullptr, false},
+    {kCmdExportDiagramToClipboard, "Export Graphic To Clipboard", false},
+};
 // The diagram tool bar, in the order of the menus' commands of the diagram editors.
 constexpr int kDiagramToolBar[] = {3061, 3062, 3063, 3064, 3073, 3088, 3089, 3090, 3093, 3094, 3067,
                                    3068, 3070, 3072, 3071, 3065, 3095, 3096, 3097, 3098, 3091, 3092};
@@ -213,13 +219,17 @@ void VIntermediateMainWindow::CreateViewAndDiagramMenus(QMenu* edit, QDockWidget
   AddDiagramCommands(layout, kLayoutCommands, addDiagram);
   diagram->addSeparator();
   diagram->addMenu(settings);
-  commandMenus_ = {settings, ports, layout};
+  diagram->addSeparator();
+  QMenu* exportGraphic = diagram->addMenu(tr("Export Graphic"));
+  exportGraphic->setObjectName(QStringLiteral("ExportGraphicMenu"));
+  AddDiagramCommands(exportGraphic, kExportGraphicCommands, addDiagram);
+  commandMenus_ = {settings, ports, layout, exportGraphic};
   // The diagram's modes: at most one is on (zoom by click is on with neither).
   auto* modes = new QActionGroup(this);
   modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (int command : {3061, 3062, 3073}) modes->addAction(CommandAction(command));
   // The menus show the diagram's state when they open, not that of the last idle time update.
-  for (QMenu* m : {edit, view, settings, diagram, ports, layout})
+  for (QMenu* m : {edit, view, settings, diagram, ports, layout, exportGraphic})
     connect(m, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
 }
 

@@ -134,8 +134,15 @@ TEST_F(InterfaceView, TheBlockAndTheContextMenusReadAsTheirGroupsGo) {
   QMenu onContext;
   ifc()->FillCanvasMenu(&onContext);
   EXPECT_EQ(text(onContext), "&Object Usage...|Connector &Tracing...|-|Selection Mode|Pan Mode|Zoom In|Zoom Out|"
-                             "[&Graphic Settings]|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|"
+                             "[&Graphic Settings]|-|[Export Graphic]|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|"
                              "Properties...\tAlt+Enter|Admin Data...");
+  // The picture's export; the port diagram is a view of its own, with no sheets to export.
+  QMenu* exportGraphic = onContext.actions().at(9)->menu();
+  ASSERT_TRUE(exportGraphic);
+  EXPECT_EQ(text(*exportGraphic), "Export Graphic...|Export All Sheets...|-|Export Graphic To Clipboard");
+  EXPECT_TRUE(exportGraphic->actions().at(0)->isEnabled());
+  EXPECT_FALSE(exportGraphic->actions().at(1)->isEnabled());
+  EXPECT_TRUE(exportGraphic->actions().at(3)->isEnabled());
   VMenu given;
   given.AppendCommand(4711, QStringLiteral("Given"));
   ASSERT_TRUE(ifc()->MenuItem()->BuildContextMenu(&given));

@@ -256,17 +256,20 @@ TEST_F(SheetTabs, ABlockDraggedOntoAnotherSheetMovesThere) {
   EXPECT_EQ(arrived->GetKey(), "ChassisSensor");
   EXPECT_EQ(arrived->Bounds().topLeft(), QPoint(200, 300));
   EXPECT_EQ(ports, 2);
-  // Dropped on its own view, a block only moves there.
+  // Dropped on its own view, a block only moves there, by the pointer's displacement (the block
+  // stays under the pointer where it was grabbed).
   VBlockComponent* body = nullptr;
   for (mr::canvas::Component* c : first->Children())
     if (auto* b = dynamic_cast<VBlockComponent*>(c)) body = b;
   ASSERT_TRUE(body);
   previous = SetDragRunner([&](QDrag* drag) { return DropOn(from, drag, QPoint(500, 400)); });
-  const QPoint again = from->ToDevice(body->BodyRect().center());
+  const QPoint grabbed = body->BodyRect().center();
+  const QPoint again = from->ToDevice(grabbed);
+  const QPoint corner = body->Bounds().topLeft();
   from->GetController()->OnLeftButtonDown({}, again);
   from->GetController()->OnMouseMove({}, Qt::LeftButton, again + QPoint(10, 0));
   SetDragRunner(std::move(previous));
-  EXPECT_EQ(body->Bounds().topLeft(), QPoint(500, 400));
+  EXPECT_EQ(body->Bounds().topLeft(), from->Snap(corner + QPoint(500, 400) - from->ToLogical(again)));
   EXPECT_TRUE(data->GetSheet(QStringLiteral("0"))->GetObjectMap(0).count(QStringLiteral("BodySensor")));
 }
 

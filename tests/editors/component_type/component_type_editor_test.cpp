@@ -2384,7 +2384,7 @@ TEST_F(ComponentTypeDiagramTest, TheFirstLayoutLeavesRoomForTheLabelsOutsideTheB
   } renames[] = {
       {"/Demo/ComponentTypes/DoorSensor/PpDoorState", "PpDoorStateOfTheDriverSideFrontDoorAfterDebounce"},
       {"/Demo/ComponentTypes/LampDriver/RpLightMode", "RpLightModeRequestedByTheInteriorLightController"},
-      {"/Demo/ComponentTypes/LightControl/RpDoorState", "RpDoorStateOfEveryDoorOfTheVehicleCombined"},
+      {"/Demo/ComponentTypes/LightControl/RpDoorState", "RpDoorStateOfEveryDoorOfTheVehicleCombinedAfterDebounce"},
   };
   {
     mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());

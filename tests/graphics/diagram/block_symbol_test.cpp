@@ -269,3 +269,98 @@ TEST(BlockSymbol, LaidOutDiagramPicture) {
 }
 
 }  // namespace
+
+// The cut of a text to a width: the longest prefix that fits, three characters fewer and "...".
+// Every width from nothing to the whole text's, against the rule taken one character at a time.
+TEST(PortSymbolLayout, TextCutToEveryWidthKeepsTheLongestFittingPrefix) {
+  SymbolDiagram d;
+  auto* p = new VInterfaceComponent();
+  p->CreateFromTemplate(19201);
+  d.m.AppendSymbol(p);
+  const mr::canvas::TextShape& shape = *p->Label();
+  const int frame = shape.Properties().GetInt(mr::canvas::prop::kLineWidth, 1) + 2 * shape.Margin();
+  const auto byCharacter = [&](const QString& text, int available) {
+    if (available <= 0 || frame + shape.TextExtent(text) <= available) return text;
+    QString t = text;
+    while (!t.isEmpty() && frame + shape.TextExtent(t) > available) t.chop(1);
+    t.chop(std::min<qsizetype>(3, t.size()));
+    return t + QStringLiteral("...");
+  };
+  for (const QString& text : {QStringLiteral("RpDoorState"), QStringLiteral("Wi MMMM iii \u00e4\u00f6\u00fc 12"),
+                              QStringLiteral("A"), QString()}) {
+    const int whole = frame + shape.TextExtent(text);
+    for (int available = -1; available <= whole + 1; ++available)
+      EXPECT_EQ(ShortenToWidth(text, available, shape), byCharacter(text, available))
+          << text.toStdString() << " in " << available;
+  }
+  const struct {
+    const char* text;
+    int available;
+    const char* shown;
+  } rows[] = {
+      {"Speed", frame, "..."},             // room for the frame only
+      {"Speed", 1, "..."},                 // not even for the frame
+      {"Speed", 0, "Speed"},               // no width given: nothing is cut
+      {"Speed", -5, "Speed"},
+      {"SpeedSignal", frame + 1000, "SpeedSignal"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(ShortenToWidth(QString::fromLatin1(r.text), r.available, shape), QString::fromLatin1(r.shown))
+        << r.text << " " << r.available;
+  // A long name keeps what fits of it: the cut of a 200,000-character name is as short as that
+  // of a 20-character one.
+  const QString longName(200000, u'W');
+  const int room = frame + shape.TextExtent(QStringLiteral("WWWWWWWWWW"));
+  EXPECT_EQ(ShortenToWidth(longName, room, shape), QStringLiteral("WWWWWWW..."));
+  EXPECT_EQ(ShortenToWidth(longName.left(20), room, shape), QStringLiteral("WWWWWWW..."));
+}
+
+// A block laid out anew takes the width its labels and its name need, shrinking the template's
+// 168 x 132 as well as growing it: the widest label of each side (both in their halves when
+// both sides have labels, 20 from the edge and the middle), the name beside nothing, never below
+// 100 x 55, and no text counting for more than 400.
+TEST(BlockSymbol, ANewBlockIsSizedByItsPortLabels) {
+  SymbolDiagram d;
+  const QString longText(2000, u'W');
+  const struct {
+    const char* name;
+    QString left, right;
+    int width;  // 0: computed from the labels below
+  } rows[] = {
+      {"A", {}, QStringLiteral("Out"), 100},                     // short texts: the minimum
+      {"A", QStringLiteral("RpLightModeRequest"), {}, 0},        // one side: edge + label
+      {"A", QStringLiteral("In"), QStringLiteral("PpLightModeState"), 0},  // both: twice the wider
+      {"A_prototype_with_a_rather_long_name", QStringLiteral("In"), {}, 0},  // the name
+      {"A", longText, {}, 20 + 400},                             // a label counts for at most 400
+      {"A", longText, longText, 2 * (20 + 400)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name + (" " + r.left.left(20).toStdString()) + " " + r.right.left(20).toStdString());
+    auto* b = AddBlock(d.m, QString::fromLatin1(r.name), QPoint(100, 100));
+    ASSERT_EQ(b->Bounds().size(), QSize(168, 132));
+    std::vector<VInterfaceComponent*> ports;
+    if (!r.left.isEmpty()) ports.push_back(AddPort(d.m, b, r.left, 0, 30));
+    if (!r.right.isEmpty()) ports.push_back(AddPort(d.m, b, r.right, 1, 30));
+    int widest[2] = {0, 0};
+    for (VInterfaceComponent* p : ports) {
+      const mr::canvas::TextShape* l = p->Label();
+      const int frame = l->Properties().GetInt(mr::canvas::prop::kLineWidth, 1) + 2 * l->Margin();
+      const int w = frame + l->TextExtent(p->GetLabelText()) + int(p->GetLabelText().size()) / 3;
+      widest[p->GetLocating()] = std::min(400, w);
+    }
+    const mr::canvas::TextShape* h = b->Header();
+    const int name = std::min(400, h->Properties().GetInt(mr::canvas::prop::kLineWidth, 1) + 2 * h->Margin() +
+                                       h->TextExtent(b->GetHeaderName())) +
+                     h->clearLeft + h->clearRight;
+    const int labels = widest[0] && widest[1] ? 2 * (20 + std::max(widest[0], widest[1]))
+                                              : 20 + std::max(widest[0], widest[1]);
+    const int expected = r.width ? r.width : std::max({100, labels, name});
+    SizeBlockToPortLabels(b);
+    EXPECT_EQ(b->Bounds().width(), expected);
+    EXPECT_GE(b->Bounds().height(), 55);
+    EXPECT_LT(b->Bounds().height(), 132);
+    // Its ports stay on its edges.
+    for (VInterfaceComponent* p : ports)
+      EXPECT_EQ(p->AttachPoint().x(), p->GetLocating() == 0 ? b->BodyRect().left() : b->BodyRect().left() + b->BodyRect().width());
+  }
+}
