@@ -222,29 +222,55 @@ TEST_F(RunnableSheetsTest, DisabledModesChosenForATriggerAreSaved) {
   EXPECT_EQ(text.count(QStringLiteral("<DISABLED-MODE-IREF>")), 2);
 }
 
-// The time dialog shows a time as a count of its units ("µs", "ms", "s") and gives back what the
-// user chose; a count that is no whole number of 0 or more is refused with the dialog's rule
-// (zero too for a period) and the dialog stays open.
-TEST_F(RunnableSheetsTest, TheTimeDialogShowsItsUnitsAndTakesOrRefusesACount) {
+// The time dialog shows a time in the largest unit that holds it whole ("µs", "ms", "s"), a new
+// period nothing typed in "ms", and takes a number of the chosen unit with the decimals the lists
+// show ("0.02" s is 20 ms, which it shows when opened again); what it refuses it names, and it
+// stays open: no number, below 0 (not above 0 for a period), finer than a microsecond, longer
+// than 2147483647 s.
+TEST_F(RunnableSheetsTest, TheTimeDialogShowsItsUnitsAndTakesOrRefusesATime) {
+  using namespace runnable_text;
   const struct {
     bool period;
-    double seconds;
+    double seconds;  // what the dialog is opened with
     const char* shown;
     int shownUnit;
+    int unit;  // the unit chosen
     const char* typed;
-    int unit;
-    bool taken;
+    int refusal;  // 0: taken
     double result;
+    const char* reshown;  // the time taken, opened again: "count unit"
   } cases[] = {
-      {true, 0.25, "250", 1, "250", 0, true, 0.00025}, {true, 0.0015, "1500", 0, " 3 ", 2, true, 3.0},
-      {true, 1.0, "1", 2, "0", 2, false, 1.0},         {true, 1.0, "1", 2, "", 1, false, 1.0},
-      {false, 0.02, "20", 1, "0", 1, true, 0.0},       {false, 0.02, "20", 1, "-1", 1, false, 0.02},
-      {false, 0.02, "20", 1, "2.5", 1, false, 0.02},
+      {true, 0.0, "", 1, 2, "0.02", 0, 0.02, "20 ms"},
+      {true, 0.0, "", 1, 1, "20", 0, 0.02, "20 ms"},
+      {true, 0.25, "250", 1, 0, "250", 0, 0.00025, "250 µs"},
+      {true, 0.0015, "1500", 0, 2, " 3 ", 0, 3.0, "3 s"},
+      {true, 0.0, "", 1, 1, "1.5", 0, 0.0015, "1500 µs"},
+      {true, 0.0, "", 1, 2, "0.000001", 0, 0.000001, "1 µs"},
+      {true, 0.0, "", 1, 0, "1", 0, 0.000001, "1 µs"},
+      {true, 0.0, "", 1, 2, "2147483647", 0, 2147483647.0, "2147483647 s"},
+      {true, 0.0, "", 1, 2, "0.0000005", kTimeTooFine, 0.0, ""},
+      {true, 0.0, "", 1, 0, "0.5", kTimeTooFine, 0.0, ""},
+      {true, 0.0, "", 1, 2, "2147483648", kTimeTooLong, 0.0, ""},
+      {true, 1.0, "1", 2, 2, "0", kPeriodRule, 1.0, ""},
+      {true, 1.0, "1", 2, 0, "0.0", kPeriodRule, 1.0, ""},
+      {true, 1.0, "1", 2, 2, "-0.02", kPeriodRule, 1.0, ""},
+      {true, 1.0, "1", 2, 1, "", kPeriodRule, 1.0, ""},
+      {true, 1.0, "1", 2, 2, "abc", kTimeNoNumber, 1.0, ""},
+      {true, 1.0, "1", 2, 2, "0,02", kTimeNoNumber, 1.0, ""},
+      {true, 1.0, "1", 2, 2, "inf", kTimeNoNumber, 1.0, ""},
+      {false, 0.02, "20", 1, 1, "0", 0, 0.0, "0 s"},
+      {false, 0.02, "20", 1, 1, "2.5", 0, 0.0025, "2500 µs"},
+      {false, 0.02, "20", 1, 1, "-1", kTimeoutRule, 0.02, ""},
+  };
+  const auto shownOf = [](QDialog* d) {
+    auto* units = d->findChild<QComboBox*>(QString::number(VTimeValueDlg::kUnitCombo));
+    return EditOf(d, VTimeValueDlg::kCountEdit)->text() + u' ' + units->currentText();
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.period ? "period " : "timeout ") + c.typed);
+    SCOPED_TRACE(std::string(c.period ? "period " : "timeout ") + c.typed + " in unit " + std::to_string(c.unit));
     boxes.texts.clear();
     bool refused = false;
+    QString message;
     Script([&](QDialog* d) {
       auto* edit = EditOf(d, VTimeValueDlg::kCountEdit);
       auto* units = d->findChild<QComboBox*>(QString::number(VTimeValueDlg::kUnitCombo));
@@ -259,17 +285,34 @@ TEST_F(RunnableSheetsTest, TheTimeDialogShowsItsUnitsAndTakesOrRefusesACount) {
       units->setCurrentIndex(c.unit);
       Click(d, kIdOk);
       refused = d->isVisible() && d->result() == 0;
-      if (refused) Click(d, kIdCancel);
+      if (refused) {
+        // The user is kept on what was refused.
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        Click(d, kIdCancel);
+      }
     });
     VTimeValueDlg dialog(QStringLiteral("Timing Event"), QStringLiteral("Period:"), c.seconds, c.period);
-    EXPECT_EQ(dialog.DoModal() == IDOK, c.taken);
-    EXPECT_EQ(refused, !c.taken);
+    EXPECT_EQ(dialog.DoModal() == IDOK, c.refusal == 0);
+    EXPECT_EQ(refused, c.refusal != 0);
     EXPECT_DOUBLE_EQ(dialog.Seconds(), c.result);
-    if (c.taken) {
-      EXPECT_TRUE(boxes.texts.isEmpty());
+    if (c.refusal == 0) {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+      QString reshown;
+      Script([&](QDialog* d) {
+        reshown = shownOf(d);
+        Click(d, kIdCancel);
+      });
+      VTimeValueDlg again(QStringLiteral("Timing Event"), QStringLiteral("Period:"), dialog.Seconds(), c.period);
+      again.DoModal();
+      EXPECT_EQ(reshown, QString::fromUtf8(c.reshown));
     } else {
       ASSERT_EQ(boxes.texts.size(), 1);
-      EXPECT_EQ(boxes.texts[0], LoadResourceString(c.period ? runnable_text::kPeriodRule : runnable_text::kTimeoutRule));
+      const QString typed = QString::fromLatin1(c.typed).trimmed();
+      const QString unit = LoadResourceString(kTimeUnitTexts[c.unit]);
+      EXPECT_EQ(boxes.texts[0], FormatText(LoadResourceString(c.refusal), {typed, unit}));
+      if (c.refusal != kPeriodRule && c.refusal != kTimeoutRule) {
+        EXPECT_TRUE(boxes.texts[0].contains(typed));
+      }
     }
   }
   Saved(QStringLiteral("wiper.arxml"));
