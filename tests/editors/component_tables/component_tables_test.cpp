@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QTableWidget>
 #include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <map>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -958,6 +961,107 @@ TEST_F(ComponentTablesTest, PropertiesOfALibraryRunnableShowItInTheRunnableList)
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(view->List()->GetItemText(selected.front(), 0), u"LightControl_Dim"_qs);
   Keep(Frame(), u"cte_table_runnable_from_library"_qs);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+}  // namespace cte_tables_test
+
+namespace cte_tables_test {
+
+// The generated files of the component type, by name below the folder.
+std::map<QString, QByteArray> Generated(const QString& folder) {
+  std::map<QString, QByteArray> out;
+  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile f(it.next());
+    if (f.open(QIODevice::ReadOnly)) out[QDir(folder).relativeFilePath(f.fileName())] = f.readAll();
+  }
+  return out;
+}
+
+// A new runnable renamed in the sheet beside the list, as the user types the name: its symbol,
+// which the user never set, follows the name, and the generated header declares the entry point
+// by the new name.
+TEST_F(ComponentTablesTest, ANewRunnableRenamedInTheSheetIsGeneratedByItsNewName) {
+  VCTETableView* view = Open(kViewRunnables);
+  ASSERT_TRUE(view);
+  auto* runnables = qobject_cast<VCTERunnablesView*>(view);
+  ASSERT_TRUE(runnables && runnables->NewMenu());
+  runnables->NewMenu()->actions().front()->trigger();
+  Settle();
+  ASSERT_TRUE(Element(kBehaviour + u"Runnable"_qs));
+  VMerovanDataNestedPropSheet* sheet = view->GetCurrentNestedSheet();
+  ASSERT_TRUE(sheet);
+  QLineEdit* name = nullptr;
+  for (int i = 0; i < sheet->GetPageCount() && !name; ++i) {
+    sheet->SetActivePage(i);
+    Settle(10);
+    if (QWidget* page = sheet->NestedPage(i)) name = page->findChild<QLineEdit*>(QString::number(runnable_ctl::kNameEdit));
+  }
+  ASSERT_TRUE(name);
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, u"Blink"_qs);
+  emit name->editingFinished();
+  // Leaving the row stores what the sheet holds.
+  ASSERT_TRUE(view->SelectRow(u"LightControl_Cyclic"_qs));
+  Settle();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  const ComPtr<IElement> renamed = Element(kBehaviour + u"Blink"_qs);
+  ASSERT_TRUE(renamed);
+  QVariant symbol;
+  renamed->GetProperty(mr::objsrv::Prop::Symbol, &symbol);
+  EXPECT_EQ(symbol.toString(), u"Blink"_qs);
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  EXPECT_TRUE(saved.contains("<SYMBOL>Blink</SYMBOL>"));
+  EXPECT_FALSE(saved.contains("<SYMBOL>Runnable</SYMBOL>"));
+  EXPECT_TRUE(ComponentsFileIssues(demo_).isEmpty()) << ComponentsFileIssues(demo_).join(u'\n').toStdString();
+
+  QTemporaryDir out;
+  QProcess generator;
+  generator.setProcessChannelMode(QProcess::MergedChannels);
+  generator.setWorkingDirectory(QFileInfo(demo_.Mcf()).path());
+  generator.start(QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen"), {u"-d"_qs, demo_.Mcf(), u"-m"_qs, kType, u"-g"_qs, u"c"_qs,
+                                                                  u"-o"_qs, out.path()});
+  ASSERT_TRUE(generator.waitForFinished(120000));
+  ASSERT_EQ(generator.exitCode(), 0) << generator.readAll().toStdString();
+  QByteArray headers;
+  for (const auto& [file, bytes] : Generated(out.path()))
+    if (file.endsWith(u".h"_qs)) headers += bytes;
+  EXPECT_TRUE(headers.contains("Blink(void)")) << headers.toStdString();
+  EXPECT_FALSE(headers.contains(" Runnable(void)")) << headers.toStdString();
+
+  // A symbol the user typed stays through the next rename.
+  ASSERT_TRUE(view->SelectRow(u"Blink"_qs));
+  Settle();
+  sheet = view->GetCurrentNestedSheet();
+  ASSERT_TRUE(sheet);
+  QLineEdit* symbolEdit = nullptr;
+  for (int i = 0; i < sheet->GetPageCount() && !symbolEdit; ++i) {
+    sheet->SetActivePage(i);
+    Settle(10);
+    if (QWidget* page = sheet->NestedPage(i)) {
+      symbolEdit = page->findChild<QLineEdit*>(QString::number(runnable_ctl::kSymbolEdit));
+      name = page->findChild<QLineEdit*>(QString::number(runnable_ctl::kNameEdit));
+    }
+  }
+  ASSERT_TRUE(symbolEdit && name);
+  EXPECT_EQ(symbolEdit->text(), u"Blink"_qs);
+  symbolEdit->setFocus();
+  symbolEdit->selectAll();
+  QTest::keyClicks(symbolEdit, u"BlinkEntry"_qs);
+  emit symbolEdit->editingFinished();
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, u"Blinker"_qs);
+  emit name->editingFinished();
+  ASSERT_TRUE(view->SelectRow(u"LightControl_Cyclic"_qs));
+  Settle();
+  const ComPtr<IElement> again = Element(kBehaviour + u"Blinker"_qs);
+  ASSERT_TRUE(again);
+  again->GetProperty(mr::objsrv::Prop::Symbol, &symbol);
+  EXPECT_EQ(symbol.toString(), u"BlinkEntry"_qs);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
