@@ -107,8 +107,8 @@ TEST_F(RunnableSheetsTest, TriggersAndAccessPointsAddedInTheSheetAreSaved) {
   EXPECT_EQ(Open(SHEETS_BEH "/WiperControl_Diag"), kModalOk);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   const QString text = Saved(QStringLiteral("wiper.arxml"));
-  for (const char* expected : {"<SHORT-NAME>TE_WiperControl_Diag</SHORT-NAME>", "<PERIOD>0.25</PERIOD>",
-                               "<SHORT-NAME>DRE_WiperControl_Diag_RpSpeed_Speed</SHORT-NAME>",
+  for (const char* expected : {"<SHORT-NAME>TMT_WiperControl_Diag</SHORT-NAME>", "<PERIOD>0.25</PERIOD>",
+                               "<SHORT-NAME>DRT_WiperControl_Diag_RpSpeed_Speed</SHORT-NAME>",
                                "<SHORT-NAME>Read_RpSpeed_Speed</SHORT-NAME>"})
     EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
   EXPECT_TRUE(Find(QStringLiteral(SHEETS_BEH "/WiperControl_Diag/Read_RpSpeed_Speed")));
@@ -579,14 +579,14 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
   EXPECT_EQ(deleted, (QStringList{"deleted TE_Cyclic_20ms/", "deleted TE_Cyclic_20ms", "deleted WiperControl_Cyclic/ReadSpeedValue",
                                   "deleted WiperControl_Cyclic/CallRun", "deleted WiperControl_Cyclic/WaitSpeed",
                                   "deleted WiperControl_Cyclic/Periodic"}));
-  for (const char* made : {"/TE_WiperControl_Cyclic", "/WiperControl_Cyclic/SyncCall_RpMotor_Park"})
+  for (const char* made : {"/TMT_WiperControl_Cyclic", "/WiperControl_Cyclic/SC_RpMotor_Park"})
     EXPECT_TRUE(Find(QStringLiteral(SHEETS_BEH) + QLatin1String(made))) << made;
-  EXPECT_TRUE(added.contains(QStringLiteral("TE_WiperControl_Cyclic"))) << added.join(",").toStdString();
-  EXPECT_TRUE(added.contains(QStringLiteral("SyncCall_RpMotor_Park"))) << added.join(",").toStdString();
+  EXPECT_TRUE(added.contains(QStringLiteral("TMT_WiperControl_Cyclic"))) << added.join(",").toStdString();
+  EXPECT_TRUE(added.contains(QStringLiteral("SC_RpMotor_Park"))) << added.join(",").toStdString();
   // Only what the sheet changed: the file without the new elements is the original without the
   // ones taken out.
   QStringList saved = Saved(QStringLiteral("wiper.arxml")).split(QStringLiteral("\r\n"));
-  for (const char* name : {"TE_WiperControl_Cyclic", "SyncCall_RpMotor_Park"}) saved = WithoutElement(saved, QLatin1String(name));
+  for (const char* name : {"TMT_WiperControl_Cyclic", "SC_RpMotor_Park"}) saved = WithoutElement(saved, QLatin1String(name));
   QStringList was = QString::fromUtf8(original).split(QStringLiteral("\r\n"));
   for (const char* name : {"TE_Cyclic_20ms", "ReadSpeedValue", "CallRun", "WaitSpeed", "Periodic"})
     was = WithoutElement(was, QLatin1String(name));

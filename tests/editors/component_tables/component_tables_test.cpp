@@ -1066,3 +1066,78 @@ TEST_F(ComponentTablesTest, ANewRunnableRenamedInTheSheetIsGeneratedByItsNewName
 }
 
 }  // namespace cte_tables_test
+
+namespace cte_tables_test {
+
+// The names of the elements of the kind below the element, in their order.
+QStringList NamesBelow(IElement* e, int k, bool referrers = false) {
+  QStringList names;
+  ComPtr<mr::objsrv::ICollection> c;
+  if (!e || FAILED(referrers ? e->GetReferrersOfKind(k, &c) : e->GetChildrenOfKind(k, &c)) || !c) return names;
+  for (const ComPtr<IElement>& x : vmodel::Items(c.Get())) names << vmodel::ShortName(x.Get());
+  return names;
+}
+
+// Copy and Paste of a runnable from the rows' menu: the copy's timing event, activation reasons
+// and internal triggering point are named after the copy, as new ones of the copy would be
+// (a timing event "TMT_" and the runnable's name), and the saved file passes the schema and the
+// checker.
+// The demo's cyclic runnable with two activation reasons and an internal triggering point.
+class PastedRunnableTest : public ComponentTablesTest {
+ protected:
+  void SetUp() override {
+    QByteArray file = demo_.Read(u"Components.arxml"_qs);
+    const QByteArray name = "<SHORT-NAME>LightControl_Cyclic</SHORT-NAME>\n";
+    const int at = file.indexOf(name);
+    ASSERT_GE(at, 0);
+    file.insert(at + name.size(),
+                "                      <ACTIVATION-REASONS>\n"
+                "                        <EXECUTABLE-ENTITY-ACTIVATION-REASON>\n"
+                "                          <SHORT-NAME>Wake</SHORT-NAME>\n"
+                "                          <BIT-POSITION>0</BIT-POSITION>\n"
+                "                        </EXECUTABLE-ENTITY-ACTIVATION-REASON>\n"
+                "                        <EXECUTABLE-ENTITY-ACTIVATION-REASON>\n"
+                "                          <SHORT-NAME>Tick</SHORT-NAME>\n"
+                "                          <BIT-POSITION>1</BIT-POSITION>\n"
+                "                        </EXECUTABLE-ENTITY-ACTIVATION-REASON>\n"
+                "                      </ACTIVATION-REASONS>\n");
+    const QByteArray modes = "<MODE-SWITCH-POINTS>";
+    file.insert(file.indexOf(modes, at),
+                "<INTERNAL-TRIGGERING-POINTS>\n"
+                "                        <INTERNAL-TRIGGERING-POINT>\n"
+                "                          <SHORT-NAME>Kick</SHORT-NAME>\n"
+                "                        </INTERNAL-TRIGGERING-POINT>\n"
+                "                      </INTERNAL-TRIGGERING-POINTS>\n                      ");
+    demo_.Write(u"Components.arxml"_qs, file);
+    ASSERT_TRUE(ComponentsFileIssues(demo_).isEmpty()) << ComponentsFileIssues(demo_).join(u'\n').toStdString();
+    ComponentTablesTest::SetUp();
+  }
+};
+
+TEST_F(PastedRunnableTest, APastedRunnablesTriggersAndPointsAreNamedAfterTheCopy) {
+  const QString source = u"LightControl_Cyclic"_qs;
+  VCTETableView* view = Open(kViewRunnables);
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->SelectRow(source));
+  ASSERT_TRUE(view->RunCommand(int(cmd::kCopy)));
+  ASSERT_TRUE(view->RunCommand(int(cmd::kPaste)));
+  Settle();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  const QString copy = source + u"_1"_qs;
+  const ComPtr<IElement> pasted = Element(kBehaviour + copy);
+  ASSERT_TRUE(pasted);
+  EXPECT_EQ(NamesBelow(pasted.Get(), kind::kTimingEvent, true), QStringList{u"TMT_"_qs + copy});
+  EXPECT_EQ(NamesBelow(pasted.Get(), kind::kActivationReason), (QStringList{u"AR_"_qs + copy, u"AR_"_qs + copy + u"_2"_qs}));
+  EXPECT_EQ(NamesBelow(pasted.Get(), kind::kInternalTriggeringPoint), QStringList{u"InternalTrigger_"_qs + copy});
+  // The source keeps its own.
+  const ComPtr<IElement> original = Element(kBehaviour + source);
+  EXPECT_EQ(NamesBelow(original.Get(), kind::kActivationReason), (QStringList{u"Wake"_qs, u"Tick"_qs}));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  EXPECT_FALSE(saved.contains("<SHORT-NAME>TE_</SHORT-NAME>"));
+  EXPECT_FALSE(saved.contains("__"));
+  EXPECT_TRUE(ComponentsFileIssues(demo_).isEmpty()) << ComponentsFileIssues(demo_).join(u'\n').toStdString();
+  EXPECT_EQ(Check(), QString());
+}
+
+}  // namespace cte_tables_test
