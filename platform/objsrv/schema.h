@@ -29,6 +29,12 @@ std::span<const KindInfo> AllKinds();
 const KindInfo* FindKind(int id);
 // The kind name the server gives for an id; "Element" for ids the schema does not know.
 QString KindName(int id);
+// The kind in words, as the program's texts name it ("Port Interface", "Mode Access Point");
+// "Element" for ids the schema does not know.
+QString KindWords(int id);
+// How a text names an element of the path and kind: the path, or, for an element without a name
+// of its own (its path ends in "/"), "<kind words> of <its owner's path>".
+QString ElementTextOf(const QString& path, int kind);
 bool IsPackageableKind(int id);
 
 // How the XML of an element maps to its kind.

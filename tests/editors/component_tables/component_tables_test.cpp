@@ -1141,3 +1141,52 @@ TEST_F(PastedRunnableTest, APastedRunnablesTriggersAndPointsAreNamedAfterTheCopy
 }
 
 }  // namespace cte_tables_test
+
+namespace cte_tables_test {
+
+// A use without a name of its own (the lamp driver's mode access point) is named by its kind and
+// the runnable that holds it: in the question a delete of the port it names asks, and in what the
+// checker (a process of its own) reports on the file once the port is gone.
+TEST_F(ComponentTablesTest, ANamelessUseIsNamedByItsKindAndOwner) {
+  const QString owner = u"/Demo/ComponentTypes/LampDriver/LampDriver_Behavior/LampDriver_SetLevel"_qs;
+  const QString named = u"Mode Access Point of "_qs + owner;
+  const QByteArray before = demo_.Read(u"Components.arxml"_qs);
+  const ComPtr<IElement> port = Element(u"/Demo/ComponentTypes/LampDriver/RpLightMode"_qs);
+  ASSERT_TRUE(port);
+  runner_.answers = {IDNO};
+  EXPECT_FALSE(VDialogData::ClearReferrersForDelete(port.Get()));
+  ASSERT_EQ(runner_.texts.size(), 1);
+  EXPECT_TRUE(runner_.texts[0].contains(u"- "_qs + named + u'\n')) << runner_.texts[0].toStdString();
+  EXPECT_FALSE(runner_.texts[0].contains(owner + u'/')) << runner_.texts[0].toStdString();
+  EXPECT_TRUE(Element(u"/Demo/ComponentTypes/LampDriver/RpLightMode"_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"Components.arxml"_qs), before);
+
+  // The file with the port gone, as another tool leaves it.
+  QByteArray file = before;
+  const int at = file.indexOf("<SHORT-NAME>RpLightMode</SHORT-NAME>", file.indexOf("<SHORT-NAME>LampDriver</SHORT-NAME>"));
+  ASSERT_GE(at, 0);
+  const int from = file.lastIndexOf("<R-PORT-PROTOTYPE>", at);
+  const QByteArray end = "</R-PORT-PROTOTYPE>";
+  file.remove(from, file.indexOf(end, at) + end.size() - from);
+  demo_.Write(u"Components.arxml"_qs, file);
+  const struct {
+    QStringList args;
+    const char* line;
+  } runs[] = {
+      {{u"-m"_qs, u"LampDriver"_qs}, "40001: "},
+      {{u"-m"_qs, u"LampDriver"_qs, u"-er"_qs, u"-v"_qs}, "  Owner:      "},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.args.join(u' ').toStdString());
+    QProcess checker;
+    checker.setProcessChannelMode(QProcess::MergedChannels);
+    checker.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"), QStringList{u"-d"_qs, demo_.Mcf()} + r.args);
+    ASSERT_TRUE(checker.waitForFinished(120000));
+    const QString out = QString::fromUtf8(checker.readAll());
+    EXPECT_TRUE(out.contains(QString::fromLatin1(r.line) + named)) << out.toStdString();
+    EXPECT_FALSE(out.contains(owner + u'/')) << out.toStdString();
+  }
+}
+
+}  // namespace cte_tables_test
