@@ -281,8 +281,10 @@ TEST_F(RunnableSheetsTest, TheTimeDialogShowsItsUnitsAndTakesOrRefusesATime) {
       EXPECT_EQ(units->itemText(2), QStringLiteral("s"));
       EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
       EXPECT_EQ(units->currentIndex(), c.shownUnit);
+      if (&c == &cases[0]) d->grab().save(ScreenshotFile(u"time_dialog_new_period"_qs));
       Retype(d, VTimeValueDlg::kCountEdit, QString::fromLatin1(c.typed));
       units->setCurrentIndex(c.unit);
+      if (&c == &cases[0]) d->grab().save(ScreenshotFile(u"time_dialog_typed"_qs));
       Click(d, kIdOk);
       refused = d->isVisible() && d->result() == 0;
       if (refused) {
