@@ -454,7 +454,7 @@ QStringList VAutoDataMappingDlgData::Lines() const {
 
 namespace {
 constexpr VControlSpec kAutoControls[] = {
-    {VAutoDataMappingDialog::kList, VCtl::ReportList, "", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
+    {VAutoDataMappingDialog::kList, VCtl::ReportList, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
 };
 // The row menu from top to bottom with its texts (0: a separator).
 constexpr struct {
@@ -470,6 +470,8 @@ constexpr struct {
 VAutoDataMappingDialog::VAutoDataMappingDialog(ComPtr<IElement> project, QWidget* parent)
     : VTableDialog(kTemplate, LoadResourceString(kTemplate), kAutoControls, VDlgButtons::OkCancel, parent, true),
       data_(std::move(project)) {
+  // The size of the dialog's template (811 x 349 units of its font): every column shows.
+  resize(1217, 567);
   list_ = ControlAs<VAdvancedListCtrl>(kList);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1231,7 +1231,6 @@ TEST_F(AutoMappingDialogTest, TheRowMenuMapsUnmapsAndOpensAndOkTakesTheProtectio
       return int(IDCANCEL);
     }
     dialog = qobject_cast<VAutoDataMappingDialog*>(d);
-    d->resize(1500, 500);
     d->show();
     Settle();
     VAdvancedListCtrl* list = dialog->List();
