@@ -1,5 +1,7 @@
 #include "console/wspchecker_run.h"
 
+#include "platform/objsrv/schema.h"
+
 #include <sys/statvfs.h>
 
 #include <QFile>
@@ -106,9 +108,13 @@ class CheckerRunner final : public IDeleteNotification {
     }
     QString text;
     int number = 1;
-    for (auto it = list.crbegin(); it != list.crend(); ++it, ++number)
+    for (auto it = list.crbegin(); it != list.crend(); ++it, ++number) {
+      // An owner without a name of its own is named by its kind and the element that holds it.
+      int kind = -1;
+      if (it->owner) it->owner->GetModelTypeId(&kind);
       text += FormatText(QStringLiteral("\n%d.\n  Reference:  %s\n  Owner:      %s\n  Owner type: %s\n  File:       %s\n"),
-                         {number, it->path, it->ownerPath, it->ownerKindName, it->file});
+                         {number, it->path, mr::objsrv::ElementTextOf(it->ownerPath, kind), it->ownerKindName, it->file});
+    }
     gen_.PrintResource(1033, {text});
     return false;
   }

@@ -127,22 +127,54 @@ QString MakeDefaultDataAccessName(IElement* point) {
   return MakeDefaultAccessName(port.Get(), element.Get(), kind, direction == 1);
 }
 
-QString MakeDefaultDataReceiveErrorEventName(IElement* a, IElement* b, IElement* c) { return Join("DRET_", {a, b, c}, false); }
-QString MakeDefaultDataReceivedEventName(IElement* a, IElement* b, IElement* c) { return Join("DRT_", {a, b, c}, false); }
-QString MakeDefaultOperationInvokedEventName(IElement* a, IElement* b, IElement* c) { return Join("OIT_", {a, b, c}, false); }
-QString MakeDefaultExternalTriggerEventName(IElement* a, IElement* b, IElement* c) { return Join("EXTO_", {a, b, c}, true); }
+QString MakeDefaultDataReceiveErrorEventName(IElement* a, IElement* b, IElement* c) {
+  return Join(default_name::kDataReceiveError, {a, b, c}, false);
+}
+QString MakeDefaultDataReceivedEventName(IElement* a, IElement* b, IElement* c) {
+  return Join(default_name::kDataReceived, {a, b, c}, false);
+}
+QString MakeDefaultOperationInvokedEventName(IElement* a, IElement* b, IElement* c) {
+  return Join(default_name::kOperationInvoked, {a, b, c}, false);
+}
+QString MakeDefaultExternalTriggerEventName(IElement* a, IElement* b, IElement* c) {
+  return Join(default_name::kExternalTrigger, {a, b, c}, true);
+}
 QString MakeDefaultRextName(IElement* a, IElement* b, IElement* c) { return Join("REXT_", {a, b, c}, true); }
 QString MakeDefaultModeSwitchEventName(IElement* a, IElement* b) { return Join("SWITCH_", {a, b}, false); }
 QString MakeDefaultServerCallPointName(IElement* port, IElement* op, int callKind) {
-  return Join(callKind == 1 ? "SC_" : "AC_", {port, op}, false);
+  return Join(callKind == 1 ? default_name::kSyncServerCall : default_name::kAsyncServerCall, {port, op}, false);
 }
 
 QString MakeDefaultEventName(IElement* runnable) {
   auto n = NameOf(runnable);
   if (!n || !runnable) return QString();
-  if (n->size() >= 4 && n->endsWith(QLatin1String("Init"), Qt::CaseSensitive)) return Repaired(*n + QStringLiteral("Event"));
-  return Repaired(*n + QStringLiteral("_InitEvent"));
+  return default_name::InitEventOf(*n);
 }
+
+namespace default_name {
+
+QString InitEventOf(const QString& n) {
+  if (n.size() >= 4 && n.endsWith(QLatin1String("Init"), Qt::CaseSensitive)) return Repaired(n + QStringLiteral("Event"));
+  return Repaired(n + QStringLiteral("_InitEvent"));
+}
+
+QString TimingEventOf(const QString& runnable, const QStringList& timingEvents) {
+  if (timingEvents.isEmpty()) return Repaired(QStringLiteral("TMT_") + runnable);
+  // One more than the highest number behind the four characters of the prefix.
+  int next = 0;
+  for (const QString& name : timingEvents) {
+    if (name.isEmpty()) continue;
+    const QString rest = name.mid(4);
+    const qsizetype us = rest.indexOf(QLatin1Char('_'));
+    if (us < 0 || us == rest.size() - 1) continue;
+    next = std::max(next, LeadingNumber(rest.left(us)) + 1);
+  }
+  return Repaired(QStringLiteral("TMT_%1_%2").arg(next).arg(runnable));
+}
+
+QString Joined(const char* prefix, const QStringList& parts) { return Repaired(QString::fromLatin1(prefix) + parts.join(u'_')); }
+
+}  // namespace default_name
 
 QString MakeDefaultModeSwitchTriggerName(IElement* runnable) {
   auto n = NameOf(runnable);
@@ -176,24 +208,21 @@ QString MakeDefaultTimingEventName(IElement* runnable, int number) {
 
 QString MakeDefaultTimerEventName(IElement* runnable) {
   if (!runnable) return QString();
+  auto n = NameOf(runnable);
+  if (!n) return QString();
   ComPtr<ICollection> events;
   if (FAILED(runnable->GetReferrersOfKind(mr::objsrv::kind::kTimingEvent, &events))) return QString();
   int count = 0;
   if (events && FAILED(events->GetCount(&count))) return QString();
-  if (count == 0) return MakeDefaultTimingEventName(runnable, -1);
-  int next = 0;
+  QStringList names;
   for (int i = 1; i <= count; ++i) {
     ComPtr<IElement> e;
     if (FAILED(events->GetItem(i, &e))) return QString();
     auto name = NameOf(e.Get());
     if (!name) return QString();
-    if (name->isEmpty()) continue;
-    const QString rest = name->mid(4);
-    const qsizetype us = rest.indexOf(QLatin1Char('_'));
-    if (us < 0 || us == rest.size() - 1) continue;
-    next = std::max(next, LeadingNumber(rest.left(us)) + 1);
+    names << *name;
   }
-  return MakeDefaultTimingEventName(runnable, next);
+  return default_name::TimingEventOf(*n, names);
 }
 
 QString GetDataAccessPointKeyName(IElement* point) {

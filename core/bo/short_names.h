@@ -39,5 +39,16 @@ QString MakeDefaultModeSwitchTriggerName(mr::objsrv::IElement* runnable);
 QString MakeDefaultTimerEventName(mr::objsrv::IElement* runnable);
 QString MakeDefaultTimingEventName(mr::objsrv::IElement* runnable, int number);
 QString GetDataAccessPointKeyName(mr::objsrv::IElement* accessPoint);
+
+// The same patterns on names, for elements not made yet (a runnable being copied): the init event
+// of a runnable of the name, its next timing event beside the timing events of the names, and a
+// prefix joined with parts by "_". Each result is repaired as above.
+namespace default_name {
+inline constexpr char kDataReceiveError[] = "DRET_", kDataReceived[] = "DRT_", kOperationInvoked[] = "OIT_",
+                      kExternalTrigger[] = "EXTO_", kSyncServerCall[] = "SC_", kAsyncServerCall[] = "AC_";
+QString InitEventOf(const QString& runnable);
+QString TimingEventOf(const QString& runnable, const QStringList& timingEvents);
+QString Joined(const char* prefix, const QStringList& parts);
+}  // namespace default_name
 QString GetModeSwitchPointKeyName(mr::objsrv::IElement* modeSwitchPoint);
 QString GetServerCallPointKeyName(mr::objsrv::IElement* serverCallPoint);

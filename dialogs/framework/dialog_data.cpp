@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/element_dialog_data.h"
 #include "platform/objsrv/model_names.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
 #include "util/message_box_codes.h"
 #include "util/message_box_runner.h"
 #include "util/number_text.h"
@@ -231,13 +233,16 @@ QString VDialogData::ReadOnlyReferencesText(const QString& name, const QStringLi
   return text;
 }
 
+QString VDialogData::UseText(IElement* element) {
+  QString path;
+  if (!element) return path;
+  element->GetPath(&path);
+  return mr::objsrv::ElementTextOf(path, vmodel::TypeId(element));
+}
+
 QString VDialogData::ElementPathLines(const std::vector<VDialogData::ElementPtr>& elements) {
   QString lines;
-  for (const ElementPtr& e : elements) {
-    QString path;
-    if (e) e->GetPath(&path);
-    lines += FormatText(LoadResourceString(dlg_text::kReferencingLine), {path});
-  }
+  for (const ElementPtr& e : elements) lines += FormatText(LoadResourceString(dlg_text::kReferencingLine), {UseText(e.Get())});
   return lines;
 }
 
@@ -393,8 +398,7 @@ bool VDialogData::ConfirmDeleteOfReferenced(IElement* element, const VDeleteUses
   QString lines = ElementPathLines(uses.deleted);
   QStringList cutOwners;
   for (const VUseCut& c : uses.cut) {
-    QString owner;
-    if (c.owner) c.owner->GetPath(&owner);
+    const QString owner = UseText(c.owner.Get());
     if (cutOwners.contains(owner)) continue;
     cutOwners << owner;
     lines += FormatText(LoadResourceString(dlg_text::kCutUseLine), {owner});

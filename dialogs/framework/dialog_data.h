@@ -367,6 +367,9 @@ class VDialogData : public VIRefCount {
   static bool IsGone(mr::objsrv::IElement* element);
   // "- /path" lines of the elements, for a message.
   static QString ElementPathLines(const std::vector<ElementPtr>& elements);
+  // How a question names an element: its path; one without a name of its own (a mode access
+  // point, a trigger's disabled mode) by its kind and the path of the element that holds it.
+  static QString UseText(mr::objsrv::IElement* element);
 
  protected:
   bool IsElementReadOnly() const {

@@ -109,20 +109,7 @@ bool ValidateConstantReferences(VDialogData* data) { return !data || data->Const
 
 int GetPortPrototypeImageIndex(VDialogData* data) { return data ? data->GetRowImageIndex() : -1; }
 
-QString ElementKindText(int modelTypeId) {
-  const mr::objsrv::KindInfo* kind = mr::objsrv::FindKind(modelTypeId);
-  if (!kind) return QStringLiteral("Element");
-  // The kind's name in the code, its words apart: "PortInterface" is "Port Interface".
-  const QString name = QString::fromLatin1(kind->constName);
-  QString words;
-  for (int i = 0; i < name.size(); ++i) {
-    const bool wordStart = i > 0 && name[i].isUpper() &&
-                           (name[i - 1].isLower() || (i + 1 < name.size() && name[i + 1].isLower()));
-    if (wordStart) words += QLatin1Char(' ');
-    words += name[i];
-  }
-  return words;
-}
+QString ElementKindText(int modelTypeId) { return mr::objsrv::KindWords(modelTypeId); }
 
 QString ElementPackageText(mr::objsrv::IElement* element) {
   QString package;

@@ -1,13 +1,20 @@
 #include "dialogs/runnables/behaviour_dialogs.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QListWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "dialogs/runnables/runnable_strings.h"
 #include "core/object/workspace_access.h"
 #include "platform/objsrv/schema.h"
+#include "util/message_box_runner.h"
+#include "util/time_units.h"
 
 namespace {
 
@@ -70,20 +77,53 @@ QString DefaultPointName(const behaviour::Kind& kind, const VBehaviourCandidate&
 VTimeValueDlg::VTimeValueDlg(const QString& title, const QString& label, double seconds, bool positive, QWidget* parent)
     : VTableDialog(kTemplateId, title, kTimeControls, VDlgButtons::OkCancel, parent),
       seconds_(seconds),
+      positive_(positive),
       time_(kCountEdit, kUnitCombo, kSettingField, runnable_text::kTimeUnitTexts) {
   if (auto* l = ControlAs<QLabel>(12011)) l->setText(label);
-  time_.RefuseCountsBelow(positive ? 1 : 0, positive ? runnable_text::kPeriodRule : runnable_text::kTimeoutRule);
 }
 
 void VTimeValueDlg::OnInitDialog() {
   time_.LoadValue(seconds_);
   time_.ToControl(ControlAs<QWidget>(kCountEdit));
+  // A period still to be given: nothing typed yet, in the unit periods are mostly given in.
+  if (positive_ && !(seconds_ > 0)) {
+    ControlAs<QLineEdit>(kCountEdit)->clear();
+    ControlAs<QComboBox>(kUnitCombo)->setCurrentIndex(kTimeUnitMilliseconds);
+  }
+}
+
+int VTimeValueDlg::ReadTime(const QString& typed, int unit, bool positive, double* seconds) {
+  const int rule = positive ? runnable_text::kPeriodRule : runnable_text::kTimeoutRule;
+  if (typed.isEmpty()) return rule;
+  bool ok = false;
+  // The point before decimals, whatever the user's locale: the lists show times that way.
+  const double value = QLocale::c().toDouble(typed, &ok);
+  if (!ok || !std::isfinite(value)) return runnable_text::kTimeNoNumber;
+  if (value < 0 || (positive && value == 0)) return rule;
+  static constexpr double kMicrosecondsOf[] = {1.0, 1e3, 1e6};
+  const double micro = value * kMicrosecondsOf[std::clamp(unit, 0, 2)];
+  if (micro > double(std::numeric_limits<int>::max()) * 1e6) return runnable_text::kTimeTooLong;
+  // Times are kept in whole microseconds; what a double cannot hold exactly (0.0015 s) counts
+  // as the microseconds it stands for.
+  const double whole = std::round(micro);
+  if (std::fabs(micro - whole) > 1e-6 + std::fabs(micro) * 1e-12) return runnable_text::kTimeTooFine;
+  *seconds = whole / 1e6;
+  return 0;
 }
 
 void VTimeValueDlg::OnOK() {
-  const auto keepUserOn = [this](int id) { ControlAs<QWidget>(id)->setFocus(); };
-  if (!vfields::TakeFromControl(&time_, ControlAs<QWidget>(kCountEdit), keepUserOn)) return;
-  seconds_ = time_.Seconds();
+  auto* edit = ControlAs<QLineEdit>(kCountEdit);
+  auto* units = ControlAs<QComboBox>(kUnitCombo);
+  const QString typed = edit->text().trimmed();
+  const int unit = units->currentIndex() >= 0 ? units->currentIndex() : kTimeUnitSeconds;
+  double seconds = 0;
+  if (const int refusal = ReadTime(typed, unit, positive_, &seconds)) {
+    edit->setFocus();
+    edit->selectAll();
+    ShowErrorMessage(refusal, {typed, units->currentText()});
+    return;
+  }
+  seconds_ = seconds;
   VTableDialog::OnOK();
 }
 

@@ -12,8 +12,10 @@
 
 class QListWidget;
 
-// A time in seconds as a count and a unit ("µs", "ms", "s"); refuses a count that is no whole
-// number of 0 or more (zero too when the time must be greater than 0).
+// A time in seconds as a number of a unit ("µs", "ms", "s"), with decimals as the lists show
+// times ("0.02" in s is 20 ms); refuses, saying why, a text that is no number, a time below 0
+// (or not above 0 when the time must be greater than 0), one finer than a microsecond and one
+// longer than 2147483647 s.
 class VTimeValueDlg : public VTableDialog {
   Q_OBJECT
  public:
@@ -21,6 +23,9 @@ class VTimeValueDlg : public VTableDialog {
   static constexpr int kCountEdit = 12009, kUnitCombo = 12010;
   VTimeValueDlg(const QString& title, const QString& label, double seconds, bool positive, QWidget* parent = nullptr);
   double Seconds() const { return seconds_; }
+  // The time typed in the unit (a code of util/time_units.h): 0 with the seconds, else the string
+  // id of the refusal (its "%s" the text typed, then the unit).
+  static int ReadTime(const QString& typed, int unit, bool positive, double* seconds);
 
  protected:
   void OnInitDialog() override;
@@ -28,6 +33,7 @@ class VTimeValueDlg : public VTableDialog {
 
  private:
   double seconds_;
+  bool positive_;
   VTimeField time_;
 };
 

@@ -1,5 +1,7 @@
 #include "dialogs/runnables/runnable_data.h"
 
+#include "core/bo/short_names.h"
+
 #include <algorithm>
 
 #include "core/object/data_manager.h"
@@ -519,6 +521,37 @@ QStringList VRunnableDlgData::TakenNames(bool trigger) const {
 }
 
 QString VRunnableDlgData::ProposedName(const bk::Kind& k, const VBehaviourCandidate& target) const {
+  // The events and calls that have a name pattern of their own: the runnable, the port and what
+  // of it they name.
+  const QString element = QString(target.elementName).replace(QStringLiteral(" -> "), QStringLiteral("_")).replace(u'.', u'_');
+  QString named;
+  switch (k.code) {
+    case bk::code::kTiming: {
+      QStringList timing;
+      for (const auto& t : triggers_.Get())
+        if (t->GetBehaviourKind().code == bk::code::kTiming && !t->GetName().isEmpty()) timing << t->GetName();
+      named = default_name::TimingEventOf(name_, timing);
+      break;
+    }
+    case bk::code::kInit: named = default_name::InitEventOf(name_); break;
+    case bk::code::kDataReceived: named = default_name::Joined(default_name::kDataReceived, {name_, target.portName, element}); break;
+    case bk::code::kDataReceiveError:
+      named = default_name::Joined(default_name::kDataReceiveError, {name_, target.portName, element});
+      break;
+    case bk::code::kOperationInvoked:
+      named = default_name::Joined(default_name::kOperationInvoked, {name_, target.portName, element});
+      break;
+    case bk::code::kExternalTrigger:
+      named = default_name::Joined(default_name::kExternalTrigger, {name_, target.portName, element});
+      break;
+    case bk::code::kSyncCall: named = default_name::Joined(default_name::kSyncServerCall, {target.portName, element}); break;
+    case bk::code::kAsyncCall: named = default_name::Joined(default_name::kAsyncServerCall, {target.portName, element}); break;
+    default: break;
+  }
+  if (!named.isEmpty()) {
+    mr::xml::FitIdentifierToRelease(named, mr::xml::IdentifierRules().front().releases);
+    return named;
+  }
   QString base = QString::fromLatin1(k.prefix) + QLatin1Char('_');
   if (k.trigger) base += name_;
   if (k.target == bk::Target::kSource && (target.source || target.sourceData))
@@ -531,6 +564,23 @@ QString VRunnableDlgData::ProposedName(const bk::Kind& k, const VBehaviourCandid
   // made valid in every release the file may be in (a name the user types is left alone).
   mr::xml::FitIdentifierToRelease(base, mr::xml::IdentifierRules().front().releases);
   return base;
+}
+
+void VRunnableDlgData::ProposeNamesAnew() {
+  // Triggers and points added before the runnable had its name (a copy is named after its
+  // points are made) take the names the runnable's name gives them, in the order they came.
+  const auto anew = [](const VBehaviourPointDlgData* p) {
+    return p->nameProposed && !p->HasElement() && bk::IsNamed(p->GetBehaviourKind());
+  };
+  for (PointList* list : {&triggers_, &points_})
+    for (const auto& p : list->Get())
+      if (anew(p.Get())) p->SetName(QString());
+  for (PointList* list : {&triggers_, &points_})
+    for (const auto& p : list->Get()) {
+      if (!anew(p.Get())) continue;
+      const bk::Kind& k = p->GetBehaviourKind();
+      p->SetName(UniqueName(ProposedName(k, p->GetTarget()), TakenNames(k.trigger)));
+    }
 }
 
 std::vector<VBehaviourPointDlgData*> VRunnableDlgData::GetPoints(bk::List list) const {
@@ -567,6 +617,7 @@ VBehaviourPointDlgData* VRunnableDlgData::AddBehaviourPoint(const bk::Kind& k, c
     p->bitPosition.Set(bit);
   }
   if (bk::IsNamed(k)) p->SetName(UniqueName(base, TakenNames(k.trigger)));
+  p->nameProposed = given.isEmpty();
   p->SetTarget(target);
   p->SetModified(true);
   (k.trigger ? triggers_ : points_).Add(VSmartPtr<VDialogData>(p.Get()));
@@ -630,6 +681,7 @@ bool VRunnableDlgData::Store(bool) {
   ListInParent();
   const bool created = !HasElement();
   if (created) {
+    ProposeNamesAnew();
     if (!CreateInOwner(kind::kRunnable, -1)) return false;
     // The generated code names the entry point by the symbol: a new runnable writes it.
     if (symbol.Get().isEmpty()) symbol = name_;

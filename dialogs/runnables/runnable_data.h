@@ -126,6 +126,8 @@ class VBehaviourPointDlgData : public VDlgDataOf<VBehaviourPointDlgData> {
   // An activation reason's symbol in the generated code (its name when empty) and its bit.
   VTextField reasonSymbol{runnable_ctl::kReasonSymbolEdit, mr::objsrv::Prop::Symbol};
   VIntField bitPosition{runnable_ctl::kBitPositionEdit, mr::objsrv::Prop::BitPosition, 0, 0};
+  // The name was proposed (not given by the caller or the user).
+  bool nameProposed = false;
 
  private:
   const behaviour::Kind* kind_;
@@ -203,6 +205,8 @@ class VRunnableDlgData : public VDlgDataOf<VRunnableDlgData, VComponentChildDlgD
   // The name a new trigger or point of the kind naming the target starts from (before it is
   // made unique).
   QString ProposedName(const behaviour::Kind& kind, const VBehaviourCandidate& target) const;
+  // Gives the new triggers and points whose names were proposed the names proposed now.
+  void ProposeNamesAnew();
 
  protected:
   // Load(false) reads the element (or gives a new runnable its defaults): the fields, the

@@ -1,5 +1,8 @@
 #include "dialogs/runnables/runnable_sheets.h"
 
+#include <memory>
+#include <utility>
+
 #include <QComboBox>
 #include <QPushButton>
 
@@ -254,6 +257,21 @@ VRunnablePropPageOf<Page>::VRunnablePropPageOf(VPageHost<Page> host)
     : VHostedPage<Page>(std::move(host), kTemplateId, QObject::tr("Properties"), kRunnableControls, rctl::kNameEdit) {
   this->ExchangeOnlyWhenComplete();
   AcceptExchangedNumbers(this->Edit(rctl::kMinimumStartEdit), kNumberTextLength);
+  // A symbol that is the runnable's name follows what the user types as the name, until the user
+  // gives it a text of its own (the generated code names the entry point by it).
+  QLineEdit* name = this->Edit(rctl::kNameEdit);
+  QLineEdit* symbol = this->Edit(rctl::kSymbolEdit);
+  if (!name || !symbol) return;
+  auto shown = std::make_shared<std::pair<QString, QString>>();  // the name before the change, and now
+  QObject::connect(name, &QLineEdit::textChanged, this, [shown](const QString& now) {
+    shown->first = std::exchange(shown->second, now);
+  });
+  QObject::connect(name, &QLineEdit::textEdited, this, [shown, symbol](const QString& now) {
+    // The edit tells an edit before its change (the symbol then changes before the page takes
+    // both), or after it.
+    const QString& before = shown->second == now ? shown->first : shown->second;
+    if (!symbol->isReadOnly() && symbol->isEnabled() && symbol->text() == before) symbol->setText(now);
+  });
 }
 
 template class VRunnablePropPageOf<VTypedPage<VDialogData>>;

@@ -20,4 +20,7 @@ inline constexpr int kVariableUntyped = 63778;  // "%s": the inter-runnable vari
 inline constexpr int kDataTypeNotFound = 63779, kDataTypeAmbiguous = 63780;
 // The units of the time dialog by unit code (util/time_units.h): "µs", "ms", "s".
 inline constexpr int kTimeUnitTexts[] = {63785, 63786, 63787};
+// A time typed into the time dialog that is no number, finer than a microsecond, or too long
+// ("%s": the text typed, "%s": the unit).
+inline constexpr int kTimeNoNumber = 63781, kTimeTooFine = 63782, kTimeTooLong = 63783;
 }  // namespace runnable_text

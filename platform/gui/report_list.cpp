@@ -147,7 +147,8 @@ Qt::ItemFlags VReportListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   if (index.column() == 0 && list_->HasCheckBoxes() && !list_->IsReadOnly()) f |= Qt::ItemIsUserCheckable;
-  if (index.column() == list_->TickColumn() && !list_->TicksEnabled()) f &= ~Qt::ItemIsEnabled;
+  if (index.column() == list_->TickColumn() && (!list_->TicksEnabled() || rows_[size_t(index.row())].tickDisabled))
+    f &= ~Qt::ItemIsEnabled;
   return f;
 }
 
@@ -536,6 +537,13 @@ void VAdvancedListCtrl::SetCheck(int row, bool checked) {
     emit model_->dataChanged(model_->index(row, 0), model_->index(row, 0), {Qt::CheckStateRole});
     if (tickColumn_ > 0)
       emit model_->dataChanged(model_->index(row, tickColumn_), model_->index(row, tickColumn_), {Qt::CheckStateRole});
+  }
+}
+
+void VAdvancedListCtrl::SetTickEnabled(int row, bool enabled) {
+  if (VListRow* r = model_->Row(row)) {
+    r->tickDisabled = !enabled;
+    if (tickColumn_ >= 0) emit model_->dataChanged(model_->index(row, tickColumn_), model_->index(row, tickColumn_));
   }
 }
 

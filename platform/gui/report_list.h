@@ -33,6 +33,7 @@ struct VListRow {
   int image = -1;
   bool greyed = false;
   Qt::CheckState check = Qt::Unchecked;
+  bool tickDisabled = false;  // the row's cell of the tick column shows greyed and takes no clicks
 };
 
 class VAdvancedListCtrl;
@@ -187,6 +188,8 @@ class VAdvancedListCtrl : public QTreeView {
   // show greyed, and their cells take no clicks, while `enabled` is false.
   void SetTickColumn(int column, bool enabled = true);
   int TickColumn() const { return tickColumn_; }
+  // One row's tick greyed (the others as the column is).
+  void SetTickEnabled(int row, bool enabled);
   bool TicksEnabled() const { return ticksEnabled_; }
 
  protected:

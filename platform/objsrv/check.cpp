@@ -398,7 +398,9 @@ struct Checker {
   void Report(int number, std::uint32_t e, const QString& detail = {}, const QString& place = {}) {
     const CheckRule* r = FindCheckRule(number);
     QString text = QString::fromLatin1(r->text);
-    text = text.contains(QLatin1String("%2")) ? text.arg(m.Path(e), detail) : text.arg(m.Path(e));
+    // A finding on an element without a name of its own names its kind and owner.
+    const QString where = ElementTextOf(m.Path(e), m.E(e).kind);
+    text = text.contains(QLatin1String("%2")) ? text.arg(where, detail) : text.arg(where);
     found->push_back({number, FindingAt(std::move(text), place), e});
   }
 

@@ -404,6 +404,26 @@ QString WithArticle(const QString& noun, bool capital) {
   return article + noun;
 }
 
+QString KindWords(int id) {
+  const KindInfo* kind = FindKind(id);
+  if (!kind) return QStringLiteral("Element");
+  // The kind's name in the code, its words apart: "PortInterface" is "Port Interface".
+  const QString name = QString::fromLatin1(kind->constName);
+  QString words;
+  for (int i = 0; i < name.size(); ++i) {
+    const bool wordStart = i > 0 && name[i].isUpper() &&
+                           (name[i - 1].isLower() || (i + 1 < name.size() && name[i + 1].isLower()));
+    if (wordStart) words += QLatin1Char(' ');
+    words += name[i];
+  }
+  return words;
+}
+
+QString ElementTextOf(const QString& path, int kind) {
+  if (!path.endsWith(u'/') || path.size() < 2) return path;
+  return KindWords(kind) + QStringLiteral(" of ") + path.chopped(1);
+}
+
 bool IsPackageableKind(int id) {
   const KindInfo* k = FindKind(id);
   return k && k->packageable;

@@ -33,6 +33,12 @@ QString KindName(int id);
 // IMPLEMENTATION-DATA-TYPE", "an R-PORT-PROTOTYPE", "a SW-BASE-TYPE", "an ISignal", "a Unit";
 // capitalised to start a sentence.
 QString WithArticle(const QString& noun, bool capital = false);
+// The kind in words, as the program's texts name it ("Port Interface", "Mode Access Point");
+// "Element" for ids the schema does not know.
+QString KindWords(int id);
+// How a text names an element of the path and kind: the path, or, for an element without a name
+// of its own (its path ends in "/"), "<kind words> of <its owner's path>".
+QString ElementTextOf(const QString& path, int kind);
 bool IsPackageableKind(int id);
 
 // How the XML of an element maps to its kind.

@@ -1,6 +1,7 @@
 #include "editors/mapping/datamapping/auto_data_mapping.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,10 @@
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
+#include "core/object/data_manager.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
@@ -31,6 +36,26 @@ namespace {
 
 
 constexpr int kAutoColumnsText = 3155;  // the dialog's columns
+
+// The first end-to-end protection of a signal group (null for a signal, or a group without one).
+ComPtr<IElement> FirstProtectionOf(IElement* signal) {
+  if (!signal || mr::design::KindOf(signal) != kind::kSignalGroup) return nullptr;
+  ComPtr<ICollection> protections;
+  int n = 0;
+  if (FAILED(signal->GetReferrersOfKind(kind::kEndToEndConnection, &protections)) || !protections ||
+      FAILED(protections->GetCount(&n)) || n < 1)
+    return nullptr;
+  ComPtr<IElement> first;
+  protections->GetItem(1, &first);
+  return first;
+}
+
+// Whether a name of the maps is part of one of the row's names or holds it (names of one
+// character take no part).
+bool PartlyNamed(const VAutoMappingRow* row, const QString& k) {
+  return (row->elementText.size() > 1 && (row->elementText.contains(k) || k.contains(row->elementText))) ||
+         (row->portText.size() > 1 && (row->portText.contains(k) || k.contains(row->portText)));
+}
 
 }  // namespace
 
@@ -178,10 +203,7 @@ bool VAutoDataMappingDlgData::MapProposed(VAutoMappingRow* row, const ComPtr<IEl
 }
 
 bool VAutoDataMappingDlgData::PartialMatch(VAutoMappingRow* row) {
-  const auto matches = [&](const QString& k) {
-    return (row->elementText.size() > 1 && (row->elementText.contains(k) || k.contains(row->elementText))) ||
-           (row->portText.size() > 1 && (row->portText.contains(k) || k.contains(row->portText)));
-  };
+  const auto matches = [&](const QString& k) { return PartlyNamed(row, k); };
   const Named* chosen = nullptr;
   if (row->composite) {
     // A group: the first of its name order.
@@ -221,6 +243,39 @@ bool VAutoDataMappingDlgData::AutomapRow(VAutoMappingRow* row) {
   return FullMatch(row) || PartialMatch(row);
 }
 
+bool VAutoDataMappingDlgData::AutomapGroup(VAutoMappingRow* row) {
+  if (!row || !row->composite || row->parent || row->signal) return false;
+  for (const QString& name : {row->elementText, row->portText})
+    if (const Named* hit = Lookup(groups_, name); hit && !IsTaken(hit->signal.Get())) return MapProposed(row, hit->signal);
+  for (const Named& n : groups_)
+    if (!IsTaken(n.signal.Get()) && PartlyNamed(row, n.name)) return MapProposed(row, n.signal);
+  return false;
+}
+
+std::vector<ComPtr<IElement>> VAutoDataMappingDlgData::Offered(const VAutoMappingRow* row, bool groups) const {
+  std::vector<ComPtr<IElement>> out;
+  if (!row) return out;
+  if (row->parent) {
+    // The signals of the whole's group, the taken ones too (a choice moves a signal).
+    const ComPtr<IElement> group = row->parent->signal;
+    ComPtr<ICollection> members;
+    if (!group || mr::design::KindOf(group.Get()) != kind::kSignalGroup ||
+        FAILED(group->GetReferencedElements(kind::kSignal, &members)) || !members)
+      return out;
+    NameMap map;
+    int n = 0;
+    members->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> m;
+      if (SUCCEEDED(members->GetItem(i, &m)) && m) Insert(&map, dme::NameOrDash(m.Get()), m);
+    }
+    for (const Named& m : map) out.push_back(m.signal);
+    return out;
+  }
+  for (const Named& n : groups && row->composite ? groups_ : signals_) out.push_back(n.signal);
+  return out;
+}
+
 void VAutoDataMappingDlgData::Rate(VAutoMappingRow* row) {
   row->verdict = kAutoMapNone;
   if (!row->entry || !row->signal) return;
@@ -235,6 +290,13 @@ void VAutoDataMappingDlgData::MapSignal(VAutoMappingRow* row, const ComPtr<IElem
   row->signal = signal;
   row->signalText = dme::NameOrDash(signal.Get());
   row->autoMapped = false;
+  // A group's protection is offered for take-over, ticked, as soon as the row maps onto it.
+  const ComPtr<IElement> protection = FirstProtectionOf(signal.Get());
+  const QString e2e = protection ? dme::NameOrDash(protection.Get()) : QString();
+  if (e2e != row->e2eText) {
+    row->e2eText = e2e;
+    row->takeOverE2E = !e2e.isEmpty();
+  }
   Rate(row);
   // The parts of a record or array onto a group take the group's signals of their names, else
   // of the names closest to theirs.
@@ -286,6 +348,8 @@ void VAutoDataMappingDlgData::UnmapSignal(const ComPtr<IElement>& signal) {
     row->signal = nullptr;
     row->signalText = QStringLiteral("-");
     row->verdict = kAutoMapNone;
+    row->e2eText.clear();
+    row->takeOverE2E = false;
     for (VAutoMappingRow* c : row->children)
       if (c->signal) UnmapSignal(c->signal);
     RateWhole(row->parent);
@@ -298,9 +362,11 @@ bool VAutoDataMappingDlgData::Store() {
   const ComPtr<IDataMappingEdit> edit = dme::MappingEditOf(project_.Get());
   if (!edit) return false;
   bool written = false;
+  std::vector<ComPtr<IElement>> handedOver;
   try {
     VWspReadAccess read;
     written = RunInChangeSet([&] {
+      handedOver.clear();
       bool any = false;
       // The wholes first: their parts are mapped below the group mapping they make.
       std::vector<std::pair<VAutoMappingRow*, ComPtr<IPortElementEntry>>> parts;
@@ -309,6 +375,12 @@ bool VAutoDataMappingDlgData::Store() {
         if (!r->signal || !r->entry || r->parent || MissesPartSignals(r.get())) continue;
         mr::com::ThrowIfFailed(edit->MapEntry(r->entry.Get(), r->signal.Get()));
         any = true;
+        // The group's protection goes over to the data element the group now carries.
+        if (r->takeOverE2E && r->composite)
+          if (const ComPtr<IElement> protection = FirstProtectionOf(r->signal.Get())) {
+            dme::HandProtectionTo(protection.Get(), r->entry.Get(), true);
+            handedOver.push_back(protection);
+          }
       }
       if (!any) return false;
       // The parts' entries name their wholes as they were: ask the entries again.
@@ -360,6 +432,12 @@ bool VAutoDataMappingDlgData::Store() {
     ReportComError(error);
     return false;
   }
+  if (written && !handedOver.empty()) {
+    VSmartPtr<VPropertyNotifyMessage> message(new VPropertyNotifyMessage(true));
+    for (const auto& p : handedOver) message->AddItem(GetDataManager()->CreateTypedDataItem(p.Get()), true);
+    VWspReadAccess read;
+    GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(), VSmartPtr<VIMessage>(message.Get()));
+  }
   return written;
 }
 
@@ -376,25 +454,36 @@ QStringList VAutoDataMappingDlgData::Lines() const {
 
 namespace {
 constexpr VControlSpec kAutoControls[] = {
-    {VAutoDataMappingDialog::kList, VCtl::ReportList, "", 0, 0, 3, kAnchorStretchX | kAnchorStretchY},
-    {VAutoDataMappingDialog::kAutomapSignal, VCtl::Button, "Automap Signal", 1, 0, 1, kAnchorMoveY},
-    {VAutoDataMappingDialog::kUnmap, VCtl::Button, "Unmap", 1, 1, 1, kAnchorMoveY},
+    {VAutoDataMappingDialog::kList, VCtl::ReportList, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
+};
+// The row menu from top to bottom with its texts (0: a separator).
+constexpr struct {
+  int id, text;
+} kRowMenu[] = {
+    {VAutoDataMappingDialog::kSelectSignal, 33014}, {VAutoDataMappingDialog::kSelectSignalGroup, 33015}, {0, 0},
+    {VAutoDataMappingDialog::kAutomapSignal, 33013}, {VAutoDataMappingDialog::kAutomapSignalGroup, 3069}, {0, 0},
+    {VAutoDataMappingDialog::kUnmap, 33016}, {0, 0},
+    {VAutoDataMappingDialog::kElementProperties, 33012},
 };
 }  // namespace
 
 VAutoDataMappingDialog::VAutoDataMappingDialog(ComPtr<IElement> project, QWidget* parent)
     : VTableDialog(kTemplate, LoadResourceString(kTemplate), kAutoControls, VDlgButtons::OkCancel, parent, true),
       data_(std::move(project)) {
+  // The size of the dialog's template (811 x 349 units of its font): every column shows.
+  resize(1217, 567);
   list_ = ControlAs<VAdvancedListCtrl>(kList);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  OnClicked(kAutomapSignal, [this] {
-    data_.AutomapRow(SelectedRow());
-    Fill();
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex index = list_->indexAt(at);
+    if (!index.isValid()) return;
+    list_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    OpenRowMenu(list_->viewport()->mapToGlobal(at));
   });
-  OnClicked(kUnmap, [this] {
-    if (VAutoMappingRow* r = SelectedRow(); r && r->signal) data_.UnmapSignal(r->signal);
-    Fill();
+  connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    if (index.column() == kTakeOverColumn) ToggleTakeOver(index.row());
   });
 }
 
@@ -403,6 +492,7 @@ void VAutoDataMappingDialog::OnInitDialog() {
   data_.Load();
   QApplication::restoreOverrideCursor();
   SetListColumnsFromResource(list_, kAutoColumnsText);
+  list_->SetTickColumn(kTakeOverColumn);
   Fill();
 }
 
@@ -411,6 +501,16 @@ VAutoMappingRow* VAutoDataMappingDialog::SelectedRow() const {
   bool ok = false;
   const qulonglong i = row >= 0 ? list_->GetItemData(row).toULongLong(&ok) : 0;
   return ok && i < data_.Rows().size() ? data_.Rows()[i].get() : nullptr;
+}
+
+void VAutoDataMappingDialog::ShowRow(int listRow, const VAutoMappingRow& r) {
+  list_->InsertOrSetItem(listRow, 4, r.signal ? AutoMapCompatibilityText(r.verdict) : kAutoMapTextNotSet);
+  list_->InsertOrSetItem(listRow, 5, r.signalText);
+  list_->InsertOrSetItem(listRow, kProtectionColumn, r.e2eText);
+  list_->InsertOrSetItem(listRow, kTakeOverColumn, QString());
+  // Without a protection there is nothing to take over: the box shows greyed and empty.
+  list_->SetTickEnabled(listRow, !r.e2eText.isEmpty());
+  list_->SetCheck(listRow, !r.e2eText.isEmpty() && r.takeOverE2E);
 }
 
 void VAutoDataMappingDialog::Fill() {
@@ -422,11 +522,104 @@ void VAutoDataMappingDialog::Fill() {
     list_->InsertOrSetItem(row, 1, r.portText);
     list_->InsertOrSetItem(row, 2, r.elementText);
     list_->InsertOrSetItem(row, 3, r.isTx ? kAutoMapTextTx : kAutoMapTextRx);
-    list_->InsertOrSetItem(row, 4, r.signal ? AutoMapCompatibilityText(r.verdict) : kAutoMapTextNotSet);
-    list_->InsertOrSetItem(row, 5, r.signalText);
+    ShowRow(row, r);
     list_->SetItemData(row, QVariant::fromValue(qulonglong(i)));
   }
   if (selected >= 0 && selected < list_->GetItemCount())
     list_->selectionModel()->select(list_->model()->index(selected, 0),
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void VAutoDataMappingDialog::Refresh() {
+  // Every row: a record or array changes with its parts, and a choice moves a signal from the row
+  // that held it.
+  for (int row = 0; row < list_->GetItemCount(); ++row) {
+    const qulonglong i = list_->GetItemData(row).toULongLong();
+    if (i < data_.Rows().size()) ShowRow(row, *data_.Rows()[i]);
+  }
+  list_->viewport()->update();
+}
+
+void VAutoDataMappingDialog::ToggleTakeOver(int listRow) {
+  bool ok = false;
+  const qulonglong i = listRow >= 0 ? list_->GetItemData(listRow).toULongLong(&ok) : 0;
+  if (!ok || i >= data_.Rows().size()) return;
+  VAutoMappingRow& r = *data_.Rows()[i];
+  if (r.e2eText.isEmpty()) return;
+  r.takeOverE2E = !r.takeOverE2E;
+  list_->SetCheck(listRow, r.takeOverE2E);
+}
+
+bool VAutoDataMappingDialog::IsCommandEnabled(int id) const {
+  const VAutoMappingRow* r = SelectedRow();
+  if (!r) return false;
+  const bool unmapped = !r->signal;
+  switch (id) {
+    case kSelectSignal:
+    case kAutomapSignal:
+      // A part takes a signal only of the group its whole is mapped onto.
+      return unmapped && (!r->parent || (r->parent->signal && mr::design::KindOf(r->parent->signal.Get()) == kind::kSignalGroup));
+    case kSelectSignalGroup:
+    case kAutomapSignalGroup:
+      return unmapped && r->composite && !r->parent;
+    case kUnmap:
+      return !unmapped;
+    case kElementProperties: {
+      // Not for a position of an array: the sheet has no row for it.
+      int index = -1;
+      if (ComPtr<IDataElementEntry> d = r->entry ? r->entry.As<IDataElementEntry>() : nullptr) d->GetArrayIndex(&index);
+      return r->entry && index < 0;
+    }
+    default:
+      return false;
+  }
+}
+
+bool VAutoDataMappingDialog::SelectAndMap(VAutoMappingRow* row, bool groups) {
+  VSelectECUSignalDlg choice(&data_, row, groups, this);
+  if (choice.DoModal() != IDOK || !choice.GetChosenSignal()) return true;
+  const ComPtr<IElement> chosen = choice.GetChosenSignal();
+  // Chosen by hand, a signal another row holds moves to this one.
+  if (data_.IsTaken(chosen.Get())) data_.UnmapSignal(chosen);
+  data_.MapSignal(row, chosen);
+  Refresh();
+  return true;
+}
+
+bool VAutoDataMappingDialog::RunCommand(int id) {
+  VAutoMappingRow* r = SelectedRow();
+  if (!r || !IsCommandEnabled(id)) return false;
+  try {
+    switch (id) {
+      case kSelectSignal: return SelectAndMap(r, false);
+      case kSelectSignalGroup: return SelectAndMap(r, true);
+      case kAutomapSignal: data_.AutomapRow(r); break;
+      case kAutomapSignalGroup: data_.AutomapGroup(r); break;
+      case kUnmap: data_.UnmapSignal(r->signal); break;
+      case kElementProperties: return OpenPortElementProperties(r->entry, this);
+      default: return false;
+    }
+  } catch (const mr::com::ComError& error) {
+    ReportComError(error);
+    return false;
+  }
+  Refresh();
+  return true;
+}
+
+void VAutoDataMappingDialog::OpenRowMenu(const QPoint& globalPosition) {
+  if (!SelectedRow()) return;
+  QMenu menu(this);
+  for (const auto& entry : kRowMenu) {
+    if (!entry.id) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(LoadResourceString(entry.text));
+    action->setData(entry.id);
+    action->setEnabled(IsCommandEnabled(entry.id));
+    const int id = entry.id;
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  }
+  RunPopupMenu(&menu, globalPosition);
 }

@@ -3,7 +3,8 @@
 // data element and trigger of the project's ports that is not mapped yet (a record or array with
 // a row per part below it), a proposed signal or signal group for each by name, rated "full",
 // "partial name", "types incompatible" or "none"; the user may clear a proposal; OK writes the
-// proposals as data mappings, in one change set.
+// proposals as data mappings, in one change set. A record or array row onto a signal group
+// whose group carries an end-to-end protection may take that protection over on OK.
 #include <QString>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/com/comptr.h"
 #include "platform/objsrv/model_service.h"
 
+class QPoint;
 class VAdvancedListCtrl;
 namespace mr::objsrv {
 class IElement;
@@ -27,6 +29,10 @@ struct VAutoMappingRow {
   bool isTx = true;
   int verdict = 0;  // AutoMapCompatibility
   QString signalText = QStringLiteral("-");
+  // The first end-to-end protection of the signal group the row is mapped onto (empty: none),
+  // and whether OK hands it over to the row's data element.
+  QString e2eText;
+  bool takeOverE2E = false;
   VAutoMappingRow* parent = nullptr;
   std::vector<VAutoMappingRow*> children;
   bool autoMapped = false;
@@ -43,6 +49,14 @@ class VAutoDataMappingDlgData {
   bool Store();
   // The row's proposal by name: the exact name first, then the best partial one.
   bool AutomapRow(VAutoMappingRow* row);
+  // A record or array row's signal group by name: the exact name first, then the first partial
+  // one in name order. False when none is free.
+  bool AutomapGroup(VAutoMappingRow* row);
+  // What the row may be mapped onto by hand, in name order: the signal groups (groups), the
+  // signals of the group its whole is mapped onto (an element row), or the signals.
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> Offered(const VAutoMappingRow* row, bool groups) const;
+  // Whether the signal is mapped, in the model or to a row here.
+  bool IsTaken(mr::objsrv::IElement* signal) const;
   void MapSignal(VAutoMappingRow* row, const mr::com::ComPtr<mr::objsrv::IElement>& signal);
   void UnmapSignal(const mr::com::ComPtr<mr::objsrv::IElement>& signal);
   const std::vector<std::unique_ptr<VAutoMappingRow>>& Rows() const { return rows_; }
@@ -64,7 +78,6 @@ class VAutoDataMappingDlgData {
   // The rating of a record or array row, which onto a signal group needs a signal for each part.
   void RateWhole(VAutoMappingRow* row);
   static bool MissesPartSignals(const VAutoMappingRow* row);
-  bool IsTaken(mr::objsrv::IElement* signal) const;
   NameMap MemberMap(VAutoMappingRow* row) const;
   static void Insert(NameMap* map, const QString& name, const mr::com::ComPtr<mr::objsrv::IElement>& signal);
   static const Named* Lookup(const NameMap& map, const QString& name);
@@ -83,16 +96,30 @@ class VAutoDataMappingDialog : public VTableDialog {
  public:
   static constexpr int kTemplate = 3153;
   static constexpr int kList = 3154;
-  static constexpr int kAutomapSignal = 33954, kUnmap = 33952;
+  // The row menu's commands.
+  static constexpr int kSelectSignal = 33951, kSelectSignalGroup = 33838, kAutomapSignal = 33954,
+                       kAutomapSignalGroup = 33839, kUnmap = 33952, kElementProperties = 33953;
+  // The grid's columns: the last one ticks the take-over of the end-to-end protection.
+  static constexpr int kProtectionColumn = 6, kTakeOverColumn = 7;
   VAutoDataMappingDialog(mr::com::ComPtr<mr::objsrv::IElement> project, QWidget* parent = nullptr);
   VAutoDataMappingDlgData& Data() { return data_; }
   VAdvancedListCtrl* List() const { return list_; }
+  // The row menu's entries for the selected row, and their handler.
+  bool IsCommandEnabled(int id) const;
+  bool RunCommand(int id);
+  // Opens the row menu at the position (global), as a right click on a row does.
+  void OpenRowMenu(const QPoint& globalPosition);
 
  protected:
   void OnInitDialog() override;
 
  private:
   void Fill();
+  // The Compatibility, Signal and protection cells of every row, after a change.
+  void Refresh();
+  void ShowRow(int listRow, const VAutoMappingRow& r);
+  void ToggleTakeOver(int listRow);
+  bool SelectAndMap(VAutoMappingRow* row, bool groups);
   VAutoMappingRow* SelectedRow() const;
   VAutoDataMappingDlgData data_;
   VAdvancedListCtrl* list_ = nullptr;

@@ -198,8 +198,9 @@ bool VECUDataMappingView::EditSignalProperties() {
   return true;
 }
 
-bool VECUDataMappingView::EditPortElementProperties() {
-  const ComPtr<IPortElementEntry> p = FirstPortElement();
+bool VECUDataMappingView::EditPortElementProperties() { return OpenPortElementProperties(FirstPortElement(), this); }
+
+bool OpenPortElementProperties(const ComPtr<IPortElementEntry>& p, QWidget* parent) {
   if (!p) return true;
   QString select;
   ComPtr<IElement> port, iface;
@@ -227,15 +228,15 @@ bool VECUDataMappingView::EditPortElementProperties() {
   if (!config) return true;
   config->SetObject(VDataManager::WrapObject(iface.Get()));
   if (dme::As<IOperationEntry>(p.Get())) {
-    VCSPortInterfacePropSheet sheet(config, this);
+    VCSPortInterfacePropSheet sheet(config, parent);
     sheet.SetOperationToSelect(select);
     sheet.DoModal();
   } else if (dme::As<ITriggerEntry>(p.Get())) {
-    VTriggerPortInterfacePropSheet sheet(config, this);
+    VTriggerPortInterfacePropSheet sheet(config, parent);
     sheet.SetTriggerToSelect(select);
     sheet.DoModal();
   } else {
-    VPortInterfacePropSheet sheet(config, this);
+    VPortInterfacePropSheet sheet(config, parent);
     sheet.SetElementToSelect(select);
     sheet.DoModal();
   }

@@ -87,4 +87,16 @@ ComPtr<IObjectList> SubEntriesOf(IRowEntry* e) {
   return l;
 }
 
+void HandProtectionTo(IElement* protection, IPortElementEntry* entry, bool dropGroup) {
+  if (!protection || !entry) return;
+  ComPtr<IElement> element, port, component;
+  entry->GetElement(&element);
+  entry->GetPort(&port);
+  entry->GetComponentPrototype(&component);
+  if (dropGroup) mr::com::ThrowIfFailed(protection->SetReference(Prop::ProtectedSignalGroup, nullptr));
+  mr::com::ThrowIfFailed(protection->SetReference(Prop::AccessedElement, element.Get()));
+  mr::com::ThrowIfFailed(protection->SetReference(Prop::AccessedPort, port.Get()));
+  mr::com::ThrowIfFailed(protection->SetReference(Prop::ContextComponent, component.Get()));
+}
+
 }  // namespace data_mapping_entry

@@ -33,6 +33,10 @@ mr::com::ComPtr<mr::objsrv::IObjectList> MappedOf(mr::objsrv::ISignalEntry* s);
 int ConnectionCount(mr::objsrv::ISignalEntry* s);
 // The model service's mapping edits of the project's model, or null.
 mr::com::ComPtr<mr::objsrv::IDataMappingEdit> MappingEditOf(mr::objsrv::IElement* project);
+// Points the end-to-end protection at the entry's data element, port and component prototype
+// (the three its instance reference needs); dropGroup: it no longer names the signal group it
+// protected. Raises the model's error.
+void HandProtectionTo(mr::objsrv::IElement* protection, mr::objsrv::IPortElementEntry* entry, bool dropGroup);
 // The parts of a data element's or a signal's entry.
 mr::com::ComPtr<mr::objsrv::IObjectList> SubEntriesOf(mr::objsrv::IRowEntry* e);
 

@@ -568,15 +568,8 @@ int VECUDataMappingView::AskAndAssignProtection(IPortElementEntry* entry, IEleme
                            LoadResourceString(dm::kAssignProtectionCaption));
   }
   if (answer != IDYES) return answer == IDCANCEL ? IDCANCEL : IDNO;
-  ComPtr<IElement> element, port, component;
-  entry->GetElement(&element);
-  entry->GetPort(&port);
-  entry->GetComponentPrototype(&component);
-  // The protection's instance reference needs all three; the element side hands the group over.
-  if (!fromSignal) mr::com::ThrowIfFailed(protection->SetReference(Prop::ProtectedSignalGroup, nullptr));
-  mr::com::ThrowIfFailed(protection->SetReference(Prop::AccessedElement, element.Get()));
-  mr::com::ThrowIfFailed(protection->SetReference(Prop::AccessedPort, port.Get()));
-  mr::com::ThrowIfFailed(protection->SetReference(Prop::ContextComponent, component.Get()));
+  // The element side hands the group over.
+  dme::HandProtectionTo(protection.Get(), entry, !fromSignal);
   *assigned = protection;
   return IDYES;
 }

@@ -12,6 +12,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/list_columns.h"
+#include "editors/mapping/datamapping/auto_data_mapping.h"
 #include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "graphics/diagram/design_blocks.h"
 #include "platform/gui/report_list.h"
@@ -27,7 +28,7 @@ namespace dme = data_mapping_entry;
 
 namespace {
 
-constexpr int kEmdCaptionSelectSignal = 3116, kEmdCaptionSelectElement = 3125;
+constexpr int kEmdCaptionSelectSignal = 3116, kEmdCaptionSelectElement = 3125, kEmdCaptionSelectGroup = 3128;
 constexpr int kEmdSignalColumns = 3121, kEmdGroupColumns = 3122, kEmdMemberColumns = 3117, kEmdElementColumns = 3124;
 constexpr int kEmdImageSignal = 14, kEmdImageGroup = 15, kEmdImageElement = 35, kEmdImageComposite = 34;
 
@@ -306,8 +307,20 @@ VSelectECUSignalDlg::VSelectECUSignalDlg(ComPtr<IElement> project, ComPtr<IPortE
   }
 }
 
+VSelectECUSignalDlg::VSelectECUSignalDlg(VAutoDataMappingDlgData* automap, VAutoMappingRow* row, bool groups,
+                                         QWidget* parent)
+    : VSelectECUSignalDlg(nullptr, row ? row->entry : nullptr, parent, !groups) {
+  automap_ = automap;
+  automapRow_ = row;
+  // A part of a group-mapped whole takes a signal of that group, a record or array asked for a
+  // group a group, anything else a signal.
+  mode_ = row && row->parent ? kGroupMembers : groups && row && row->composite ? kGroups : kSignals;
+  if (mode_ == kGroupMembers) group_ = row->parent->signal;
+}
+
 void VSelectECUSignalDlg::OnInitDialog() {
-  setWindowTitle(LoadResourceString(kEmdCaptionSelectSignal));
+  setWindowTitle(LoadResourceString(automapRow_ && automapRow_->composite && mode_ == kGroups ? kEmdCaptionSelectGroup
+                                                                                            : kEmdCaptionSelectSignal));
   ComPtr<IElement> port, element;
   if (entry_) {
     entry_->GetPort(&port);
@@ -317,9 +330,11 @@ void VSelectECUSignalDlg::OnInitDialog() {
   ControlAs<QLineEdit>(kElement)->setText(dme::NameOrDash(element.Get()));
   const char* label = dme::As<IOperationEntry>(entry_.Get()) ? "Operation:" : dme::As<ITriggerEntry>(entry_.Get()) ? "Trigger:" : "Data Element:";
   if (auto* l = qobject_cast<QLabel*>(FindControl(this, kElementLabel))) l->setText(QString::fromLatin1(label));
-  SetListColumnsFromResource(List(), mode_ == kSignals ? kEmdSignalColumns : mode_ == kGroups ? kEmdGroupColumns : kEmdMemberColumns);
+  // The automatic mapping shows every choice with the signals' columns.
+  const bool signalColumns = automap_ || mode_ == kSignals;
+  SetListColumnsFromResource(List(), signalColumns ? kEmdSignalColumns : mode_ == kGroups ? kEmdGroupColumns : kEmdMemberColumns);
   RestoreChecks();
-  ControlAs<QCheckBox>(kShowTransformed)->setVisible(mode_ == kSignals);
+  ControlAs<QCheckBox>(kShowTransformed)->setVisible(signalColumns);
   Fill();
 }
 
@@ -327,13 +342,16 @@ std::vector<ComPtr<IElement>> VSelectECUSignalDlg::Candidates() const {
   std::vector<ComPtr<IElement>> out;
   VWspReadAccess read;
   const VEcuMappingChoiceChecks checks = Checked();
-  const bool transformed = mode_ != kSignals || checks.showTransformed;
-  std::vector<ComPtr<IElement>> all = mode_ == kGroupMembers ? EmdMembersOf(group_.Get())
-                                                             : dme::ElementsOf(project_.Get(), mode_ == kGroups ? kind::kSignalGroup : kind::kSignal);
+  const bool transformed = (!automap_ && mode_ != kSignals) || checks.showTransformed;
+  std::vector<ComPtr<IElement>> all =
+      automap_ ? automap_->Offered(automapRow_, mode_ == kGroups)
+      : mode_ == kGroupMembers ? EmdMembersOf(group_.Get())
+                               : dme::ElementsOf(project_.Get(), mode_ == kGroups ? kind::kSignalGroup : kind::kSignal);
   for (const auto& s : all) {
-    if (mode_ != kGroupMembers && !EmdNameMatches(Filter(), dme::NameOrDash(s.Get()))) continue;
+    if ((automap_ || mode_ != kGroupMembers) && !EmdNameMatches(Filter(), dme::NameOrDash(s.Get()))) continue;
     if (!transformed && EmdIsTransformed(s.Get())) continue;
-    if (checks.nonMappedOnly && IsSignalMappedInProject(ports_.Get(), s.Get())) continue;
+    if (checks.nonMappedOnly && (automap_ ? automap_->IsTaken(s.Get()) : IsSignalMappedInProject(ports_.Get(), s.Get())))
+      continue;
     if (checks.compatibleOnly && !EntryFitsSignal(entry_.Get(), s.Get())) continue;
     out.push_back(s);
   }
@@ -351,12 +369,12 @@ void VSelectECUSignalDlg::Fill() {
   const QString selected = SelectedName();
   list->DeleteAllItems();
   shown_ = Candidates();
-  const QString variants = mode_ == kGroupMembers ? QString() : EmdEvaluatedVariantsText(project_.Get());
+  const QString variants = automap_ ? QStringLiteral("-") : mode_ == kGroupMembers ? QString() : EmdEvaluatedVariantsText(project_.Get());
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     IElement* s = shown_[i].Get();
     const int row = list->InsertOrSetItem(list->GetItemCount(), 0, dme::NameOrDash(s), false,
-                                           mode_ == kGroups ? kEmdImageGroup : kEmdImageSignal);
-    if (mode_ == kSignals) {
+                                           mode_ == kGroups && !automap_ ? kEmdImageGroup : kEmdImageSignal);
+    if (automap_ || mode_ == kSignals) {
       list->InsertOrSetItem(row, 1, EmdIsTransformed(s) ? QStringLiteral("yes") : QStringLiteral("no"));
       // A system signal's DYNAMIC-LENGTH.
       QVariant dynamic;

@@ -16,6 +16,8 @@
 #include "platform/objsrv/interfaces.h"
 
 class VAdvancedListCtrl;
+class VAutoDataMappingDlgData;
+struct VAutoMappingRow;
 namespace mr::objsrv {
 class IPortElementEntry;
 class IObjectList;
@@ -35,6 +37,9 @@ VEcuMappingChoiceChecks& EcuMappingChoiceChecks();
 mr::com::ComPtr<mr::objsrv::IElement> ProjectEvaluatedVariantSet(mr::objsrv::IElement* anchor);
 // Whether the port element entry's element fits the signal or group (the signal fit's code 0).
 bool EntryFitsSignal(mr::objsrv::IPortElementEntry* entry, mr::objsrv::IElement* signal);
+// Opens the sheet of the port interface of the entry's port with the entry's element (the whole
+// of a part) selected; nothing for an entry without port interface. True.
+bool OpenPortElementProperties(const mr::com::ComPtr<mr::objsrv::IPortElementEntry>& entry, QWidget* parent);
 // Whether a port element entry of the project is mapped onto the signal.
 bool IsSignalMappedInProject(mr::objsrv::IObjectList* ports, mr::objsrv::IElement* signal);
 
@@ -108,6 +113,10 @@ class VSelectECUSignalDlg : public VEcuMappingChoiceOf<mr::objsrv::IElement> {
   VSelectECUSignalDlg(mr::com::ComPtr<mr::objsrv::IElement> project,
                       mr::com::ComPtr<mr::objsrv::IPortElementEntry> entry, QWidget* parent = nullptr,
                       bool complexMapping = false);
+  // The choice for a row of the automatic mapping: what it offers (groups: the signal groups), a
+  // signal being "mapped" when the mapping holds it, in the model or for one of its rows. The
+  // mapping and its row outlive the dialog.
+  VSelectECUSignalDlg(VAutoDataMappingDlgData* automap, VAutoMappingRow* row, bool groups, QWidget* parent = nullptr);
   int GetMode() const { return mode_; }
   // The candidates for the current checks and filter (the names the list shows).
   QStringList CandidateNames() const;
@@ -125,6 +134,8 @@ class VSelectECUSignalDlg : public VEcuMappingChoiceOf<mr::objsrv::IElement> {
   mr::com::ComPtr<mr::objsrv::IElement> group_;  // the group of kGroupMembers
   mr::com::ComPtr<mr::objsrv::IObjectList> ports_;
   int mode_ = kSignals;
+  VAutoDataMappingDlgData* automap_ = nullptr;
+  VAutoMappingRow* automapRow_ = nullptr;
 };
 
 class VSelectECUDataElementDlg : public VEcuMappingChoiceOf<mr::objsrv::IPortElementEntry> {

@@ -171,7 +171,8 @@ TEST_F(NvMappingRowsTest, ACopyKeepsTheSideTheWorkspaceCannotResolve) {
   EXPECT_FALSE(added.isEmpty());
   for (const QString& fault : added) {
     QString asOriginal = fault.mid(QStringLiteral("checker: ").size());
-    asOriginal.replace(QStringLiteral("/OdometerCopy/"), QStringLiteral("/Odometer/"));
+    // A nameless mapping is named by its kind and the descriptor that holds it.
+    asOriginal.replace(QRegularExpression(QStringLiteral("/OdometerCopy\\b")), QStringLiteral("/Odometer"));
     EXPECT_TRUE(fault.startsWith(QStringLiteral("checker: ")) && fault.contains(QStringLiteral("/Elsewhere/")) &&
                 before.check.findings.contains(asOriginal))
         << fault.toStdString();

@@ -78,7 +78,7 @@ TEST_F(DemoRunnableTest, ANewRunnableOfLightControlIsSavedGeneratedAndChecked) {
        })
     EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
   // The timing event names the runnable and holds the period.
-  const QRegularExpression timing(QStringLiteral("<TIMING-EVENT[^>]*>\\s*<SHORT-NAME>TE_LightControl_Monitor</SHORT-NAME>\\s*"
+  const QRegularExpression timing(QStringLiteral("<TIMING-EVENT[^>]*>\\s*<SHORT-NAME>TMT_LightControl_Monitor</SHORT-NAME>\\s*"
                                                  "<START-ON-EVENT-REF[^>]*>[^<]*/LightControl_Monitor</START-ON-EVENT-REF>\\s*"
                                                  "<PERIOD>0.1</PERIOD>"));
   EXPECT_TRUE(timing.match(text).hasMatch());

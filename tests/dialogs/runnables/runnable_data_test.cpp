@@ -162,7 +162,7 @@ TEST_F(RunnableDataTest, ANewRunnableWithItsTriggerAccessesAndUsesIsSaved) {
   for (const char* expected : {
            "<SHORT-NAME>WiperControl_Check</SHORT-NAME>",
            "<SYMBOL>WiperControl_Check</SYMBOL>",
-           "<SHORT-NAME>TE_WiperControl_Check</SHORT-NAME>",
+           "<SHORT-NAME>TMT_WiperControl_Check</SHORT-NAME>",
            "<PERIOD>0.1</PERIOD>",
            "<START-ON-EVENT-REF DEST=\"RUNNABLE-ENTITY\">" RUNNABLES_BEH "/WiperControl_Check</START-ON-EVENT-REF>",
            "<SHORT-NAME>Read_RpSpeed_Speed</SHORT-NAME>",
@@ -485,7 +485,7 @@ TEST_F(RunnableDataTest, AProposedEventNameOfANamelessRunnableHasNoDoubledUnders
   ASSERT_FALSE(received.empty());
   VBehaviourPointDlgData* event = r->AddBehaviourPoint(*bk::KindOf(bk::code::kDataReceived), received.front());
   ASSERT_TRUE(event);
-  EXPECT_TRUE(event->GetName().startsWith(QStringLiteral("DRE_"))) << event->GetName().toStdString();
+  EXPECT_TRUE(event->GetName().startsWith(QStringLiteral("DRT_"))) << event->GetName().toStdString();
   EXPECT_FALSE(event->GetName().contains(QStringLiteral("__"))) << event->GetName().toStdString();
 }
 

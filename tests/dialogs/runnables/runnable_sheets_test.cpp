@@ -107,8 +107,8 @@ TEST_F(RunnableSheetsTest, TriggersAndAccessPointsAddedInTheSheetAreSaved) {
   EXPECT_EQ(Open(SHEETS_BEH "/WiperControl_Diag"), kModalOk);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   const QString text = Saved(QStringLiteral("wiper.arxml"));
-  for (const char* expected : {"<SHORT-NAME>TE_WiperControl_Diag</SHORT-NAME>", "<PERIOD>0.25</PERIOD>",
-                               "<SHORT-NAME>DRE_WiperControl_Diag_RpSpeed_Speed</SHORT-NAME>",
+  for (const char* expected : {"<SHORT-NAME>TMT_WiperControl_Diag</SHORT-NAME>", "<PERIOD>0.25</PERIOD>",
+                               "<SHORT-NAME>DRT_WiperControl_Diag_RpSpeed_Speed</SHORT-NAME>",
                                "<SHORT-NAME>Read_RpSpeed_Speed</SHORT-NAME>"})
     EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
   EXPECT_TRUE(Find(QStringLiteral(SHEETS_BEH "/WiperControl_Diag/Read_RpSpeed_Speed")));
@@ -222,29 +222,55 @@ TEST_F(RunnableSheetsTest, DisabledModesChosenForATriggerAreSaved) {
   EXPECT_EQ(text.count(QStringLiteral("<DISABLED-MODE-IREF>")), 2);
 }
 
-// The time dialog shows a time as a count of its units ("µs", "ms", "s") and gives back what the
-// user chose; a count that is no whole number of 0 or more is refused with the dialog's rule
-// (zero too for a period) and the dialog stays open.
-TEST_F(RunnableSheetsTest, TheTimeDialogShowsItsUnitsAndTakesOrRefusesACount) {
+// The time dialog shows a time in the largest unit that holds it whole ("µs", "ms", "s"), a new
+// period nothing typed in "ms", and takes a number of the chosen unit with the decimals the lists
+// show ("0.02" s is 20 ms, which it shows when opened again); what it refuses it names, and it
+// stays open: no number, below 0 (not above 0 for a period), finer than a microsecond, longer
+// than 2147483647 s.
+TEST_F(RunnableSheetsTest, TheTimeDialogShowsItsUnitsAndTakesOrRefusesATime) {
+  using namespace runnable_text;
   const struct {
     bool period;
-    double seconds;
+    double seconds;  // what the dialog is opened with
     const char* shown;
     int shownUnit;
+    int unit;  // the unit chosen
     const char* typed;
-    int unit;
-    bool taken;
+    int refusal;  // 0: taken
     double result;
+    const char* reshown;  // the time taken, opened again: "count unit"
   } cases[] = {
-      {true, 0.25, "250", 1, "250", 0, true, 0.00025}, {true, 0.0015, "1500", 0, " 3 ", 2, true, 3.0},
-      {true, 1.0, "1", 2, "0", 2, false, 1.0},         {true, 1.0, "1", 2, "", 1, false, 1.0},
-      {false, 0.02, "20", 1, "0", 1, true, 0.0},       {false, 0.02, "20", 1, "-1", 1, false, 0.02},
-      {false, 0.02, "20", 1, "2.5", 1, false, 0.02},
+      {true, 0.0, "", 1, 2, "0.02", 0, 0.02, "20 ms"},
+      {true, 0.0, "", 1, 1, "20", 0, 0.02, "20 ms"},
+      {true, 0.25, "250", 1, 0, "250", 0, 0.00025, "250 µs"},
+      {true, 0.0015, "1500", 0, 2, " 3 ", 0, 3.0, "3 s"},
+      {true, 0.0, "", 1, 1, "1.5", 0, 0.0015, "1500 µs"},
+      {true, 0.0, "", 1, 2, "0.000001", 0, 0.000001, "1 µs"},
+      {true, 0.0, "", 1, 0, "1", 0, 0.000001, "1 µs"},
+      {true, 0.0, "", 1, 2, "2147483647", 0, 2147483647.0, "2147483647 s"},
+      {true, 0.0, "", 1, 2, "0.0000005", kTimeTooFine, 0.0, ""},
+      {true, 0.0, "", 1, 0, "0.5", kTimeTooFine, 0.0, ""},
+      {true, 0.0, "", 1, 2, "2147483648", kTimeTooLong, 0.0, ""},
+      {true, 1.0, "1", 2, 2, "0", kPeriodRule, 1.0, ""},
+      {true, 1.0, "1", 2, 0, "0.0", kPeriodRule, 1.0, ""},
+      {true, 1.0, "1", 2, 2, "-0.02", kPeriodRule, 1.0, ""},
+      {true, 1.0, "1", 2, 1, "", kPeriodRule, 1.0, ""},
+      {true, 1.0, "1", 2, 2, "abc", kTimeNoNumber, 1.0, ""},
+      {true, 1.0, "1", 2, 2, "0,02", kTimeNoNumber, 1.0, ""},
+      {true, 1.0, "1", 2, 2, "inf", kTimeNoNumber, 1.0, ""},
+      {false, 0.02, "20", 1, 1, "0", 0, 0.0, "0 s"},
+      {false, 0.02, "20", 1, 1, "2.5", 0, 0.0025, "2500 µs"},
+      {false, 0.02, "20", 1, 1, "-1", kTimeoutRule, 0.02, ""},
+  };
+  const auto shownOf = [](QDialog* d) {
+    auto* units = d->findChild<QComboBox*>(QString::number(VTimeValueDlg::kUnitCombo));
+    return EditOf(d, VTimeValueDlg::kCountEdit)->text() + u' ' + units->currentText();
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.period ? "period " : "timeout ") + c.typed);
+    SCOPED_TRACE(std::string(c.period ? "period " : "timeout ") + c.typed + " in unit " + std::to_string(c.unit));
     boxes.texts.clear();
     bool refused = false;
+    QString message;
     Script([&](QDialog* d) {
       auto* edit = EditOf(d, VTimeValueDlg::kCountEdit);
       auto* units = d->findChild<QComboBox*>(QString::number(VTimeValueDlg::kUnitCombo));
@@ -255,21 +281,40 @@ TEST_F(RunnableSheetsTest, TheTimeDialogShowsItsUnitsAndTakesOrRefusesACount) {
       EXPECT_EQ(units->itemText(2), QStringLiteral("s"));
       EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
       EXPECT_EQ(units->currentIndex(), c.shownUnit);
+      if (&c == &cases[0]) d->grab().save(ScreenshotFile(u"time_dialog_new_period"_qs));
       Retype(d, VTimeValueDlg::kCountEdit, QString::fromLatin1(c.typed));
       units->setCurrentIndex(c.unit);
+      if (&c == &cases[0]) d->grab().save(ScreenshotFile(u"time_dialog_typed"_qs));
       Click(d, kIdOk);
       refused = d->isVisible() && d->result() == 0;
-      if (refused) Click(d, kIdCancel);
+      if (refused) {
+        // The user is kept on what was refused.
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        Click(d, kIdCancel);
+      }
     });
     VTimeValueDlg dialog(QStringLiteral("Timing Event"), QStringLiteral("Period:"), c.seconds, c.period);
-    EXPECT_EQ(dialog.DoModal() == IDOK, c.taken);
-    EXPECT_EQ(refused, !c.taken);
+    EXPECT_EQ(dialog.DoModal() == IDOK, c.refusal == 0);
+    EXPECT_EQ(refused, c.refusal != 0);
     EXPECT_DOUBLE_EQ(dialog.Seconds(), c.result);
-    if (c.taken) {
-      EXPECT_TRUE(boxes.texts.isEmpty());
+    if (c.refusal == 0) {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+      QString reshown;
+      Script([&](QDialog* d) {
+        reshown = shownOf(d);
+        Click(d, kIdCancel);
+      });
+      VTimeValueDlg again(QStringLiteral("Timing Event"), QStringLiteral("Period:"), dialog.Seconds(), c.period);
+      again.DoModal();
+      EXPECT_EQ(reshown, QString::fromUtf8(c.reshown));
     } else {
       ASSERT_EQ(boxes.texts.size(), 1);
-      EXPECT_EQ(boxes.texts[0], LoadResourceString(c.period ? runnable_text::kPeriodRule : runnable_text::kTimeoutRule));
+      const QString typed = QString::fromLatin1(c.typed).trimmed();
+      const QString unit = LoadResourceString(kTimeUnitTexts[c.unit]);
+      EXPECT_EQ(boxes.texts[0], FormatText(LoadResourceString(c.refusal), {typed, unit}));
+      if (c.refusal != kPeriodRule && c.refusal != kTimeoutRule) {
+        EXPECT_TRUE(boxes.texts[0].contains(typed));
+      }
     }
   }
   Saved(QStringLiteral("wiper.arxml"));
@@ -536,14 +581,14 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
   EXPECT_EQ(deleted, (QStringList{"deleted TE_Cyclic_20ms/", "deleted TE_Cyclic_20ms", "deleted WiperControl_Cyclic/ReadSpeedValue",
                                   "deleted WiperControl_Cyclic/CallRun", "deleted WiperControl_Cyclic/WaitSpeed",
                                   "deleted WiperControl_Cyclic/Periodic"}));
-  for (const char* made : {"/TE_WiperControl_Cyclic", "/WiperControl_Cyclic/SyncCall_RpMotor_Park"})
+  for (const char* made : {"/TMT_WiperControl_Cyclic", "/WiperControl_Cyclic/SC_RpMotor_Park"})
     EXPECT_TRUE(Find(QStringLiteral(SHEETS_BEH) + QLatin1String(made))) << made;
-  EXPECT_TRUE(added.contains(QStringLiteral("TE_WiperControl_Cyclic"))) << added.join(",").toStdString();
-  EXPECT_TRUE(added.contains(QStringLiteral("SyncCall_RpMotor_Park"))) << added.join(",").toStdString();
+  EXPECT_TRUE(added.contains(QStringLiteral("TMT_WiperControl_Cyclic"))) << added.join(",").toStdString();
+  EXPECT_TRUE(added.contains(QStringLiteral("SC_RpMotor_Park"))) << added.join(",").toStdString();
   // Only what the sheet changed: the file without the new elements is the original without the
   // ones taken out.
   QStringList saved = Saved(QStringLiteral("wiper.arxml")).split(QStringLiteral("\r\n"));
-  for (const char* name : {"TE_WiperControl_Cyclic", "SyncCall_RpMotor_Park"}) saved = WithoutElement(saved, QLatin1String(name));
+  for (const char* name : {"TMT_WiperControl_Cyclic", "SC_RpMotor_Park"}) saved = WithoutElement(saved, QLatin1String(name));
   QStringList was = QString::fromUtf8(original).split(QStringLiteral("\r\n"));
   for (const char* name : {"TE_Cyclic_20ms", "ReadSpeedValue", "CallRun", "WaitSpeed", "Periodic"})
     was = WithoutElement(was, QLatin1String(name));

@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QTableWidget>
 #include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <map>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -1203,6 +1206,227 @@ TEST_F(ComponentTablesTest, AVariableNewMadeIsMadeImplicitByItsCommunicationChoi
   EXPECT_EQ(mr::test::SchemaFindings(demo_.Path(u"Components.arxml"_qs)), QStringList());
   EXPECT_EQ(Check(), QString());
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+}
+
+// The generated files of the component type, by name below the folder.
+std::map<QString, QByteArray> Generated(const QString& folder) {
+  std::map<QString, QByteArray> out;
+  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile f(it.next());
+    if (f.open(QIODevice::ReadOnly)) out[QDir(folder).relativeFilePath(f.fileName())] = f.readAll();
+  }
+  return out;
+}
+
+// A new runnable renamed in the sheet beside the list, as the user types the name: its symbol,
+// which the user never set, follows the name, and the generated header declares the entry point
+// by the new name.
+TEST_F(ComponentTablesTest, ANewRunnableRenamedInTheSheetIsGeneratedByItsNewName) {
+  VCTETableView* view = Open(kViewRunnables);
+  ASSERT_TRUE(view);
+  auto* runnables = qobject_cast<VCTERunnablesView*>(view);
+  ASSERT_TRUE(runnables && runnables->NewMenu());
+  runnables->NewMenu()->actions().front()->trigger();
+  Settle();
+  ASSERT_TRUE(Element(kBehaviour + u"Runnable"_qs));
+  VMerovanDataNestedPropSheet* sheet = view->GetCurrentNestedSheet();
+  ASSERT_TRUE(sheet);
+  QLineEdit* name = nullptr;
+  for (int i = 0; i < sheet->GetPageCount() && !name; ++i) {
+    sheet->SetActivePage(i);
+    Settle(10);
+    if (QWidget* page = sheet->NestedPage(i)) name = page->findChild<QLineEdit*>(QString::number(runnable_ctl::kNameEdit));
+  }
+  ASSERT_TRUE(name);
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, u"Blink"_qs);
+  emit name->editingFinished();
+  // Leaving the row stores what the sheet holds.
+  ASSERT_TRUE(view->SelectRow(u"LightControl_Cyclic"_qs));
+  Settle();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  const ComPtr<IElement> renamed = Element(kBehaviour + u"Blink"_qs);
+  ASSERT_TRUE(renamed);
+  QVariant symbol;
+  renamed->GetProperty(mr::objsrv::Prop::Symbol, &symbol);
+  EXPECT_EQ(symbol.toString(), u"Blink"_qs);
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  EXPECT_TRUE(saved.contains("<SYMBOL>Blink</SYMBOL>"));
+  EXPECT_FALSE(saved.contains("<SYMBOL>Runnable</SYMBOL>"));
+  EXPECT_TRUE(ComponentsFileIssues(demo_).isEmpty()) << ComponentsFileIssues(demo_).join(u'\n').toStdString();
+
+  QTemporaryDir out;
+  QProcess generator;
+  generator.setProcessChannelMode(QProcess::MergedChannels);
+  generator.setWorkingDirectory(QFileInfo(demo_.Mcf()).path());
+  generator.start(QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen"), {u"-d"_qs, demo_.Mcf(), u"-m"_qs, kType, u"-g"_qs, u"c"_qs,
+                                                                  u"-o"_qs, out.path()});
+  ASSERT_TRUE(generator.waitForFinished(120000));
+  ASSERT_EQ(generator.exitCode(), 0) << generator.readAll().toStdString();
+  QByteArray headers;
+  for (const auto& [file, bytes] : Generated(out.path()))
+    if (file.endsWith(u".h"_qs)) headers += bytes;
+  EXPECT_TRUE(headers.contains("Blink(void)")) << headers.toStdString();
+  EXPECT_FALSE(headers.contains(" Runnable(void)")) << headers.toStdString();
+
+  // A symbol the user typed stays through the next rename.
+  ASSERT_TRUE(view->SelectRow(u"Blink"_qs));
+  Settle();
+  sheet = view->GetCurrentNestedSheet();
+  ASSERT_TRUE(sheet);
+  QLineEdit* symbolEdit = nullptr;
+  for (int i = 0; i < sheet->GetPageCount() && !symbolEdit; ++i) {
+    sheet->SetActivePage(i);
+    Settle(10);
+    if (QWidget* page = sheet->NestedPage(i)) {
+      symbolEdit = page->findChild<QLineEdit*>(QString::number(runnable_ctl::kSymbolEdit));
+      name = page->findChild<QLineEdit*>(QString::number(runnable_ctl::kNameEdit));
+    }
+  }
+  ASSERT_TRUE(symbolEdit && name);
+  EXPECT_EQ(symbolEdit->text(), u"Blink"_qs);
+  symbolEdit->setFocus();
+  symbolEdit->selectAll();
+  QTest::keyClicks(symbolEdit, u"BlinkEntry"_qs);
+  emit symbolEdit->editingFinished();
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, u"Blinker"_qs);
+  emit name->editingFinished();
+  ASSERT_TRUE(view->SelectRow(u"LightControl_Cyclic"_qs));
+  Settle();
+  const ComPtr<IElement> again = Element(kBehaviour + u"Blinker"_qs);
+  ASSERT_TRUE(again);
+  again->GetProperty(mr::objsrv::Prop::Symbol, &symbol);
+  EXPECT_EQ(symbol.toString(), u"BlinkEntry"_qs);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+}  // namespace cte_tables_test
+
+namespace cte_tables_test {
+
+// The names of the elements of the kind below the element, in their order.
+QStringList NamesBelow(IElement* e, int k, bool referrers = false) {
+  QStringList names;
+  ComPtr<mr::objsrv::ICollection> c;
+  if (!e || FAILED(referrers ? e->GetReferrersOfKind(k, &c) : e->GetChildrenOfKind(k, &c)) || !c) return names;
+  for (const ComPtr<IElement>& x : vmodel::Items(c.Get())) names << vmodel::ShortName(x.Get());
+  return names;
+}
+
+// Copy and Paste of a runnable from the rows' menu: the copy's timing event, activation reasons
+// and internal triggering point are named after the copy, as new ones of the copy would be
+// (a timing event "TMT_" and the runnable's name), and the saved file passes the schema and the
+// checker.
+// The demo's cyclic runnable with two activation reasons and an internal triggering point.
+class PastedRunnableTest : public ComponentTablesTest {
+ protected:
+  void SetUp() override {
+    QByteArray file = demo_.Read(u"Components.arxml"_qs);
+    const QByteArray name = "<SHORT-NAME>LightControl_Cyclic</SHORT-NAME>\n";
+    const int at = file.indexOf(name);
+    ASSERT_GE(at, 0);
+    file.insert(at + name.size(),
+                "                      <ACTIVATION-REASONS>\n"
+                "                        <EXECUTABLE-ENTITY-ACTIVATION-REASON>\n"
+                "                          <SHORT-NAME>Wake</SHORT-NAME>\n"
+                "                          <BIT-POSITION>0</BIT-POSITION>\n"
+                "                        </EXECUTABLE-ENTITY-ACTIVATION-REASON>\n"
+                "                        <EXECUTABLE-ENTITY-ACTIVATION-REASON>\n"
+                "                          <SHORT-NAME>Tick</SHORT-NAME>\n"
+                "                          <BIT-POSITION>1</BIT-POSITION>\n"
+                "                        </EXECUTABLE-ENTITY-ACTIVATION-REASON>\n"
+                "                      </ACTIVATION-REASONS>\n");
+    const QByteArray modes = "<MODE-SWITCH-POINTS>";
+    file.insert(file.indexOf(modes, at),
+                "<INTERNAL-TRIGGERING-POINTS>\n"
+                "                        <INTERNAL-TRIGGERING-POINT>\n"
+                "                          <SHORT-NAME>Kick</SHORT-NAME>\n"
+                "                        </INTERNAL-TRIGGERING-POINT>\n"
+                "                      </INTERNAL-TRIGGERING-POINTS>\n                      ");
+    demo_.Write(u"Components.arxml"_qs, file);
+    ASSERT_TRUE(ComponentsFileIssues(demo_).isEmpty()) << ComponentsFileIssues(demo_).join(u'\n').toStdString();
+    ComponentTablesTest::SetUp();
+  }
+};
+
+TEST_F(PastedRunnableTest, APastedRunnablesTriggersAndPointsAreNamedAfterTheCopy) {
+  const QString source = u"LightControl_Cyclic"_qs;
+  VCTETableView* view = Open(kViewRunnables);
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->SelectRow(source));
+  ASSERT_TRUE(view->RunCommand(int(cmd::kCopy)));
+  ASSERT_TRUE(view->RunCommand(int(cmd::kPaste)));
+  Settle();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  const QString copy = source + u"_1"_qs;
+  const ComPtr<IElement> pasted = Element(kBehaviour + copy);
+  ASSERT_TRUE(pasted);
+  EXPECT_EQ(NamesBelow(pasted.Get(), kind::kTimingEvent, true), QStringList{u"TMT_"_qs + copy});
+  EXPECT_EQ(NamesBelow(pasted.Get(), kind::kActivationReason), (QStringList{u"AR_"_qs + copy, u"AR_"_qs + copy + u"_2"_qs}));
+  EXPECT_EQ(NamesBelow(pasted.Get(), kind::kInternalTriggeringPoint), QStringList{u"InternalTrigger_"_qs + copy});
+  // The source keeps its own.
+  const ComPtr<IElement> original = Element(kBehaviour + source);
+  EXPECT_EQ(NamesBelow(original.Get(), kind::kActivationReason), (QStringList{u"Wake"_qs, u"Tick"_qs}));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  EXPECT_FALSE(saved.contains("<SHORT-NAME>TE_</SHORT-NAME>"));
+  EXPECT_FALSE(saved.contains("__"));
+  EXPECT_TRUE(ComponentsFileIssues(demo_).isEmpty()) << ComponentsFileIssues(demo_).join(u'\n').toStdString();
+  EXPECT_EQ(Check(), QString());
+}
+
+}  // namespace cte_tables_test
+
+namespace cte_tables_test {
+
+// A use without a name of its own (the lamp driver's mode access point) is named by its kind and
+// the runnable that holds it: in the question a delete of the port it names asks, and in what the
+// checker (a process of its own) reports on the file once the port is gone.
+TEST_F(ComponentTablesTest, ANamelessUseIsNamedByItsKindAndOwner) {
+  const QString owner = u"/Demo/ComponentTypes/LampDriver/LampDriver_Behavior/LampDriver_SetLevel"_qs;
+  const QString named = u"Mode Access Point of "_qs + owner;
+  const QByteArray before = demo_.Read(u"Components.arxml"_qs);
+  const ComPtr<IElement> port = Element(u"/Demo/ComponentTypes/LampDriver/RpLightMode"_qs);
+  ASSERT_TRUE(port);
+  runner_.answers = {IDNO};
+  EXPECT_FALSE(VDialogData::ClearReferrersForDelete(port.Get()));
+  ASSERT_EQ(runner_.texts.size(), 1);
+  EXPECT_TRUE(runner_.texts[0].contains(u"- "_qs + named + u'\n')) << runner_.texts[0].toStdString();
+  EXPECT_FALSE(runner_.texts[0].contains(owner + u'/')) << runner_.texts[0].toStdString();
+  EXPECT_TRUE(Element(u"/Demo/ComponentTypes/LampDriver/RpLightMode"_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"Components.arxml"_qs), before);
+
+  // The file with the port gone, as another tool leaves it.
+  QByteArray file = before;
+  const int at = file.indexOf("<SHORT-NAME>RpLightMode</SHORT-NAME>", file.indexOf("<SHORT-NAME>LampDriver</SHORT-NAME>"));
+  ASSERT_GE(at, 0);
+  const int from = file.lastIndexOf("<R-PORT-PROTOTYPE>", at);
+  const QByteArray end = "</R-PORT-PROTOTYPE>";
+  file.remove(from, file.indexOf(end, at) + end.size() - from);
+  demo_.Write(u"Components.arxml"_qs, file);
+  const struct {
+    QStringList args;
+    const char* line;
+  } runs[] = {
+      {{u"-m"_qs, u"LampDriver"_qs}, "40001: "},
+      {{u"-m"_qs, u"LampDriver"_qs, u"-er"_qs, u"-v"_qs}, "  Owner:      "},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.args.join(u' ').toStdString());
+    QProcess checker;
+    checker.setProcessChannelMode(QProcess::MergedChannels);
+    checker.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"), QStringList{u"-d"_qs, demo_.Mcf()} + r.args);
+    ASSERT_TRUE(checker.waitForFinished(120000));
+    const QString out = QString::fromUtf8(checker.readAll());
+    EXPECT_TRUE(out.contains(QString::fromLatin1(r.line) + named)) << out.toStdString();
+    EXPECT_FALSE(out.contains(owner + u'/')) << out.toStdString();
+  }
 }
 
 }  // namespace cte_tables_test
