@@ -94,31 +94,39 @@ mr::com::ComPtr<mr::objsrv::IModel> CurrentModel() { return GetDataManager()->Ge
 
 }  // namespace
 
-bool StoreInChangeSet(VDialogData* data) {
-  const bool wasNew = data->IsNew();
+bool WriteInOneChangeSet(const std::function<bool()>& writes, QString* why) {
   mr::com::ComPtr<mr::objsrv::IModel> model = CurrentModel();
   mr::objsrv::ChangeSetScope set(model.Get());
-  bool stored = false;
-  QString why;
+  if (model && !set.IsOpen()) {
+    *why = FailureText(E_FAIL);
+    return false;
+  }
+  bool done = false;
   try {
     VWspReadAccess access;
-    stored = data->Store(true);
-    if (stored && set.IsOpen()) {
+    done = writes();
+    if (done && set.IsOpen()) {
       const HRESULT hr = set.Commit();
       if (FAILED(hr)) {
-        stored = false;
-        why = FailureText(hr);
+        done = false;
+        *why = FailureText(hr);
       }
     }
   } catch (const ComError& e) {
-    stored = false;
-    why = ComErrorText(e);
+    done = false;
+    *why = ComErrorText(e);
   } catch (const std::exception& e) {
-    stored = false;
-    why = QString::fromUtf8(e.what());
+    done = false;
+    *why = QString::fromUtf8(e.what());
   }
-  if (stored) return true;
-  set.Revert();
+  if (!done) set.Revert();
+  return done;
+}
+
+bool StoreInChangeSet(VDialogData* data) {
+  const bool wasNew = data->IsNew();
+  QString why;
+  if (WriteInOneChangeSet([data] { return data->Store(true); }, &why)) return true;
   if (wasNew) data->SetElement(nullptr);
   ReportStoreFailure(data, why.isEmpty() ? LoadResourceString(dlg_text::kStoreRefused) : why);
   return false;

@@ -190,8 +190,17 @@ VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPt
                                                  bool showPackageColumn = true, bool offersNone = true,
                                                  bool* noneChosen = nullptr);
 
-// Stores the data in one change set. On failure the set is reverted, an element the store made
-// is forgotten (the data is new again) and the user is told why; false then.
+// Runs the writes of one user command in one change set of the open model and commits it: true
+// when the writes answered true and the commit succeeded. Every other way reverts the set and
+// answers false, with *why the server's or the exception's text where there is one (empty for
+// writes that answered false). A model that cannot open a set refuses the command: nothing is
+// written into it outside a set the user could undo. Without an open model the writes run as
+// they are (they write no model: the user's settings of a sheet shown with no workspace).
+bool WriteInOneChangeSet(const std::function<bool()>& writes, QString* why);
+
+// Stores the data in one change set (WriteInOneChangeSet). On failure the set is reverted, an
+// element the store made is forgotten (the data is new again) and the user is told why; false
+// then.
 bool StoreInChangeSet(VDialogData* data);
 
 // Cuts a tool-tip text of 1024 characters or more to its first 1020 and "...".

@@ -92,12 +92,6 @@ inline ComPtr<IElement> OwningType(IElement* element) {
 
 inline bool SameElement(IElement* a, IElement* b) { return a && b && vmodel::Key(a) == vmodel::Key(b); }
 
-// The server's description of a failed call.
-inline QString FailureOf(HRESULT hr) {
-  const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
-  return info.present && !info.description.isEmpty() ? info.description : mr::com::HResultText(hr);
-}
-
 constexpr int kCategoryNode = 19, kElementNode = 20;
 constexpr int kImageFilled = 77, kImageEmpty = 78;
 

@@ -1,6 +1,7 @@
 #include "editors/component_tables/cte_table_views.h"
 
 #include "editors/component_tables/cte_table_shared.h"
+#include "dialogs/framework/property_sheet.h"
 
 using namespace cte_table_detail;
 
@@ -667,29 +668,9 @@ void VCTETableView::Broadcast(VNotifyMessage* message, bool asSender) {
 
 bool VCTETableView::InOneChangeSet(const std::function<bool()>& writes, const bool* cancelled) {
   const QScopedValueRollback<bool> storing(storing_, true);
-  ComPtr<os::IModel> model = GetDataManager()->GetModel();
-  os::ChangeSetScope set(model.Get());
   QString why;
-  bool done = false;
-  try {
-    VWspReadAccess access;
-    done = set.IsOpen() && writes();
-    if (done) {
-      const HRESULT hr = set.Commit();
-      if (FAILED(hr)) {
-        done = false;
-        why = FailureOf(hr);
-      }
-    }
-  } catch (const mr::com::ComError& e) {
-    done = false;
-    why = e.ErrorMessage();
-  } catch (const std::exception& e) {
-    done = false;
-    why = QString::fromUtf8(e.what());
-  }
+  const bool done = WriteInOneChangeSet(writes, &why);
   if (done) return true;
-  set.Revert();
   // A command the user called off is no failure to report.
   if (type_ && !(cancelled && *cancelled && why.isEmpty()))
     ShowErrorMessage(dlg_text::kStoreFailed,

@@ -19,6 +19,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/framework/dialog_strings.h"
+#include "dialogs/framework/property_sheet.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "util/message_box_runner.h"
@@ -316,17 +317,9 @@ void VECUPortGroupListView::Reload() {
 
 bool VECUPortGroupListView::InOneChangeSet(const std::function<bool()>& writes) {
   const QScopedValueRollback<bool> storing(storing_, true);
-  mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
   QString why;
-  bool done = false;
-  try {
-    VWspReadAccess access;
-    done = set.IsOpen() && writes() && SUCCEEDED(set.Commit());
-  } catch (const mr::com::ComError& e) {
-    why = e.ErrorMessage();
-  }
+  const bool done = WriteInOneChangeSet(writes, &why);
   if (done) return true;
-  set.Revert();
   if (composition_)
     ShowErrorMessage(dlg_text::kStoreFailed, {composition_->GetKindCaption(),
                                               why.isEmpty() ? LoadResourceString(dlg_text::kStoreRefused) : why});

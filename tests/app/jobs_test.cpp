@@ -29,6 +29,8 @@
 #include "platform/objsrv/roles.h"
 #include "tests/util/scripted_runner.h"
 #include "util/settings.h"
+#include "tests/schema_check.h"
+#include "core/object/data_manager.h"
 
 namespace {
 
@@ -401,9 +403,11 @@ TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
   // Told to lock what it imports.
   demo_.Write("Project.mpa", demo_.Read("Project.mpa").replace(
                                  "</ProjectAssistant>", "  <PNTSettings><ObjectLocking>true</ObjectLocking></PNTSettings>\n</ProjectAssistant>"));
+  const mr::test::FolderWatch files(demo_.Path(""));
   const Run r = Start({"-s", project});
   EXPECT_FALSE(r.loop);
   EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(files.NewFindings(), QStringList());
   mr::imex::McfFile mcf;
   mr::imex::ReadError error;
   ASSERT_TRUE(mr::imex::ReadMcfFile(demo_.Mcf(), &mcf, &error));
@@ -544,7 +548,7 @@ TEST_F(JobsTest, InteractiveUpdateAsksAndStaysUnsavedOnNo) {
   EXPECT_TRUE(runner_.boxes.back().text.contains("Save and close now?"));
   EXPECT_TRUE(app.Workspace().IsOpen());
   // The user's save of the workspace completes the update.
-  EXPECT_TRUE(app.SaveWorkspace(false));
+  EXPECT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app.SaveWorkspace(false); }));
   EXPECT_EQ(app.Result().runCode, 0);
 }
 

@@ -15,6 +15,8 @@
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
 #include "tests/util/scripted_runner.h"
+#include "tests/schema_check.h"
+#include "core/object/data_manager.h"
 
 namespace {
 
@@ -124,7 +126,7 @@ TEST_F(LibraryDeleteTest, ARefusedMultiSelectionChangesNothing) {
   EXPECT_TRUE(Element(kUnitsLibraryDelete, u"Candela"_qs));
   EXPECT_TRUE(Element(kBaseTypesLibraryDelete, u"sint8"_qs));
   EXPECT_FALSE(app_.Workspace().IsModified());
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"Units.arxml"_qs), before);
 }
 
@@ -212,7 +214,7 @@ TEST_F(LibraryDeleteTest, AnElementDeletedWithAllItsReferrersLeavesNoDanglingRef
   EXPECT_EQ(runner_.boxes[0].flags & 0xF, MB_YESNO);
   EXPECT_FALSE(Element(kUnitsLibraryDelete, u"Kmh"_qs));
   EXPECT_FALSE(Element(kCompuMethodsLibraryDelete, u"Speed_Linear"_qs));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
 
   // The console checker finds every reference of the saved workspace resolved.
   QProcess checker;

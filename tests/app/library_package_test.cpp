@@ -22,6 +22,8 @@
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
 #include "tests/util/scripted_runner.h"
+#include "tests/schema_check.h"
+#include "core/object/data_manager.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ class LibraryPackageTest : public DemoWindowTest {
   }
   // Saves the workspace and asks the console checker for unresolved references.
   void ExpectSavedWithoutDanglingReferences() {
-    ASSERT_TRUE(app_.SaveWorkspace(false));
+    ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
     QProcess checker;
     checker.setProcessChannelMode(QProcess::MergedChannels);
     checker.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
@@ -577,7 +579,7 @@ TEST_F(LibraryPackageTest, APackageMakesApplicationAndServicePortInterfaces) {
     EXPECT_EQ(flag.toBool(), c.service);
   }
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   QString written = QString::fromUtf8(demo_.Read(u"PortInterfaces.arxml"_qs));
   written.replace(QRegularExpression(u">\\s+<"_qs), u"><"_qs);
   for (const Case& c : cases) {

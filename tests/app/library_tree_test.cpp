@@ -28,6 +28,8 @@
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_frame.h"
+#include "tests/schema_check.h"
+#include "core/object/data_manager.h"
 
 namespace {
 
@@ -249,7 +251,7 @@ TEST_F(LibraryTreeTest, NewTwiceInOnePackageProposesTwoDistinctNamesAndSavesBoth
       saved << "<SHORT-NAME>" + name + "</SHORT-NAME>";
     }
   }
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   QByteArray files;
   for (const QString& f : QDir(demo_.Path(QString())).entryList({"*.arxml"}, QDir::Files)) files += demo_.Read(f);
   for (const QString& tag : saved) EXPECT_TRUE(files.contains(tag.toUtf8())) << tag.toStdString();

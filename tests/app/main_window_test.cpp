@@ -22,6 +22,8 @@
 #include "util/gui/shared_fonts_images.h"
 #include "tests/util/scripted_runner.h"
 #include "util/settings.h"
+#include "tests/schema_check.h"
+#include "core/object/data_manager.h"
 
 namespace {
 
@@ -146,7 +148,7 @@ TEST_F(MainWindowTest, AReadStartedBeforeTheApplicationOpensAsTheProgramsOwnOpen
       if (e) {
         EXPECT_TRUE(SUCCEEDED(e->SetShortName(u"PercentRenamed"_qs)));
       }
-      EXPECT_EQ(app.Workspace().SaveWorkspace(), 1);
+      EXPECT_EQ(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app.Workspace().SaveWorkspace(); }), 1);
     }
     EXPECT_EQ(app.ExitInstance(), 0);
     for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name))

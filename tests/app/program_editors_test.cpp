@@ -41,6 +41,8 @@
 #include "ui/editor_views.h"
 #include "ui/explorer_view.h"
 #include "ui/workspace_doc.h"
+#include "tests/schema_check.h"
+#include "core/object/data_manager.h"
 
 namespace {
 
@@ -190,7 +192,7 @@ TEST_F(ProgramEditorsTest, ASaveInPlaceKeepsEditorsExpansionAndSelection) {
   ASSERT_EQ(swc->SetShortName("LightControlSaved"), S_OK);
   ASSERT_TRUE(app_.Workspace().IsModified());
 
-  for (auto save : {std::function<void()>([&] { EXPECT_TRUE(app_.SaveWorkspace(false)); }),
+  for (auto save : {std::function<void()>([&] { EXPECT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); })); }),
                     std::function<void()>([&] {
                       window_->UpdateCommandStates();  // as the window does on its idle tick
                       QAction* ctrlS = window_->CommandAction(mr::intermediate::kCmdSaveWorkspace);
@@ -226,7 +228,7 @@ TEST_F(ProgramEditorsTest, EditorsThatTheWindowDropsAreClosed) {
     d->findChild<QPushButton*>("1")->click();
     return d->result() == 0 ? kModalCancel : d->result();
   });
-  const bool saved = app_.SaveWorkspace(true);
+  const bool saved = mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(true); });
   SetModalDialogRunner({});
   ASSERT_TRUE(saved);
   EXPECT_EQ(title, "Save as");

@@ -26,6 +26,8 @@
 #include "platform/gui/resizing_windows.h"
 #include "util/macro_expansion.h"
 #include "util/settings.h"
+#include "tests/schema_check.h"
+#include "core/object/data_manager.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ TEST_F(WorkspaceTest, OpensSavesAndClosesTheDemo) {
   EXPECT_EQ(ws_.Path(), QFileInfo(demo_.Mcf()).absoluteFilePath());
   EXPECT_TRUE(IsWorkspaceOpen());
   const QByteArray before = demo_.Read("DataTypes.arxml");
-  EXPECT_EQ(ws_.SaveWorkspace(), 1);
+  EXPECT_EQ(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return ws_.SaveWorkspace(); }), 1);
   EXPECT_EQ(demo_.Read("DataTypes.arxml"), before);  // an unchanged workspace is written as it was
   EXPECT_EQ(ws_.CloseWorkspace(), 1);
   EXPECT_EQ(questions_, 0);

@@ -22,6 +22,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/doctree.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -139,8 +140,11 @@ TEST(UnusedObjectRemover, PassesAreSeparatedByAnEmptyLine) {
 TEST(UnusedObjectRemover, SaveWritesOnlyTheChangedFile) {
   Workspace ws;
   const ino_t other = InodeOf(ws.Path(u"Other.arxml"_qs));
+  const mr::test::FolderWatch files(ws.Folder());
   ResultUnusedObjectRemover r = RunChecker({u"-d"_qs, ws.Path(u"Unused.mcf"_qs), u"-ru"_qs, u"-it"_qs, u"DataType"_qs, u"-s"_qs});
   ASSERT_EQ(r.code, 0) << r.out.toStdString();
+  EXPECT_EQ(files.Written(), QStringList{u"Unused.arxml"_qs});
+  EXPECT_EQ(files.NewFindings(), QStringList());
   EXPECT_TRUE(r.out.contains(u"Workspace successfully saved.\n"_qs));
   const QByteArray saved = ReadAllUnusedObjectRemover(ws.Path(u"Unused.arxml"_qs));
   EXPECT_FALSE(saved.contains("Spare"));
@@ -193,7 +197,7 @@ TEST(UnusedObjectRemover, SaveAfterRenameThroughTheConnection) {
   mr::com::ComPtr<mr::objsrv::IElement> e;
   ASSERT_EQ(c.model->FindByPath(u"/Unused/Types/ChainType"_qs, &e), S_OK);
   ASSERT_EQ(e->SetShortName(u"Renamed"_qs), S_OK);
-  ASSERT_EQ(c.model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(c.model), S_OK);
   const QByteArray saved = ReadAllUnusedObjectRemover(ws.Path(u"Unused.arxml"_qs));
   EXPECT_TRUE(saved.contains("<SHORT-NAME>Renamed</SHORT-NAME>"));
   EXPECT_TRUE(saved.contains(">/Unused/Types/Renamed</TYPE-TREF>"));

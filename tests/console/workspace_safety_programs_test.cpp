@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/imex/workspace_io.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -122,11 +123,13 @@ TEST(WorkspaceSafetyPrograms, SaveKilledAtAnyRenameLeavesTheWholeOldOrTheWholeNe
   Folder clean(kUnused);
   const auto oldFiles = clean.Snapshot();
   {
+    const mr::test::FolderWatch files(clean.dir.path());
     QProcess p;
     p.setWorkingDirectory(clean.dir.path());
     p.start(checker, args);
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    EXPECT_EQ(files.NewFindings(), QStringList());
   }
   const auto newFiles = clean.Snapshot();
   int changed = 0;

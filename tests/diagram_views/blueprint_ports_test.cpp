@@ -23,6 +23,7 @@
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/screenshot.h"
 #include "tests/util/select_rows.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -251,7 +252,7 @@ TEST_F(BlueprintPortsTest, EachPortMadeIsMappedToItsBlueprintInOneChangeAndSaved
   EXPECT_EQ(PortsOf(QStringLiteral("/Swcs/Body")), QStringList{"HoursBp:0:/Interfaces/Hours<-/Blueprints/Body/HoursBp"});
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QString maps = Read(dir.filePath(QStringLiteral("blueprint_maps.arxml")));
   EXPECT_NE(maps, mapsBefore);
   EXPECT_EQ(maps.count(QStringLiteral("<PORT-PROTOTYPE-BLUEPRINT-MAPPING>")), 5);
@@ -360,7 +361,7 @@ TEST_F(BlueprintPortsTest, APastedInterfaceOrBlueprintMakesAPortOfTheDirectionTh
 
   // Saved, the type's file gains the new ports and the mapping set's file their mappings, and
   // nothing else changes.
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   QString types = Read(dir.filePath(QStringLiteral("blueprint_ports.arxml")));
   const QRegularExpression added(QStringLiteral("\\n\\t*<[RP]-PORT-PROTOTYPE[ >](?:(?!PORT-PROTOTYPE>).)*</[RP]-PORT-PROTOTYPE>"),
                                  QRegularExpression::DotMatchesEverythingOption);

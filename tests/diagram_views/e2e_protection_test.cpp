@@ -175,7 +175,7 @@ TEST_F(E2EProtectionCommandTest, TheDialogWritesTheProfileAndDataIdsOfEveryPicke
   // Without data transformation only the record-typed elements are offered.
   EXPECT_EQ(offered.join(u','), "DoorIf.Position,DoorIf.State");
   EXPECT_EQ(ProtectionsOfSet().join(u','), "DoorState,WindowLift,Mirror,Unprofiled,PendingPosition,DoorOut_State");
-  ASSERT_EQ(ComPtr<os::IModel>(t.Root())->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   // Compared without the file's indentation and line ends.
   const QString profile = QStringLiteral(
       "<END-TO-END-PROFILE><CATEGORY>PROFILE_01</CATEGORY><DATA-IDS><DATA-ID>300</DATA-ID></DATA-IDS>"
@@ -313,7 +313,7 @@ TEST_F(E2EProtectionCommandTest, CancelAndOkWithoutAChangeWriteNothing) {
       }});
   EXPECT_EQ(titles.size(), 1);
   EXPECT_EQ(ProtectionsOfSet().size(), 5);
-  ASSERT_EQ(ComPtr<os::IModel>(t.Root())->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(Saved(QStringLiteral("protections.arxml")) == before) << Saved(QStringLiteral("protections.arxml")).toStdString();
   EXPECT_TRUE(Saved(QStringLiteral("ecu.arxml")) == ecuBefore);
 }

@@ -25,6 +25,7 @@
 #include "tests/dialogs/broadcast_log.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "ui/grid_list_ctrl.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -426,7 +427,7 @@ TEST_F(PortItemsTest, FlipLeavesAPortThatAReadOnlyFileNamesAndSaysWhichFile) {
   EXPECT_TRUE(boxes.texts.front().contains(u"/SupplierMaps/Default_BlueprintMappingSet"_qs));
   EXPECT_TRUE(log.seen.isEmpty());
   // The next save has nothing to refuse.
-  EXPECT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
 }
 
 TEST_F(PortItemsTest, NavigationFindsTheConnectedPortAndMovesThroughTheHierarchy) {

@@ -15,6 +15,7 @@
 
 #include "tests/graphics/diagram_workspace.h"
 #include "tests/diagram_views/sheet_drawing.h"
+#include "core/object/data_manager.h"
 #include "core/object/editor_settings.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
@@ -68,6 +69,8 @@ class ViewFixture : public ::testing::Test, private ViewApp {
                      .isEmpty())
         << err.toStdString();
     ASSERT_EQ(t.Root()->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    // The open workspace is the program's model, as the workspace document makes it.
+    GetDataManager()->SetModel(mr::com::ComPtr<VModel>(t.Root()));
     // The editor's configurator (it edits the composition), when the test asks for one.
     if (WithConfigurator()) {
       conf = VSmartPtr<VConfigurator>(new VConfigurator);
@@ -88,6 +91,7 @@ class ViewFixture : public ::testing::Test, private ViewApp {
   }
   void TearDown() override {
     view.reset();
+    GetDataManager()->ClearModel();
   }
 
   virtual bool WithConfigurator() const { return false; }

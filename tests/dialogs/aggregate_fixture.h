@@ -14,6 +14,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
+#include "tests/schema_check.h"
 
 class AggregateTest : public DialogTest {
  protected:
@@ -104,7 +105,7 @@ class AggregateTest : public DialogTest {
   }
   // Saves the workspace and opens it again from its files.
   void Reopen() {
-    ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     ASSERT_EQ(t.Root()->Close(0), S_OK);
     ASSERT_EQ(t.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK)
         << mr::com::TakeErrorInfo().description.toStdString();

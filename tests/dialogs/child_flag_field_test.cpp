@@ -10,6 +10,7 @@
 #include "core/bo/model_access.h"
 #include "dialogs/framework/child_flag_field.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -111,7 +112,7 @@ TEST_P(ChildFlagFieldTest, OnlyTheChildrenThatCountAreMadeOrDeleted) {
   Key(again, c);
   again.Load(mapping.Get());
   EXPECT_EQ(again.Get(), c.set);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString saved = QString::fromUtf8(Bytes());
   if (!c.refs[0]) {
     EXPECT_EQ(saved.toStdString(), QString::fromUtf8(before).toStdString());
@@ -144,7 +145,7 @@ TEST_F(ChildFlagFieldTest, WithoutAMatchedReferenceNoChildCountsAndNoneIsMade) {
     EXPECT_FALSE(flag.Store(mapping.Get()));
     ASSERT_EQ(set.Commit(), S_OK);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(Bytes(), before);
 }
 

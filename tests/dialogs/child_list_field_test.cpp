@@ -16,6 +16,7 @@
 #include "core/bo/data_type_categories.h"
 #include "dialogs/framework/child_list_field.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -147,7 +148,7 @@ TEST_P(ChildListOrderTest, TheStoreBringsTheModelInLineAndKeepsWhatItCouldNotRea
     e->GetProperty(Prop::Category, &category);
     EXPECT_EQ(category.toInt(), c.subKind);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray after = FileBytes();
   if (c.fileUnchanged) {
     EXPECT_EQ(after, before);
@@ -218,7 +219,7 @@ TEST_F(ChildListUnnamedTest, EqualNamesAreTakenRemovedChildrenGoQuietlyAndKeptOn
   }
   EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement), (QStringList{"HiddenTrim", "Roll"}));
   EXPECT_TRUE(log.seen.isEmpty()) << log.seen.join("\n").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_NE(FileBytes(), before);
 }
 
@@ -416,7 +417,7 @@ TEST_F(ChildListClonedTest, ClonedChildrenAreEditedApartAndStillStandForTheirEle
     ASSERT_EQ(set.Commit(), S_OK);
   }
   EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement), kPose);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes(), before);
 }
 
@@ -524,7 +525,7 @@ TEST_F(ChildListSharedOrderTest, ChildrenFoundByAReferenceAndTheirsShareOneOrder
     EXPECT_TRUE(Find(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl/WiperControl_Behavior/TE_Cyclic_20ms")));
     ASSERT_EQ(set.Revert(), S_OK);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes(), before);
 }
 
@@ -587,7 +588,7 @@ TEST_F(ChildListNamelessTest, EqualFieldsAreTakenMovedAsTheyAreAndNewOnesMadeWit
   ASSERT_EQ(owner.fields.Get().size(), 7u);
   // Stored as loaded: no byte changes.
   Store(owner, frame.Get());
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes(), before);
   EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
 
@@ -608,7 +609,7 @@ TEST_F(ChildListNamelessTest, EqualFieldsAreTakenMovedAsTheyAreAndNewOnesMadeWit
   EXPECT_TRUE(mr::objsrv::NameOf(fields[1].Get()).isEmpty());
   EXPECT_TRUE(ModelObjectEqual(fields[0].Get(), owner.fields.Get()[0]->GetElement().Get()));
   EXPECT_TRUE(ModelObjectEqual(fields[1].Get(), owner.fields.Get()[1]->GetElement().Get()));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray after = FileBytes();
   EXPECT_FALSE(after.contains("<SHORT-LABEL>Side</SHORT-LABEL>"));
   EXPECT_TRUE(after.contains("<!-- measured -->"));
@@ -668,7 +669,7 @@ TEST_F(ChildListHeldTest, TheFieldIsTheListItsOwnerKeeps) {
 
   // Stored as loaded: no byte changes.
   Store(owner, frame.Get());
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes(), before);
 
   // A child put into the owner's list is the field's: the store makes it; the field's new order
@@ -688,7 +689,7 @@ TEST_F(ChildListHeldTest, TheFieldIsTheListItsOwnerKeeps) {
   EXPECT_EQ(events->lines.filter("created").size(), 1) << events->lines.join("\n").toStdString();
   EXPECT_TRUE(ModelObjectEqual(extra->GetElement().Get(),
                                child_store::ChildrenOf(frame.Get(), kind::kRecordElementValue).front().Get()));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes().count("\r\n"), FileBytes().count('\n'));
 }
 
@@ -732,7 +733,7 @@ TEST_F(ChildListRemadeTest, AChildOfAnotherFormIsMadeAgainInItsPlace) {
   children[2]->GetProperty(Prop::Category, &category);
   EXPECT_EQ(category.toInt(), int(DataTypeCategory::kStructure));
   EXPECT_TRUE(ModelObjectEqual(owner.children.Get()[2]->GetElement().Get(), children[2].Get()));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray after = FileBytes();
   EXPECT_FALSE(after.contains("07c9ebfd-6183-44c5-e0f1-7c8d9eafb009")) << after.toStdString();
   EXPECT_FALSE(after.contains("<ARRAY-SIZE>8</ARRAY-SIZE>"));
@@ -748,7 +749,7 @@ TEST_F(ChildListRemadeTest, AChildOfAnotherFormIsMadeAgainInItsPlace) {
     ASSERT_EQ(set.Commit(), S_OK);
   }
   EXPECT_TRUE(forgotten.isEmpty());
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes(), after);
 }
 

@@ -197,7 +197,7 @@ TEST_F(ComSpecFunctionsTest, SenderReceiverCopyWritesInSchemaOrderAndRoundTrips)
   const auto target = Sr("Receiver/VelocityOut", 0);
   ASSERT_TRUE(CopySenderReceiverComSpecAttributes(Sr("SpeedSensor/SpeedOut", 0), target));
   ExpectFilesFitSchema();
-  ASSERT_EQ(model_->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model_), S_OK);
   TearDown();
   Open();
   const auto reread = Sr("Receiver/VelocityOut", 0);

@@ -20,6 +20,7 @@
 #include "util/time_units.h"
 #include "util/gui/double_exchange.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
@@ -52,7 +53,7 @@ class FieldsTest : public DialogTest {
     EXPECT_TRUE(set.IsOpen());
     const bool wrote = vfields::StoreAll(fields, element);
     EXPECT_EQ(set.Commit(), S_OK);
-    EXPECT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     return wrote;
   }
   // The included data type set of the component type Meter.
@@ -581,7 +582,7 @@ TEST_F(FieldsTest, AListOfReferencesUnderARoleWritesOnlyWhatTheUserChanged) {
     EXPECT_FALSE(types.Store(set.Get()));
     EXPECT_EQ(scope.Commit(), S_OK);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(Bytes(), original);
   // Added twice and a loaded one again: each target once.
   EXPECT_TRUE(types.Add(Find(QStringLiteral("/Fields/Flag"))));
@@ -595,7 +596,7 @@ TEST_F(FieldsTest, AListOfReferencesUnderARoleWritesOnlyWhatTheUserChanged) {
     EXPECT_TRUE(types.Store(set.Get()));
     EXPECT_EQ(scope.Commit(), S_OK);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString file = QString::fromUtf8(Bytes());
   const QString refs = file.section(QStringLiteral("<DATA-TYPE-REFS>"), 1).section(QStringLiteral("</DATA-TYPE-REFS>"), 0, 0);
   EXPECT_FALSE(refs.contains(QStringLiteral("/Fields/U8<"))) << refs.toStdString();
@@ -623,7 +624,7 @@ TEST_F(FieldsTest, TheReferencesUnderARoleReadAsTheFileListsThem) {
   EXPECT_THROW(RoleReferencesOf(set.Get(), unreadable), mr::com::ComError);
   RoleReferencesOf(set.Get(), role, &refused);
   EXPECT_FALSE(refused);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(Bytes(), original);
 }
 
@@ -660,7 +661,7 @@ TEST_F(FieldsTest, AListOfReferencesToTheSheetsDatasWritesATargetOnceItHasItsEle
     mr::objsrv::ChangeSetScope scope(t.Root());
     const bool wrote = list.Store(set.Get());
     EXPECT_EQ(scope.Commit(), S_OK);
-    EXPECT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     return wrote;
   };
   const auto refs = [&] {

@@ -173,9 +173,11 @@ class DialogTest : public ::testing::Test {
   }
 
   mr::com::ComPtr<mr::objsrv::IElement> Find(const QString& path) { return t.Find(path); }
+  // Findings a test knows a sheet to write today ("<path of tags>: <what>"), which Saved lets pass.
+  QStringList knownFindings;
   // Saves the workspace and answers the text of one of its files as it now stands on disk.
   QString Saved(const QString& file) {
-    EXPECT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_EQ(mr::test::SaveChecked(t.Root(), knownFindings), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     QFile f(dir.filePath(file));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }

@@ -32,6 +32,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/row_list_page.h"
 #include "platform/objsrv/roles.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
@@ -53,7 +54,7 @@ class EveryListPageTest : public DialogTest {
 
   // Saves the workspace: what the sheets stored is still what the content model accepts.
   void ExpectSavedFilesAccepted() {
-    ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     const QStringList added = NewContentModelIssues(schemaBefore, ContentModelIssues(QDir(dir.path()), fixtureFiles));
     EXPECT_TRUE(added.isEmpty()) << added.join("\n").toStdString();
   }
@@ -327,7 +328,7 @@ TEST_F(EveryListPageTest, NewCopyAndDeleteChangeOnlyTheListAndCancelLeavesTheMod
   // trigger interfaces.
   EXPECT_GE(pagesSeen, 6);
   EXPECT_GE(fullRounds, 4);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
@@ -421,7 +422,7 @@ TEST_F(EveryListPageTest, NewMoveAndDeleteInAnOrderedListChangeOnlyTheListAndCan
   EXPECT_EQ(moved, pagesSeen);
   EXPECT_GE(unnamed, 3);
   EXPECT_GE(copies, 1);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
@@ -558,7 +559,7 @@ TEST_F(EveryListPageTest, RemoveOnARowPageChangesOnlyTheListAndCancelLeavesTheMo
   // The mapping set's mode request type maps and data type maps.
   EXPECT_GE(pagesSeen, 2);
   EXPECT_GE(removed, 1);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
@@ -660,7 +661,7 @@ TEST_F(EveryListPageTest, NewEditAndDeleteInAPopUpListChangeOnlyTheListAndCancel
   // The client/server interface's application errors and operations.
   EXPECT_GE(listsSeen, 2);
   EXPECT_GE(fullRounds, 2);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
@@ -733,7 +734,7 @@ TEST_F(EveryListPageTest, NewMoveAndDeleteInAGridEditedInPlaceChangeOnlyTheGridA
   // The arguments of the client/server interface's operations.
   EXPECT_GE(gridsSeen, 1);
   EXPECT_GE(fullRounds, 1);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
@@ -811,7 +812,7 @@ TEST_F(EveryListPageTest, EditInAPopUpListEndedWithOkWithoutAChangeWritesNothing
   }
   // The client/server interface's operation.
   EXPECT_GE(edited, 1);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/objsrv/roles.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
@@ -117,7 +118,7 @@ TEST_F(EverySheetTest, EachOpensWithRoomForEveryControlAndOkWithoutAChangeWrites
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
@@ -156,7 +157,7 @@ TEST_F(EverySheetTest, EachCancelledAfterAnEditLeavesTheModelAndTheFilesAsTheyWe
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
     EXPECT_TRUE(Find(path)) << path.toStdString();
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
@@ -198,7 +199,7 @@ TEST_F(EverySheetTest, EachOkAfterChangingEveryChoiceSavesFilesTheContentModelAc
       refused << r.name;  // a choice the sheet's checks refuse; nothing was stored
       continue;
     }
-    ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     for (const QString& issue : NewContentModelIssues(before, ContentModelIssues(folder, fixtureFiles)))
       broken << Describe(r) + ": " + issue;
     if (!broken.isEmpty()) break;  // the first sheet that writes a wrong file is the one to look at

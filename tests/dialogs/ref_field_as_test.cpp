@@ -8,6 +8,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/framework/dialog_fields.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -37,14 +38,14 @@ class RefFieldAsTest : public DialogTest {
     EXPECT_EQ(Find("/Scaling")->CreateChild(kind::kDataType, QStringLiteral("Copy"), kValueCategory, made), S_OK);
     const bool wrote = field.Store(made->Get());
     EXPECT_EQ(set.Commit(), S_OK);
-    EXPECT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     return wrote;
   }
   void DeleteAndSave(IElement* element) {
     mr::objsrv::ChangeSetScope set(t.Root());
     EXPECT_EQ(element->Delete(), S_OK);
     EXPECT_EQ(set.Commit(), S_OK);
-    EXPECT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   }
   // The saved file's block of the new type, cut out of the text (the rest is then the file as
   // it was).
@@ -155,7 +156,7 @@ TEST_F(RefFieldAsTest, AChoiceAfterTheCopyWinsAndTheSamePathIsNoChange) {
     EXPECT_EQ(set.Commit(), S_OK);
   }
   EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
-  EXPECT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(Bytes().toStdString(), before.toStdString());
 }
 

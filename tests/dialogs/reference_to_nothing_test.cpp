@@ -16,6 +16,7 @@
 #include "dialogs/impltypes/type_reference.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ class ReferenceToNothingTest : public DialogTest {
     EXPECT_EQ(opened, c.picks.size());
     EXPECT_EQ(shownBefore, QString::fromLatin1(c.shownBefore));
     EXPECT_EQ(shownAfter, QStringLiteral("<None>"));
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     QByteArray expected = before;
     if (!c.removed.isEmpty()) {
       ASSERT_TRUE(expected.contains(c.removed));
@@ -200,7 +201,7 @@ class AddressingMethodNoneTest : public DialogTest {
     EXPECT_EQ(opened, c.picks.size());
     EXPECT_EQ(shownBefore, QString::fromLatin1(c.shownBefore));
     EXPECT_EQ(shownAfter, QStringLiteral("<None>"));
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     QByteArray expected = original;
     if (!c.removed.isEmpty()) {
       ASSERT_TRUE(expected.contains(c.removed));

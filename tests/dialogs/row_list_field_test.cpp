@@ -14,6 +14,7 @@
 #include "core/bo/identity.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -109,7 +110,7 @@ class RowListOrderTest : public DialogTest, public ::testing::WithParamInterface
 
 TEST_P(RowListOrderTest, TheStorePutsTheElementsInTheRowsOrderEachAsItIs) {
   const RowOrderCase& c = GetParam();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString before = FileText();
   const QStringList was = ValueElements(before);
   ASSERT_EQ(was.size(), 3);
@@ -139,7 +140,7 @@ TEST_P(RowListOrderTest, TheStorePutsTheElementsInTheRowsOrderEachAsItIs) {
     if (row->Kept()) {
       EXPECT_TRUE(row->Element());
     }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString after = FileText();
   if (c.file.empty()) {
     EXPECT_EQ(after, before);

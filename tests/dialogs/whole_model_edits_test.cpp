@@ -43,7 +43,7 @@ class WholeModelEditsTest : public DialogTest {
   // Saves, then reads the saved files again: every file passes the content-model check, and a
   // fresh server over them finds no unresolved reference.
   void ExpectSavedFilesWhole() {
-    ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     for (const QString& file : fixtureFiles) {
       mr::xml::DocTree tree;
       const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(file), tree);

@@ -31,6 +31,7 @@
 #include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
+#include "core/object/data_manager.h"
 
 // A namespace of its own: the unity batches join this file to the editor tests' others.
 namespace structure_layout {
@@ -235,7 +236,7 @@ TEST_F(StructureLayoutTest, TheFirstLayoutSavedReadsBackAsItWas) {
   for (const QString& f : files_) before[f] = HashOf(f);
   // Stored as a user's edit would store it.
   view->GetModel()->SetModified(true);
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QString four = dir_.filePath(u"four.arxml"_qs);
   for (const QString& f : files_) {
     if (f == four) continue;

@@ -25,6 +25,7 @@
 #include "util/macro_expansion.h"
 #include "core/constants/workspace_option_keys.h"
 #include "tests/util/output_sink.h"
+#include "tests/schema_check.h"
 
 #include <unistd.h>
 
@@ -244,7 +245,7 @@ TEST_F(GenerationCommandsTest, SettingTheOutputFolderChangesOnlyThatValue) {
   });
   ASSERT_EQ(dialog.DoModal(), IDOK);
   ASSERT_TRUE(SUCCEEDED(app_.Workspace().Options().Store(app_.Workspace().Server())));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray& expected = mcfBefore;
   EXPECT_EQ(demo_.Read(u"Demo.mcf"_qs).toStdString(), expected.toStdString());
   EXPECT_EQ(demo_.Read(u"Demo.settings.ini"_qs).toStdString(),
@@ -266,7 +267,7 @@ TEST_F(GenerationCommandsTest, SettingTheOutputFolderChangesOnlyThatValue) {
   });
   ASSERT_EQ(again.DoModal(), IDOK);
   ASSERT_TRUE(SUCCEEDED(app_.Workspace().Options().Store(app_.Workspace().Server())));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"Demo.mcf"_qs).toStdString(), expected.toStdString());
   EXPECT_EQ(demo_.Read(u"Demo.settings.ini"_qs).toStdString(),
             (settingsBefore + "\n[GENERATOR]\nGeneratorOutputPath=" + chosen.toUtf8() + "2\n").toStdString());

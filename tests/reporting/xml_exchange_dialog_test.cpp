@@ -368,7 +368,7 @@ TEST_F(XmlExchangeDialogTest, AFailedImportChangesNothing) {
   QMap<QString, QByteArray> after;
   for (const QString& n : folder.entryList(QDir::Files)) after.insert(n, ExchangeFileBytes(folder.filePath(n)));
   EXPECT_EQ(after, before);
-  EXPECT_EQ(ws.t.Root()->Save(), S_OK);
+  EXPECT_EQ(mr::test::SaveChecked(ws.t.Root()), S_OK);
   EXPECT_EQ(ExchangeFileBytes(file), delivered);
 }
 
@@ -700,7 +700,7 @@ TEST_F(XmlExchangeDialogTest, AnotherWorkspacesFileComesInAsACopyWhereverThatWor
     }
     ASSERT_FALSE(copy.isEmpty());
     EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(w.dir.path()).absoluteFilePath());
-    ASSERT_EQ(w.t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(w.t.Root()), S_OK);
     EXPECT_EQ(ExchangeFileBytes(file), theirs);
     EXPECT_EQ(ExchangeFileBytes(at(c.mcf)), mcfBefore);
     EXPECT_EQ(mr::test::SchemaFindings(copy), QStringList());

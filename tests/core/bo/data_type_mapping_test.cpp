@@ -12,6 +12,7 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "tests/platform/objsrv/arxml_workspace.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ TEST_F(DataTypeMapping, TheUpdateMapsEveryOpenRowAndNamesTheSetOncePerComponentT
   // A second run finds every row mapped and changes nothing.
   const QString again = ReportOf(u"TypeChoice=CustomTypes\nCreateComplexTypes=1\nPostfix=_T"_qs);
   EXPECT_EQ(again.count(u"\texists\n"_qs), 10);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   for (const char* f : {"brake.arxml", "dash.arxml"}) EXPECT_EQ(SchemaIssues(QString::fromLatin1(f)), QStringList()) << f;
 }
 

@@ -10,6 +10,7 @@
 #include "core/bo/model_access.h"
 #include "platform/objsrv/testing_model.h"
 #include "tests/core/object/persisted_workspace.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(NvComSpecs, BlueprintsGiveNvPortsNvComSpecsOnTheirOwnSide) {
   ASSERT_TRUE(made);
   ASSERT_EQ(ApplyBlueprintComSpecs(bp.Get(), FindSubElementAndQueued(model.Get(), "/Swcs/Odometer/TripsIn").Get()), S_OK)
       << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QString after = QString::fromUtf8(ws.FileText(QStringLiteral("odometer.arxml")));
   const QString zero = QStringLiteral(">/Shared/Zero</CONSTANT-REF>");
   const struct {

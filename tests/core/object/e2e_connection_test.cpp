@@ -8,6 +8,7 @@
 #include "persisted_workspace.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(E2EConnectionTest, ChangedProfileSurvivesSaveAndReopen) {
   auto lift = Find(QStringLiteral("WindowLift"));
   EXPECT_EQ(lift->SetProperty(os::Prop::E2EProfile, os::kE2EProfileGeneric), E_INVALIDARG);
   ASSERT_EQ(lift->SetProperty(os::Prop::E2EProfile, os::kE2EProfileNone), S_OK);
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
 
   const QByteArray text = ws.FileText(QStringLiteral("protections.arxml"));
   EXPECT_TRUE(text.contains("<CATEGORY>PROFILE_02</CATEGORY>"));
@@ -106,7 +107,7 @@ TEST_F(E2EConnectionTest, ZeroIsWrittenOverAnEmptyElement) {
     ASSERT_EQ(mirror->CreateChild(os::kind::kEndToEndDataId, QString(), -1, &id), S_OK);
     ASSERT_EQ(id->SetProperty(os::Prop::Value, value), S_OK);
   }
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QByteArray text = ws.FileText(QStringLiteral("protections.arxml"));
   const qsizetype at = text.indexOf("<SHORT-NAME>Mirror</SHORT-NAME>");
   ASSERT_GE(at, 0);
@@ -125,10 +126,11 @@ TEST_F(E2EConnectionTest, ZeroIsWrittenOverAnElementThatHoldsNoNumber) {
   model->Close(0);
   const QString file = ws.dir.filePath(QStringLiteral("protections.arxml"));
   QByteArray text = ws.FileText(QStringLiteral("protections.arxml"));
-  const QByteArray mirror = "<CATEGORY>SUPPLIER_CRC8</CATEGORY>";
+  // the mirror's profile, the offsets in their places after its data length
+  const QByteArray mirror = "<DATA-LENGTH>16</DATA-LENGTH>";
   ASSERT_TRUE(text.contains(mirror));
-  text.replace(mirror, mirror + "\n                        <COUNTER-OFFSET>none</COUNTER-OFFSET>"
-                                "\n                        <CRC-OFFSET></CRC-OFFSET>");
+  text.replace(mirror, mirror + "\n                        <CRC-OFFSET></CRC-OFFSET>"
+                                "\n                        <COUNTER-OFFSET>none</COUNTER-OFFSET>");
   {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -144,7 +146,7 @@ TEST_F(E2EConnectionTest, ZeroIsWrittenOverAnElementThatHoldsNoNumber) {
     ASSERT_EQ(mirrorProtection->SetProperty(p, 0), S_OK);
   }
   ASSERT_EQ(Find(QStringLiteral("DoorState"))->SetProperty(os::Prop::CrcOffset, 0), S_OK);
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   QByteArray expected = text;
   expected.replace("<COUNTER-OFFSET>none</COUNTER-OFFSET>", "<COUNTER-OFFSET>0</COUNTER-OFFSET>");
   expected.replace("<CRC-OFFSET></CRC-OFFSET>", "<CRC-OFFSET>0</CRC-OFFSET>");

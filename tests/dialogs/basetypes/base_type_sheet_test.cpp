@@ -13,6 +13,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -118,7 +119,7 @@ TEST_F(BaseTypeTest, ShowsBaseTypesAsPlatformFilesWriteThem) {
   // OK without a change writes nothing.
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(events->lines, QStringList());
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("basetypes.arxml"), before);
 }
 
@@ -138,7 +139,7 @@ TEST_F(BaseTypeTest, ANewBaseTypeWithTheDefaultsIsFixedLengthOfOneBit) {
   auto bit = Find("/Types/NewBaseTypes/bit");
   ASSERT_TRUE(bit);
   EXPECT_EQ(Values(bit.Get()), "0|1|12|-|false|-|-");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray file = FileBytes("basetypes.arxml");
   EXPECT_EQ(file.count("<CATEGORY>FIXED_LENGTH</CATEGORY>"), 3) << file.toStdString();
   EXPECT_TRUE(file.contains("<BASE-TYPE-SIZE>1</BASE-TYPE-SIZE>"));
@@ -162,7 +163,7 @@ TEST_F(BaseTypeTest, WhatTheSheetStoresReadsBackFromTheFile) {
             kModalOk);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(Values(Find("/Types/BaseTypes/uint8").Get()), "0|16|1|signed short|true|16|1");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray file = FileBytes("basetypes.arxml");
   for (const char* text : {"<BASE-TYPE-SIZE>16</BASE-TYPE-SIZE>", "<BASE-TYPE-ENCODING>2C</BASE-TYPE-ENCODING>",
                            "<MEM-ALIGNMENT>16</MEM-ALIGNMENT>", "<BYTE-ORDER>MOST-SIGNIFICANT-BYTE-LAST</BYTE-ORDER>",
@@ -314,7 +315,7 @@ TEST_F(BaseTypeTest, AnEncodingTheListDoesNotKnowIsShownAsItStandsAndKept) {
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_EQ(shown, "UTF-32");
     EXPECT_EQ(entries, D::kEncodingCount + 1);
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     const QByteArray file = FileBytes("basetypes.arxml");
     if (!choose) {
       EXPECT_EQ(file, before);
@@ -363,7 +364,7 @@ TEST_F(BaseTypeTest, CancelWritesNothing) {
             kModalCancel);
   EXPECT_EQ(events->batches, 0);
   ASSERT_TRUE(Find("/Types/BaseTypes/uint8"));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("basetypes.arxml"), before);
 }
 

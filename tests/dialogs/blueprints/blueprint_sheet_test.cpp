@@ -9,6 +9,7 @@
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/registry/element_sheets.h"
+#include "tests/schema_check.h"
 
 namespace ctl = blueprint_ctl;
 
@@ -89,7 +90,7 @@ TEST_F(BlueprintSheetTest, TheEntriesAreTheInterfacesElementsWithTheirValues) {
   EXPECT_EQ(rows, (QStringList{"Blink", "Brightness"}));
   EXPECT_EQ(values, (QStringList{"0/Numeric", "<None>/None"}));
   EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes(), before);
 }
 
@@ -121,7 +122,7 @@ TEST_F(BlueprintSheetTest, InitValuesAreEditedAndSaved) {
   EXPECT_TRUE(boxes.texts[0].startsWith("The init value of Blink is of another kind")) << boxes.texts[0].toStdString();
   EXPECT_EQ(shown, "200");
   EXPECT_EQ(afterNo, "0");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString file = FileBytes();
   const QString expected =
       "          <INIT-VALUES>\n"
@@ -152,7 +153,7 @@ TEST_F(BlueprintSheetTest, AnotherKindOfInterfaceTakesTheValuesAway) {
   }});
   EXPECT_EQ(Open(), kModalOk);
   EXPECT_TRUE(rows.isEmpty()) << rows.join(",").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString file = FileBytes();
   EXPECT_FALSE(file.contains("PORT-PROTOTYPE-BLUEPRINT-INIT-VALUE")) << file.toStdString();
   EXPECT_TRUE(file.contains("<INTERFACE-REF DEST=\"CLIENT-SERVER-INTERFACE\">/Lamps/LampTestIf</INTERFACE-REF>"));

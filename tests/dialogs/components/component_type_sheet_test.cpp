@@ -39,6 +39,7 @@
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -71,7 +72,7 @@ class ComponentSheetTest : public DialogTest {
       if (Bytes(it.key()) != it.value()) changed << it.key();
     return changed;
   }
-  void Save() { ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString(); }
+  void Save() { ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString(); }
 
   // Works every modal dialog: a selection dialog takes the next pick (the names of the rows to
   // select; none: Cancel), any other dialog the next step (none left: Cancel).

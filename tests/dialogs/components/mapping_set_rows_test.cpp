@@ -17,6 +17,7 @@
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(MappingSetRowsTest, OkKeepsMapsOfTypesOutsideTheWorkspaceAndRemovesOnlyTh
   EXPECT_EQ(modeRows, 1);
   EXPECT_EQ(typeRows, 2);
   EXPECT_EQ(events->batches, 0) << events->lines.join("\n").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(Bytes(), original);
 
   ResetEvents();
@@ -80,7 +81,7 @@ TEST_F(MappingSetRowsTest, OkKeepsMapsOfTypesOutsideTheWorkspaceAndRemovesOnlyTh
   });
   EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Types/Maps")).Get(), -1, nullptr), kModalOk);
   EXPECT_EQ(events->batches, 1);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray saved = Bytes();
   EXPECT_EQ(saved.indexOf("/Types/Speed_T</APPLICATION-DATA-TYPE-REF>"), -1);
   EXPECT_NE(saved.indexOf("/Elsewhere/Torque_T</APPLICATION-DATA-TYPE-REF>"), -1);
@@ -103,7 +104,7 @@ TEST_F(MappingSetRowsTest, UnmapDeletesTheMapOfTheGroup) {
   });
   EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Types/Maps")).Get(), -1, nullptr), kModalOk);
   EXPECT_EQ(events->batches, 1);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray saved = Bytes();
   EXPECT_EQ(saved.indexOf("MODE-REQUEST-TYPE-MAP>"), -1);
   EXPECT_NE(saved.indexOf("/Elsewhere/Torque_T</APPLICATION-DATA-TYPE-REF>"), -1);
@@ -167,7 +168,7 @@ TEST_F(MappingSetRowsTest, TheModeMapsMenuMapsAndUnmapsTheRowUnderTheCursor) {
   EXPECT_EQ(menus, (QStringList{"Map ...+", "Edit ...+ Unmap+", "Map ...+", "Map ...-"}));
   EXPECT_EQ(rows, (QStringList{" /", "UInt8 /Types", " /", " /", " /"}));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(Bytes().indexOf("MODE-REQUEST-TYPE-MAP>"), -1);
   EXPECT_NE(Bytes().indexOf("/Elsewhere/Torque_T</APPLICATION-DATA-TYPE-REF>"), -1);
 }
@@ -232,7 +233,7 @@ class MappingSetAssignmentTest : public DialogTest {
     ResetEvents();
     EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Types/Maps")).Get(), -1, nullptr), end == kIdOk ? kModalOk : kModalCancel);
     EXPECT_EQ(events->batches, end == kIdOk ? 1 : 0) << events->lines.join("\n").toStdString();
-    EXPECT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     return shown;
   }
   static VAdvancedListCtrl* ListOf(QDialog* d, int id) { return d->findChild<VAdvancedListCtrl*>(QString::number(id)); }

@@ -4,6 +4,7 @@
 
 #include "compu_fixture.h"
 #include "dialogs/compu/bitfield_texts.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(BitfieldTest, LoadReadsMasksAsTheFilesWriteThemAndStoreWritesTheValue) {
   mode->valueDecimal = "4";
   mode->valueBinary = "100";
   ASSERT_TRUE(Store(m.Get()));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString saved = SavedFile("compu.arxml");
   EXPECT_TRUE(saved.contains("<MASK>0x01</MASK>")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("<LOWER-LIMIT>4</LOWER-LIMIT>\n                    <UPPER-LIMIT>4</UPPER-LIMIT>"));

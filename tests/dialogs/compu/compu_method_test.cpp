@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "compu_fixture.h"
+#include "tests/schema_check.h"
 
 using mr::objsrv::Prop;
 
@@ -74,7 +75,7 @@ TEST_F(CompuMethodTest, AnUnchangedStoreLeavesTheFilesAsTheyWere) {
     EXPECT_TRUE(Store(m.Get()));
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(SavedFile("compu.arxml"), SourceFile("compu.arxml"));
   EXPECT_TRUE(answering.texts.isEmpty()) << answering.Firsts().toStdString();
 }
@@ -107,7 +108,7 @@ TEST_F(CompuMethodTest, StoreWritesOnlyWhatChanged) {
   m->defaultIntToPhys = "7";
   m->displayFormat = "%-8.3e";
   EXPECT_TRUE(Store(m.Get()));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString saved = SavedFile("compu.arxml");
   EXPECT_TRUE(saved.contains("<V>-40</V>\n                        <V>6</V>")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("<UPPER-LIMIT INTERVAL-TYPE=\"CLOSED\">1000</UPPER-LIMIT>"));
@@ -142,7 +143,7 @@ TEST_F(CompuMethodTest, ANewCompuMethodIsCreatedWithItsUsedDirectionsOnly) {
   EXPECT_DOUBLE_EQ(dynamic_cast<VCompuScaleDlgData*>(again->GetScaleList(1).front().Get())->GetFactor(), 0.5);
   EXPECT_EQ(again->unit ? again->unit->GetName() : QString(), "Volt");
   // The new scale converts by rational coefficients over the denominator 1, as other tools write it.
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString saved = SavedFile("compu.arxml");
   const QString cm = saved.mid(saved.indexOf("<SHORT-NAME>CM_1</SHORT-NAME>"));
   EXPECT_TRUE(cm.contains(

@@ -29,6 +29,7 @@
 #include "tests/util/output_sink.h"
 #include "tests/util/screenshot.h"
 #include "ui/grid_list_ctrl.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -274,7 +275,7 @@ TEST_F(AutoConnectTest, OkCreatesTheListedConnectorsAndCancelNothing) {
   EXPECT_TRUE(VAutoCreateConnectorsDlg::ProcessOptions().matchWholeWord);
   // Saved: the two connectors are new, the terminator of the now connected speed input is
   // gone, and nothing else of the file changed.
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString after = FileText(QStringLiteral("drive.arxml"));
   EXPECT_EQ(after.count(QStringLiteral("<ASSEMBLY-SW-CONNECTOR")), before.count(QStringLiteral("<ASSEMBLY-SW-CONNECTOR")) + 2);
   EXPECT_TRUE(after.contains(QStringLiteral("<SHORT-NAME>engine_EngSpeed_gearbox_Speed</SHORT-NAME>")));
@@ -312,7 +313,7 @@ TEST_F(AutoConnectTest, PurgeReportsNoneOrDeletesTheInconsistentOnes) {
   EXPECT_EQ(auto_connect_commands::PurgeInconsistentConnectors(wreck), 3);
   EXPECT_EQ(Connectors("/Vehicle/Swc/Wreck"), QStringList{QStringLiteral("engine.Calc>gearbox.CalcUser")});
   EXPECT_EQ(events->batches, 1);  // one change set
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString saved = FileText(QStringLiteral("drive.arxml"));
   for (const char* gone : {"crossed", "clutch", "retarder"})
     EXPECT_FALSE(saved.contains(QStringLiteral("<SHORT-NAME>%1</SHORT-NAME>").arg(QLatin1String(gone)))) << gone;
@@ -360,7 +361,7 @@ TEST_F(AutoConnectTest, ServerRunnablesAreMadeOnceAndNotInReadOnlyTypes) {
   EXPECT_EQ(NamesOf("/Vehicle/Swc/Engine", kind::kRunnable).size(), 2);
   EXPECT_EQ(output.Text(), QStringLiteral("No new server runnables created.\n"));
   // The saved file holds them in the behaviour.
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(FileText(QStringLiteral("drive.arxml")).contains(QStringLiteral("<SHORT-NAME>Srv_Calc_Sub</SHORT-NAME>")));
   // A read-only type: not offered, and refused when run anyway.
   VSelection frozen;

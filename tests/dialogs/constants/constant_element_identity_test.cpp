@@ -14,6 +14,7 @@
 #include "dialogs/framework/dialog_element_lists.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
+#include "tests/schema_check.h"
 
 using Arr = VArrayConstant4DlgData;
 using Rec = VRecordConstant4DlgData;
@@ -94,7 +95,7 @@ class ConstantElementIdentityTest : public ConstantConfigs<DialogTest> {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
   QString SavedText() {
-    EXPECT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     return FileText();
   }
   bool StoreInSet(VDialogData* data) {

@@ -17,6 +17,7 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -248,7 +249,7 @@ TEST_F(ConstantTest, NewConstantsAreWrittenAsValueSpecificationsOfTheirKind) {
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   for (const char* path : {"/Body/Lights/Empty/MaxCount", "/Body/Lights/Empty/Banner", "/Body/Lights/Empty/Threshold"})
     EXPECT_TRUE(events->lines.contains(QString("created ") + path)) << path;
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray file = FileBytes("values.arxml");
   // Each constant holds one value specification, of its kind.
   auto block = [&](const char* name) {
@@ -301,7 +302,7 @@ TEST_F(ConstantTest, AnApplicationValueChangesItsFormWithItsTypeAndLosesItsUnit)
   QString unit;
   supply->GetReferencePath(Prop::Unit, &unit);
   EXPECT_EQ(unit, "");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray file = FileBytes("values.arxml");
   EXPECT_TRUE(file.contains("<SHORT-LABEL>Supply</SHORT-LABEL>"));  // what the sheet does not edit stays
   EXPECT_TRUE(file.contains("<VT>high</VT>"));
@@ -403,7 +404,7 @@ TEST_F(ConstantTest, TheTextualNotationIsWrittenOnlyWhenTheUserSwitchesIt) {
     VTextualConstantPropSheet pattern(ConfigOf("/Shared/Constants/Pattern"));
     EXPECT_EQ(pattern.DoModal(), kModalOk);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     QByteArray expected = before;
     if (change) expected.replace("<VALUE>41:42</VALUE>", "<VALUE>AB</VALUE>");
     EXPECT_EQ(QString::fromUtf8(FileBytes(QStringLiteral("values.arxml"))), QString::fromUtf8(expected));

@@ -16,6 +16,7 @@
 #include "dialogs/framework/define_order_dialog.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -123,7 +124,7 @@ TEST_F(RecordConstantElementsTest, TheSelectedElementIsEditedInTheNestedSheet) {
             }),
             kModalOk);
   EXPECT_EQ(seen.join("|"), "0 Speed,1 Samples,2  Speed 0|Samples 1 Array|0 Speed,1 History,2 ");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FieldsOfConstantElements(Find("/Plain/Values/Frame").Get()).join("|"), "1:Speed=4|2:History=|0:on");
   EXPECT_EQ(NewFaultsSince(faults), QStringList());
 }
@@ -179,7 +180,7 @@ TEST_F(RecordConstantElementsTest, NewDeleteAndMoveKeepTheOrderIndexesAndTheButt
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(FieldsOfConstantElements(Find("/Plain/Values/Frame").Get()).join("|"),
             "1:Speed=4|2:Samples=|1:ElementConstant_1=0|1:ElementConstant=0");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(NewFaultsSince(faults), QStringList());
 }
 
@@ -218,7 +219,7 @@ TEST_F(RecordConstantElementsTest, DefineOrderMovesElementsByTheirPlaceAlsoWitho
             }),
             kModalOk);
   EXPECT_EQ(seen.join("|"), "Speed,Samples,|0 ,1 Speed,2 Samples");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FieldsOfConstantElements(Find("/Plain/Values/Frame").Get()).join("|"), "0:on|1:Speed=4|2:Samples=");
 }
 
@@ -240,7 +241,7 @@ TEST_F(RecordConstantElementsTest, ACompositeKindOpensItsSheetAndCancelThereKeep
             kModalCancel);
   EXPECT_EQ(seen.join("|"), "0|1|{0} {0}");
   EXPECT_EQ(events->batches, 0);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileOfConstantElements(), original);
 }
 
@@ -255,7 +256,7 @@ TEST_F(RecordConstantElementsTest, UnchangedValuesKeepTheirFileFormAndAnUnresolv
     EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Plain/Values/") + name).Get(), -1, nullptr), kModalOk);
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileOfConstantElements(), original);
 
   Script([&](QDialog* d) {
@@ -264,7 +265,7 @@ TEST_F(RecordConstantElementsTest, UnchangedValuesKeepTheirFileFormAndAnUnresolv
     Click(d, kIdOk);
   });
   EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Plain/Values/Torque")).Get(), -1, nullptr), kModalOk);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray file = FileOfConstantElements();
   EXPECT_TRUE(file.contains("<UNIT-REF DEST=\"UNIT\">/Elsewhere/Units/NewtonMeter</UNIT-REF>")) << file.toStdString();
   EXPECT_TRUE(file.contains("<V>3.25</V>"));

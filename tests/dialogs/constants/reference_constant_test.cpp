@@ -10,6 +10,7 @@
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/registry/element_sheets.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -185,7 +186,7 @@ TEST_F(ReferenceConstantTest, TheSheetStoresTheChosenTargetAndCancelChangesNothi
   EXPECT_EQ(seen.join("|"), "<None> = ??? no properties");
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(TargetPath("/Body/Constants/Chain"), "/Shared/Constants/Greeting");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray file = FileBytes("project.arxml");
   EXPECT_TRUE(file.contains("<CONSTANT-REF DEST=\"CONSTANT-SPECIFICATION\">/Shared/Constants/Greeting</CONSTANT-REF>"));
   // The reference that was never resolved is kept as the file had it.

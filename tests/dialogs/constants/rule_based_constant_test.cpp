@@ -62,7 +62,7 @@ class RuleBasedConstantTest : public ConstantConfigs<DialogTest> {
 
   // Saves the workspace; every file, read again, fits the content model of its release.
   void ExpectSavedFilesFitSchema() {
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     const auto* release = mr::xml::arschema::VersionByRelease("4.3.0");
     ASSERT_TRUE(release);
     ComPtr<mr::objsrv::Model> reread = mr::objsrv::Model::Create();

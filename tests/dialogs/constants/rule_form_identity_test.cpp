@@ -8,6 +8,7 @@
 #include "constant_fixture.h"
 #include "dialog_fixture.h"
 #include "dialogs/constants/array_constant_dlg_data.h"
+#include "tests/schema_check.h"
 
 using Arr = VArrayConstant4DlgData;
 
@@ -47,7 +48,7 @@ class RuleFormIdentityTest : public ConstantConfigs<DialogTest> {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
   QString SavedText() {
-    EXPECT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     return FileText();
   }
   bool StoreInSet(VDialogData* data) {

@@ -8,6 +8,7 @@
 
 #include "aggregate_fixture.h"
 #include "dialogs/datatypes/characteristic_table.h"
+#include "tests/schema_check.h"
 
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
@@ -266,7 +267,7 @@ TEST_P(CharacteristicTableAxesCases, OkWritesOnlyTheAxisChanged) {
     EXPECT_EQ(events->batches, 0);
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   QString expected = QString::fromUtf8(original["tables.arxml"]);
   for (const Edit& e : c.edits) {
     const qsizetype at = expected.indexOf(e.from);

@@ -2,6 +2,7 @@
 // methods and units, the rename with its referring elements, and the walk over nested types.
 #include "datatype_fixture.h"
 #include "platform/objsrv/schema.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -80,7 +81,7 @@ TEST_F(DataTypeDlgDataTest, ARenameMovesEveryReferenceAndKeepsTheLocks) {
   VARIANT_BOOL locked = VARIANT_FALSE;
   ASSERT_EQ(Find("/App/Interfaces/VehicleSpeed").As<IPackageableElement>()->GetLocked(&locked), S_OK);
   EXPECT_NE(locked, VARIANT_FALSE);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_TRUE(FileBytes("types.arxml").contains(">/App/Types/VehicleSpeed</APPLICATION-DATA-TYPE-REF>"));
   EXPECT_EQ(FileBytes("shared.arxml"), sharedBefore);  // written only when changed
 }

@@ -8,6 +8,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/registry/element_sheets.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(InvalidValuePagesTest, OkWithoutAChangeWritesNothing) {
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(events->lines, QStringList());
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes(), before);
 }
 
@@ -87,7 +88,7 @@ TEST_F(InvalidValuePagesTest, AChangedValueIsWrittenAndReadBack) {
     EXPECT_TRUE(boxes.texts.isEmpty()) << c.path << ": " << boxes.texts.join("|").toStdString();
     EXPECT_EQ(ShownValue(c.path), c.typed) << c.path;
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray file = FileBytes();
   for (const InvalidValuePageCase& c : kInvalidValuePageCases) EXPECT_TRUE(file.contains(c.inFile)) << c.inFile;
   // Only the values changed: the file keeps its tabs and its comment.
@@ -111,7 +112,7 @@ TEST_F(InvalidValuePagesTest, NoneRemovesTheValue) {
     EXPECT_FALSE(VInvalidValueCtrlGroup::FindInvalidValue(Find(c.path).Get())) << c.path;
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_FALSE(FileBytes().contains("INVALID-VALUE")) << FileBytes().toStdString();
 }
 

@@ -14,6 +14,7 @@
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/units/unit_sheet.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -66,7 +67,7 @@ TEST_F(NumericTypeTest, AnExistingTypeShowsWhatItsFileHoldsAndCancelKeepsIt) {
                                 "511.9921875", "%6.2f", "0.0078125", "ReadWrite",
                                 "Application Value,Reference,None", "Application Value", "3"}));
   EXPECT_EQ(events->batches, 0);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("types.arxml"), before);
 }
 
@@ -92,7 +93,7 @@ TEST_F(NumericTypeTest, OkStoresWhatChangedAndLeavesTheOtherFilesAlone) {
   EXPECT_EQ(events->batches, 1);
   // The references did not change, so nothing was written for them.
   for (const QString& line : events->lines) EXPECT_FALSE(line.contains("CompuMethod")) << line.toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("shared.arxml"), shared);
   const QByteArray types = FileBytes("types.arxml");
   EXPECT_TRUE(types.contains("<DISPLAY-FORMAT>%8.3f</DISPLAY-FORMAT>"));
@@ -113,7 +114,7 @@ TEST_F(NumericTypeTest, ANewTypeIsCreatedInItsPackageAndReadsBackFromItsFile) {
   EXPECT_EQ(sheet.DoModal(), kModalOk);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_TRUE(events->lines.contains("created /App/Types/Torque"));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   // A second workspace reads the type from the file as written.
   mr::objsrv::TestingModel reopened;
   ASSERT_EQ(reopened.Root()->Open(dir.filePath("W.mcf"), QString(), 0), S_OK);
@@ -160,7 +161,7 @@ TEST_F(NumericTypeTest, ANewTypeStartsReadOnlyAndWritesIt) {
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   // Temperature had it already; the two new types add theirs.
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("types.arxml").count("<SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>"), 3);
 }
 
@@ -234,7 +235,7 @@ TEST_F(NumericTypeTest, ReferencesAreClearedOrKeptAndNoneDeletesTheInvalidValue)
   EXPECT_EQ(TextOf(speed.Get(), Prop::DataConstraint), TextOf(speed.Get(), Prop::DataConstraint));
   speed->GetReferencePath(Prop::DataConstraint, &path);
   EXPECT_EQ(path, "/Shared/Constraints/NonNegative");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray types = FileBytes("types.arxml");
   EXPECT_FALSE(types.contains("INVALID-VALUE"));
   EXPECT_FALSE(types.contains("/Shared/CompuMethods/Speed"));

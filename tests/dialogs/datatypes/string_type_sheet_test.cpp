@@ -16,6 +16,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -150,7 +151,7 @@ TEST_F(StringTypeTest, StoreWritesWhatChangedAndSurvivesASave) {
   };
   check(Content("/Types/Strings/VehicleName").Get());
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   mr::objsrv::TestingModel reread;
   ASSERT_EQ(reread.Root()->Open(dir.filePath("W.mcf"), QString(), 0), S_OK);
   ComPtr<IElement> detail;
@@ -375,7 +376,7 @@ TEST_F(StringInvalidValueTest, ShowsTheValueOtherToolsWriteAndOkWithoutAChangeWr
   // A text is the physical value of a string: it passes.
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(events->lines, QStringList());
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes(), before);
 }
 
@@ -401,7 +402,7 @@ TEST_F(StringInvalidValueTest, ATypedValueIsStoredAsTextAndReadBack) {
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_EQ(InvalidValue(c.path), QString("5 ") + c.typed);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray file = FileBytes();
   for (const Case& c : cases) EXPECT_TRUE(file.contains(c.inFile)) << c.inFile;
   EXPECT_TRUE(file.contains("<SHORT-LABEL>NoName</SHORT-LABEL>"));
@@ -435,7 +436,7 @@ TEST_F(StringInvalidValueTest, NoneDeletesTheValueAndCancelKeepsIt) {
                 }),
             kModalOk);
   EXPECT_EQ(InvalidValue("/Types/Strings/DriverName"), "(none)");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes().count("<INVALID-VALUE>"), 0);
 }
 

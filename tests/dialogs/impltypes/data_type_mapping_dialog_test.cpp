@@ -16,6 +16,7 @@
 #include "platform/objsrv/schema.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/output_sink.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -38,7 +39,7 @@ class DataTypeMappingDialogTest : public DialogTest {
     ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypeMappingSets, u"/Mappings"_qs,
                                      &refused),
               S_OK);
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     ResetEvents();
   }
   void TearDown() override {
@@ -252,7 +253,7 @@ class NoMappingSetPackageTest : public DataTypeMappingDialogTest {
     int refused = 0;
     ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypeMappingSets, QString(), &refused),
               S_OK);
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     ResetEvents();
   }
 };

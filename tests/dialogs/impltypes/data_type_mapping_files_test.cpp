@@ -15,6 +15,7 @@
 #include "platform/objsrv/model_service.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/output_sink.h"
+#include "tests/schema_check.h"
 
 namespace dtm = dtm_ctl;
 
@@ -42,7 +43,7 @@ class DataTypeMappingFilesTest : public DialogTest {
     if (!DefaultSet().isEmpty()) {
       ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultMappingSets, kOptDefaultDataTypeMappingSet, DefaultSet(), &refused), S_OK);
     }
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     for (const QString& f : Files()) before[f] = Bytes(f);
     ResetEvents();
   }
@@ -198,7 +199,7 @@ void DataTypeMappingFileCases::Run(const MappingCase& c) {
     t.Root()->GetIsModified(&modified);
     EXPECT_EQ(modified, VARIANT_FALSE);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   for (const QString& f : Files()) {
     QString expected = QString::fromUtf8(before[f]);
     for (const MappingEdit& e : c.edits) {

@@ -22,6 +22,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -104,7 +105,7 @@ TEST_F(ImplTypeSheetsTest, NewElementsTakeTheFirstFreeNames) {
             kModalCancel);
   EXPECT_EQ(names, (QStringList{"Speed", "Pressure", "RecordElement", "RecordElement_1"}));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(u',').toStdString();
 }
 
@@ -174,7 +175,7 @@ TEST_F(ImplTypeSheetsTest, OneEditPerCategoryChangesTheFileByWhatTheUserChanged)
               kModalOk);
     EXPECT_EQ(events->lines.size(), 1) << events->lines.join("\n").toStdString();
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     QByteArray expected = originals[QStringLiteral("types.arxml")];
     const qsizetype at = expected.indexOf(c.from);
     ASSERT_GE(at, 0);
@@ -225,7 +226,7 @@ TEST_F(ImplTypeSheetsTest, TheElementKindListsGiveTheElementsTheirCategory) {
                 kModalOk)
           << boxes.texts.join("|").toStdString();
       EXPECT_EQ(offered, c.offered);
-      ASSERT_EQ(t.Root()->Save(), S_OK);
+      ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
       if (!change) {
         EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(",").toStdString();
         continue;
@@ -267,7 +268,7 @@ TEST_F(ImplTypeSheetsTest, AnArraysElementTypeIsEditedInItsOwnSheetAndStoredWith
   EXPECT_EQ(elementName, QStringLiteral("Wheels.TypeRef"));
   EXPECT_TRUE(nameLocked);
   EXPECT_EQ(events->lines, QStringList({"changed /ImplTypes/Wheels/Wheel NativeTypeQualifier"}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   QByteArray expected = originals[QStringLiteral("types.arxml")];
   const char* from = "/ImplTypes/Wheel</IMPLEMENTATION-DATA-TYPE-REF>\n";
   expected.insert(expected.indexOf(from) + qsizetype(std::strlen(from)),
@@ -370,7 +371,7 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
     EXPECT_EQ(focus, QString::number(c.focus));
     EXPECT_EQ(events->batches, 0);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
@@ -453,7 +454,7 @@ TEST_F(ImplTypeSheetsTest, NewTypesOfEachCategoryAreCreatedInThePackage) {
     EXPECT_EQ(category.toInt(), c.category);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray text = Bytes(QStringLiteral("types.arxml"));
   EXPECT_TRUE(text.contains("<TYPE-EMITTER>RTE</TYPE-EMITTER>"));
   EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/ImplTypes/Wheel"));
@@ -495,7 +496,7 @@ TEST_F(ImplTypeSheetsTest, ElementsOfStructuresAndUnionsAreEditedInTheirList) {
                     Click(d, kIdOk);
                   }),
             kModalOk);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   QByteArray expected = originals[QStringLiteral("types.arxml")];
   expected.replace("<SHORT-NAME>AsByte</SHORT-NAME>", "<SHORT-NAME>Byte</SHORT-NAME>");
   const QByteArray tabs(6, '\t');
@@ -532,7 +533,7 @@ TEST_F(ImplTypeSheetsTest, TheSelectedElementIsEditedInTheSheetBesideTheList) {
                     Click(d, kIdOk);
                   }),
             kModalOk);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(",").toStdString();
 
   bool indexModeWithoutAnnotation = true, indexModeWithFunctionValues = false;
@@ -565,7 +566,7 @@ TEST_F(ImplTypeSheetsTest, TheSelectedElementIsEditedInTheSheetBesideTheList) {
   EXPECT_TRUE(indexModeWithFunctionValues);
   EXPECT_EQ(indexModeAfterReset, 0);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   QByteArray expected = originals[QStringLiteral("types.arxml")];
   const QByteArray speed = QByteArray(7, '\t') + "<SHORT-NAME>Speed</SHORT-NAME>";
   const qsizetype at = expected.indexOf(speed);
@@ -622,7 +623,7 @@ TEST_F(ImplTypeSheetsTest, ANestedStructuresElementsAreEditedInItsOwnSheet) {
   // The context of an element of a type of a package is the element's name alone.
   EXPECT_EQ(nestedTitle, QStringLiteral("Pressure.Record"));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   QByteArray expected = originals[QStringLiteral("types.arxml")];
   const QByteArray nested = QByteArray(9, '\t') + "<SHORT-NAME>Raw</SHORT-NAME>";
   ASSERT_GE(expected.indexOf(nested), 0);
@@ -773,7 +774,7 @@ TEST_F(ImplElementReadOnlyReferrerTest, AnElementThatAReadOnlyFileNamesIsNotRena
   ASSERT_FALSE(boxes.texts.isEmpty());
   EXPECT_TRUE(boxes.texts.back().contains("referenced by one or more read-only items")) << boxes.texts.join("|").toStdString();
   EXPECT_TRUE(Find("/Vehicle/Types/ChassisImpl/Axle"));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty());
 }
 
@@ -815,7 +816,7 @@ TEST_F(ImplTypeSheetsTest, DefineOrderPutsAStructuresElementsInTheChosenOrder) {
     EXPECT_EQ(shown, ok ? QStringList({"Pressure", "Speed"}) : QStringList({"Speed", "Pressure"}));
     EXPECT_EQ(events->lines.isEmpty(), !ok) << events->lines.join("\n").toStdString();
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray text = Bytes(QStringLiteral("types.arxml"));
   EXPECT_LT(text.indexOf("<SHORT-NAME>Pressure</SHORT-NAME>"), text.indexOf("<SHORT-NAME>Speed</SHORT-NAME>"));
   EXPECT_EQ(text.size(), originals[QStringLiteral("types.arxml")].size());
@@ -916,7 +917,7 @@ TEST_F(ImplTypeGenerationTest, TypesEditedInTheirSheetsAreDeclaredInRteTypeAndCo
     Retype(d, RC::kMemberNameEdit, "Bits");
   });
   EditAndOk("/ImplTypes/Wheels", [](QDialog* d) { Retype(d, VArrayImplDlgData::kSizeEdit, "6"); });
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
 
   const QString out = dir.filePath(QStringLiteral("out"));
   int code = -1;

@@ -21,6 +21,7 @@
 #include "dialogs/interfaces/interface_mapping.h"
 #include "dialogs/interfaces/texttable_mapping.h"
 #include "platform/gui/report_list.h"
+#include "tests/schema_check.h"
 
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
@@ -164,7 +165,7 @@ TEST_F(InterfaceMappingTest, OkWithoutAChangeWritesNothing) {
   EXPECT_TRUE(second.startsWith("VehicleSpeedIf")) << second.toStdString();
   EXPECT_TRUE(editEnabled);
   EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("mappings.arxml"), before);
 }
 
@@ -199,7 +200,7 @@ TEST_F(InterfaceMappingTest, ANewMappingPairsTheElementsOfItsInterfaces) {
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   for (const char* offeredKind : {"ResetIf", "OdometerIf", "EcuModeIf", "TickIf"}) EXPECT_TRUE(offered1.contains(offeredKind));
   EXPECT_EQ(shown, (QStringList{"Speed=-", "Quality=Valid"}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString file = FileBytes("mappings.arxml");
   EXPECT_EQ(MappingText(file, "WheelToVehicle"), kept);
   const QString added = MappingText(file, "QualityToValid");
@@ -326,7 +327,7 @@ TEST_F(InterfaceMappingTest, MappingsOfEveryKindShowTheirPairs) {
     EXPECT_EQ(pairs, c.pairs);
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("kinds.arxml"), before);
 }
 
@@ -361,7 +362,7 @@ TEST_F(InterfaceMappingTest, AClientServerMappingPairsOperationsAndArguments) {
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(offeredSecond, (QStringList{"Restart", "Restart.cause", "Restart.delay"}));
   EXPECT_EQ(pairs, (QStringList{"Reset=Restart", "Reset.reason=Restart.delay"}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString file = FileBytes("kinds.arxml");
   const int at = int(file.indexOf("<SHORT-NAME>ResetDelayed</SHORT-NAME>"));
   ASSERT_GE(at, 0);
@@ -399,7 +400,7 @@ TEST_F(InterfaceMappingTest, InterfacesOfAnotherKindRemakeTheMappingInTheirForm)
         }});
   EXPECT_EQ(OpenSet("ServiceMaps"), kModalOk);
   ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString file = FileBytes("kinds.arxml");
   EXPECT_FALSE(file.contains("TRIGGER-INTERFACE-MAPPING")) << file.toStdString();
   EXPECT_FALSE(file.contains("TRIGGER-MAPPING"));
@@ -441,7 +442,7 @@ TEST_F(InterfaceMappingTest, AConnectorChoosesAMappingOfItsPortsInterfaces) {
   EXPECT_TRUE(propertiesAfter);
   EXPECT_TRUE(shown.startsWith("WheelToVehicle")) << shown.toStdString();
   EXPECT_EQ(tip, "Port Interface Mapping: WheelToVehicle\r\nInterface Mapping Set  : SpeedMaps\r\nPackage          : /Body/Interfaces");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray after = FileBytes("cabin.arxml");
   EXPECT_TRUE(after.contains("<MAPPING-REF DEST=\"VARIABLE-AND-PARAMETER-INTERFACE-MAPPING\">"
                              "/Body/Interfaces/SpeedMaps/WheelToVehicle</MAPPING-REF>\r\n"))
@@ -460,7 +461,7 @@ TEST_F(InterfaceMappingTest, AConnectorChoosesAMappingOfItsPortsInterfaces) {
   EXPECT_EQ(OpenConnector(), kModalOk);
   EXPECT_EQ(shown, "<None>");
   EXPECT_FALSE(propertiesAfter);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("cabin.arxml"), before);
 }
 
@@ -491,7 +492,7 @@ TEST_F(InterfaceMappingTest, AConnectorSheetShowsItsKind) {
     EXPECT_EQ(pages, 3);
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("cabin.arxml"), before);
 }
 
@@ -533,7 +534,7 @@ TEST_F(InterfaceMappingTest, AConnectorCreatesItsMappingInTheDefaultSet) {
   EXPECT_EQ(proposed, "WheelSpeedIfVehicleSpeedIf_Mapping");
   EXPECT_EQ(pairs, (QStringList{"Speed=Velocity", "Quality=-"}));
   EXPECT_TRUE(shown.startsWith("WheelSpeedIfVehicleSpeedIf_Mapping")) << shown.toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(QString(FileBytes("cabin.arxml"))
                   .contains("/Body/Interfaces/SpeedMaps/WheelSpeedIfVehicleSpeedIf_Mapping</MAPPING-REF>"));
   const QString made = MappingText(FileBytes("mappings.arxml"), "WheelSpeedIfVehicleSpeedIf_Mapping");
@@ -565,7 +566,7 @@ TEST_F(InterfaceMappingTest, ARecordElementMapsOntoAnElementOfAnotherInterface) 
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(offeredFirst, (QStringList{"Sample", "Sample.Raw", "Sample.Filtered"}));
   EXPECT_EQ(pairs, (QStringList{"Sample=Velocity", "Sample.Raw=-", "Sample.Filtered=Velocity"}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString file = FileBytes("mappings.arxml");
   const QString name = "WheelSampleIfVehicleSpeedIf_Mapping";
   const int at = int(file.indexOf("<SHORT-NAME>" + name + "</SHORT-NAME>"));
@@ -720,7 +721,7 @@ TEST_F(InterfaceMappingTest, ATextTableMappingOfAPairIsEditedAndStored) {
   EXPECT_EQ(directions, (QStringList{"1st to 2nd", "bidirectional"}));
   EXPECT_EQ(direction, "1st to 2nd");
   EXPECT_EQ(values, (QStringList{"0=255", "1=2"}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString file = FileBytes("mappings.arxml");
   const int from = int(file.indexOf("<TEXT-TABLE-MAPPINGS>"));
   const QString endTag = "</TEXT-TABLE-MAPPINGS>";
@@ -782,7 +783,7 @@ TEST_F(NestedRecordMappingTest, AnElementOfANestedRecordMapsWithItsContext) {
   EXPECT_EQ(offered, (QStringList{"Pair", "Pair.Front", "Pair.Front.Raw", "Pair.Front.Filtered", "Pair.Count"}));
   const QStringList expected{"Pair=Velocity", "Pair.Front=-", "Pair.Front.Raw=-", "Pair.Front.Filtered=Velocity", "Pair.Count=-"};
   EXPECT_EQ(pairs, expected);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString file = FileBytes("nested.arxml");
   const int from = int(file.indexOf("<SUB-ELEMENT-MAPPINGS>"));
   const QString endTag = "</SUB-ELEMENT-MAPPINGS>";
@@ -842,7 +843,7 @@ TEST_F(NestedRecordMappingTest, APairTakesADataTransformation) {
   EXPECT_TRUE(enabled);
   EXPECT_FALSE(recordEnabled) << "a record element's pair has no transformation";
   EXPECT_EQ(offered, (QStringList{"<None>", "Packed"}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(FileBytes("nested.arxml")
                   .contains("<FIRST-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Axle/WheelPairIf/Pair</FIRST-DATA-PROTOTYPE-REF>\n"
                             "\t\t\t\t\t\t\t\t\t<FIRST-TO-SECOND-DATA-TRANSFORMATION-REF DEST=\"DATA-TRANSFORMATION\">"
@@ -850,7 +851,7 @@ TEST_F(NestedRecordMappingTest, APairTakesADataTransformation) {
       << FileBytes("nested.arxml").toStdString();
   EXPECT_EQ(choose("<None>"), kModalOk);
   EXPECT_EQ(preselected, QStringList{"Packed"});
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("nested.arxml"), before);
 }
 
@@ -890,11 +891,11 @@ TEST_F(NestedRecordMappingTest, NoneChosenForATransformationNoFileHoldsWritesItA
   };
   EXPECT_EQ(chooseNone(false), kModalCancel);
   EXPECT_TRUE(preselected.isEmpty()) << preselected.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("nested.arxml"), withGone);
   EXPECT_EQ(chooseNone(true), kModalOk);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("nested.arxml"), original);
 }
 
@@ -1004,7 +1005,7 @@ TEST_F(NestedRecordMappingTest, ThePairsAreMadeBetweenTheTreesOfTheTwoInterfaces
   EXPECT_EQ(afterUnmap, none);
   EXPECT_EQ(subOnly, afterMap);
   EXPECT_EQ(afterLastSub, none);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("nested.arxml"), before);
 }
 

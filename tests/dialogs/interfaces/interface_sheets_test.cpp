@@ -32,6 +32,7 @@
 #include "dialogs/interfaces/sr_interface.h"
 #include "platform/gui/report_list.h"
 #include "platform/intermediate/intermediate.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -440,7 +441,7 @@ TEST_F(InterfaceSheetsTest, EachKindListsItsChildrenAndCancelAfterEditsLeavesEve
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
     EXPECT_TRUE(Find(QString::fromLatin1(c.path)));
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(AllFiles(), before);
 }
 
@@ -573,7 +574,7 @@ TEST_F(InterfaceSheetsTest, RenamesReachThePortsComSpecsAndAccessPoints) {
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   ASSERT_TRUE(Find("/Interfaces/SpeedData/Speed"));
   EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedData").Get(), kind::kDataElement), (QStringList{"Speed", "Events"}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString components = FileText("components.arxml");
   for (const char* reference :
        {"<PROVIDED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/Interfaces/SpeedData</PROVIDED-INTERFACE-TREF>",
@@ -622,7 +623,7 @@ TEST_F(InterfaceSheetsTest, OperationRenameReachesTheServerCallPointAndAnUntyped
   ComPtr<IElement> op = Find("/Interfaces/BrakeService/Apply");
   ASSERT_TRUE(op);
   EXPECT_EQ(ChildNames(op.Get(), kind::kArgument), (QStringList{"Force", "Status"}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(FileText("components.arxml").contains("/Interfaces/BrakeService/Apply</TARGET-REQUIRED-OPERATION-REF>"));
   const QString interfaces = FileText("interfaces.arxml");
   EXPECT_TRUE(interfaces.contains("/Interfaces/BrakeService/E_BUSY</POSSIBLE-ERROR-REF>")) << interfaces.toStdString();
@@ -822,7 +823,7 @@ TEST_F(ModeGroupFilesTest, TheModesAreShownAndOnlyWhatTheUserChangedIsWrittenInT
     ComPtr<IElement> group = Find("/ModeFiles/Power");
     EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), c.modes);
     EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), c.initial);
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     const QByteArray after = FileText("mode_groups.arxml").toUtf8();
     if (c.modes == QStringList{"Off", "On", "Boost"}) {
       EXPECT_EQ(after, before);
@@ -862,7 +863,7 @@ TEST_F(ModeGroupFilesTest, AnInitialModeThatRefersToNothingIsAskedForOnOk) {
   EXPECT_EQ(refused.size(), 1) << refused.join("|").toStdString();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(RefOf(Find("/ModeFiles/Lost").Get(), Prop::InitialMode), "/ModeFiles/Lost/Busy");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   QByteArray after = FileText("mode_groups.arxml").toUtf8();
   EXPECT_EQ(after.replace("/ModeFiles/Lost/Busy", "/Elsewhere/Gone/Idle"), before);
 }
@@ -886,7 +887,7 @@ TEST_F(ModeGroupFilesTest, OfTwoModesOfOneNameTheLaterIsShownAndBothStay) {
   EXPECT_EQ(shown, (QStringList{"Fast 2 ", "Slow 0 9"}));
   EXPECT_EQ(ChildNames(Find("/ModeFiles/Twice").Get(), kind::kModeDeclaration),
             (QStringList{"Slow", "Fast", "Slow", "Medium"}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray after = FileText("mode_groups.arxml").toUtf8();
   for (const char* kept :
        {"<MODE-DECLARATION UUID=\"4c1d2e3f-0a1b-4c2d-8e3f-5a6b7c8d9e0a\"><SHORT-NAME>Slow</SHORT-NAME><VALUE>1</VALUE></MODE-DECLARATION>\r\n",
@@ -935,7 +936,7 @@ TEST_F(ModeUsesTest, DeletingAUsedModeAsksAboutItsUses) {
     EXPECT_TRUE(boxes.texts.front().contains(QLatin1String("/ModeUses/Unit/Ib/OnEntry"))) << boxes.texts.front().toStdString();
     EXPECT_TRUE(boxes.texts.front().endsWith(QLatin1String("Delete these uses with it?")));
     EXPECT_EQ(shown, c.shownAfter);
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     const QByteArray groupsAfter = FileText("mode_groups.arxml").toUtf8(), usesAfter = FileText("mode_uses.arxml").toUtf8();
     if (!c.dropped) {
       EXPECT_EQ(groupsAfter, groups);
@@ -1055,7 +1056,7 @@ TEST_F(ModeGroupEditsTest, EachEditReachesTheFileInItsOwnFormAndCancelLeavesItAs
     }});
     OpenSheet("/LampModes/Lamp");
     EXPECT_EQ(reopened, c.reopened);
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     QByteArray expected = before;
     for (int i = 0; i + 1 < c.replaced.size(); i += 2) expected.replace(c.replaced[i].toUtf8(), c.replaced[i + 1].toUtf8());
     EXPECT_EQ(FileText("lamp_modes.arxml").toUtf8(), expected);
@@ -1063,7 +1064,7 @@ TEST_F(ModeGroupEditsTest, EachEditReachesTheFileInItsOwnFormAndCancelLeavesItAs
     // The next case starts from the file as it was.
     if (c.undo) {
       c.undo();
-      ASSERT_EQ(t.Root()->Save(), S_OK);
+      ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
       ASSERT_EQ(FileText("lamp_modes.arxml").toUtf8(), before);
     }
   }
@@ -1088,7 +1089,7 @@ TEST_F(ModeGroupEditsTest, ANewModeADeleteAndANewInitialModeWriteOnlyThose) {
   EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), (QStringList{"Dim", "Flash", "Glow"}));
   EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), "/LampModes/Lamp/Flash");
   EXPECT_EQ(ValueOf("/LampModes/Lamp/Glow"), "4");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QByteArray after = FileText("lamp_modes.arxml").toUtf8();
   EXPECT_EQ(after.count("\n"), after.count("\r\n"));
   EXPECT_FALSE(after.contains("Bright"));
@@ -1151,7 +1152,7 @@ TEST_F(ModeGroupEditsTest, AnInitialModeOfAnotherGroupIsShownAndLeftWhereItIs) {
     EXPECT_EQ(ChildNames(Find("/LampModes/Borrowed").Get(), kind::kModeDeclaration), QStringList{"Steady"});
     EXPECT_EQ(ChildNames(Find("/LampModes/Lamp").Get(), kind::kModeDeclaration), (QStringList{"Dim", "Bright", "Flash"}));
     EXPECT_EQ(RefOf(Find("/LampModes/Lamp").Get(), Prop::InitialMode), "/LampModes/Lamp/Dim");
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     const QByteArray after = FileText("lamp_modes.arxml").toUtf8();
     const qsizetype at = before.indexOf("<SHORT-NAME>Borrowed");
     EXPECT_EQ(after.left(at), before.left(at));
@@ -1405,7 +1406,7 @@ TEST_F(InterfaceSheetsTest, AnApplicationErrorDeletedInTheSheetLeavesNoReference
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kApplicationError), QStringList{"E_FAULT"});
   EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kOperation), (QStringList{"Request", "Release"}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString interfaces = FileText("interfaces.arxml");
   EXPECT_FALSE(interfaces.contains("E_BUSY")) << interfaces.toStdString();
   EXPECT_TRUE(interfaces.contains("/Interfaces/BrakeService/E_FAULT</POSSIBLE-ERROR-REF>"));
@@ -1639,7 +1640,7 @@ TEST_F(InterfaceSheetsTest, DeletedOperationsAndErrorsGoInOneMessage) {
   EXPECT_EQ(heard->items, std::vector<int>{2});
   EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kOperation), QStringList{"Request"});
   EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kApplicationError), QStringList{"E_BUSY"});
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_FALSE(FileText("interfaces.arxml").contains("E_FAULT"));
 }
 
@@ -1674,7 +1675,7 @@ TEST_F(InterfaceSheetsTest, ANewErrorTickedAsAPossibleErrorIsReferencedOnceItExi
   EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
   EXPECT_TRUE(ticked);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString refs = FileText("interfaces.arxml").section("<POSSIBLE-ERROR-REFS>", 1).section("</POSSIBLE-ERROR-REFS>", 0, 0);
   EXPECT_LT(refs.indexOf("/Interfaces/BrakeService/E_BUSY<"), refs.indexOf("/Interfaces/BrakeService/E_FAULT<"));
   EXPECT_LT(refs.indexOf("/Interfaces/BrakeService/E_FAULT<"), refs.indexOf("/Interfaces/BrakeService/E_STALL<"))
@@ -1840,7 +1841,7 @@ TEST_F(InterfaceSheetsTest, ArgumentsAreStoredInTheGridsOrder) {
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_EQ(shown, c.order);
     EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService/Request").Get(), kind::kArgument), c.order);
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     if (QLatin1String(c.what) == QLatin1String("left as they were")) {
       EXPECT_EQ(AllFiles(), before);
       continue;
@@ -1944,7 +1945,7 @@ TEST_F(InterfaceSheetsTest, CancelInAnOperationsSheetUndoesTheEditsOfItsArgument
     EXPECT_EQ(signatureAfter, signatureBefore);
     EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService/Request").Get(), kind::kArgument),
               (QStringList{"Force", "Status"}));
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     EXPECT_EQ(AllFiles(), before);
   }
 }
@@ -1990,7 +1991,7 @@ TEST_F(InterfaceSheetsTest, CalibrationAccessLeftOutIsShownAndKeptOut) {
       }});
       EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
       EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-      ASSERT_EQ(t.Root()->Save(), S_OK);
+      ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
       if (!*choose) {
         EXPECT_EQ(shown, "NotAccessible");
         EXPECT_EQ(AllFiles(), before);
@@ -2070,6 +2071,10 @@ TEST_F(InterfaceSheetsTest, ChildValuesAreWrittenOnlyWhenChanged) {
        },
        "interfaces.arxml", "<DIAG-ARG-INTEGRITY>true</DIAG-ARG-INTEGRITY>"},
   };
+  // The operation sheet offers the diagnostic flag whatever the workspace's release, and writes
+  // it into a release that does not have it.
+  knownFindings << QStringLiteral("AUTOSAR/AR-PACKAGES/AR-PACKAGE/ELEMENTS/CLIENT-SERVER-INTERFACE/OPERATIONS/"
+                                  "CLIENT-SERVER-OPERATION/DIAG-ARG-INTEGRITY: element is not in this schema release");
   for (const Case& c : cases)
     for (const bool change : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (change ? ", changed" : ", unchanged"));
@@ -2086,7 +2091,7 @@ TEST_F(InterfaceSheetsTest, ChildValuesAreWrittenOnlyWhenChanged) {
       Play(steps);
       EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
       EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-      ASSERT_EQ(t.Root()->Save(), S_OK);
+      ASSERT_EQ(mr::test::SaveChecked(t.Root(), knownFindings), S_OK);
       if (!change) {
         EXPECT_EQ(AllFiles(), before);
       } else {
@@ -2172,7 +2177,7 @@ TEST_F(InterfaceSheetsTest, APortShowsItsInterfacesTriggerReadOnly) {
   EXPECT_TRUE(nameReadOnly);
   EXPECT_FALSE(policyEnabled);
   EXPECT_EQ(policies, 1);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(AllFiles(), before);
 }
 
@@ -2198,7 +2203,7 @@ TEST_F(InterfaceSheetsTest, AModesPageKeepsWhatWasTypedAcrossPages) {
         }});
   EXPECT_EQ(OpenSheet("/Interfaces/Modes/EcuMode"), kModalOk);
   EXPECT_EQ(shownAgain, "7");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_TRUE(FileText("interfaces.arxml").contains("<VALUE>7</VALUE>"));
 }
 
@@ -2224,7 +2229,7 @@ TEST_F(InterfaceSheetsTest, QueuedFlagThatWouldDropInitValuesAsksFirst) {
   EXPECT_TRUE(boxes.texts[0].contains(
       "- /Components/Body/RpSpeed (alive timeout, receive filter, handle never received)\n"))
       << boxes.texts[0].toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(AllFiles(), before);
 }
 
@@ -2243,7 +2248,7 @@ TEST_F(InterfaceSheetsTest, QueuedFlagChangeGivesTheComSpecsOfTheOtherForm) {
   EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
   ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
   EXPECT_TRUE(boxes.texts[0].contains("/Components/Body/PpSpeed")) << boxes.texts[0].toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   Reopen();
   struct Spec {
     const char* port;
@@ -2434,7 +2439,7 @@ TEST_F(InterfaceSheetsTest, GeneratedContractHeaderUsesTheNamesTheSheetsGave) {
   }});
   ASSERT_EQ(OpenSheet("/Interfaces/Ticks"), kModalOk);
   ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
 
   const QString out = dir.filePath("out");
   QProcess p;

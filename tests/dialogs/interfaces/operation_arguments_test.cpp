@@ -18,6 +18,7 @@
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -306,7 +307,7 @@ TEST_P(OperationArgumentsTest, EachEditReachesTheFileInItsOwnFormAndCancelLeaves
         }});
   OpenSheet("/WiperCalls/WiperControl");
   EXPECT_EQ(reopened, written ? c.shownAfter : kShownFirst);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   QByteArray expected = before;
   for (std::size_t i = 0; i + 1 < c.replaced.size(); i += 2) {
     EXPECT_TRUE(expected.contains(c.replaced[i])) << c.replaced[i].toStdString();

@@ -11,6 +11,7 @@
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -243,7 +244,7 @@ TEST_F(PortGroupDataTest, ARevertedStoreLeavesTheFilesAndAnUnchangedStoreWritesN
   ASSERT_TRUE(StoreInOneSet(lamp.Get()));
   ASSERT_TRUE(StoreInOneSet(ecu.Get()));
   EXPECT_EQ(events->lines, QStringList());
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(Bytes("lamp.arxml"), lampFile);
   EXPECT_EQ(Bytes("system.arxml"), systemFile);
 }
@@ -278,13 +279,13 @@ TEST_F(PortGroupDataTest, AMemberListedTwiceAndAPortInNoFileAreKeptByAStoreThatC
     ASSERT_TRUE(Group(lamp, "Lights"));
     EXPECT_EQ(MemberNames(Group(lamp, "Lights")), QStringList{"LevelIn"});
     ASSERT_TRUE(StoreInOneSet(lamp.Get()));
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     EXPECT_EQ(QString::fromUtf8(Bytes("lamp.arxml")).toStdString(), text.toStdString());
   }
   auto lamp = Lamp();
   ASSERT_TRUE(Group(lamp, "Lights")->RemoveMember(Port("/Swcs/Lamp/LevelIn")));
   ASSERT_TRUE(StoreInOneSet(lamp.Get()));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString saved = QString::fromUtf8(Bytes("lamp.arxml"));
   EXPECT_FALSE(saved.contains(QStringLiteral("/Swcs/Lamp/LevelIn</PORT-PROTOTYPE-REF>"))) << saved.toStdString();
   EXPECT_TRUE(saved.contains(QStringLiteral("/Swcs/Elsewhere/GoneIn</PORT-PROTOTYPE-REF>"))) << saved.toStdString();
@@ -458,7 +459,7 @@ TEST_P(PortGroupMemberEditTest, OnlyTheMembersTheUserChangedAreWrittenAndWhatRes
     else
       ASSERT_EQ(set.Commit(), S_OK);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString saved = QString::fromUtf8(Bytes("door.arxml"));
   if (!c.members[0]) {
     EXPECT_EQ(saved.toStdString(), text.toStdString());
@@ -649,7 +650,7 @@ TEST_P(PortGroupPncEditTest, OnlyTheReferencesOfTheTicksTheUserChangedAreWritten
     else
       ASSERT_EQ(set.Commit(), S_OK);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(Bytes("lamp.arxml"), lampFile);
   const QString saved = QString::fromUtf8(Bytes("door.arxml"));
   if (!c.mappings[0]) {
@@ -719,7 +720,7 @@ TEST_F(PortGroupCopyTest, ACopyNamesTheEntriesThatResolveToNothingAsTheGroupName
     ASSERT_TRUE(door->Store(true));
     ASSERT_EQ(set.Commit(), S_OK);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   QString saved = QString::fromUtf8(Bytes("door.arxml"));
   QString made = Cut(&saved, QStringLiteral("<SHORT-NAME>Access_1</SHORT-NAME>"), QStringLiteral("PORT-GROUP"));
   const QString ref = Cut(&saved, QStringLiteral("/Door/DoorEcu/Access_1</TARGET-REF>"), QStringLiteral("VFC-IREF"));

@@ -14,6 +14,7 @@
 #include "platform/objsrv/roles.h"
 #include "tests/dialogs/broadcast_log.h"
 #include "ui/grid_list_ctrl.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -86,7 +87,7 @@ class ConnectorCommandsTest : public DialogTest {
     return out;
   }
   QByteArray SavedCabin() {
-    EXPECT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     QFile f(dir.filePath(QStringLiteral("cabin.arxml")));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();

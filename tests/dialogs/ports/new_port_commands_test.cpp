@@ -14,6 +14,7 @@
 #include "platform/objsrv/roles.h"
 #include "tests/util/screenshot.h"
 #include "tests/util/select_rows.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -157,7 +158,7 @@ TEST_F(NewPortCommandsTest, EachCommandOffersItsKindOfInterfaceAndMakesAPortOfIt
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
   // Saved, the ports stand in the composition's own PORTS element; the other files stay as they were.
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const auto read = [](const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

@@ -18,6 +18,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -34,7 +35,7 @@ class PortApiOptionsTest : public DialogTest {
     InitPropertySheets();
   }
   QString Saved() {
-    EXPECT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     QFile f(dir.filePath(QStringLiteral("services.arxml")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
@@ -366,7 +367,7 @@ class PortApiOddTypesTest : public PortApiOptionsTest {
     InitPropertySheets();
   }
   QString SavedValues() {
-    EXPECT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     QFile f(dir.filePath(QStringLiteral("api_values.arxml")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }

@@ -38,6 +38,7 @@
 #include "tests/util/output_sink.h"
 #include "tests/util/screenshot.h"
 #include "util/time_units.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -488,6 +489,12 @@ TEST_F(PortTest, EveryReceiveFilterKeepsItsCodeAndShowsItsText) {
   const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelIn");
   for (const VEnumEntry& filter : kRxFilterValues) {
     SCOPED_TRACE(filter.autosar);
+    // The receiver page offers every filter of every release, and writes the spellings of other
+    // releases as they are into the workspace's.
+    knownFindings = {QStringLiteral("AUTOSAR/AR-PACKAGES/AR-PACKAGE/AR-PACKAGES/AR-PACKAGE/ELEMENTS/APPLICATION-SW-COMPONENT-TYPE/"
+                                    "PORTS/R-PORT-PROTOTYPE/REQUIRED-COM-SPECS/NONQUEUED-RECEIVER-COM-SPEC/FILTER/"
+                                    "DATA-FILTER-TYPE: \"%1\" is a value of another schema release")
+                         .arg(QLatin1String(filter.autosar))};
     VSmartPtr<VPortPrototypeDlgData> port = Port(path);
     Named(port->DataElements(), "Level")->SenderReceiver()->filter.Set(filter.value);
     ASSERT_TRUE(StoreInChangeSet(port.Get()));
@@ -1408,7 +1415,7 @@ TEST_F(PortTest, PortsMadeHereGetTheirRteCallsAndPassTheWorkspaceCheck) {
       ASSERT_EQ(port->Validate(), -1) << n.name;
       ASSERT_TRUE(StoreInChangeSet(port.Get()));
     }
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   });
 }
 
@@ -1467,7 +1474,7 @@ TEST_F(PortTest, PortsMadeInTheSheetsGetTheirRteCallsAndPassTheWorkspaceCheck) {
     made.sort();
     EXPECT_EQ(made.join(u','), QStringLiteral("Dimmer,Light,Switch"));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   });
 }
 
@@ -1481,7 +1488,7 @@ class AdaptPortTest : public DialogTest {
     DialogTest::SetUp();
   }
   QString Saved() {
-    EXPECT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     QFile f(dir.filePath(carFile));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }

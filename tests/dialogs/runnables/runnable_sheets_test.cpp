@@ -22,6 +22,7 @@
 #include "dialogs/runnables/runnable_strings.h"
 #include "dialogs/framework/select_dialog.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 
@@ -912,7 +913,7 @@ TEST_P(TriggerModesEditTest, OnlyTheModesTickedOrTakenOutAreWritten) {
   if (c.replaced.isEmpty()) {
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   QString expected = original;
   for (int i = 0; i + 1 < c.replaced.size(); i += 2) expected.replace(c.replaced[i], c.replaced[i + 1]);
   ASSERT_TRUE(c.replaced.isEmpty() || expected != original);
@@ -949,7 +950,7 @@ TEST_F(TriggerModesTest, AModeTakenOutAndNamedAgainWritesNothing) {
   ResetEvents();
   ASSERT_TRUE(StoreInChangeSet(type.Get()));
   EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(Text(), original);
 }
 

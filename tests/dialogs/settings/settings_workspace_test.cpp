@@ -10,6 +10,7 @@
 #include "dialogs/settings/workspace_settings_sheet.h"
 #include "settings_fixture.h"
 #include "util/macro_expansion.h"
+#include "tests/schema_check.h"
 
 using mr::objsrv::Prop;
 
@@ -320,7 +321,7 @@ TEST_F(WorkspaceSettingsTest, AFormerPackageThatHoldsADefaultPackageStays) {
   ASSERT_EQ(Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageUnits, QStringLiteral("PELORIAN_SWCS_PNT/Shared"),
                                  nullptr),
             S_OK);
-  ASSERT_EQ(Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(Root()), S_OK);
   boxes.answers = {IDYES, IDYES};
   Run([&](VWorkspaceSettingsPropSheet* s) {
     ShowPageAt(s, kGeneral);

@@ -58,7 +58,7 @@ TEST_F(EcuCompositionSheetTest, TheSystemPageSetsTheProjectsVersionAndPackage) {
     tabs = Tabs(d);
     TabsOf(d)->setCurrentIndex(1);
     shownName = EditOf(d, ecu_composition_ctl::kSystemName)->text();
-    Type(d, ecu_composition_ctl::kSystemVersion, "2.1");
+    Type(d, ecu_composition_ctl::kSystemVersion, "2.1.0");
     // The package page has a "..." of the same id: the System page's own.
     auto* system = d->findChild<VSystemPropPage*>();
     ASSERT_TRUE(system);
@@ -76,11 +76,11 @@ TEST_F(EcuCompositionSheetTest, TheSystemPageSetsTheProjectsVersionAndPackage) {
   EXPECT_TRUE(Find(kBodyComposition));
   const ComPtr<IElement> moved = Find("/Body/Systems/BodyProject");
   ASSERT_TRUE(moved);
-  EXPECT_EQ(TextOf(moved.Get(), Prop::SystemVersion), "2.1");
+  EXPECT_EQ(TextOf(moved.Get(), Prop::SystemVersion), "2.1.0");
   EXPECT_EQ(events->batches, 1);
   // The package may lie in another file of the workspace: the version is in one of them.
   const QString saved = Saved("system.arxml") + Saved("types.arxml") + Saved("swcs.arxml");
-  EXPECT_EQ(saved.count("<SYSTEM-VERSION>2.1</SYSTEM-VERSION>"), 1);
+  EXPECT_EQ(saved.count("<SYSTEM-VERSION>2.1.0</SYSTEM-VERSION>"), 1);
 }
 
 TEST_F(EcuCompositionSheetTest, OkWithoutAChangeWritesNothing) {

@@ -11,6 +11,7 @@
 #include "dialogs/signals/mapped_signal_sheet.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
 
 namespace mctl = mapped_signal_ctl;
 
@@ -160,7 +161,7 @@ TEST_F(MappedSignalTwoPlacementsTest, EachPlacementShowsItsOwnSizeAndOkWritesNot
   EXPECT_EQ(seen[2], seen[0]);
   EXPECT_EQ(seen[3], seen[0].section(' ', 0, -2));
   EXPECT_EQ(events->batches, 0);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes(), before);
 }
 

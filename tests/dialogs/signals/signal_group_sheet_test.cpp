@@ -12,6 +12,7 @@
 #include "platform/gui/report_list.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -340,7 +341,7 @@ TEST_P(SignalGroupReferencesTest, ReferencesTheSheetDoesNotShowStayAsTheFileHasT
   EXPECT_EQ(shown, seat ? QStringList({"SeatPos", "SeatTilt"}) : QStringList({"SeatHeat"}));
   EXPECT_EQ(after, c.add ? QStringList({"SeatHeat", "SeatPos", "SeatTilt"}) : shown.mid(1));
   EXPECT_EQ(events->batches, c.ok ? 1 : 0);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(QString::fromUtf8(Bytes()), QString::fromUtf8(expected));
 }
 

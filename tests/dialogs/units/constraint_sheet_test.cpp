@@ -12,6 +12,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/units/data_constraint_sheet.h"
 #include "platform/objsrv/roles.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -193,7 +194,7 @@ TEST_F(ConstraintTest, NewConstraintIsWrittenWithEveryFlagAndSurvivesASave) {
   EXPECT_EQ(events->batches, 1);
 
   // Through the files: a second workspace reads what the first wrote.
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   mr::objsrv::TestingModel reread;
   ASSERT_EQ(reread.Root()->Open(dir.filePath("W.mcf"), QString(), 0), S_OK);
   check(reread.Find("/Types/Constraints/Torque").Get());

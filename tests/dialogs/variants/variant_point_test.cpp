@@ -14,6 +14,7 @@
 #include "dialogs/variants/variant_element_sheet.h"
 #include "dialogs/variants/variant_strings.h"
 #include "dialogs/variants/variation_point_page.h"
+#include "tests/schema_check.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) 
   EXPECT_EQ(Conditions(link), std::set<QString>{"Market=0"});
   EXPECT_EQ(TextOf(Find(link).Get(), mr::objsrv::Prop::Description), "Speed to the cluster");
   // The composition's file as saved: no fault for the content model nor for the checker.
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(NewFaultsSince(faults), QStringList());
   // Kinds without a variation point have no such sheet (a composition opens its own); a new
   // element opens none.
@@ -378,7 +379,7 @@ TEST_F(VariantTest, DataMappingsOpenASheetOfTheirConditionsAlone) {
     EXPECT_EQ(ConditionsOf(c.element), c.stored);
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   QFile saved(dir.filePath(QStringLiteral("variants.arxml")));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QString file = QString::fromUtf8(saved.readAll());

@@ -224,7 +224,7 @@ TEST_F(ComponentTablesTest, EachTableListsTheTypesElementsAndLookingWritesNothin
     Settle();
     Keep(Frame(), u"cte_table_"_qs + QString::fromLatin1(p.viewClass));
   }
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"Components.arxml"_qs), before);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
@@ -244,7 +244,7 @@ TEST_F(ComponentTablesTest, ANewRunnableWithATenMillisecondTimerReachesTheSavedF
   ASSERT_EQ(view->GetCurrentNestedSheet()->GetDlgData()->GetName(), u"Runnable"_qs);
   AddTimingTrigger(view, 10, u"ms"_qs);
   Keep(Frame(), u"cte_table_new_runnable"_qs);
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   EXPECT_EQ(Count(saved, "RUNNABLE-ENTITY"), Count(before, "RUNNABLE-ENTITY") + 1);
   EXPECT_EQ(Count(saved, "TIMING-EVENT"), Count(before, "TIMING-EVENT") + 1);
@@ -280,7 +280,7 @@ TEST_F(ComponentTablesTest, DeletingARunnableThatEventsStartTakesThemAlongOrIsRe
   EXPECT_FALSE(Element(event));
   EXPECT_FALSE(view->RowNames().contains(u"LightControl_DoorChanged"_qs));
   EXPECT_EQ(Sorted(view->RowNames()), ModelNames(kind::kRunnable));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   EXPECT_FALSE(saved.contains("LightControl_DoorChanged"));
   EXPECT_FALSE(saved.contains("LightControl_OnDoorState"));
@@ -334,7 +334,7 @@ class UsedDeleteTest : public ComponentTablesTest, public ::testing::WithParamIn
                                   Element(kBehaviour + u"LightControl_Cyclic/SwitchLightMode"_qs).Get()),
               S_OK);
     ASSERT_EQ(set.Commit(), S_OK);
-    ASSERT_TRUE(app_.SaveWorkspace(false));
+    ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   }
 };
 
@@ -354,7 +354,7 @@ TEST_P(UsedDeleteTest, TakesAlongWhatTheQuestionNamesAndNothingElse) {
   for (const QString& g : c.gone) EXPECT_FALSE(Element(kBehaviour + g)) << g.toStdString();
   for (const QString& k : c.kept) EXPECT_TRUE(Element(kBehaviour + k)) << k.toStdString();
   EXPECT_EQ(view->RowNames().contains(QLatin1String(c.row)), c.gone.isEmpty());
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   if (c.gone.isEmpty()) {
     EXPECT_EQ(saved, before);
@@ -407,7 +407,7 @@ TEST_F(UsedDeleteTest, APointTakenOutInTheNestedSheetTakesTheEventOfAnotherRunna
   EXPECT_FALSE(Element(kBehaviour + u"MSAE_LightMode"_qs));
   EXPECT_FALSE(Element(kBehaviour + u"LightControl_Cyclic/SwitchLightMode"_qs));
   EXPECT_TRUE(Element(kBehaviour + u"LightControl_Dim"_qs));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   EXPECT_FALSE(saved.contains("MSAE_LightMode"));
   EXPECT_FALSE(saved.contains("SwitchLightMode"));
@@ -678,7 +678,7 @@ TEST_F(ComponentTablesTest, TriggerCommandsGiveEverySelectedRunnableItsTrigger) 
   SetModalDialogRunner({});
   ASSERT_EQ(runner_.boxes.size(), 1u);
   EXPECT_TRUE(runner_.texts.front().contains(u"All relevant port prototypes are already in use."_qs));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   EXPECT_EQ(Count(saved, "DATA-RECEIVED-EVENT"), Count(before, "DATA-RECEIVED-EVENT") + 2);
   EXPECT_EQ(Count(saved, "INIT-EVENT"), Count(before, "INIT-EVENT") + 2);
@@ -716,7 +716,7 @@ TEST_F(ComponentTablesTest, TheWriteCommandChangesHowARunnableSendsItsData) {
   EXPECT_TRUE(view->RunCommand(33817));
   ASSERT_EQ(runner_.boxes.size(), 1u);
   EXPECT_TRUE(runner_.texts.front().contains(u"All relevant port prototypes are already in use."_qs));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   // The one access is now a data send point (the emptied list keeps its wrapper).
   EXPECT_EQ(Count(saved, "VARIABLE-ACCESS"), Count(before, "VARIABLE-ACCESS"));
@@ -759,7 +759,7 @@ TEST_F(ComponentTablesTest, AVariablesDataTypeIsTypedBesideTheList) {
   typeIn(u"Percent"_qs);
   EXPECT_EQ(runner_.boxes.size(), 1u) << runner_.Firsts().toStdString();
   EXPECT_EQ(typePath(), u"/Demo/DataTypes/Percent"_qs);
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_TRUE(demo_.Read(u"Components.arxml"_qs).contains(">/Demo/DataTypes/Percent</TYPE-TREF>"));
   EXPECT_EQ(mr::test::SchemaFindings(demo_.Path(u"Components.arxml"_qs)), QStringList());
   EXPECT_EQ(Check(), QString());
@@ -781,7 +781,7 @@ TEST_F(ComponentTablesTest, OnTransitionMakesAModeSwitchEventNamingBothModes) {
   SetModalDialogRunner({});
   EXPECT_EQ(offered.size(), 9);
   EXPECT_TRUE(offered.contains(u"RpLightMode.lightMode.DIMMED -> DIMMED"_qs));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   EXPECT_EQ(saved.count("<ACTIVATION>ON-TRANSITION</ACTIVATION>"), 1);
   const int at = saved.indexOf("<ACTIVATION>ON-TRANSITION</ACTIVATION>");
@@ -823,7 +823,7 @@ TEST_F(ComponentTablesTest, TheInternalTriggeringPointSheetMakesAPointOfTheRunna
   EXPECT_TRUE(view->RunCommand(cte_table::kInternalTriggeringPoint));
   SetModalDialogRunner({});
   EXPECT_FALSE(Element(kBehaviour + u"LightControl_Cyclic/InternalTriggeringPoint_1"_qs));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   const int at = saved.indexOf("<SHORT-NAME>InternalTriggeringPoint_0</SHORT-NAME>");
   ASSERT_GE(at, 0);

@@ -29,6 +29,8 @@
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
+#include "tests/schema_check.h"
+#include "core/object/data_manager.h"
 
 namespace nv_view_test {
 
@@ -114,7 +116,7 @@ TEST_F(NvBlockViewTest, ListsTheDescriptorsShowsEachAndLookingWritesNothing) {
   EXPECT_EQ(need->text(), u"OdometerNeed"_qs);
   if (const QString shots = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR")); !shots.isEmpty())
     app_.MainWindow()->grab().save(QDir(shots).filePath(u"nv_block_view.png"_qs));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(Read(u"store.arxml"_qs), before);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
@@ -130,7 +132,7 @@ TEST_F(NvBlockViewTest, NewMakesADescriptorWithItsRamBlockAndNeed) {
   view->OnNew();
   Settle();
   EXPECT_TRUE(view->RowNames().contains(u"NVBlockDescriptor_1"_qs));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QString saved = QString::fromUtf8(Read(u"store.arxml"_qs));
   const qsizetype at = saved.indexOf(u"<SHORT-NAME>NVBlockDescriptor</SHORT-NAME>"_qs);
   ASSERT_NE(at, -1);
@@ -164,7 +166,7 @@ TEST_F(NvBlockViewTest, TheAssistantMakesADescriptorForAnUnmappedNvPort) {
   Settle();
   EXPECT_EQ(offered, QStringList{u"NvBlockDescriptor_NvOut|NvOut"_qs});
   EXPECT_TRUE(view->RowNames().contains(u"NvBlockDescriptor_NvOut"_qs)) << view->RowNames().join(u',').toStdString();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QString saved = QString::fromUtf8(Read(u"store.arxml"_qs));
   const qsizetype at = saved.indexOf(u"<SHORT-NAME>NvBlockDescriptor_NvOut</SHORT-NAME>"_qs);
   ASSERT_NE(at, -1);

@@ -114,7 +114,7 @@ TEST_F(PortGroupViewTest, NewGroupsTakeTheChosenPortsAtOnceAndReachTheSavedFile)
   view_->OnDelete();
   Settle();
   EXPECT_EQ(view_->RowNames(), QStringList{"PortGroup"});
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   QString file = QString::fromUtf8(demo_.Read(u"Components.arxml"_qs));
   file.replace(QRegularExpression(u">\\s+<"_qs), u"><"_qs);
   EXPECT_TRUE(file.contains(QRegularExpression(
@@ -189,7 +189,7 @@ TEST_F(PortGroupViewTest, TheRowsItemCopiesPastesAndDeletesGroups) {
   Settle();
   EXPECT_EQ(view_->RowNames().size(), 1) << view_->RowNames().join(u',').toStdString();
   EXPECT_FALSE(view_->RowNames().contains(u"PortGroup"_qs));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QString file = QString::fromUtf8(demo_.Read(u"Components.arxml"_qs));
   EXPECT_TRUE(file.contains(u"<SHORT-NAME>"_qs + view_->RowNames().value(0) + u"</SHORT-NAME>"_qs));
   EXPECT_FALSE(file.contains(u"<SHORT-NAME>PortGroup</SHORT-NAME>"_qs));
@@ -225,7 +225,7 @@ TEST_F(PortGroupViewTest, TheListAreaItemPastesCopiedGroupsIntoTheType) {
   const QStringList rows = view_->RowNames();
   ASSERT_EQ(rows.size(), 2) << rows.join(u',').toStdString();
   EXPECT_TRUE(rows.contains(u"PortGroup"_qs));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QString file = QString::fromUtf8(demo_.Read(u"Components.arxml"_qs));
   for (const QString& name : rows)
     EXPECT_TRUE(file.contains(u"<SHORT-NAME>"_qs + name + u"</SHORT-NAME>"_qs)) << name.toStdString();
@@ -273,6 +273,7 @@ TEST_F(PortGroupViewTest, ANewNameIsAnnouncedWhenTheFieldIsLeft) {
 #include "dialogs/ports/port_list_pages.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/screenshot.h"
+#include "core/object/data_manager.h"
 
 namespace ecu_port_group_list_test {
 

@@ -26,6 +26,8 @@
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
+#include "core/object/data_manager.h"
 
 namespace service_needs_view_test {
 
@@ -83,7 +85,7 @@ TEST_F(ServiceNeedsViewTest, ANewDiagnosticEventNeedIsWrittenAndItsPageEditsIt) 
   ASSERT_EQ(view->NewMenu()->actions().size(), 33);
   EXPECT_EQ(view->NewMenu()->actions().front()->text(), u"BswM Need"_qs);
   // Looking writes nothing.
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"Components.arxml"_qs), before);
 
   for (QAction* a : view->NewMenu()->actions())
@@ -117,7 +119,7 @@ TEST_F(ServiceNeedsViewTest, ANewDiagnosticEventNeedIsWrittenAndItsPageEditsIt) 
     Settle(10);
     Keep(Frame(), u"service_needs_view_ports"_qs);
   }
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   EXPECT_TRUE(saved.contains("<SHORT-NAME>DeMDiagnosticEventNeed</SHORT-NAME>"));
   EXPECT_TRUE(saved.contains("<SECURITY-ACCESS-LEVEL>7</SECURITY-ACCESS-LEVEL>")) << saved.toStdString();
@@ -269,7 +271,7 @@ TEST_F(ServiceNeedsViewTest, TheTreeHoldsOneCategoryPerKindAndShowsTheNeedSelect
   EXPECT_EQ(view->Tree()->Model()->Root()->children.at(30)->image, 78);
   EXPECT_TRUE(view->Tree()->Model()->Root()->children.at(30)->children.empty());
   EXPECT_EQ(view->Tree()->Model()->Root()->children.at(11)->children.size(), 1u);
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   EXPECT_NE(saved, before);
   EXPECT_TRUE(saved.contains("<SHORT-NAME>DeMNeed</SHORT-NAME>"));

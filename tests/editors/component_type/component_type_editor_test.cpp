@@ -80,6 +80,7 @@
 #include "ui/editor_frame.h"
 #include "ui/tree_list_ctrl.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 
@@ -828,7 +829,7 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   NewConnectorPicking(list, 1, u"LampDriver"_qs, &offered);
   EXPECT_TRUE(offered.contains(u"LampDriver.RpLightMode"_qs)) << offered.join(u',').toStdString();
   EXPECT_TRUE(Element(u"/Demo/Compositions/InteriorLight/LightControl_PpExtra_LampDriver_RpLightMode"_qs));
-  ASSERT_EQ(GetDataManager()->GetModel()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(GetDataManager()->GetModel()), S_OK);
   EXPECT_TRUE(demo_.Read(u"Composition.arxml"_qs).contains("<SHORT-NAME>LightControl_PpExtra_LampDriver_RpLightMode</SHORT-NAME>"));
 }
 
@@ -858,7 +859,7 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowGivesItsRequesterAnotherProvider) {
   EXPECT_TRUE(single);
   EXPECT_TRUE(offered.contains(u"LightControl.PpExtra"_qs)) << offered.join(u',').toStdString();
   EXPECT_TRUE(Element(u"/Demo/Compositions/InteriorLight/LightControl_PpExtra_LampDriver_RpLightMode"_qs));
-  ASSERT_EQ(GetDataManager()->GetModel()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(GetDataManager()->GetModel()), S_OK);
   EXPECT_TRUE(demo_.Read(u"Composition.arxml"_qs).contains("<SHORT-NAME>LightControl_PpExtra_LampDriver_RpLightMode</SHORT-NAME>"));
 }
 
@@ -1414,7 +1415,7 @@ TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndThe
 
   // Saved as the program saves (the editors first): the new prototype and port, no lamp
   // driver, and the diagram the user drew.
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = demo_.Read(u"Composition.arxml"_qs);
   EXPECT_TRUE(saved.contains("<SHORT-NAME>" + added.toUtf8() + "</SHORT-NAME>"));
   EXPECT_TRUE(saved.contains("<SHORT-NAME>" + newPort.toUtf8() + "</SHORT-NAME>"));
@@ -2178,7 +2179,7 @@ TEST_F(ForeignWorkspaceDiagramTest, EverySheetDrawsWhatItsSheetHoldsAndDamagedSt
   EXPECT_FALSE(runner_.boxes.empty());
   EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"Front"_qs, kViewConnectorsPPort));
   Settle();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"structure.arxml"_qs).toStdString(), before.toStdString());
 }
 
@@ -2219,7 +2220,7 @@ TEST_F(ForeignWorkspaceDiagramTest, ACrossSheetReferenceJumpsToItsPartnerOnTheOt
   sheet->GetDataInterface()->Reload();
   sheet->Refresh(nullptr, 0, nullptr);
   Settle(250);
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray before = demo_.Read(u"structure.arxml"_qs);
   const auto refs = ReferencesByTab(tabs);
   ASSERT_EQ(refs[0].size(), 1u);
@@ -2262,7 +2263,7 @@ TEST_F(ForeignWorkspaceDiagramTest, ACrossSheetReferenceJumpsToItsPartnerOnTheOt
   // editor keeps (the tab in front, where a sheet is scrolled to) follows, as after a click on a tab.
   EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"Front"_qs, kViewConnectorsPPort));
   Settle();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const auto withoutWindowState = [](const QByteArray& file) {
     QList<QByteArray> kept;
     for (const QByteArray& line : file.split('\n'))
@@ -2326,7 +2327,7 @@ TEST_F(ComponentTypeDiagramTest, EveryLayoutEditIsSavedAndTheReopenedDiagramIsAs
   Settle(250);
   EXPECT_GT(ChildNames(composition, mr::objsrv::kind::kConnector).size(), connectors);
   EXPECT_EQ(DrawnOf(view).connectors.size(), ChildNames(composition, mr::objsrv::kind::kConnector).size());
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_FALSE(app_.Workspace().IsModified());
 
   // A move alone (the block dragged within its sheet): the workspace is modified and the save
@@ -2353,7 +2354,7 @@ TEST_F(ComponentTypeDiagramTest, EveryLayoutEditIsSavedAndTheReopenedDiagramIsAs
   EXPECT_NE(moved->Bounds().topLeft(), wasAt.topLeft());
   EXPECT_TRUE(app_.Workspace().IsModified());
   EXPECT_TRUE(app_.IsCommandEnabled(mr::intermediate::kCmdSaveWorkspace, 0, 0, {}, nullptr, nullptr));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_FALSE(app_.Workspace().IsModified());
   std::map<QString, QRect> drawn;
   for (mr::canvas::Component* c : m->Children())
@@ -2699,7 +2700,7 @@ TEST_F(BlueprintDropTest, ADroppedBlueprintNeedsTheDefaultSetAndMakesAMappedPort
 
   // Saved: the mapping set holds the four mappings, and the interfaces' file changes by nothing else.
   const QByteArray interfacesBefore = demo_.Read(u"PortInterfaces.arxml"_qs);
-  ASSERT_EQ(GetDataManager()->GetModel()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(GetDataManager()->GetModel()), S_OK);
   QString saved = QString::fromUtf8(demo_.Read(u"PortInterfaces.arxml"_qs));
   EXPECT_EQ(saved.count(u"<PORT-PROTOTYPE-BLUEPRINT-MAPPING"_qs), 4);
   EXPECT_TRUE(saved.contains(u">/Demo/ComponentTypes/LightControl/DoorStateBp</DERIVED-PORT-PROTOTYPE-REF>"_qs));

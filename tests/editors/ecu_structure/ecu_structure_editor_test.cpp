@@ -49,6 +49,8 @@
 #include "ui/editor_frame.h"
 #include "ui/tree_list_ctrl.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
+#include "core/object/data_manager.h"
 
 using mr::com::ComPtr;
 
@@ -230,9 +232,9 @@ TEST_F(EcuStructureEditorTest, TheDiagramShowsABlockPerPrototypeAndAConnectorPer
   // Leaving the diagram, saving and closing the editor write nothing.
   EXPECT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewConnectorsPPort));
   Settle();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_TRUE(rc_->CloseEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
@@ -272,7 +274,7 @@ TEST_F(EcuStructureEditorTest, DrawingAConnectorAddsExactlyOneAssemblyConnectorA
   EXPECT_EQ(Keys(view, false).size(), 3);
   KeepPicture(Frame(), u"ecu_structure_connector"_qs);
 
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = Read(u"ecu.arxml"_qs);
   EXPECT_EQ(saved.count("<ASSEMBLY-SW-CONNECTOR"), 3) << saved.toStdString();
   EXPECT_TRUE(saved.contains("/Dash/Swcs/Cluster/SpeedIn</TARGET-R-PORT-REF>"));
@@ -324,7 +326,7 @@ TEST_F(EcuStructureEditorTest, ThePortsASourceMayJoinTurnGreenWhileTheConnectorI
   }
   // Nothing was drawn, nothing is written but the settings of the view the user scrolled, which
   // the save takes along (so that closing the editor afterwards has nothing left to write).
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   QString saved = QString::fromUtf8(Read(u"ecu.arxml"_qs));
   const QRegularExpression viewSettings(
       u"\\r?\\n[ \\t]*<SDG GID=\"MR-TEXT-VALUES\">[\\s\\S]*?</SDG>[ \\t]*\\r?\\n[ \\t]*</SDG>"_qs);
@@ -367,7 +369,7 @@ TEST_F(EcuStructureEditorTest, TheListPagesShowTheConnectorsAndThePortsOfTheComp
   ASSERT_TRUE(ports);
   EXPECT_TRUE(ports->isVisible());
   ASSERT_TRUE(ports->GetCurrentSheet());
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
   // The lists' shared rows hold nothing of a closed workspace.
@@ -489,7 +491,7 @@ TEST_F(EcuStructureEditorTest, DropsMakePrototypesAndPortsAndABlockWithoutTypeTa
   Settle(150);
   KeepPicture(Frame(), u"ecu_structure_drops"_qs);
 
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = Read(u"ecu.arxml"_qs);
   EXPECT_EQ(saved.count("<SW-COMPONENT-PROTOTYPE"), 6);
   EXPECT_TRUE(saved.contains("/Dash/Interfaces/If_Lamp</")) << saved.toStdString();
@@ -555,7 +557,7 @@ TEST_F(EcuStructureEditorTest, ThePaneBesideTheExplorerCarriesThePageToTheProtot
   selectItems(entry(u"Lamp::LampCtrl"_qs), 5);
   EXPECT_EQ(strip()->GetPage(), 2);
   select(root);
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
@@ -615,7 +617,7 @@ TEST_F(EcuStructureEditorTest, ThePortGroupTableOfAPrototypesTypeKnowsThePrototy
   VSmartPtr<VDialogConfig> made = MakePortGroupConfig(table->TypeData()->GetConfig(), nullptr);
   EXPECT_EQ(vmodel::ShortName(ComPtr<mr::objsrv::IElement>(made->GetOwner()->GetObject()).Get()), u"Gauge"_qs);
   select(root);
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
 }
 
@@ -643,7 +645,7 @@ TEST_F(EcuStructureEditorTest, AConnectorEndDraggedToAnotherPortRepointsTheConne
   EXPECT_TRUE(controller->ConnectorTargetAcceptable());
   QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->ToDevice(speedIn->AttachPoint()));
   Settle(150);
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray saved = Read(u"ecu.arxml"_qs);
   EXPECT_EQ(saved.count("<ASSEMBLY-SW-CONNECTOR"), 2);
   EXPECT_TRUE(saved.contains("/Dash/Swcs/Cluster/SpeedIn</TARGET-R-PORT-REF>")) << saved.toStdString();
@@ -745,7 +747,7 @@ TEST_F(EcuStructureEditorTest, TheLibrarysEcuCompositionRowCarriesTheComposition
   EXPECT_EQ(stored(), u"/Dash/Ecu/DashEcu"_qs);
   EXPECT_EQ(told.count, 2);
   // The extract itself is left alone.
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
 }
 

@@ -281,7 +281,7 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   refresh();
   // DoorOpen travels in no direction the element's: no network signal to show, and the row is red.
   EXPECT_EQ(list->GetItemText(speedRow(), signalColumn), u"-"_qs) << mapping->RowTexts().join(u'\n').toStdString();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const WorkspaceCheck wrong = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
   EXPECT_EQ(wrong.Errors().filter(u"40025"_qs).size(), 1) << wrong.Text();
   EXPECT_TRUE(mapping->IsRowRed(speedRow())) << mapping->RowTexts().join(u'\n').toStdString();
@@ -351,7 +351,7 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   }
 
   // Save: the views' settings go with it; nothing is left for Exit to ask about.
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_FALSE(app_.Workspace().IsModified());
   EXPECT_TRUE(SchemaFindingsOfWorkspace().isEmpty()) << SchemaFindingsOfWorkspace().join(u'\n').toStdString();
   const WorkspaceCheck after = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);

@@ -36,6 +36,7 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/streams.h"
 #include "platform/objsrv/testing_model.h"
+#include "tests/schema_check.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -122,7 +123,7 @@ class DesignSheets : public ::testing::Test {
   // The workspace saved and its files read into another object server: the data interface of the
   // composition there (null when that fails).
   VSmartPtr<VSWDStructureViewAppDataInterface> SaveAndReopen(mr::objsrv::TestingModel& again, const char* composition) {
-    if (t.Root()->Save() != S_OK) {
+    if (mr::test::SaveChecked(t.Root()) != S_OK) {
       ADD_FAILURE() << mr::com::TakeErrorInfo().description.toStdString();
       return nullptr;
     }

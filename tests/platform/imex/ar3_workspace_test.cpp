@@ -168,7 +168,7 @@ TEST_F(Autosar3Workspace, AnOpenInMemoryWritesNothingOfTheWorkspace) {
     ASSERT_EQ(model->GetConversionResult(&note), S_OK);
     EXPECT_TRUE(note.startsWith(f.Path(name) + QLatin1String(" is an AUTOSAR 3 workspace: it is read in its AUTOSAR 4.6.0 form")))
         << note.toStdString();
-    EXPECT_EQ(model->Save(), MR_E_FILE_WRITE);
+    EXPECT_EQ(mr::test::SaveChecked(model), MR_E_FILE_WRITE);
     const QString why = mr::com::TakeErrorInfo().description;
     EXPECT_TRUE(why.contains(QLatin1String("Nothing was written"))) << why.toStdString();
     EXPECT_EQ(model->SaveAs(f.Path(name)), MR_E_FILE_WRITE);

@@ -94,20 +94,20 @@ TEST_P(FileFormSave, SaveAfterAChangeLeavesEveryOtherByte) {
   ASSERT_FALSE(original.isEmpty());
   FormWorkspace ws(original);
   ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   EXPECT_EQ(FormFileBytes(ws.file), original);
 
   auto yaw = Find("/Interfaces/iVehicleData/Yaw");
   ASSERT_TRUE(yaw);
   ASSERT_EQ(yaw->SetShortName(QStringLiteral("YawRate")), S_OK);
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QByteArray once = Replaced(original, ">Yaw<", ">YawRate<");
   EXPECT_EQ(FormFileBytes(ws.file).toStdString(), once.toStdString());
 
   auto type = Find("/Types/Speed_T");
   ASSERT_TRUE(type);
   ASSERT_EQ(type->SetShortName(QStringLiteral("Velocity_T")), S_OK);  // renames the two references too
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   EXPECT_EQ(FormFileBytes(ws.file).toStdString(), Replaced(once, "Speed_T<", "Velocity_T<").toStdString());
 }
 
@@ -125,7 +125,7 @@ TEST_P(FileFormSave, AddedElementsFollowTheirNeighbours) {
   auto type = Find("/Types/Speed_T");
   ASSERT_EQ(type->SetProperty(mr::objsrv::Prop::Description, QStringLiteral("Speed over ground")), S_OK)
       << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QByteArray saved = FormFileBytes(ws.file);
   ASSERT_TRUE(saved.contains("<SHORT-NAME>Roll</SHORT-NAME>")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("AUTOSAR_4-2-1.xsd"));  // its own release, not the workspace's
@@ -182,7 +182,7 @@ TEST(FileFormDelete, TheLastElementOfACompactListTakesOnlyItsBytes) {
     mr::com::ComPtr<mr::objsrv::IElement> e;
     ASSERT_EQ(model->FindByPath(QString::fromUtf8(c.path), &e), S_OK);
     ASSERT_EQ(e->Delete(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-    ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_EQ(FormFileBytes(ws.file).toStdString(), (compact.left(from) + compact.mid(to)).toStdString());
   }
 }
@@ -205,7 +205,7 @@ TEST(FileFormSource, FileChangedOnDiskIsWrittenWholeInItsForm) {
   ASSERT_EQ(yaw->SetShortName(QStringLiteral("YawRate")), S_OK);
   // A save refuses to write over the other program's change; the text it would write (a save as
   // elsewhere) is the whole tree in the file's form.
-  EXPECT_NE(model->Save(), S_OK);
+  EXPECT_NE(mr::test::SaveChecked(model), S_OK);
   EXPECT_EQ(FormFileBytes(ws.file), Replaced(original, "Speed &amp;", "Other &amp;"));
   int doc = 0;
   while (doc < model->DocumentCount() && QFileInfo(model->DocumentPath(doc)) != QFileInfo(ws.file)) ++doc;
@@ -239,7 +239,7 @@ TEST(FileFormSource, DeepFileSavedWithinTwiceItsSize) {
     model->FindByPath(QStringLiteral("/P"), &p);
     ASSERT_TRUE(p);
     ASSERT_EQ(p->SetShortName(QStringLiteral("Q")), S_OK);
-    ASSERT_EQ(model->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
     const QByteArray saved = FormFileBytes(ws.file);
     EXPECT_TRUE(saved.contains("<SHORT-NAME>Q</SHORT-NAME>"));
     EXPECT_LE(saved.size(), 2 * s.size()) << "indent \"" << indent << '"';
@@ -512,7 +512,7 @@ TEST_P(FileFormLarge, SavesInPlaceChangeOnlyWhatChanged) {
   ASSERT_EQ(model->FindByPath(QStringLiteral("/P2100/b2100b"), &e), S_OK);
   ASSERT_EQ(e->Delete(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   e = nullptr;
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const qsizetype from = s.indexOf(ind(4) + "<SW-BASE-TYPE UUID=\"b-2100b\">");
   const QByteArray endTag = "</SW-BASE-TYPE>";
   const qsizetype to = s.indexOf(endTag, from) + endTag.size();
@@ -523,7 +523,7 @@ TEST_P(FileFormLarge, SavesInPlaceChangeOnlyWhatChanged) {
   // A rename in another package after that save.
   ASSERT_EQ(model->FindByPath(QStringLiteral("/P17/b17a"), &e), S_OK);
   ASSERT_EQ(e->SetShortName(QStringLiteral("renamed")), S_OK);
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   expected.replace("<SHORT-NAME>b17a</SHORT-NAME>", "<SHORT-NAME>renamed</SHORT-NAME>");
   EXPECT_EQ(FormFileBytes(ws.file).toStdString(), expected.toStdString());
 }

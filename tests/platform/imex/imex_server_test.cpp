@@ -119,7 +119,7 @@ TEST_F(ImExServerTest, ImportAddsFilesOrChangesNothing) {
   ASSERT_EQ(server.Import({dir.filePath(QStringLiteral("system.arxml"))}), S_OK);
   EXPECT_EQ(model->DocumentCount(), before + 1);
   EXPECT_TRUE(Find("/System/VehSpeedSig"));
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   McfFile m;
   ReadError e;
   ASSERT_TRUE(ReadMcfFile(mcf, &m, &e));
@@ -174,7 +174,7 @@ TEST_P(ImExImportModeTest, ElementsTheModelHoldsAreRefusedKeptOrReplaced) {
   if (!imported) return;
   // Saved and opened again, the workspace holds each element once; the user's file is never
   // written over (what the import takes of it otherwise comes as a new file beside it).
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_TRUE(ReadAllImexServer(file) == bytes) << "the user's file was written over";
   McfFile m;
   ReadError readError;
@@ -186,7 +186,7 @@ TEST_P(ImExImportModeTest, ElementsTheModelHoldsAreRefusedKeptOrReplaced) {
     const int count = model->DocumentCount();
     EXPECT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_EQ(model->DocumentCount(), count);
-    EXPECT_EQ(model->Save(), S_OK);
+    EXPECT_EQ(mr::test::SaveChecked(model), S_OK);
     EXPECT_TRUE(ReadAllImexServer(file) == bytes) << "the user's file was written over";
   }
   ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
@@ -258,7 +258,7 @@ TEST_F(ImExServerTest, SubstitutionAndMergeRewriteTheReferencesOfTheImportedFile
     EXPECT_EQ(lines.filter(u"is taken for /Interfaces/SpeedIf"_qs).size(), c.merge ? 1 : 0) << lines.join(u'|').toStdString();
     EXPECT_EQ(lines.filter(u"/Vendor/Types/UInt8 is missing; the reference names /DataTypes/UInt8."_qs).size(),
               c.substitute ? 1 : 0);
-    ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_TRUE(ReadAllImexServer(file) == bytes) << "the user's file was written over";
     McfFile saved;
     ReadError readError;
@@ -294,7 +294,7 @@ TEST_F(ImExServerTest, AReplacedElementKeepsItsUuidUnlessTheImportsOverwriteIt) 
   ASSERT_EQ(server.Import({UpdateCopy(dir, "first.arxml")}), S_OK);
   const QString second = RevisedCopy(dir, "second.arxml", "0A0B0C0D-0000-4000-8000-000000000002", "SpeedState");
   ASSERT_EQ(server.Import({second}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   // The file with the workspace's UUID is a new one beside the user's, which stays as it was.
   EXPECT_EQ(UuidOf(dir.filePath(u"second_Imported.arxml"_qs), u"SpeedIf"_qs), u"6F1C2A3B-0D4E-4F50-9A61-7B8C9D0E1F21"_qs)
       << "the workspace's UUID";
@@ -303,7 +303,7 @@ TEST_F(ImExServerTest, AReplacedElementKeepsItsUuidUnlessTheImportsOverwriteIt) 
   server.SetOverwriteUuids(true);
   const QString third = RevisedCopy(dir, "third.arxml", "0A0B0C0D-0000-4000-8000-000000000003", "SpeedStatus");
   ASSERT_EQ(server.Import({third}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   EXPECT_EQ(UuidOf(third, u"SpeedIf"_qs), u"0A0B0C0D-0000-4000-8000-000000000003"_qs) << "the imported UUID";
 }
 
@@ -530,7 +530,7 @@ TEST_F(ImExServerTest, ReadOnlyImportedFilesStayExternalFilesOfTheWorkspace) {
   }
   server.SetReadOnlyDocuments(true);
   ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(ReadAllImexServer(file), QByteArray(kServiceFile));
   McfFile m;
   ReadError e;
@@ -562,7 +562,7 @@ TEST_F(ImExServerTest, ReadOnlyImportedFilesStayExternalFilesOfTheWorkspace) {
     reopened->FindByPath(gone ? u"/Interfaces/DiagIf2"_qs : u"/Interfaces/DiagIf"_qs, &diag);
     ASSERT_TRUE(diag);
     ASSERT_EQ(diag->SetShortName(gone ? u"DiagIf3"_qs : u"DiagIf2"_qs), S_OK);
-    ASSERT_EQ(reopened->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(reopened), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_TRUE(ReadAllImexServer(mcf) == listed);
     if (!gone) {
       EXPECT_EQ(ReadAllImexServer(file), QByteArray(kServiceFile));
@@ -636,7 +636,7 @@ TEST_F(ImExServerTest, AChangedFileOfTheWorkspaceIsReadAgainInPlace) {
   ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   server.SetReadOnlyDocuments(false);
   ASSERT_EQ(server.Import({user}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const int documents = model->DocumentCount();
   QStringList lines;
   server.SetOutputLine([&lines](const QString& text, int) { lines << text; });
@@ -666,7 +666,7 @@ TEST_F(ImExServerTest, AChangedFileOfTheWorkspaceIsReadAgainInPlace) {
   Find("/Services/NewUnit")->GetReadOnly(&readOnly);
   EXPECT_EQ(readOnly, VARIANT_TRUE);
   EXPECT_EQ(lines.filter(u"read again"_qs).size(), 1) << lines.join(u'|').toStdString();
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(ReadAllImexServer(file), ServiceFileState(2));
 
   // Refused (an element another file of the workspace holds) and failing after the content was
@@ -697,7 +697,7 @@ TEST_F(ImExServerTest, AChangedFileOfTheWorkspaceIsReadAgainInPlace) {
   EXPECT_TRUE(holds("/Services/NewUnit"));
 
   // Saved and opened again: each element once, the service file as it is on disk.
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(ReadAllImexServer(file), ServiceFileState(2));
   ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
   ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
@@ -752,7 +752,7 @@ TEST_F(ImExServerTest, UseDefaultPackagesMovesImportedElementsIntoTheirKindsPack
     server.SetUseDefaultPackages(c.use);
     ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_TRUE(server.ImportedElementPaths().contains(QString::fromLatin1(c.torque)));
-    ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
 
     // What the saved files hold, read back through persistence.
     ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();

@@ -21,6 +21,7 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "platform/xml/arschema.h"
+#include "tests/schema_check.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
@@ -88,7 +89,7 @@ TEST_F(Persistence, OpenIndexesEveryFileAndUnchangedSaveWritesNothing) {
 
   const auto before = ws.Snapshot();
   for (const QString& f : ws.files) QFile::setPermissions(f, QFile::ReadOwner);  // a write would fail
-  EXPECT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(ws.Snapshot(), before);
 }
 
@@ -121,12 +122,12 @@ TEST_F(Persistence, WorkspaceFileWithoutSettingsEntryGetsOneOnlyWhenThereAreSett
 
   ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const auto before = ws.Snapshot();
-  EXPECT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(ws.Snapshot(), before);  // neither the workspace file nor a settings file written
 
   int wrote = 0;
   ASSERT_EQ(model->WriteSetting(QStringLiteral("MISC"), QStringLiteral("Key"), QStringLiteral("Value"), &wrote), S_OK);
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_TRUE(ReadMcfFile(ws.mcf, &m, &e)) << e.Text().toStdString();
   EXPECT_EQ(m.profileSettings, QStringLiteral("W.settings.ini"));
   EXPECT_TRUE(ReadAllPersistence(ws.dir.filePath(QStringLiteral("W.settings.ini"))).contains("Key=Value"));
@@ -145,7 +146,7 @@ TEST_F(Persistence, SaveWritesOnlyTheChangedFileInSchemaOrder) {
   mr::com::ComPtr<mr::objsrv::IElement> added;
   ASSERT_EQ(model->CreateElement(mr::objsrv::kind::kPackage, pkg.Get(), QStringLiteral("Sub"), -1, &added), S_OK)
       << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const auto after = ws.Snapshot();
   EXPECT_EQ(after.value(QStringLiteral("components.arxml")), before.value(QStringLiteral("components.arxml")));
   EXPECT_EQ(after.value(QStringLiteral("W.mcf")), before.value(QStringLiteral("W.mcf")));
@@ -170,7 +171,7 @@ TEST_F(Persistence, ForeignFilesRoundTripInTheirOwnRelease) {
   ASSERT_TRUE(pkg);
   pkg->SetShortName(QStringLiteral("Tmp"));
   pkg->SetShortName(QStringLiteral("Foreign"));
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   const QByteArray first = ReadAllPersistence(ws.files[0]);
   // The workspace names 4.3.1; the file keeps the release it declares.
   EXPECT_TRUE(first.contains("AUTOSAR_4-0-3.xsd"));
@@ -183,7 +184,7 @@ TEST_F(Persistence, ForeignFilesRoundTripInTheirOwnRelease) {
   pkg = Find(QStringLiteral("/Foreign"));
   pkg->SetShortName(QStringLiteral("Tmp"));
   pkg->SetShortName(QStringLiteral("Foreign"));
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   EXPECT_EQ(ReadAllPersistence(ws.files[0]), first);
 }
 
@@ -206,7 +207,7 @@ TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
     const QString d = mr::com::TakeErrorInfo().description;
     EXPECT_TRUE(d.contains(QString::fromUtf8(c.needle))) << c.mcf << ": " << d.toStdString();
     EXPECT_EQ(m->DocumentCount(), 0);
-    EXPECT_EQ(m->Save(), E_UNEXPECTED);
+    EXPECT_EQ(mr::test::SaveChecked(m), E_UNEXPECTED);
     mr::com::TakeErrorInfo();
   }
   QMap<QString, QByteArray> after;
@@ -280,7 +281,7 @@ TEST_F(Persistence, CreateWorkspaceWritesAValidEmptyWorkspace) {
   // A first package goes into a new document that the next save lists.
   mr::com::ComPtr<mr::objsrv::IPackage> pkg;
   ASSERT_EQ(model->CreateTopLevelPackage(QStringLiteral("Pkg"), &pkg), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_TRUE(ReadMcfFile(path, &m, &e));
   ASSERT_EQ(m.fileRefs.size(), 1u);
   const QByteArray doc = ReadAllPersistence(ResolveMcfPath(path, m.fileRefs[0].arxml));
@@ -339,7 +340,7 @@ TEST_F(Persistence, AFreshModelSavesOnlyUnderANewPath) {
     ASSERT_EQ(old->Open(ws.mcf, QString(), 0), S_OK);
   }  // destroyed without closing
   mr::com::ComPtr<Model> fresh = Model::Create();
-  EXPECT_EQ(fresh->Save(), E_UNEXPECTED);
+  EXPECT_EQ(mr::test::SaveChecked(fresh), E_UNEXPECTED);
   mr::com::TakeErrorInfo();
   mr::com::ComPtr<mr::objsrv::IPackage> pkg;
   ASSERT_EQ(fresh->CreateTopLevelPackage(QStringLiteral("Fresh"), &pkg), S_OK);

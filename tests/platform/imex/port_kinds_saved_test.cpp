@@ -160,7 +160,7 @@ TEST_F(PortKindsSaved, CreatedInterfacesMappingsAndPortsAreValidAutosar) {
   Ref(value, Prop::DataType, u8);
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   McfFile mcf;
   ReadError error;
   ASSERT_TRUE(ReadMcfFile(path, &mcf, &error)) << error.Text().toStdString();

@@ -186,7 +186,7 @@ TEST_F(SaveJournal, AnOpenDuringASlowedSaveWaitsForItAndReadsTheWholeNewWorkspac
   Rename(*model, "/Demo/ComponentTypes/DoorSensor");
   Rename(*model, "/Demo/BaseTypes/uint8");
   HRESULT saved = E_FAIL;
-  std::thread saver([&] { saved = model->Save(); });
+  std::thread saver([&] { saved = mr::test::SaveChecked(model); });
   while (!inRenames) std::this_thread::yield();
   LoadedWorkspace loaded;
   ReadError err;
@@ -437,7 +437,7 @@ TEST_F(SaveJournal, LongFileNamesSave) {
   ASSERT_EQ(model->Open(longMcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   Rename(*model, "/Demo/ComponentTypes/DoorSensor");
   Rename(*model, "/Demo/BaseTypes/uint8");
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   QFile saved(ws.dir.filePath(longArxml));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll().contains("<SHORT-NAME>Renamed</SHORT-NAME>"));
@@ -529,7 +529,7 @@ TEST_F(SaveJournal, ASaveNeverWritesOverAFileAnotherProgramChangedSinceItWasRead
          mr::com::ComPtr<Model> checker = Model::Create();
          ASSERT_EQ(checker->Open(mcf, QString(), 0), S_OK);
          RenameTo(*checker, "/Demo/ComponentTypes/LightControl", "ByTheChecker");
-         ASSERT_EQ(checker->Save(), S_OK) << LastSaveError().toStdString();
+         ASSERT_EQ(mr::test::SaveChecked(checker), S_OK) << LastSaveError().toStdString();
        },
        false},
       {"an editor appended to the file",
@@ -561,13 +561,13 @@ TEST_F(SaveJournal, ASaveNeverWritesOverAFileAnotherProgramChangedSinceItWasRead
     c.meanwhile(ws.mcf);
     const Hashes before = HashFolder(ws.dir.path());
     RenameTo(*model, "/Demo/ComponentTypes/DoorSensor", "Edited");
-    const HRESULT hr = model->Save();
+    const HRESULT hr = mr::test::SaveChecked(model);
     const QString why = LastSaveError();
     EXPECT_EQ(hr == S_OK, c.saves) << c.name << ": " << why.toStdString();
     if (c.saves) {
       // Saved: later saves compare with what this one wrote.
       RenameTo(*model, "/Demo/ComponentTypes/Edited", "EditedAgain");
-      EXPECT_EQ(model->Save(), S_OK) << c.name << ": " << LastSaveError().toStdString();
+      EXPECT_EQ(mr::test::SaveChecked(model), S_OK) << c.name << ": " << LastSaveError().toStdString();
     } else {
       EXPECT_TRUE(why.contains(QStringLiteral("Components.arxml was changed on disk by another program"))) << why.toStdString();
       EXPECT_EQ(HashFolder(ws.dir.path()), before) << c.name << ": nothing is written";
@@ -693,7 +693,7 @@ TEST_F(SaveJournal, ASaveNeverWritesOverAnImportedFileAnotherProgramChangedSince
       f.write("<!-- regenerated -->\n");
     }
     const Hashes before = HashFolder(ws.dir.path()), beforeOutside = HashFolder(outside.path());
-    const HRESULT hr = model->Save();
+    const HRESULT hr = mr::test::SaveChecked(model);
     const QString why = LastSaveError();
     EXPECT_EQ(hr == S_OK, !changed) << why.toStdString();
     if (changed) {

@@ -20,6 +20,7 @@
 #include "platform/xml/doctree.h"
 #include "tests/platform/xml/loopback_listener.h"
 #include "tests/platform/imex/staged_by_ended_writer.h"
+#include "tests/schema_check.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
@@ -230,7 +231,7 @@ TEST_F(WorkspaceSafety, SaveThatFailsOnALaterFileLeavesEveryFileOld) {
   ASSERT_TRUE(QFile::remove(last));
   ASSERT_EQ(::mkfifo(QFile::encodeName(last).constData(), 0600), 0);
   auto before = ws.Snapshot();
-  EXPECT_NE(model->Save(), S_OK);
+  EXPECT_NE(mr::test::SaveChecked(model), S_OK);
   EXPECT_TRUE(LastError().contains(QStringLiteral("interfaces.arxml")));
   EXPECT_EQ(ws.Snapshot(), before);  // the first two are old, and no temporary file is left
 }

@@ -118,7 +118,7 @@ TEST_F(XmlDeliveryTest, AFileOfAnotherWorkspaceComesInAsACopy) {
     const QByteArray fileHash = DeliveryHash(theirs), mcfHash = DeliveryHash(otherMcf);
     ASSERT_EQ(s.Import({theirs}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_EQ(said.filter(u"is a file of the workspace"_qs).size(), 1) << said.join(u'\n').toStdString();
-    ASSERT_EQ(m->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(m), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     McfFile mf;
     ReadError re;
     ASSERT_TRUE(ReadMcfFile(wsMcf, &mf, &re));
@@ -130,7 +130,7 @@ TEST_F(XmlDeliveryTest, AFileOfAnotherWorkspaceComesInAsACopy) {
     ComPtr<mr::objsrv::IElement> signal;
     ASSERT_EQ(m->FindByPath(u"/System/VehSpeedSig"_qs, &signal), S_OK);
     ASSERT_EQ(signal->SetShortName(u"VehSpeedSignal"_qs), S_OK);
-    ASSERT_EQ(m->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(m), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_EQ(DeliveryHash(theirs), fileHash) << "the other workspace's file was written";
     EXPECT_TRUE(DeliveryBytes(d.filePath(QString::fromUtf8(c.copy))).contains("VehSpeedSignal"));
   }
@@ -165,7 +165,7 @@ TEST_F(XmlDeliveryTest, AnElementOfAnotherKindAtAnExistingPathIsRefused) {
     model->FindByPath(u"/DataTypes/Fresh"_qs, &fresh);
     EXPECT_FALSE(fresh) << "nothing half-done";
   }
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   EXPECT_EQ(DeliveryHash(dir.filePath(QStringLiteral("datatypes.arxml"))), before);
 }
 
@@ -254,7 +254,7 @@ TEST_F(XmlDeliveryTest, OverlappingDeliveriesAreOneElementOrAClashSettledByTheMo
       EXPECT_EQ(m->DocumentCount(), docs);
       continue;
     }
-    ASSERT_EQ(m->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(m), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_EQ(DeliveryHash(a), hashA) << "a delivered file was written";
     EXPECT_EQ(DeliveryHash(b), hashB) << "a delivered file was written";
     McfFile mf;
@@ -303,9 +303,9 @@ TEST_F(XmlDeliveryTest, ADeliveryAlikeToTheWorkspacesElementsWritesNothing) {
     ASSERT_TRUE(DeliveryWrite(b, SupplierFile("SupplierB", "VALUE", true)));
     const QByteArray hashA = DeliveryHash(a), hashB = DeliveryHash(b);
     ASSERT_EQ(s.Import({a}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-    ASSERT_EQ(m->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(m), S_OK);
     ASSERT_EQ(s.Import({b}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-    ASSERT_EQ(m->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(m), S_OK);
     EXPECT_EQ(DeliveryHash(a), hashA) << "the first delivery was written";
     EXPECT_EQ(DeliveryHash(b), hashB) << "the second delivery was written";
     EXPECT_TRUE(QFileInfo::exists(d.filePath(QStringLiteral("SupplierB_Imported.arxml"))));
@@ -324,14 +324,14 @@ TEST_F(XmlDeliveryTest, ADeliveryAlikeToLockedElementsBringsNothing) {
   ASSERT_TRUE(QFile::copy(DeliveryData(QStringLiteral("system.arxml")), second));
   ASSERT_EQ(server.Import({first}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QByteArray firstHash = DeliveryHash(first), secondHash = DeliveryHash(second);
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(DeliveryHash(first), firstHash) << "the lock went into the delivered file";
   const int docs = model->DocumentCount();
   ImExServer again;
   again.SetObjectServer(model.Get());
   ASSERT_EQ(again.Import({second}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(model->DocumentCount(), docs);
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   EXPECT_EQ(DeliveryHash(first), firstHash);
   EXPECT_EQ(DeliveryHash(second), secondHash);
 }
@@ -401,7 +401,7 @@ TEST_F(XmlDeliveryTest, ToolDataOfADeliveredFileStaysInTheWorkspace) {
       s.SetLockImportedElements(true);
       ASSERT_EQ(s.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
       EXPECT_TRUE(DeliveredLocked(*m, u"/Brakes/BrakeSig"_qs));
-      ASSERT_EQ(m->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      ASSERT_EQ(mr::test::SaveChecked(m), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
       EXPECT_EQ(DeliveryHash(file), hash) << "the import's lock went into the delivered file";
       EXPECT_EQ(DeliveryHash(d.filePath(QStringLiteral("datatypes.arxml"))), typesHash);
       QString settings;
@@ -417,7 +417,7 @@ TEST_F(XmlDeliveryTest, ToolDataOfADeliveredFileStaysInTheWorkspace) {
       ASSERT_EQ(m->FindByPath(u"/Brakes/BrakeSig"_qs, &sig), S_OK);
       EXPECT_EQ(sig->SetShortName(u"BrakeSignal"_qs), MR_E_LOCKED);
       ASSERT_EQ(sig.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_FALSE), S_OK);
-      ASSERT_EQ(m->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      ASSERT_EQ(mr::test::SaveChecked(m), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
       EXPECT_EQ(DeliveryHash(file), hash) << "the unlock went into the delivered file";
     }
     // The user's own change is written into the file, in its form, and the lock taken again
@@ -431,7 +431,7 @@ TEST_F(XmlDeliveryTest, ToolDataOfADeliveredFileStaysInTheWorkspace) {
       ASSERT_EQ(m->FindByPath(u"/Brakes/BrakeSig"_qs, &sig), S_OK);
       ASSERT_EQ(sig->SetShortName(u"BrakeSignal"_qs), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
       ASSERT_EQ(sig.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
-      ASSERT_EQ(m->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      ASSERT_EQ(mr::test::SaveChecked(m), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
       QByteArray expected = delivered;
       expected.replace("<SHORT-NAME>BrakeSig</SHORT-NAME>", "<SHORT-NAME>BrakeSignal</SHORT-NAME>");
       expected.replace(">/Brakes/BrakeSig<", ">/Brakes/BrakeSignal<");
@@ -472,7 +472,7 @@ TEST_F(XmlDeliveryTest, StreamsAndTextValuesOfADeliveredElementStayInTheWorkspac
     namespace st = mr::objsrv::streams;
     ASSERT_EQ(st::Write(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, diagram), S_OK);
     ASSERT_EQ(st::SetText(sig.Get(), QString::fromLatin1(st::kTextNamespace), u"View"_qs, u"zoom=2"_qs), S_OK);
-    ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   }
   EXPECT_EQ(DeliveryHash(file), hash) << "the tool's data went into the delivered file";
   ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
@@ -493,7 +493,7 @@ TEST_F(XmlDeliveryTest, StreamsAndTextValuesOfADeliveredElementStayInTheWorkspac
   ASSERT_EQ(st::Remove(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs), S_OK);
   ASSERT_EQ(st::SetText(sig.Get(), QString::fromLatin1(st::kTextNamespace), u"View"_qs, QString()), S_OK);
   EXPECT_EQ(st::Open(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, false, &read), S_FALSE);
-  ASSERT_EQ(reopened->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(reopened), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(DeliveryHash(file), hash);
   QList<QPair<QString, QString>> entries;
   reopened->ReadSection(QString::fromLatin1(mr::objsrv::kDeliveredToolSection), &entries);
@@ -513,7 +513,7 @@ TEST_F(XmlDeliveryTest, AnElementMovedOutOfADeliveredFileKeepsItsToolData) {
   ASSERT_EQ(model->FindByPath(u"/Brakes/BrakeSig"_qs, &sig), S_OK);
   ASSERT_EQ(st::Write(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, diagram), S_OK);
   ASSERT_EQ(st::SetText(sig.Get(), QString::fromLatin1(st::kTextNamespace), u"View"_qs, u"zoom=2"_qs), S_OK);
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   EXPECT_EQ(DeliveryHash(file), hash);
   ASSERT_EQ(model->FindByPath(u"/DataTypes"_qs, &types), S_OK);
   ASSERT_EQ(model->MoveInto(sig.Get(), types.Get()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
@@ -522,7 +522,7 @@ TEST_F(XmlDeliveryTest, AnElementMovedOutOfADeliveredFileKeepsItsToolData) {
   EXPECT_EQ(read, diagram);
   // Written again, it goes into its new file and the settings let go of it.
   ASSERT_EQ(st::Write(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, diagram + "!"), S_OK);
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QString types_file = dir.filePath(QStringLiteral("datatypes.arxml"));
   EXPECT_TRUE(DeliveryBytes(types_file).contains("MR-STREAMS"));
   ExpectDeliverySchemaValid(types_file, 32);
@@ -571,7 +571,7 @@ TEST_F(XmlDeliveryTest, AFileWithoutSchemaLocationIsReadInTheWorkspacesRelease) 
   EXPECT_TRUE(info.autosar4);
   ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(output.filter(u"names no schema"_qs).size(), 1) << output.join(u'\n').toStdString();
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   EXPECT_EQ(DeliveryBytes(file), text) << "taken as it stands";
   // Opened with the workspace and changed, it is written without a schema location.
   ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
@@ -579,7 +579,7 @@ TEST_F(XmlDeliveryTest, AFileWithoutSchemaLocationIsReadInTheWorkspacesRelease) 
   ComPtr<mr::objsrv::IElement> e;
   ASSERT_EQ(reopened->FindByPath(u"/System/VehSpeedSig"_qs, &e), S_OK);
   ASSERT_EQ(e->SetShortName(u"VehSpeedSignal"_qs), S_OK);
-  ASSERT_EQ(reopened->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(reopened), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QByteArray saved = DeliveryBytes(file);
   EXPECT_TRUE(saved.contains("VehSpeedSignal"));
   EXPECT_FALSE(saved.contains("schemaLocation")) << saved.left(300).toStdString();

@@ -17,6 +17,7 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "tests/schema_check.h"
 
 using namespace mr::imex;
 using mr::com::ComPtr;
@@ -113,7 +114,7 @@ TEST_F(XmlExchangeImport, Autosar3SystemDescriptionForOneEcuInstance) {
   EXPECT_TRUE(Has("/Communication/Ecus/GatewayEcu"));
   EXPECT_FALSE(Has("/Communication/Ecus/DoorEcu"));
   EXPECT_TRUE(Has("/Communication/Clusters/Body_CAN"));
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(ExchangeBytes(file), before);
   const QString converted = dir.filePath(QStringLiteral("can_321_two_ecus_AR4.arxml"));
   const QByteArray text = ExchangeBytes(converted);
@@ -136,7 +137,7 @@ TEST_F(XmlExchangeImport, CommunicationOnlyLeavesTheDesignOutAndTheFileWhole) {
   EXPECT_TRUE(Has("/Body/Communication/BodyCan"));
   EXPECT_TRUE(Has("/Body/Ecu/BodyProject"));
   EXPECT_FALSE(Has("/Shared/UInt8"));
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(ExchangeBytes(file), before);
   EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("system_Communication.arxml"))));
 }
@@ -223,7 +224,7 @@ TEST_F(XmlExchangeImport, PredefinedFilesComeInAsCopiesAndMissingOnesAreNamed) {
   ASSERT_TRUE(pe);
   pe->GetLocked(&locked);
   EXPECT_EQ(locked, VARIANT_TRUE);
-  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("ServicePortInterfaces_4.3.1.arxml"))));
   EXPECT_EQ(ExchangeBytes(shipped), ExchangeBytes(ExchangeData("interfaces.arxml")));
 }
@@ -256,7 +257,7 @@ TEST(XmlExchangePredefines, ANewWorkspaceOfEachReleaseHoldsTheShippedFiles) {
       pe->GetLocked(&locked);
       EXPECT_EQ(locked, VARIANT_TRUE) << path;
     }
-    ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     for (const QString& name : {QStringLiteral("ApplicationPortInterfaces_%1.arxml").arg(release),
                                 QStringLiteral("ServicePortInterfaces_%1.arxml").arg(release),
                                 QStringLiteral("AR_PlatformTypes_AR4.arxml")})

@@ -5,6 +5,7 @@
 #include "arxml_workspace.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/admin_data.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -36,7 +37,7 @@ TEST_P(AdminDataTest, WritesWhatDiffersAndKeepsTheRestOfTheFile) {
   AdminData read;
   ASSERT_EQ(ReadAdminData(e.Get(), &read), S_OK);
   EXPECT_TRUE(read == c.data);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QByteArray after = FileBytes(u"units.arxml"_qs);
   if (c.from) {
     EXPECT_EQ(after.toStdString(), QByteArray(before).replace(c.from, c.to).toStdString());
@@ -96,13 +97,13 @@ TEST_F(AdminDataByPlaceTest, EachRevisionKeepsItsOwnNode) {
     AdminData read;
     ASSERT_EQ(ReadAdminData(e.Get(), &read), S_OK);
     EXPECT_TRUE(read == c.data);
-    ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_EQ(FileBytes(u"units.arxml"_qs).toStdString(), c.saved.toStdString());
     EXPECT_TRUE(SchemaIssues(u"units.arxml"_qs).isEmpty()) << SchemaIssues(u"units.arxml"_qs).join(u'|').toStdString();
     if (c.read.size() == 1) continue;  // the last case
     // The first revision now stands second: put back where it was, the file is as it was.
     ASSERT_EQ(WriteAdminData(e.Get(), {"EN", {kFirst, kSecond}}, {1, 0}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-    ASSERT_EQ(t.Root()->Save(), S_OK);
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     EXPECT_EQ(FileBytes(u"units.arxml"_qs).toStdString(), before.toStdString());
   }
   TestingModel again;
@@ -123,7 +124,7 @@ TEST_F(AdminDataByPlaceTest, PlacesOutOfRangeOrGivenTwiceAreRefusedAndWriteNothi
   AdminData read;
   ASSERT_EQ(ReadAdminData(e.Get(), &read), S_OK);
   EXPECT_TRUE(read == (AdminData{"EN", {kFirst, kSecond}}));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes(u"units.arxml"_qs).toStdString(), before.toStdString());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -223,7 +224,7 @@ TEST_F(ComSpecsWorkspace, CreationsSaveInTheirAutosarForm) {
   auto system = t.Create(kind::kEcuProject, Find("/System"), QStringLiteral("Trailer"));
   Set(Make(kind::kPncMapping, system), Prop::PncIdentifier, 1);
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("components.arxml"), "");
   const QByteArray text = FileBytes("components.arxml");
   EXPECT_TRUE(text.contains("<DISABLE-END-TO-END-CHECK>true</DISABLE-END-TO-END-CHECK>"));
@@ -290,7 +291,7 @@ TEST_F(ComSpecsWorkspace, QueuedComSpecsRefuseAnInitValue) {
   }
   EXPECT_EQ(Count(queued, kind::kInitValueSpec), 0);
   const QByteArray before = FileBytes("components.arxml");
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(FileBytes("components.arxml"), before);
 }
 
@@ -304,7 +305,7 @@ TEST_F(ComSpecsWorkspace, CountersOfMinusOneGoAndDoublesAreShort) {
   Set(sender, Prop::TransmissionAcknowledgeTimeout, 0.25);
   Set(props, Prop::MinOkStateInvalid, -1);  // absent already
   const QByteArray before = FileBytes("components.arxml");
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(FileBytes("components.arxml"), before);
 
   Set(props, Prop::MaxDeltaCounter, -1);
@@ -313,7 +314,7 @@ TEST_F(ComSpecsWorkspace, CountersOfMinusOneGoAndDoublesAreShort) {
   EXPECT_EQ(props->GetProperty(Prop::MaxDeltaCounter, &v), S_FALSE);
   Set(props, Prop::MaxErrorStateInit, 0);
   Set(sender, Prop::TransmissionAcknowledgeTimeout, 0.2);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("components.arxml"), "");
   const QByteArray text = FileBytes("components.arxml");
   EXPECT_EQ(text.count("<MAX-DELTA-COUNTER>"), before.count("<MAX-DELTA-COUNTER>") - 1);

@@ -11,6 +11,7 @@
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -99,7 +100,7 @@ TEST_F(CommandsSaved, WhatTheLibraryAndEditorCommandsCreateIsValidAutosar) {
   t.SetRef(mapping, Prop::Blueprint, blueprint);
   t.SetRef(mapping, Prop::DerivedElement, derived);
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SavedWorkspaceIssues(path, schema), QStringList());
 
   ComPtr<Model> again = Model::Create();

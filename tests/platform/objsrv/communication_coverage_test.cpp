@@ -15,6 +15,7 @@
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -348,7 +349,7 @@ TEST_F(CommunicationWorkspace, WhatTheMappingCommandsCreateSavesInItsAutosarForm
             S_OK);
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("system.arxml"), "");
 
   TestingModel again;

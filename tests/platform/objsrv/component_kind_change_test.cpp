@@ -8,6 +8,7 @@
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -62,7 +63,7 @@ TEST_F(ComponentKindChange, TheTypeTakesTheFormOfItsNewRealization) {
   EXPECT_EQ(Write("/Swcs/Wiper", Prop::ComponentKind, 99), E_INVALIDARG);
   EXPECT_EQ(Write("/Swcs/Wiper", Prop::ComponentKind, kind::kApplicationComponentKind), S_OK);
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   for (const char* file : {"atomic.arxml", "body.arxml", "vehicle.arxml"}) EXPECT_EQ(SchemaIssues(file), "") << file;
   for (const auto& r : rows) EXPECT_NE(FileBytes(r.file).indexOf(r.writtenAs), -1) << r.path;
   const QByteArray body = FileBytes("body.arxml");
@@ -106,7 +107,7 @@ TEST_F(ComponentKindChange, ParametersAndMemoriesMoveBetweenTheirLists) {
   Set(Find("/Swcs/RainSensor/RainSensor_InternalBehavior/Drops"), Prop::TypeText, QStringLiteral("uint16"));
   Ref(Find("/Swcs/RainSensor/RainSensor_InternalBehavior/Raw"), Prop::DataType, Find("/Types/UInt8"));
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("atomic.arxml"), "");
   const QByteArray atomic = FileBytes("atomic.arxml");
   EXPECT_EQ(atomic.indexOf("PER-INSTANCE-PARAMETERS"), -1);

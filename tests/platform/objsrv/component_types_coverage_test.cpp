@@ -9,6 +9,7 @@
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -139,7 +140,7 @@ TEST_F(ComponentTypesWorkspace, CreationsSaveInTheirAutosarForm) {
   Set(RowElement(t.model(), "/Swcs/Chassis/Type73", {{kind::kApplicationComponentKind, 1}}), Prop::MultipleInstantiation, false);
   Make(kind::kCalibrationParameter, application, "Shared", 1);
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("components.arxml"), "");
   EXPECT_EQ(SchemaIssues("types.arxml"), "");
 

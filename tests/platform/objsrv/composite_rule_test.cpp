@@ -9,6 +9,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -62,7 +63,7 @@ TEST_F(CompositeRules, AreReadSavedUnchangedAndTurnedIntoAndOutOfTheirForm) {
   gears->GetProperty(Prop::ArraySize, &size);
   EXPECT_EQ(mode.toInt(), 1);
   EXPECT_EQ(size.toInt(), 4);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("rule_based_values.arxml"), original);
 
   // Out of the rule and back: the records are the same elements throughout.
@@ -83,7 +84,7 @@ TEST_F(CompositeRules, AreReadSavedUnchangedAndTurnedIntoAndOutOfTheirForm) {
   mr::com::TakeErrorInfo();
   ASSERT_EQ(added->SetProperty(Prop::ConstantKind, 3), S_OK);
   ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(SchemaIssues("rule_based_values.arxml"), "");
   const QByteArray saved = FileBytes("rule_based_values.arxml");
   EXPECT_TRUE(saved.contains("<RULE>FILL_UNTIL_MAX_SIZE</RULE>"));
@@ -121,7 +122,7 @@ TEST_F(CompositeRules, TextsOfARuleAreItsVerbatimTexts) {
   ASSERT_EQ(names->SetProperty(Prop::ValueFlag, true), S_OK);
   ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
   EXPECT_EQ(Shape(names), "0 rule");
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(SchemaIssues("rule_based_values.arxml"), "");
   EXPECT_TRUE(FileBytes("rule_based_values.arxml").contains("<VT>Off</VT>"));
   TestingModel again;

@@ -95,7 +95,7 @@ ComPtr<IElement> CoverageWorkspace::CompanyPackage(const char* name) {
 }
 
 ComPtr<Model> CoverageWorkspace::SaveCheckAndReopen() {
-  if (t.Root()->Save() != S_OK) {
+  if (mr::test::SaveChecked(t.Root()) != S_OK) {
     ADD_FAILURE() << "save: " << mr::com::TakeErrorInfo().description.toStdString();
     return {};
   }

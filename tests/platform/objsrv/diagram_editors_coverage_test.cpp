@@ -12,6 +12,7 @@
 #include "platform/objsrv/streams.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -223,7 +224,7 @@ TEST_F(DiagramEditorsWorkspace, CreationsSaveInTheirAutosarForm) {
     EXPECT_FALSE(refused);
   }
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("structure.arxml"), "");
   EXPECT_EQ(SchemaIssues("types.arxml"), "");
   // The delegations hold their inner ports in the forms of the ports' directions, once each.
@@ -282,7 +283,7 @@ TEST_F(DiagramEditorsWorkspace, TerminatorsGoAndStayWithTheirHolder) {
   ComPtr<IElement> port;
   EXPECT_EQ(ecuTerminator->GetReference(Prop::TerminatedPort, &port), MR_E_NOT_FOUND);
   mr::com::TakeErrorInfo();
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("structure.arxml"), "");
   EXPECT_FALSE(FileBytes("structure.arxml").contains(ECU "/DiagBus"));
   EXPECT_TRUE(FileBytes("structure.arxml").contains("<SD GID=\"Layout\">kept</SD>"));
@@ -296,7 +297,7 @@ TEST_F(DiagramEditorsWorkspace, AFlippedPortIsNamedByItsNewMetaClass) {
   ASSERT_EQ(diag->SetProperty(Prop::Direction, 2), S_OK);
   auto speed = Find("/Swcs/Chassis/Sensor/Speed");
   ASSERT_EQ(speed->SetProperty(Prop::Direction, 2), S_OK);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("structure.arxml"), "");
   EXPECT_EQ(SchemaIssues("types.arxml"), "");
   const QByteArray file = FileBytes("structure.arxml");

@@ -8,6 +8,7 @@
 
 #include "platform/objsrv/collection.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -71,7 +72,7 @@ TEST_F(ProtectionSides, TheInstanceReferenceGoesToTheSideOfItsPort) {
     EXPECT_EQ(RefPath(protection, Prop::AccessedPort), QLatin1String(c.port));
     EXPECT_EQ(RefPath(protection, Prop::ContextComponent), QLatin1String(c.component));
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.protection) + " " + c.port);
     const QString saved = SavedText(c.protection);
@@ -105,14 +106,14 @@ TEST_F(ProtectionSides, AClearedSignalGroupLeavesNothingOfItsRecord) {
   Ref(fresh, Prop::ProtectedSignalGroup, Find(CH "SpeedGroup"));
   EXPECT_EQ(RefPath(fresh, Prop::ProtectedSignalGroup), QStringLiteral(CH "SpeedGroup"));
   ASSERT_EQ(fresh->SetReference(Prop::ProtectedSignalGroup, nullptr), S_OK);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(QString::fromUtf8(FileBytes("chassis.arxml")).toStdString(), QString::fromUtf8(original).toStdString());
 
   const ComPtr<IElement> grouped = Protection("Grouped");
   ASSERT_TRUE(grouped);
   ASSERT_EQ(grouped->SetReference(Prop::ProtectedSignalGroup, nullptr), S_OK);
   EXPECT_EQ(RefPath(grouped, Prop::ProtectedSignalGroup), QStringLiteral("-"));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   // The tool's group goes whole; the other tool's stays as it stood.
   QByteArray expected = original;
   const qsizetype from = expected.indexOf("\t\t\t\t\t\t\t\t\t<SDG GID=\"MR-TOOL-DATA\">");

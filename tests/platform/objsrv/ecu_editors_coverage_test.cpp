@@ -12,6 +12,7 @@
 #include "platform/objsrv/streams.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -106,7 +107,7 @@ TEST_F(EcuEditorsWorkspace, WhatTheEditorCreatesSavesInItsAutosarForm) {
   ASSERT_EQ(streams::Write(ecu.Get(), QStringLiteral("StructureGraphic"), key, QByteArray("\x01\x02sheet", 7)), S_OK);
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("system.arxml"), "");
 
   TestingModel again;

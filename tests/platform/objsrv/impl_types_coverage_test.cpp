@@ -24,6 +24,7 @@
 #include "platform/xml/arschema.h"
 #include "arxml_workspace.h"
 #include "coverage_rows.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -271,7 +272,7 @@ TEST_F(ImplTypesWorkspace, CreationsSaveInTheirAutosarForm) {
   ASSERT_EQ(t.Service()->InsertReference(controller.Get(), QString::fromLatin1(kComponentMappingSetsRole), -1, set.Get()),
             S_OK);
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues(QStringLiteral("types.arxml")), QStringList());
   const QByteArray text = FileBytes(QStringLiteral("types.arxml"));
   EXPECT_TRUE(text.contains("<SW-IMPL-POLICY>CONST</SW-IMPL-POLICY>"));

@@ -14,6 +14,7 @@
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -191,7 +192,7 @@ TEST_F(MappingEditorsWorkspace, WhatTheMappingEditorsCreateSavesInItsAutosarForm
   t.SetRef(blueprintMap, Prop::DerivedElement, Find(SWC "SeatIn"));
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("system.arxml"), "");
 
   TestingModel again;

@@ -13,6 +13,7 @@
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -928,7 +929,7 @@ TEST_F(ModelServiceWorkspace, MappingAnEntryWritesOneMappingAndUnmappingRestores
           << mr::com::TakeErrorInfo().description.toStdString();
       ASSERT_EQ(change.Commit(), S_OK);
     }
-    ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     const QByteArray after = FileBytes("system.arxml");
     EXPECT_EQ(count(after, s.tag) - count(before, s.tag), s.change);
     EXPECT_TRUE(SchemaIssues("system.arxml").isEmpty()) << SchemaIssues("system.arxml").join(u'\n').toStdString();

@@ -9,6 +9,7 @@
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/schema.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -115,7 +116,7 @@ TEST_F(NvInitValues, EveryKindIsReadAndSavedUnchanged) {
   ComPtr<IElement> rom;
   ASSERT_EQ(ComSpec(STORE "TripsOut", 0, "Count")->GetReference(Prop::InitValue, &rom), S_OK);
   EXPECT_EQ(PathOf(rom), QStringLiteral("/Shared/Zero"));
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("store.arxml"), store);
   EXPECT_EQ(FileBytes("show.arxml"), show);
 }
@@ -149,7 +150,7 @@ TEST_F(NvInitValues, AValueOfAnotherKindReplacesTheOneItsHolderHad) {
             MR_E_WRONG_KIND);
   mr::com::TakeErrorInfo();
   ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString saved = QString::fromUtf8(FileBytes("store.arxml")).remove(QRegularExpression(QStringLiteral("\\s")));
   EXPECT_TRUE(saved.contains(QStringLiteral(
       "<NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">"
@@ -168,7 +169,7 @@ TEST_F(NvInitValues, AValueOfAnotherKindReplacesTheOneItsHolderHad) {
   ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
   ASSERT_EQ(Value(ComSpec(STORE "TripsOut", 0, "Last"), kind::kRamBlockInitValueSpec)->Delete(), S_OK);
   ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   const QString after = QString::fromUtf8(FileBytes("store.arxml")).remove(QRegularExpression(QStringLiteral("\\s")));
   EXPECT_TRUE(after.contains(QStringLiteral("<NV-PROVIDE-COM-SPEC><ROM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE>"
                                             "<CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Nv/Blank")))

@@ -4,6 +4,7 @@
 
 #include "arxml_workspace.h"
 #include "platform/com/comerror.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -41,7 +42,7 @@ TEST_P(OneLineValueTest, TheValueChangesOnItsLineAndNothingElse) {
   ASSERT_EQ(entry->SetProperty(Prop::ValueText, QString::fromLatin1(c.text)), S_OK)
       << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   QByteArray expected = before;
   expected.replace(c.from, c.to);
   EXPECT_EQ(FileBytes(u"element_identity.arxml"_qs).toStdString(), expected.toStdString());

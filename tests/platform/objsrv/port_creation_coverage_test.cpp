@@ -12,6 +12,7 @@
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
 #include "xml_fixture.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -463,7 +464,7 @@ TEST_F(PortCreationSaved, WhatThePortCreationMakesIsValidAutosar) {
   for (const char* v : {"1", "2"}) Set(t.Create(kind::kArrayElementValue, array, QString()), Prop::ValueText, QString::fromLatin1(v));
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SavedWorkspaceIssues(path, schema), QStringList());
 
   ComPtr<Model> again = Model::Create();

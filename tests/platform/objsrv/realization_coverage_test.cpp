@@ -14,6 +14,7 @@
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
 #include "xml_fixture.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -61,7 +62,7 @@ TEST_F(RealizationWorkspace, HandleInvalidWritesThePolicyOfItsElement) {
       << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("interfaces.arxml"), "");
   const QByteArray saved = FileBytes("interfaces.arxml");
   EXPECT_EQ(saved.indexOf("/Body/Interfaces/Seat/Heat"), -1);   // no policy names what is gone
@@ -132,7 +133,7 @@ TEST_F(RealizationWorkspace, BehaviourAndImplementationOfAComponentType) {
   mr::com::ClearErrorInfo();
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
   TestingModel again;
   Reload(&again);
@@ -164,7 +165,7 @@ TEST_F(RealizationWorkspace, AServiceProxyIsAnApplicationTypeWithTheFlag) {
   Set(Find("/Body/Swcs/SeatProxy"), Prop::ComponentCategoryFlag3, false);
   EXPECT_EQ(Write("/Body/Swcs/Motor", Prop::ComponentCategoryFlag3, true), MR_E_WRONG_KIND);
   EXPECT_EQ(Write("/Body/Swcs/Motor", Prop::ComponentCategoryFlag3, false), S_OK);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
   const QByteArray saved = FileBytes("swcs.arxml");
   EXPECT_NE(saved.indexOf("<TYPE-TREF DEST=\"SERVICE-PROXY-SW-COMPONENT-TYPE\">/Body/Swcs/Lamp</TYPE-TREF>"), -1);
@@ -190,7 +191,7 @@ TEST_F(RealizationWorkspace, PortTerminatorsGoWithWhatTheyTerminate) {
   EXPECT_EQ(Count(front, kind::kPortTerminator), 1);
   // The terminator of the composition's own port stays while the port does.
   CheckRows(t.model(), {{"/Body/Swcs/Front", {{kind::kPortTerminator, 1}}, Prop::TerminatedPort, "/Body/Swcs/Front/Spare"}});
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
   const QByteArray saved = FileBytes("swcs.arxml");
   EXPECT_EQ(saved.indexOf("/Body/Swcs/SeatCtrl/Diag"), -1);
@@ -220,7 +221,7 @@ TEST_F(RealizationWorkspace, FlagsOfOlderFilesReadAndMoveIntoTheirAutosarForm) {
   });
   Set(Find("/Body/Swcs/OldProxy"), Prop::ComponentCategoryFlag3, false);
   Set(Find("/Body/Interfaces/Lamp/Dim"), Prop::ExtInteger, 0);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
   EXPECT_EQ(SchemaIssues("interfaces.arxml"), "");
   EXPECT_FALSE(FileBytes("swcs.arxml").contains("<SD GID=\"ServiceProxy\">"));
@@ -288,7 +289,7 @@ TEST_F(DriversWorkspace, CategoryFlagsAreTheTag) {
       {DRV "IoHwAb", {}, Prop::ComponentCategoryFlag1, "false"},
   });
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("drivers.arxml"), "");
   const QByteArray saved = FileBytes("drivers.arxml");
   EXPECT_NE(saved.indexOf("<TYPE-TREF DEST=\"ECU-ABSTRACTION-SW-COMPONENT-TYPE\">/Drivers/FlashDrv</TYPE-TREF>"), -1);
@@ -337,7 +338,7 @@ TEST_F(DriversWorkspace, CodeTypeIsTheImplementationsCodeDescriptor) {
   EXPECT_EQ(Find(DRV "IoHwAb")->GetReference(Prop::Implementation, &none), S_FALSE);
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("drivers.arxml"), "");
   const QByteArray saved = FileBytes("drivers.arxml");
   EXPECT_NE(saved.indexOf("<CATEGORY>SWHDR</CATEGORY>"), -1);  // the header stays as it was
@@ -368,7 +369,7 @@ TEST_F(DriversWorkspace, ImplementationsGoWithTheirComponentType) {
   EXPECT_FALSE(t.Find(QStringLiteral(DRV "FlashDrv_Implementation")));
   EXPECT_TRUE(t.Find(QStringLiteral(DRV "FlashDrv_1")));
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("drivers.arxml"), "");
   const QByteArray saved = FileBytes("drivers.arxml");
   EXPECT_FALSE(saved.contains("BEHAVIOR-REF"));

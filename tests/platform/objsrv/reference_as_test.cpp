@@ -10,6 +10,7 @@
 #include "arxml_workspace.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/workspace_io.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -130,7 +131,7 @@ TEST_F(ReferenceAs, KeepsAReferenceToNothingAsTheSourceWritesIt) {
   t.Root()->Unadvise(cookie);
 
   // The in-place save writes the new mapping in the file's form and nothing else.
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues(kFile), issuesBefore);
   const QByteArray saved = FileBytes(kFile);
   const QByteArray end = "</NV-BLOCK-DATA-MAPPINGS>";
@@ -180,7 +181,7 @@ TEST_F(ReferenceAs, ARevertedCopyLeavesTheFileByteForByte) {
   int trips = 0;
   for (const UnresolvedReference& u : list) trips += u.path == kTripPort;
   EXPECT_EQ(trips, 1);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(FileBytes(kFile), original);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -46,7 +47,7 @@ TEST_P(ReleaseChecks, NeedKindsAndRuleValuesOfLaterReleasesAreRefused) {
       EXPECT_EQ(Count(steps, kind::kArrayElementValue), 2);
     }
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   // Both files are written in the workspace's release and hold only what it has.
   EXPECT_EQ(SchemaIssues("older.arxml"), "");
   EXPECT_EQ(SchemaIssues("newer.arxml"), "");

@@ -11,6 +11,7 @@
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -133,7 +134,7 @@ TEST_F(WiperWorkspace, AreaAndVariableUsesOfTheRunnables) {
 // A save without a change writes the file as it was read.
 TEST_F(WiperWorkspace, ASaveWithoutAChangeKeepsTheFile) {
   const QByteArray before = FileBytes("wiper.arxml");
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(FileBytes("wiper.arxml"), before);
 }
 
@@ -154,7 +155,7 @@ TEST_F(WiperWorkspace, WritesLandInTheirAutosarPlaceAndReadBack) {
   Ref(Find(WIPER_BEH "/MSAE_Mode"), Prop::ActivationReason, reason);
   Make(kind::kInterRunnableVariable, Find(WIPER_SWC), "IrvMode", 1);
   Make(kind::kInterRunnableVariable, Find(WIPER_SWC), "IrvCount");
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("wiper.arxml"), "");
   const QByteArray text = FileBytes("wiper.arxml");
   EXPECT_TRUE(text.contains("<SHORT-NAME>IrvMode</SHORT-NAME>"));

@@ -13,6 +13,7 @@
 #include "platform/objsrv/testing_model.h"
 #include "arxml_workspace.h"
 #include "coverage_rows.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -327,7 +328,7 @@ TEST_F(ServiceNeedsWorkspace, CreationsSaveInTheirAutosarForm) {
   t.SetRef(Find(BODY "New330"), Prop::CurrentValue, Find(BODY "New328"));
   t.SetRef(Find(BODY "New231"), Prop::RepresentedPortGroup, Find("/Swcs/Body/Lamp/Lights"));
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues(QStringLiteral("components.arxml")), QStringList());
   const QByteArray text = FileBytes(QStringLiteral("components.arxml"));
   EXPECT_TRUE(text.contains("<INHIBITING-FID-REF DEST=\"FUNCTION-INHIBITION-NEEDS\">" BODY "New232/New232</INHIBITING-FID-REF>"));
@@ -392,7 +393,7 @@ TEST_F(ServiceNeedsWorkspace, DebounceAlgorithmsReplaceEachOther) {
   ASSERT_EQ(event->SetProperty(Prop::CounterJumpUp, true), S_OK);
   ASSERT_EQ(event->GetProperty(Prop::DebounceAlgorithm, &v), S_OK);
   EXPECT_EQ(v.toInt(), 2);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues(QStringLiteral("components.arxml")), QStringList());
 }
 
@@ -410,7 +411,7 @@ TEST_F(ServiceNeedsWorkspace, NeedReferencesFollowTheNeedName) {
   auto event = Find(BODY "Event");
   ASSERT_EQ(event->SetProperty(Prop::SecurityAccessLevel, QVariant()), S_OK);
   ASSERT_EQ(event->SetReference(Prop::InhibitingFid, nullptr), S_OK);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QByteArray text = FileBytes(QStringLiteral("components.arxml"));
   EXPECT_TRUE(text.contains(BODY "Fid/Renamed</USED-FID-REF>"));
   EXPECT_FALSE(text.contains("<SECURITY-ACCESS-LEVEL>2</SECURITY-ACCESS-LEVEL>"));

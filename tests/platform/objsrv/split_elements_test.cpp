@@ -7,6 +7,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/roles.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -90,7 +91,7 @@ TEST_F(SplitElements, EditsWriteEachPartInItsFile) {
       << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(iface->SetShortName(QStringLiteral("iVehicleState")), S_OK);
   ASSERT_EQ(iface->SetProperty(Prop::IsService, true), S_OK);  // every part that says it
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   // A new child goes to the first part's file; a rename reaches every part (and the references).
   EXPECT_TRUE(FileBytes(QStringLiteral("SpeedSender.arxml")).contains("<SHORT-NAME>Pitch</SHORT-NAME>"));
   EXPECT_FALSE(FileBytes(QStringLiteral("Consumer.arxml")).contains("Pitch"));
@@ -115,7 +116,7 @@ TEST_F(SplitElements, AReferenceSetOnASplitElementIsWrittenInEveryPartThatHoldsI
   ASSERT_TRUE(speed && roll);
   const QByteArray yawBefore = FileBytes(QStringLiteral("YawSender.arxml"));
   ASSERT_EQ(speed->SetReference(Prop::DataType, roll.Get()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   // The type reference written in the data element Speed of a file ("" for none).
   auto speedType = [&](const char* file) {
     const QByteArray bytes = FileBytes(QString::fromLatin1(file));
@@ -151,7 +152,7 @@ TEST_F(SplitElements, AReferenceSetOnASplitElementIsWrittenInEveryPartThatHoldsI
 
   // Cleared, it goes from every part.
   ASSERT_EQ(speed->SetReference(Prop::DataType, nullptr), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   for (const char* f : {"SpeedSender.arxml", "Consumer.arxml"}) EXPECT_EQ(speedType(f), QByteArray()) << f;
 }
 

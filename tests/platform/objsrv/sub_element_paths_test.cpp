@@ -8,6 +8,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -100,7 +101,7 @@ TEST_F(SubElementPaths, SettingTheListsTheyHoldWritesNoByte) {
       EXPECT_EQ(t.Service()->SetReferenceList(sub.Get(), QString::fromLatin1(role), list), S_OK) << mapping << role;
     }
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(FileBytes("mappings.arxml"), Source("mappings.arxml"));
 }
 
@@ -129,7 +130,7 @@ TEST_F(SubElementPaths, ListsAreSetWholeInTheirAutosarForm) {
   EXPECT_EQ(s->SetReferenceList(sub.Get(), first, {ReferenceEntry{}}), E_INVALIDARG);
   ExpectList(sub, kFirstSubElementContextRole, {{"/Vehicle/Types/Chassis/Wheels", -1}, {"/Vehicle/Types/WheelArray/Wheel", 3}});
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("mappings.arxml"), "");
   const QByteArray text = FileBytes("mappings.arxml");
   EXPECT_TRUE(text.contains("<!-- the front right wheel -->\n"

@@ -16,6 +16,7 @@
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
+#include "tests/schema_check.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -155,7 +156,7 @@ TEST_F(TableViewsWorkspace, WhatTheTablesCreateSavesInItsAutosarForm) {
   ASSERT_EQ(t.Service()->SetRunnableUsage(init.Get(), area.Get(), 1), S_OK);
   ASSERT_FALSE(HasFailure());
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
 
   TestingModel again;
@@ -220,7 +221,7 @@ TEST_F(TableViewsWorkspace, ModeAccessAndExternalTriggeringPointsAreMadeUnderRun
   mr::com::TakeErrorInfo();
   EXPECT_FALSE(refused);
 
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(SchemaIssues("swcs.arxml"), "");
   const QByteArray saved = FileBytes("swcs.arxml");
   EXPECT_NE(saved.indexOf("<R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF>"), -1);

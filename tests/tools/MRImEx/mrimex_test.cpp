@@ -231,7 +231,7 @@ TEST(MRImExImport, AFileTakenAsItStandsStaysAsDelivered) {
   mr::com::ComPtr<mr::objsrv::IElement> e;
   ASSERT_EQ(model->FindByPath(QStringLiteral("/Interfaces/SpeedIf"), &e), S_OK);
   ASSERT_EQ(e.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
-  ASSERT_EQ(model->Save(), S_OK);
+  ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
   EXPECT_EQ(ReadAll(file), delivered);
   EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("components.arxml"))), components);
 }

@@ -51,6 +51,7 @@
 #include "util/string_resources.h"
 #include "ui/editor_frame.h"
 #include "tests/util/screenshot.h"
+#include "core/object/data_manager.h"
 
 namespace data_mapping_view_test {
 
@@ -225,7 +226,7 @@ TEST_F(DataMappingViewTest, AutomationSwitchesTheViewAndItsRowsAreTheEntriesOfTh
   EXPECT_TRUE(view_->OnMappingCommand(dm::kPortElementViewMode));
   EXPECT_EQ(view_->GetViewMode(), IDataMappingViewControl::kPortElementMode);
   // Opening, switching and closing wrote nothing.
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"system.arxml"_qs), original_);
 }
 
@@ -263,7 +264,7 @@ TEST_F(DataMappingViewTest, MappingADataElementThroughTheViewWritesOneMappingAnd
   EXPECT_EQ(mapped, row);
   EXPECT_EQ(view_->List()->GetSelectedRows(), QList<int>{row});
   EXPECT_EQ(view_->RewrittenRows(), 1);
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray after = demo_.Read(u"system.arxml"_qs);
   EXPECT_EQ(Count(after, "SENDER-RECEIVER-TO-SIGNAL-MAPPING") - Count(original_, "SENDER-RECEIVER-TO-SIGNAL-MAPPING"), 1);
   // Unmapped again: the file is as it was.
@@ -271,7 +272,7 @@ TEST_F(DataMappingViewTest, MappingADataElementThroughTheViewWritesOneMappingAnd
   EXPECT_TRUE(view_->IsCommandEnabled(dm::kUnmap));
   EXPECT_TRUE(view_->OnMappingCommand(dm::kUnmap));
   Settle();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"system.arxml"_qs).toStdString(), original_.toStdString());
 }
 
@@ -331,7 +332,7 @@ TEST_F(DataMappingViewTest, TheTwoChoicesFilterByNameAndKeepTheirChecksForEachOt
   EXPECT_TRUE(EcuMappingChoiceChecks().showTransformed);
   EcuMappingChoiceChecks() = before;
   // Neither choice changed the model.
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"system.arxml"_qs), original_);
 }
 
@@ -382,7 +383,7 @@ TEST_F(DataMappingViewTest, TheAutomaticMappingProposesSignalsByName) {
   data.UnmapSignal(x->signal);
   EXPECT_EQ(pos->verdict, kAutoMapTypesIncompatible);
   ASSERT_TRUE(data.Store());
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray after = demo_.Read(u"system.arxml"_qs);
   const QByteArray echoGroup = "<SIGNAL-GROUP-REF DEST=\"SYSTEM-SIGNAL-GROUP\">/Lights/Signals/SpeedEchoPos<";
   EXPECT_EQ(after.count(echoGroup), original_.count(echoGroup));
@@ -426,7 +427,7 @@ TEST_F(DataMappingViewTest, ResetArrayIndexRemovesTheMappingOfAnArrayPositionOnl
   Select(RowOfSignal(u"Level2"_qs));
   EXPECT_TRUE(view_->OnMappingCommand(dm::kResetArrayIndex));
   Settle();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray after = demo_.Read(u"system.arxml"_qs);
   EXPECT_EQ(Count(original_, "SENDER-REC-ARRAY-ELEMENT-MAPPING") - Count(after, "SENDER-REC-ARRAY-ELEMENT-MAPPING"), 1);
   EXPECT_EQ(after.count("/Lights/Signals/Level2</SYSTEM-SIGNAL-REF>"), 1);  // the group's member reference
@@ -478,7 +479,7 @@ TEST_F(DataMappingViewTest, AdaptDataElementIsOfferedForWholeDataElementsAndAsks
   EXPECT_EQ(texts.value(adaptAt + 1), u"Propagate AliveTimeout from Signal to DataElement"_qs);
   ASSERT_EQ(runner_.texts.size(), 1);
   EXPECT_TRUE(runner_.texts.front().startsWith(u"Confirm adaption of Data Elements \n\n<"_qs)) << runner_.texts.front().toStdString();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"system.arxml"_qs), original_) << "declined: nothing written";
 }
 
@@ -540,7 +541,7 @@ TEST_F(DataMappingViewTest, PropertyCommandsOpenTheSheetOfTheRowsElementOrSignal
   EXPECT_FALSE(view_->IsCommandEnabled(dm::kMoreInfo));
   EXPECT_TRUE(view_->IsCommandEnabled(dm::kProperties));
   // Looking changed nothing.
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"system.arxml"_qs), original_);
 }
 
@@ -624,7 +625,7 @@ TEST_F(DataMappingNetworkTest, AComplexMappingPutsARecordIntoOneTransformedSigna
   EXPECT_TRUE(offered.contains(u"PosBlob"_qs)) << offered.join(u' ').toStdString();
   EXPECT_FALSE(offered.contains(u"SysSpeed"_qs));
   Settle();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray after = demo_.Read(u"system.arxml"_qs);
   EXPECT_EQ(Count(after, "SENDER-RECEIVER-TO-SIGNAL-MAPPING") - Count(original_, "SENDER-RECEIVER-TO-SIGNAL-MAPPING"), 1);
   EXPECT_TRUE(after.contains("/LightsBus/PosBlob</SYSTEM-SIGNAL-REF>"));
@@ -893,7 +894,7 @@ TEST_P(DataMappingProtectionTest, MappingARecordOntoAProtectedGroupAsksWhetherTh
   ASSERT_EQ(runner_.texts.size(), 1);
   EXPECT_TRUE(runner_.texts.front().startsWith(u"An End-to-End Protection for given signal group exists."_qs));
   Settle();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray system = demo_.Read(u"system.arxml"_qs), bus = demo_.Read(u"network.arxml"_qs);
   EXPECT_EQ(Count(system, "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING") - Count(original_, "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING"),
             answer == IDCANCEL ? 0 : 1);
@@ -932,7 +933,7 @@ TEST_P(DataMappingAliveTimeoutTest, TheShortestRxTimeoutBecomesTheAliveTimeoutOf
   EXPECT_TRUE(view_->OnMappingCommand(dm::kPropagateAliveTimeout));
   ASSERT_EQ(runner_.texts.size(), 1);
   EXPECT_TRUE(runner_.texts.front().endsWith(u"Data Elements to adapt:\n\n<SpeedIn.Value>"_qs)) << runner_.texts.front().toStdString();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray after = demo_.Read(u"requirer.arxml"_qs);
   if (answer == IDCANCEL) {
     EXPECT_EQ(after, requirer);
@@ -978,7 +979,7 @@ TEST_P(DataMappingTimeoutHierarchyTest, TheAliveTimeoutGoesDownTheDelegations) {
   ASSERT_TRUE(view_->IsCommandEnabled(dm::kPropagateAliveTimeout));
   runner_.answers.push_back(answer);
   EXPECT_TRUE(view_->OnMappingCommand(dm::kPropagateAliveTimeout));
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray receivers = demo_.Read(u"receivers.arxml"_qs), lamp = demo_.Read(u"requirer.arxml"_qs);
   // Outer's and the receiver's ports either way; the lamp's only down the whole hierarchy, once.
   EXPECT_EQ(receivers.count("<ALIVE-TIMEOUT>0.05</ALIVE-TIMEOUT>"), 2) << receivers.toStdString();
@@ -1040,7 +1041,7 @@ TEST_F(DataMappingViewTest, TheOtherNamesOfUnmapAndSelectHaveNoMenuEntryAndFollo
   Select(RowOf(u"Pos"_qs, u"MiddleP.SpeedOut"_qs));
   EXPECT_TRUE(view_->OnMappingCommand(dm::kUnmapSignalGroup));
   EXPECT_FALSE(view_->OnMappingCommand(dm::kSelectRecordElement)) << "never enabled, never carried out";
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const QByteArray after = demo_.Read(u"system.arxml"_qs);
   EXPECT_EQ(after.count("<SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING>"), original_.count("<SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING>") - 1);
   EXPECT_FALSE(after.contains("/Lights/Types/Position/X</APPLICATION-RECORD-ELEMENT-REF>"));

@@ -27,6 +27,7 @@
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
 #include "tests/util/screenshot.h"
+#include "tests/schema_check.h"
 
 namespace e2e_protection_view_test {
 
@@ -85,7 +86,7 @@ class E2EProtectionViewTest : public ::testing::Test {
   }
   QString Row(const QString& name) const { return view_->RowTexts().value(RowOf(name)); }
   void ExpectFilesAsTheyWere() {
-    ASSERT_TRUE(app_.SaveWorkspace(false));
+    ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
     for (const char* f : kFiles) EXPECT_EQ(demo_.Read(QString::fromLatin1(f)), originals_[f]) << f;
   }
 
@@ -170,7 +171,7 @@ TEST_F(E2EProtectionViewTest, TheConfigurationDialogEditsTheRowsProtectionAndCan
   // The change message rebuilt the list.
   EXPECT_EQ(Row(u"DoorStateOut"_qs), u"State\tDoor.StateOut\tTx\tProfile01\t16\t301\tDoorStateOut\t-"_qs)
       << view_->RowTexts().join(u'\n').toStdString();
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   QByteArray expected = originals_["door.arxml"];
   expected.replace("<DATA-ID>300</DATA-ID>", "<DATA-ID>301</DATA-ID>");
   expected.replace("<DATA-LENGTH>32</DATA-LENGTH>", "<DATA-LENGTH>16</DATA-LENGTH>");
@@ -184,7 +185,7 @@ TEST_F(E2EProtectionViewTest, DeletingTwoRowsRemovesBothProtectionsFromTheirFile
   EXPECT_EQ(RowOf(u"DoorStateOut"_qs), -1);
   EXPECT_EQ(RowOf(u"Mirror"_qs), -1);
   EXPECT_EQ(view_->List()->GetItemCount(), 4);
-  ASSERT_TRUE(app_.SaveWorkspace(false));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_FALSE(demo_.Read(u"door.arxml"_qs).contains("END-TO-END-PROTECTION "));
   const QByteArray body = demo_.Read(u"protections.arxml"_qs);
   EXPECT_FALSE(body.contains("<SHORT-NAME>Mirror</SHORT-NAME>"));
@@ -286,7 +287,7 @@ TEST_F(E2EProtectionViewTest, OkWritesOnlyTheDataIdTheUserChangedInTheFilesForm)
     EXPECT_TRUE(view_->OnViewCommand(ev::kEditProtection));
     SetModalDialogRunner({});
     EXPECT_EQ(shown, 1);
-    ASSERT_TRUE(app_.SaveWorkspace(false));
+    ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
     QByteArray expected = originals_["protections.arxml"];
     if (c.box >= 0) {
       ASSERT_EQ(expected.count(c.from), 1);
