@@ -1,6 +1,8 @@
 #pragma once
 // The one schema check of what a test wrote: every test that saves runs the project's validator
 // over the written files. A finding fails the test.
+#include <sys/stat.h>
+
 #include <map>
 #include <string_view>
 #include <utility>
@@ -89,6 +91,10 @@ auto CheckedSave(mr::objsrv::IModel* root, Save&& save, bool keepUnchanged = fal
     QStringList findings;  // "<path of tags>: <what>" of the file before the save
   };
   auto read = [release](const QString& path, QByteArray* hash, QStringList* findings) {
+    // Only a file's bytes are read: a test may put a pipe in a file's place to make the save
+    // fail, and opening it would wait for a writer forever.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
     *hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
