@@ -11,7 +11,7 @@
 #include "app/command_line.h"
 #include "app/run_result.h"
 #include "diagram_views/main_window_messages.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "util/gui/qt_message_box_runner.h"
 #include "util/settings.h"
 

@@ -9,7 +9,7 @@
 #include "app/application.h"
 #include "app_fixture.h"
 #include "platform/intermediate/main_window.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/util/scripted_runner.h"
 
 class DemoWindowTest : public ::testing::Test {

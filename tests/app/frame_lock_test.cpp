@@ -11,7 +11,7 @@
 #include "demo_window_fixture.h"
 #include "platform/gui/command_filter.h"
 #include "platform/intermediate/main_window.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_frame.h"

@@ -13,7 +13,7 @@
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/roles.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/util/scripted_runner.h"
 #include "tests/schema_check.h"
 #include "core/object/data_manager.h"

@@ -32,7 +32,7 @@
 #include "core/object/clipboard.h"
 #include "core/object/model_service_access.h"
 #include "platform/objsrv/roles.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/util/screenshot.h"
 #include "util/generator_program.h"
 #include "util/settings.h"

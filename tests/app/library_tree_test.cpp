@@ -23,7 +23,7 @@
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/roles.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_doc.h"

@@ -18,7 +18,7 @@
 #include "editors/mapping/blueprint/blueprint_mapping_view.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
 #include "ui/editor_views.h"

@@ -28,7 +28,7 @@
 #include "platform/gui/resizing_windows.h"
 #include "platform/marquee/product_info_window.h"
 #include "platform/objsrv/roles.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/util/scripted_runner.h"
 #include "core/object/model_service_access.h"
 #include "platform/objsrv/check.h"

@@ -16,7 +16,7 @@ TEST(ReadmeExamples, RunAsShown) {
     // its jobs have tests of their own.
     if (line.startsWith(u"    build/bin/MerovanPNT"_qs)) continue;
     // The first steps work on a copy of samples/project, one after the other:
-    // tests/program/first_steps_test.sh runs them so.
+    // tests/programs/first_steps_test.sh runs them so.
     if (line.contains(u"~/MyEcu"_qs)) continue;
     QString command = line.section(u'#', 0, 0).trimmed();
     // The examples write to /tmp; here they write to a folder of their own.

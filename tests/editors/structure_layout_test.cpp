@@ -24,7 +24,7 @@
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/symbols.h"
 #include "platform/intermediate/main_window.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/app/app_fixture.h"
 #include "tests/graphics/diagram_workspace.h"
 #include "tests/schema_check.h"

@@ -14,7 +14,7 @@
 #include "dialogs/framework/browse_generator_dialog.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/intermediate/layer_host.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "dialogs/signals/ecu_project_sheet.h"
 #include "reporting/report_commands.h"
 #include "reporting/report_dialog.h"

@@ -1,6 +1,7 @@
 #pragma once
-// A workspace of fixture files for the report tests and the exchange dialogs' tests, opened by
-// the object server as users open one (a configuration file listing the AUTOSAR XML files).
+// A workspace of fixture files for the report tests and the exchange dialogs' tests (in
+// tests/dialogs/exchange), opened by the object server as users open one (a configuration file
+// listing the AUTOSAR XML files).
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>

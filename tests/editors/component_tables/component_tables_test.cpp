@@ -35,7 +35,7 @@
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/roles.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/app/app_fixture.h"
 #include "tests/schema_check.h"
 #include "tests/util/scripted_runner.h"

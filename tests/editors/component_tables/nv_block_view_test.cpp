@@ -25,7 +25,7 @@
 #include "platform/imex/schemas.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"

@@ -42,7 +42,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "reporting/report_commands.h"
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"

@@ -52,7 +52,7 @@
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/app/app_fixture.h"
 #include "tests/dialogs/checker_findings.h"
 #include "tests/schema_check.h"

@@ -43,7 +43,7 @@
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/model_service.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/app/app_fixture.h"
 #include "tests/schema_check.h"
 #include "tests/util/output_sink.h"

@@ -1,5 +1,5 @@
 // The design program's editors opened from the library tree, on a copy of the demo workspace.
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +26,13 @@
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
 #include "platform/gui/report_list.h"
-#include "demo_window_fixture.h"
+#include "tests/app/demo_window_fixture.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/roles.h"
 #include "platform/gui/resizing_windows.h"
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 #include "tests/util/scripted_runner.h"
 #include "util/settings.h"
 #include "ui/editor_doc.h"

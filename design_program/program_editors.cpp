@@ -1,4 +1,4 @@
-#include "program/program_editors.h"
+#include "design_program/program_editors.h"
 
 #include "dialogs/admin/admin_data_dialog.h"
 

@@ -25,7 +25,7 @@
 #include "platform/imex/arxml_reader.h"
 #include "platform/objsrv/roles.h"
 #include "platform/xml/doctree.h"
-#include "report_workspace.h"
+#include "tests/reporting/report_workspace.h"
 #include "dialogs/exchange/xml_export_dialog.h"
 #include "dialogs/exchange/xml_import_dialog.h"
 #include "tests/schema_check.h"
@@ -43,7 +43,7 @@ namespace {
 void EnsureExchangeTestApp() {
   if (QCoreApplication::instance()) return;
   static int argc = 1;
-  static char name[] = "test_reporting";
+  static char name[] = "test_dialogs";
   static char* argv[] = {name, nullptr};
   static QTemporaryDir home;
   QStandardPaths::setTestModeEnabled(true);
