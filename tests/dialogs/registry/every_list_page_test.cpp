@@ -139,7 +139,7 @@ void ShowPage(QDialog* d, QWidget* page) {
 }
 
 // The page's own button (the child sheet beside the list has buttons of the same ids).
-QAbstractButton* ButtonOf(QWidget* page, int id) {
+QAbstractButton* PageOwnButtonOf(QWidget* page, int id) {
   for (QAbstractButton* b : page->findChildren<QAbstractButton*>(QString::number(id))) {
     QWidget* w = b->parentWidget();
     while (w && w != page && !qobject_cast<VMerovanDataNestedPropSheet*>(w)) w = w->parentWidget();
@@ -150,7 +150,7 @@ QAbstractButton* ButtonOf(QWidget* page, int id) {
 
 // Clicks the button when the page offers it now: the change in the list's rows, or no value.
 std::optional<int> ClickAndCount(VPrototypeListPage* page, int id) {
-  QAbstractButton* b = ButtonOf(page, id);
+  QAbstractButton* b = PageOwnButtonOf(page, id);
   if (!b || !b->isEnabled()) return std::nullopt;
   const int before = page->List()->GetItemCount();
   b->click();
@@ -223,7 +223,7 @@ void ClickRow(const VOrderedListPage* page, int row) {
 
 // Clicks the button when the page offers it now: the change in the list's rows, or no value.
 std::optional<int> ClickAndCount(VOrderedListPage* page, int id) {
-  QAbstractButton* b = ButtonOf(page, id);
+  QAbstractButton* b = PageOwnButtonOf(page, id);
   if (!b || !b->isEnabled()) return std::nullopt;
   const int before = page->List()->GetItemCount();
   b->click();
