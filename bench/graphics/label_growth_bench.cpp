@@ -1,8 +1,9 @@
 // How the time to show a long name on a diagram grows with the name: a prototype's block whose
 // header shows the name and a port whose label shows it, each cut to its width with "...", for
-// names of 40,000 characters and each doubling up to 640,000. A cut that measures about the
-// whole text a few times takes about twice as long for twice the name (each doubling at most
-// 2.5x); one that measures the rest of the text once per character removed takes four times.
+// names of 40,000 characters and each doubling up to 640,000. The cut walks only the prefix it
+// shows, so its time does not grow with the name; one that measured the whole text a few times
+// would take about twice as long for twice the name (each doubling at most 2.5x), and one that
+// measures the rest of the text once per character removed four times.
 //   QT_QPA_PLATFORM=offscreen label_growth_bench [characters ...]   (default 40000 ... 640000)
 #include <QApplication>
 #include <QElapsedTimer>

@@ -605,6 +605,7 @@ void TextShape::ScaleOwn(double sx, double sy, QPointF anchor) {
 }
 
 int TextShape::TextExtent(const QString& s) const { return PinnedTextWidth(s, FontSize(), Bold()); }
+qsizetype TextShape::PrefixWithin(QStringView s, int room) const { return PinnedPrefixWithin(s, FontSize(), Bold(), room); }
 int TextShape::TextHeight() const { return PinnedTextHeight(FontSize()); }
 int TextShape::Margin() const { return 2 * PinnedAverageCharWidth(FontSize()); }
 

@@ -295,6 +295,8 @@ class TextShape : public RectShape {
   bool Bold() const { return Properties().GetInt(prop::kFontWeight, 400) >= 700; }
   // Pinned text metrics (graphics/canvas/text_metrics.h) of this shape's font.
   int TextExtent(const QString& s) const;
+  // The length of the longest prefix of s that is at most room wide in this shape's font.
+  qsizetype PrefixWithin(QStringView s, int room) const;
   int TextHeight() const;
   int Margin() const;
 

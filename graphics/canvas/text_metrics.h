@@ -9,6 +9,10 @@ namespace mr::canvas {
 
 // Width in canvas units of the text at the pixel size (bold widens each advance by a tenth).
 int PinnedTextWidth(const QString& text, int pixelSize, bool bold = false);
+// The length of the longest prefix of the text whose width is at most room (0 when none is):
+// widths only grow with each character, so the prefix is found by one walk that stops where the
+// room ends, however long the text.
+qsizetype PinnedPrefixWithin(QStringView text, int pixelSize, bool bold, int room);
 // Height of a line at the pixel size (ascent and descent).
 int PinnedTextHeight(int pixelSize);
 // The average character width (the basis of the text margins).

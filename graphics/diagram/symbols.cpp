@@ -44,16 +44,11 @@ T* OwnChild(Archive& ar, const Component* owner) {
 
 QString ShortenToWidth(const QString& text, int available, const TextShape& shape) {
   const int frame = shape.Properties().GetInt(prop::kLineWidth, 1) + 2 * shape.Margin();
-  if (available <= 0 || frame + shape.TextExtent(text) <= available) return text;
-  // The longest prefix that fits, found by halving: the width grows with every character, so
-  // the prefixes that fit are exactly those up to one length. Cutting one character at a time
-  // and measuring the rest each time would take time quadratic in the text's length.
-  qsizetype fits = 0, over = text.size();  // fits: a length that fits (or 0); over: one that does not
-  while (over - fits > 1) {
-    const qsizetype mid = fits + (over - fits) / 2;
-    if (frame + shape.TextExtent(text.left(mid)) <= available) fits = mid;
-    else over = mid;
-  }
+  if (available <= 0) return text;
+  // The longest prefix that fits, by one walk that ends where the room does: a long name is
+  // never measured whole, nor copied for each try.
+  const qsizetype fits = shape.PrefixWithin(text, available - frame);
+  if (fits == text.size() && frame <= available) return text;  // an empty text takes the frame alone
   const qsizetype keep = std::max<qsizetype>(0, fits - 3);
   return text.left(keep) + QStringLiteral("...");
 }
