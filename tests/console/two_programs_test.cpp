@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,16 @@ class StoppedWriter {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string v(*e);
-      if (v.rfind("LD_PRELOAD=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("XDG_CONFIG_HOME=", 0) != 0)
+      if (v.rfind("LD_PRELOAD=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+          v.rfind("ASAN_OPTIONS=", 0) != 0)
         env.push_back(v);
     }
     env.push_back(std::string("LD_PRELOAD=") + MR_STOP_AT_RENAME);
+    // A program built with the address sanitizer refuses to start with another library preloaded
+    // ahead of its runtime; the shim only wraps rename, so the order does not matter to it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : std::string()) +
+                  "verify_asan_link_order=0");
     env.push_back("SHIM_MATCH=" + match.toStdString());
     env.push_back("QT_QPA_PLATFORM=offscreen");
     env.push_back("XDG_CONFIG_HOME=" + home.toStdString());
