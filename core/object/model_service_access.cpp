@@ -1,5 +1,8 @@
 #include "core/object/model_service_access.h"
 
+#include <deque>
+#include <vector>
+
 #include <QString>
 
 #include "core/bo/model_service_rules.h"
@@ -12,6 +15,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/model_names.h"
+#include "platform/objsrv/switched_rules.h"
 #include "util/output_messages.h"
 #include "util/settings.h"
 
@@ -220,45 +224,26 @@ VCheckOptionFlags& InstalledCheckOptionFlags() {
   return flags;
 }
 
-const VCheckSwitchKey kCheckSwitchKeys[] = {
-    {CheckSwitch::kDataMappingLength, &kOptDataMappingLength},
-    {CheckSwitch::kDataMappingUnit, &kOptDataMappingUnit},
-    {CheckSwitch::kDataMappingScale, &kOptDataMappingScale},
-    {CheckSwitch::kDataMappingDefines, &kOptDataMappingDefines},
-    {CheckSwitch::kDataMappingInitValues, &kOptDataMappingInitValues},
-    {CheckSwitch::kDataMappingInvalidValues, &kOptDataMappingInvalidValues},
-    {CheckSwitch::kMissingTypeMapping, &kOptDataTypeMappingMissingAppImplMap},
-    {CheckSwitch::kUnmappedInterfaceMappingPrototypes, &kOptPortInterfaceMappingUnmappedDataPrototypes},
-    {CheckSwitch::kInconsistentInterfaceMappingTextTables, &kOptPortInterfaceMappingInconsistentTexttables},
-    {CheckSwitch::kTerminatingNullByte, &kOptDataTypeUseTerminatingNullByteForStrings},
-    {CheckSwitch::kUnconnectedSenderPorts, &kOptUnconnectedPortsSenderPorts},
-    {CheckSwitch::kUnconnectedReceiverPorts, &kOptUnconnectedPortsReceiverPorts},
-    {CheckSwitch::kUnconnectedModeSenderPorts, &kOptUnconnectedPortsModeSenderPorts},
-    {CheckSwitch::kUnconnectedModeReceiverPorts, &kOptUnconnectedPortsModeReceiverPorts},
-    {CheckSwitch::kUnconnectedServerPorts, &kOptUnconnectedPortsServerPorts},
-    {CheckSwitch::kUnconnectedClientPorts, &kOptUnconnectedPortsClientPorts},
-    {CheckSwitch::kUnconnectedCalibrationPorts, &kOptUnconnectedPortsCalibration},
-    {CheckSwitch::kUnconnectedNvmPorts, &kOptUnconnectedPortsNvM},
-    {CheckSwitch::kUnconnectedTriggerPorts, &kOptUnconnectedPortsTrigger},
-    {CheckSwitch::kReportIncompleteDataMapping, &kOptReportIncompleteDataMapping},
-    {CheckSwitch::kUnconnectedReceiversNeedInitValues, &kOptUnconnectedReceiverRequiresInitVals},
-    {CheckSwitch::kDelegationComSpecs, &kOptPortCompatCheckDelegationConnectorComSpec},
-    {CheckSwitch::kEndToEndConsistency, &kOptE2EConsistency},
-    {CheckSwitch::kPortGroupConsistency, &kOptPortGroupConsistency},
-    {CheckSwitch::kInvalidValueWithinRange, &kOptDataTypeInvalidValueWithinRange},
-    {CheckSwitch::kBlueprintCompliance, &kOptBlueprintCompliance},
-    {CheckSwitch::kPortBlueprintWithoutInterface, &kOptPortPrototypeBPWithoutPortInterface},
-    {CheckSwitch::kDifferentBlueprintDefinitions, &kOptDifferentBlueprintDefinitions},
-    {CheckSwitch::kDataTransformation, &kOptEnableDataTransformation},
-    {CheckSwitch::kUnusedDataElements, &kOptUnusedDataElements},
-    {CheckSwitch::kUnusedTriggerElements, &kOptUnusedTriggerElements},
-    {CheckSwitch::kEcuProjectNameConsistency, &kOptECUProjectNameConsistence},
-};
-
-bool IsDataMappingSwitch(CheckSwitch s) {
-  return s == CheckSwitch::kDataMappingLength || s == CheckSwitch::kDataMappingUnit || s == CheckSwitch::kDataMappingScale ||
-         s == CheckSwitch::kDataMappingDefines || s == CheckSwitch::kDataMappingInitValues ||
-         s == CheckSwitch::kDataMappingInvalidValues;
+// The switches with the workspace option each is set from, as the switched rules name them;
+// a key the options table has is taken from there.
+const std::vector<VCheckSwitchKey>& DerivedCheckSwitchKeys() {
+  static const std::deque<QString> ownKeys = [] {
+    std::deque<QString> out;
+    for (const mr::objsrv::SwitchedCheckRule& r : mr::objsrv::SwitchedCheckRules()) out.push_back(r.optionKey.toString());
+    return out;
+  }();
+  static const std::vector<VCheckSwitchKey> keys = [] {
+    std::vector<VCheckSwitchKey> out;
+    std::size_t i = 0;
+    for (const mr::objsrv::SwitchedCheckRule& r : mr::objsrv::SwitchedCheckRules()) {
+      const QString* key = &ownKeys[i++];
+      for (const WorkspaceOptionKey& k : WorkspaceOptionKeys())
+        if (*k.key == r.optionKey) key = k.key;
+      out.push_back({r.rule, key});
+    }
+    return out;
+  }();
+  return keys;
 }
 
 // The mode pair every check writes: every severity recorded, no limit on the messages.
@@ -278,7 +263,7 @@ void WriteCheckOptions(IModelServiceAPI* service, bool consistencyMode, const VC
   ThrowIfFailed(options->SetConsistencyMode(ToVariantBool(consistencyMode)));
   ThrowIfFailed(options->SetMaxShortNameLength(flags && flags(kOptExtendedShortNameLength) ? 128 : 32));
   const bool allDataMapping = !flags || flags(kOptDataMappingCompatibility);
-  for (const VCheckSwitchKey& k : kCheckSwitchKeys) {
+  for (const VCheckSwitchKey& k : DerivedCheckSwitchKeys()) {
     const bool on = (allDataMapping && IsDataMappingSwitch(k.rule)) || (flags && flags(*k.key));
     ThrowIfFailed(options->SetSwitch(k.rule, ToVariantBool(on)));
   }
@@ -348,7 +333,7 @@ bool RunModelServiceCheckOn(mr::com::IUnknown* target, bool beginCheckFlag, bool
 
 void SetCheckOptionFlags(VCheckOptionFlags flags) { InstalledCheckOptionFlags() = std::move(flags); }
 
-std::span<const VCheckSwitchKey> CheckSwitchKeys() { return kCheckSwitchKeys; }
+std::span<const VCheckSwitchKey> CheckSwitchKeys() { return DerivedCheckSwitchKeys(); }
 
 void ApplyCheckOptions(IModelServiceAPI* service, bool consistencyMode) {
   WriteCheckOptions(service, consistencyMode, InstalledCheckOptionFlags());

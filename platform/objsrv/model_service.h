@@ -239,8 +239,8 @@ class IServiceModelAccess : public com::IUnknown {
 };
 
 // The rule switches of the check options, in the options' own order. Each switches one rule
-// of the checker on (docs/model-service-rules.md, "Checks"); a switch no rule reads yet is kept
-// and answered all the same.
+// of the checker on (docs/model-service-rules.md, "Checks"); each has its row, with its rule and
+// workspace option, in switched_rules.h.
 enum class CheckSwitch : int {
   kDataMappingLength,
   kDataMappingUnit,

@@ -16,6 +16,7 @@
 #include "platform/objsrv/model_service_check_run.h"
 #include "platform/objsrv/model_service_impl.h"
 #include "platform/objsrv/schema.h"
+#include "platform/objsrv/switched_rules.h"
 
 namespace mr::objsrv {
 
@@ -23,6 +24,99 @@ using com::Fail;
 using com::IUnknown;
 
 namespace {
+
+using Run = CheckerRun;
+using Side = PortSide;
+
+constexpr std::array<int, 3> Numbers(int a, int b = 0, int c = 0) { return {a, b, c}; }
+constexpr std::array<int, 3> Kinds(int a, int b = kind::kNone, int c = kind::kNone) { return {a, b, c}; }
+
+constexpr SwitchedCheckRule Row(CheckSwitch s, QStringView key, bool byDefault, std::array<int, 3> numbers,
+                                std::array<int, 3> kinds, CheckerRun::Judge judge) {
+  return {s, key, byDefault, false, numbers, kinds, judge};
+}
+// The data mapping rules grade every mapping at once: any one of them asks for all grades.
+constexpr SwitchedCheckRule DataMappingRow(CheckSwitch s, QStringView key) {
+  return {s, key, true, true, Numbers(kCheckDataMappingBroken, kCheckDataMappingDeviates, kCheckGroupMappingPartUnmapped),
+          Kinds(kind::kDataElementInstance, kind::kOperationSignalMapping, kind::kTriggerToSignalMapping),
+          &Run::DataMappingGrades};
+}
+// The ports of a component prototype that no connector joins, one switch for each interface kind
+// and side: the rule looks at the ports of every kind whose switch is on.
+constexpr SwitchedCheckRule UnconnectedRow(CheckSwitch s, QStringView key, int interfaceKind, PortSide side) {
+  return {s, key, true, false, Numbers(kCheckUnconnectedPort), Kinds(kind::kComponentPrototype),
+          &Run::UnconnectedPorts, interfaceKind, side};
+}
+
+// Rows that judge one element kind run in their order here: for a component prototype its
+// unconnected ports before its receivers without init values, for a component type the
+// delegated com specs, then the unused port elements, then the missing type mappings.
+constexpr SwitchedCheckRule kSwitchedRules[] = {
+    DataMappingRow(CheckSwitch::kDataMappingLength, u"DataMapping_Length"),
+    DataMappingRow(CheckSwitch::kDataMappingUnit, u"DataMapping_Unit"),
+    DataMappingRow(CheckSwitch::kDataMappingScale, u"DataMapping_Scale"),
+    DataMappingRow(CheckSwitch::kDataMappingDefines, u"DataMapping_Defines"),
+    DataMappingRow(CheckSwitch::kDataMappingInitValues, u"DataMapping_InitValues"),
+    DataMappingRow(CheckSwitch::kDataMappingInvalidValues, u"DataMapping_InvalidValues"),
+    Row(CheckSwitch::kUnmappedInterfaceMappingPrototypes, u"PortInterfaceMapping_UnmappedDataPrototypes", true,
+        Numbers(kCheckUnmappedInterfaceElement), Kinds(kind::kPortInterfaceMapping), &Run::UnmappedInterfaceMappingElements),
+    Row(CheckSwitch::kInconsistentInterfaceMappingTextTables, u"PortInterfaceMapping_InconsistentTexttables", true,
+        Numbers(kCheckTextTableAmbiguous, kCheckTextTableUnknownValue), Kinds(kind::kTextTableMapping), &Run::TextTableMapping),
+    Row(CheckSwitch::kTerminatingNullByte, u"DataType_UseTerminatingNullByteForStrings", true,
+        Numbers(kCheckStringWithoutNullByte), Kinds(kind::kDataTypeMap), &Run::StringNullByte),
+    UnconnectedRow(CheckSwitch::kUnconnectedSenderPorts, u"UnconnectedPorts_SenderPorts", 1, Side::kProviding),
+    UnconnectedRow(CheckSwitch::kUnconnectedReceiverPorts, u"UnconnectedPorts_ReceiverPorts", 1, Side::kRequiring),
+    UnconnectedRow(CheckSwitch::kUnconnectedModeSenderPorts, u"UnconnectedPorts_ModeSenderPorts", 4, Side::kProviding),
+    UnconnectedRow(CheckSwitch::kUnconnectedModeReceiverPorts, u"UnconnectedPorts_ModeReceiverPorts", 4, Side::kRequiring),
+    UnconnectedRow(CheckSwitch::kUnconnectedServerPorts, u"UnconnectedPorts_ServerPorts", 2, Side::kProviding),
+    UnconnectedRow(CheckSwitch::kUnconnectedClientPorts, u"UnconnectedPorts_ClientPorts", 2, Side::kRequiring),
+    UnconnectedRow(CheckSwitch::kUnconnectedCalibrationPorts, u"UnconnectedPorts_Calibration", 3, Side::kEither),
+    UnconnectedRow(CheckSwitch::kUnconnectedNvmPorts, u"UnconnectedPorts_NvM", 5, Side::kEither),
+    UnconnectedRow(CheckSwitch::kUnconnectedTriggerPorts, u"UnconnectedPorts_Trigger", 6, Side::kEither),
+    Row(CheckSwitch::kReportIncompleteDataMapping, u"ReportIncompleteDataMapping", false, Numbers(kCheckUnmappedPortElement),
+        Kinds(kind::kEcuProject), &Run::UnmappedEntries),
+    Row(CheckSwitch::kUnconnectedReceiversNeedInitValues, u"UnconnectedReceiver_Requires_InitVals", true,
+        Numbers(kCheckUnconnectedWithoutInitValue), Kinds(kind::kComponentPrototype), &Run::UnconnectedWithoutInitValues),
+    Row(CheckSwitch::kDelegationComSpecs, u"PortCompat_CheckDelegationConnectorComSpec", true,
+        Numbers(kCheckDelegationComSpecs), Kinds(kind::kComponentType), &Run::DelegationComSpecs),
+    Row(CheckSwitch::kEndToEndConsistency, u"E2EConsistency", true,
+        Numbers(kCheckProtectionBroken, kCheckProtectionWithoutLength, kCheckProtectionWithoutDataIds),
+        Kinds(kind::kEndToEndConnection), &Run::ProtectionGrades),
+    Row(CheckSwitch::kPortGroupConsistency, u"PortGroupConsistency", true,
+        Numbers(kCheckPortGroupForeignPort, kCheckPortGroupForeignGroup), Kinds(kind::kPortGroup), &Run::PortGroupMembers),
+    Row(CheckSwitch::kInvalidValueWithinRange, u"DataTypeInvalidValueWithinRange", true,
+        Numbers(kCheckInvalidValueOutOfRange), Kinds(kind::kDataType), &Run::InvalidValueRange),
+    Row(CheckSwitch::kBlueprintCompliance, u"BlueprintCompliance", true, Numbers(kCheckBlueprintNotFollowed),
+        Kinds(kind::kBlueprintMapping), &Run::BlueprintFollowed),
+    Row(CheckSwitch::kPortBlueprintWithoutInterface, u"PortPrototypeBPWithoutPortInterface", true,
+        Numbers(kCheckBlueprintWithoutInterface), Kinds(kind::kPortPrototypeBlueprint), &Run::BlueprintWithoutInterface),
+    Row(CheckSwitch::kDifferentBlueprintDefinitions, u"DifferentBlueprintDefinitions", true,
+        Numbers(kCheckBlueprintDefinitions), Kinds(kind::kPortPrototypeBlueprint), &Run::BlueprintDefinitions),
+    Row(CheckSwitch::kDataTransformation, u"EnableDataTransformation", false, Numbers(kCheckTransformerChain),
+        Kinds(kind::kDataTransformation), &Run::TransformerChain),
+    // One method for both: it reads each component type's behaviour once for what either asks.
+    Row(CheckSwitch::kUnusedDataElements, u"UnusedDataElements", true, Numbers(kCheckUnusedDataElement),
+        Kinds(kind::kComponentType), &Run::UnusedPortElements),
+    Row(CheckSwitch::kUnusedTriggerElements, u"UnusedTriggerElements", true, Numbers(kCheckUnusedTrigger),
+        Kinds(kind::kComponentType), &Run::UnusedPortElements),
+    Row(CheckSwitch::kMissingTypeMapping, u"DataTypeMapping_MissingAppImplMap", true, Numbers(kCheckMissingTypeMapping),
+        Kinds(kind::kComponentType), &Run::MissingTypeMappings),
+    Row(CheckSwitch::kEcuProjectNameConsistency, u"ECUProjectNameConsistence", true, Numbers(kCheckProjectNameClash),
+        Kinds(kind::kEcuProject), &Run::DuplicateNamesOfProject),
+};
+
+constexpr bool EverySwitchHasOneRow() {
+  constexpr int n = static_cast<int>(CheckSwitch::kCount);
+  if (std::size(kSwitchedRules) != static_cast<std::size_t>(n)) return false;
+  for (int s = 0; s < n; ++s) {
+    int rows = 0;
+    for (const SwitchedCheckRule& r : kSwitchedRules) rows += static_cast<int>(r.rule) == s ? 1 : 0;
+    if (rows != 1) return false;
+  }
+  return true;
+}
+static_assert(EverySwitchHasOneRow(), "each check switch needs its one row");
+
 
 class ServiceCheckOptions final : public com::ComObject<ICheckOptions> {
  public:
@@ -234,6 +328,17 @@ class ServiceRuleCheck final : public com::ComObject<IRuleCheck> {
 
 }  // namespace
 
+std::span<const SwitchedCheckRule> SwitchedCheckRules() { return kSwitchedRules; }
+
+const SwitchedCheckRule& SwitchedCheckRuleOf(CheckSwitch s) {
+  static const auto byRule = [] {
+    std::array<const SwitchedCheckRule*, static_cast<std::size_t>(CheckSwitch::kCount)> out{};
+    for (const SwitchedCheckRule& r : kSwitchedRules) out[static_cast<std::size_t>(r.rule)] = &r;
+    return out;
+  }();
+  return *byRule[static_cast<std::size_t>(s)];
+}
+
 void CheckerRun::Report(int number, std::uint32_t e, const QString& detail, const QString& more, const QString& place) {
   ReportText(number, e, FindingText(M(), number, e, detail, more, place));
 }
@@ -273,25 +378,31 @@ void CheckerRun::Catalogue(std::uint32_t e, bool withUses) {
 }
 
 bool CheckerRun::IsRuleTarget(int kind) {
-  switch (kind) {
-    case kind::kComponentPrototype:
-    case kind::kComponentType:
-    case kind::kPortPrototypeBlueprint:
-    case kind::kPortInterfaceMapping:
-    case kind::kPortGroup:
-    case kind::kDataType:
-    case kind::kTextTableMapping:
-    case kind::kDataTransformation:
-    case kind::kBlueprintMapping:
-    case kind::kDataTypeMap:
-    case kind::kDataElementInstance:
-    case kind::kOperationSignalMapping:
-    case kind::kTriggerToSignalMapping:
-    case kind::kEndToEndConnection:
-    case kind::kEvaluatedVariantSet:
-    case kind::kEcuProject: return true;
-    default: return false;
+  static const std::vector<bool> judged = [] {
+    std::vector<bool> out;
+    const auto mark = [&out](int k) {
+      if (k < 0) return;
+      if (static_cast<std::size_t>(k) >= out.size()) out.resize(static_cast<std::size_t>(k) + 1, false);
+      out[static_cast<std::size_t>(k)] = true;
+    };
+    mark(kind::kEvaluatedVariantSet);
+    for (const SwitchedCheckRule& r : kSwitchedRules)
+      for (int k : r.kinds) mark(k);
+    return out;
+  }();
+  return kind >= 0 && static_cast<std::size_t>(kind) < judged.size() && judged[static_cast<std::size_t>(kind)];
+}
+
+const std::vector<std::pair<const SwitchedCheckRule*, CheckerRun::Judge>>& CheckerRun::JudgesOn() {
+  if (!judgesListed) {
+    judgesListed = true;
+    for (const SwitchedCheckRule& r : kSwitchedRules) {
+      if (!st.Switch(r.rule)) continue;
+      if (std::none_of(judges.begin(), judges.end(), [&r](const auto& j) { return j.second == r.judge; }))
+        judges.emplace_back(&r, r.judge);
+    }
   }
+  return judges;
 }
 
 const std::vector<std::uint32_t>& CheckerRun::RuleTargets(Model::Impl::ServiceState::RuleRoot& r, std::uint32_t root) {
@@ -331,10 +442,10 @@ void CheckerRun::SwitchedRules() {
 void CheckerRun::JudgeRoot(ServiceRules& rules, std::uint32_t root, Model::Impl::ServiceState::RuleRoot& kept, bool apart, std::unordered_set<std::uint32_t>& done) {
   const Model::Impl& m = M();
   const int maxLength = st.maxShortNameLength;
-  const bool dataMapping = AnyDataMappingRule();
-  // Without a short-name limit only the elements of the kinds below are judged: those of a
-  // subtree are listed once while the model stays as it is, for the runs that check the
-  // shared elements again.
+  const auto& on = JudgesOn();
+  // Without a short-name limit only the elements of the kinds the rules judge are looked at:
+  // those of a subtree are listed once while the model stays as it is, for the runs that check
+  // the shared elements again.
   const bool names = maxLength < 128;
   {
     recording = apart ? &kept.findings : nullptr;
@@ -348,75 +459,13 @@ void CheckerRun::JudgeRoot(ServiceRules& rules, std::uint32_t root, Model::Impl:
           Report(kCheckInvalidShortName, x, name, QStringLiteral("Short names are limited to %1 characters.").arg(maxLength),
                  NamePlace(model, x));
       }
-      switch (m.E(x).kind) {
-        case kind::kComponentPrototype:
-          UnconnectedPorts(rules, x);
-          if (st.Switch(CheckSwitch::kUnconnectedReceiversNeedInitValues)) UnconnectedWithoutInitValues(rules, x);
-          break;
-        case kind::kComponentType:
-          if (st.Switch(CheckSwitch::kDelegationComSpecs)) DelegationComSpecs(rules, x);
-          if (st.Switch(CheckSwitch::kUnusedDataElements) || st.Switch(CheckSwitch::kUnusedTriggerElements))
-            UnusedPortElements(rules, x);
-          if (st.Switch(CheckSwitch::kMissingTypeMapping)) MissingTypeMappings(rules, x);
-          break;
-        case kind::kPortPrototypeBlueprint:
-          if (st.Switch(CheckSwitch::kPortBlueprintWithoutInterface)) BlueprintWithoutInterface(x);
-          if (st.Switch(CheckSwitch::kDifferentBlueprintDefinitions)) BlueprintDefinitions(rules, x);
-          break;
-        case kind::kPortGroup:
-          if (st.Switch(CheckSwitch::kPortGroupConsistency)) PortGroupMembers(rules, x);
-          break;
-        case kind::kDataType:
-          if (st.Switch(CheckSwitch::kInvalidValueWithinRange)) InvalidValueRange(rules, x);
-          break;
-        case kind::kTextTableMapping:
-          if (st.Switch(CheckSwitch::kInconsistentInterfaceMappingTextTables)) TextTableMapping(rules, x);
-          break;
-        case kind::kDataTransformation:
-          if (st.Switch(CheckSwitch::kDataTransformation)) TransformerChain(x);
-          break;
-        case kind::kBlueprintMapping:
-          if (st.Switch(CheckSwitch::kBlueprintCompliance)) BlueprintFollowed(rules, x);
-          break;
-        case kind::kDataTypeMap:
-          if (st.Switch(CheckSwitch::kTerminatingNullByte)) StringNullByte(rules, x);
-          break;
-        case kind::kPortInterfaceMapping:
-          if (st.Switch(CheckSwitch::kUnmappedInterfaceMappingPrototypes)) UnmappedInterfaceMappingElements(rules, x);
-          break;
-        case kind::kDataElementInstance:
-        case kind::kOperationSignalMapping:
-        case kind::kTriggerToSignalMapping:
-          if (!dataMapping) break;
-          switch (MappingGrade(model, x)) {
-            case kGradeIncompatible: Report(kCheckDataMappingBroken, x, MappedText(rules, x)); break;
-            case kGradeDeviating: Report(kCheckDataMappingDeviates, x, MappedText(rules, x)); break;
-            default: break;
-          }
-          if (const QStringList parts = UnmappedGroupParts(model, x); !parts.isEmpty())
-            Report(kCheckGroupMappingPartUnmapped, x, MappedText(rules, x),
-                   QStringLiteral("(no signal for %1)").arg(parts.join(QStringLiteral(", "))));
-          break;
-        case kind::kEndToEndConnection:
-          if (!st.Switch(CheckSwitch::kEndToEndConsistency)) break;
-          switch (ProtectionGrade(model, x)) {
-            case kGradeIncompatible:
-              Report(kCheckProtectionBroken, x, QStringLiteral("prototype, port or data element"));
-              break;
-            case kGradeDeviating: Report(kCheckProtectionWithoutLength, x, m.Name(x)); break;
-            case kGradeNote: Report(kCheckProtectionWithoutDataIds, x, m.Name(x)); break;
-            default: break;
-          }
-          break;
-        case kind::kEvaluatedVariantSet:
-          for (const VariantSetFinding& f : VariantSetFindings(model, x)) Report(f.number, x, f.detail, f.more);
-          break;
-        case kind::kEcuProject:
-          if (st.Switch(CheckSwitch::kReportIncompleteDataMapping)) UnmappedEntries(x);
-          if (st.Switch(CheckSwitch::kEcuProjectNameConsistency)) DuplicateNamesOfProject(x);
-          break;
-        default: break;
+      const int k = m.E(x).kind;
+      if (k == kind::kEvaluatedVariantSet) {
+        for (const VariantSetFinding& f : VariantSetFindings(model, x)) Report(f.number, x, f.detail, f.more);
+        continue;
       }
+      for (const auto& [row, judge] : on)
+        if (row->Judges(k)) (this->*judge)(rules, x);
     }
     if (apart) kept.judged = true;
     recording = nullptr;

@@ -18,21 +18,12 @@ namespace mr::objsrv {
 
 bool CheckerRun::UnconnectedSwitch(int ifaceKind, int direction) const {
   const bool p = direction != 1, r = direction != 0;  // a PR port is either
-  switch (ifaceKind) {
-    case 1:
-      return (p && st.Switch(CheckSwitch::kUnconnectedSenderPorts)) ||
-             (r && st.Switch(CheckSwitch::kUnconnectedReceiverPorts));
-    case 2:
-      return (p && st.Switch(CheckSwitch::kUnconnectedServerPorts)) ||
-             (r && st.Switch(CheckSwitch::kUnconnectedClientPorts));
-    case 3: return st.Switch(CheckSwitch::kUnconnectedCalibrationPorts);
-    case 4:
-      return (p && st.Switch(CheckSwitch::kUnconnectedModeSenderPorts)) ||
-             (r && st.Switch(CheckSwitch::kUnconnectedModeReceiverPorts));
-    case 5: return st.Switch(CheckSwitch::kUnconnectedNvmPorts);
-    case 6: return st.Switch(CheckSwitch::kUnconnectedTriggerPorts);
-    default: return false;
+  for (const SwitchedCheckRule& row : SwitchedCheckRules()) {
+    if (row.portInterfaceKind != ifaceKind || !st.Switch(row.rule)) continue;
+    if (row.ports == PortSide::kEither || (row.ports == PortSide::kProviding && p) || (row.ports == PortSide::kRequiring && r))
+      return true;
   }
+  return false;
 }
 
 void CheckerRun::UnconnectedPorts(ServiceRules& rules, std::uint32_t prototype) {
@@ -164,7 +155,7 @@ CheckerRun::Findings CheckerRun::UnusedElementsOf(const Model::Impl& m, const Se
   return out;
 }
 
-void CheckerRun::DuplicateNamesOfProject(std::uint32_t project) {
+void CheckerRun::DuplicateNamesOfProject(ServiceRules&, std::uint32_t project) {
   const Model::Impl& m = M();
   std::vector<ComPtr<ICheckMessage>> ignored;
   std::vector<std::uint32_t> used;
@@ -229,7 +220,7 @@ bool CheckerRun::IsApplicationType(std::uint32_t dataType) const {
   }
 }
 
-void CheckerRun::BlueprintWithoutInterface(std::uint32_t blueprint) {
+void CheckerRun::BlueprintWithoutInterface(ServiceRules&, std::uint32_t blueprint) {
   std::uint32_t target = kNoElem;
   QString path;
   if (M().GetRefTarget(blueprint, Prop::PortInterface, &target, &path) == S_OK && !path.isEmpty()) return;
@@ -395,7 +386,7 @@ void CheckerRun::TextTableMapping(ServiceRules& rules, std::uint32_t mapping) {
   }
 }
 
-void CheckerRun::TransformerChain(std::uint32_t transformation) {
+void CheckerRun::TransformerChain(ServiceRules&, std::uint32_t transformation) {
   const Model::Impl& m = M();
   const xml::DocTree& tree = m.Tree(m.E(transformation).doc);
   const xml::NodeId refs = tree.Descend(m.E(transformation).node, "TRANSFORMER-CHAIN-REFS");
@@ -539,15 +530,27 @@ void CheckerRun::StringNullByte(ServiceRules& rules, std::uint32_t map) {
            QStringLiteral("(%1 elements for texts of up to %2 characters)").arg(*size).arg(*longest));
 }
 
-bool CheckerRun::AnyDataMappingRule() const {
-  for (CheckSwitch s : {CheckSwitch::kDataMappingLength, CheckSwitch::kDataMappingUnit, CheckSwitch::kDataMappingScale,
-                        CheckSwitch::kDataMappingDefines, CheckSwitch::kDataMappingInitValues,
-                        CheckSwitch::kDataMappingInvalidValues})
-    if (st.Switch(s)) return true;
-  return false;
+void CheckerRun::DataMappingGrades(ServiceRules& rules, std::uint32_t mapping) {
+  switch (MappingGrade(model, mapping)) {
+    case kGradeIncompatible: Report(kCheckDataMappingBroken, mapping, MappedText(rules, mapping)); break;
+    case kGradeDeviating: Report(kCheckDataMappingDeviates, mapping, MappedText(rules, mapping)); break;
+    default: break;
+  }
+  if (const QStringList parts = UnmappedGroupParts(model, mapping); !parts.isEmpty())
+    Report(kCheckGroupMappingPartUnmapped, mapping, MappedText(rules, mapping),
+           QStringLiteral("(no signal for %1)").arg(parts.join(QStringLiteral(", "))));
 }
 
-void CheckerRun::UnmappedEntries(std::uint32_t project) {
+void CheckerRun::ProtectionGrades(ServiceRules&, std::uint32_t connection) {
+  switch (ProtectionGrade(model, connection)) {
+    case kGradeIncompatible: Report(kCheckProtectionBroken, connection, QStringLiteral("prototype, port or data element")); break;
+    case kGradeDeviating: Report(kCheckProtectionWithoutLength, connection, M().Name(connection)); break;
+    case kGradeNote: Report(kCheckProtectionWithoutDataIds, connection, M().Name(connection)); break;
+    default: break;
+  }
+}
+
+void CheckerRun::UnmappedEntries(ServiceRules&, std::uint32_t project) {
   ComPtr<IObjectList> ports, signalEntries;
   if (FAILED(ComputeDataMapping(model, model->ElementAt(project).Get(), &ports, &signalEntries)) || !ports) return;
   int n = 0;

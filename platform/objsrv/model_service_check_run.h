@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include "platform/objsrv/model_service_impl.h"
+#include "platform/objsrv/switched_rules.h"
 
 namespace mr::objsrv {
 
@@ -80,7 +81,7 @@ struct CheckerRun {
 
   // The generator names what an ECU project uses by short name alone: two elements of one kind
   // with the same short name in different packages would clash in its code.
-  void DuplicateNamesOfProject(std::uint32_t project);
+  void DuplicateNamesOfProject(ServiceRules& rules, std::uint32_t project);
 
   // The RTE gives an application data type the implementation type a data type map of the
   // behaviour's mapping sets names: each application type that a data element or parameter of
@@ -90,7 +91,7 @@ struct CheckerRun {
   bool IsApplicationType(std::uint32_t dataType) const;
 
   // A port prototype blueprint names the interface its ports get; without one it defines nothing.
-  void BlueprintWithoutInterface(std::uint32_t blueprint);
+  void BlueprintWithoutInterface(ServiceRules& rules, std::uint32_t blueprint);
 
   // Each element of a mapping's two interfaces that no pair of the mapping names.
   void UnmappedInterfaceMappingElements(ServiceRules& rules, std::uint32_t mapping);
@@ -129,7 +130,7 @@ struct CheckerRun {
 
   // A transformer chain serializes the data first (exactly one serializer), then protects or
   // secures the serialized bytes.
-  void TransformerChain(std::uint32_t transformation);
+  void TransformerChain(ServiceRules& rules, std::uint32_t transformation);
 
   // A blueprint mapping says the derived element follows its blueprint: it is an element of the
   // blueprint's own kind and, for a port prototype blueprint, a port prototype typed by the
@@ -156,14 +157,27 @@ struct CheckerRun {
   // STRING application type is mapped onto needs one element more than its longest text.
   void StringNullByte(ServiceRules& rules, std::uint32_t map);
 
-  bool AnyDataMappingRule() const;
+  // A data mapping of an ECU project graded as it stands: one that cannot work, one whose data
+  // and signal differ in form, a record or array onto a group without a signal for each part.
+  void DataMappingGrades(ServiceRules& rules, std::uint32_t mapping);
 
-  void UnmappedEntries(std::uint32_t project);
+  // An end-to-end protection graded as it stands: what it protects is not there, its profile
+  // lacks the data length or the data IDs.
+  void ProtectionGrades(ServiceRules& rules, std::uint32_t connection);
+
+  void UnmappedEntries(ServiceRules& rules, std::uint32_t project);
 
   // "prototype/port/element" of what a data mapping maps ("?" for what it names but is not there).
   QString MappedText(ServiceRules& rules, std::uint32_t mapping) const;
 
+  // Whether a switched rule (or the rules of an evaluated variant set) judges elements of the kind.
   static bool IsRuleTarget(int kind);
+  // The methods of the switched rules that are on, each once, in their order; made at the run's
+  // first judging (the switches stay through a run).
+  using Judge = void (CheckerRun::*)(ServiceRules&, std::uint32_t);
+  std::vector<std::pair<const SwitchedCheckRule*, Judge>> judges{};
+  bool judgesListed = false;
+  const std::vector<std::pair<const SwitchedCheckRule*, Judge>>& JudgesOn();
   // The elements of the root's subtree that a switched rule judges.
   const std::vector<std::uint32_t>& RuleTargets(Model::Impl::ServiceState::RuleRoot& r, std::uint32_t root);
 

@@ -18,6 +18,9 @@ using namespace mr::objsrv;
 using mr::com::ComPtr;
 
 ArxmlWorkspace::ArxmlWorkspace(const char* folder, std::initializer_list<const char*> files)
+    : ArxmlWorkspace(folder, std::span<const char* const>(files.begin(), files.size())) {}
+
+ArxmlWorkspace::ArxmlWorkspace(const char* folder, std::span<const char* const> files)
     : folder_(QString::fromLatin1(folder)) {
   for (const char* f : files) files_ << QString::fromLatin1(f);
 }

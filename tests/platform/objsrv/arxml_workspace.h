@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <initializer_list>
+#include <span>
 
 #include "platform/objsrv/testing_model.h"
 
@@ -17,6 +18,7 @@ class ArxmlWorkspace : public ::testing::Test {
   static constexpr int kSchemaCode = 32;  // the release the fixtures name (4.3.0)
 
   ArxmlWorkspace(const char* folder, std::initializer_list<const char*> files);
+  ArxmlWorkspace(const char* folder, std::span<const char* const> files);
   void SetUp() override;
   // The server's other tests run without persistence.
   void TearDown() override;
