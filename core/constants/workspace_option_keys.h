@@ -6,7 +6,11 @@
 
 #include <span>
 
+#include "platform/objsrv/check_switch.h"
 #include "util/generator_program.h"
+
+// The key of a workspace option that switches a rule of the checker: the rule's row holds it.
+inline QString SwitchOptionKey(mr::objsrv::CheckSwitch s) { return mr::objsrv::CheckSwitchOptionKey(s).toString(); }
 
 // Section names.
 inline const QString kSectionAutosarXml = QStringLiteral("AUTOSAR_XML");
@@ -23,43 +27,43 @@ inline const QString kSectionGenerator = QStringLiteral("GENERATOR");
 // AUTOSAR_XML
 inline const QString kOptExtendedShortNameLength = QStringLiteral("ExtendedShortNameLength");
 inline const QString kOptSyncAliveTimeout = QStringLiteral("SyncAliveTimeout");
-inline const QString kOptDataTypeInvalidValueWithinRange = QStringLiteral("DataTypeInvalidValueWithinRange");
+inline const QString kOptDataTypeInvalidValueWithinRange = SwitchOptionKey(mr::objsrv::CheckSwitch::kInvalidValueWithinRange);
 // GRAPHIC_OBJECT_FILTER
 inline const QString kOptShowCalibrationObjects = QStringLiteral("ShowCalibrationObjects");
 inline const QString kOptUseGraphicEditors = QStringLiteral("UseGraphicEditors");
 // CHECK_AND_SYNCHRONIZE
 inline const QString kOptDataMappingCompatibility = QStringLiteral("DataMapping_Compatibility");
-inline const QString kOptDataMappingLength = QStringLiteral("DataMapping_Length");
-inline const QString kOptDataMappingUnit = QStringLiteral("DataMapping_Unit");
-inline const QString kOptDataMappingScale = QStringLiteral("DataMapping_Scale");
-inline const QString kOptDataMappingDefines = QStringLiteral("DataMapping_Defines");
-inline const QString kOptDataMappingInitValues = QStringLiteral("DataMapping_InitValues");
-inline const QString kOptDataMappingInvalidValues = QStringLiteral("DataMapping_InvalidValues");
-inline const QString kOptDataTypeMappingMissingAppImplMap = QStringLiteral("DataTypeMapping_MissingAppImplMap");
-inline const QString kOptPortInterfaceMappingUnmappedDataPrototypes = QStringLiteral("PortInterfaceMapping_UnmappedDataPrototypes");
-inline const QString kOptPortInterfaceMappingInconsistentTexttables = QStringLiteral("PortInterfaceMapping_InconsistentTexttables");
-inline const QString kOptDataTypeUseTerminatingNullByteForStrings = QStringLiteral("DataType_UseTerminatingNullByteForStrings");
+inline const QString kOptDataMappingLength = SwitchOptionKey(mr::objsrv::CheckSwitch::kDataMappingLength);
+inline const QString kOptDataMappingUnit = SwitchOptionKey(mr::objsrv::CheckSwitch::kDataMappingUnit);
+inline const QString kOptDataMappingScale = SwitchOptionKey(mr::objsrv::CheckSwitch::kDataMappingScale);
+inline const QString kOptDataMappingDefines = SwitchOptionKey(mr::objsrv::CheckSwitch::kDataMappingDefines);
+inline const QString kOptDataMappingInitValues = SwitchOptionKey(mr::objsrv::CheckSwitch::kDataMappingInitValues);
+inline const QString kOptDataMappingInvalidValues = SwitchOptionKey(mr::objsrv::CheckSwitch::kDataMappingInvalidValues);
+inline const QString kOptDataTypeMappingMissingAppImplMap = SwitchOptionKey(mr::objsrv::CheckSwitch::kMissingTypeMapping);
+inline const QString kOptPortInterfaceMappingUnmappedDataPrototypes = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnmappedInterfaceMappingPrototypes);
+inline const QString kOptPortInterfaceMappingInconsistentTexttables = SwitchOptionKey(mr::objsrv::CheckSwitch::kInconsistentInterfaceMappingTextTables);
+inline const QString kOptDataTypeUseTerminatingNullByteForStrings = SwitchOptionKey(mr::objsrv::CheckSwitch::kTerminatingNullByte);
 inline const QString kOptSoftwareDesignPortCompatibility = QStringLiteral("SoftwareDesign_PortCompatibility");
-inline const QString kOptUnconnectedPortsSenderPorts = QStringLiteral("UnconnectedPorts_SenderPorts");
-inline const QString kOptUnconnectedPortsReceiverPorts = QStringLiteral("UnconnectedPorts_ReceiverPorts");
-inline const QString kOptUnconnectedPortsServerPorts = QStringLiteral("UnconnectedPorts_ServerPorts");
-inline const QString kOptUnconnectedPortsClientPorts = QStringLiteral("UnconnectedPorts_ClientPorts");
-inline const QString kOptUnconnectedPortsModeSenderPorts = QStringLiteral("UnconnectedPorts_ModeSenderPorts");
-inline const QString kOptUnconnectedPortsModeReceiverPorts = QStringLiteral("UnconnectedPorts_ModeReceiverPorts");
-inline const QString kOptUnconnectedPortsCalibration = QStringLiteral("UnconnectedPorts_Calibration");
-inline const QString kOptUnconnectedPortsNvM = QStringLiteral("UnconnectedPorts_NvM");
-inline const QString kOptUnconnectedPortsTrigger = QStringLiteral("UnconnectedPorts_Trigger");
-inline const QString kOptUnconnectedReceiverRequiresInitVals = QStringLiteral("UnconnectedReceiver_Requires_InitVals");
-inline const QString kOptReportIncompleteDataMapping = QStringLiteral("ReportIncompleteDataMapping");
-inline const QString kOptPortCompatCheckDelegationConnectorComSpec = QStringLiteral("PortCompat_CheckDelegationConnectorComSpec");
-inline const QString kOptE2EConsistency = QStringLiteral("E2EConsistency");
-inline const QString kOptPortGroupConsistency = QStringLiteral("PortGroupConsistency");
-inline const QString kOptBlueprintCompliance = QStringLiteral("BlueprintCompliance");
-inline const QString kOptPortPrototypeBPWithoutPortInterface = QStringLiteral("PortPrototypeBPWithoutPortInterface");
-inline const QString kOptDifferentBlueprintDefinitions = QStringLiteral("DifferentBlueprintDefinitions");
-inline const QString kOptUnusedDataElements = QStringLiteral("UnusedDataElements");
-inline const QString kOptUnusedTriggerElements = QStringLiteral("UnusedTriggerElements");
-inline const QString kOptECUProjectNameConsistence = QStringLiteral("ECUProjectNameConsistence");
+inline const QString kOptUnconnectedPortsSenderPorts = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnconnectedSenderPorts);
+inline const QString kOptUnconnectedPortsReceiverPorts = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnconnectedReceiverPorts);
+inline const QString kOptUnconnectedPortsServerPorts = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnconnectedServerPorts);
+inline const QString kOptUnconnectedPortsClientPorts = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnconnectedClientPorts);
+inline const QString kOptUnconnectedPortsModeSenderPorts = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnconnectedModeSenderPorts);
+inline const QString kOptUnconnectedPortsModeReceiverPorts = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnconnectedModeReceiverPorts);
+inline const QString kOptUnconnectedPortsCalibration = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnconnectedCalibrationPorts);
+inline const QString kOptUnconnectedPortsNvM = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnconnectedNvmPorts);
+inline const QString kOptUnconnectedPortsTrigger = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnconnectedTriggerPorts);
+inline const QString kOptUnconnectedReceiverRequiresInitVals = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnconnectedReceiversNeedInitValues);
+inline const QString kOptReportIncompleteDataMapping = SwitchOptionKey(mr::objsrv::CheckSwitch::kReportIncompleteDataMapping);
+inline const QString kOptPortCompatCheckDelegationConnectorComSpec = SwitchOptionKey(mr::objsrv::CheckSwitch::kDelegationComSpecs);
+inline const QString kOptE2EConsistency = SwitchOptionKey(mr::objsrv::CheckSwitch::kEndToEndConsistency);
+inline const QString kOptPortGroupConsistency = SwitchOptionKey(mr::objsrv::CheckSwitch::kPortGroupConsistency);
+inline const QString kOptBlueprintCompliance = SwitchOptionKey(mr::objsrv::CheckSwitch::kBlueprintCompliance);
+inline const QString kOptPortPrototypeBPWithoutPortInterface = SwitchOptionKey(mr::objsrv::CheckSwitch::kPortBlueprintWithoutInterface);
+inline const QString kOptDifferentBlueprintDefinitions = SwitchOptionKey(mr::objsrv::CheckSwitch::kDifferentBlueprintDefinitions);
+inline const QString kOptUnusedDataElements = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnusedDataElements);
+inline const QString kOptUnusedTriggerElements = SwitchOptionKey(mr::objsrv::CheckSwitch::kUnusedTriggerElements);
+inline const QString kOptECUProjectNameConsistence = SwitchOptionKey(mr::objsrv::CheckSwitch::kEcuProjectNameConsistency);
 // DEFAULT_PACKAGES
 inline const QString kOptDefaultPackageDataTypes = QStringLiteral("DefaultPackage_DataTypes");
 inline const QString kOptDefaultPackageConstants = QStringLiteral("DefaultPackage_Constants");
@@ -99,7 +103,7 @@ inline const QString kOptMergeElementsFromDifferentPackagesDuringImport = QStrin
 inline const QString kOptKeepUUID = QStringLiteral("KeepUUID");
 // MISC
 inline const QString kOptLoadExternalServiceFiles = QStringLiteral("LoadExternalServiceFiles");
-inline const QString kOptEnableDataTransformation = QStringLiteral("EnableDataTransformation");
+inline const QString kOptEnableDataTransformation = SwitchOptionKey(mr::objsrv::CheckSwitch::kDataTransformation);
 inline const QString kOptDeleteUnreferencedMCFFiles = QStringLiteral("DeleteUnreferencedMCFFiles");
 inline const QString kOptExperimentalImEx = QStringLiteral("ExperimentalImEx");
 // GENERATOR

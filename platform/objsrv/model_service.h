@@ -6,6 +6,7 @@
 // are made anew on every request and hold the model. The rules and their grades are written down
 // in docs/model-service-rules.md. What the answers are derived from is kept per content stamp of
 // the model, so a diagram that asks for thousands of pairs pays for each interface pair once.
+#include "platform/objsrv/check_switch.h"
 #include "platform/objsrv/interfaces.h"
 
 namespace mr::objsrv {
@@ -236,45 +237,6 @@ class IServiceModelAccess : public com::IUnknown {
   virtual HRESULT CompareInterfaces(IElement* current, IElement* recorded, VARIANT_BOOL* out) = 0;
   // The text a network object (channel, cluster) or any element is shown with.
   virtual HRESULT GetDisplayText(IElement* element, QString* out) = 0;
-};
-
-// The rule switches of the check options, in the options' own order. Each switches one rule
-// of the checker on (docs/model-service-rules.md, "Checks"); each has its row, with its rule and
-// workspace option, in switched_rules.h.
-enum class CheckSwitch : int {
-  kDataMappingLength,
-  kDataMappingUnit,
-  kDataMappingScale,
-  kDataMappingDefines,
-  kDataMappingInitValues,
-  kDataMappingInvalidValues,
-  kUnconnectedSenderPorts,
-  kUnconnectedServerPorts,
-  kTerminatingNullByte,
-  kUnconnectedReceiverPorts,
-  kUnconnectedClientPorts,
-  kDelegationComSpecs,
-  kUnconnectedCalibrationPorts,
-  kEndToEndConsistency,
-  kInvalidValueWithinRange,
-  kUnconnectedNvmPorts,
-  kMissingTypeMapping,
-  kBlueprintCompliance,
-  kPortBlueprintWithoutInterface,
-  kDifferentBlueprintDefinitions,
-  kPortGroupConsistency,
-  kDataTransformation,
-  kUnmappedInterfaceMappingPrototypes,
-  kInconsistentInterfaceMappingTextTables,
-  kUnusedDataElements,
-  kEcuProjectNameConsistency,
-  kUnconnectedReceiversNeedInitValues,
-  kUnconnectedModeSenderPorts,
-  kUnconnectedModeReceiverPorts,
-  kReportIncompleteDataMapping,
-  kUnconnectedTriggerPorts,
-  kUnusedTriggerElements,
-  kCount
 };
 
 // The settings of the next checks of the service (kept with the model's service until it is

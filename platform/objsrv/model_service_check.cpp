@@ -339,6 +339,9 @@ const SwitchedCheckRule& SwitchedCheckRuleOf(CheckSwitch s) {
   return *byRule[static_cast<std::size_t>(s)];
 }
 
+QStringView CheckSwitchOptionKey(CheckSwitch s) { return SwitchedCheckRuleOf(s).optionKey; }
+bool CheckSwitchOptionDefault(CheckSwitch s) { return SwitchedCheckRuleOf(s).optionDefault; }
+
 void CheckerRun::Report(int number, std::uint32_t e, const QString& detail, const QString& more, const QString& place) {
   ReportText(number, e, FindingText(M(), number, e, detail, more, place));
 }
