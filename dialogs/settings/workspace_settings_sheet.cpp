@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 #include "core/bo/element_paths.h"
 #include "core/constants/workspace_option_keys.h"
@@ -14,6 +15,7 @@
 #include "dialogs/settings/settings_strings.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/switched_rules.h"
 #include "util/app_message_box.h"
 #include "util/message_box_codes.h"
 #include "util/output_messages.h"
@@ -57,10 +59,13 @@ const VOptionRow kPortCheckRows[] = {
      B::Flag},
 };
 
-// The details that "Compatible" checks all.
-const QString* const kMappingDetails[] = {&kOptDataMappingLength,     &kOptDataMappingUnit,
-                                          &kOptDataMappingScale,      &kOptDataMappingDefines,
-                                          &kOptDataMappingInitValues, &kOptDataMappingInvalidValues};
+// The details that "Compatible" checks all: the switches of the checker's data mapping rules.
+QStringList MappingDetailKeys() {
+  QStringList out;
+  for (const mr::objsrv::SwitchedCheckRule& r : mr::objsrv::SwitchedCheckRules())
+    if (r.dataMapping) out << r.optionKey.toString();
+  return out;
+}
 constexpr int kMappingDetailIds[] = {16315, 16316, 16317, 16318, 16319, 16320};
 
 const VOptionRow kMappingRows[] = {
@@ -194,7 +199,7 @@ bool VMappingSettingsPropPage::DataToControls(bool complete) {
   if (!VOptionTablePage::DataToControls(complete)) return false;
   // "Compatible" only when every detail is checked as well.
   bool all = Options()->Flag(kOptDataMappingCompatibility);
-  for (const QString* key : kMappingDetails) all = all && Options()->Flag(*key);
+  for (const QString& key : MappingDetailKeys()) all = all && Options()->Flag(key);
   SetChecked(kCompatible, all);
   SetChecked(kPartiallyCompatible, !all);
   UpdateOwnStates();
@@ -204,7 +209,7 @@ bool VMappingSettingsPropPage::DataToControls(bool complete) {
 bool VMappingSettingsPropPage::ControlsToData(bool complete) {
   if (!VOptionTablePage::ControlsToData(complete)) return false;
   if (IsChecked(kCompatible))
-    for (const QString* key : kMappingDetails) Options()->SetFlag(*key, true);
+    for (const QString& key : MappingDetailKeys()) Options()->SetFlag(key, true);
   return true;
 }
 
