@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 
 #include "platform/com/comerror.h"
 #include "platform/com/for_pieces.h"
@@ -252,6 +253,9 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       changed.notify_all();
     }
   };
+  // The plans' blocks, as each is freed, serve the plans made after it, until the last is made.
+  std::optional<xml::ScratchReuse> reuse;
+  if (workers > 0) reuse.emplace();
   std::vector<com::PoolThread> pool;
   // The workers end before this function does, also when it throws.
   struct Joiner {
@@ -321,11 +325,14 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     added.push_back(AddLoadedDocument(m, docs[i], plan));
     plan = IndexPlan();
     if (workers > 0) {
+      bool allPlanned;
       {
         std::lock_guard g(lock);
         indexed = i + 1;
+        allPlanned = next >= n;
       }
       changed.notify_all();
+      if (allPlanned) reuse.reset();
     }
   }
   if (m.deferred.on) FinishDeferredLoad(m);
