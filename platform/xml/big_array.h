@@ -205,7 +205,8 @@ using TableArrayAllocator = MappedArrayAllocator<T, big_array_detail::Pages::kHu
 
 // For arrays dropped soon after they are filled (what a load works out per document): a block
 // of 64 KB or more is mapped on its own, so that its memory goes back to the system as soon as
-// it is freed instead of staying with the heap of the thread that made it.
+// it is freed instead of staying with the heap of the thread that made it (or, while a
+// ScratchReuse stands, is handed to the next such block).
 template <class T>
 struct ScratchArrayAllocator {
   using value_type = T;
