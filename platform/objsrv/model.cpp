@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 
 #include "platform/com/comerror.h"
 #include "platform/com/for_pieces.h"
@@ -60,33 +61,50 @@ int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tr
 namespace {
 
 // Makes room for what the plans made so far count per node, over all the load's nodes; returns
-// the load's elements (without facets) as foretold from them.
+// the load's elements (without facets) as foretold from them. The references by node are left
+// to a load that fills them at its end (`refsTableAtEnd`), which knows their count by then.
 std::size_t ReserveForPlannedLoad(Model::Impl& m, const std::vector<IndexPlan>& plans, const std::vector<char>& ready,
                                   const std::vector<std::exception_ptr>& failures, const std::vector<std::size_t>& nodes,
-                                  std::size_t allNodes) {
+                                  std::size_t allNodes, bool refsTableAtEnd) {
+  std::size_t largestLeft = 0;  // of the documents not planned yet
+  for (std::size_t i = 0; i < plans.size(); ++i)
+    if (!ready[i]) largestLeft = std::max(largestLeft, nodes[i]);
+  // The documents not planned yet are foretold from the planned ones of their size: a planned
+  // document of more than twice the nodes of any of them (the shared packages beside a file per
+  // component) holds far fewer references and more elements per node than they do, and counts
+  // only as itself (unless no other is planned).
+  const auto sets = [&](std::size_t i) { return nodes[i] <= 2 * largestLeft; };
+  bool anySets = false;
+  for (std::size_t i = 0; i < plans.size(); ++i) anySets = anySets || (ready[i] && !failures[i] && sets(i));
   std::size_t planNodes = 0, named = 0, elements = 0, refs = 0;
+  std::size_t rateNodes = 0, rateNamed = 0, rateElements = 0, rateRefs = 0;
   for (std::size_t i = 0; i < plans.size(); ++i) {
     if (!ready[i] || failures[i]) continue;
     planNodes += nodes[i];
     named += plans[i].elements;
     elements += plans[i].elements + plans[i].facets;
     refs += plans[i].refs;
+    if (anySets && !sets(i)) continue;
+    rateNodes += nodes[i];
+    rateNamed += plans[i].elements;
+    rateElements += plans[i].elements + plans[i].facets;
+    rateRefs += plans[i].refs;
   }
-  const auto scaled = [&](std::size_t count) {
-    if (planNodes == 0 || planNodes == allNodes) return count;
+  const auto scaled = [&](std::size_t count, std::size_t rate) {
+    if (rateNodes == 0 || planNodes >= allNodes) return count;
     // The counts planned stand as they are; what the other documents are foretold to hold
     // gets a sixteenth more.
-    const double rest = static_cast<double>(count) * static_cast<double>(allNodes - planNodes) / static_cast<double>(planNodes);
+    const double rest = static_cast<double>(rate) * static_cast<double>(allNodes - planNodes) / static_cast<double>(rateNodes);
     return count + static_cast<std::size_t>(rest + rest / 16);
   };
-  const std::size_t foretold = scaled(named);
-  elements = scaled(elements);
-  refs = scaled(refs);
+  const std::size_t foretold = scaled(named, rateNamed);
+  elements = scaled(elements, rateElements);
+  refs = scaled(refs, rateRefs);
   m.s.elems.reserve(m.s.elems.size() + elements);
   m.s.refs.reserve(m.s.refs.size() + refs);
   m.s.byKey.reserve(m.s.byKey.size() + elements);
   m.s.byName.reserve(m.s.byName.size() + elements);
-  m.s.refByNode.reserve(m.s.refByNode.size() + refs);
+  if (!refsTableAtEnd) m.s.refByNode.reserve(m.s.refByNode.size() + refs);
   return foretold;
 }
 
@@ -235,6 +253,9 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       changed.notify_all();
     }
   };
+  // The plans' blocks, as each is freed, serve the plans made after it, until the last is made.
+  std::optional<xml::ScratchReuse> reuse;
+  if (workers > 0) reuse.emplace();
   std::vector<com::PoolThread> pool;
   // The workers end before this function does, also when it throws.
   struct Joiner {
@@ -254,6 +275,10 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
 
   m.BeforeWrite();
+  // Into an empty model, the references are resolved once all documents are indexed, on
+  // several threads (as resolving after each document would resolve them), and the tables
+  // nothing of the load looks up are filled then.
+  const bool intoEmpty = m.s.elems.size() == 1 && m.s.refs.empty() && !m.InChangeSet();
   // The load's elements (without facets) as the first plans foretell them, for the paths kept to
   // its end.
   std::size_t foretold = 0;
@@ -265,7 +290,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     // while they grow. A load whose later files hold more per node grows them as an edit does.
     std::unique_lock g(lock);
     changed.wait(g, [&] { return std::all_of(ready.begin(), ready.begin() + static_cast<std::ptrdiff_t>(first), [](char r) { return r != 0; }); });
-    foretold = ReserveForPlannedLoad(m, plans, ready, failures, nodes, allNodes);
+    foretold = ReserveForPlannedLoad(m, plans, ready, failures, nodes, allNodes, intoEmpty);
   }
   // A lone document is planned before the choice below, which asks its size.
   const bool lone = workers == 0 && n == 1;
@@ -274,12 +299,11 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     if (t.Root() != xml::kNoNode)
       plans[0] = PlanIndex(t, t.Root(), keysPlanned ? &docs[0].path : nullptr, t.NodeCount() >= kPlanInPartsFrom);
   }
-  // Into an empty model, the references are resolved once all documents are indexed, on
-  // several threads (as resolving after each document would resolve them); so is a lone large
-  // document (a workspace of one file), or any lone one of a test that sets the parts of the fill.
+  // So is a lone large document (a workspace of one file), or any lone one of a test that sets
+  // the parts of the fill.
   m.deferred = {};
   const bool batch = workers > 0 || (lone && (plans[0].elements >= kDeferLoneFrom || m.indexer.options.fillParts != 0));
-  m.deferred.on = batch && m.s.elems.size() == 1 && m.s.refs.empty() && !m.InChangeSet();
+  m.deferred.on = batch && intoEmpty;
   // What the load worked out per document is not kept past it (its room served each document
   // in turn).
   const DropLoadScratch deferredOff{m};
@@ -301,11 +325,14 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     added.push_back(AddLoadedDocument(m, docs[i], plan));
     plan = IndexPlan();
     if (workers > 0) {
+      bool allPlanned;
       {
         std::lock_guard g(lock);
         indexed = i + 1;
+        allPlanned = next >= n;
       }
       changed.notify_all();
+      if (allPlanned) reuse.reset();
     }
   }
   if (m.deferred.on) FinishDeferredLoad(m);

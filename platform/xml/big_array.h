@@ -108,6 +108,12 @@ inline void Populate(const void* p, std::size_t bytes, Pages pages = Pages::kSma
 #endif
 }
 
+// The blocks of scratch arrays freed while a ScratchReuse stands (see there), kept for the
+// scratch arrays made next. Thread-safe.
+void* TakeKeptScratch(std::size_t mappedBytes);      // nullptr: none kept is large enough
+bool KeepScratch(void* p, std::size_t mappedBytes);  // false: no ScratchReuse stands
+bool KeepingScratch();
+
 // The pages an array's allocator maps its blocks on.
 template <class A>
 constexpr Pages PagesOf() {
@@ -199,7 +205,8 @@ using TableArrayAllocator = MappedArrayAllocator<T, big_array_detail::Pages::kHu
 
 // For arrays dropped soon after they are filled (what a load works out per document): a block
 // of 64 KB or more is mapped on its own, so that its memory goes back to the system as soon as
-// it is freed instead of staying with the heap of the thread that made it.
+// it is freed instead of staying with the heap of the thread that made it (or, while a
+// ScratchReuse stands, is handed to the next such block).
 template <class T>
 struct ScratchArrayAllocator {
   using value_type = T;
@@ -212,14 +219,16 @@ struct ScratchArrayAllocator {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
     const std::size_t bytes = n * sizeof(T);
     if (bytes < kMinScratchMapped) return std::allocator<T>().allocate(n);
-    void* p = ::mmap(nullptr, big_array_detail::MappedSize(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const std::size_t mapped = big_array_detail::MappedSize(bytes);
+    if (void* kept = big_array_detail::TakeKeptScratch(mapped)) return static_cast<T*>(kept);
+    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t n) noexcept {
     const std::size_t bytes = n * sizeof(T);
     if (bytes < kMinScratchMapped) std::allocator<T>().deallocate(p, n);
-    else ::munmap(p, big_array_detail::MappedSize(bytes));
+    else if (!big_array_detail::KeepScratch(p, big_array_detail::MappedSize(bytes))) ::munmap(p, big_array_detail::MappedSize(bytes));
   }
   template <class U>
   friend bool operator==(const ScratchArrayAllocator&, const ScratchArrayAllocator<U>&) noexcept {
@@ -227,10 +236,24 @@ struct ScratchArrayAllocator {
   }
 };
 
+// While it stands, the blocks of scratch arrays that are freed keep their memory and are handed
+// to the scratch arrays made next (in part where they are larger), instead of going back to the
+// system: the pages the kernel cleared for one document's plan serve the next plans, rather than
+// being given back and cleared again for each. For work that makes and drops scratch arrays one
+// after the other (the plans of a load); what is kept goes back when the last one ends.
+class ScratchReuse {
+ public:
+  ScratchReuse();
+  ~ScratchReuse();
+  ScratchReuse(const ScratchReuse&) = delete;
+  ScratchReuse& operator=(const ScratchReuse&) = delete;
+};
+
 // Gives back the memory of the whole pages that v's elements [*released, upTo) lie on, for an
 // array read once in order and then dropped (as a load reads a document's plan): those elements
 // read as zero bytes afterwards. Only a block mapped on its own (see ScratchArrayAllocator) is
-// given back; *released is where the next call goes on from.
+// given back, and none while a ScratchReuse stands (the next scratch arrays take those pages);
+// *released is where the next call goes on from.
 template <class V>
 void ReleaseRead(V& v, std::size_t upTo, std::size_t* released) {
   using T = typename V::value_type;
@@ -238,6 +261,7 @@ void ReleaseRead(V& v, std::size_t upTo, std::size_t* released) {
   constexpr std::uintptr_t kPage = big_array_detail::kSmallPage;
   upTo = std::min(upTo, v.size());
   if (upTo <= *released || v.capacity() * sizeof(T) < big_array_detail::kMinScratchMapped) return;
+  if (big_array_detail::KeepingScratch()) return;
   const auto base = reinterpret_cast<std::uintptr_t>(v.data());
   const std::uintptr_t from = (base + *released * sizeof(T) + kPage - 1) & ~(kPage - 1);
   const std::uintptr_t to = (base + upTo * sizeof(T)) & ~(kPage - 1);

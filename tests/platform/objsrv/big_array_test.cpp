@@ -1,6 +1,7 @@
 // Backing the model's large arrays with memory ahead of their use keeps what they hold, and an
 // array filled in steps is backed as far as it is filled, within its room; an array read once
-// gives back what was read and keeps every element not read yet.
+// gives back what was read and keeps every element not read yet. Scratch arrays freed while
+// their blocks are reused serve the next ones, whole or in part, with their pages as they were.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -134,4 +135,30 @@ TEST(ObjsrvBigArray, ReadOnceGivesBackOnlyWhatWasRead) {
   mr::xml::ReleaseRead(small, 100, &none);
   EXPECT_EQ(none, 0u);
   EXPECT_EQ(small[50].b, 2u);
+}
+
+TEST(ObjsrvBigArray, ScratchFreedWhileReusedServesTheNextScratchArrays) {
+  using Scratch = std::vector<std::uint64_t, mr::xml::ScratchArrayAllocator<std::uint64_t>>;
+  constexpr std::size_t kScratch = std::size_t{1} << 16;  // 512 KB: mapped on its own
+  mr::xml::ScratchReuse reuse;
+  Scratch a(kScratch, 7);
+  const std::uint64_t* const block = a.data();
+  a = Scratch();
+  // The smaller takes the front of the freed block, the next the rest.
+  Scratch front;
+  front.reserve(kScratch / 4);
+  EXPECT_EQ(front.data(), block);
+  Scratch rest;
+  rest.reserve(kScratch / 2);
+  EXPECT_EQ(rest.data(), block + kScratch / 4);
+  // None is left that large: a block of its own.
+  Scratch fresh;
+  fresh.reserve(kScratch);
+  EXPECT_NE(fresh.data(), block);
+  // An array read once keeps its pages for the arrays after it, and what it holds.
+  fresh.assign(kScratch, 9);
+  std::size_t released = 0;
+  mr::xml::ReleaseRead(fresh, kScratch, &released);
+  EXPECT_EQ(released, 0u);
+  EXPECT_EQ(fresh[10], 9u);
 }

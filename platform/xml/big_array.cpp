@@ -1,0 +1,70 @@
+#include "platform/xml/big_array.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace mr::xml {
+
+namespace {
+
+struct KeptScratch {
+  std::mutex lock;
+  std::atomic<int> reusers{0};  // written under the lock; blocks are kept only while above 0
+  std::multimap<std::size_t, void*> blocks;  // mapped size -> start
+};
+
+KeptScratch& Kept() {
+  static KeptScratch kept;
+  return kept;
+}
+
+}  // namespace
+
+namespace big_array_detail {
+
+void* TakeKeptScratch(std::size_t mappedBytes) {
+  KeptScratch& k = Kept();
+  if (k.reusers.load(std::memory_order_relaxed) == 0) return nullptr;  // nothing is kept then
+  std::lock_guard g(k.lock);
+  const auto it = k.blocks.lower_bound(mappedBytes);
+  if (it == k.blocks.end()) return nullptr;
+  const std::size_t size = it->first;
+  char* const p = static_cast<char*>(it->second);
+  k.blocks.erase(it);
+  // The rest of a larger block stays kept as a block of its own (sizes are whole pages).
+  if (const std::size_t rest = size - mappedBytes; rest >= kMinScratchMapped) k.blocks.emplace(rest, p + mappedBytes);
+  else if (rest > 0) ::munmap(p + mappedBytes, rest);
+  return p;
+}
+
+bool KeepScratch(void* p, std::size_t mappedBytes) {
+  KeptScratch& k = Kept();
+  std::lock_guard g(k.lock);
+  if (k.reusers == 0) return false;
+  k.blocks.emplace(mappedBytes, p);
+  return true;
+}
+
+bool KeepingScratch() { return Kept().reusers.load(std::memory_order_relaxed) > 0; }
+
+}  // namespace big_array_detail
+
+ScratchReuse::ScratchReuse() {
+  KeptScratch& k = Kept();
+  std::lock_guard g(k.lock);
+  ++k.reusers;
+}
+
+ScratchReuse::~ScratchReuse() {
+  KeptScratch& k = Kept();
+  std::multimap<std::size_t, void*> blocks;
+  {
+    std::lock_guard g(k.lock);
+    if (--k.reusers > 0) return;
+    blocks.swap(k.blocks);
+  }
+  for (const auto& [size, p] : blocks) ::munmap(p, size);
+}
+
+}  // namespace mr::xml
