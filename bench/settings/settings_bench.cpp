@@ -1,8 +1,8 @@
 // The settings store's parse of 8,000 and 80,000 keys (one section per 100 keys, as workspaces
 // with many settings sets hold them): the time per key stays the same, so ten times the keys
 // take about ten times as long. Prints the ratio after the Google Benchmark table.
-// Then the section-heavy shape (400,000 sections of one key each, about 7.8 MB): the settings
-// read's bytes per second beside the workspace file reader's on a .mcf of about the same size,
+// Then the section-heavy shape (400,000 sections of one key each, about 7.8 MB; its parse is in
+// the table too): the settings read's bytes per second beside the workspace file reader's on a .mcf of about the same size,
 // and the checker as users run it (MRWspChecker -d WS.mcf -m COMPONENT on the sample workspace),
 // with that settings file and without it: its time and the peak memory the file adds to the
 // whole process, in bytes per byte of the file.
@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -57,6 +58,29 @@ void BM_ParseSettings(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseSettings)->Arg(8000)->Arg(80000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
+// The section-heavy shape the checker was measured on: 400,000 sections of one key each.
+constexpr int kHeavySections = 400000;
+QByteArray SectionHeavyText() {
+  QByteArray text;
+  text.reserve(kHeavySections * 20);
+  for (int i = 0; i < kHeavySections; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    text += "[S" + n + "]\nK=V" + n + "\n";
+  }
+  return text;
+}
+
+void BM_ParseSectionHeavy(benchmark::State& state) {
+  const QByteArray text = SectionHeavyText();
+  for (auto _ : state) {
+    mr::imex::SettingsStore store;
+    store.Parse(text);
+    benchmark::DoNotOptimize(store);
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_ParseSectionHeavy)->Unit(benchmark::kMillisecond);
+
 // The resident set now (kB), from /proc/self/statm.
 long ResidentKb() {
   QFile f(QStringLiteral("/proc/self/statm"));
@@ -92,18 +116,6 @@ void ReportManySectionsMemory() {
                 static_cast<double>(text.size()) / 1e6, static_cast<double>(during - before) * 1024.0 / 1e6,
                 static_cast<double>(during - before) * 1024.0 / static_cast<double>(text.size()));
   }
-}
-
-// The section-heavy shape the checker was measured on: 400,000 sections of one key each.
-constexpr int kHeavySections = 400000;
-QByteArray SectionHeavyText() {
-  QByteArray text;
-  text.reserve(kHeavySections * 20);
-  for (int i = 0; i < kHeavySections; ++i) {
-    const QByteArray n = QByteArray::number(i);
-    text += "[S" + n + "]\nK=V" + n + "\n";
-  }
-  return text;
 }
 
 // A workspace file of about `bytes` bytes: its document type and as many file entries as it
@@ -174,8 +186,8 @@ void ReportSectionHeavyRead(const QByteArray& settings, int rounds) {
         std::fprintf(stderr, "the workspace file is not read: %s\n", qPrintable(error.Text()));
     }));
   }
-  std::printf("\nsection-heavy shape: %d sections of one key (%.1f MB), %d rounds, median (least - greatest):\n",
-              kHeavySections, static_cast<double>(settings.size()) / 1e6, rounds);
+  std::printf("\nsection-heavy shape: %s sections of one key (%.1f MB), %d rounds, median (least - greatest):\n",
+              qPrintable(QLocale(QLocale::English).toString(kHeavySections)), static_cast<double>(settings.size()) / 1e6, rounds);
   PrintRate("settings parse (the store)", RatesOf(settings.size(), parse));
   PrintRate("settings read as an open does it (store, hash, tree)", RatesOf(settings.size(), open));
   const QString mcfLabel = QStringLiteral(".mcf read (%1 MB, its document type checked)").arg(static_cast<double>(mcf.size()) / 1e6, 0, 'f', 1);
