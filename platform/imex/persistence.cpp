@@ -16,6 +16,7 @@
 #include <memory>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -76,23 +77,59 @@ void SettingsToTree(const SettingsStore& store, DocTree& tree) {
   tree = DocTree();
   const NameId section = Names::Intern("SECTION"), entry = Names::Intern("ENTRY"), nameAttr = Names::Intern("NAME"),
                keyAttr = Names::Intern("KEY");
-  const NodeId root = tree.AppendElementFast(tree.DocumentNode(), Names::Intern("SETTINGS"));
-  // Each text encoded into one buffer that is used again: a file of many small sections makes no
-  // allocation per name, key or value.
+  // The store's ASCII texts are their UTF-8 as they are; the others are encoded into one buffer
+  // that is used again: a file of many small sections makes no allocation per name, key or value.
   QStringEncoder utf8(QStringEncoder::Utf8);
   std::string buffer;
-  const auto encoded = [&](QStringView text) {
-    buffer.resize(static_cast<std::size_t>(utf8.requiredSpace(text.size())));
-    char* end = utf8.appendToBuffer(buffer.data(), text);
+  const auto encode = [&](QStringView units) {
+    buffer.resize(static_cast<std::size_t>(utf8.requiredSpace(units.size())));
+    char* end = utf8.appendToBuffer(buffer.data(), units);
     return std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
   };
+  const auto encoded = [&](QAnyStringView text) {
+    return text.visit([&](auto v) -> std::string_view {
+      using V = decltype(v);
+      if constexpr (std::is_same_v<V, QStringView>) {
+        return encode(v);
+      } else {
+        if constexpr (std::is_same_v<V, QLatin1StringView>) {
+          const std::string_view bytes(v.data(), static_cast<std::size_t>(v.size()));
+          if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return bytes;
+        }
+        const QString copy = v.toString();
+        return encode(copy);
+      }
+    });
+  };
+  // The tree gets its room first, from a count of what it will hold, so that its arrays do not
+  // double (and stand twice, while they are copied) as it is built.
+  std::size_t nodes = 2, attributes = 0, textBytes = 0;
+  const auto bound = [](QAnyStringView text) {
+    return text.visit([](auto v) {
+      return static_cast<std::size_t>(std::is_same_v<decltype(v), QLatin1StringView> ? v.size() : 3 * v.size());
+    });
+  };
+  store.Visit(
+      [&](QAnyStringView name) {
+        ++nodes;
+        ++attributes;
+        textBytes += bound(name);
+      },
+      [&](QAnyStringView key, QAnyStringView value) {
+        ++nodes;
+        ++attributes;
+        textBytes += bound(key) + bound(value);
+      });
+  tree.Reserve(nodes, textBytes);
+  tree.ReserveAttributes(attributes);
+  const NodeId root = tree.AppendElementFast(tree.DocumentNode(), Names::Intern("SETTINGS"));
   NodeId sec = kNoNode;
   store.Visit(
-      [&](QStringView name) {
+      [&](QAnyStringView name) {
         sec = tree.AppendElementFast(root, section);
         tree.AddAttributeFast(sec, nameAttr, encoded(name));
       },
-      [&](QStringView key, QStringView value) {
+      [&](QAnyStringView key, QAnyStringView value) {
         const NodeId e = tree.AppendElementFast(sec, entry);
         tree.AddAttributeFast(e, keyAttr, encoded(key));
         if (!value.isEmpty()) tree.AppendTextFast(e, NodeKind::Text, encoded(value));

@@ -8,6 +8,10 @@
 #include <QUtf8StringView>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+#include <type_traits>
 
 #include "platform/imex/arxml_writer.h"
 #include "platform/xml/file_read.h"
@@ -64,15 +68,39 @@ bool SettingsStore::Load(const QString& path, QString* error, QByteArray* raw) {
 
 namespace {
 
-std::size_t EntryHash(std::uint32_t section, QStringView key) {
-  return qHash(key) ^ (std::size_t{section} * 0x9E3779B97F4A7C15ull);
+// A hash of a text's characters, the same for a text in Latin-1 as in UTF-16 (the store keeps
+// ASCII texts of the file as its bytes and all others as UTF-16, and looks both up alike).
+template <typename Unit>
+std::size_t UnitsHash(const Unit* p, qsizetype n) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(n);
+  for (qsizetype i = 0; i < n; ++i) h = (h ^ static_cast<std::uint64_t>(p[i])) * 0x100000001B3ull;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
+}
+
+std::size_t TextHash(QAnyStringView s) {
+  return s.visit([](auto v) -> std::size_t {
+    using V = decltype(v);
+    if constexpr (std::is_same_v<V, QStringView>) return UnitsHash(v.utf16(), v.size());
+    else if constexpr (std::is_same_v<V, QLatin1StringView>) return UnitsHash(reinterpret_cast<const uchar*>(v.data()), v.size());
+    else {
+      const QString s = v.toString();
+      return UnitsHash(s.utf16(), s.size());
+    }
+  });
+}
+
+std::size_t EntryHash(std::uint32_t section, std::size_t keyHash) {
+  return keyHash ^ (std::size_t{section} * 0x9E3779B97F4A7C15ull);
 }
 
 // Doubles the table when it is half full, placing every index again by its hash.
-template <typename HashOf>
-void GrowSlots(std::vector<std::uint32_t>& table, std::size_t count, HashOf hashOf) {
+template <typename Table, typename HashOf>
+void GrowSlots(Table& table, std::size_t count, HashOf hashOf) {
   if (2 * (count + 1) <= table.size()) return;
-  std::vector<std::uint32_t> grown(std::max<std::size_t>(16, 2 * table.size()), 0xFFFFFFFFu);
+  Table grown(std::max<std::size_t>(16, 2 * table.size()), 0xFFFFFFFFu);
   const std::size_t mask = grown.size() - 1;
   for (std::uint32_t i : table) {
     if (i == 0xFFFFFFFFu) continue;
@@ -83,52 +111,125 @@ void GrowSlots(std::vector<std::uint32_t>& table, std::size_t count, HashOf hash
   table.swap(grown);
 }
 
-}  // namespace
+// The white space a line's names and keys are trimmed of (what QChar::isSpace finds in ASCII).
+bool AsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-SettingsStore::Span SettingsStore::Add(QStringView s) {
-  Span span{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(s.size())};
-  text_.append(s);
-  return span;
+QByteArrayView TrimmedAscii(QByteArrayView s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && AsciiSpace(s[b])) ++b;
+  while (e > b && AsciiSpace(s[e - 1])) --e;
+  return s.sliced(b, e - b);
 }
 
-std::uint32_t SettingsStore::FindSection(QStringView name) const {
+// How many line breaks, '[' and '=' the bytes hold, eight bytes at a time (a byte-wise count of
+// each took a tenth of a parse of many small sections).
+struct StructureCounts {
+  std::size_t lines = 0, headers = 0, keys = 0;
+};
+StructureCounts CountStructure(QByteArrayView b) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  // The bytes of w equal to c, each marked by its high bit.
+  const auto equal = [](std::uint64_t w, unsigned char c) {
+    const std::uint64_t x = w ^ (kOnes * c);
+    return std::popcount(~(((x & kLow7) + kLow7) | x | kLow7));
+  };
+  StructureCounts n;
+  qsizetype i = 0;
+  for (; i + 8 <= b.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, b.data() + i, 8);
+    n.lines += static_cast<std::size_t>(equal(w, '\n'));
+    n.headers += static_cast<std::size_t>(equal(w, '['));
+    n.keys += static_cast<std::size_t>(equal(w, '='));
+  }
+  for (; i < b.size(); ++i) {
+    n.lines += b[i] == '\n';
+    n.headers += b[i] == '[';
+    n.keys += b[i] == '=';
+  }
+  return n;
+}
+
+bool IsAscii(QByteArrayView s) {
+  unsigned char any = 0;
+  for (const char c : s) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
+// What an ASCII line holds: nothing (blank, a comment, no "="), a section header (its name), or
+// a key (and its value as written, escapes and all).
+struct AsciiLine {
+  enum Kind : unsigned char { kNothing, kHeader, kKey } kind = kNothing;
+  QByteArrayView name, value;
+};
+AsciiLine ReadAsciiLine(QByteArrayView raw) {
+  const QByteArrayView t = TrimmedAscii(raw);
+  if (t.isEmpty() || t.front() == ';' || t.front() == '#') return {};
+  // "[name]"; a header without its "]" still opens the section, so nothing after it is lost.
+  if (t.front() == '[')
+    return {AsciiLine::kHeader, t.back() == ']' && t.size() > 1 ? t.sliced(1, t.size() - 2) : TrimmedAscii(t.sliced(1)), {}};
+  const qsizetype eq = raw.indexOf('=');
+  if (eq < 0) return {};
+  return {AsciiLine::kKey, TrimmedAscii(raw.first(eq)), raw.sliced(eq + 1)};
+}
+
+}  // namespace
+
+SettingsStore::Span SettingsStore::Add(Piece s) {
+  if (s.sourceAt != kNone) return Span{kInSource | s.sourceAt, static_cast<std::uint32_t>(s.text.size())};
+  // The arena's offsets stay below kInSource, which marks a span of the file.
+  if (static_cast<std::size_t>(text_.size()) + static_cast<std::size_t>(s.text.size()) >= kInSource)
+    throw std::length_error("The settings hold more text than their store can address.");
+  const auto at = static_cast<std::uint32_t>(text_.size());
+  s.text.visit([this](auto v) {
+    if constexpr (std::is_same_v<decltype(v), QUtf8StringView>) text_.append(v.toString());
+    else text_.append(v);
+  });
+  return Span{at, static_cast<std::uint32_t>(text_.size() - at)};
+}
+
+std::uint32_t SettingsStore::FindSection(QAnyStringView name, std::size_t hash) const {
   if (sectionSlots_.empty()) return kNone;
   const std::size_t mask = sectionSlots_.size() - 1;
-  for (std::size_t at = qHash(name) & mask;; at = (at + 1) & mask) {
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     const std::uint32_t i = sectionSlots_[at];
     if (i == kNone || View(sections_[i].name) == name) return i;
   }
 }
 
-std::uint32_t SettingsStore::SectionFor(QStringView name) {
-  if (const std::uint32_t i = FindSection(name); i != kNone) return i;
-  GrowSlots(sectionSlots_, sections_.size(), [this](std::uint32_t i) { return qHash(View(sections_[i].name)); });
+std::uint32_t SettingsStore::SectionFor(Piece name) { return SectionFor(name, TextHash(name.text)); }
+
+std::uint32_t SettingsStore::SectionFor(Piece name, std::size_t hash) {
+  if (const std::uint32_t i = FindSection(name.text, hash); i != kNone) return i;
+  GrowSlots(sectionSlots_, sections_.size(), [this](std::uint32_t i) { return TextHash(View(sections_[i].name)); });
   const auto i = static_cast<std::uint32_t>(sections_.size());
   sections_.push_back(Section{Add(name)});
   const std::size_t mask = sectionSlots_.size() - 1;
-  std::size_t at = qHash(name) & mask;
+  std::size_t at = hash & mask;
   while (sectionSlots_[at] != kNone) at = (at + 1) & mask;
   sectionSlots_[at] = i;
   return i;
 }
 
-std::uint32_t SettingsStore::FindEntry(std::uint32_t section, QStringView key) const {
+std::uint32_t SettingsStore::FindEntry(std::uint32_t section, QAnyStringView key, std::size_t hash) const {
   if (entrySlots_.empty()) return kNone;
   const std::size_t mask = entrySlots_.size() - 1;
-  for (std::size_t at = EntryHash(section, key) & mask;; at = (at + 1) & mask) {
+  for (std::size_t at = EntryHash(section, hash) & mask;; at = (at + 1) & mask) {
     const std::uint32_t i = entrySlots_[at];
     if (i == kNone || (entries_[i].section == section && View(entries_[i].key) == key)) return i;
   }
 }
 
-bool SettingsStore::Put(std::uint32_t section, QStringView key, QStringView value) {
-  if (const std::uint32_t i = FindEntry(section, key); i != kNone) {
-    if (View(entries_[i].value) == value) return false;
+bool SettingsStore::Put(std::uint32_t section, Piece key, Piece value) { return Put(section, key, value, TextHash(key.text)); }
+
+bool SettingsStore::Put(std::uint32_t section, Piece key, Piece value, std::size_t hash) {
+  if (const std::uint32_t i = FindEntry(section, key.text, hash); i != kNone) {
+    if (View(entries_[i].value) == value.text) return false;
     entries_[i].value = Add(value);  // a later duplicate wins
     return true;
   }
   GrowSlots(entrySlots_, entries_.size(),
-            [this](std::uint32_t i) { return EntryHash(entries_[i].section, View(entries_[i].key)); });
+            [this](std::uint32_t i) { return EntryHash(entries_[i].section, TextHash(View(entries_[i].key))); });
   const auto i = static_cast<std::uint32_t>(entries_.size());
   const Span k = Add(key);
   entries_.push_back(Entry{k, Add(value), section, kNone});
@@ -137,7 +238,7 @@ bool SettingsStore::Put(std::uint32_t section, QStringView key, QStringView valu
   else entries_[s.last].next = i;
   s.last = i;
   const std::size_t mask = entrySlots_.size() - 1;
-  std::size_t at = EntryHash(section, key) & mask;
+  std::size_t at = EntryHash(section, hash) & mask;
   while (entrySlots_[at] != kNone) at = (at + 1) & mask;
   entrySlots_[at] = i;
   return true;
@@ -145,6 +246,7 @@ bool SettingsStore::Put(std::uint32_t section, QStringView key, QStringView valu
 
 void SettingsStore::Clear() {
   // The memory goes back too: a store emptied once its contents were taken elsewhere holds none.
+  source_ = QByteArray();
   text_ = QString();
   sections_ = {};
   entries_ = {};
@@ -152,60 +254,142 @@ void SettingsStore::Clear() {
   entrySlots_ = {};
 }
 
+void SettingsStore::ParseLine(QByteArrayView raw, std::uint32_t& current, QString& line, QString& unescaped) {
+  // An ASCII line is read where it lies: its names, keys and values stay spans of the file's
+  // bytes. (Offsets past kInSource cannot be told from the arena's: such a file is decoded.)
+  const auto inSource = [this](QByteArrayView v) {
+    return Piece{QLatin1StringView(v.data(), v.size()), static_cast<std::uint32_t>(v.data() - source_.constData())};
+  };
+  if (!source_.isEmpty() && IsAscii(raw)) {
+    const AsciiLine l = ReadAsciiLine(raw);
+    if (l.kind == AsciiLine::kHeader) current = SectionFor(inSource(l.name));
+    if (l.kind != AsciiLine::kKey) return;
+    // Keys before the first section belong to the unnamed section, written first.
+    if (current == kNone) current = SectionFor(Piece{QLatin1StringView()});
+    if (l.value.contains('\\')) {
+      unescaped = Unescape(QString::fromLatin1(l.value.data(), l.value.size()));
+      Put(current, inSource(l.name), Piece{unescaped});
+    } else {
+      Put(current, inSource(l.name), inSource(l.value));
+    }
+    return;
+  }
+  // Each other line is decoded into one buffer used again, and read through views of it. A line
+  // that is no UTF-8 is taken as Latin-1, so that its characters survive.
+  line.resize(raw.size());
+  if (QUtf8StringView(raw).isValidUtf8()) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    line.resize(utf8.appendToBuffer(line.data(), raw) - line.constData());
+  } else {
+    for (qsizetype i = 0; i < raw.size(); ++i) line[i] = QChar(static_cast<uchar>(raw[i]));
+  }
+  const QStringView t = QStringView(line).trimmed();
+  if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) return;
+  if (t.startsWith(QLatin1Char('['))) {
+    current = SectionFor(Piece{t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2) : t.mid(1).trimmed()});
+    return;
+  }
+  const qsizetype eq = line.indexOf(QLatin1Char('='));
+  if (eq < 0) return;
+  if (current == kNone) current = SectionFor(Piece{QStringView()});
+  const QStringView value = QStringView(line).mid(eq + 1);
+  if (value.contains(QLatin1Char('\\'))) {
+    unescaped = Unescape(value.toString());
+    Put(current, Piece{QStringView(line).left(eq).trimmed()}, Piece{unescaped});
+  } else {
+    Put(current, Piece{QStringView(line).left(eq).trimmed()}, Piece{value});
+  }
+}
+
+void SettingsStore::ParsePlainLines(const QByteArrayView* lines, int count, std::uint32_t& current) {
+  // In steps over all the lines, so that the slots of the tables, far larger than the caches in a
+  // file of many sections, are fetched while other lines are read, not waited for one by one: the
+  // lines read and their names hashed (the sections' slots fetched), then the sections found or
+  // made in file order (the keys' slots fetched), then the keys put in file order. Sections and
+  // keys each come about in file order, as a line by line read makes them.
+  struct Scanned {
+    AsciiLine line;
+    std::size_t hash = 0;
+    std::uint32_t section = kNone;
+  };
+  Scanned scanned[kPlainLinesAtOnce];
+  const auto inSource = [this](QByteArrayView v) {
+    return Piece{QLatin1StringView(v.data(), v.size()), static_cast<std::uint32_t>(v.data() - source_.constData())};
+  };
+  const std::size_t sectionMask = sectionSlots_.size() - 1, entryMask = entrySlots_.size() - 1;
+  for (int i = 0; i < count; ++i) {
+    Scanned& r = scanned[i];
+    r.line = ReadAsciiLine(lines[i]);
+    if (r.line.kind == AsciiLine::kNothing) continue;
+    r.hash = TextHash(QLatin1StringView(r.line.name.data(), r.line.name.size()));
+    if (r.line.kind == AsciiLine::kHeader && !sectionSlots_.empty()) __builtin_prefetch(&sectionSlots_[r.hash & sectionMask]);
+  }
+  for (int i = 0; i < count; ++i) {
+    Scanned& r = scanned[i];
+    if (r.line.kind == AsciiLine::kHeader) {
+      current = SectionFor(inSource(r.line.name), r.hash);
+    } else if (r.line.kind == AsciiLine::kKey) {
+      if (current == kNone) current = SectionFor(Piece{QLatin1StringView()});
+      r.section = current;
+      if (!entrySlots_.empty()) __builtin_prefetch(&entrySlots_[EntryHash(current, r.hash) & entryMask]);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const Scanned& r = scanned[i];
+    if (r.line.kind == AsciiLine::kKey) Put(r.section, inSource(r.line.name), inSource(r.line.value), r.hash);
+  }
+}
+
 void SettingsStore::Parse(const QByteArray& bytes) {
   Clear();
+  // The bytes are shared, not copied: the caller keeps them too (Load hands them on). Bytes the
+  // array does not own are copied, since their owner may free them while the store holds them.
+  if (static_cast<std::size_t>(bytes.size()) < kInSource) {
+    source_ = bytes;
+    if (!source_.data_ptr().isMutable()) source_ = QByteArray(bytes.constData(), bytes.size());
+  }
   // Room for what the file can hold, from a count of its headers and lines, so that a file of
   // many small sections is read without the arrays and tables doubling (and copying) as it goes.
-  const std::size_t lines = static_cast<std::size_t>(bytes.count('\n')) + 1;
-  const std::size_t headers = std::min(lines, static_cast<std::size_t>(bytes.count('[')) + 1);
-  const std::size_t keys = std::min(lines, static_cast<std::size_t>(bytes.count('=')) + 1);
-  text_.reserve(bytes.size());
+  // Read from the store's own array where it keeps one: its spans are offsets into it.
+  const QByteArray& text = source_.isEmpty() ? bytes : source_;
+  const StructureCounts counts = CountStructure(text);
+  const std::size_t lines = counts.lines + 1;
+  const std::size_t headers = std::min(lines, counts.headers + 1);
+  const std::size_t keys = std::min(lines, counts.keys + 1);
   sections_.reserve(headers);
   entries_.reserve(keys);
-  const auto presized = [](std::vector<std::uint32_t>& table, std::size_t count) {
+  const auto presized = [](Slots& table, std::size_t count) {
     std::size_t n = 16;
     while (n < 2 * (count + 1)) n *= 2;
     table.assign(n, kNone);
   };
   presized(sectionSlots_, headers);
   presized(entrySlots_, keys);
-  // One pass, each section and key found through its index: the time grows with the file. Each
-  // line is decoded into one buffer used again, and read through views of it.
+  // One pass, each section and key found through its index: the time grows with the file.
   std::uint32_t current = kNone;
   QString line, unescaped;
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const char* const data = text.constData();
+  const qsizetype size = text.size();
   qsizetype from = 0;
-  while (from <= bytes.size()) {
-    qsizetype to = bytes.indexOf('\n', from);
-    if (to < 0) to = bytes.size();
-    QByteArrayView raw(bytes.constData() + from, to - from);
-    from = to + 1;
-    if (raw.endsWith('\r')) raw.chop(1);
-    // A line that is no UTF-8 is taken as Latin-1, so that its characters survive.
-    line.resize(raw.size());
-    if (QUtf8StringView(raw).isValidUtf8()) {
-      line.resize(utf8.appendToBuffer(line.data(), raw) - line.constData());
-    } else {
-      for (qsizetype i = 0; i < raw.size(); ++i) line[i] = QChar(static_cast<uchar>(raw[i]));
+  // The lines a few dozen at a time: plain ones (ASCII without escapes) together, any other line
+  // of them on its own, in file order.
+  QByteArrayView group[kPlainLinesAtOnce];
+  while (from <= size) {
+    int count = 0;
+    bool plain = !source_.isEmpty();
+    for (; count < kPlainLinesAtOnce && from <= size; ++count) {
+      const void* nl = from < size ? std::memchr(data + from, '\n', static_cast<std::size_t>(size - from)) : nullptr;
+      const qsizetype to = nl ? static_cast<const char*>(nl) - data : size;
+      QByteArrayView raw(data + from, to - from);
+      from = to + 1;
+      if (raw.endsWith('\r')) raw.chop(1);
+      group[count] = raw;
+      plain = plain && IsAscii(raw) && !raw.contains('\\');
     }
-    const QStringView t = QStringView(line).trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) continue;
-    if (t.startsWith(QLatin1Char('['))) {
-      // "[name]"; a header without its "]" still opens the section, so nothing after it is lost.
-      const QStringView name = t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2) : t.mid(1).trimmed();
-      current = SectionFor(name);
-      continue;
-    }
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0) continue;
-    // Keys before the first section belong to the unnamed section, written first.
-    if (current == kNone) current = SectionFor(QStringView());
-    const QStringView value = QStringView(line).mid(eq + 1);
-    if (value.contains(QLatin1Char('\\'))) {
-      unescaped = Unescape(value.toString());
-      Put(current, QStringView(line).left(eq).trimmed(), unescaped);
+    if (plain) {
+      ParsePlainLines(group, count, current);
     } else {
-      Put(current, QStringView(line).left(eq).trimmed(), value);
+      for (int i = 0; i < count; ++i) ParseLine(group[i], current, line, unescaped);
     }
   }
   // What was read stays as it is until a write: the room the arrays were given is given back
@@ -216,22 +400,47 @@ void SettingsStore::Parse(const QByteArray& bytes) {
   if (worthGivingBack(entries_.size(), entries_.capacity())) entries_.shrink_to_fit();
 }
 
-void SettingsStore::SerializeTo(const std::function<void(QByteArrayView)>& sink) const {
-  // Every piece is encoded into one buffer used again and handed on, so that neither the text nor
-  // its hash takes a copy per key.
+template <class Sink>
+void SettingsStore::SerializeTo(Sink&& sink) const {
+  // Every piece is handed on as it lies (ASCII texts of the file are their UTF-8 already) or
+  // encoded into one buffer used again, so that neither the text nor its hash takes a copy per key.
   QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
   QByteArray buffer;
-  const auto put = [&](QStringView text) {
-    buffer.resize(utf8.requiredSpace(text.size()));
-    sink(QByteArrayView(buffer.constData(), utf8.appendToBuffer(buffer.data(), text) - buffer.constData()));
+  const auto encode = [&](QStringView units) {
+    buffer.resize(utf8.requiredSpace(units.size()));
+    sink(QByteArrayView(buffer.constData(), utf8.appendToBuffer(buffer.data(), units) - buffer.constData()));
+  };
+  const auto put = [&](QAnyStringView text) {
+    text.visit([&](auto v) {
+      using V = decltype(v);
+      if constexpr (std::is_same_v<V, QStringView>) {
+        encode(v);
+      } else {
+        if constexpr (std::is_same_v<V, QLatin1StringView>) {
+          if (const QByteArrayView bytes(v.data(), v.size()); IsAscii(bytes)) return sink(bytes);
+        }
+        const QString copy = v.toString();
+        encode(copy);
+      }
+    });
+  };
+  const auto needsEscape = [](QAnyStringView text) {
+    return text.visit([](auto v) {
+      if constexpr (std::is_same_v<decltype(v), QStringView>) {
+        return v.contains(u'\\') || v.contains(u'\n') || v.contains(u'\r');
+      } else {
+        const QByteArrayView b(reinterpret_cast<const char*>(v.data()), v.size());
+        return b.contains('\\') || b.contains('\n') || b.contains('\r');
+      }
+    });
   };
   bool any = false;
   auto writeValues = [&](const Section& s) {
     for (std::uint32_t i = s.first; i != kNone; i = entries_[i].next) {
       put(View(entries_[i].key));
       sink("=");
-      const QStringView value = View(entries_[i].value);
-      if (value.contains(QLatin1Char('\\')) || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+      const QAnyStringView value = View(entries_[i].value);
+      if (needsEscape(value))
         put(EscapeSettingValue(value.toString()));
       else
         put(value);
@@ -239,7 +448,7 @@ void SettingsStore::SerializeTo(const std::function<void(QByteArrayView)>& sink)
       any = true;
     }
   };
-  if (const std::uint32_t i = FindSection(QStringView()); i != kNone) writeValues(sections_[i]);
+  if (const std::uint32_t i = FindSection(QStringView(), TextHash(QStringView())); i != kNone) writeValues(sections_[i]);
   for (const Section& s : sections_) {
     if (s.name.size == 0) continue;
     if (any) sink("\n");
@@ -253,7 +462,7 @@ void SettingsStore::SerializeTo(const std::function<void(QByteArrayView)>& sink)
 
 QByteArray SettingsStore::Serialize() const {
   QByteArray out;
-  out.reserve(text_.size() + 4 * static_cast<qsizetype>(entries_.size() + sections_.size()));
+  out.reserve(source_.size() + 2 * text_.size() + 4 * static_cast<qsizetype>(entries_.size() + sections_.size()));
   SerializeTo([&](QByteArrayView piece) { out.append(piece); });
   return out;
 }
@@ -262,18 +471,21 @@ QByteArray SettingsStore::SerializedHash() const {
   if (sections_.empty()) return QByteArray();
   // The pieces are gathered into blocks: the hash is fed a block at a time, not a piece.
   QCryptographicHash hash(QCryptographicHash::Sha256);
-  QByteArray block;
-  block.reserve(1 << 16);
+  constexpr qsizetype kBlock = 1 << 16;
+  std::vector<char> block(kBlock);
+  qsizetype used = 0;
   bool empty = true;
   SerializeTo([&](QByteArrayView piece) {
-    if (block.size() + piece.size() > (1 << 16)) {
-      hash.addData(block);
-      block.resize(0);
+    if (used + piece.size() > kBlock) {
+      hash.addData(QByteArrayView(block.data(), used));
+      used = 0;
     }
-    block.append(piece);
+    if (piece.size() > kBlock) hash.addData(piece);
+    else if (!piece.isEmpty()) std::memcpy(block.data() + used, piece.data(), static_cast<std::size_t>(piece.size()));
+    if (piece.size() <= kBlock) used += piece.size();
     empty = empty && piece.isEmpty();
   });
-  hash.addData(block);
+  hash.addData(QByteArrayView(block.data(), used));
   return empty ? QByteArray() : hash.result();
 }
 
@@ -285,15 +497,15 @@ QStringList SettingsStore::SectionNames() const {
 }
 
 QString SettingsStore::Read(const QString& section, const QString& key) const {
-  const std::uint32_t s = FindSection(section);
+  const std::uint32_t s = FindSection(section, TextHash(section));
   if (s == kNone) return QString();
-  const std::uint32_t e = FindEntry(s, key);
+  const std::uint32_t e = FindEntry(s, key, TextHash(key));
   return e == kNone ? QString() : View(entries_[e].value).toString();
 }
 
 SettingsStore::Pairs SettingsStore::ReadSection(const QString& section) const {
   Pairs out;
-  const std::uint32_t s = FindSection(section);
+  const std::uint32_t s = FindSection(section, TextHash(section));
   if (s == kNone) return out;
   for (std::uint32_t i = sections_[s].first; i != kNone; i = entries_[i].next)
     out.append({View(entries_[i].key).toString(), View(entries_[i].value).toString()});
@@ -305,7 +517,7 @@ int SettingsStore::Write(const QString& section, const QString& key, const QStri
   QString k = key, sec = section;
   k.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).remove(QLatin1Char('='));
   sec.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).remove(QLatin1Char(']'));
-  const bool changed = Put(SectionFor(sec), k, value);
+  const bool changed = Put(SectionFor(Piece{sec}), Piece{k}, Piece{value});
   if (!changed || path_.isEmpty()) return 0;
   return Save(error) ? 0 : 1;
 }

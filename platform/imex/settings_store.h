@@ -3,17 +3,16 @@
 // PROFILESETTINGS element). Sections and keys keep the order of the file and compare exactly;
 // every write goes to disk at once, atomically. Line breaks and backslashes in values are
 // written as "\n", "\r" and "\\".
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QStringList>
 #include <QPair>
 #include <QString>
-
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -44,12 +43,15 @@ class SettingsStore {
   // The SHA-256 of Serialize(), made without the text (empty for a store that writes nothing).
   QByteArray SerializedHash() const;
   // Linear in the size of the text. Lines that are no UTF-8 are read as Latin-1; keys before the
-  // first section form the unnamed section (written first, without a header).
+  // first section form the unnamed section (written first, without a header). The store shares
+  // the bytes (no copy) while it holds texts of them.
   void Parse(const QByteArray& bytes);
   // The sections in file order.
   QStringList SectionNames() const;
   // Each section in file order, then each of its keys in order: onSection(name) and
-  // onEntry(key, value), as views that hold while the store is unchanged. Nothing is copied.
+  // onEntry(key, value), as views that hold while the store is unchanged. Nothing is copied. A
+  // view is Latin-1 (then its characters are ASCII: a text of the file's bytes as they are) or
+  // UTF-16.
   template <class OnSection, class OnEntry>
   void Visit(OnSection onSection, OnEntry onEntry) const {
     for (const Section& s : sections_) {
@@ -60,9 +62,18 @@ class SettingsStore {
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  // A text of the store: where it is in the one text arena and how long.
+  // A text of the store: where it is and how long. With kInSource, `at` is the offset of ASCII
+  // bytes in the parsed file's bytes (source_); otherwise of UTF-16 in the arena (text_).
+  static constexpr std::uint32_t kInSource = 0x80000000u;
+  static constexpr int kPlainLinesAtOnce = 32;
   struct Span {
     std::uint32_t at = 0, size = 0;
+  };
+  // A text to find or to keep: a view, with its offset in source_ when it lies there (kept then
+  // as a span of it, without a copy), else kNone (kept as a copy in the arena).
+  struct Piece {
+    QAnyStringView text;
+    std::uint32_t sourceAt = kNone;
   };
   struct Section {
     Span name;
@@ -73,23 +84,36 @@ class SettingsStore {
     std::uint32_t section = 0;
     std::uint32_t next = kNone;
   };
-  QStringView View(Span s) const { return QStringView(text_).mid(s.at, s.size); }
-  // The written text in pieces, in order.
-  void SerializeTo(const std::function<void(QByteArrayView)>& sink) const;
-  Span Add(QStringView s);
+  QAnyStringView View(Span s) const {
+    if (s.at & kInSource) return QLatin1StringView(source_.constData() + (s.at & ~kInSource), s.size);
+    return QStringView(text_).mid(s.at, s.size);
+  }
+  // The written text in pieces, in order, each handed to sink(QByteArrayView).
+  template <class Sink>
+  void SerializeTo(Sink&& sink) const;
+  Span Add(Piece s);
   // The index of the section of that name (kNone when missing); made when missing.
-  std::uint32_t FindSection(QStringView name) const;
-  std::uint32_t SectionFor(QStringView name);
-  std::uint32_t FindEntry(std::uint32_t section, QStringView key) const;
+  std::uint32_t FindSection(QAnyStringView name, std::size_t hash) const;
+  std::uint32_t SectionFor(Piece name);
+  std::uint32_t SectionFor(Piece name, std::size_t hash);
+  std::uint32_t FindEntry(std::uint32_t section, QAnyStringView key, std::size_t hash) const;
   // False when the key already had that value.
-  bool Put(std::uint32_t section, QStringView key, QStringView value);
-  // Every text in one arena and the records as plain arrays, found through open-addressed tables
-  // of their indexes: a file of many small sections costs a few times its size, not the
-  // hundreds of bytes a section of containers and hash nodes of their own took.
+  bool Put(std::uint32_t section, Piece key, Piece value);
+  bool Put(std::uint32_t section, Piece key, Piece value, std::size_t keyHash);
+  // One line of the file, given without its line break.
+  void ParseLine(QByteArrayView raw, std::uint32_t& current, QString& line, QString& unescaped);
+  // Lines of ASCII without escapes, a few dozen in a row, read in steps over all of them.
+  void ParsePlainLines(const QByteArrayView* lines, int count, std::uint32_t& current);
+  // The texts of the file's ASCII lines as spans of its bytes, all others in one arena, and the
+  // records as plain arrays, found through open-addressed tables of their indexes: a file of
+  // many small sections costs little more than its records and tables, not the hundreds of bytes
+  // a section of containers and hash nodes of their own took.
+  QByteArray source_;
   QString text_;
   std::vector<Section> sections_;
   std::vector<Entry> entries_;
-  std::vector<std::uint32_t> sectionSlots_, entrySlots_;
+  using Slots = std::vector<std::uint32_t>;
+  Slots sectionSlots_, entrySlots_;
   QString path_;
 };
 

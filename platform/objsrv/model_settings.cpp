@@ -32,12 +32,31 @@ xml::NodeId Model::Impl::SettingsSection(const xml::DocTree& t, std::string_view
     while (size < 2 * count) size *= 2;
     x.places.assign(size, xml::kNoNode);
     const std::size_t mask = size - 1;
+    struct Named {
+      xml::NodeId s;
+      std::string_view name;
+      std::size_t hash;
+    };
+    const auto place = [&](const Named& n) {
+      std::size_t at = n.hash & mask;
+      while (x.places[at] != xml::kNoNode && t.Attribute(x.places[at], nameAttr) != n.name) at = (at + 1) & mask;
+      if (x.places[at] == xml::kNoNode) x.places[at] = n.s;  // the first section of a name stands
+    };
+    // A few sections at a time, in order: their slots are fetched while the next names are hashed,
+    // so that a table far larger than the caches is not waited on slot by slot.
+    constexpr std::size_t kAhead = 16;
+    Named batch[kAhead];
+    std::size_t pending = 0;
     for (xml::NodeId s = t.FirstChildElement(t.Root(), section); s != xml::kNoNode; s = t.NextSiblingElement(s, section)) {
       const std::string_view n = t.Attribute(s, nameAttr);
-      std::size_t at = hashOf(n) & mask;
-      while (x.places[at] != xml::kNoNode && t.Attribute(x.places[at], nameAttr) != n) at = (at + 1) & mask;
-      if (x.places[at] == xml::kNoNode) x.places[at] = s;  // the first section of a name stands
+      batch[pending] = {s, n, hashOf(n)};
+      __builtin_prefetch(&x.places[batch[pending].hash & mask], 1);
+      if (++pending == kAhead) {
+        for (const Named& b : batch) place(b);
+        pending = 0;
+      }
     }
+    for (std::size_t i = 0; i < pending; ++i) place(batch[i]);
     x.tree = &t;
     x.stamp = settingsStamp;
     x.edits = t.EditCount();

@@ -141,6 +141,51 @@ TEST(Settings, SectionsKeepOrderEscapesAndWriteThrough) {
   EXPECT_EQ(gone.Read(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("v"));
 }
 
+// The store keeps ASCII lines as spans of the file and decodes the others: the same section or
+// key met in both kinds of line, or written later, is one and the same.
+TEST(Settings, AsciiAndDecodedLinesMeetAsOneText) {
+  struct Case {
+    const char* name;
+    QByteArray file;
+    const char* section;
+    const char* key;
+    QString value;        // what Read answers
+    QByteArray written;   // Serialize
+  };
+  const QString e = QString(QChar(0xE9));
+  const Case cases[] = {
+      {"a section again in a decoded line", "[S]\nK=1\n[S]\r\nL=\xC3\xA9\n", "S", "L", e, "[S]\nK=1\nL=\xC3\xA9\n"},
+      {"a later decoded value wins", "[S]\nK=1\nK=\xC3\xA9\n", "S", "K", e, "[S]\nK=\xC3\xA9\n"},
+      {"a later ASCII value wins", "[S]\nK=\xC3\xA9\nK=2\n", "S", "K", QStringLiteral("2"), "[S]\nK=2\n"},
+      {"a line that is no UTF-8 is Latin-1", "[S]\nK=\xE9\n", "S", "K", e, "[S]\nK=\xC3\xA9\n"},
+      {"names trimmed, a header's inside and values not", "  [ S ] \t\nK \t=  v \r\r\n", " S ", "K", QStringLiteral("  v \r"),
+       "[ S ]\nK=  v \\r\n"},
+      {"escapes in an ASCII line", "K=a\\nb\\\\\n", "", "K", QStringLiteral("a\nb\\"), "K=a\\nb\\\\\n"},
+      {"a header without its bracket", "[S\nK=1\n", "S", "K", QStringLiteral("1"), "[S]\nK=1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsStore s;
+    s.Parse(c.file);
+    EXPECT_EQ(s.Read(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.value);
+    EXPECT_EQ(s.Serialize(), c.written);
+    EXPECT_EQ(s.SectionNames().size(), 1);
+  }
+  // A write finds the key of an ASCII line, and the section of a decoded one.
+  SettingsStore s;
+  s.Parse("[S]\nK=1\n[\xC3\xA9]\nK=2\n");
+  EXPECT_EQ(s.Write(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("1")), 0);
+  s.Write(QStringLiteral("S"), QStringLiteral("K"), e);
+  s.Write(e, QStringLiteral("L"), QStringLiteral("3"));
+  EXPECT_EQ(s.Serialize(), QByteArray("[S]\nK=\xC3\xA9\n\n[\xC3\xA9]\nK=2\nL=3\n"));
+  // Bytes the array does not own may go once parsed.
+  QByteArray owner("[S]\nK=kept\n");
+  SettingsStore r;
+  r.Parse(QByteArray::fromRawData(owner.constData(), owner.size()));
+  owner.fill('x');
+  EXPECT_EQ(r.Read(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("kept"));
+}
+
 TEST(WorkspaceIo, LoadsEveryListedFile) {
   LoadedWorkspace w;
   ReadError e;
