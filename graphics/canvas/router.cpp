@@ -178,6 +178,14 @@ QPolygon GridRoute(QPoint s1, QPoint ds, QPoint e1, QPoint de, const std::vector
   };
   addMiddles(xs, edgesX, true);
   addMiddles(ys, edgesY, false);
+  // No lane runs on a box's edge (a lane of one box can fall on another's): a line there reads
+  // as part of the box. The ends' own lines stay.
+  const auto offEdges = [](std::vector<int>& lanes, std::vector<int> edges, int keep1, int keep2) {
+    std::sort(edges.begin(), edges.end());
+    std::erase_if(lanes, [&](int c) { return c != keep1 && c != keep2 && std::binary_search(edges.begin(), edges.end(), c); });
+  };
+  offEdges(xs, edgesX, s1.x(), e1.x());
+  offEdges(ys, edgesY, s1.y(), e1.y());
   const auto clampSort = [](std::vector<int>& v, int lo, int hi) {
     for (int& c : v) c = std::clamp(c, lo, hi);
     std::sort(v.begin(), v.end());

@@ -77,13 +77,14 @@ class RouteObstacleGrid : public RouteObstacles {
 };
 // The same route where it runs through none of the blocks and along none of their edges; else a
 // route that leaves the start by a leg of the margin in its direction, goes round the blocks on
-// lanes twice the margin off their edges (or half way between blocks standing closer) and enters
-// the end from its own direction by a leg of the margin, with as few bends as its length allows.
-// The same input gives the same route. Blocks that an end or its leg stands in cannot be gone
-// round and are passed over. Where no way is found (or the way would lead past too many blocks
-// to search), ends pointing away from each other (a line from the end of one row of blocks to
-// the start of the next) cross in the middle of the widest free channel between their heights,
-// on lanes beside the ends clear of the blocks; failing that, the plain route is taken.
+// lanes twice the margin off their edges (or half way between blocks standing closer; a lane that
+// falls on another block's edge is none) and enters the end from its own direction by a leg of the
+// margin, with as few bends as its length allows. The same input gives the same route. Blocks that
+// an end or its leg stands in cannot be gone round and are passed over. Where no way is found (or
+// the way would lead past too many blocks to search), ends pointing away from each other (a line
+// from the end of one row of blocks to the start of the next) cross in the middle of the widest
+// free channel between their heights, on lanes beside the ends clear of the blocks; failing that,
+// the plain route is taken.
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
                                const std::vector<QRect>& blocks);
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,

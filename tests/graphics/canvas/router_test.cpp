@@ -121,4 +121,17 @@ TEST(Router, ALineWrappingToTheNextRowRunsBetweenTheRows) {
   }
 }
 
+// Round a wall, where the lanes beside the boxes fall on the edges of others (the wall's bottom
+// is a lane below the box under it, that box's top a lane below the wall): the route passes
+// between the two, on neither edge.
+TEST(Router, ARouteRoundBlocksRunsOnNoEdgeOfThem) {
+  const std::vector<QRect> blocks{QRect(90, -400, 20, 500), QRect(60, 150, 80, 40)};
+  const QPolygon route = OrthogonalRouteAround({0, 0}, {1, 0}, {200, 0}, {-1, 0}, kRouteMargin, blocks);
+  ASSERT_GE(route.size(), 4);
+  EXPECT_EQ(route.first(), QPoint(0, 0));
+  EXPECT_EQ(route.last(), QPoint(200, 0));
+  EXPECT_FALSE(RouteCrossesBlocks(route, blocks));
+  EXPECT_FALSE(InnerSegmentOnAnEdge(route, blocks));
+}
+
 }  // namespace
