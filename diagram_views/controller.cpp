@@ -391,6 +391,7 @@ VGraphicTabWnd* VGraphicController::GetContainer() const {
 
 void VGraphicController::EnterMode(int state, int cursor) {
   state_ = state;
+  notice_.clear();
   feedback_.refusal.clear();
   feedback_.refusedPort = nullptr;
   modes_->band.Clear();
@@ -426,14 +427,24 @@ QString VGraphicController::GetModePrompt() const {
 }
 
 void VGraphicController::ShowModePrompt() const {
+  const bool refused = (state_ == kStateConnectorEnd || state_ == kStateReconnect) && !feedback_.refusal.isEmpty();
   SendGraphicMainMessage(kGraphicMessageString, 0,
-                         (state_ == kStateConnectorEnd || state_ == kStateReconnect) && !feedback_.refusal.isEmpty()
-                             ? feedback_.refusal
-                             : GetModePrompt());
+                         refused ? feedback_.refusal : !notice_.isEmpty() ? notice_ : GetModePrompt());
 }
 
 void VGraphicController::ShowStatusText(const QString& text) const {
   SendGraphicMainMessage(kGraphicMessageString, 0, text);
+}
+
+void VGraphicController::ShowNotice(const QString& text) {
+  notice_ = text;
+  ShowStatusText(text);
+}
+
+void VGraphicController::EndNotice() {
+  if (notice_.isEmpty()) return;
+  notice_.clear();
+  ShowModePrompt();
 }
 
 void VGraphicController::ShowConnectorRefusal(const QString& why) {
@@ -600,6 +611,7 @@ bool VGraphicController::CycleTab(bool backward) {
 
 bool VGraphicController::OnKeyDown(int key, Qt::KeyboardModifiers mods) {
   PruneSelection();
+  EndNotice();
   const bool keypad = key & int(Qt::KeypadModifier);
   key &= ~int(Qt::KeypadModifier);
   switch (key) {

@@ -322,6 +322,9 @@ class VGraphicController {
   bool OnKeyUp(int key, Qt::KeyboardModifiers mods);
 
  protected:
+  // A text the status bar shows in place of the mode's prompt until the next press or key in
+  // the view (a drop that Undo cannot take back).
+  void ShowNotice(const QString& text);
   // Reconnection: whether an end of the connector may be dragged to another port, whether the
   // port would take it (feedback while dragging), and taking it (1: done; the hook changes model
   // and diagram); a refused or cancelled drag leaves the connector as it was.
@@ -393,6 +396,9 @@ class VGraphicController {
   // The status bar text in place of the mode's prompt for a moment (a refused drop, a drag that
   // made no connector).
   void ShowStatusText(const QString& text) const;
+  // The notice gone with the user's next press or key; the mode's prompt again.
+  void EndNotice();
+  QString notice_;
   QByteArray droppedSymbols_;
   Qt::KeyboardModifiers dropModifiers_;
 };

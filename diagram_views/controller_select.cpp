@@ -122,6 +122,7 @@ VControllerMode* VGraphicController::CurrentMode() const {
 void VGraphicController::OnLeftButtonDown(Qt::KeyboardModifiers mods, QPoint device) {
   if (!TakesInput() || !viewport_) return;
   PruneSelection();
+  EndNotice();
   viewport_->setFocus();
   pressDevice_ = device;
   pressLogical_ = lastLogical_ = viewport_->ToLogical(device);
@@ -161,6 +162,7 @@ bool VGraphicController::OnMouseWheel(Qt::KeyboardModifiers, int delta, QPoint d
 
 bool VGraphicController::OnRightButtonUp(Qt::KeyboardModifiers, QPoint device) {
   if (!TakesInput() || !viewport_) return false;
+  EndNotice();
   pressDevice_ = device;
   pressLogical_ = viewport_->ToLogical(device);
   // The menu is that of what the pointer is on: a symbol not selected becomes the selection, the

@@ -421,6 +421,8 @@ bool VStructureSheetPlacement::PlaceNewBlocks(VGraphicModel* m, const std::vecto
       }
       if (c == first) {
         x = ownPortsLeft ? std::max(kFirstBlockX, kPortColumnX + kLabelGapX + before) : kPortColumnX + before;
+        // The lines wrapping in from the band above come down left of it, each on a lane of its own.
+        if (first > 0) x += std::min(flow.ConnectorsBetween(first - 1, first), kMostLanesBetween) * mr::canvas::kRouteLaneSpacing;
       } else {
         // Room for the legs the lines leave and enter by, and a lane for each.
         const int lines = std::min(flow.ConnectorsBetween(c - 1, c), kMostLanesBetween);
@@ -435,7 +437,10 @@ bool VStructureSheetPlacement::PlaceNewBlocks(VGraphicModel* m, const std::vecto
       }
       right = std::max(right, x + after);
     }
-    top += bandHeight + kBlockGapY;
+    // The lines wrapping on to the next band run between the two, each on a lane of its own, clear
+    // of the boxes above and below.
+    const int wrapping = last < columns.size() ? std::min(flow.ConnectorsBetween(last - 1, last), kMostLanesBetween) : 0;
+    top += bandHeight + std::max(kBlockGapY, 2 * mr::canvas::kRouteClearance + (wrapping + 1) * mr::canvas::kRouteLaneSpacing);
   }
   // The ports of each block follow their peers.
   if (!columns.empty()) {

@@ -3,10 +3,14 @@
 #include "editors/component_type/cte_graphic_views.h"
 
 #include "editors/component_type/cte_graphic_shared.h"
+#include "util/format.h"
+#include "util/string_resources.h"
 
 using namespace cte_graphic;
 
 namespace {
+
+constexpr int kDropNotUndone = 61960;  // "<%s> was added to the composition. Undo does not take back ..."
 
 // Every symbol of the diagram, those on blocks included.
 template <class Visit>
@@ -186,6 +190,13 @@ Qt::DropAction VCTEStructureController::OnDrop(const std::vector<VDndEntry>& ent
   m->NotifyObservers(0);
   SelectSymbols(placed);
   if (page) page->SetBusy(false);
+  // The object server keeps no undo past a committed change, so the prototypes stay; the user is
+  // told, since Edit > Undo is off now (the diagram's own steps went with the change).
+  if (types) {
+    QStringList names;
+    for (const auto& e : made) names << mr::design::NameOf(e.Get());
+    ShowNotice(FormatText(LoadResourceString(kDropNotUndone), {names.join(QStringLiteral(">, <"))}));
+  }
   return Qt::CopyAction;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <tuple>
 
@@ -97,6 +98,24 @@ bool SegmentEntersBox(QPoint a, QPoint c, const RouteBox& o) {
   return o.l < a.x() && a.x() < o.r && std::max(lo, o.t) < std::min(hi, o.b);
 }
 
+// Whether an inner segment (not a leg at an end) runs along an edge of one of the rectangles,
+// over more than a point of it: a line drawn on a box's border reads as part of the box.
+bool InnerSegmentOnEdge(const QPolygon& route, const std::vector<QRect>& rects) {
+  for (const QRect& q : rects) {
+    const RouteBox o = BoxOf(q);
+    for (int i = 2; i + 1 < route.size(); ++i) {
+      const QPoint a = route[i - 1], c = route[i];
+      if (a.y() == c.y() && a.x() != c.x() && (a.y() == o.t || a.y() == o.b) &&
+          std::max(std::min(a.x(), c.x()), o.l) < std::min(std::max(a.x(), c.x()), o.r))
+        return true;
+      if (a.x() == c.x() && a.y() != c.y() && (a.x() == o.l || a.x() == o.r) &&
+          std::max(std::min(a.y(), c.y()), o.t) < std::min(std::max(a.y(), c.y()), o.b))
+        return true;
+    }
+  }
+  return false;
+}
+
 // The most blocks one search goes round; beyond them the plain route is taken.
 constexpr std::size_t kMaxRouteBlocks = 64;
 
@@ -159,6 +178,14 @@ QPolygon GridRoute(QPoint s1, QPoint ds, QPoint e1, QPoint de, const std::vector
   };
   addMiddles(xs, edgesX, true);
   addMiddles(ys, edgesY, false);
+  // No lane runs on a box's edge (a lane of one box can fall on another's): a line there reads
+  // as part of the box. The ends' own lines stay.
+  const auto offEdges = [](std::vector<int>& lanes, std::vector<int> edges, int keep1, int keep2) {
+    std::sort(edges.begin(), edges.end());
+    std::erase_if(lanes, [&](int c) { return c != keep1 && c != keep2 && std::binary_search(edges.begin(), edges.end(), c); });
+  };
+  offEdges(xs, edgesX, s1.x(), e1.x());
+  offEdges(ys, edgesY, s1.y(), e1.y());
   const auto clampSort = [](std::vector<int>& v, int lo, int hi) {
     for (int& c : v) c = std::clamp(c, lo, hi);
     std::sort(v.begin(), v.end());
@@ -430,7 +457,8 @@ QPolygon RouteAvoidingSegments(const QPolygon& route, const std::vector<QLine>& 
         if (!keepsDirection(r[k - 1], r[k], c[k - 1], c[k]) || !keepsDirection(r[k + 1], r[k + 2], c[k + 1], c[k + 2]))
           continue;
         if (!legsHold(c) || SegmentOverAny(c[k], c[k + 1], others) ||
-            RouteSegmentsOverOthers(c, others) >= RouteSegmentsOverOthers(r, others) || RouteCrossesBlocks(c, blocks))
+            RouteSegmentsOverOthers(c, others) >= RouteSegmentsOverOthers(r, others) || RouteCrossesBlocks(c, blocks) ||
+            InnerSegmentOnEdge(c, blocks))
           continue;
         const int crossings = RouteCrossings(c, others);
         if (best.isEmpty() || crossings < bestCrossings) {
@@ -443,6 +471,73 @@ QPolygon RouteAvoidingSegments(const QPolygon& route, const std::vector<QLine>& 
   return r;
 }
 
+namespace {
+// For horizontal ends that point away from each other (the line from the end of one row of a
+// long layout to the start of the next): out of the start by its leg, along a lane beside it to
+// the widest free channel between the two ends' heights, across in the channel's middle and
+// along a lane beside the end into it. The lanes beside the ends move outwards a spacing at a
+// time where the first is taken by a block. It looks only at the blocks between the ends, so it
+// serves where a search round them would cost too much. Empty when no channel is clear.
+QPolygon ChannelRoute(QPoint s, QPoint ds, QPoint e, QPoint de, int margin, const RouteObstacles& blocks) {
+  constexpr int kLaneSteps = 8;
+  if (ds.y() != 0 || de.y() != 0 || ds.x() == 0 || ds.x() != -de.x() || std::abs(s.y() - e.y()) < 2) return {};
+  const bool facing = ds.x() > 0 ? e.x() > s.x() : e.x() < s.x();
+  if (facing) return {};
+  const int a0 = s.x() + ds.x() * margin, b0 = e.x() + de.x() * margin;
+  const int reach = kLaneSteps * kRouteLaneSpacing;
+  const int lo = std::min(a0, b0) - reach, hi = std::max(a0, b0) + reach;
+  const int top = std::min(s.y(), e.y()), bottom = std::max(s.y(), e.y());
+  std::vector<QRect> near;
+  blocks.Near(QRect(QPoint(lo, top), QPoint(hi, bottom)), &near);
+  // Blocks an end or its leg stands in are passed over, as the search passes them.
+  const QPoint s1(a0, s.y()), e1(b0, e.y());
+  std::erase_if(near, [&](const QRect& q) {
+    const RouteBox o = BoxOf(q);
+    return PointInsideBox(s, o) || PointInsideBox(e, o) || PointInsideBox(s1, o) || PointInsideBox(e1, o);
+  });
+  // The heights the boxes between the lanes take; the channels are what they leave free.
+  const int left = std::min(a0, b0), right = std::max(a0, b0);
+  std::vector<std::pair<int, int>> taken;
+  for (const QRect& q : near) {
+    const RouteBox o = BoxOf(q);
+    if (o.l < right && o.r > left && o.t < bottom && o.b > top) taken.emplace_back(o.t, o.b);
+  }
+  std::sort(taken.begin(), taken.end());
+  std::vector<std::pair<int, int>> channels;
+  int from = top;
+  for (const auto& [t, b] : taken) {
+    if (t > from) channels.emplace_back(from, t);
+    from = std::max(from, b);
+  }
+  if (from < bottom) channels.emplace_back(from, bottom);
+  // The widest first, of equal ones the nearest the middle between the ends.
+  const int middle = (top + bottom) / 2;
+  std::stable_sort(channels.begin(), channels.end(), [middle](const auto& x, const auto& y) {
+    if (x.second - x.first != y.second - y.first) return x.second - x.first > y.second - y.first;
+    return std::abs((x.first + x.second) / 2 - middle) < std::abs((y.first + y.second) / 2 - middle);
+  });
+  const auto clear = [&near](QPoint p, QPoint q) {
+    return std::none_of(near.begin(), near.end(), [&](const QRect& r) { return SegmentEntersBox(p, q, BoxOf(r)); });
+  };
+  for (const auto& [t, b] : channels) {
+    // Strictly inside: a line on a box's edge would read as part of the box.
+    if (b - t < 2) continue;
+    const int c = (t + b) / 2;
+    std::optional<int> a, w;
+    for (int k = 0; k <= kLaneSteps && !a; ++k) {
+      const int x = a0 + ds.x() * k * kRouteLaneSpacing;
+      if (clear(s, QPoint(x, s.y())) && clear(QPoint(x, s.y()), QPoint(x, c))) a = x;
+    }
+    for (int k = 0; k <= kLaneSteps && a && !w; ++k) {
+      const int x = b0 + de.x() * k * kRouteLaneSpacing;
+      if (clear(QPoint(x, e.y()), e) && clear(QPoint(x, c), QPoint(x, e.y())) && clear(QPoint(*a, c), QPoint(x, c))) w = x;
+    }
+    if (a && w) return QPolygon({s, QPoint(*a, s.y()), QPoint(*a, c), QPoint(*w, c), QPoint(*w, e.y()), e});
+  }
+  return {};
+}
+}  // namespace
+
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
                                const std::vector<QRect>& blocks) {
   return OrthogonalRouteAround(start, startDir, end, endDir, margin, RouteObstacleList(blocks));
@@ -451,7 +546,11 @@ QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
                                const RouteObstacles& blocks) {
   const QPolygon plain = OrthogonalRoute(start, startDir, end, endDir, margin);
-  if (!RouteCrossesBlocks(plain, blocks)) return plain;
+  if (!RouteCrossesBlocks(plain, blocks)) {
+    std::vector<QRect> near;
+    if (plain.size() > 3) blocks.Near(plain.boundingRect(), &near);
+    if (!InnerSegmentOnEdge(plain, near)) return plain;
+  }
   const QPoint ds = startDir.manhattanLength() == 1 ? startDir : QPoint(1, 0);
   const QPoint de = endDir.manhattanLength() == 1 ? endDir : QPoint(-1, 0);
   const QPoint s1 = start + ds * margin, e1 = end + de * margin;
@@ -500,7 +599,8 @@ QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint
     if (everything) break;
     grow *= 2;
   }
-  return plain;
+  const QPolygon channel = ChannelRoute(start, ds, end, de, margin, blocks);
+  return channel.isEmpty() ? plain : channel;
 }
 
 

@@ -75,13 +75,16 @@ class RouteObstacleGrid : public RouteObstacles {
   mutable std::vector<std::uint32_t> seen_;
   mutable std::uint32_t stamp_ = 0;
 };
-// The same route where it runs through none of the blocks; else a route that leaves the start
-// by a leg of the margin in its direction, goes round the blocks on lanes twice the margin off
-// their edges (or half way between blocks standing closer) and enters the end from its own
-// direction by a leg of the margin, with as few bends as its length allows. The same input
-// gives the same route. Blocks that an end or its leg stands in cannot be gone round and are
-// passed over; where no way is found (or the way would lead past too many blocks to search) the
-// plain route is taken.
+// The same route where it runs through none of the blocks and along none of their edges; else a
+// route that leaves the start by a leg of the margin in its direction, goes round the blocks on
+// lanes twice the margin off their edges (or half way between blocks standing closer; a lane that
+// falls on another block's edge is none) and enters the end from its own direction by a leg of the
+// margin, with as few bends as its length allows. The same input gives the same route. Blocks that
+// an end or its leg stands in cannot be gone round and are passed over. Where no way is found (or
+// the way would lead past too many blocks to search), ends pointing away from each other (a line
+// from the end of one row of blocks to the start of the next) cross in the middle of the widest
+// free channel between their heights, on lanes beside the ends clear of the blocks; failing that,
+// the plain route is taken.
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
                                const std::vector<QRect>& blocks);
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
@@ -91,7 +94,8 @@ QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint
 // lanes beside it, a spacing apart, nearest first (of two at the same distance the one whose
 // route crosses fewer of the others), up to eight each way, and takes the first where it runs
 // over none and the route enters no block and no end leg gets shorter than half the margin or
-// turns back; its two neighbouring segments keep their directions. A segment without such a lane
+// turns back, and no segment runs along a block's edge; its two neighbouring segments keep their
+// directions. A segment without such a lane
 // stays where it is, as do the legs at the ends.
 QPolygon RouteAvoidingSegments(const QPolygon& route, const std::vector<QLine>& others, const std::vector<QRect>& blocks,
                                int margin, int spacing);

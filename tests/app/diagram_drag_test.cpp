@@ -17,6 +17,8 @@
 
 #include <map>
 
+#include "core/object/data_manager.h"
+#include "core/object/dnd_text.h"
 #include "demo_window_fixture.h"
 #include "diagram_views/controller.h"
 #include "diagram_views/main_window_messages.h"
@@ -295,6 +297,65 @@ TEST_F(DiagramDragTest, AConnectorDraggedOntoNoPortSaysWhy) {
   Click(press);
   EXPECT_EQ(Controller()->GetState(), kStateConnectorEnd);
   EXPECT_NE(window_->MessageString(), why);
+}
+
+// A component type dragged from the library onto the composition makes a prototype there. That is
+// a change of the model, which has no undo: Edit > Undo stays off (the diagram steps recorded
+// before the drop are gone with it, as after any change of the model), and the status bar says
+// so and how to take the prototype out again.
+TEST_F(DiagramDragTest, ADropOntoTheCompositionSaysWhyUndoCannotTakeItBack) {
+  // A move first, which Undo could take back.
+  VBlockComponent* moved = Blocks().front();
+  Click(Inside(moved));
+  ASSERT_TRUE(Drag(Inside(moved), QPoint(0, 30)).dropAccepted);
+  ASSERT_TRUE(Enabled(kUndo));
+  mr::com::ComPtr<mr::objsrv::IElement> type;
+  GetDataManager()->GetModel()->FindByPath(QStringLiteral("/Demo/ComponentTypes/DoorSensor"), &type);
+  ASSERT_TRUE(type);
+  int kind = -1;
+  QString key;
+  type->GetModelTypeId(&kind);
+  type->GetKey(&key);
+  VDndEntry entry;
+  entry.object = VDndPart{kind, key.toLatin1()};
+  QMimeData data;
+  data.setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({entry}));
+  // Dragged in over the empty canvas below the blocks, and dropped there.
+  QRect drawn;
+  for (VBlockComponent* b : Blocks()) drawn |= b->Bounds();
+  const QPoint at = View()->ToDevice(QPoint(drawn.left(), drawn.bottom() + 80));
+  const std::size_t before = Blocks().size();
+  QWidget* w = View()->viewport();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(w, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDragMoveEvent over(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(w, &over);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(w, &drop);
+  ASSERT_TRUE(drop.isAccepted());
+  Settle();
+  ASSERT_EQ(Blocks().size(), before + 1);
+  QString made;
+  for (Component* c : Controller()->Selection())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) made = b->GetHeaderName();
+  ASSERT_FALSE(made.isEmpty());
+  EXPECT_FALSE(Enabled(kUndo));
+  // The text stays where the mode's prompt would come back (the view taking the focus, the idle
+  // update of the commands with the pointer over it) until the user does something else there.
+  QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+  QApplication::sendEvent(View(), &focus);
+  EXPECT_EQ(window_->MessageString(),
+            QStringLiteral("<%1> was added to the composition. Undo does not take back a change of the model: select "
+                           "what was added and press Delete to remove it.")
+                .arg(made));
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+  // As it says: Delete on the selected new block takes the prototype out; the prompt is back.
+  runner_.questionDefault = IDYES;
+  QTest::keyClick(View()->viewport(), Qt::Key_Delete);
+  Settle();
+  EXPECT_EQ(Blocks().size(), before);
+  EXPECT_EQ(window_->MessageString(), QStringLiteral("Select or move objects"));
 }
 
 }  // namespace diagram_drag_test

@@ -91,9 +91,9 @@ class StructureLayoutTest : public ::testing::Test {
     EnsureAppTestApp();
     QString error;
     files_ = WriteDiagramWorkspace(dir_.filePath(u"Layout.mcf"_qs),
-                                   {"types.arxml", "four.arxml", "chain.arxml", "star.arxml", "cycle.arxml"}, &error, {},
-                                   "structure_layout");
-    ASSERT_EQ(files_.size(), 5) << error.toStdString();
+                                   {"types.arxml", "four.arxml", "chain.arxml", "star.arxml", "cycle.arxml", "wrap.arxml"},
+                                   &error, {}, "structure_layout");
+    ASSERT_EQ(files_.size(), 6) << error.toStdString();
     ASSERT_TRUE(app_.InitInstance({dir_.filePath(u"Layout.mcf"_qs)}));
     // The main window as it opens on a 1600 x 1000 screen, with its panes as they open.
     app_.MainWindow()->resize(1600, 1000);
@@ -129,6 +129,20 @@ std::vector<QPolygon> SegmentsOf(const QPolygon& route) {
   return s;
 }
 
+// Whether a segment runs along an edge of the rectangle (on its line, or closer than two units,
+// over more than a point of it).
+bool RunsOnBorder(QPoint a, QPoint b, const QRect& r) {
+  const int right = r.left() + r.width(), bottom = r.top() + r.height();
+  const auto along = [](int lo, int hi, int from, int to) { return std::max(lo, from) < std::min(hi, to); };
+  if (a.y() == b.y() && a.x() != b.x())
+    return (std::abs(a.y() - r.top()) < 2 || std::abs(a.y() - bottom) < 2) &&
+           along(std::min(a.x(), b.x()), std::max(a.x(), b.x()), r.left(), right);
+  if (a.x() == b.x() && a.y() != b.y())
+    return (std::abs(a.x() - r.left()) < 2 || std::abs(a.x() - right) < 2) &&
+           along(std::min(a.y(), b.y()), std::max(a.y(), b.y()), r.top(), bottom);
+  return false;
+}
+
 // Whether the port is the provided end of its connector (it stands on the block's right, the
 // side the templates give provided ports).
 bool IsProvidedEnd(const VInterfaceComponent* p) { return p->GetLocating() == 1; }
@@ -143,6 +157,9 @@ TEST_F(StructureLayoutTest, FirstLayoutIsReadableAndFollowsTheDataFlow) {
       {"Chain", 6, 5, 0},
       {"Star", 21, 20, 0},
       {"Cycle", 3, 3, 1},
+      // Four chains of eighteen, too many stages for one band: each chain's line from the end of
+      // the first band to the start of the second runs right to left.
+      {"Wrap", 72, 68, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.composition);
@@ -195,6 +212,12 @@ TEST_F(StructureLayoutTest, FirstLayoutIsReadableAndFollowsTheDataFlow) {
         EXPECT_FALSE(mr::canvas::RouteCrossesBlocks(l->Vertices(), {kept}))
             << l->GetKey().toStdString() << " by " << block->GetKey().toStdString();
       }
+      // Nor along a box's edge, its own ones' included: it leaves and enters them square.
+      const QPolygon v = l->Vertices();
+      for (VBlockComponent* block : d.blocks)
+        for (int i = 1; i < v.size(); ++i)
+          EXPECT_FALSE(RunsOnBorder(v[i - 1], v[i], block->RouteObstacle()))
+              << l->GetKey().toStdString() << " on the edge of " << block->GetKey().toStdString();
       // The provider left of its requirer.
       const VBlockComponent* provider = (IsProvidedEnd(a) ? a : b)->OwningBlock();
       const VBlockComponent* requirer = (IsProvidedEnd(a) ? b : a)->OwningBlock();
