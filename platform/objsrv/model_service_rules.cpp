@@ -52,22 +52,27 @@ Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m) {
   Model::Impl::ServiceState& st = *m.serviceState;
   if (st.stamp != m.contentStamp) {
     st.stamp = m.contentStamp;
-    st.ports.clear();
-    st.ifaceSlots.clear();
-    st.slotElems.clear();
-    st.grades.clear();
-    st.dim = 0;
-    st.mappedGrades.clear();
-    st.contexts.clear();
-    st.connectors.clear();
-    st.connectorsAt.clear();
-    st.portGrades.clear();
-    st.typeFits.clear();
-    st.ruleRootSlots.clear();
-    st.ruleRoots.clear();
-    st.planned.clear();
+    st.DropDerived();
   }
   return st;
+}
+
+void Model::Impl::ServiceState::DropDerived() {
+  // Assigned empty rather than cleared: what a large check worked out goes back to the heap.
+  ports = {};
+  ifaceSlots = {};
+  slotElems = {};
+  grades = {};
+  dim = 0;
+  mappedGrades = {};
+  contexts = {};
+  connectors = {};
+  connectorsAt = {};
+  portGrades = {};
+  typeFits = {};
+  ruleRootSlots = {};
+  ruleRoots = {};
+  planned = {};
 }
 
 int ServiceRules::KindOf(std::uint32_t e) const {
