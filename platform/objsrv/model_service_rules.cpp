@@ -57,22 +57,30 @@ Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m) {
   return st;
 }
 
+namespace {
+// Empties x and gives its memory back (clear() and assigning {} keep the capacity or buckets).
+template <class T>
+void GiveBack(T& x) {
+  T().swap(x);
+}
+}  // namespace
+
 void Model::Impl::ServiceState::DropDerived() {
-  // Assigned empty rather than cleared: what a large check worked out goes back to the heap.
-  ports = {};
-  ifaceSlots = {};
-  slotElems = {};
-  grades = {};
+  // What a large check worked out goes back to the heap, not only out of use.
+  GiveBack(ports);
+  GiveBack(ifaceSlots);
+  GiveBack(slotElems);
+  GiveBack(grades);
   dim = 0;
-  mappedGrades = {};
-  contexts = {};
-  connectors = {};
-  connectorsAt = {};
-  portGrades = {};
-  typeFits = {};
-  ruleRootSlots = {};
-  ruleRoots = {};
-  planned = {};
+  GiveBack(mappedGrades);
+  GiveBack(contexts);
+  GiveBack(connectors);
+  GiveBack(connectorsAt);
+  GiveBack(portGrades);
+  GiveBack(typeFits);
+  GiveBack(ruleRootSlots);
+  GiveBack(ruleRoots);
+  GiveBack(planned);
 }
 
 int ServiceRules::KindOf(std::uint32_t e) const {
