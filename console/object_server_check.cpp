@@ -1,5 +1,6 @@
 #include "console/object_server_check.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/object/model_service_access.h"
@@ -120,38 +121,43 @@ QString FileHelpText(const QString& file) { return u"The element is defined in "
 
 QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element, bool forGeneration) {
   QList<GeneratorMessage> out;
-  const std::vector<VCheckMessageInfo> found = CheckElementInObjectServer(service, element);
+  CheckInObjectServer(service, element, forGeneration, [&out](GeneratorMessage&& g) { out.append(std::move(g)); });
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+void CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element, bool forGeneration,
+                         const std::function<void(GeneratorMessage&&)>& take) {
   // A run keeps the messages of thousands of component types: those of one rule share its text,
   // those of one file its name and help text.
   QHash<int, QString> ruleTexts;
   QHash<QString, QString> helpTexts;
-  for (auto it = found.rbegin(); it != found.rend(); ++it) {
+  VisitElementCheckInObjectServer(service, element, [&](const VCheckMessageInfo& found) {
     GeneratorMessage g;
-    g.id = it->number;
-    g.description = it->text;
+    g.id = found.number;
+    g.description = found.text;
     const bool readByGenerator =
         !forGeneration || !mr::objsrv::IsSchemaFinding(g.id) || mr::objsrv::SchemaFindingBlocksGeneration(g.id);
-    g.level = it->severity == mr::objsrv::kSeverityError     ? (readByGenerator ? 0 : 1)
-              : it->severity == mr::objsrv::kSeverityWarning ? 1
-              : it->severity == mr::objsrv::kSeverityInfo    ? 2
-                                                             : -1;
+    g.level = found.severity == mr::objsrv::kSeverityError     ? (readByGenerator ? 0 : 1)
+              : found.severity == mr::objsrv::kSeverityWarning ? 1
+              : found.severity == mr::objsrv::kSeverityInfo    ? 2
+                                                               : -1;
     if (const mr::objsrv::CheckRule* rule = mr::objsrv::FindCheckRule(g.id)) {
       auto text = ruleTexts.constFind(g.id);
       if (text == ruleTexts.constEnd()) text = ruleTexts.insert(g.id, QString::fromUtf8(rule->text));
       g.message = *text;
     }
-    g.referenceElement = it->elementKey;
-    g.referenceKind = it->elementKind;
-    const QString file = ElementFile(service, it->elementKind, it->elementKey);
+    g.referenceElement = found.elementKey;
+    g.referenceKind = found.elementKind;
+    const QString file = ElementFile(service, found.elementKind, found.elementKey);
     if (!file.isEmpty()) {
       auto help = helpTexts.constFind(file);
       if (help == helpTexts.constEnd()) help = helpTexts.insert(file, FileHelpText(file));
       g.file = help.key();
       g.help = *help;
     }
-    out.append(std::move(g));
-  }
-  return out;
+    take(std::move(g));
+  });
 }
 
 VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* model, std::function<int()> release) {

@@ -1,6 +1,8 @@
 #pragma once
 // The console tools' use of the object server: opening a workspace, finding the model object of
 // -m, and its consistency check as generator messages.
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,6 +57,11 @@ QString FileHelpText(const QString& file);
 // (forGeneration), a schema finding about what it does not read is a warning, not an error.
 QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element,
                                             bool forGeneration = false);
+// The same messages, each handed to take as the check finds it: in the order found, the reverse
+// of the list's, so that a caller that keeps less than the whole record never holds them all. A
+// COM error is thrown after the check, when messages before it may have been taken.
+void CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element, bool forGeneration,
+                         const std::function<void(GeneratorMessage&&)>& take);
 
 // The workspace options as the object server stores them; release gives the AUTOSAR release of
 // the workspace (2 for AUTOSAR 4).

@@ -48,6 +48,74 @@ namespace swcgen {
 
 namespace {
 
+// The texts of one check's messages in the order found, to be handed on newest first: each goes to
+// a file of its own as it is made (to memory where none can be had), with where it starts, and
+// the counts of its errors and warnings.
+class FoundTexts {
+ public:
+  int errors = 0, warnings = 0;
+
+  void Add(int level, const QByteArray& text) {
+    if (level == 0) ++errors;
+    else if (level == 1) ++warnings;
+    starts_.push_back(size_);
+    size_ += text.size();
+    if (!inMemory_ && (file_.isOpen() || file_.open()) && file_.write(text) == text.size()) return;
+    if (!inMemory_) {
+      // The file cannot take more: what it holds comes back to memory, and the rest stays there.
+      inMemory_ = true;
+      const qint64 written = size_ - text.size();
+      if (file_.isOpen()) {
+        file_.flush();
+        file_.seek(0);
+        memory_ = file_.read(written);
+        file_.close();
+        if (memory_.size() != written) readFailed_ = true;
+      }
+    }
+    memory_ += text;
+  }
+
+  // Hands the texts to put from the last to the first, reading the file a megabyte at a time;
+  // false when the file could not be read back.
+  bool NewestFirst(const std::function<void(const QByteArray&)>& put) {
+    if (readFailed_) return false;
+    if (inMemory_) {
+      for (std::size_t i = starts_.size(); i-- > 0;) {
+        const qint64 end = i + 1 < starts_.size() ? starts_[i + 1] : size_;
+        put(memory_.sliced(qsizetype(starts_[i]), qsizetype(end - starts_[i])));
+      }
+      return true;
+    }
+    if (starts_.empty()) return true;
+    if (!file_.flush()) return false;
+    qint64 end = size_;
+    for (std::size_t hi = starts_.size(); hi > 0;) {
+      // The texts [lo, hi): as many as fit a megabyte, at least one.
+      std::size_t lo = hi - 1;
+      while (lo > 0 && end - starts_[lo - 1] <= (qint64(1) << 20)) --lo;
+      const qint64 from = starts_[lo];
+      if (!file_.seek(from)) return false;
+      const QByteArray chunk = file_.read(end - from);
+      if (chunk.size() != end - from) return false;
+      for (std::size_t i = hi; i-- > lo;) {
+        const qint64 textEnd = i + 1 < hi ? starts_[i + 1] : end;
+        put(chunk.sliced(qsizetype(starts_[i] - from), qsizetype(textEnd - starts_[i])));
+      }
+      end = from;
+      hi = lo;
+    }
+    return true;
+  }
+
+ private:
+  QTemporaryFile file_;
+  std::vector<qint64> starts_;
+  qint64 size_ = 0;
+  bool inMemory_ = false, readFailed_ = false;
+  QByteArray memory_;
+};
+
 // The generator run over the model of the workspace: resolves the model objects, checks them,
 // writes the system-information file per object and starts the RTE generator.
 class Runner {
@@ -109,7 +177,16 @@ class Runner {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       try {
         if (failures[i]) std::rethrow_exception(failures[i]);
-        TakeMessages(CheckInObjectServer(server_.service.Get(), elements[i].Get(), true));
+        // Each message is kept as the text it prints while the check goes on, and goes to the
+        // report once the check is over, newest first; a check that fails reports none.
+        FoundTexts found;
+        CheckInObjectServer(server_.service.Get(), elements[i].Get(), true, [&](GeneratorMessage&& m) {
+          if (!Excluded(m.id)) found.Add(m.level, ReportText(m));
+        });
+        if (!found.NewestFirst([this](const QByteArray& text) { KeepReport(text); }))
+          mr::com::ThrowComError(E_FAIL, QStringLiteral("The messages of the check could not be read back."));
+        errorCount_ += found.errors;
+        warningCount_ += found.warnings;
         // Printed from what was taken: the store need not keep every run's messages.
         ClearMessagesInObjectServer(server_.service.Get());
       } catch (const mr::com::ComError& e) {
@@ -119,6 +196,9 @@ class Runner {
         result = false;
       }
     }
+    // The model is not checked again: what the checks keep for that is given back before the
+    // generation needs the memory.
+    DropCheckCachesInObjectServer(server_.service.Get());
     if (errorCount_ != 0 || !result) {
       ReportMessages();
       return false;
@@ -549,15 +629,26 @@ class Runner {
   // prints, a fraction of the record it is read from, and the records go as soon as they are read.
   // The texts wait in a file of their own while the run goes on (in memory where none can be had).
   void TakeMessages(const QList<GeneratorMessage>& list) {
-    const QString line = LoadResourceString(1013), help = LoadResourceString(1015);
-    for (const GeneratorMessage& m : list) {
-      if (Excluded(m.id)) continue;
-      if (m.level == 0) ++errorCount_;
-      else if (m.level == 1) ++warningCount_;
-      KeepReport(FormatText(line, {LevelName(m.level), QString::number(m.id), m.description}).toUtf8());
-      // A finding without help text prints no empty "Help:" block.
-      if (job_.verbose && !m.help.isEmpty()) KeepReport(FormatText(help, {m.help}).toUtf8());
+    for (const GeneratorMessage& m : list) TakeMessage(m);
+  }
+
+  void TakeMessage(const GeneratorMessage& m) {
+    if (Excluded(m.id)) return;
+    if (m.level == 0) ++errorCount_;
+    else if (m.level == 1) ++warningCount_;
+    KeepReport(ReportText(m));
+  }
+
+  // What a message prints.
+  QByteArray ReportText(const GeneratorMessage& m) {
+    if (reportLine_.isEmpty()) {
+      reportLine_ = LoadResourceString(1013);
+      reportHelp_ = LoadResourceString(1015);
     }
+    QString text = FormatText(reportLine_, {LevelName(m.level), QString::number(m.id), m.description});
+    // A finding without help text prints no empty "Help:" block.
+    if (job_.verbose && !m.help.isEmpty()) text += FormatText(reportHelp_, {m.help});
+    return text.toUtf8();
   }
 
   void KeepReport(const QByteArray& text) {
@@ -631,6 +722,7 @@ class Runner {
   qint64 reportSpooled_ = 0;
   bool reportInMemory_ = false;  // once the spool failed, for the rest of the run
   QByteArray report_;
+  QString reportLine_, reportHelp_;  // the texts a message is printed with
   int errorCount_ = 0, warningCount_ = 0;
 };
 

@@ -1,7 +1,12 @@
 #include "core/object/model_service_access.h"
 
 #include <deque>
+#include <exception>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <QString>
 
@@ -459,12 +464,40 @@ VCheckMessageInfo CheckMessageInfoOf(ICheckMessage* m) {
 
 std::vector<VCheckMessageInfo> CheckElementInObjectServer(IModelService* service, IElement* element) {
   std::vector<VCheckMessageInfo> out;
-  if (!service || !element) return out;
+  VisitElementCheckInObjectServer(service, element, [&out](const VCheckMessageInfo& m) { out.push_back(m); });
+  return out;
+}
+
+void VisitElementCheckInObjectServer(IModelService* service, IElement* element,
+                                     const std::function<void(const VCheckMessageInfo&)>& visit) {
+  if (!service || !element) return;
   InitModelServiceRules();
   ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();
   if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
-  for (const ComPtr<ICheckMessage>& m : CheckAndReadMessages(api.Get(), element)) out.push_back(CheckMessageInfoOf(m.Get()));
-  return out;
+  auto* model = dynamic_cast<Model*>(service);
+  if (!model) {
+    for (const ComPtr<ICheckMessage>& m : CheckAndReadMessages(api.Get(), element)) visit(CheckMessageInfoOf(m.Get()));
+    return;
+  }
+  // Our own object server hands each message over as the check finds it. Nothing is thrown
+  // through the check: a message that cannot be read ends the handing on, and its error is
+  // raised once the check is over.
+  std::exception_ptr failed;
+  const std::function<void(ICheckMessage*)> take = [&](ICheckMessage* m) {
+    if (failed) return;
+    try {
+      visit(CheckMessageInfoOf(m));
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  };
+  ApplyCheckOptions(api.Get(), true);
+  ThrowIfFailed(api->BeginCheck(element, VARIANT_FALSE));
+  VARIANT_BOOL passed = VARIANT_FALSE;
+  const HRESULT hr = model->CheckElementInto(element, take, &passed);
+  api->EndCheck();
+  if (failed) std::rethrow_exception(failed);
+  ThrowIfFailed(hr);
 }
 
 std::vector<VCheckMessageInfo> LastCheckRunMessages(ICollection* items) {
@@ -491,6 +524,17 @@ void ClearMessagesInObjectServer(IModelService* service) {
   const HRESULT hr = store->Clear();
   api->EndMessageAccess();
   ThrowIfFailed(hr);
+}
+
+void DropCheckCachesInObjectServer(IModelService* service) {
+  auto* model = dynamic_cast<Model*>(service);
+  if (!model) return;
+  model->DropCheckCaches();
+#if defined(__GLIBC__)
+  // A large check leaves its many small blocks spread over the heap and the threads' arenas:
+  // their free pages go back to the system rather than waiting under what is allocated next.
+  malloc_trim(0);
+#endif
 }
 
 void PlanElementChecksInObjectServer(IModelService* service, const std::vector<IElement*>& elements) {

@@ -122,6 +122,12 @@ VCheckMessageInfo CheckMessageInfoOf(mr::objsrv::ICheckMessage* message);
 // run in the order the check found them. A COM error is thrown.
 std::vector<VCheckMessageInfo> CheckElementInObjectServer(mr::objsrv::IModelService* service,
                                                           mr::objsrv::IElement* element);
+// The same check, each message handed to visit in the same order as the check finds it, so that
+// a run of hundreds of thousands of messages is never held (on our own object server; another
+// lists them first). A message that cannot be read throws once the check is over, after those
+// before it were visited.
+void VisitElementCheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element,
+                                     const std::function<void(const VCheckMessageInfo&)>& visit);
 // The messages of the last check run of the service of the items' model, in the order the check
 // found them (empty without a service). A COM error is thrown.
 std::vector<VCheckMessageInfo> LastCheckRunMessages(mr::objsrv::ICollection* items);
@@ -134,6 +140,9 @@ void ClearMessagesInObjectServer(mr::objsrv::IModelService* service);
 // a server that cannot; a COM error is thrown.
 void PlanElementChecksInObjectServer(mr::objsrv::IModelService* service,
                                      const std::vector<mr::objsrv::IElement*>& elements);
+// Once a program has checked what it checks: gives back what the server keeps for later checks
+// (nothing for a server that keeps nothing); the check options and the message store stay.
+void DropCheckCachesInObjectServer(mr::objsrv::IModelService* service);
 
 // The check that Check Workspace and Check Selection run. The design program installs a runner
 // that shows the messages and their counts; without one the command runs RunModelServiceCheck.

@@ -182,6 +182,16 @@ class Model final : public com::ComObject<IModel, IModelService> {
   // drops what is left.
   void PlanElementChecks(const std::vector<IElement*>& elements);
 
+  // The checker's check of the element (IChecker::CheckElement) with each message that the run
+  // would list handed to take as it is found, in the same order, instead of being kept: a run of
+  // hundreds of thousands of messages is never held. The run is counted in the message store but
+  // leaves no messages there. passed: false when any error was found.
+  HRESULT CheckElementInto(IElement* element, const std::function<void(ICheckMessage*)>& take, VARIANT_BOOL* passed);
+  // Forgets what the checks worked out and keep for later checks of the unchanged model (the
+  // check options and the message store stay): for a program that checks once and then needs
+  // the memory. A later check works it out again and finds the same.
+  void DropCheckCaches();
+
   // Sends a model-service notification set to the advised sinks.
   void FireNotify(const QList<MSNotification>& set);
   void FireResetNotify(const QList<MSResetNotification>& set);

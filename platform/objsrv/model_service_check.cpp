@@ -169,23 +169,40 @@ class ServiceCheckOptions final : public com::ComObject<ICheckOptions> {
 };
 
 
+// In consistency mode a component type or an ECU project is checked with what it uses, an
+// evaluated variant set with what it evaluates (not the elements it is evaluated for: those
+// reach the whole system).
+void CheckTarget(Model* model, CheckerRun& run, std::uint32_t e) {
+  const int k = model->impl().E(e).kind;
+  run.Catalogue(e, run.st.consistencyMode && (k == kind::kComponentType || k == kind::kEcuProject));
+  if (run.st.consistencyMode && k == kind::kEvaluatedVariantSet)
+    for (std::uint32_t part : VariantSetParts(model, e)) run.Catalogue(part, false);
+}
+
+// The check of one element; take: where each message goes as it is found (null: kept and recorded).
+HRESULT CheckOneElement(Model* model, IElement* element, const std::function<void(ICheckMessage*)>* take,
+                        VARIANT_BOOL* passed) {
+  if (!passed) return E_POINTER;
+  const std::uint32_t e = model->ElemOf(element);
+  if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));
+  CheckerRun run{model, ServiceStateOf(model->impl())};
+  run.take = take;
+  if (!run.TakePlanned(e)) {
+    CheckTarget(model, run, e);
+    run.SwitchedRules();
+  }
+  run.Finish(passed);
+  return S_OK;
+}
+
 class ServiceChecker final : public com::ComObject<IChecker> {
  public:
   explicit ServiceChecker(ComPtr<Model> model) : model_(std::move(model)) {}
   HRESULT CheckElement(IElement* element, VARIANT_BOOL* passed) override {
-    if (!passed) return E_POINTER;
-    const std::uint32_t e = model_->ElemOf(element);
-    if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));
-    CheckerRun run{model_.Get(), ServiceStateOf(model_->impl())};
-    if (!run.TakePlanned(e)) {
-      Element(run, e);
-      run.SwitchedRules();
-    }
-    run.Finish(passed);
-    return S_OK;
+    return CheckOneElement(model_.Get(), element, nullptr, passed);
   }
   HRESULT CheckConsistency(IUnknown* target, VARIANT_BOOL* passed) override {
-    return Targets(target, passed, [this](CheckerRun& run, std::uint32_t e) { Element(run, e); });
+    return Targets(target, passed, [this](CheckerRun& run, std::uint32_t e) { CheckTarget(model_.Get(), run, e); });
   }
   HRESULT CheckSelection(IUnknown* target, VARIANT_BOOL* passed) override {
     return Targets(target, passed, [](CheckerRun& run, std::uint32_t e) { run.Catalogue(e, false); });
@@ -197,15 +214,6 @@ class ServiceChecker final : public com::ComObject<IChecker> {
   }
 
  private:
-  // In consistency mode a component type or an ECU project is checked with what it uses, an
-  // evaluated variant set with what it evaluates (not the elements it is evaluated for: those
-  // reach the whole system).
-  void Element(CheckerRun& run, std::uint32_t e) {
-    const int k = model_->impl().E(e).kind;
-    run.Catalogue(e, run.st.consistencyMode && (k == kind::kComponentType || k == kind::kEcuProject));
-    if (run.st.consistencyMode && k == kind::kEvaluatedVariantSet)
-      for (std::uint32_t part : VariantSetParts(model_.Get(), e)) run.Catalogue(part, false);
-  }
   template <class Each>
   HRESULT Targets(IUnknown* target, VARIANT_BOOL* passed, Each each) {
     if (!passed) return E_POINTER;
@@ -488,7 +496,27 @@ bool CheckerRun::TakePlanned(std::uint32_t e) {
   return true;
 }
 
+void CheckerRun::Add(const ComPtr<ICheckMessage>& msg) {
+  if (!take) {
+    messages.push_back(msg);
+    return;
+  }
+  // What Finish keeps of a kept run, message by message.
+  int severity = kSeverityNotRated;
+  msg->GetSeverity(&severity);
+  if (severity == kSeverityError) errorFound = true;
+  if (severity != kSeverityNotRated && severity > st.modeFirst) return;
+  if (st.modeSecond > 0 && handedOn >= st.modeSecond) return;
+  ++handedOn;
+  (*take)(msg.Get());
+}
+
 void CheckerRun::Finish(VARIANT_BOOL* passed) {
+  if (take) {
+    RecordCheckRun(model->impl(), nullptr);
+    if (passed) *passed = ::ToVariantBool(!errorFound);
+    return;
+  }
   std::vector<ComPtr<ICheckMessage>> kept;
   bool error = false;
   for (const auto& msg : messages) {
@@ -507,6 +535,15 @@ void CheckerRun::Finish(VARIANT_BOOL* passed) {
   ComPtr<ICheckMessageList> list = MakeCheckMessageList(std::move(kept));
   RecordCheckRun(model->impl(), list.Get());
   if (passed) *passed = ::ToVariantBool(!error);
+}
+
+HRESULT Model::CheckElementInto(IElement* element, const std::function<void(ICheckMessage*)>& take, VARIANT_BOOL* passed) {
+  return CheckOneElement(this, element, &take, passed);
+}
+
+void Model::DropCheckCaches() {
+  impl_->checkCache.reset();
+  if (impl_->serviceState) impl_->serviceState->DropDerived();
 }
 
 void Model::PlanElementChecks(const std::vector<IElement*>& elements) {

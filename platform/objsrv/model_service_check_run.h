@@ -2,6 +2,7 @@
 // A run of the model service's checker: the catalogue's findings of each target, then those of
 // the rules the check options switch on (model_service_check_rules.cpp), kept as messages.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,7 +31,12 @@ struct CheckerRun {
 
   // Every target is checked as it is handed over, a target named twice twice; the switched
   // rules run once over every subtree checked.
-  void Add(const ComPtr<ICheckMessage>& msg) { messages.push_back(msg); }
+  void Add(const ComPtr<ICheckMessage>& msg);
+  // Set where each message the run lists is handed on as it is found (Model::CheckElementInto)
+  // instead of being kept in messages.
+  const std::function<void(ICheckMessage*)>* take = nullptr;
+  int handedOn = 0;
+  bool errorFound = false;
   // What the switched rules find in the subtree being judged is also kept here, when it is kept.
   std::vector<Model::Impl::ServiceState::RuleFinding>* recording = nullptr;
   // place: where in its file the finding stands (NamePlace), before more.

@@ -42,6 +42,9 @@ struct Model::Impl::ServiceState {
 
   // ---- compatibility, valid while stamp == the model's content stamp
   std::uint64_t stamp = ~0ull;
+  // Forgets everything below that is worked out from the model (the options and the message
+  // store stay); the next use works it out again.
+  void DropDerived();
   struct PortInfo {
     std::int32_t iface = -2;  // interface slot, -1 none, -2 not looked at yet
     std::int8_t direction = -1;

@@ -52,22 +52,35 @@ Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m) {
   Model::Impl::ServiceState& st = *m.serviceState;
   if (st.stamp != m.contentStamp) {
     st.stamp = m.contentStamp;
-    st.ports.clear();
-    st.ifaceSlots.clear();
-    st.slotElems.clear();
-    st.grades.clear();
-    st.dim = 0;
-    st.mappedGrades.clear();
-    st.contexts.clear();
-    st.connectors.clear();
-    st.connectorsAt.clear();
-    st.portGrades.clear();
-    st.typeFits.clear();
-    st.ruleRootSlots.clear();
-    st.ruleRoots.clear();
-    st.planned.clear();
+    st.DropDerived();
   }
   return st;
+}
+
+namespace {
+// Empties x and gives its memory back (clear() and assigning {} keep the capacity or buckets).
+template <class T>
+void GiveBack(T& x) {
+  T().swap(x);
+}
+}  // namespace
+
+void Model::Impl::ServiceState::DropDerived() {
+  // What a large check worked out goes back to the heap, not only out of use.
+  GiveBack(ports);
+  GiveBack(ifaceSlots);
+  GiveBack(slotElems);
+  GiveBack(grades);
+  dim = 0;
+  GiveBack(mappedGrades);
+  GiveBack(contexts);
+  GiveBack(connectors);
+  GiveBack(connectorsAt);
+  GiveBack(portGrades);
+  GiveBack(typeFits);
+  GiveBack(ruleRootSlots);
+  GiveBack(ruleRoots);
+  GiveBack(planned);
 }
 
 int ServiceRules::KindOf(std::uint32_t e) const {

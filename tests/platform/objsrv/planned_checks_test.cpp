@@ -31,12 +31,15 @@ class PlannedChecks : public ArxmlWorkspace {
   struct Options {
     bool switches = true;  // every rule switched on, else none
     int maxLength = 32;
+    int modeFirst = 2, modeSecond = 0;  // the severities kept and the most messages kept
   };
   struct Way {
     bool plan = false;
     int cpus = 0;  // 0: all the process may use
     // Run after the plan (or where it would be), before the checks.
     std::function<void(ICheckOptions*)> change;
+    bool into = false;  // each message handed over as it is found (CheckElementInto)
+    bool drop = false;  // what the checks keep dropped after each check
   };
 
   // Each check's verdict and the messages of its run as the store lists them, one line each.
@@ -51,7 +54,7 @@ class PlannedChecks : public ArxmlWorkspace {
     EXPECT_EQ(checker->GetCheckOptions(&options), S_OK);
     EXPECT_EQ(api->GetMessageStore(&store), S_OK);
     options->SetConsistencyMode(VARIANT_TRUE);
-    options->SetModePair(2, 0);
+    options->SetModePair(o.modeFirst, o.modeSecond);
     options->SetMaxShortNameLength(o.maxLength);
     for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
       options->SetSwitch(static_cast<CheckSwitch>(s), ::ToVariantBool(o.switches));
@@ -80,15 +83,29 @@ class PlannedChecks : public ArxmlWorkspace {
     QStringList lines;
     for (std::size_t i = 0; i < elements.size(); ++i) {
       VARIANT_BOOL passed = 7;
-      EXPECT_EQ(checker->CheckElement(elements[i].Get(), &passed), S_OK);
-      lines << paths[qsizetype(i)] + (passed == VARIANT_TRUE ? u" passed"_qs : u" failed"_qs);
+      std::vector<ComPtr<ICheckMessage>> found;
       ComPtr<ICheckMessageList> list;
-      EXPECT_EQ(store->GetLastRunMessages(&list), S_OK);
       int n = 0;
-      list->GetCount(&n);
-      for (int k = 1; k <= n; ++k) {
-        ComPtr<ICheckMessage> m;
-        list->GetItem(k, &m);
+      if (way.into) {
+        EXPECT_EQ(model.model().CheckElementInto(elements[i].Get(), [&](ICheckMessage* m) { found.emplace_back(m); }, &passed),
+                  S_OK);
+        // A run handed over leaves nothing in the store.
+        EXPECT_EQ(store->GetLastRunMessages(&list), S_OK);
+        list->GetCount(&n);
+        EXPECT_EQ(n, 0);
+      } else {
+        EXPECT_EQ(checker->CheckElement(elements[i].Get(), &passed), S_OK);
+        EXPECT_EQ(store->GetLastRunMessages(&list), S_OK);
+        list->GetCount(&n);
+        for (int k = 1; k <= n; ++k) {
+          ComPtr<ICheckMessage> m;
+          list->GetItem(k, &m);
+          found.push_back(m);
+        }
+      }
+      if (way.drop) model.model().DropCheckCaches();
+      lines << paths[qsizetype(i)] + (passed == VARIANT_TRUE ? u" passed"_qs : u" failed"_qs);
+      for (const ComPtr<ICheckMessage>& m : found) {
         int number = 0, severity = 0;
         QString text, about;
         m->GetNumber(&number);
@@ -123,18 +140,22 @@ TEST_F(PlannedChecks, ChecksWorkedOutAheadListWhatEachCheckFindsItself) {
     std::function<void(ICheckOptions*)> change;
   };
   const Case cases[] = {
-      {"every rule, short names of 32", forwards, {true, 32}, 0, {}},
-      {"every rule, backwards", backwards, {true, 32}, 0, {}},
-      {"every rule, one CPU", forwards, {true, 32}, 1, {}},
-      {"fixed rules, names of 128", backwards, {false, 128}, 0, {}},
-      {"a switch turned off after the plan", forwards, {true, 32}, 0, unusedOff},
-      {"the length changed after the plan", backwards, {true, 32}, 0, longer},
+      {"every rule, short names of 32", forwards, {true, 32, 2, 0}, 0, {}},
+      {"every rule, backwards", backwards, {true, 32, 2, 0}, 0, {}},
+      {"every rule, one CPU", forwards, {true, 32, 2, 0}, 1, {}},
+      {"fixed rules, names of 128", backwards, {false, 128, 2, 0}, 0, {}},
+      {"a switch turned off after the plan", forwards, {true, 32, 2, 0}, 0, unusedOff},
+      {"the length changed after the plan", backwards, {true, 32, 2, 0}, 0, longer},
   };
   std::set<int> numbers;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QStringList itself = CheckInTurn(c.paths, c.options, Way{false, 0, c.change});
-    const QStringList ahead = CheckInTurn(c.paths, c.options, Way{true, c.cpus, c.change});
+    Way way;
+    way.change = c.change;
+    const QStringList itself = CheckInTurn(c.paths, c.options, way);
+    way.plan = true;
+    way.cpus = c.cpus;
+    const QStringList ahead = CheckInTurn(c.paths, c.options, way);
     EXPECT_EQ(ahead.join(u'\n').toStdString(), itself.join(u'\n').toStdString());
     for (const QString& line : itself)
       if (line.startsWith(u"  "_qs)) numbers.insert(line.mid(2, 5).toInt());
@@ -146,6 +167,62 @@ TEST_F(PlannedChecks, ChecksWorkedOutAheadListWhatEachCheckFindsItself) {
                 kCheckDataPrototypeWithoutType, kCheckDataTypeRefersToItself, kCheckSymbolNotCIdentifier,
                 kCheckUnconnectedPort, kCheckUnusedDataElement, kCheckUnusedTrigger, kCheckMissingTypeMapping})
     EXPECT_TRUE(numbers.count(n)) << n;
+}
+
+// The generator checks a large ECU project once and prints what the check finds: the check hands
+// each message over as it finds it instead of keeping hundreds of thousands, and what the checks
+// keep for later ones is given back. Both must list what a kept run lists, whatever the options,
+// and a limit on the messages must not hide an error.
+TEST_F(PlannedChecks, MessagesHandedOverAsFoundListWhatAKeptRunLists) {
+  const QStringList paths = {u"/Swcs/Lamp"_qs, u"/Swcs/Horn"_qs, u"/Swcs/SeatHeatingControllerWithAVeryLongName"_qs,
+                             u"/Swcs/Door"_qs, u"/Ifs/IfB"_qs,   u"/Swcs/Front"_qs, u"/Swcs/Horn"_qs, u"/Types"_qs};
+  struct Case {
+    const char* what;
+    Options options;
+    Way way;
+  };
+  auto ahead = [](std::function<void(ICheckOptions*)> change) {
+    Way w;
+    w.plan = true;
+    w.change = std::move(change);
+    return w;
+  };
+  const Case cases[] = {
+      {"every rule", {true, 32, 2, 0}, Way()},
+      {"fixed rules, names of 128", {false, 128, 2, 0}, Way()},
+      {"errors only", {true, 32, 0, 0}, Way()},
+      {"errors and warnings, at most three", {true, 32, 1, 3}, Way()},
+      {"at most one", {true, 32, 2, 1}, Way()},
+      {"worked out ahead", {true, 32, 2, 0}, ahead({})},
+      {"worked out ahead, then a switch turned off", {true, 32, 2, 0},
+       ahead([](ICheckOptions* o) { o->SetSwitch(CheckSwitch::kUnusedDataElements, VARIANT_FALSE); })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QStringList kept = CheckInTurn(paths, c.options, c.way);
+    ASSERT_GT(kept.size(), paths.size());
+    for (const auto& [into, drop] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+      SCOPED_TRACE(std::string(into ? "handed over" : "kept") + (drop ? ", dropped after each" : ""));
+      Way way = c.way;
+      way.into = into;
+      way.drop = drop;
+      EXPECT_EQ(CheckInTurn(paths, c.options, way).join(u'\n').toStdString(), kept.join(u'\n').toStdString());
+    }
+  }
+  // A limit leaves messages out, errors among them; the verdicts stay those of the whole runs.
+  auto verdicts = [](const QStringList& lines) {
+    QStringList out;
+    for (const QString& l : lines)
+      if (!l.startsWith(u' ')) out << l;
+    return out.join(u'\n').toStdString();
+  };
+  Way into;
+  into.into = true;
+  const QStringList whole = CheckInTurn(paths, {true, 32, 2, 0}, into);
+  const QStringList one = CheckInTurn(paths, {true, 32, 2, 1}, into);
+  EXPECT_TRUE(whole.contains(u"/Swcs/Door failed"_qs)) << whole.join(u'\n').toStdString();
+  EXPECT_EQ(verdicts(one), verdicts(whole));
+  EXPECT_LT(one.size(), whole.size());
 }
 
 }  // namespace
