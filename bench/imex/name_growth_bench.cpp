@@ -62,10 +62,11 @@ QByteArray FileWithReference(const QString& reference) {
          "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
 }
 
-// The least of five rounds, in seconds.
+// The least of eleven rounds, in seconds: a round of a few milliseconds that another program
+// interrupts can take several times as long, and five rounds still let one such doubling through.
 double Least(const std::function<void()>& run) {
   double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 11; ++i) {
     QElapsedTimer t;
     t.start();
     run();
