@@ -497,44 +497,23 @@ bool CheckerRun::TakePlanned(std::uint32_t e) {
 }
 
 void CheckerRun::Add(const ComPtr<ICheckMessage>& msg) {
-  if (!take) {
-    messages.push_back(msg);
-    return;
-  }
-  // What Finish keeps of a kept run, message by message.
+  // The run lists what the severity filter lets through, up to the message limit, whether it
+  // keeps its messages or hands each on; a limit must not hide an error: the run fails when any
+  // error was found.
   int severity = kSeverityNotRated;
   msg->GetSeverity(&severity);
   if (severity == kSeverityError) errorFound = true;
   if (severity != kSeverityNotRated && severity > st.modeFirst) return;
-  if (st.modeSecond > 0 && handedOn >= st.modeSecond) return;
-  ++handedOn;
-  (*take)(msg.Get());
+  if (st.modeSecond > 0 && listed >= st.modeSecond) return;
+  ++listed;
+  if (take) (*take)(msg.Get());
+  else messages.push_back(msg);
 }
 
 void CheckerRun::Finish(VARIANT_BOOL* passed) {
-  if (take) {
-    RecordCheckRun(model->impl(), nullptr);
-    if (passed) *passed = ::ToVariantBool(!errorFound);
-    return;
-  }
-  std::vector<ComPtr<ICheckMessage>> kept;
-  bool error = false;
-  for (const auto& msg : messages) {
-    int severity = kSeverityNotRated;
-    msg->GetSeverity(&severity);
-    if (severity != kSeverityNotRated && severity > st.modeFirst) continue;
-    if (st.modeSecond > 0 && static_cast<int>(kept.size()) >= st.modeSecond) break;
-    kept.push_back(msg);
-  }
-  // A limit must not hide an error: the run fails when any error was found.
-  for (const auto& msg : messages) {
-    int severity = kSeverityNotRated;
-    msg->GetSeverity(&severity);
-    if (severity == kSeverityError) error = true;
-  }
-  ComPtr<ICheckMessageList> list = MakeCheckMessageList(std::move(kept));
+  ComPtr<ICheckMessageList> list = take ? nullptr : MakeCheckMessageList(std::move(messages));
   RecordCheckRun(model->impl(), list.Get());
-  if (passed) *passed = ::ToVariantBool(!error);
+  if (passed) *passed = ::ToVariantBool(!errorFound);
 }
 
 HRESULT Model::CheckElementInto(IElement* element, const std::function<void(ICheckMessage*)>& take, VARIANT_BOOL* passed) {

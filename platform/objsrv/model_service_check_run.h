@@ -21,7 +21,7 @@ namespace mr::objsrv {
 struct CheckerRun {
   Model* model;
   Model::Impl::ServiceState& st;
-  std::vector<ComPtr<ICheckMessage>> messages{};
+  std::vector<ComPtr<ICheckMessage>> messages{};  // what the run lists, when it keeps them
   std::vector<std::uint32_t> roots{};
   std::uint32_t rootPass = st.NewRootPass(model->impl().s.elems.size());  // marks the roots taken
   // The documents whose findings of no element the run has listed (CatalogueFindings).
@@ -35,7 +35,7 @@ struct CheckerRun {
   // Set where each message the run lists is handed on as it is found (Model::CheckElementInto)
   // instead of being kept in messages.
   const std::function<void(ICheckMessage*)>* take = nullptr;
-  int handedOn = 0;
+  int listed = 0;  // the messages kept or handed on so far
   bool errorFound = false;
   // What the switched rules find in the subtree being judged is also kept here, when it is kept.
   std::vector<Model::Impl::ServiceState::RuleFinding>* recording = nullptr;
