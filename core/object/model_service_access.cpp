@@ -367,16 +367,21 @@ bool RunModelServiceCheck(ICollection* items, bool flag, bool fixedRules) {
 }
 
 namespace {
-VModelServiceCheckRunner& InstalledCheck2Runner() {
-  static VModelServiceCheckRunner runner;
-  return runner;
+// The runs a higher layer installs in place of a check's own: the check command's and the
+// second model service check's, one slot each.
+enum class InstalledCheck { kCommand, kCheck2 };
+VModelServiceCheckRunner& InstalledRunner(InstalledCheck which) {
+  static VModelServiceCheckRunner runners[2];
+  return runners[static_cast<int>(which)];
 }
 }  // namespace
 
-void SetModelServiceCheck2Runner(VModelServiceCheckRunner runner) { InstalledCheck2Runner() = std::move(runner); }
+void SetModelServiceCheck2Runner(VModelServiceCheckRunner runner) {
+  InstalledRunner(InstalledCheck::kCheck2) = std::move(runner);
+}
 
 bool RunModelServiceCheck2(ICollection* items, bool flag) {
-  if (InstalledCheck2Runner()) return InstalledCheck2Runner()(items, flag);
+  if (const auto& run = InstalledRunner(InstalledCheck::kCheck2)) return run(items, flag);
   return RunSelectionCheck(items, flag);
 }
 
@@ -547,17 +552,12 @@ void PlanElementChecksInObjectServer(IModelService* service, const std::vector<I
   model->PlanElementChecks(elements);
 }
 
-namespace {
-VModelServiceCheckRunner& InstalledCheckRunner() {
-  static VModelServiceCheckRunner runner;
-  return runner;
+void SetModelServiceCheckRunner(VModelServiceCheckRunner runner) {
+  InstalledRunner(InstalledCheck::kCommand) = std::move(runner);
 }
-}  // namespace
-
-void SetModelServiceCheckRunner(VModelServiceCheckRunner runner) { InstalledCheckRunner() = std::move(runner); }
 
 bool RunCheckCommand(ICollection* objects, bool flag) {
-  if (InstalledCheckRunner()) return InstalledCheckRunner()(objects, flag);
+  if (const auto& run = InstalledRunner(InstalledCheck::kCommand)) return run(objects, flag);
   return RunModelServiceCheck(objects, flag);
 }
 
