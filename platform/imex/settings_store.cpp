@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "platform/com/prefetch.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/xml/file_read.h"
 
@@ -254,23 +255,24 @@ void SettingsStore::Clear() {
   entrySlots_ = {};
 }
 
+SettingsStore::Piece SettingsStore::InSource(QByteArrayView v) const {
+  return Piece{QLatin1StringView(v.data(), v.size()), static_cast<std::uint32_t>(v.data() - source_.constData())};
+}
+
 void SettingsStore::ParseLine(QByteArrayView raw, std::uint32_t& current, QString& line, QString& unescaped) {
   // An ASCII line is read where it lies: its names, keys and values stay spans of the file's
   // bytes. (Offsets past kInSource cannot be told from the arena's: such a file is decoded.)
-  const auto inSource = [this](QByteArrayView v) {
-    return Piece{QLatin1StringView(v.data(), v.size()), static_cast<std::uint32_t>(v.data() - source_.constData())};
-  };
   if (!source_.isEmpty() && IsAscii(raw)) {
     const AsciiLine l = ReadAsciiLine(raw);
-    if (l.kind == AsciiLine::kHeader) current = SectionFor(inSource(l.name));
+    if (l.kind == AsciiLine::kHeader) current = SectionFor(InSource(l.name));
     if (l.kind != AsciiLine::kKey) return;
     // Keys before the first section belong to the unnamed section, written first.
     if (current == kNone) current = SectionFor(Piece{QLatin1StringView()});
     if (l.value.contains('\\')) {
       unescaped = Unescape(QString::fromLatin1(l.value.data(), l.value.size()));
-      Put(current, inSource(l.name), Piece{unescaped});
+      Put(current, InSource(l.name), Piece{unescaped});
     } else {
-      Put(current, inSource(l.name), inSource(l.value));
+      Put(current, InSource(l.name), InSource(l.value));
     }
     return;
   }
@@ -313,30 +315,27 @@ void SettingsStore::ParsePlainLines(const QByteArrayView* lines, int count, std:
     std::uint32_t section = kNone;
   };
   Scanned scanned[kPlainLinesAtOnce];
-  const auto inSource = [this](QByteArrayView v) {
-    return Piece{QLatin1StringView(v.data(), v.size()), static_cast<std::uint32_t>(v.data() - source_.constData())};
-  };
   const std::size_t sectionMask = sectionSlots_.size() - 1, entryMask = entrySlots_.size() - 1;
   for (int i = 0; i < count; ++i) {
     Scanned& r = scanned[i];
     r.line = ReadAsciiLine(lines[i]);
     if (r.line.kind == AsciiLine::kNothing) continue;
     r.hash = TextHash(QLatin1StringView(r.line.name.data(), r.line.name.size()));
-    if (r.line.kind == AsciiLine::kHeader && !sectionSlots_.empty()) __builtin_prefetch(&sectionSlots_[r.hash & sectionMask]);
+    if (r.line.kind == AsciiLine::kHeader && !sectionSlots_.empty()) mr::com::PrefetchLine(&sectionSlots_[r.hash & sectionMask]);
   }
   for (int i = 0; i < count; ++i) {
     Scanned& r = scanned[i];
     if (r.line.kind == AsciiLine::kHeader) {
-      current = SectionFor(inSource(r.line.name), r.hash);
+      current = SectionFor(InSource(r.line.name), r.hash);
     } else if (r.line.kind == AsciiLine::kKey) {
       if (current == kNone) current = SectionFor(Piece{QLatin1StringView()});
       r.section = current;
-      if (!entrySlots_.empty()) __builtin_prefetch(&entrySlots_[EntryHash(current, r.hash) & entryMask]);
+      if (!entrySlots_.empty()) mr::com::PrefetchLine(&entrySlots_[EntryHash(current, r.hash) & entryMask]);
     }
   }
   for (int i = 0; i < count; ++i) {
     const Scanned& r = scanned[i];
-    if (r.line.kind == AsciiLine::kKey) Put(r.section, inSource(r.line.name), inSource(r.line.value), r.hash);
+    if (r.line.kind == AsciiLine::kKey) Put(r.section, InSource(r.line.name), InSource(r.line.value), r.hash);
   }
 }
 

@@ -92,6 +92,8 @@ class SettingsStore {
   template <class Sink>
   void SerializeTo(Sink&& sink) const;
   Span Add(Piece s);
+  // A span of the file's bytes (source_) as a piece of text.
+  Piece InSource(QByteArrayView v) const;
   // The index of the section of that name (kNone when missing); made when missing.
   std::uint32_t FindSection(QAnyStringView name, std::size_t hash) const;
   std::uint32_t SectionFor(Piece name);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/com/comerror.h"
+#include "platform/com/prefetch.h"
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/element.h"
 #include "platform/objsrv/init.h"
@@ -50,7 +51,7 @@ xml::NodeId Model::Impl::SettingsSection(const xml::DocTree& t, std::string_view
     for (xml::NodeId s = t.FirstChildElement(t.Root(), section); s != xml::kNoNode; s = t.NextSiblingElement(s, section)) {
       const std::string_view n = t.Attribute(s, nameAttr);
       batch[pending] = {s, n, hashOf(n)};
-      __builtin_prefetch(&x.places[batch[pending].hash & mask], 1);
+      mr::com::PrefetchLine(&x.places[batch[pending].hash & mask]);
       if (++pending == kAhead) {
         for (const Named& b : batch) place(b);
         pending = 0;
