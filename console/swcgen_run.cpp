@@ -48,23 +48,17 @@ namespace swcgen {
 
 namespace {
 
-// The texts of one check's messages in the order found, to be handed on newest first: each goes to
-// a file of its own as it is made (to memory where none can be had), with where it starts, and
-// the counts of its errors and warnings.
-class FoundTexts {
+// Bytes kept in a temporary file as they come, so that a long run's texts are not held in
+// memory; where no file can be had, or it takes no more, what it holds comes back to memory and
+// the rest stays there, for the rest of the run.
+class SpooledBytes {
  public:
-  int errors = 0, warnings = 0;
-
-  void Add(int level, const QByteArray& text) {
-    if (level == 0) ++errors;
-    else if (level == 1) ++warnings;
-    starts_.push_back(size_);
-    size_ += text.size();
-    if (!inMemory_ && (file_.isOpen() || file_.open()) && file_.write(text) == text.size()) return;
+  void Append(const QByteArray& bytes) {
+    size_ += bytes.size();
+    if (!inMemory_ && (file_.isOpen() || file_.open()) && file_.write(bytes) == bytes.size()) return;
     if (!inMemory_) {
-      // The file cannot take more: what it holds comes back to memory, and the rest stays there.
       inMemory_ = true;
-      const qint64 written = size_ - text.size();
+      const qint64 written = size_ - bytes.size();
       if (file_.isOpen()) {
         file_.flush();
         file_.seek(0);
@@ -73,31 +67,61 @@ class FoundTexts {
         if (memory_.size() != written) readFailed_ = true;
       }
     }
-    memory_ += text;
+    memory_ += bytes;
   }
-
-  // Hands the texts to put from the last to the first, reading the file a megabyte at a time;
-  // false when the file could not be read back.
-  bool NewestFirst(const std::function<void(const QByteArray&)>& put) {
+  qint64 Size() const { return size_; }
+  // The bytes [from, from + n); false where the file cannot be read back.
+  bool Read(qint64 from, qint64 n, QByteArray* out) {
     if (readFailed_) return false;
     if (inMemory_) {
-      for (std::size_t i = starts_.size(); i-- > 0;) {
-        const qint64 end = i + 1 < starts_.size() ? starts_[i + 1] : size_;
-        put(memory_.sliced(qsizetype(starts_[i]), qsizetype(end - starts_[i])));
-      }
+      *out = memory_.sliced(qsizetype(from), qsizetype(n));
       return true;
     }
-    if (starts_.empty()) return true;
-    if (!file_.flush()) return false;
-    qint64 end = size_;
+    if (!file_.flush() || !file_.seek(from)) return false;
+    *out = file_.read(n);
+    return out->size() == n;
+  }
+  void Clear() {
+    size_ = 0;
+    memory_.clear();
+    readFailed_ = false;
+    if (file_.isOpen()) {
+      file_.resize(0);
+      file_.seek(0);
+    }
+  }
+
+ private:
+  QTemporaryFile file_;
+  qint64 size_ = 0;
+  bool inMemory_ = false, readFailed_ = false;
+  QByteArray memory_;
+};
+
+// The texts of one check's messages in the order found, to be handed on newest first: each is
+// spooled as it is made, with where it starts, and the counts of its errors and warnings.
+class FoundTexts {
+ public:
+  int errors = 0, warnings = 0;
+
+  void Add(int level, const QByteArray& text) {
+    if (level == 0) ++errors;
+    else if (level == 1) ++warnings;
+    starts_.push_back(bytes_.Size());
+    bytes_.Append(text);
+  }
+
+  // Hands the texts to put from the last to the first, reading them back a megabyte at a time;
+  // false when they could not be read back.
+  bool NewestFirst(const std::function<void(const QByteArray&)>& put) {
+    qint64 end = bytes_.Size();
+    QByteArray chunk;
     for (std::size_t hi = starts_.size(); hi > 0;) {
       // The texts [lo, hi): as many as fit a megabyte, at least one.
       std::size_t lo = hi - 1;
       while (lo > 0 && end - starts_[lo - 1] <= (qint64(1) << 20)) --lo;
       const qint64 from = starts_[lo];
-      if (!file_.seek(from)) return false;
-      const QByteArray chunk = file_.read(end - from);
-      if (chunk.size() != end - from) return false;
+      if (!bytes_.Read(from, end - from, &chunk)) return false;
       for (std::size_t i = hi; i-- > lo;) {
         const qint64 textEnd = i + 1 < hi ? starts_[i + 1] : end;
         put(chunk.sliced(qsizetype(starts_[i] - from), qsizetype(textEnd - starts_[i])));
@@ -109,11 +133,8 @@ class FoundTexts {
   }
 
  private:
-  QTemporaryFile file_;
+  SpooledBytes bytes_;
   std::vector<qint64> starts_;
-  qint64 size_ = 0;
-  bool inMemory_ = false, readFailed_ = false;
-  QByteArray memory_;
 };
 
 // The generator run over the model of the workspace: resolves the model objects, checks them,
@@ -651,22 +672,7 @@ class Runner {
     return text.toUtf8();
   }
 
-  void KeepReport(const QByteArray& text) {
-    if (reportSpool_.isOpen() || (!reportInMemory_ && reportSpool_.open())) {
-      if (reportSpool_.write(text) == text.size()) {
-        reportSpooled_ += text.size();
-        return;
-      }
-      // The spool cannot take more: what it holds comes back to memory, and the rest stays there.
-      reportSpool_.flush();
-      reportSpool_.seek(0);
-      report_ = reportSpool_.read(reportSpooled_);
-      reportSpool_.close();
-      reportSpooled_ = 0;
-    }
-    reportInMemory_ = true;
-    report_ += text;
-  }
+  void KeepReport(const QByteArray& text) { report_.Append(text); }
 
   static QString LevelName(int level) {
     switch (level) {
@@ -678,27 +684,18 @@ class Runner {
   }
 
   void ReportMessages() {
-    if (reportSpooled_ > 0 || !report_.isEmpty()) {
+    if (report_.Size() > 0) {
       gen_.PrintBanner();
-      if (reportSpooled_ > 0 && reportSpool_.flush() && reportSpool_.seek(0)) {
-        // A megabyte at a time.
-        for (qint64 left = reportSpooled_; left > 0;) {
-          const QByteArray chunk = reportSpool_.read(std::min(left, qint64(1) << 20));
-          if (chunk.isEmpty()) break;
-          ConsoleWriteBytes(chunk);
-          left -= chunk.size();
-        }
+      // A megabyte at a time.
+      QByteArray chunk;
+      for (qint64 at = 0; at < report_.Size(); at += chunk.size()) {
+        if (!report_.Read(at, std::min(report_.Size() - at, qint64(1) << 20), &chunk) || chunk.isEmpty()) break;
+        ConsoleWriteBytes(chunk);
       }
-      ConsoleWriteBytes(report_);
     }
     gen_.PrintTimeStamp(true);
     gen_.PrintResource(1012, {errorCount_, warningCount_});
-    report_.clear();
-    if (reportSpool_.isOpen()) {
-      reportSpool_.resize(0);
-      reportSpool_.seek(0);
-    }
-    reportSpooled_ = 0;
+    report_.Clear();
   }
 
   VGenerator& gen_;
@@ -716,12 +713,7 @@ class Runner {
   bool componentTypesKnown_ = false;
   QList<ModelNode> componentTypes_;
   QHash<QString, QList<ModelNode>> byName_;
-  // The messages to print, as printed: the first reportSpooled_ bytes in the spool file, the
-  // rest in report_.
-  QTemporaryFile reportSpool_;
-  qint64 reportSpooled_ = 0;
-  bool reportInMemory_ = false;  // once the spool failed, for the rest of the run
-  QByteArray report_;
+  SpooledBytes report_;  // the messages to print, as printed
   QString reportLine_, reportHelp_;  // the texts a message is printed with
   int errorCount_ = 0, warningCount_ = 0;
 };
