@@ -112,16 +112,6 @@ void GrowSlots(Table& table, std::size_t count, HashOf hashOf) {
   table.swap(grown);
 }
 
-// The white space a line's names and keys are trimmed of (what QChar::isSpace finds in ASCII).
-bool AsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-QByteArrayView TrimmedAscii(QByteArrayView s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && AsciiSpace(s[b])) ++b;
-  while (e > b && AsciiSpace(s[e - 1])) --e;
-  return s.sliced(b, e - b);
-}
-
 // How many line breaks, '[' and '=' the bytes hold, eight bytes at a time (a byte-wise count of
 // each took a tenth of a parse of many small sections).
 struct StructureCounts {
@@ -164,14 +154,15 @@ struct AsciiLine {
   QByteArrayView name, value;
 };
 AsciiLine ReadAsciiLine(QByteArrayView raw) {
-  const QByteArrayView t = TrimmedAscii(raw);
+  // Trimmed of the white space QChar::isSpace finds in ASCII, as a decoded line is.
+  const QByteArrayView t = raw.trimmed();
   if (t.isEmpty() || t.front() == ';' || t.front() == '#') return {};
   // "[name]"; a header without its "]" still opens the section, so nothing after it is lost.
   if (t.front() == '[')
-    return {AsciiLine::kHeader, t.back() == ']' && t.size() > 1 ? t.sliced(1, t.size() - 2) : TrimmedAscii(t.sliced(1)), {}};
+    return {AsciiLine::kHeader, t.back() == ']' && t.size() > 1 ? t.sliced(1, t.size() - 2) : t.sliced(1).trimmed(), {}};
   const qsizetype eq = raw.indexOf('=');
   if (eq < 0) return {};
-  return {AsciiLine::kKey, TrimmedAscii(raw.first(eq)), raw.sliced(eq + 1)};
+  return {AsciiLine::kKey, raw.first(eq).trimmed(), raw.sliced(eq + 1)};
 }
 
 }  // namespace
