@@ -215,10 +215,11 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
                    .arg(abs, QLatin1String(DefaultSchema().release));
       *note = (lines + c.notConverted).join(QLatin1Char('\n'));
     }
-  } else if (!LoadWorkspace(abs, &ws, &err, true)) {
+  } else if (!BeginLoadWorkspace(abs, &ws, &err)) {
+    // The documents are indexed as their files are read (each handed on once parsed); a
+    // file that fails stops the open, which keeps the model as it was (see Model::Open).
     return Fail(MR_E_FILE_FORMAT, err.Text());
   }
-  if (!ws.recoveryNote.isEmpty()) qWarning().noquote() << ws.recoveryNote;
   std::vector<mr::objsrv::DocumentInput> inputs;
   inputs.reserve(ws.documents.size());
   for (LoadedDocument& d : ws.documents) {
@@ -230,7 +231,13 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
                           (d.external || ws.readOnlyMedia || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
     inputs.push_back({d.path, std::move(d.tree), readOnly, std::move(d.plan)});
   }
-  mr::objsrv::AddDocuments(model, std::move(inputs));
+  try {
+    mr::objsrv::AddDocuments(model, std::move(inputs), ws.reading.get());
+  } catch (const mr::objsrv::DocumentNotRead& notRead) {
+    return Fail(MR_E_FILE_FORMAT, ws.reading->Result(notRead.index).error.Text());
+  }
+  if (ws.reading && !FinishLoadWorkspace(&ws, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
+  if (!ws.recoveryNote.isEmpty()) qWarning().noquote() << ws.recoveryNote;
   // The settings as the store writes them, taken from the store the tree is made of (the tree
   // gives back the same text): no second store of them is built to learn it.
   // (Only its hash is kept, made without the text: a large settings file costs the store and

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -100,7 +101,11 @@ QString NoSchemaLocationNote(const QString& path, const QString& release) {
                         "written back without one.").arg(path, release);
 }
 
-bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error, bool planAhead) {
+namespace {
+
+// What a read of files sets up before it parses them (several on the parse's workers): each
+// file's share of a thread (see CpuSharesOf) for `paths`, the bytes of each with it.
+std::vector<std::int64_t> BeginParallelParse(const QStringList& paths, std::vector<std::int64_t>* sizes = nullptr) {
 #if defined(__GLIBC__)
   // The parse's workers (of several files, or of the stretches of one large file) free what
   // they made into heaps of their own. With the allocator's moving threshold such a heap keeps
@@ -110,6 +115,40 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   static std::once_flag fixedTrim;
   std::call_once(fixedTrim, [] { mallopt(M_TRIM_THRESHOLD, 128 * 1024); });
 #endif
+  // Several files keep the parse's threads busy by themselves: a file is cut into stretches only
+  // where it holds more than the files' share of a thread, and never for less than
+  // kLeastCpuShare, but for one file far larger than the rest (see CpuSharesOf; a file that
+  // cannot be looked at is the read's to report).
+  const auto n = static_cast<std::size_t>(paths.size());
+  std::vector<std::int64_t> bytes(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    struct stat st;
+    if (::stat(QFile::encodeName(paths[qsizetype(i)]).constData(), &st) == 0 && S_ISREG(st.st_mode)) bytes[i] = st.st_size;
+  }
+  std::vector<std::int64_t> shares(n, 0);
+  if (n > 1) shares = CpuSharesOf(bytes, ParseThreadCount());
+  if (sizes) *sizes = std::move(bytes);
+  // The parser library sets up its global state once, before threads use it.
+  static std::once_flag init;
+  std::call_once(init, [] { xmlInitParser(); });
+  ParsePool().setMaxThreadCount(int(ParseThreadCount()));
+  return shares;
+}
+
+// The parsers' scratch memory, freed on the workers (of several files, or of the stretches of
+// one large file), goes back once the last file is read.
+void GiveBackParseScratch(std::size_t files, const ReadResult& first) {
+#if defined(__GLIBC__)
+  if (files > 1 || first.stretches > 1) malloc_trim(0);
+#else
+  (void)files;
+  (void)first;
+#endif
+}
+
+}  // namespace
+
+bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error, bool planAhead) {
   struct Job {
     QString path;
     std::unique_ptr<DocTree> tree;
@@ -119,19 +158,7 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   std::vector<Job> jobs;
   jobs.reserve(static_cast<std::size_t>(paths.size()));
   for (const QString& p : paths) jobs.push_back(Job{p, std::make_unique<DocTree>(), {}, nullptr});
-  // Several files keep the parse's threads busy by themselves: a file is cut into stretches only
-  // where it holds more than the files' share of a thread, and never for less than
-  // kLeastCpuShare, but for one file far larger than the rest (see CpuSharesOf; a file that
-  // cannot be looked at is the read's to report).
-  std::vector<std::int64_t> shares(jobs.size(), 0);
-  if (jobs.size() > 1) {
-    std::vector<std::int64_t> bytes(jobs.size(), 0);
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      struct stat st;
-      if (::stat(QFile::encodeName(jobs[i].path).constData(), &st) == 0 && S_ISREG(st.st_mode)) bytes[i] = st.st_size;
-    }
-    shares = CpuSharesOf(bytes, ParseThreadCount());
-  }
+  const std::vector<std::int64_t> shares = BeginParallelParse(paths);
   // The plans of the first documents (see PlanDocument) are made by a thread that finds no file
   // left to parse while the last ones are parsed: the index step (which always plans that far
   // ahead) would otherwise make them while every other thread waited.
@@ -169,19 +196,12 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
     }
   };
   if (jobs.size() > 1) {
-    // The parser library sets up its global state once, before threads use it.
-    static std::once_flag init;
-    std::call_once(init, [] { xmlInitParser(); });
-    ParsePool().setMaxThreadCount(int(ParseThreadCount()));
     QtConcurrent::blockingMap(&ParsePool(), jobs, parse);
   } else {
     for (Job& j : jobs) parse(j);
   }
-#if defined(__GLIBC__)
-  // The parsers' scratch memory, freed on the workers (of several files, or of the stretches of
-  // one large file), goes back before the model is indexed.
-  if (jobs.size() > 1 || (!jobs.empty() && jobs.front().result.stretches > 1)) malloc_trim(0);
-#endif
+  // Before the model is indexed.
+  if (!jobs.empty()) GiveBackParseScratch(jobs.size(), jobs.front().result);
   for (const Job& j : jobs) {
     if (!j.result.ok) {
       if (error) *error = j.result.error;
@@ -787,13 +807,134 @@ bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path) {
   return false;
 }
 
-bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error, bool planAhead) {
+struct WorkspaceFilesRead::Impl {
+  struct File {
+    QString path;
+    DocTree* tree = nullptr;  // filled by the read, owned by the workspace's document
+    std::int64_t share = 0, bytes = 0;
+    enum State : char { kWaiting, kParsing, kRead, kNotBegun } state = kWaiting;
+    ReadResult result;
+    std::size_t nodes = 0;
+    // The hash of the bytes the tree was read from, where the read kept one.
+    bool hashed = false;
+    quint64 hash = 0;
+  };
+  // Until a file has been read and its bytes per node are known, a file is foretold to hold one
+  // node for about this many bytes (an indented file with a short name or reference on most lines).
+  static constexpr std::int64_t kBytesPerNodeForetold = 48;
+
+  WorkspaceLock lock;  // of the workspace's folder, held until the read is finished
+  std::vector<File> files;
+  std::mutex m;
+  std::condition_variable changed;
+  bool ending = false;
+  std::size_t left = 0;  // files not read (nor given up) yet
+  std::int64_t bytesRead = 0;
+  std::size_t nodesRead = 0;
+  QFuture<void> run;
+
+  void Start() {
+    QStringList paths;
+    for (const File& f : files) paths << f.path;
+    std::vector<std::int64_t> bytes;
+    const std::vector<std::int64_t> shares = BeginParallelParse(paths, &bytes);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      files[i].share = shares[i];
+      files[i].bytes = bytes[i];
+    }
+    left = files.size();
+    if (!files.empty()) run = QtConcurrent::map(&ParsePool(), files, [this](File& f) { Read(f); });
+  }
+  void Read(File& f) {
+    {
+      std::lock_guard g(m);
+      f.state = ending ? File::kNotBegun : File::kParsing;
+    }
+    ReadResult r;
+    bool hashed = false;
+    quint64 hash = 0;
+    std::size_t nodes = 0;
+    if (f.state == File::kParsing) {
+      ReadOptions options;
+      options.cpuShare = f.share;
+      r = ReadArxmlFile(f.path, *f.tree, options);
+      const mr::xml::SourceImage& img = f.tree->Source();
+      hashed = img.Known() && img.size > 0;
+      hash = img.hash;
+      nodes = f.tree->NodeCount();
+    }
+    bool last = false;
+    {
+      std::lock_guard g(m);
+      if (f.state == File::kParsing) {
+        f.result = std::move(r);
+        f.hashed = hashed;
+        f.hash = hash;
+        f.nodes = nodes;
+        f.state = File::kRead;
+        bytesRead += f.bytes;
+        nodesRead += nodes;
+      }
+      last = --left == 0;
+    }
+    changed.notify_all();
+    if (last) GiveBackParseScratch(files.size(), files.front().result);
+  }
+  // Ends the reads not begun yet (they are not begun) and waits for those going.
+  void End() {
+    {
+      std::lock_guard g(m);
+      ending = true;
+    }
+    run.waitForFinished();
+  }
+};
+
+WorkspaceFilesRead::WorkspaceFilesRead(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WorkspaceFilesRead::~WorkspaceFilesRead() { impl_->End(); }
+
+bool WorkspaceFilesRead::Arrive(std::size_t i) {
+  Impl& r = *impl_;
+  std::unique_lock g(r.m);
+  Impl::File& f = r.files.at(i);
+  r.changed.wait(g, [&] { return f.state == Impl::File::kRead || f.state == Impl::File::kNotBegun; });
+  return f.state == Impl::File::kRead && f.result.ok;
+}
+
+std::size_t WorkspaceFilesRead::NodesOf(std::size_t i) {
+  Impl& r = *impl_;
+  std::lock_guard g(r.m);
+  const Impl::File& f = r.files.at(i);
+  if (f.state == Impl::File::kRead) return f.nodes;
+  // As the files read so far hold them per byte.
+  if (r.bytesRead > 0) return static_cast<std::size_t>(static_cast<double>(f.bytes) * static_cast<double>(r.nodesRead) / static_cast<double>(r.bytesRead));
+  return static_cast<std::size_t>(f.bytes / Impl::kBytesPerNodeForetold) + 1;
+}
+
+bool WorkspaceFilesRead::AllArrived() {
+  std::lock_guard g(impl_->m);
+  return impl_->left == 0;
+}
+
+void WorkspaceFilesRead::EndReads() { impl_->End(); }
+
+const ReadResult& WorkspaceFilesRead::Result(std::size_t i) const { return impl_->files.at(i).result; }
+
+bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error) {
+  LoadedWorkspace w;
+  if (!BeginLoadWorkspace(mcfPath, &w, error) || !FinishLoadWorkspace(&w, error)) return false;
+  *out = std::move(w);
+  return true;
+}
+
+bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error) {
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
   LoadedWorkspace w;
   w.mcfPath = abs;
+  auto read = std::make_unique<WorkspaceFilesRead::Impl>();
   // The folder's lock for the whole read: a save by another program runs before or after it,
   // never under it, and its leftovers are put right first.
-  WorkspaceLock lock;
+  WorkspaceLock& lock = read->lock;
   if (QString why; !lock.Acquire(QFileInfo(abs).absolutePath(), &why)) {
     if (error) *error = ReadError{abs, 0, 0, why};
     return false;
@@ -861,27 +1002,52 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   }
   // Stamped before they are read: a change while they are read shows as a change of the stat,
   // and the hash is of the bytes the tree holds.
-  std::vector<FileStamp> stamps(static_cast<std::size_t>(paths.size()));
-  for (qsizetype i = 0; i < paths.size(); ++i)
-    stamps[static_cast<std::size_t>(i)].known = StatStamp(paths[i], &stamps[static_cast<std::size_t>(i)]);
-  if (!LoadArxmlFiles(paths, &w.documents, error, planAhead)) return false;
+  w.documents.resize(static_cast<std::size_t>(paths.size()));
+  read->files.resize(w.documents.size());
   for (std::size_t i = 0; i < w.documents.size(); ++i) {
     LoadedDocument& d = w.documents[i];
+    d.path = paths[qsizetype(i)];
     if (qsizetype(i) < listedFiles) {
-      d.ref = w.mcf.fileRefs[i];
+      d.ref = w.mcf.fileRefs[qsizetype(i)];
     } else {
       d.external = true;
       d.ref.arxml = RelativeMcfPath(abs, d.path);
     }
-    d.stamp = stamps[i];
+    d.stamp.known = StatStamp(d.path, &d.stamp);
+    d.tree = std::make_unique<DocTree>();
+    read->files[i].path = d.path;
+    read->files[i].tree = d.tree.get();
+  }
+  read->Start();
+  w.reading = std::shared_ptr<WorkspaceFilesRead>(new WorkspaceFilesRead(std::move(read)));
+  *out = std::move(w);
+  return true;
+}
+
+bool FinishLoadWorkspace(LoadedWorkspace* ws, ReadError* error) {
+  LoadedWorkspace& w = *ws;
+  if (!w.reading) return false;
+  WorkspaceFilesRead::Impl& read = *w.reading->impl_;
+  read.run.waitForFinished();
+  // The first file in order that failed is the one said.
+  for (std::size_t i = 0; i < read.files.size(); ++i) {
+    const WorkspaceFilesRead::Impl::File& f = read.files[i];
+    if (f.state == WorkspaceFilesRead::Impl::File::kRead && f.result.ok) continue;
+    if (error) *error = f.result.error;
+    return false;
+  }
+  for (std::size_t i = 0; i < w.documents.size(); ++i) {
+    LoadedDocument& d = w.documents[i];
+    const WorkspaceFilesRead::Impl::File& f = read.files[i];
+    d.version = f.result.version;
     if (!d.version)
       qWarning().noquote() << NoSchemaLocationNote(d.path, QString::fromUtf8(w.schema->release));
-    const mr::xml::SourceImage& img = d.tree->Source();
-    if (img.Known() && img.size > 0)
-      d.stamp.hash = img.hash;
+    if (f.hashed)
+      d.stamp.hash = f.hash;
     else
       d.stamp.known = d.stamp.known && HashFile(d.path, &d.stamp.hash);
   }
+  const QString abs = w.mcfPath;
   w.settingsPath = ResolveMcfPath(abs, w.mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(abs) : w.mcf.profileSettings);
   QString serr;
   FileStamp settingsStamp;
@@ -892,7 +1058,7 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   }
   settingsStamp.hash = HashBytes(w.settingsBytes.constData(), static_cast<std::size_t>(w.settingsBytes.size()));
   w.settingsStamp = settingsStamp;
-  *out = std::move(w);
+  w.reading.reset();  // the folder's lock with it
   return true;
 }
 

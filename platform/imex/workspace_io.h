@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
@@ -48,6 +49,8 @@ struct LoadedDocument {
   std::shared_ptr<mr::objsrv::DocumentPlan> plan;  // of the tree, made ahead (see LoadArxmlFiles)
 };
 
+class WorkspaceFilesRead;
+
 struct LoadedWorkspace {
   QString mcfPath;  // absolute
   McfFile mcf;
@@ -63,13 +66,42 @@ struct LoadedWorkspace {
   // A save was interrupted, and its folder is on read-only media: the workspace is as it
   // stands and cannot be saved in place.
   bool readOnlyMedia = false;
+  // The read of the documents' files while it goes on (see BeginLoadWorkspace); it holds the
+  // folder's lock.
+  std::shared_ptr<WorkspaceFilesRead> reading;
 };
 
 // Reads the workspace file and every AUTOSAR XML file it lists, then its external files (the
 // read-only files an import added, such as service component files; one that is gone is left
 // out and stays listed). On failure `error` names the file, line and column, and `out` is left
-// as it was. With `planAhead`, the documents are read as LoadArxmlFiles reads them with it.
-bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error, bool planAhead = false);
+// as it was.
+bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error);
+// The same read, its documents handed on as each file is parsed: `out` holds every document at
+// once, each with the tree its file is being read into, and `out->reading` tells when each has
+// arrived (for AddDocuments; a tree is not looked at before). FinishLoadWorkspace then waits for
+// the last, reads the rest (the files' releases and hashes, the settings) and says what failed
+// first, in the order LoadWorkspace says it. On failure `out` is left as it was.
+bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error);
+bool FinishLoadWorkspace(LoadedWorkspace* ws, ReadError* error);
+// The files of a workspace being read, each on a worker thread (as LoadArxmlFiles reads them),
+// handed on in file order as each is parsed.
+class WorkspaceFilesRead final : public mr::objsrv::DocumentArrivals {
+ public:
+  ~WorkspaceFilesRead() override;  // ends the reads (see EndReads)
+  bool Arrive(std::size_t i) override;
+  bool AllArrived() override;
+  std::size_t NodesOf(std::size_t i) override;
+  void EndReads() override;
+  // What the read of file i gave (once it has arrived).
+  const ReadResult& Result(std::size_t i) const;
+
+ private:
+  friend bool BeginLoadWorkspace(const QString&, LoadedWorkspace*, ReadError*);
+  friend bool FinishLoadWorkspace(LoadedWorkspace*, ReadError*);
+  struct Impl;
+  explicit WorkspaceFilesRead(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
 // True when path names the workspace file or one of the files it lists (links and ".."
 // resolved): such a path is never an output.
 bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path);

@@ -4,6 +4,8 @@
 // in the order given; into an empty model the references are resolved at the end, on several
 // threads. The model is the one that Model::AddDocument for each would give (same keys, same
 // targets, same orders).
+#include <cstddef>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -37,7 +39,32 @@ struct DocumentInput {
   std::shared_ptr<DocumentPlan> plan;  // of `tree` at `path`, made ahead (or none)
 };
 
-// Returns the documents' indexes in the model.
-std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs);
+// Documents whose trees are still being read when AddDocuments begins (a workspace's files,
+// handed on as each is parsed): AddDocuments touches the tree of a document only once it has
+// arrived. Called from several threads.
+class DocumentArrivals {
+ public:
+  virtual ~DocumentArrivals() = default;
+  // Waits until document i's tree is whole; false when it could not be read. AddDocuments then
+  // throws DocumentNotRead once it has indexed the documents before it.
+  virtual bool Arrive(std::size_t i) = 0;
+  // Whether every document has arrived (or will not).
+  virtual bool AllArrived() = 0;
+  // The nodes of document i: its tree's once it has arrived, else as foretold from its size.
+  virtual std::size_t NodesOf(std::size_t i) = 0;
+  // Ends every read still going (those not begun are not begun) and waits for them: called
+  // before AddDocuments gives up the trees, also when it throws.
+  virtual void EndReads() = 0;
+};
+struct DocumentNotRead : std::exception {
+  explicit DocumentNotRead(std::size_t i) : index(i) {}
+  const char* what() const noexcept override { return "a document of the load could not be read"; }
+  std::size_t index;
+};
+
+// Returns the documents' indexes in the model. With `arrivals`, the documents' trees are being
+// read still, and each is indexed once it has arrived (the documents before it indexed by then):
+// the model is the one a load of the trees read beforehand gives.
+std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, DocumentArrivals* arrivals = nullptr);
 
 }  // namespace mr::objsrv

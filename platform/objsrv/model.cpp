@@ -182,7 +182,15 @@ int AddLoadedDocument(Model::Impl& m, DocumentInput& d, IndexPlan& plan) {
 
 }  // namespace
 
-std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
+std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, DocumentArrivals* arrivals) {
+  // The reads end before the trees they fill are given up (declared after `docs`, so it is
+  // destroyed first), also when the load throws.
+  struct EndReads {
+    DocumentArrivals* arrivals;
+    ~EndReads() {
+      if (arrivals) arrivals->EndReads();
+    }
+  } endReads{arrivals};
   Model::Impl& m = model.impl();
   std::vector<int> added;
   added.reserve(docs.size());
@@ -205,11 +213,19 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   bool stop = false;
   const std::size_t cores = std::max(2u, com::UsableCpuCount());
   const std::size_t workers = n < 2 ? 0 : std::min({n, cores - 1, kPlansAhead});
+  // The nodes of each document, as foretold for those still being read (a tree is not looked at
+  // before its document has arrived).
   std::vector<std::size_t> nodes(n), nodesBefore(n + 1, 0);
   std::size_t allNodes = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    allNodes += nodes[i] = docs[i].tree->NodeCount();
-    nodesBefore[i + 1] = allNodes;
+  const auto countNodes = [&] {
+    allNodes = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      allNodes += nodes[i] = arrivals ? arrivals->NodesOf(i) : docs[i].tree->NodeCount();
+      nodesBefore[i + 1] = allNodes;
+    }
+  };
+  countNodes();
+  for (std::size_t i = 0; i < n && !arrivals; ++i) {
     // A plan made ahead of this tree as it stands, at this path, with the keys this model plans.
     if (const std::shared_ptr<DocumentPlan> p = std::move(docs[i].plan);
         p && keysPlanned && p->tree == docs[i].tree.get() && p->edits == docs[i].tree->EditCount() && p->path == docs[i].path) {
@@ -239,6 +255,12 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       IndexPlan plan;
       std::exception_ptr failure;
       try {
+        if (arrivals) {
+          // Not ahead of a document still being read: its read (of a large file, the trees of
+          // its stretches beside its own) and the plans would stand in memory at once.
+          for (std::size_t i = 0; i < j; ++i) arrivals->Arrive(i);
+          if (!arrivals->Arrive(j)) throw DocumentNotRead(j);
+        }
         const xml::DocTree& t = *docs[j].tree;
         if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[j].path : nullptr);
       } catch (...) {
@@ -253,9 +275,12 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       changed.notify_all();
     }
   };
-  // The plans' blocks, as each is freed, serve the plans made after it, until the last is made.
+  // The plans' blocks, as each is freed, serve the plans made after it, until the last is made;
+  // while documents are read still, from when the last has arrived (the reads' scratch blocks
+  // would be kept too, beside the plans).
   std::optional<xml::ScratchReuse> reuse;
-  if (workers > 0) reuse.emplace();
+  bool reused = false;  // the reuse has ended
+  if (workers > 0 && !arrivals) reuse.emplace();
   std::vector<com::PoolThread> pool;
   // The workers end before this function does, also when it throws.
   struct Joiner {
@@ -263,15 +288,18 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     std::mutex& lock;
     std::condition_variable& changed;
     bool& stop;
+    DocumentArrivals* arrivals;
     ~Joiner() {
       {
         std::lock_guard g(lock);
         stop = true;
       }
       changed.notify_all();
+      // A worker waiting for a document that is read no more is let go.
+      if (arrivals) arrivals->EndReads();
       for (com::PoolThread& t : pool) t.join();
     }
-  } joiner{pool, lock, changed, stop};
+  } joiner{pool, lock, changed, stop, arrivals};
   for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
 
   m.BeforeWrite();
@@ -290,10 +318,12 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     // while they grow. A load whose later files hold more per node grows them as an edit does.
     std::unique_lock g(lock);
     changed.wait(g, [&] { return std::all_of(ready.begin(), ready.begin() + static_cast<std::ptrdiff_t>(first), [](char r) { return r != 0; }); });
+    if (arrivals) countNodes();  // as the documents that have arrived by now tell them
     foretold = ReserveForPlannedLoad(m, plans, ready, failures, nodes, allNodes, intoEmpty);
   }
   // A lone document is planned before the choice below, which asks its size.
   const bool lone = workers == 0 && n == 1;
+  if (lone && arrivals && !arrivals->Arrive(0)) throw DocumentNotRead(0);
   if (lone && !ready[0]) {
     const xml::DocTree& t = *docs[0].tree;
     if (t.Root() != xml::kNoNode)
@@ -313,6 +343,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     if (lone) {
       plan = std::move(plans[0]);
     } else if (workers == 0) {
+      if (arrivals && !arrivals->Arrive(i)) throw DocumentNotRead(i);
       const xml::DocTree& t = *docs[i].tree;
       if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[i].path : nullptr);
     } else {
@@ -332,7 +363,12 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
         allPlanned = next >= n;
       }
       changed.notify_all();
-      if (allPlanned) reuse.reset();
+      if (allPlanned) {
+        reuse.reset();
+        reused = true;
+      } else if (arrivals && !reused && !reuse && arrivals->AllArrived()) {
+        reuse.emplace();
+      }
     }
   }
   if (m.deferred.on) FinishDeferredLoad(m);

@@ -217,24 +217,45 @@ TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
 }
 
 // A broken file among good ones (and a second one after it) ends the open with the first
-// broken file's position, and the model keeps the workspace it had.
+// broken file's position, and the model keeps the workspace it had: also where the files before
+// it were indexed already while it was read, and where it is the first or the last file.
 TEST_F(Persistence, BrokenFileAmongGoodOnesKeepsTheOpenWorkspace) {
   Workspace good({"components.arxml", "interfaces.arxml"});
   ASSERT_EQ(model->Open(good.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const std::size_t elements = model->ElementCount();
-  Workspace bad({"datatypes.arxml", "constants.arxml", "broken/mismatched_tag.arxml", "system.arxml",
-                 "broken/truncated.arxml", "basetypes_units_compu.arxml"});
-  EXPECT_EQ(model->Open(bad.mcf, QString(), 0), MR_E_FILE_FORMAT);
-  const QString d = mr::com::TakeErrorInfo().description;
-  EXPECT_TRUE(d.contains(QStringLiteral("mismatched_tag.arxml:6:"))) << d.toStdString();
-  EXPECT_FALSE(d.contains(QStringLiteral("truncated"))) << d.toStdString();
-  EXPECT_EQ(model->DocumentCount(), 2);
-  EXPECT_EQ(model->ElementCount(), elements);
-  EXPECT_TRUE(Find(QStringLiteral("/Components/Speedometer")));
-  EXPECT_TRUE(Find(QStringLiteral("/Interfaces/SpeedIf")));
-  VARIANT_BOOL modified = VARIANT_TRUE;
-  model->GetIsModified(&modified);
-  EXPECT_EQ(modified, VARIANT_FALSE);
+  const struct {
+    QStringList files;
+    const char* said;
+    const char* unsaid;
+  } cases[] = {
+      {{"datatypes.arxml", "constants.arxml", "broken/mismatched_tag.arxml", "system.arxml", "broken/truncated.arxml",
+        "basetypes_units_compu.arxml"},
+       "mismatched_tag.arxml:6:", "truncated"},
+      {{"broken/truncated.arxml", "datatypes.arxml", "constants.arxml", "system.arxml"}, "truncated.arxml:", "mismatched"},
+      {{"datatypes.arxml", "constants.arxml", "system.arxml", "basetypes_units_compu.arxml", "broken/mismatched_tag.arxml"},
+       "mismatched_tag.arxml:6:", "truncated"},
+      {{"broken/mismatched_tag.arxml"}, "mismatched_tag.arxml:6:", "truncated"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.files.join(u' ').toStdString());
+    Workspace bad(c.files);
+    const QMap<QString, QByteArray> before = bad.Snapshot();
+    EXPECT_EQ(model->Open(bad.mcf, QString(), 0), MR_E_FILE_FORMAT);
+    const QString d = mr::com::TakeErrorInfo().description;
+    EXPECT_TRUE(d.contains(QString::fromUtf8(c.said))) << d.toStdString();
+    EXPECT_FALSE(d.contains(QString::fromUtf8(c.unsaid))) << d.toStdString();
+    EXPECT_EQ(model->DocumentCount(), 2);
+    EXPECT_EQ(model->ElementCount(), elements);
+    EXPECT_TRUE(Find(QStringLiteral("/Components/Speedometer")));
+    EXPECT_TRUE(Find(QStringLiteral("/Interfaces/SpeedIf")));
+    EXPECT_FALSE(Find(QStringLiteral("/DataTypes")));
+    VARIANT_BOOL modified = VARIANT_TRUE;
+    model->GetIsModified(&modified);
+    EXPECT_EQ(modified, VARIANT_FALSE);
+    EXPECT_EQ(bad.Snapshot(), before);
+  }
+  // The workspace it kept saves as it stands.
+  EXPECT_EQ(mr::test::SaveChecked(model), S_OK);
 }
 
 TEST_F(Persistence, SaveAsWritesEverythingUnderTheNewPathAndKeepsTheOld) {

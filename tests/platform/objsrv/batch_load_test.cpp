@@ -14,11 +14,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "platform/com/comerror.h"
 #include "platform/com/for_slices.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/persistence.h"
+#include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/flat_map.h"
@@ -880,16 +885,35 @@ QStringList WriteFiles(const QTemporaryDir& dir, const std::vector<std::pair<QSt
   return paths;
 }
 
+// The workspace file of a workspace of these files, in dir.
+QString WriteWorkspaceFile(const QTemporaryDir& dir, const QStringList& paths) {
+  const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
+  mr::imex::McfFile m = mr::imex::NewMcf(mcf, mr::imex::DefaultSchema(), QString());
+  for (const QString& p : paths) {
+    mr::imex::McfFileRef r;
+    r.arxml = QFileInfo(p).fileName();
+    r.rootItem = QStringLiteral("PACKAGE");
+    m.fileRefs.push_back(r);
+  }
+  QString error;
+  EXPECT_TRUE(mr::imex::SaveMcfFile(m, mcf, &error)) << error.toStdString();
+  return mcf;
+}
+
 // Read and indexed on one CPU, on two and on all the process may use, the workspace above makes
 // the same records, the same view of the model, and writes every file back as it stands: the work
-// split into pieces taken as threads free up ends as the work of one thread.
+// split into pieces taken as threads free up ends as the work of one thread. Opened as a
+// workspace, where each document is indexed as soon as its file is parsed (the large first file
+// arriving last), it is the model of the files read beforehand.
 TEST(ObjsrvBatchLoad, AWorkspaceReadOnOneTwoOrAllCpusIsTheSame) {
+  mr::imex::InitImex();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const auto files = WorkspaceOfManyReferences();
   const QStringList paths = WriteFiles(dir, files);
   ASSERT_EQ(paths.size(), qsizetype(files.size()));
   ASSERT_GT(files[0].second.size(), 9 << 20);
+  const QString mcf = WriteWorkspaceFile(dir, paths);
   cpu_set_t all;
   CPU_ZERO(&all);
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
@@ -919,6 +943,15 @@ TEST(ObjsrvBatchLoad, AWorkspaceReadOnOneTwoOrAllCpusIsTheSame) {
       ASSERT_EQ(QByteArray::fromStdString(mr::imex::WriteArxmlInItsForm(m->Document(d), paths[d])), files[std::size_t(d)].second)
           << qPrintable(paths[d]);
     const QStringList records = Records(*m), snapshot = Snapshot(*m);
+    {
+      ComPtr<Model> opened = Model::Create();
+      ASSERT_EQ(opened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+      ASSERT_EQ(opened->DocumentCount(), m->DocumentCount());
+      const QStringList openedRecords = Records(*opened);
+      ASSERT_EQ(openedRecords.size(), records.size());
+      for (qsizetype i = 0; i < records.size(); ++i) ASSERT_EQ(openedRecords[i].toStdString(), records[i].toStdString()) << i;
+      ASSERT_EQ(Snapshot(*opened), snapshot);
+    }
     if (firstRecords.isEmpty()) {
       firstRecords = records;
       firstSnapshot = snapshot;
