@@ -229,7 +229,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
     // A converted document has no file yet: what it becomes is the save as's to write.
     const bool readOnly = !(inMemory && !info.exists()) &&
                           (d.external || ws.readOnlyMedia || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
-    inputs.push_back({d.path, std::move(d.tree), readOnly, std::move(d.plan)});
+    inputs.push_back({d.path, std::move(d.tree), readOnly});
   }
   try {
     mr::objsrv::AddDocuments(model, std::move(inputs), ws.reading.get());

@@ -148,52 +148,21 @@ void GiveBackParseScratch(std::size_t files, const ReadResult& first) {
 
 }  // namespace
 
-bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error, bool planAhead) {
+bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error) {
   struct Job {
     QString path;
     std::unique_ptr<DocTree> tree;
     ReadResult result;
-    std::shared_ptr<mr::objsrv::DocumentPlan> plan;
   };
   std::vector<Job> jobs;
   jobs.reserve(static_cast<std::size_t>(paths.size()));
-  for (const QString& p : paths) jobs.push_back(Job{p, std::make_unique<DocTree>(), {}, nullptr});
+  for (const QString& p : paths) jobs.push_back(Job{p, std::make_unique<DocTree>(), {}});
   const std::vector<std::int64_t> shares = BeginParallelParse(paths);
-  // The plans of the first documents (see PlanDocument) are made by a thread that finds no file
-  // left to parse while the last ones are parsed: the index step (which always plans that far
-  // ahead) would otherwise make them while every other thread waited.
-  const std::size_t ahead = planAhead && jobs.size() > 1 ? std::min(kPlannedAhead, jobs.size()) : 0;
-  std::atomic<std::size_t> begun{0};
-  std::mutex planning;
-  enum : char { kParsing, kParsed, kPlanTaken };
-  std::vector<char> state(ahead, kParsing);  // of each of the first documents
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
   auto parse = [&](Job& j) {
-    begun.fetch_add(1, std::memory_order_relaxed);
     ReadOptions options;
     options.cpuShare = shares[static_cast<std::size_t>(&j - jobs.data())];
     j.result = ReadArxmlFile(j.path, *j.tree, options);
-    if (ahead == 0) return;
-    const auto index = static_cast<std::size_t>(&j - jobs.data());
-    {
-      std::lock_guard g(planning);
-      if (index < ahead) state[index] = kParsed;
-    }
-    if (begun.load(std::memory_order_relaxed) < jobs.size()) return;  // this thread has a file left to parse
-    for (std::size_t d = 0; d < ahead; ++d) {
-      {
-        std::lock_guard g(planning);
-        if (state[d] != kParsed) continue;
-        state[d] = kPlanTaken;
-      }
-      Job& f = jobs[d];
-      if (!f.result.ok) continue;
-      try {
-        f.plan = mr::objsrv::PlanDocument(*f.tree, f.path);
-      } catch (...) {
-        f.plan = nullptr;  // the index step plans it again and says what failed
-      }
-    }
   };
   if (jobs.size() > 1) {
     QtConcurrent::blockingMap(&ParsePool(), jobs, parse);
@@ -215,7 +184,6 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
     d.path = j.path;
     d.tree = std::move(j.tree);
     d.version = j.result.version;
-    d.plan = std::move(j.plan);
     docs.push_back(std::move(d));
   }
   *out = std::move(docs);

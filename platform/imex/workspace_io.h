@@ -46,7 +46,6 @@ struct LoadedDocument {
   std::unique_ptr<mr::xml::DocTree> tree;
   const mr::xml::arschema::Version* version = nullptr;  // the release the file names
   bool external = false;  // listed as an external file: read-only, never written with the workspace
-  std::shared_ptr<mr::objsrv::DocumentPlan> plan;  // of the tree, made ahead (see LoadArxmlFiles)
 };
 
 class WorkspaceFilesRead;
@@ -151,14 +150,8 @@ bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* er
 
 // Reads several AUTOSAR XML files at once (on worker threads); results in input order.
 // False at the first failure in input order.
-// The files are parsed on one thread per usable CPU, less those left free (see below). With
-// `planAhead` (for a caller that hands the trees to AddDocuments as they are), the first
-// kPlannedAhead documents of several come with their plans where a thread had nothing left to
-// parse while the last files were parsed.
-bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error, bool planAhead = false);
-// The documents LoadArxmlFiles plans ahead: those AddDocuments plans before it makes the
-// records of the first.
-constexpr std::size_t kPlannedAhead = 2;
+// The files are parsed on one thread per usable CPU, less those left free (see below).
+bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error);
 // The line an open or import says of an AUTOSAR 4 file whose root names no schema location.
 QString NoSchemaLocationNote(const QString& path, const QString& release);
 // CPUs the parse of several files leaves to the rest of the process (none at first; at least

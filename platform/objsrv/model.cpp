@@ -139,24 +139,6 @@ void FinishDeferredLoad(Model::Impl& m) {
 
 }  // namespace
 
-// A plan made ahead, with the tree and path it was made of and the tree's edit count then.
-struct DocumentPlan {
-  const xml::DocTree* tree = nullptr;
-  std::uint64_t edits = 0;
-  QString path;
-  IndexPlan plan;
-};
-
-std::shared_ptr<DocumentPlan> PlanDocument(const xml::DocTree& tree, const QString& path) {
-  if (tree.Root() == xml::kNoNode) return nullptr;
-  auto p = std::make_shared<DocumentPlan>();
-  p->tree = &tree;
-  p->edits = tree.EditCount();
-  p->path = path;
-  p->plan = PlanIndex(tree, tree.Root(), &p->path);
-  return p;
-}
-
 namespace {
 
 // What a load worked out per document, dropped when it ends (also when it throws).
@@ -225,14 +207,6 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
     }
   };
   countNodes();
-  for (std::size_t i = 0; i < n && !arrivals; ++i) {
-    // A plan made ahead of this tree as it stands, at this path, with the keys this model plans.
-    if (const std::shared_ptr<DocumentPlan> p = std::move(docs[i].plan);
-        p && keysPlanned && p->tree == docs[i].tree.get() && p->edits == docs[i].tree->EditCount() && p->path == docs[i].path) {
-      plans[i] = std::move(p->plan);
-      ready[i] = 1;
-    }
-  }
   // Whether document j may be planned while `from` is the first not indexed: the one after it
   // always, so that the indexing never waits; further ones while the plans held stand for at
   // most a quarter of the load's nodes (a plan takes about a third of its tree's memory, so a
@@ -245,10 +219,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
       std::size_t j;
       {
         std::unique_lock g(lock);
-        changed.wait(g, [&] {
-          while (next < n && ready[next]) ++next;  // planned ahead
-          return stop || next >= n || mayPlan(next, indexed);
-        });
+        changed.wait(g, [&] { return stop || next >= n || mayPlan(next, indexed); });
         if (stop || next >= n) return;
         j = next++;
       }
@@ -324,7 +295,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
   // A lone document is planned before the choice below, which asks its size.
   const bool lone = workers == 0 && n == 1;
   if (lone && arrivals && !arrivals->Arrive(0)) throw DocumentNotRead(0);
-  if (lone && !ready[0]) {
+  if (lone) {
     const xml::DocTree& t = *docs[0].tree;
     if (t.Root() != xml::kNoNode)
       plans[0] = PlanIndex(t, t.Root(), keysPlanned ? &docs[0].path : nullptr, t.NodeCount() >= kPlanInPartsFrom);

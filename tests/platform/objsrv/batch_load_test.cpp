@@ -664,11 +664,26 @@ TEST(ObjsrvBatchLoad, KeysPlannedWithTheFilesAreThoseOfTheIndexStep) {
   EXPECT_EQ(ifs.size(), 3) << qPrintable(ifs.join(u','));
 }
 
-// A read of several files plans its first documents while its last file is parsed, and the index
-// step takes those plans: the records are those of planning every document there, on one CPU,
-// two and all. A plan of a tree edited since, or handed in at another path, is not taken: the
-// document is planned again as it stands.
-TEST(ObjsrvBatchLoad, PlansMadeAheadByTheReadAreTakenForTheTreeAsPlannedOnly) {
+// The workspace file of a workspace of these files (in dir or below it), in dir.
+QString WriteWorkspaceFile(const QTemporaryDir& dir, const QStringList& paths) {
+  const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
+  mr::imex::McfFile m = mr::imex::NewMcf(mcf, mr::imex::DefaultSchema(), QString());
+  for (const QString& p : paths) {
+    mr::imex::McfFileRef r;
+    r.arxml = QDir(dir.path()).relativeFilePath(p);
+    r.rootItem = QStringLiteral("PACKAGE");
+    m.fileRefs.push_back(r);
+  }
+  QString error;
+  EXPECT_TRUE(mr::imex::SaveMcfFile(m, mcf, &error)) << error.toStdString();
+  return mcf;
+}
+
+// A workspace opens its documents as each file is parsed, while the later files are still read:
+// the records and what readers see are those of indexing the files read beforehand, on one CPU,
+// two and all. Two files of one name in two folders, repeated packages and an odd file among them.
+TEST(ObjsrvBatchLoad, FilesIndexedAsTheyArriveMakeTheModelOfTheFilesReadBefore) {
+  mr::imex::InitImex();
   const File files[] = {{"a/Rep.arxml", kRepA}, {"b/Rep.arxml", kRepB}, {"c.arxml", kRepC}, {"odd.arxml", kRepOdd}};
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -681,21 +696,7 @@ TEST(ObjsrvBatchLoad, PlansMadeAheadByTheReadAreTakenForTheTreeAsPlannedOnly) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
     paths << out.fileName();
   }
-  const auto load = [&](bool ahead) {
-    std::vector<mr::imex::LoadedDocument> docs;
-    mr::imex::ReadError error;
-    EXPECT_TRUE(mr::imex::LoadArxmlFiles(paths, &docs, &error, ahead)) << error.Text().toStdString();
-    return docs;
-  };
-  const auto index = [](std::vector<mr::imex::LoadedDocument>& docs, const QString& otherPathOf1 = {}) {
-    std::vector<DocumentInput> inputs;
-    for (std::size_t d = 0; d < docs.size(); ++d)
-      inputs.push_back({d == 1 && !otherPathOf1.isEmpty() ? otherPathOf1 : docs[d].path, std::move(docs[d].tree), false,
-                        std::move(docs[d].plan)});
-    ComPtr<Model> m = Model::Create();
-    AddDocuments(*m, std::move(inputs));
-    return m;
-  };
+  const QString mcf = WriteWorkspaceFile(dir, paths);
   cpu_set_t all;
   CPU_ZERO(&all);
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
@@ -705,37 +706,20 @@ TEST(ObjsrvBatchLoad, PlansMadeAheadByTheReadAreTakenForTheTreeAsPlannedOnly) {
     SCOPED_TRACE(cpus);
     CpuAffinityScope scope(cpus);
     ASSERT_TRUE(scope.ok());
-    std::vector<mr::imex::LoadedDocument> plain = load(false), ahead = load(true);
-    ASSERT_EQ(ahead.size(), std::size(files));
-    for (std::size_t d = 0; d < ahead.size(); ++d) {
-      EXPECT_EQ(plain[d].plan, nullptr) << d;
-      EXPECT_EQ(ahead[d].plan != nullptr, d < mr::imex::kPlannedAhead) << d;
-    }
-    const ComPtr<Model> planned = index(plain), taken = index(ahead);
-    ASSERT_EQ(Records(*taken), Records(*planned));
-    ASSERT_EQ(Snapshot(*taken), Snapshot(*planned));
+    std::vector<mr::imex::LoadedDocument> docs;
+    mr::imex::ReadError error;
+    ASSERT_TRUE(mr::imex::LoadArxmlFiles(paths, &docs, &error)) << error.Text().toStdString();
+    std::vector<DocumentInput> inputs;
+    for (mr::imex::LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), false});
+    ComPtr<Model> before = Model::Create();
+    AddDocuments(*before, std::move(inputs));
+    ComPtr<Model> opened = Model::Create();
+    ASSERT_EQ(opened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(opened->DocumentCount(), int(std::size(files)));
+    for (int d = 0; d < opened->DocumentCount(); ++d) EXPECT_EQ(opened->DocumentPath(d), paths[d]);
+    ASSERT_EQ(Records(*opened), Records(*before));
+    ASSERT_EQ(Snapshot(*opened), Snapshot(*before));
   }
-  // The first file's interface renamed after its plan was made, the second file handed in at
-  // another path: both planned again, as the same edits without plans made ahead.
-  const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.arxml"));
-  const auto rename = [](mr::xml::DocTree& t) {
-    const mr::xml::NodeId elements = t.Descend(t.Root(), "AR-PACKAGES/AR-PACKAGE/ELEMENTS");
-    ASSERT_NE(elements, mr::xml::kNoNode);
-    const mr::xml::NodeId name = t.FirstChildElement(t.FirstChildElement(elements), mr::xml::Names::Intern("SHORT-NAME"));
-    ASSERT_NE(name, mr::xml::kNoNode);
-    t.SetElementText(name, std::string_view("Moved"));
-  };
-  std::vector<mr::imex::LoadedDocument> plain = load(false), ahead = load(true);
-  ASSERT_NE(ahead[0].plan, nullptr);
-  ASSERT_NE(ahead[1].plan, nullptr);
-  rename(*plain[0].tree);
-  rename(*ahead[0].tree);
-  const ComPtr<Model> planned = index(plain, elsewhere), taken = index(ahead, elsewhere);
-  ComPtr<IElement> moved;
-  EXPECT_EQ(taken->FindByPath(QStringLiteral("/P/Moved"), &moved), S_OK);
-  EXPECT_EQ(taken->DocumentPath(1), elsewhere);
-  ASSERT_EQ(Records(*taken), Records(*planned));
-  ASSERT_EQ(Snapshot(*taken), Snapshot(*planned));
 }
 
 // A workspace of one file resolves its references at the end of the load, on several threads,
@@ -883,21 +867,6 @@ QStringList WriteFiles(const QTemporaryDir& dir, const std::vector<std::pair<QSt
     paths << out.fileName();
   }
   return paths;
-}
-
-// The workspace file of a workspace of these files, in dir.
-QString WriteWorkspaceFile(const QTemporaryDir& dir, const QStringList& paths) {
-  const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
-  mr::imex::McfFile m = mr::imex::NewMcf(mcf, mr::imex::DefaultSchema(), QString());
-  for (const QString& p : paths) {
-    mr::imex::McfFileRef r;
-    r.arxml = QFileInfo(p).fileName();
-    r.rootItem = QStringLiteral("PACKAGE");
-    m.fileRefs.push_back(r);
-  }
-  QString error;
-  EXPECT_TRUE(mr::imex::SaveMcfFile(m, mcf, &error)) << error.toStdString();
-  return mcf;
 }
 
 // Read and indexed on one CPU, on two and on all the process may use, the workspace above makes
