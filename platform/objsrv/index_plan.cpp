@@ -231,7 +231,8 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
   return PlanIndex(t, top, loadedFile, false);
 }
 
-IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts) {
+IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts,
+                    const std::function<void(const IndexPlan&)>& walked) {
   IndexPlan plan;
   // A whole document makes at most one item of every two nodes (an element has its short name
   // and its text besides, a reference its text): room for them at once, so the items are not
@@ -294,6 +295,7 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
     plan.facets += head.facets;
     plan.refs += head.refs;
   }
+  if (walked) walked(plan);
   if (loadedFile) {
     // The keys follow the items in their order.
     KeyPlanner keys(t, &plan, *loadedFile);

@@ -4,6 +4,7 @@
 // on worker threads. Not for callers outside platform/objsrv.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -56,7 +57,9 @@ struct IndexPlan {
 // Thread-safe. With `loadedFile` (the path of the document being loaded) the plan holds the keys.
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile = nullptr);
 // The same plan, with `inParts` the items of a whole document walked in parts on several threads
-// (for a lone large document, whose plan no other work can run beside).
-IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts);
+// (for a lone large document, whose plan no other work can run beside). `walked` is told the plan
+// once its items are all there, its counts as they stay, before the keys are worked out.
+IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts,
+                    const std::function<void(const IndexPlan&)>& walked = {});
 
 }  // namespace mr::objsrv

@@ -60,26 +60,32 @@ int Model::AddDocument(const QString& filePath, std::unique_ptr<xml::DocTree> tr
 
 namespace {
 
-// Makes room for what the plans made so far count per node, over all the load's nodes; returns
-// the load's elements (without facets) as foretold from them. The references by node are left
-// to a load that fills them at its end (`refsTableAtEnd`), which knows their count by then.
-std::size_t ReserveForPlannedLoad(Model::Impl& m, const std::vector<IndexPlan>& plans, const std::vector<char>& ready,
-                                  const std::vector<std::exception_ptr>& failures, const std::vector<std::size_t>& nodes,
+// What a document's plan counts, known once its items are walked (before its keys are worked out).
+struct PlanCount {
+  std::size_t elements = 0, facets = 0, refs = 0;
+};
+
+// Makes room for what the plans counted so far (`counted`, unless `failed`) count per node, over
+// all the load's nodes; returns the load's elements (without facets) as foretold from them. The
+// references by node are left to a load that fills them at its end (`refsTableAtEnd`), which
+// knows their count by then.
+std::size_t ReserveForPlannedLoad(Model::Impl& m, const std::vector<PlanCount>& plans, const std::vector<char>& counted,
+                                  const std::vector<char>& failed, const std::vector<std::size_t>& nodes,
                                   std::size_t allNodes, bool refsTableAtEnd) {
   std::size_t largestLeft = 0;  // of the documents not planned yet
   for (std::size_t i = 0; i < plans.size(); ++i)
-    if (!ready[i]) largestLeft = std::max(largestLeft, nodes[i]);
+    if (!counted[i]) largestLeft = std::max(largestLeft, nodes[i]);
   // The documents not planned yet are foretold from the planned ones of their size: a planned
   // document of more than twice the nodes of any of them (the shared packages beside a file per
   // component) holds far fewer references and more elements per node than they do, and counts
   // only as itself (unless no other is planned).
   const auto sets = [&](std::size_t i) { return nodes[i] <= 2 * largestLeft; };
   bool anySets = false;
-  for (std::size_t i = 0; i < plans.size(); ++i) anySets = anySets || (ready[i] && !failures[i] && sets(i));
+  for (std::size_t i = 0; i < plans.size(); ++i) anySets = anySets || (counted[i] && !failed[i] && sets(i));
   std::size_t planNodes = 0, named = 0, elements = 0, refs = 0;
   std::size_t rateNodes = 0, rateNamed = 0, rateElements = 0, rateRefs = 0;
   for (std::size_t i = 0; i < plans.size(); ++i) {
-    if (!ready[i] || failures[i]) continue;
+    if (!counted[i] || failed[i]) continue;
     planNodes += nodes[i];
     named += plans[i].elements;
     elements += plans[i].elements + plans[i].facets;
@@ -188,6 +194,10 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
   const bool keysPlanned = m.indexer.options.plannedKeys;
   std::vector<IndexPlan> plans(n);
   std::vector<char> ready(n, 0);
+  // What each plan counts, as soon as its items are walked: the room for the load is made from
+  // the first ones while their keys are worked out still.
+  std::vector<PlanCount> counts(n);
+  std::vector<char> counted(n, 0);
   std::vector<std::exception_ptr> failures(n);
   std::mutex lock;
   std::condition_variable changed;
@@ -233,7 +243,15 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
           if (!arrivals->Arrive(j)) throw DocumentNotRead(j);
         }
         const xml::DocTree& t = *docs[j].tree;
-        if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[j].path : nullptr);
+        if (t.Root() != xml::kNoNode)
+          plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[j].path : nullptr, false, [&](const IndexPlan& walked) {
+            {
+              std::lock_guard g(lock);
+              counts[j] = {walked.elements, walked.facets, walked.refs};
+              counted[j] = 1;
+            }
+            changed.notify_all();
+          });
       } catch (...) {
         failure = std::current_exception();
       }
@@ -242,6 +260,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
         plans[j] = std::move(plan);
         failures[j] = failure;
         ready[j] = 1;
+        counted[j] = 1;
       }
       changed.notify_all();
     }
@@ -287,10 +306,17 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
     // Room for what the first plans (made side by side) count per node, over all the documents' nodes (and,
     // for the documents not planned yet, a sixteenth more), so that neither the record arrays nor the indexes are copied or rehashed
     // while they grow. A load whose later files hold more per node grows them as an edit does.
-    std::unique_lock g(lock);
-    changed.wait(g, [&] { return std::all_of(ready.begin(), ready.begin() + static_cast<std::ptrdiff_t>(first), [](char r) { return r != 0; }); });
+    std::vector<PlanCount> countsNow;
+    std::vector<char> countedNow, failedNow(n, 0);
+    {
+      std::unique_lock g(lock);
+      changed.wait(g, [&] { return std::all_of(counted.begin(), counted.begin() + static_cast<std::ptrdiff_t>(first), [](char c) { return c != 0; }); });
+      countsNow = counts;
+      countedNow = counted;
+      for (std::size_t i = 0; i < n; ++i) failedNow[i] = failures[i] != nullptr;
+    }
     if (arrivals) countNodes();  // as the documents that have arrived by now tell them
-    foretold = ReserveForPlannedLoad(m, plans, ready, failures, nodes, allNodes, intoEmpty);
+    foretold = ReserveForPlannedLoad(m, countsNow, countedNow, failedNow, nodes, allNodes, intoEmpty);
   }
   // A lone document is planned before the choice below, which asks its size.
   const bool lone = workers == 0 && n == 1;
