@@ -139,11 +139,13 @@ class KeyPlanner {
 
 namespace {
 // The items of a subtree in the order the index step takes them (depth first, in document order),
-// without their keys. A subtree that `cut` picks is left out: its place among the items is noted
-// in `cuts`, to be walked on its own.
+// without their keys. A subtree that `cut` picks (by giving its nodes) is left out, together with
+// the siblings picked right after it while their nodes stay within `runNodes`: the place of such
+// a run among the items is noted in `cuts`, to be walked on its own. (The elements of a package
+// are many small subtrees side by side: one part each would cost more than its walk.)
 struct PlanCut {
   std::size_t at;  // the number of items before it
-  xml::NodeId node;
+  xml::NodeId node, last;  // the first and the last sibling of the run
   std::uint32_t owner;  // the item of its enclosing element (of the walk that cut it)
 };
 class ItemWalk {
@@ -152,18 +154,20 @@ class ItemWalk {
   // The subtree's own items take `topOwner` as their owner; kNoElem for a walk of a cut, whose
   // owner the join gives.
   template <class Cut>
-  void Walk(xml::NodeId top, std::uint32_t topOwner, IndexPlan& plan, const Cut& cut, std::vector<PlanCut>* cuts) {
+  void Walk(xml::NodeId top, std::uint32_t topOwner, IndexPlan& plan, const Cut& cut, std::vector<PlanCut>* cuts,
+            std::size_t runNodes = 0) {
     struct Frame {
       xml::NodeId node;
       std::uint32_t owner;
       bool cut;
+      xml::NodeId last;  // of a run cut
     };
-    std::vector<Frame> stack{{top, topOwner, false}};
+    std::vector<Frame> stack{{top, topOwner, false, xml::kNoNode}};
     while (!stack.empty()) {
       Frame f = stack.back();
       stack.pop_back();
       if (f.cut) {
-        cuts->push_back({plan.items.size(), f.node, f.owner});
+        cuts->push_back({plan.items.size(), f.node, f.last, f.owner});
         continue;
       }
       if (t_.Kind(f.node) != xml::NodeKind::Element) continue;
@@ -203,8 +207,22 @@ class ItemWalk {
         if (DetailKind(c.kind, c.subKind) != 0) ++plan.facets;
       }
       std::size_t mark = stack.size();
-      for (xml::NodeId c = t_.FirstChild(f.node); c != xml::kNoNode; c = t_.NextSibling(c))
-        if (t_.Kind(c) == xml::NodeKind::Element && c != sn) stack.push_back({c, owner, cut(c)});
+      std::size_t run = 0;  // the nodes of the run cut last, while its siblings may join it
+      for (xml::NodeId c = t_.FirstChild(f.node); c != xml::kNoNode; c = t_.NextSibling(c)) {
+        if (c == sn) run = 0;  // a run never holds the short name
+        if (t_.Kind(c) != xml::NodeKind::Element || c == sn) continue;
+        const std::size_t nodes = cut(c);
+        if (nodes == 0) {
+          stack.push_back({c, owner, false, xml::kNoNode});
+          run = 0;
+        } else if (run > 0 && run + nodes <= runNodes) {
+          stack.back().last = c;
+          run += nodes;
+        } else {
+          stack.push_back({c, owner, true, c});
+          run = nodes;
+        }
+      }
       std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
     }
   }
@@ -237,14 +255,15 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
   // A whole document makes at most one item of every two nodes (an element has its short name
   // and its text besides, a reference its text): room for them at once, so the items are not
   // copied while they grow. Room not used is never touched.
-  if (top == t.Root()) plan.items.reserve(t.NodeCount() / 2);
-  const auto never = [](xml::NodeId) { return false; };
+  if (top == t.Root() && !inParts) plan.items.reserve(t.NodeCount() / 2);
+  const auto never = [](xml::NodeId) { return std::size_t{0}; };
   if (!inParts) {
     ItemWalk(t).Walk(top, kNoElem, plan, never, nullptr);
   } else {
     // The walk from the top leaves out the subtrees of fewer than `small` nodes (node ids follow
-    // the document, so a subtree's are those up to the next node after it); they are walked on
-    // several threads, each into items of its own, and put in at their places.
+    // the document, so a subtree's are those up to the next node after it), side by side ones in
+    // runs of up to `small` nodes; they are walked on several threads, each run into items of its
+    // own, and put in at their places.
     const std::size_t small = std::max<std::size_t>(1024, t.NodeCount() / (std::max(1u, com::UsableCpuCount()) * com::kPiecesPerThread));
     const auto count = static_cast<xml::NodeId>(t.NodeCount());
     const auto subtreeNodes = [&](xml::NodeId n) -> std::size_t {
@@ -253,20 +272,33 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
       const xml::NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
       return after - n;
     };
-    const auto cut = [&](xml::NodeId n) { return subtreeNodes(n) < small; };
+    const auto cut = [&](xml::NodeId n) {
+      const std::size_t nodes = subtreeNodes(n);
+      return nodes < small ? nodes : 0;
+    };
     IndexPlan head;
     std::vector<PlanCut> cuts;
-    ItemWalk(t).Walk(top, kNoElem, head, cut, &cuts);
+    ItemWalk(t).Walk(top, kNoElem, head, cut, &cuts, small);
     std::vector<IndexPlan> parts(cuts.size());
     com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
       ItemWalk walk(t);
       for (std::size_t i = from; i < to; ++i) {
         // Room for them at once as for a whole document: mapped on its own, it goes back to the
         // system when the part is freed, not to the heap of the thread that walked it.
-        parts[i].items.reserve(subtreeNodes(cuts[i].node) / 2 + 1);
-        walk.Walk(cuts[i].node, kNoElem, parts[i], never, nullptr);
+        parts[i].items.reserve((cuts[i].last - cuts[i].node + subtreeNodes(cuts[i].last)) / 2 + 1);
+        // The siblings of the run in turn (a text or comment between them makes no item).
+        for (xml::NodeId c = cuts[i].node;; c = t.NextSibling(c)) {
+          walk.Walk(c, kNoElem, parts[i], never, nullptr);
+          if (c == cuts[i].last) break;
+        }
       }
     });
+    // Room for them all at once (the parts say how many there are).
+    {
+      std::size_t all = head.items.size();
+      for (const IndexPlan& p : parts) all += p.items.size();
+      plan.items.reserve(all);
+    }
     // The items of the head and of the parts in the walk's order; owners moved with them.
     std::vector<std::uint32_t> placed(head.items.size());
     std::size_t c = 0;

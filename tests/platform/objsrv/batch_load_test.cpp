@@ -976,7 +976,7 @@ TEST(ObjsrvBatchLoad, FilesParsedWithACpuLeftToTheWindowReadTheSame) {
 // A large document's items are walked in parts on several threads and put together: the plan is
 // the one a walk on one thread makes, item by item and key by key, on one CPU, two and all. The
 // files are those above, and all of them as one file that repeats the shared packages (as a tool
-// writes one file of a whole workspace).
+// writes one file of a whole workspace), also with comments between the elements.
 TEST(ObjsrvBatchLoad, AFileWalkedInPartsPlansAsOneWalk) {
   auto files = WorkspaceOfManyReferences();
   QByteArray one;
@@ -988,6 +988,12 @@ TEST(ObjsrvBatchLoad, AFileWalkedInPartsPlansAsOneWalk) {
   const QByteArray& first = files[0].second;
   one += first.mid(first.lastIndexOf("</AR-PACKAGES>"));
   files.emplace_back(QStringLiteral("Whole.arxml"), one);
+  // The same with comments between the elements of the packages, which the runs of small
+  // elements side by side walked as one part pass over.
+  QByteArray commented = one;
+  commented.replace("</SENDER-RECEIVER-INTERFACE>", "</SENDER-RECEIVER-INTERFACE><!-- next -->");
+  commented.replace("</IMPLEMENTATION-DATA-TYPE>", "</IMPLEMENTATION-DATA-TYPE>\n<!-- next -->");
+  files.emplace_back(QStringLiteral("Commented.arxml"), commented);
   cpu_set_t all;
   CPU_ZERO(&all);
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
