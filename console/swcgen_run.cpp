@@ -48,32 +48,46 @@ namespace swcgen {
 
 namespace {
 
-// Bytes kept in a temporary file as they come, so that a long run's texts are not held in
-// memory; where no file can be had, or it takes no more, what it holds comes back to memory and
-// the rest stays there, for the rest of the run.
+// Bytes kept as they come: the first of them in memory, and once they are more than a few
+// hundred kilobytes in a temporary file, so that a long run's texts are not held in memory;
+// where no file can be had, or it takes no more, what it holds comes back to memory and the rest
+// stays there, for the rest of the run. Most checks find a few messages: those never cost a file.
 class SpooledBytes {
  public:
   void Append(const QByteArray& bytes) {
     size_ += bytes.size();
-    if (!inMemory_ && (file_.isOpen() || file_.open()) && file_.write(bytes) == bytes.size()) return;
-    if (!inMemory_) {
-      inMemory_ = true;
-      const qint64 written = size_ - bytes.size();
-      if (file_.isOpen()) {
-        file_.flush();
-        file_.seek(0);
-        memory_ = file_.read(written);
-        file_.close();
-        if (memory_.size() != written) readFailed_ = true;
+    if (!inFile_) {
+      if (noFile_ || memory_.size() + bytes.size() <= kHeldInMemory) {
+        memory_ += bytes;
+        return;
       }
+      if ((file_.isOpen() || file_.open()) && file_.write(memory_) == memory_.size() &&
+          file_.write(bytes) == bytes.size()) {
+        memory_.clear();
+        inFile_ = true;
+        return;
+      }
+      // What the file took of them is left there: memory holds all of them.
+      noFile_ = true;
+      memory_ += bytes;
+      return;
     }
+    if (file_.write(bytes) == bytes.size()) return;
+    inFile_ = false;
+    noFile_ = true;
+    const qint64 written = size_ - bytes.size();
+    file_.flush();
+    file_.seek(0);
+    memory_ = file_.read(written);
+    file_.close();
+    if (memory_.size() != written) readFailed_ = true;
     memory_ += bytes;
   }
   qint64 Size() const { return size_; }
   // The bytes [from, from + n); false where the file cannot be read back.
   bool Read(qint64 from, qint64 n, QByteArray* out) {
     if (readFailed_) return false;
-    if (inMemory_) {
+    if (!inFile_) {
       *out = memory_.sliced(qsizetype(from), qsizetype(n));
       return true;
     }
@@ -85,16 +99,19 @@ class SpooledBytes {
     size_ = 0;
     memory_.clear();
     readFailed_ = false;
-    if (file_.isOpen()) {
+    if (inFile_) {
       file_.resize(0);
       file_.seek(0);
+      inFile_ = false;
     }
   }
 
  private:
+  static constexpr qsizetype kHeldInMemory = qsizetype(256) << 10;
   QTemporaryFile file_;
   qint64 size_ = 0;
-  bool inMemory_ = false, readFailed_ = false;
+  bool inFile_ = false;  // the bytes are in the file, none in memory
+  bool noFile_ = false, readFailed_ = false;
   QByteArray memory_;
 };
 

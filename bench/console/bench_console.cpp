@@ -35,7 +35,7 @@ using bench::Spread;
 using bench::SpreadOf;
 
 // The time each further component type may add between 1,000 and 10,000 of them.
-constexpr double kFurtherGoalMs = 0.5;
+constexpr double kFurtherGoalMs = 0.3;
 constexpr qsizetype kFurtherFrom = 1000;
 
 void Print(const char* what, const Measure& m, int count = 0) {

@@ -327,6 +327,10 @@ bool HoldsBytes(const QString& target, const QByteArray& data) {
   return same;
 }
 
+// The fewest new files a wave of a batch holds (see WriteFilesAtomically): where fewer may wait
+// open, waves would cost more in their flushes' waits than the names they spare.
+constexpr std::size_t kLeastWave = 256;
+
 // How many files of a batch may wait open without a name: what the open-file limit leaves after
 // the files this process has open and a reserve for what the threads open meanwhile.
 std::size_t UnnamedFileBudget(std::size_t threads) {
@@ -385,7 +389,17 @@ bool StageFile(const QString& path, const StageProducer& produce, StagedFile* ou
   return StageFileImpl(path, produce, true, out, error);
 }
 
-std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files, SameContent same) {
+namespace {
+
+// The files [begin, end) of a batch, with at most `unnamedBudget` of them waiting open without a
+// name: staged, flushed, then put in place; their errors go to errors[i], the folders they went
+// to into `folders` (to be synced once the batch is done).
+void WriteWave(const std::vector<FileToWrite>& all, std::size_t begin, std::size_t end, SameContent same,
+               std::size_t unnamedBudget, std::vector<QString>& allErrors, QStringList& folders,
+               QSet<QString>& foldersSeen) {
+  const FileToWrite* files = all.data() + begin;
+  const std::size_t count = end - begin;
+  QString* errors = allErrors.data() + begin;
   // A file of the batch on its way: staged under a temporary name, or written without a name and
   // held open until it is linked in place, or left as it was (it held these bytes already).
   struct Pending {
@@ -393,15 +407,13 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
     QString target;  // where an unnamed file goes
     int unnamed = -1;
   };
-  std::vector<QString> errors(files.size());
-  std::vector<Pending> pending(files.size());
+  std::vector<Pending> pending(count);
   // A generator writes thousands of small files: they are staged on several threads, each file
   // by one thread, so that what one waits for in the kernel does not hold up the others.
   const mode_t newFileMode = NewFileMode();
-  const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>(com::UsableCpuCount(), files.size()));
-  std::atomic<std::ptrdiff_t> unnamedLeft{std::ptrdiff_t(UnnamedFileBudget(threads))};
+  std::atomic<std::ptrdiff_t> unnamedLeft{std::ptrdiff_t(unnamedBudget)};
   std::atomic<bool> unnamedWork{true};  // false once the file system makes no unnamed files
-  com::ForSlices(files.size(), kFilesPerThread, [&](std::size_t from, std::size_t to) {
+  com::ForSlices(count, kFilesPerThread, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       const QByteArray& data = files[i].data;
       QString target;
@@ -435,10 +447,10 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
                     &pending[i].staged, &errors[i], &newFileMode);
     }
   });
-  // Every file the batch wrote is flushed to disk before any of them is renamed or linked in
+  // Every file the wave wrote is flushed to disk before any of them is renamed or linked in
   // place (only these files: a flush of their whole file system would wait for every other
   // program's writes as well). A file that cannot be flushed is left out, its target as it was.
-  com::ForSlices(files.size(), kFilesPerThread, [&](std::size_t from, std::size_t to) {
+  com::ForSlices(count, kFilesPerThread, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       Pending& p = pending[i];
       int fd = p.unnamed;
@@ -455,20 +467,20 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
       p.staged = StagedFile();
     }
   });
-  QStringList folders;
+  QStringList waveFolders;
   QHash<QString, qsizetype> folderAt;
   QSet<QString> targets;
   std::vector<std::vector<std::size_t>> filesOfFolder;  // in the files' order
   bool repeated = false;  // a target named twice: the later file must win, as written in order
-  for (std::size_t i = 0; i < files.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const Pending& p = pending[i];
     if (p.staged.temporary.isEmpty() && p.unnamed < 0) continue;
     const QString& target = p.unnamed >= 0 ? p.target : p.staged.target;
     const QString folder = QFileInfo(target).absolutePath();
     auto at = folderAt.constFind(folder);
     if (at == folderAt.constEnd()) {
-      at = folderAt.insert(folder, folders.size());
-      folders << folder;
+      at = folderAt.insert(folder, waveFolders.size());
+      waveFolders << folder;
       filesOfFolder.emplace_back();
     }
     filesOfFolder[std::size_t(*at)].push_back(i);
@@ -499,13 +511,35 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
   // would only spin on each other there. So each folder's files are linked by one thread, in
   // their order, and folders side by side.
   if (repeated) {
-    for (std::size_t i = 0; i < files.size(); ++i) commitOne(i);
+    for (std::size_t i = 0; i < count; ++i) commitOne(i);
   } else {
     com::ForSlices(filesOfFolder.size(), 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t f = from; f < to; ++f)
         for (std::size_t i : filesOfFolder[f]) commitOne(i);
     });
   }
+  for (const QString& folder : waveFolders)
+    if (!foldersSeen.contains(folder)) {
+      foldersSeen.insert(folder);
+      folders << folder;
+    }
+}
+
+}  // namespace
+
+std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files, SameContent same) {
+  std::vector<QString> errors(files.size());
+  const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>(com::UsableCpuCount(), files.size()));
+  const std::size_t budget = UnnamedFileBudget(threads);
+  // More new files than may wait open: in waves of as many as may, each flushed and put in place
+  // before the next is written, so that every new file is written without a name; a temporary
+  // name costs a create and a rename under the folder's lock, on which the other threads spin.
+  // A limit that lets few wait open gives one wave, the rest of it under temporary names.
+  const std::size_t wave = budget >= kLeastWave && files.size() > budget ? budget : std::max<std::size_t>(1, files.size());
+  QStringList folders;
+  QSet<QString> foldersSeen;
+  for (std::size_t begin = 0; begin < files.size(); begin += wave)
+    WriteWave(files, begin, std::min(files.size(), begin + wave), same, budget, errors, folders, foldersSeen);
   for (const QString& folder : folders) SyncFolder(folder);
   return errors;
 }

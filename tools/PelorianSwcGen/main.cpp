@@ -1,4 +1,5 @@
 // PelorianSwcGen: RTE contract headers and implementation templates from a system-information file.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <clocale>
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
     files.rlim_cur = files.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &files);
   }
+  // The threads that read the file and make the files each grow a heap of their own, a few pages
+  // at a time, and every growth takes the address space's lock that all the others' page faults
+  // wait on (a hundred thousand times for ten thousand component types). A heap is made with
+  // this much room at once instead; pages that are never touched cost no memory.
+  ::mallopt(M_TOP_PAD, 64 << 20);
   QCoreApplication app(argc, argv);
   return RunGuardingInternalFailure(
       rtegen::kExitInternalFailure,

@@ -428,6 +428,59 @@ TEST(AtomicFile, ANewTargetNamedTwiceEndsWithTheLaterContent) {
   }
 }
 
+// More new files than may wait open are written in waves, one after the other: each file still
+// gets its own content, error and permissions wherever its wave starts, and a target named in two
+// waves ends with the later content.
+TEST(AtomicFile, MoreNewFilesThanMayWaitOpenAreWrittenInWaves) {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath(QStringLiteral("Rte_Type.h"));
+  Put(existing, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("folder"))));
+  constexpr int kFiles = 2500;
+  std::vector<FileToWrite> files;
+  for (int i = 0; i < kFiles; ++i) {
+    QString path = dir.filePath(QStringLiteral("Rte_C%1.h").arg(i));
+    if (i == 2) path = dir.filePath(QStringLiteral("Rte_Twice.h"));
+    if (i == 1900) path = existing;
+    if (i == 2100) path = dir.filePath(QStringLiteral("folder"));
+    if (i == 2400) path = dir.filePath(QStringLiteral("Rte_Twice.h"));
+    files.push_back({path, QByteArray("content ") + QByteArray::number(i)});
+  }
+  // Room for a thousand files more than are open: a few hundred of them wait at once.
+  rlimit nofile{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &nofile), 0);
+  rlimit some = nofile;
+  some.rlim_cur = std::min<rlim_t>(nofile.rlim_cur, rlim_t(QDir(QStringLiteral("/proc/self/fd")).count()) + 1000);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &some), 0);
+  const mode_t mask = ::umask(027);
+  const std::vector<QString> errors = WriteFilesAtomically(files, SameContent::Keep);
+  ::umask(mask);
+  ::setrlimit(RLIMIT_NOFILE, &nofile);
+  ASSERT_EQ(errors.size(), files.size());
+  for (int i = 0; i < kFiles; ++i) {
+    const std::size_t at = std::size_t(i);
+    SCOPED_TRACE(i);
+    if (i == 2100) {
+      EXPECT_TRUE(errors[at].contains(QStringLiteral("not a regular file"))) << errors[at].toStdString();
+      continue;
+    }
+    EXPECT_TRUE(errors[at].isEmpty()) << errors[at].toStdString();
+    if (i == 2 || i == 1900) continue;
+    EXPECT_EQ(Read(files[at].path), files[at].data);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(files[at].path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0640));
+  }
+  EXPECT_EQ(Read(dir.filePath(QStringLiteral("Rte_Twice.h"))), QByteArray("content 2400"));
+  EXPECT_EQ(Read(existing), QByteArray("content 1900"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(existing).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+  // The headers, the one named twice, the earlier one and the folder: no temporary file stays.
+  EXPECT_EQ(Entries(dir.path()).size(), kFiles - 4 + 3);
+}
+
 TEST(AtomicFile, CanonicalPathsNameOneFileOnce) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("sub"))));
