@@ -30,7 +30,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <tuple>
 
@@ -823,13 +825,22 @@ struct WorkspaceFilesRead::Impl {
     quint64 hash = 0;
     std::size_t nodes = 0;
     if (f.state == File::kParsing) {
-      ReadOptions options;
-      options.cpuShare = f.share;
-      r = ReadArxmlFile(f.path, *f.tree, options);
-      const mr::xml::SourceImage& img = f.tree->Source();
-      hashed = img.Known() && img.size > 0;
-      hash = img.hash;
-      nodes = f.tree->NodeCount();
+      // A read that throws fails its file (its document would otherwise never arrive).
+      try {
+        ReadOptions options;
+        options.cpuShare = f.share;
+        r = ReadArxmlFile(f.path, *f.tree, options);
+        const mr::xml::SourceImage& img = f.tree->Source();
+        hashed = img.Known() && img.size > 0;
+        hash = img.hash;
+        nodes = f.tree->NodeCount();
+      } catch (const std::bad_alloc&) {
+        r = ReadResult();
+        r.error = ReadError{f.path, 0, 0, QStringLiteral("out of memory")};
+      } catch (const std::exception& e) {
+        r = ReadResult();
+        r.error = ReadError{f.path, 0, 0, QString::fromUtf8(e.what())};
+      }
     }
     bool last = false;
     {
