@@ -13,6 +13,7 @@
 #include "platform/com/for_pieces.h"
 #include "platform/com/for_slices.h"
 #include "platform/objsrv/element.h"
+#include "platform/objsrv/element_slots.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/model_service_impl.h"
 #include "platform/objsrv/roles.h"
@@ -160,18 +161,17 @@ struct Model::Impl::CheckCache {
   };
   // Checked subtrees by their element: a component type's check walks the thousands of shared
   // subtrees it uses, so the look-up is an index, not a hash.
-  std::vector<std::uint32_t> subtreeSlots;  // element -> position in subtrees + 1 (0: not checked)
-  std::deque<Subtree> subtrees;             // stable while more are added
-  std::pair<Subtree*, bool> Take(std::uint32_t e, std::size_t elements) {
-    if (subtreeSlots.size() < elements) subtreeSlots.resize(elements, 0);
-    if (std::uint32_t slot = subtreeSlots[e]) return {&subtrees[slot - 1], false};
+  ElementSlots subtreeSlots;     // element -> position in subtrees + 1 (0: not checked)
+  std::deque<Subtree> subtrees;  // stable while more are added
+  std::pair<Subtree*, bool> Take(std::uint32_t e) {
+    if (std::uint32_t slot = subtreeSlots.Get(e)) return {&subtrees[slot - 1], false};
     subtrees.emplace_back();
-    subtreeSlots[e] = static_cast<std::uint32_t>(subtrees.size());
+    subtreeSlots.Set(e, static_cast<std::uint32_t>(subtrees.size()));
     return {&subtrees.back(), true};
   }
   // The checked subtree of e, null when e's subtree is not checked yet (reads only).
   const Subtree* Find(std::uint32_t e) const {
-    const std::uint32_t slot = e < subtreeSlots.size() ? subtreeSlots[e] : 0;
+    const std::uint32_t slot = subtreeSlots.Get(e);
     return slot ? &subtrees[slot - 1] : nullptr;
   }
   // What the schema validator finds in each document, by the element each finding is given to
@@ -213,7 +213,7 @@ struct Model::Impl::CheckCache {
     return *slot;
   }
   // The subtrees a catalogue run has queued: those marked with the run's pass number.
-  std::vector<std::uint32_t> queuedIn;
+  ElementSlots queuedIn;
   std::uint32_t pass = 0;
 };
 
@@ -898,7 +898,7 @@ std::vector<std::uint32_t> CheckSubtreesReachedInTurn(Model* model, const std::v
     std::size_t i = order.size();
     order.push_back(e);
     for (; i < order.size(); ++i) {
-      auto [taken, isNew] = cache.Take(order[i], m.s.elems.size());
+      auto [taken, isNew] = cache.Take(order[i]);
       if (isNew) CheckSubtree(c, order[i], taken);
       for (std::uint32_t owner : taken->uses)
         if (!reached[owner]) {
@@ -961,7 +961,7 @@ std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<
     }
     level = std::move(next);
   }
-  for (std::size_t i = 0; i < made.size(); ++i) *cache.Take(madeFor[i], n).first = std::move(made[i]);
+  for (std::size_t i = 0; i < made.size(); ++i) *cache.Take(madeFor[i]).first = std::move(made[i]);
   return order;
 }
 
@@ -1009,20 +1009,19 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
   // Subtrees to check, breadth first: the element's, then those of the top-level elements it (and
   // they) use.
   std::vector<std::uint32_t> todo{e};
-  if (cache.queuedIn.size() < m.s.elems.size()) cache.queuedIn.resize(m.s.elems.size(), 0);
   if (++cache.pass == 0) {
-    std::fill(cache.queuedIn.begin(), cache.queuedIn.end(), 0);
+    cache.queuedIn.Clear();
     cache.pass = 1;
   }
   const std::uint32_t pass = cache.pass;
   auto queue = [&](std::uint32_t x) {
-    if (cache.queuedIn[x] == pass) return false;
-    cache.queuedIn[x] = pass;
+    if (cache.queuedIn.Get(x) == pass) return false;
+    cache.queuedIn.Set(x, pass);
     return true;
   };
   queue(e);
   for (std::size_t i = 0; i < todo.size(); ++i) {
-    auto [taken, isNew] = cache.Take(todo[i], m.s.elems.size());
+    auto [taken, isNew] = cache.Take(todo[i]);
     Model::Impl::CheckCache::Subtree& result = *taken;
     if (isNew) CheckSubtree(c, todo[i], &result);
     std::vector<Found> ofFiles;
