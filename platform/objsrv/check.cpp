@@ -13,6 +13,7 @@
 #include "platform/com/for_pieces.h"
 #include "platform/com/for_slices.h"
 #include "platform/objsrv/element.h"
+#include "platform/objsrv/element_slots.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/model_service_impl.h"
 #include "platform/objsrv/roles.h"
@@ -160,18 +161,17 @@ struct Model::Impl::CheckCache {
   };
   // Checked subtrees by their element: a component type's check walks the thousands of shared
   // subtrees it uses, so the look-up is an index, not a hash.
-  std::vector<std::uint32_t> subtreeSlots;  // element -> position in subtrees + 1 (0: not checked)
-  std::deque<Subtree> subtrees;             // stable while more are added
-  std::pair<Subtree*, bool> Take(std::uint32_t e, std::size_t elements) {
-    if (subtreeSlots.size() < elements) subtreeSlots.resize(elements, 0);
-    if (std::uint32_t slot = subtreeSlots[e]) return {&subtrees[slot - 1], false};
+  ElementSlots subtreeSlots;     // element -> position in subtrees + 1 (0: not checked)
+  std::deque<Subtree> subtrees;  // stable while more are added
+  std::pair<Subtree*, bool> Take(std::uint32_t e) {
+    if (std::uint32_t slot = subtreeSlots.Get(e)) return {&subtrees[slot - 1], false};
     subtrees.emplace_back();
-    subtreeSlots[e] = static_cast<std::uint32_t>(subtrees.size());
+    subtreeSlots.Set(e, static_cast<std::uint32_t>(subtrees.size()));
     return {&subtrees.back(), true};
   }
   // The checked subtree of e, null when e's subtree is not checked yet (reads only).
   const Subtree* Find(std::uint32_t e) const {
-    const std::uint32_t slot = e < subtreeSlots.size() ? subtreeSlots[e] : 0;
+    const std::uint32_t slot = subtreeSlots.Get(e);
     return slot ? &subtrees[slot - 1] : nullptr;
   }
   // What the schema validator finds in each document, by the element each finding is given to
@@ -213,7 +213,7 @@ struct Model::Impl::CheckCache {
     return *slot;
   }
   // The subtrees a catalogue run has queued: those marked with the run's pass number.
-  std::vector<std::uint32_t> queuedIn;
+  ElementSlots queuedIn;
   std::uint32_t pass = 0;
 };
 
@@ -221,13 +221,21 @@ struct Model::Impl::CheckCache {
 // the UUID it was made with (a copy gets new ones before its records are made): so the index
 // only takes in the elements made since it last looked, and a reader drops the entries of dead
 // elements and of elements that no longer carry the text. A revert, which can bring elements
-// back, and a new model state start it anew. Entries are (hash of the UUID text,
-// element), sorted, with the newest in a short unsorted tail.
+// back, and a new model state start it anew. The index holds the elements grouped by the leading
+// bits of the hash of their UUID text, each group in element order, each element beside 16 more
+// bits of its hash, so that a look-up reads no element of its group but those with its bits. It
+// costs 6 bytes an element and is built in place, with no sorted copies of (hash, element)
+// beside it: the first check of a single component pays for the index of the whole workspace.
+// The elements made since it was built, and those whose UUID was written since, wait in a short
+// unsorted tail of (hash, element) until it is built anew.
 struct Model::Impl::UuidIndex {
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
-  std::vector<Entry> sorted, tail;
+  std::vector<std::uint32_t> byHash;  // the elements, group by group
+  std::vector<std::uint16_t> prints;  // more bits of the hash of each element of byHash (Top)
+  std::vector<std::uint32_t> starts;  // where each group begins in byHash, and the end
+  int shift = 64;                     // a hash's group: hash >> shift
+  std::vector<Entry> tail;
   static constexpr std::size_t kTakenApart = 2048;  // elements taken in on several threads
-  static constexpr std::size_t kParts = 64;
   std::size_t seen = 1;  // the elements below this one are in the index (0 is the root)
   std::uint64_t epoch = 0;  // of the model state indexed (a reset or a failed open starts anew)
 
@@ -236,100 +244,91 @@ struct Model::Impl::UuidIndex {
     for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
     return h;
   }
+  // The hash of e's UUID; false when e has none the index holds (dead, a facet, of no node or
+  // without a UUID).
+  static bool HashOf(const Model::Impl& m, const xml::NameId uuidName, std::size_t e, std::uint64_t* h) {
+    const Elem& x = m.s.elems[e];
+    if (!(x.flags & kAlive) || (x.flags & kFacet) || x.node == xml::kNoNode) return false;
+    const std::string_view u = m.Tree(x.doc).Attribute(x.node, uuidName);
+    if (u.empty()) return false;
+    *h = Hash(u);
+    return true;
+  }
   void TakeIn(Model::Impl& m, const xml::NameId uuidName) {
     const std::size_t n = m.s.elems.size();
-    auto add = [&](std::vector<Entry>& into, std::size_t e) {
-      const Elem& x = m.s.elems[e];
-      if (!(x.flags & kAlive) || (x.flags & kFacet) || x.node == xml::kNoNode) return;
-      const std::string_view u = m.Tree(x.doc).Attribute(x.node, uuidName);
-      if (!u.empty()) into.push_back({Hash(u), static_cast<std::uint32_t>(e)});
-    };
+    if (starts.empty()) return Build(m, uuidName);
+    std::uint64_t h = 0;
     if (!m.uuidWrites.empty()) {
       // A UUID written on an element the index has seen (one made since is taken in below).
       std::sort(m.uuidWrites.begin(), m.uuidWrites.end());
       for (std::size_t e = 1; e < seen && e < n; ++e) {
         const Elem& x = m.s.elems[e];
-        if (std::binary_search(m.uuidWrites.begin(), m.uuidWrites.end(), std::make_pair(x.doc, x.node))) add(tail, e);
+        if (std::binary_search(m.uuidWrites.begin(), m.uuidWrites.end(), std::make_pair(x.doc, x.node)) &&
+            HashOf(m, uuidName, e, &h))
+          tail.push_back({h, static_cast<std::uint32_t>(e)});
       }
       m.uuidWrites.clear();
     }
-    if (seen >= n) return;
-    if (sorted.empty() && n - seen >= kTakenApart) {
-      // The first look at a loaded workspace takes in millions of elements: in parts on
-      // several threads, each sorted, then merged pairwise (the same order as one sort).
-      const std::size_t first = seen;
-      std::vector<std::vector<Entry>> parts(kParts);
-      com::ForPieces(kParts, 1, [&](std::size_t from, std::size_t to) {
-        for (std::size_t p = from; p < to; ++p) {
-          std::vector<Entry>& part = parts[p];
-          for (std::size_t e = first + (n - first) * p / kParts, end = first + (n - first) * (p + 1) / kParts; e < end; ++e)
-            add(part, e);
-          std::sort(part.begin(), part.end());
-        }
-      });
-      while (parts.size() > 1) {
-        std::vector<std::vector<Entry>> joined((parts.size() + 1) / 2);
-        com::ForPieces(joined.size(), 1, [&](std::size_t from, std::size_t to) {
-          for (std::size_t j = from; j < to; ++j) {
-            if (2 * j + 1 == parts.size()) {
-              joined[j] = std::move(parts[2 * j]);
-              continue;
-            }
-            const std::vector<Entry>& a = parts[2 * j];
-            const std::vector<Entry>& b = parts[2 * j + 1];
-            joined[j].resize(a.size() + b.size());
-            std::merge(a.begin(), a.end(), b.begin(), b.end(), joined[j].begin());
-          }
-        });
-        parts = std::move(joined);
-      }
-      sorted = std::move(parts.front());
-      seen = n;
-      if (!tail.empty()) {
-        sorted.insert(sorted.end(), tail.begin(), tail.end());
-        tail.clear();
-        std::sort(sorted.begin(), sorted.end());
-      }
-      Direct();
-      return;
-    }
-    std::vector<Entry>& into = sorted.empty() ? sorted : tail;
-    for (std::size_t e = seen; e < n; ++e) add(into, e);
-    seen = n;
-    if (&into == &sorted || tail.size() > 4096 + sorted.size() / 16) {
-      sorted.insert(sorted.end(), tail.begin(), tail.end());
-      tail.clear();
-      std::sort(sorted.begin(), sorted.end());
-      Direct();
-    }
+    for (std::size_t e = seen; e < n; ++e)
+      if (HashOf(m, uuidName, e, &h)) tail.push_back({h, static_cast<std::uint32_t>(e)});
+    seen = std::max(seen, n);
+    if (tail.size() > 4096 + byHash.size() / 16) Build(m, uuidName);
   }
-  // Where the entries of each run of hashes with the same leading bits begin in `sorted`: a
-  // look-up goes straight to its few entries instead of searching the whole array.
-  std::vector<std::uint32_t> starts;
-  int shift = 64;
-  void Direct() {
-    int bits = 1;  // about one entry per run, in at most 16 MB
-    while (bits < 22 && (std::size_t{2} << bits) <= sorted.size()) ++bits;
+  // The top 32 bits of a hash, of which the leading ones name its group and the last 16 go
+  // beside its element; all ones stand for no UUID while the index is built, so a hash with
+  // them is taken one lower (the same group, and the same for a look-up).
+  static constexpr std::uint32_t kNoUuid = ~std::uint32_t{0};
+  static std::uint32_t Top(std::uint64_t h) { return std::min(static_cast<std::uint32_t>(h >> 32), kNoUuid - 1); }
+  std::size_t GroupOf(std::uint32_t top) const { return static_cast<std::size_t>(top >> (shift - 32)); }
+  // Every element of the model grouped anew (the tail is then empty). The UUIDs are hashed on
+  // several threads for a large model, each element's top bits noted in element order; counting
+  // the groups and putting each element in its group's place then take one thread a few
+  // milliseconds, and leave each group in element order.
+  void Build(const Model::Impl& m, const xml::NameId uuidName) {
+    const std::size_t n = m.s.elems.size();
+    int bits = 1;  // about one element per group, in at most 16 MB
+    while (bits < 22 && (std::size_t{2} << bits) <= n) ++bits;
     shift = 64 - bits;
-    starts.assign((std::size_t{1} << bits) + 1, 0);
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-      while (i < sorted.size() && (sorted[i].first >> shift) < k) ++i;
-      starts[k] = static_cast<std::uint32_t>(i);
+    const std::size_t groups = std::size_t{1} << bits;
+    tail.clear();
+    seen = std::max<std::size_t>(n, 1);
+    std::vector<std::uint32_t>().swap(byHash);
+    std::vector<std::uint16_t>().swap(prints);
+    starts.assign(groups + 1, 0);
+    const std::size_t count = n > 1 ? n - 1 : 0;  // the elements from 1 on
+    const auto topOf = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    com::ForPieces(count, kTakenApart, [&](std::size_t from, std::size_t to) {
+      std::uint64_t h = 0;
+      for (std::size_t i = from; i < to; ++i) topOf[i] = HashOf(m, uuidName, i + 1, &h) ? Top(h) : kNoUuid;
+    });
+    // The count of each group one place above it, summed into where each group begins; each
+    // element put at its group's next place moves the group's beginning to its end, which is
+    // where the next group begins.
+    for (std::size_t i = 0; i < count; ++i)
+      if (topOf[i] != kNoUuid) ++starts[GroupOf(topOf[i]) + 1];
+    for (std::size_t k = 1; k <= groups; ++k) starts[k] += starts[k - 1];
+    byHash.resize(starts[groups]);
+    prints.resize(starts[groups]);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (topOf[i] == kNoUuid) continue;
+      const std::uint32_t at = starts[GroupOf(topOf[i])]++;
+      byHash[at] = static_cast<std::uint32_t>(i + 1);
+      prints[at] = static_cast<std::uint16_t>(topOf[i]);
     }
+    std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
+    starts[0] = 0;
   }
-  // The elements whose entries have the text's hash, in the order they were made.
+  // The elements whose entries may have the text's hash (those that carry it among them), in
+  // the order they were made.
   std::vector<std::uint32_t> Candidates(std::string_view text) const {
     const std::uint64_t h = Hash(text);
     std::vector<std::uint32_t> out;
-    auto it = sorted.begin(), end = sorted.end();
     if (!starts.empty()) {
-      const std::size_t k = static_cast<std::size_t>(h >> shift);
-      it = sorted.begin() + starts[k];
-      end = sorted.begin() + starts[k + 1];
+      const std::uint32_t top = Top(h);
+      const std::size_t k = GroupOf(top);
+      for (std::uint32_t i = starts[k]; i < starts[k + 1]; ++i)
+        if (prints[i] == static_cast<std::uint16_t>(top)) out.push_back(byHash[i]);
     }
-    it = std::lower_bound(it, end, Entry{h, 0});
-    for (; it != sorted.end() && it->first == h; ++it) out.push_back(it->second);
     for (const Entry& t : tail)
       if (t.first == h) out.push_back(t.second);
     std::sort(out.begin(), out.end());
@@ -898,7 +897,7 @@ std::vector<std::uint32_t> CheckSubtreesReachedInTurn(Model* model, const std::v
     std::size_t i = order.size();
     order.push_back(e);
     for (; i < order.size(); ++i) {
-      auto [taken, isNew] = cache.Take(order[i], m.s.elems.size());
+      auto [taken, isNew] = cache.Take(order[i]);
       if (isNew) CheckSubtree(c, order[i], taken);
       for (std::uint32_t owner : taken->uses)
         if (!reached[owner]) {
@@ -961,7 +960,7 @@ std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<
     }
     level = std::move(next);
   }
-  for (std::size_t i = 0; i < made.size(); ++i) *cache.Take(madeFor[i], n).first = std::move(made[i]);
+  for (std::size_t i = 0; i < made.size(); ++i) *cache.Take(madeFor[i]).first = std::move(made[i]);
   return order;
 }
 
@@ -1009,20 +1008,19 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
   // Subtrees to check, breadth first: the element's, then those of the top-level elements it (and
   // they) use.
   std::vector<std::uint32_t> todo{e};
-  if (cache.queuedIn.size() < m.s.elems.size()) cache.queuedIn.resize(m.s.elems.size(), 0);
   if (++cache.pass == 0) {
-    std::fill(cache.queuedIn.begin(), cache.queuedIn.end(), 0);
+    cache.queuedIn.Clear();
     cache.pass = 1;
   }
   const std::uint32_t pass = cache.pass;
   auto queue = [&](std::uint32_t x) {
-    if (cache.queuedIn[x] == pass) return false;
-    cache.queuedIn[x] = pass;
+    if (cache.queuedIn.Get(x) == pass) return false;
+    cache.queuedIn.Set(x, pass);
     return true;
   };
   queue(e);
   for (std::size_t i = 0; i < todo.size(); ++i) {
-    auto [taken, isNew] = cache.Take(todo[i], m.s.elems.size());
+    auto [taken, isNew] = cache.Take(todo[i]);
     Model::Impl::CheckCache::Subtree& result = *taken;
     if (isNew) CheckSubtree(c, todo[i], &result);
     std::vector<Found> ofFiles;

@@ -382,8 +382,8 @@ void CheckerRun::Catalogue(std::uint32_t e, bool withUses) {
   CatalogueFindings(model, e, withUses, &found, &checked, &filesShown);
   for (const auto& f : found) Add(f);
   for (std::uint32_t r : checked)
-    if (st.rootMarks[r] != rootPass) {
-      st.rootMarks[r] = rootPass;
+    if (st.rootMarks.Get(r) != rootPass) {
+      st.rootMarks.Set(r, rootPass);
       roots.push_back(r);
     }
 }
@@ -441,7 +441,7 @@ void CheckerRun::SwitchedRules() {
   if (apart) st.JudgeUnder(st.maxShortNameLength);
   std::unordered_set<std::uint32_t> done;
   for (std::uint32_t root : roots) {
-    Model::Impl::ServiceState::RuleRoot& kept = st.RuleRootOf(root, m.s.elems.size());
+    Model::Impl::ServiceState::RuleRoot& kept = st.RuleRootOf(root);
     if (apart && kept.judged) {
       for (const auto& f : kept.findings) Add(MessageOf(f));
       continue;
@@ -557,7 +557,7 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
       for (std::uint32_t root : reached) {
         if (!CheckerRun::IsApartRoot(m, root) || m.E(root).kind != kind::kComponentType || (m.E(root).flags & kFacet))
           continue;
-        const std::uint32_t slot = root < st.ruleRootSlots.size() ? st.ruleRootSlots[root] : 0;
+        const std::uint32_t slot = st.ruleRootSlots.Get(root);
         if ((slot != 0 && st.ruleRoots[slot - 1].judged) || !CheckerRun::HasRunnables(m, root)) continue;
         types.push_back(root);
         ports.push_back(judge.PortInterfaces(rules, root));
@@ -575,7 +575,7 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
     std::unordered_set<std::uint32_t> done;
     for (std::uint32_t root : reached) {
       if (!CheckerRun::IsApartRoot(m, root)) continue;
-      Impl::ServiceState::RuleRoot& kept = st.RuleRootOf(root, m.s.elems.size());
+      Impl::ServiceState::RuleRoot& kept = st.RuleRootOf(root);
       if (kept.judged) continue;
       done.clear();
       judge.JudgeRoot(rules, root, kept, true, done);
@@ -596,7 +596,7 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
       std::vector<const Impl::ServiceState::RuleRoot*> judged;
       judged.reserve(walk.roots.size());
       for (std::uint32_t root : walk.roots) {
-        const std::uint32_t slot = root < state.ruleRootSlots.size() ? state.ruleRootSlots[root] : 0;
+        const std::uint32_t slot = state.ruleRootSlots.Get(root);
         if (!CheckerRun::IsApartRoot(model, root) || slot == 0 || !state.ruleRoots[slot - 1].judged) break;
         judged.push_back(&state.ruleRoots[slot - 1]);
       }

@@ -23,7 +23,7 @@ struct CheckerRun {
   Model::Impl::ServiceState& st;
   std::vector<ComPtr<ICheckMessage>> messages{};  // what the run lists, when it keeps them
   std::vector<std::uint32_t> roots{};
-  std::uint32_t rootPass = st.NewRootPass(model->impl().s.elems.size());  // marks the roots taken
+  std::uint32_t rootPass = st.NewRootPass();  // marks the roots taken
   // The documents whose findings of no element the run has listed (CatalogueFindings).
   std::unordered_set<std::uint32_t> filesShown{};
 

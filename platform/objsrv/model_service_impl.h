@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include "platform/objsrv/element_slots.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/model_service.h"
 
@@ -96,15 +97,14 @@ struct Model::Impl::ServiceState {
     std::vector<std::uint32_t> targets;
     std::vector<RuleFinding> findings;
   };
-  std::vector<std::uint32_t> ruleRootSlots;  // element -> position in ruleRoots + 1 (0: none yet)
+  ElementSlots ruleRootSlots;  // element -> position in ruleRoots + 1 (0: none yet)
   std::deque<RuleRoot> ruleRoots;
   std::array<bool, static_cast<std::size_t>(CheckSwitch::kCount)> judgedSwitches{};
   int judgedMaxLength = -1;
-  RuleRoot& RuleRootOf(std::uint32_t e, std::size_t elements) {
-    if (ruleRootSlots.size() < elements) ruleRootSlots.resize(elements, 0);
-    if (std::uint32_t slot = ruleRootSlots[e]) return ruleRoots[slot - 1];
+  RuleRoot& RuleRootOf(std::uint32_t e) {
+    if (std::uint32_t slot = ruleRootSlots.Get(e)) return ruleRoots[slot - 1];
     ruleRoots.emplace_back();
-    ruleRootSlots[e] = static_cast<std::uint32_t>(ruleRoots.size());
+    ruleRootSlots.Set(e, static_cast<std::uint32_t>(ruleRoots.size()));
     return ruleRoots.back();
   }
   // Drops what was found when the options differ from those it was found under.
@@ -131,12 +131,11 @@ struct Model::Impl::ServiceState {
   }
 
   // ---- the subtrees a check run has taken: those marked with the run's pass number
-  std::vector<std::uint32_t> rootMarks;
+  ElementSlots rootMarks;
   std::uint32_t rootPass = 0;
-  std::uint32_t NewRootPass(std::size_t elements) {
-    if (rootMarks.size() < elements) rootMarks.resize(elements, 0);
+  std::uint32_t NewRootPass() {
     if (++rootPass == 0) {
-      std::fill(rootMarks.begin(), rootMarks.end(), 0);
+      rootMarks.Clear();
       rootPass = 1;
     }
     return rootPass;
