@@ -250,9 +250,12 @@ int main(int argc, char** argv) {
     if (!noBare)
       std::printf("against the bare pass: wall clock %.2fx, CPU %.2fx\n", bare > 0 ? open / bare : 0.0,
                   bareCpu > 0 ? openCpu / bareCpu : 0.0);
-    std::printf("peak RSS %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssBytes() - rssBefore) / 1e6,
-                (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
-                (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
+    // The open's own: above what the process held before it (its libraries and this bench); the
+    // whole process's peak beside it.
+    std::printf("peak RSS %.1f MB above the start (%.2fx files, %.0f bytes per element); whole process %.1f MB (%.2fx files)\n",
+                (PeakRssBytes() - rssBefore) / 1e6, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
+                (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())),
+                PeakRssBytes() / 1e6, PeakRssBytes() / static_cast<double>(bytes));
     return 0;
   }
 
@@ -320,8 +323,8 @@ int main(int argc, char** argv) {
   std::printf("load, one thread:  %.2f s  ratio %.2f\n", serial, serial / bare);
   std::printf("load, workspace:   %.2f s  ratio %.2f (files in parallel)\n", load, load / bare);
   std::printf("save, all files:   %.2f s  ratio %.2f\n", save, save / bare);
-  std::printf("memory: %zu nodes, trees %.1f MB (%.2fx files), peak RSS %.1f MB (%.2fx files)\n", nodes, treeBytes / 1e6,
-              static_cast<double>(treeBytes) / static_cast<double>(bytes), (rssLoaded - rssBefore) / 1e6,
+  std::printf("memory: %zu nodes, trees %.1f MB (%.2fx files), peak RSS %.1f MB above the start (%.2fx files)\n", nodes,
+              treeBytes / 1e6, static_cast<double>(treeBytes) / static_cast<double>(bytes), (rssLoaded - rssBefore) / 1e6,
               (rssLoaded - rssBefore) / static_cast<double>(bytes));
   std::printf("files not byte-identical after save: %zu\n", differing);
 
@@ -374,9 +377,10 @@ int main(int argc, char** argv) {
     const double saveAs = Seconds(t);
     std::printf("save as, all files: %.2f s  ratio %.2f; peak RSS %.1f MB more\n", saveAs, saveAs / bare,
                 (PeakRssBytes() - peakBeforeSaveAs) / 1e6);
-    std::printf("peak RSS overall %.1f MB (%.2fx files, %.0f bytes per element)\n", (PeakRssBytes() - rssBefore) / 1e6,
-                (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
-                (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())));
+    std::printf("peak RSS overall %.1f MB above the start (%.2fx files, %.0f bytes per element); whole process %.1f MB\n",
+                (PeakRssBytes() - rssBefore) / 1e6, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
+                (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())),
+                PeakRssBytes() / 1e6);
   }
 
   return 0;
