@@ -308,6 +308,12 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
     // while they grow. A load whose later files hold more per node grows them as an edit does.
     std::vector<PlanCount> countsNow;
     std::vector<char> countedNow, failedNow(n, 0);
+    // While documents are read still, the room waits for the last to arrive: the nodes of those
+    // not read yet, foretold from their bytes, miss where the files differ in kind (a workspace of
+    // hundreds of files of several kinds got tables too small, which its later documents then
+    // doubled: 57 MB more for the rest of the run).
+    if (arrivals)
+      for (std::size_t i = 0; i < n; ++i) arrivals->Arrive(i);
     {
       std::unique_lock g(lock);
       changed.wait(g, [&] { return std::all_of(counted.begin(), counted.begin() + static_cast<std::ptrdiff_t>(first), [](char c) { return c != 0; }); });

@@ -920,6 +920,13 @@ TEST(ObjsrvBatchLoad, AWorkspaceReadOnOneTwoOrAllCpusIsTheSame) {
       ASSERT_EQ(openedRecords.size(), records.size());
       for (qsizetype i = 0; i < records.size(); ++i) ASSERT_EQ(openedRecords[i].toStdString(), records[i].toStdString()) << i;
       ASSERT_EQ(Snapshot(*opened), snapshot);
+      // The room made for the records and tables is that of the files read beforehand (foretold
+      // alike: a table made too small for the load would have been doubled by a later document).
+      const ModelState &a = opened->impl().s, &b = m->impl().s;
+      EXPECT_LE(a.elems.capacity(), b.elems.capacity() * 5 / 4);
+      EXPECT_LE(a.refs.capacity(), b.refs.capacity() * 5 / 4);
+      EXPECT_LE(a.byKey.bucket_count(), b.byKey.bucket_count() * 3 / 2);
+      EXPECT_LE(a.byName.bucket_count(), b.byName.bucket_count() * 3 / 2);
     }
     if (firstRecords.isEmpty()) {
       firstRecords = records;
