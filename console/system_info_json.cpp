@@ -87,7 +87,9 @@ QByteArray& Items::Next() {
 }
 
 QByteArray Items::Text() const {
-  QByteArray out = "[\n";
+  QByteArray out;
+  out.reserve(body_.size() + 4 * depth_ + 4);  // made once: a long list is megabytes
+  out += "[\n";
   if (!body_.isEmpty()) {
     out += body_;
     out += '\n';
@@ -100,6 +102,13 @@ QByteArray Items::Text() const {
 void Members::AppendTo(QByteArray* out) {
   std::sort(members_.begin(), members_.end(),
             [](const Member& a, const Member& b) { return std::strcmp(a.first, b.first) < 0; });
+  // A text of its own (the root of a large project's file is megabytes) is made at its size at
+  // once, not grown; one appended to a list's grows with the list.
+  if (out->isEmpty()) {
+    qsizetype size = 2 + 4 * qsizetype(depth_) + 1;
+    for (const Member& m : members_) size += 4 * qsizetype(depth_ + 1) + qsizetype(std::strlen(m.first)) + 4 + m.second.size() + 2;
+    out->reserve(size);
+  }
   *out += "{\n";
   for (std::size_t i = 0; i < members_.size(); ++i) {
     AppendIndent(out, depth_ + 1);

@@ -897,17 +897,27 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   // The root is written with a stand-in byte where the parts go: a string writes U+0001 as an
   // escape, so the byte is found nowhere else in the text.
   const char standIn = '\x01';
-  Members root(0);
-  AddRoot(&root, r, componentTypes.isEmpty() ? QByteArray("[\n    ]") : QByteArray("[\n") + standIn + "\n    ]");
-  c.Finish(&root);
-  if (errors) *errors = c.Errors();
   SystemInfoFrame frame;
-  root.AppendTo(&frame.head);
+  {
+    Members root(0);
+    AddRoot(&root, r, componentTypes.isEmpty() ? QByteArray("[\n    ]") : QByteArray("[\n") + standIn + "\n    ]");
+    c.Finish(&root);
+    if (errors) *errors = c.Errors();
+    root.AppendTo(&frame.head);
+  }  // the root's texts go before the text is cut in two
   frame.head += '\n';
   if (componentTypes.isEmpty()) return frame;
   const qsizetype at = frame.head.indexOf(standIn);
-  frame.tail = frame.head.mid(at + 1);
-  frame.head.truncate(at);
+  // The larger side keeps the buffer the text was made in; only the smaller one is copied (the
+  // interfaces and types after the parts run to megabytes for a large project).
+  if (at < frame.head.size() / 2) {
+    frame.tail = std::move(frame.head);
+    frame.head = frame.tail.left(at);
+    frame.tail.remove(0, at + 1);
+  } else {
+    frame.tail = frame.head.mid(at + 1);
+    frame.head.truncate(at);
+  }
   return frame;
 }
 
