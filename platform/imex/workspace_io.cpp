@@ -105,9 +105,19 @@ QString NoSchemaLocationNote(const QString& path, const QString& release) {
 
 namespace {
 
-// What a read of files sets up before it parses them (several on the parse's workers): each
-// file's share of a thread (see CpuSharesOf) for `paths`, the bytes of each with it.
-std::vector<std::int64_t> BeginParallelParse(const QStringList& paths, std::vector<std::int64_t>* sizes = nullptr) {
+// The bytes of each of the files (0 for one that is no regular file: the read's to report).
+std::vector<std::int64_t> RegularFileSizes(const QStringList& paths) {
+  std::vector<std::int64_t> bytes(static_cast<std::size_t>(paths.size()), 0);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    struct stat st;
+    if (::stat(QFile::encodeName(paths[qsizetype(i)]).constData(), &st) == 0 && S_ISREG(st.st_mode)) bytes[i] = st.st_size;
+  }
+  return bytes;
+}
+
+// What a read of files of these sizes sets up before it parses them (several on the parse's
+// workers): each file's share of a thread (see CpuSharesOf).
+std::vector<std::int64_t> BeginParallelParse(const std::vector<std::int64_t>& bytes) {
 #if defined(__GLIBC__)
   // The parse's workers (of several files, or of the stretches of one large file) free what
   // they made into heaps of their own. With the allocator's moving threshold such a heap keeps
@@ -119,17 +129,9 @@ std::vector<std::int64_t> BeginParallelParse(const QStringList& paths, std::vect
 #endif
   // Several files keep the parse's threads busy by themselves: a file is cut into stretches only
   // where it holds more than the files' share of a thread, and never for less than
-  // kLeastCpuShare, but for one file far larger than the rest (see CpuSharesOf; a file that
-  // cannot be looked at is the read's to report).
-  const auto n = static_cast<std::size_t>(paths.size());
-  std::vector<std::int64_t> bytes(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    struct stat st;
-    if (::stat(QFile::encodeName(paths[qsizetype(i)]).constData(), &st) == 0 && S_ISREG(st.st_mode)) bytes[i] = st.st_size;
-  }
-  std::vector<std::int64_t> shares(n, 0);
-  if (n > 1) shares = CpuSharesOf(bytes, ParseThreadCount());
-  if (sizes) *sizes = std::move(bytes);
+  // kLeastCpuShare, but for one file far larger than the rest (see CpuSharesOf).
+  std::vector<std::int64_t> shares(bytes.size(), 0);
+  if (bytes.size() > 1) shares = CpuSharesOf(bytes, ParseThreadCount());
   // The parser library sets up its global state once, before threads use it.
   static std::once_flag init;
   std::call_once(init, [] { xmlInitParser(); });
@@ -159,7 +161,7 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   std::vector<Job> jobs;
   jobs.reserve(static_cast<std::size_t>(paths.size()));
   for (const QString& p : paths) jobs.push_back(Job{p, std::make_unique<DocTree>(), {}});
-  const std::vector<std::int64_t> shares = BeginParallelParse(paths);
+  const std::vector<std::int64_t> shares = BeginParallelParse(RegularFileSizes(paths));
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
   auto parse = [&](Job& j) {
     ReadOptions options;
@@ -803,15 +805,12 @@ struct WorkspaceFilesRead::Impl {
   std::size_t nodesRead = 0;
   QFuture<void> run;
 
+  // With each file's bytes set (as its stamp found them).
   void Start() {
-    QStringList paths;
-    for (const File& f : files) paths << f.path;
     std::vector<std::int64_t> bytes;
-    const std::vector<std::int64_t> shares = BeginParallelParse(paths, &bytes);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      files[i].share = shares[i];
-      files[i].bytes = bytes[i];
-    }
+    for (const File& f : files) bytes.push_back(f.bytes);
+    const std::vector<std::int64_t> shares = BeginParallelParse(bytes);
+    for (std::size_t i = 0; i < files.size(); ++i) files[i].share = shares[i];
     left = files.size();
     if (!files.empty()) run = QtConcurrent::map(&ParsePool(), files, [this](File& f) { Read(f); });
   }
@@ -888,11 +887,6 @@ std::size_t WorkspaceFilesRead::NodesOf(std::size_t i) {
   // As the files read so far hold them per byte.
   if (r.bytesRead > 0) return static_cast<std::size_t>(static_cast<double>(f.bytes) * static_cast<double>(r.nodesRead) / static_cast<double>(r.bytesRead));
   return static_cast<std::size_t>(f.bytes / Impl::kBytesPerNodeForetold) + 1;
-}
-
-bool WorkspaceFilesRead::AllArrived() {
-  std::lock_guard g(impl_->m);
-  return impl_->left == 0;
 }
 
 void WorkspaceFilesRead::EndReads() { impl_->End(); }
@@ -992,10 +986,11 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
       d.external = true;
       d.ref.arxml = RelativeMcfPath(abs, d.path);
     }
-    d.stamp.known = StatStamp(d.path, &d.stamp);
+    d.stamp.known = StatStamp(d.path, &d.stamp);  // a regular file's, or not known
     d.tree = std::make_unique<DocTree>();
     read->files[i].path = d.path;
     read->files[i].tree = d.tree.get();
+    read->files[i].bytes = d.stamp.known ? static_cast<std::int64_t>(d.stamp.size) : 0;
   }
   read->Start();
   w.reading = std::shared_ptr<WorkspaceFilesRead>(new WorkspaceFilesRead(std::move(read)));

@@ -88,7 +88,6 @@ class WorkspaceFilesRead final : public mr::objsrv::DocumentArrivals {
  public:
   ~WorkspaceFilesRead() override;  // ends the reads (see EndReads)
   bool Arrive(std::size_t i) override;
-  bool AllArrived() override;
   std::size_t NodesOf(std::size_t i) override;
   void EndReads() override;
   // What the read of file i gave (once it has arrived).

@@ -36,8 +36,6 @@ class DocumentArrivals {
   // Waits until document i's tree is whole; false when it could not be read. AddDocuments then
   // throws DocumentNotRead once it has indexed the documents before it.
   virtual bool Arrive(std::size_t i) = 0;
-  // Whether every document has arrived (or will not).
-  virtual bool AllArrived() = 0;
   // The nodes of document i: its tree's once it has arrived, else as foretold from its size.
   virtual std::size_t NodesOf(std::size_t i) = 0;
   // Ends every read still going (those not begun are not begun) and waits for them: called

@@ -202,6 +202,10 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
   std::mutex lock;
   std::condition_variable changed;
   std::size_t next = 0, indexed = 0;
+  // The documents that have arrived, in order, as far as a worker waited for them (under their
+  // own lock: a worker waits there for a read, with the planners' lock free).
+  std::mutex arrivedLock;
+  std::size_t arrivedBefore = 0;
   bool stop = false;
   const std::size_t cores = std::max(2u, com::UsableCpuCount());
   const std::size_t workers = n < 2 ? 0 : std::min({n, cores - 1, kPlansAhead});
@@ -239,7 +243,10 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
         if (arrivals) {
           // Not ahead of a document still being read: its read (of a large file, the trees of
           // its stretches beside its own) and the plans would stand in memory at once.
-          for (std::size_t i = 0; i < j; ++i) arrivals->Arrive(i);
+          {
+            std::lock_guard g(arrivedLock);
+            for (; arrivedBefore < j; ++arrivedBefore) arrivals->Arrive(arrivedBefore);
+          }
           if (!arrivals->Arrive(j)) throw DocumentNotRead(j);
         }
         const xml::DocTree& t = *docs[j].tree;
@@ -266,10 +273,9 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
     }
   };
   // The plans' blocks, as each is freed, serve the plans made after it, until the last is made;
-  // while documents are read still, from when the last has arrived (the reads' scratch blocks
-  // would be kept too, beside the plans).
+  // while documents are read still, from when the first is indexed (the room waits for the last
+  // to arrive; the reads' scratch blocks would be kept too, beside the plans).
   std::optional<xml::ScratchReuse> reuse;
-  bool reused = false;  // the reuse has ended
   if (workers > 0 && !arrivals) reuse.emplace();
   std::vector<com::PoolThread> pool;
   // The workers end before this function does, also when it throws.
@@ -366,12 +372,8 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
         allPlanned = next >= n;
       }
       changed.notify_all();
-      if (allPlanned) {
-        reuse.reset();
-        reused = true;
-      } else if (arrivals && !reused && !reuse && arrivals->AllArrived()) {
-        reuse.emplace();
-      }
+      if (allPlanned) reuse.reset();
+      else if (arrivals && i == 0) reuse.emplace();  // every document has arrived by now
     }
   }
   if (m.deferred.on) FinishDeferredLoad(m);
