@@ -41,7 +41,39 @@ struct Slot {
   K first{};
   V second{};
   bool used = false;
+
+  bool Used() const { return used; }
+  const K& Key() const { return first; }
+  void Fill(const K& k, const V& v) {
+    first = k;
+    second = v;
+    used = true;
+  }
+  static const K& Held(const K& k) { return k; }
 };
+
+// A slot of a 64-bit key (a hash, or a document and node) tells a free slot by the key 0 instead
+// of a flag, and keeps the key as two halves: the flag and the padding it brings were a third of
+// the slot (16 bytes where 12 do, 24 where 16 do), 12 MB of the tables of a 600,000-element
+// open. Such a map holds the key 0 as 1: for a hash one collision more among 2^64, resolved by
+// the map's users as any other; the node key 0 is the first document's document node, which
+// never holds a reference.
+template <class V>
+struct Slot<std::uint64_t, V> {
+  std::uint32_t keyLow = 0, keyHigh = 0;
+  V second{};
+
+  bool Used() const { return (keyLow | keyHigh) != 0; }
+  std::uint64_t Key() const { return (std::uint64_t{keyHigh} << 32) | keyLow; }
+  void Fill(std::uint64_t k, const V& v) {
+    keyLow = static_cast<std::uint32_t>(k);
+    keyHigh = static_cast<std::uint32_t>(k >> 32);
+    second = v;
+  }
+  static std::uint64_t Held(std::uint64_t k) { return k == 0 ? 1 : k; }
+};
+static_assert(sizeof(Slot<std::uint64_t, std::uint32_t>) == 12);
+static_assert(sizeof(Slot<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>>) == 16);
 
 // The slot array and its probing, shared by both maps.
 template <class K, class V, class H>
@@ -69,7 +101,7 @@ class Table {
   // after does not wait for memory. Changes nothing.
   void Prefetch(const K& k) const {
     // An empty table gives a meaningless address, which a prefetch ignores.
-    PrefetchLine(reinterpret_cast<std::uintptr_t>(slots_.data()) + Home(k) * sizeof(SlotT));
+    PrefetchLine(reinterpret_cast<std::uintptr_t>(slots_.data()) + Home(SlotT::Held(k)) * sizeof(SlotT));
   }
   // Room for n entries without growing (load at most 0.7). A first reservation sizes the table
   // to n, whatever the count of slots that gives; later ones at least double it, so that
@@ -91,25 +123,25 @@ class Table {
     // From a free slot on, each probe run is met in its order (a run may wrap around the end),
     // so the entries of one key keep their order.
     std::size_t start = 0;
-    while (start < old.size() && old[start].used) ++start;
+    while (start < old.size() && old[start].Used()) ++start;
     auto place = [&](std::size_t from, std::size_t to) {
       for (std::size_t k = from; k < to; ++k)
-        if (old[k].used) slots_[FreeSlot(old[k].first)] = std::move(old[k]);
+        if (old[k].Used()) slots_[FreeSlot(old[k].Key())] = std::move(old[k]);
     };
     place(start, old.size());
     place(0, start);
   }
   std::size_t FreeSlot(const K& k) const {
     std::size_t i = Home(k);
-    while (slots_[i].used) i = Next(i);
+    while (slots_[i].Used()) i = Next(i);
     return i;
   }
   // Empties slot i and moves later entries of its probe run back, so no run has a hole. The
   // entries moved keep their order, so the entries of one key stay in the order they were added.
   void EraseAt(std::size_t i) {
     std::size_t hole = i;
-    for (std::size_t j = Next(i); slots_[j].used; j = Next(j)) {
-      const std::size_t home = Home(slots_[j].first);
+    for (std::size_t j = Next(i); slots_[j].Used(); j = Next(j)) {
+      const std::size_t home = Home(slots_[j].Key());
       // j stays when its home lies cyclically in (hole, j]; else it fills the hole.
       const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
       if (stays) continue;
@@ -151,7 +183,7 @@ class FlatMap : public flat_detail::Table<K, V, H> {
    private:
     friend class FlatMap;
     void Skip() {
-      while (p_ != end_ && !p_->used) ++p_;
+      while (p_ != end_ && !p_->Used()) ++p_;
     }
     SlotT* p_;
     SlotT* end_;
@@ -161,23 +193,23 @@ class FlatMap : public flat_detail::Table<K, V, H> {
   iterator begin() const { return iterator(Data(), Data() + slots_.size()); }
   iterator end() const { return iterator(Data() + slots_.size(), Data() + slots_.size()); }
 
-  iterator find(const K& k) const {
+  iterator find(const K& key) const {
     if (size_ == 0) return end();
+    const K& k = SlotT::Held(key);
     for (std::size_t i = this->Home(k);; i = this->Next(i)) {
       SlotT& s = Data()[i];
-      if (!s.used) return end();
-      if (s.first == k) return iterator(&s, Data() + slots_.size());
+      if (!s.Used()) return end();
+      if (s.Key() == k) return iterator(&s, Data() + slots_.size());
     }
   }
   std::size_t count(const K& k) const { return find(k) == end() ? 0 : 1; }
 
-  std::pair<iterator, bool> try_emplace(const K& k, const V& v = V{}) {
-    if (auto it = find(k); it != end()) return {it, false};
+  std::pair<iterator, bool> try_emplace(const K& key, const V& v = V{}) {
+    if (auto it = find(key); it != end()) return {it, false};
     this->Grow();
+    const K& k = SlotT::Held(key);
     const std::size_t i = this->FreeSlot(k);
-    slots_[i].first = k;
-    slots_[i].second = v;
-    slots_[i].used = true;
+    slots_[i].Fill(k, v);
     ++size_;
     return {iterator(&slots_[i], Data() + slots_.size()), true};
   }
@@ -217,7 +249,8 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     runParts(parts, [&](std::size_t s) {
       for (std::size_t i = n * s / parts; i < n * (s + 1) / parts; ++i) {
         K k{};
-        partOf[i] = keyOf(i, &k) ? static_cast<std::uint16_t>(((this->Home(k) + 1) * parts - 1) / count) : kNone;
+        partOf[i] =
+            keyOf(i, &k) ? static_cast<std::uint16_t>(((this->Home(SlotT::Held(k)) + 1) * parts - 1) / count) : kNone;
       }
     });
     std::vector<std::vector<std::uint32_t>> passed(parts);
@@ -247,20 +280,19 @@ class FlatMap : public flat_detail::Table<K, V, H> {
       for (std::size_t i = 0; i < n; ++i) {
         if (partOf[i] != p) continue;
         prefetchNext();
-        K k{};
-        keyOf(i, &k);
+        K key{};
+        keyOf(i, &key);
+        const K& k = SlotT::Held(key);
         std::size_t place = this->Home(k);
         for (; place < end; ++place) {
           SlotT& slot = slots_[place];
-          if (!slot.used) {
-            slot.first = k;
-            slot.second = V{};
-            slot.used = true;
+          if (!slot.Used()) {
+            slot.Fill(k, V{});
             ++fresh;
             visit(i, slot.second, true);
             break;
           }
-          if (slot.first == k) {
+          if (slot.Key() == k) {
             visit(i, slot.second, false);
             break;
           }
@@ -301,35 +333,35 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
   using Base = flat_detail::Table<K, V, H>;
   using Base::size_;
   using Base::slots_;
+  using SlotT = typename Base::SlotT;
 
  public:
-  void emplace(const K& k, const V& v) {
+  void emplace(const K& key, const V& v) {
     this->Grow();
+    const K& k = SlotT::Held(key);
     const std::size_t i = this->FreeSlot(k);
-    slots_[i].first = k;
-    slots_[i].second = v;
-    slots_[i].used = true;
+    slots_[i].Fill(k, v);
     ++size_;
   }
   // As emplace; true when k held an entry already. Every entry of a key lies in the probe run
   // from its home to the free slot taken, so the probe meets them all on its way.
-  bool EmplaceMeeting(const K& k, const V& v) {
+  bool EmplaceMeeting(const K& key, const V& v) {
     this->Grow();
+    const K& k = SlotT::Held(key);
     bool met = false;
     std::size_t i = this->Home(k);
-    for (; slots_[i].used; i = this->Next(i)) met |= slots_[i].first == k;
-    slots_[i].first = k;
-    slots_[i].second = v;
-    slots_[i].used = true;
+    for (; slots_[i].Used(); i = this->Next(i)) met |= slots_[i].Key() == k;
+    slots_[i].Fill(k, v);
     ++size_;
     return met;
   }
   // Calls fn(value) for each entry of k, in the order they were added.
   template <class Fn>
-  void ForEach(const K& k, Fn&& fn) const {
+  void ForEach(const K& key, Fn&& fn) const {
     if (size_ == 0) return;
-    for (std::size_t i = this->Home(k); slots_[i].used; i = this->Next(i))
-      if (slots_[i].first == k) fn(slots_[i].second);
+    const K& k = SlotT::Held(key);
+    for (std::size_t i = this->Home(k); slots_[i].Used(); i = this->Next(i))
+      if (slots_[i].Key() == k) fn(slots_[i].second);
   }
   std::size_t count(const K& k) const {
     std::size_t n = 0;
@@ -348,21 +380,21 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
     std::vector<std::size_t> run;
     for (std::size_t i = count * part / parts, to = count * (part + 1) / parts; i < to; ++i) {
       // A run starts at a used slot after a free one (a run may wrap past the slots' end).
-      if (!slots_[i].used || slots_[i == 0 ? count - 1 : i - 1].used) continue;
+      if (!slots_[i].Used() || slots_[i == 0 ? count - 1 : i - 1].Used()) continue;
       std::size_t j = i;
-      for (; slots_[j].used; j = this->Next(j)) run.push_back(j);
+      for (; slots_[j].Used(); j = this->Next(j)) run.push_back(j);
       // A long run is grouped by key first, its entries of one key kept in their order.
       const bool grouped = run.size() > 16;
       if (grouped)
         std::stable_sort(run.begin(), run.end(),
-                         [&](std::size_t a, std::size_t b) { return slots_[a].first < slots_[b].first; });
+                         [&](std::size_t a, std::size_t b) { return slots_[a].Key() < slots_[b].Key(); });
       for (std::size_t a = 0; a + 1 < run.size(); ++a) {
         for (std::size_t b = a + 1; b < run.size(); ++b) {
-          if (!(slots_[run[b]].first == slots_[run[a]].first)) {
+          if (!(slots_[run[b]].Key() == slots_[run[a]].Key())) {
             if (grouped) break;
             continue;
           }
-          fn(slots_[run[a]].first, slots_[run[a]].second, slots_[run[b]].second);
+          fn(slots_[run[a]].Key(), slots_[run[a]].second, slots_[run[b]].second);
         }
       }
       run.clear();
@@ -371,10 +403,11 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
     }
   }
   // Removes the entry (k, v); false when there is none.
-  bool EraseOne(const K& k, const V& v) {
+  bool EraseOne(const K& key, const V& v) {
     if (size_ == 0) return false;
-    for (std::size_t i = this->Home(k); slots_[i].used; i = this->Next(i)) {
-      if (slots_[i].first == k && slots_[i].second == v) {
+    const K& k = SlotT::Held(key);
+    for (std::size_t i = this->Home(k); slots_[i].Used(); i = this->Next(i)) {
+      if (slots_[i].Key() == k && slots_[i].second == v) {
         this->EraseAt(i);
         return true;
       }
@@ -382,11 +415,12 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
     return false;
   }
   // Removes every entry of k.
-  void EraseAll(const K& k) {
+  void EraseAll(const K& key) {
+    const K& k = SlotT::Held(key);
     while (size_ > 0) {
       std::size_t i = this->Home(k);
-      while (slots_[i].used && !(slots_[i].first == k)) i = this->Next(i);
-      if (!slots_[i].used) return;
+      while (slots_[i].Used() && !(slots_[i].Key() == k)) i = this->Next(i);
+      if (!slots_[i].Used()) return;
       this->EraseAt(i);
     }
   }

@@ -1039,37 +1039,53 @@ TEST(ObjsrvBatchLoad, AFileWalkedInPartsPlansAsOneWalk) {
   }
 }
 
-struct KeyHash {
-  std::size_t operator()(std::uint32_t k) const { return k % 7; }  // crowds the probe runs
+template <class K>
+struct CrowdingHash {
+  std::size_t operator()(K k) const { return static_cast<std::size_t>(k % 7); }  // crowds the probe runs
 };
+using KeyHash = CrowdingHash<std::uint32_t>;
 
-TEST(ObjsrvFlatMap, RandomInsertsAndErasuresAnswerAsAStandardMap) {
+// Keys 0..59; 64-bit keys past 29 use their high half too. A 64-bit map holds the key 0 as 1,
+// so the standard maps it is held against do too.
+template <class K>
+K TestKey(std::uint32_t q) {
+  if constexpr (sizeof(K) == 8) return q < 30 ? q : (std::uint64_t{q} << 35) | q;
+  return q;
+}
+template <class K>
+K HeldAs(K k) {
+  return sizeof(K) == 8 && k == 0 ? 1 : k;
+}
+
+template <class K, class H>
+void ExpectAsStandardMap() {
   std::mt19937 rng(11);
-  FlatMap<std::uint32_t, std::uint32_t, KeyHash> flat;
-  FlatMultiMap<std::uint32_t, std::uint32_t, KeyHash> multi;
-  std::unordered_map<std::uint32_t, std::uint32_t> ref;
-  std::map<std::uint32_t, std::vector<std::uint32_t>> refMulti;
+  FlatMap<K, std::uint32_t, H> flat;
+  FlatMultiMap<K, std::uint32_t, H> multi;
+  std::unordered_map<K, std::uint32_t> ref;
+  std::map<K, std::vector<std::uint32_t>> refMulti;
   for (int step = 0; step < 20000; ++step) {
-    const std::uint32_t k = rng() % 60, v = rng() % 5;
+    const K key = TestKey<K>(rng() % 60), k = HeldAs(key);
+    const std::uint32_t v = rng() % 5;
     switch (rng() % 4) {
       case 0:
       case 1:
-        flat[k] = v;
+        flat[key] = v;
         ref[k] = v;
-        multi.emplace(k, v);
+        multi.emplace(key, v);
         refMulti[k].push_back(v);
         break;
       case 2: {
-        EXPECT_EQ(flat.erase(k), ref.erase(k));
+        EXPECT_EQ(flat.erase(key), ref.erase(k));
         auto& list = refMulti[k];
         auto it = std::find(list.begin(), list.end(), v);
-        EXPECT_EQ(multi.EraseOne(k, v), it != list.end());
+        EXPECT_EQ(multi.EraseOne(key, v), it != list.end());
         if (it != list.end()) list.erase(it);
         break;
       }
       default:
         if (rng() % 50 == 0) {
-          multi.EraseAll(k);
+          multi.EraseAll(key);
           refMulti[k].clear();
         }
         break;
@@ -1077,17 +1093,18 @@ TEST(ObjsrvFlatMap, RandomInsertsAndErasuresAnswerAsAStandardMap) {
     if (step % 97 == 0) {
       ASSERT_EQ(flat.size(), ref.size());
       for (std::uint32_t q = 0; q < 60; ++q) {
-        auto it = flat.find(q);
-        auto rt = ref.find(q);
+        const K asked = TestKey<K>(q);
+        auto it = flat.find(asked);
+        auto rt = ref.find(HeldAs(asked));
         ASSERT_EQ(it == flat.end(), rt == ref.end()) << q;
         if (rt != ref.end()) { EXPECT_EQ(it->second, rt->second); }
         std::vector<std::uint32_t> seen;
-        multi.ForEach(q, [&](std::uint32_t x) { seen.push_back(x); });
-        EXPECT_EQ(seen, refMulti[q]) << q;  // in the order added
+        multi.ForEach(asked, [&](std::uint32_t x) { seen.push_back(x); });
+        EXPECT_EQ(seen, refMulti[HeldAs(asked)]) << q;  // in the order added
       }
       std::size_t iterated = 0;
       for (const auto& slot : flat) {
-        EXPECT_EQ(ref.at(slot.first), slot.second);
+        EXPECT_EQ(ref.at(slot.Key()), slot.second);
         ++iterated;
       }
       EXPECT_EQ(iterated, ref.size());
@@ -1095,20 +1112,28 @@ TEST(ObjsrvFlatMap, RandomInsertsAndErasuresAnswerAsAStandardMap) {
   }
 }
 
+TEST(ObjsrvFlatMap, RandomInsertsAndErasuresAnswerAsAStandardMap) {
+  ExpectAsStandardMap<std::uint32_t, KeyHash>();
+  ExpectAsStandardMap<std::uint64_t, CrowdingHash<std::uint64_t>>();
+  ExpectAsStandardMap<std::uint64_t, std::hash<std::uint64_t>>();
+}
+
 // FillInParts against try_emplace of each item in turn: every key's value lists the items met
 // for it (and whether each came first), so the order of a key's items is compared too.
-template <class H>
+template <class H, class K = std::uint32_t>
 void ExpectFillInPartsAsInTurn(std::size_t parts, std::uint32_t seed) {
   std::mt19937 rng(seed);
-  FlatMap<std::uint32_t, std::vector<std::uint32_t>, H> inTurn, filled;
+  FlatMap<K, std::vector<std::uint32_t>, H> inTurn, filled;
   for (int i = 0; i < 40; ++i) {  // keys there before
-    const std::uint32_t k = rng() % 300;
+    const K k = rng() % 300;
     inTurn[k].push_back(100000);
     filled[k].push_back(100000);
   }
-  std::vector<std::uint32_t> keys(700);
-  for (std::uint32_t& k : keys) k = rng() % 300;
-  const auto keyOf = [&](std::size_t i, std::uint32_t* k) {
+  std::vector<K> keys(700);
+  for (K& k : keys) k = rng() % 300;
+  keys[1] = 0;  // the least keys, which a 64-bit map holds as one
+  keys[2] = 1;
+  const auto keyOf = [&](std::size_t i, K* k) {
     *k = keys[i];
     return i % 11 != 0;  // some items have none
   };
@@ -1116,7 +1141,7 @@ void ExpectFillInPartsAsInTurn(std::size_t parts, std::uint32_t seed) {
     met.push_back(static_cast<std::uint32_t>(i * 2 + fresh));
   };
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::uint32_t k = 0;
+    K k = 0;
     if (!keyOf(i, &k)) continue;
     auto [it, fresh] = inTurn.try_emplace(k);
     visit(i, it->second, fresh);
@@ -1133,7 +1158,7 @@ void ExpectFillInPartsAsInTurn(std::size_t parts, std::uint32_t seed) {
     ++iterated;
   }
   EXPECT_EQ(iterated, inTurn.size());
-  for (std::uint32_t k = 0; k < 300; ++k) {
+  for (K k = 0; k < 300; ++k) {
     const auto a = inTurn.find(k), b = filled.find(k);
     ASSERT_EQ(a == inTurn.end(), b == filled.end()) << k << " in " << parts << " parts";
     if (a != inTurn.end()) {
@@ -1147,37 +1172,38 @@ TEST(ObjsrvFlatMap, FilledInPartsAnswersAsFilledInTurn) {
   for (std::size_t parts : {1, 2, 3, 7, 16, 45, 1000}) {
     ExpectFillInPartsAsInTurn<KeyHash>(parts, static_cast<std::uint32_t>(parts));
     ExpectFillInPartsAsInTurn<std::hash<std::uint32_t>>(parts, static_cast<std::uint32_t>(parts) + 1);
+    // 64-bit keys, the key 0 among them (held as 1, there before and filled in both)
+    ExpectFillInPartsAsInTurn<CrowdingHash<std::uint64_t>, std::uint64_t>(parts, static_cast<std::uint32_t>(parts) + 2);
   }
 }
 
 // The pairs of entries of one key, in their order of adding, after inserts and erasures: with keys
 // crowding a few homes (long runs, some wrapping past the slots' end) and with spread keys, in one
 // part or several (more parts than slots too).
-template <class H>
+template <class H, class K = std::uint32_t>
 void ExpectPairsOfOneKeyAsAdded(std::uint32_t seed) {
   std::mt19937 rng(seed);
-  FlatMultiMap<std::uint32_t, std::uint32_t, H> multi;
-  std::map<std::uint32_t, std::vector<std::uint32_t>> ref;
+  FlatMultiMap<K, std::uint32_t, H> multi;
+  std::map<K, std::vector<std::uint32_t>> ref;
   for (std::uint32_t v = 0; v < 400; ++v) {
-    const std::uint32_t k = rng() % 150;
+    const K k = TestKey<K>(rng() % 150);
     multi.emplace(k, v);
-    ref[k].push_back(v);
+    ref[HeldAs(k)].push_back(v);
     if (rng() % 4 == 0) {  // an erasure moves later entries of the run back
-      const std::uint32_t gone = rng() % 150;
-      auto& list = ref[gone];
+      const K gone = TestKey<K>(rng() % 150);
+      auto& list = ref[HeldAs(gone)];
       if (!list.empty() && multi.EraseOne(gone, list.front())) list.erase(list.begin());
     }
   }
-  std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> expected;
+  std::vector<std::tuple<K, std::uint32_t, std::uint32_t>> expected;
   for (const auto& [k, list] : ref)
     for (std::size_t a = 0; a < list.size(); ++a)
       for (std::size_t b = a + 1; b < list.size(); ++b) expected.emplace_back(k, list[a], list[b]);
   std::sort(expected.begin(), expected.end());
   for (std::size_t parts : {1, 2, 5, 64, 5000}) {  // the parts together, each run in one of them
-    std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> met;
+    std::vector<std::tuple<K, std::uint32_t, std::uint32_t>> met;
     for (std::size_t p = 0; p < parts; ++p)
-      multi.ForEachPairOfOneKey([&](std::uint32_t k, std::uint32_t a, std::uint32_t b) { met.emplace_back(k, a, b); },
-                                p, parts);
+      multi.ForEachPairOfOneKey([&](K k, std::uint32_t a, std::uint32_t b) { met.emplace_back(k, a, b); }, p, parts);
     std::sort(met.begin(), met.end());
     EXPECT_EQ(met, expected) << parts << " parts";
   }
@@ -1187,6 +1213,7 @@ TEST(ObjsrvFlatMap, PairsOfOneKeyAreEveryTwoEntriesOfTheKey) {
   for (std::uint32_t seed : {1u, 2u, 3u}) {
     ExpectPairsOfOneKeyAsAdded<KeyHash>(seed);
     ExpectPairsOfOneKeyAsAdded<std::hash<std::uint32_t>>(seed);
+    ExpectPairsOfOneKeyAsAdded<CrowdingHash<std::uint64_t>, std::uint64_t>(seed);
   }
   FlatMultiMap<std::uint32_t, std::uint32_t> few;
   few.emplace(4, 1);
