@@ -5,6 +5,7 @@
 #include <vector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -322,6 +323,21 @@ class Runner {
         return putBytes(frame.tail);
       };
       auto writeFile = [&](QString* why) {
+        if (!rteIniFound_) {
+          // In the run's private folder, read by the generator and removed after it: nothing to
+          // keep across a crash, so it is written in place without the flushes to disk that a
+          // file put beside the output needs (two device flushes per component type).
+          QFile plain(file);
+          const bool written = plain.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                               writeInfo([&](const char* d, std::size_t n) {
+                                 return plain.write(d, qint64(n)) == qint64(n);
+                               }) &&
+                               plain.flush();
+          plain.close();
+          if (written && plain.error() == QFileDevice::NoError) return true;
+          *why = plain.errorString();
+          return false;
+        }
         mr::xml::StagedFile staged;
         if (!mr::xml::StageFile(file, writeInfo, &staged, why)) return false;
         if (mr::xml::CommitStaged(staged, why)) return true;
@@ -331,7 +347,7 @@ class Runner {
       QString refused;
       const QString source = job_.workspacePath.isEmpty() ? job_.configurationFile : job_.workspacePath;
       if ((!rteIniFound_ && !temp.isValid()) ||
-          !mr::imex::AcceptsOutput(file, source, job_.systemDescriptionFiles, &refused) ||
+          !AcceptsSystemInfoFile(file, source, &refused) ||
           !writeFile(&refused)) {
         gen_.PrintResource(1033, {file});
         if (!refused.isEmpty()) gen_.Print(QStringLiteral("\n[Error] RTE - %s\n"), {refused});
@@ -364,6 +380,18 @@ class Runner {
       for (qsizetype i = 0; i < batch.size(); ++i) ReportMessages();
     }
     return result;
+  }
+
+  // The workspace and the run's inputs are protected once for every system-information file of
+  // the run: a guard per file read the workspace file again and resolved each file it lists, for
+  // every component type of a run that writes each into a folder of its own.
+  bool AcceptsSystemInfoFile(const QString& file, const QString& source, QString* refused) {
+    if (!infoGuard_) {
+      infoGuard_.emplace();
+      infoGuard_->ProtectWorkspace(source);
+      for (const QString& i : job_.systemDescriptionFiles) infoGuard_->ProtectFile(i);
+    }
+    return infoGuard_->Accepts(file, refused);
   }
 
   // The generator settings of one item.
@@ -721,6 +749,7 @@ class Runner {
   ConsoleWorkspace& workspace_ = *new ConsoleWorkspace;
   ObjectServerConnection server_;
   std::unique_ptr<VGeneratorWorkspaceOptions> options_;
+  std::optional<mr::imex::OutputGuard> infoGuard_;
   QTemporaryDir conversionDir_;
   QStringList convertedFiles_;
   bool conversionSource_ = false;

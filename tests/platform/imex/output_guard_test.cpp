@@ -128,6 +128,53 @@ TEST(OutputGuard, RefusesEveryNameOfAWorkspaceFileAndEverySpecialFile) {
   EXPECT_TRUE(QFileInfo(g.P("Soft.arxml")).isSymLink());
 }
 
+// A workspace's files protected together answer as each protected on its own: files listed through
+// a linked folder, through "..", as a link, as a hard link and not there yet, in folders of their own.
+TEST(OutputGuard, AWorkspacesFilesProtectedTogetherAnswerAsEachOnItsOwn) {
+  QTemporaryDir dir;
+  const auto P = [&](const QString& n) { return dir.filePath(n); };
+  const auto put = [&](const QString& n, const QByteArray& bytes) {
+    QFile f(P(n));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("real/sub")));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ws")));
+  for (const char* f : {"real/A.arxml", "real/B.arxml", "real/C.arxml", "real/H.arxml", "real/Free.arxml"})
+    put(QLatin1String(f), "<AUTOSAR/>\n");
+  ASSERT_TRUE(QFile::link(P("real"), P("linked")));
+  ASSERT_TRUE(QFile::link(P("real/C.arxml"), P("ws/Soft.arxml")));
+  ASSERT_EQ(::link(QFile::encodeName(P("real/H.arxml")).constData(), QFile::encodeName(P("ws/Hard.arxml")).constData()), 0);
+  const QStringList listed{QStringLiteral("../linked/A.arxml"), QStringLiteral("../real/sub/../B.arxml"),
+                           QStringLiteral("Soft.arxml"), QStringLiteral("Hard.arxml"), QStringLiteral("Missing.arxml"),
+                           QStringLiteral("../linked/Later.arxml")};
+  QByteArray mcf = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\">\n\t<NAME>W</NAME>\n";
+  for (const QString& f : listed) mcf += "\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">" + f.toUtf8() + "</ARXML></FILEREF>\n";
+  mcf += "</MCF>\n";
+  put(QStringLiteral("ws/W.mcf"), mcf);
+  OutputGuard together, eachOnItsOwn;
+  together.ProtectWorkspace(P("ws/W.mcf"));
+  eachOnItsOwn.ProtectFile(P("ws/W.mcf"), P("ws/W.mcf"));
+  for (const QString& f : listed) eachOnItsOwn.ProtectFile(P("ws/" + f), P("ws/W.mcf"));
+  struct Case {
+    const char* output;
+    bool accepted;
+  } cases[] = {
+      {"ws/W.mcf", false},          {"real/A.arxml", false},        {"linked/A.arxml", false},
+      {"real/B.arxml", false},      {"linked/sub/../B.arxml", false}, {"real/C.arxml", false},
+      {"ws/Soft.arxml", false},     {"real/H.arxml", false},        {"ws/Hard.arxml", false},
+      {"ws/Missing.arxml", false},  {"real/../ws/Missing.arxml", false}, {"real/Later.arxml", false},
+      {"linked/Later.arxml", false}, {"real/Free.arxml", true},     {"linked/New.arxml", true},
+  };
+  for (const Case& c : cases) {
+    QString a, b;
+    const QString path = P(QLatin1String(c.output));
+    EXPECT_EQ(together.Accepts(path, &a), c.accepted) << c.output << ": " << a.toStdString();
+    EXPECT_EQ(eachOnItsOwn.Accepts(path, &b), c.accepted) << c.output << ": " << b.toStdString();
+    EXPECT_EQ(a, b) << c.output;
+  }
+}
+
 TEST(OutputGuard, InputsAreTestedWithoutOpeningThem) {
   GuardFolder g;
   struct Case {
