@@ -1,10 +1,12 @@
 #include "platform/imex/output_guard.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -56,6 +58,38 @@ bool FileIdOf(const QString& path, quint64* dev, quint64* ino) {
 }
 
 bool HasMcfSuffix(const QString& name) { return name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive); }
+bool HasMcfSuffix(const char* name) {
+  const std::size_t n = std::strlen(name);
+  return n >= 4 && name[n - 4] == '.' && (name[n - 3] | 0x20) == 'm' && (name[n - 2] | 0x20) == 'c' && (name[n - 1] | 0x20) == 'f';
+}
+
+// The entries of a folder that `wanted` takes by their name ("." and ".." never), each with
+// whether it is a folder (links followed), read in one listing: an entry is looked at on its own
+// only where it is a link or the listing does not say what it is. A folder listing that looks at
+// every entry costs a call per entry, thousands for a generator's output folder that holds a
+// folder per component type, beside which every generator run looks for workspaces.
+struct FolderEntry {
+  QString name;
+  bool folder = false;
+};
+template <class Wanted>
+std::vector<FolderEntry> FolderEntries(const QString& folder, const Wanted& wanted) {
+  std::vector<FolderEntry> out;
+  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+  if (!dir) return out;
+  while (const dirent* e = ::readdir(dir)) {
+    const char* n = e->d_name;
+    if ((n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) || !wanted(n)) continue;
+    bool isFolder = e->d_type == DT_DIR;
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      isFolder = ::fstatat(::dirfd(dir), n, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    out.push_back({QFile::decodeName(n), isFolder});
+  }
+  ::closedir(dir);
+  return out;
+}
 
 }  // namespace
 
@@ -93,8 +127,11 @@ QStringList WorkspaceFoldersAround(const QString& folder) {
   const QString parent = QFileInfo(self).path();
   if (parent != self) {
     const QDir up(parent);
-    for (const QString& name : up.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
-      if (const QString beside = QDir::cleanPath(up.filePath(name)); beside != self) out << beside;
+    std::vector<FolderEntry> entries = FolderEntries(parent, [](const char*) { return true; });
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    for (const FolderEntry& e : entries)
+      if (e.folder)
+        if (const QString beside = QDir::cleanPath(up.filePath(e.name)); beside != self) out << beside;
   }
   for (QString at = self, next = QFileInfo(at).path(); next != at; at = next, next = QFileInfo(at).path()) out << next;
   return out;
@@ -199,8 +236,15 @@ QStringList OutputGuard::WorkspacesIn(const QDir& folder) const {
     if (auto it = folders_.constFind(path); it != folders_.constEnd() && it->changed == changed && it->trusted)
       return it->workspaces;
   QStringList out;
-  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-    if (HasMcfSuffix(name)) out << name;
+  // Every entry but a folder (files, links to nothing, special files), hidden ones too, in the
+  // order of their names regardless of case.
+  std::vector<FolderEntry> entries = FolderEntries(path, [](const char* n) { return HasMcfSuffix(n); });
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a.name < b.name;
+  });
+  for (const FolderEntry& e : entries)
+    if (!e.folder) out << e.name;
   if (known) {
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);

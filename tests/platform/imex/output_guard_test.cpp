@@ -301,3 +301,47 @@ TEST(OutputGuard, AnotherWorkspacesFileIsFoundInItsFolderAboveItAndBesideIt) {
     }
   }
 }
+
+// Another workspace beside the output's folder is found however its folder entry reads: a name in
+// capitals, a hidden name, a link to a workspace file kept elsewhere, a folder beside that is a link;
+// a folder named like a workspace file is none.
+TEST(OutputGuard, AWorkspaceBesideIsFoundWhateverItsEntry) {
+  struct Case {
+    const char* name;
+    const char* mcf;   // where the workspace file is written
+    const char* link;  // a link made to it (or to its folder), when given
+    const char* seen;  // the link's target folder, when the link is to a folder
+    bool found;
+  } cases[] = {
+      {"capitals", "beside/OTHER.MCF", "", "", true},
+      {"hidden", "beside/.other.mcf", "", "", true},
+      {"a link to the workspace file", "kept/Other.mcf", "beside/Other.mcf", "", true},
+      {"in a folder beside that is a link", "kept/Other.mcf", "beside", "kept", true},
+      {"a folder named like one", "beside/Other.mcf/Inner.txt", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir top;
+    const QString root = top.filePath(QStringLiteral("tree"));
+    auto p = [&](const char* rel) { return root + u'/' + QString::fromLatin1(rel); };
+    WriteGuardText(p("demo/Demo.mcf"), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Demo</NAME></MCF>\n");
+    WriteGuardText(p("out/X.h"), "/* earlier */\n");
+    WriteGuardText(p(c.mcf), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>W</NAME><FILEREF><ARXML ROOTITEM=\"PACKAGE\">"
+                             "../out/X.h</ARXML></FILEREF></MCF>\n");
+    if (*c.link) {
+      if (*c.seen) ASSERT_TRUE(QFile::link(p(c.seen), p(c.link)));
+      else {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(p(c.link)).absolutePath()));
+        ASSERT_TRUE(QFile::link(p(c.mcf), p(c.link)));
+      }
+    }
+    OutputGuard guard;
+    guard.ProtectWorkspace(p("demo/Demo.mcf"));
+    const OutputGuard::Batch batch(guard);
+    QString why, batchWhy;
+    EXPECT_EQ(guard.Accepts(p("out/X.h"), &why), !c.found) << why.toStdString();
+    EXPECT_EQ(batch.Accepts(p("out/X.h"), &batchWhy), !c.found) << batchWhy.toStdString();
+    EXPECT_EQ(batchWhy, why);
+    EXPECT_TRUE(guard.Accepts(p("out/Y.h"), &why)) << why.toStdString();
+  }
+}
