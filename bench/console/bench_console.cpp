@@ -37,6 +37,9 @@ using bench::SpreadOf;
 // The time each further component type may add between 1,000 and 10,000 of them.
 constexpr double kFurtherGoalMs = 0.3;
 constexpr qsizetype kFurtherFrom = 1000;
+// Contract headers alone go to a folder per component type, each made by a generator run of its
+// own: so many component types show that run's cost (its start, its look around its folder).
+constexpr qsizetype kHeadersAlone = 200;
 
 void Print(const char* what, const Measure& m, int count = 0) {
   std::printf("%-44s %9.3f s  %8ld KiB peak  exit %d", what, m.seconds, m.peakKb, m.exitCode);
@@ -96,13 +99,23 @@ int main(int argc, char** argv) {
   for (const QString& f : ws.Files()) xmllint << f;
   // 1, 100, 1,000 and 10,000 component types, as far as the workspace has them, and all of them.
   QList<qsizetype> counts;
-  for (qsizetype n : {qsizetype(1), qsizetype(100), qsizetype(1000), qsizetype(10000), names.size()})
-    if (n <= names.size() && !counts.contains(n)) counts.append(n);
+  // The names go in one argument, which the kernel takes up to 128 KB long.
+  constexpr qsizetype kLongestArgument = 128 * 1024 - 1;
+  for (qsizetype n : {qsizetype(1), qsizetype(100), qsizetype(1000), qsizetype(10000), names.size()}) {
+    if (n > names.size() || counts.contains(n)) continue;
+    if (const qsizetype bytes = names.mid(0, n).join(u';').toLocal8Bit().size(); bytes > kLongestArgument) {
+      std::printf("not run: the names of %lld component types take %lld bytes, more than one argument holds (128 KB)\n",
+                  qint64(n), qint64(bytes));
+      continue;
+    }
+    counts.append(n);
+  }
   std::vector<double> bareTimes, checkerTimes;
   // By count: each round's time, growth per further component type (ms) and peak ratio.
   std::vector<std::vector<double>> times(std::size_t(counts.size())), growth(times.size()), peaks(times.size());
   // By count above kFurtherFrom: each round's time per further component type beyond kFurtherFrom (ms).
   std::vector<std::vector<double>> further(times.size());
+  std::vector<double> headersAlone;  // ms per component type beyond the first, contract headers alone
   for (int round = 1; round <= rounds; ++round) {
     std::printf("round %d\n", round);
     const Measure bare = RunMeasured(u"/usr/bin/xmllint"_qs, xmllint);
@@ -122,6 +135,13 @@ int main(int argc, char** argv) {
       const Measure m = RunMeasured(bin + u"MRSwcGen"_qs, run);
       const std::string label = "MRSwcGen -g c -g i, " + std::to_string(n) + " component types";
       Print(label.c_str(), m, int(n));
+      if (m.exitCode != 0) {
+        // A run that failed measured nothing: no time, growth or peak of it.
+        std::printf("  the run failed (exit %d): no figure of it\n", m.exitCode);
+        if (n == 1) one = Measure{};
+        if (n == kFurtherFrom) from = Measure{};
+        continue;
+      }
       times[std::size_t(c)].push_back(m.seconds);
       if (n >= 1000 && round == 1) {
         // The same run again into the folder it filled: once as it is, once with every header
@@ -163,6 +183,29 @@ int main(int argc, char** argv) {
         }
       }
     }
+    {
+      const qsizetype n = std::min(kHeadersAlone, names.size());
+      Measure alone[2];
+      for (int k = 0; k < 2 && n > 1; ++k) {
+        QTemporaryDir out;
+        const qsizetype count = k == 0 ? 1 : n;
+        alone[k] = RunMeasured(bin + u"MRSwcGen"_qs, {u"-d"_qs, mcf, u"-m"_qs, names.mid(0, count).join(u';'), u"-g"_qs,
+                                                      u"c"_qs, u"-o"_qs, out.path()});
+        const std::string label = "MRSwcGen -g c, " + std::to_string(count) + " component types";
+        Print(label.c_str(), alone[k], int(count));
+      }
+      if (n > 1 && (alone[0].exitCode != 0 || alone[1].exitCode != 0)) {
+        std::printf("  a run failed (exit %d, %d): no figure of them\n", alone[0].exitCode, alone[1].exitCode);
+      } else if (n > 1) {
+        const double per = 1000.0 * (alone[1].seconds - alone[0].seconds) / double(n - 1);
+        if (per < 0) {
+          NotMeasured(n, 1);
+        } else {
+          std::printf("  %.2f ms per component type beyond the first (a generator run each)\n", per);
+          headersAlone.push_back(per);
+        }
+      }
+    }
     std::printf("\n");
   }
   const Spread bare = SpreadOf(bareTimes), checker = SpreadOf(checkerTimes);
@@ -174,6 +217,10 @@ int main(int argc, char** argv) {
   for (qsizetype c = 0; c < counts.size(); ++c) {
     const Spread t = SpreadOf(times[std::size_t(c)]);
     const std::string label = "MRSwcGen, " + std::to_string(counts[c]) + " component types";
+    if (times[std::size_t(c)].empty()) {
+      std::printf("%-44s failed in every round\n", label.c_str());
+      continue;
+    }
     std::printf("%-44s %9.3f s  (%.3f - %.3f)\n", label.c_str(), t.median, t.least, t.greatest);
     if (!peaks[std::size_t(c)].empty()) {
       const Spread p = SpreadOf(peaks[std::size_t(c)]);
@@ -185,7 +232,7 @@ int main(int argc, char** argv) {
                   g.greatest, growth[std::size_t(c)].size(), rounds);
     }
     // The least times are those the load disturbed least.
-    if (c > 0) {
+    if (c > 0 && !times[0].empty()) {
       const Spread base = SpreadOf(times[0]);
       if (t.least >= base.least)
         std::printf("  %.3f ms per component type beyond the first from the least times of both\n",
@@ -198,6 +245,11 @@ int main(int argc, char** argv) {
     std::printf("  %.3f ms per further component type beyond %lld (%.3f - %.3f) in %zu of %d rounds; goal at most %.1f: %s\n",
                 f.median, qint64(kFurtherFrom), f.least, f.greatest, further[std::size_t(c)].size(), rounds,
                 kFurtherGoalMs, f.median <= kFurtherGoalMs ? "met" : "missed");
+  }
+  if (!headersAlone.empty()) {
+    const Spread h = SpreadOf(headersAlone);
+    std::printf("MRSwcGen -g c, %lld component types: %.2f ms per component type beyond the first (%.2f - %.2f)\n",
+                qint64(std::min(kHeadersAlone, names.size())), h.median, h.least, h.greatest);
   }
   return 0;
 }
