@@ -614,6 +614,7 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
 
 QString RuleFindingText(const Model::Impl& m, const Model::Impl::ServiceState::RuleFinding& f) {
   if (f.port == kNoElem) return f.text;
+  if (f.portElement == kNoElem) return CheckerRun::FindingText(m, f.number, f.elem, m.Name(f.port));
   return CheckerRun::FindingText(m, f.number, f.elem, m.Name(f.port) + u'/' + m.Name(f.portElement));
 }
 

@@ -35,7 +35,7 @@ void CheckerRun::UnconnectedPorts(ServiceRules& rules, std::uint32_t prototype) 
     if (info.iface < 0) continue;  // reported by the catalogue
     const int ifaceKind = M().E(rules.st.slotElems[static_cast<std::size_t>(info.iface)]).subKind;
     if (!UnconnectedSwitch(ifaceKind, info.direction)) continue;
-    if (!Joined(connectors, port, prototype)) Report(kCheckUnconnectedPort, prototype, M().Name(port));
+    if (!Joined(connectors, port, prototype)) ReportFinding({kCheckUnconnectedPort, prototype, {}, port, kNoElem});
   }
 }
 
@@ -77,7 +77,7 @@ void CheckerRun::UnconnectedWithoutInitValues(ServiceRules& rules, std::uint32_t
         if ((m.GetProp(spec, Prop::Queued, &specQueued) == S_OK && specQueued.toBool()) || !values.empty())
           given = true;
       }
-      if (!given) Report(kCheckUnconnectedWithoutInitValue, prototype, m.Name(port) + u'/' + m.Name(element));
+      if (!given) ReportFinding({kCheckUnconnectedWithoutInitValue, prototype, {}, port, element});
     }
   }
 }

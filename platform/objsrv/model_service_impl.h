@@ -82,10 +82,11 @@ struct Model::Impl::ServiceState {
   // A checked top-level subtree as the switched rules see it: its elements of the kinds they
   // judge and, once judged under the options below, what they found there. A component type's
   // check takes the thousands of shared subtrees it uses again, so they are indexed by element.
-  // A finding is its rule, its element and its text; one about "port/element" of the element
-  // (a component type's port and an element of its interface) keeps those two instead and has
-  // its text made when its message is: a run over thousands of component types keeps each
-  // one's findings until its check takes them, as indexes rather than texts (RuleFindingText).
+  // A finding is its rule, its element and its text; one about "port" or "port/element" of the
+  // element (a component type's or prototype's port and an element of its interface) keeps those
+  // instead and has its text made when its message is: a run over thousands of component types
+  // keeps each one's findings until its check takes them, and a composition of 20,000 prototypes
+  // holds hundreds of thousands, as indexes rather than texts (RuleFindingText).
   struct RuleFinding {
     int number;
     std::uint32_t elem;
