@@ -240,6 +240,19 @@ void WriteGuardText(const QString& path, const QByteArray& text) {
   f.write(text);
 }
 
+// A tree of folders in a folder of its own, with the workspace demo/Demo.mcf (of no files) in it.
+struct GuardTree {
+  QTemporaryDir top;
+  QString root = top.filePath(QStringLiteral("tree"));
+  QString P(const char* rel) const { return root + u'/' + QString::fromLatin1(rel); }
+  GuardTree() { WriteGuardText(P("demo/Demo.mcf"), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Demo</NAME></MCF>\n"); }
+  // The workspace file at `rel`, listing one file as it names it.
+  void Workspace(const char* rel, const QByteArray& listed) const {
+    WriteGuardText(P(rel), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>W</NAME><FILEREF><ARXML ROOTITEM=\"PACKAGE\">" +
+                               listed + "</ARXML></FILEREF></MCF>\n");
+  }
+};
+
 }  // namespace
 
 // Where another workspace that lists a file is looked for: the file's folder, every folder above
@@ -270,13 +283,10 @@ TEST(OutputGuard, AnotherWorkspacesFileIsFoundInItsFolderAboveItAndBesideIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QTemporaryDir top;
-    const QString root = top.filePath(QStringLiteral("tree"));
-    auto p = [&](const char* rel) { return root + u'/' + QString::fromLatin1(rel); };
-    WriteGuardText(p("demo/Demo.mcf"), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Demo</NAME></MCF>\n");
+    const GuardTree tree;
+    auto p = [&](const char* rel) { return tree.P(rel); };
     WriteGuardText(p(c.file), "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES/></AUTOSAR>\n");
-    WriteGuardText(p(c.mcf), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>W</NAME><FILEREF><ARXML ROOTITEM=\"PACKAGE\">" +
-                                 QByteArray(c.listed) + "</ARXML></FILEREF></MCF>\n");
+    tree.Workspace(c.mcf, c.listed);
     if (QString::fromLatin1(c.asked) != QString::fromLatin1(c.file)) {
       // "mine" is a link to the folder that holds the file.
       ASSERT_TRUE(QFile::link(QFileInfo(p(c.file)).absolutePath(), QFileInfo(p(c.asked)).absolutePath()));
@@ -321,13 +331,10 @@ TEST(OutputGuard, AWorkspaceBesideIsFoundWhateverItsEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QTemporaryDir top;
-    const QString root = top.filePath(QStringLiteral("tree"));
-    auto p = [&](const char* rel) { return root + u'/' + QString::fromLatin1(rel); };
-    WriteGuardText(p("demo/Demo.mcf"), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Demo</NAME></MCF>\n");
+    const GuardTree tree;
+    auto p = [&](const char* rel) { return tree.P(rel); };
     WriteGuardText(p("out/X.h"), "/* earlier */\n");
-    WriteGuardText(p(c.mcf), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>W</NAME><FILEREF><ARXML ROOTITEM=\"PACKAGE\">"
-                             "../out/X.h</ARXML></FILEREF></MCF>\n");
+    tree.Workspace(c.mcf, "../out/X.h");
     if (*c.link) {
       if (*c.seen) ASSERT_TRUE(QFile::link(p(c.seen), p(c.link)));
       else {

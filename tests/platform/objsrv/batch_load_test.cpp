@@ -665,6 +665,21 @@ TEST(ObjsrvBatchLoad, KeysPlannedWithTheFilesAreThoseOfTheIndexStep) {
 }
 
 // The workspace file of a workspace of these files (in dir or below it), in dir.
+// The files read beforehand, all at once, and added to m in one load: the model an open that
+// indexes each document as its file arrives must make.
+bool AddFilesReadBeforehand(Model& m, const QStringList& paths) {
+  std::vector<mr::imex::LoadedDocument> docs;
+  mr::imex::ReadError error;
+  if (!mr::imex::LoadArxmlFiles(paths, &docs, &error)) {
+    ADD_FAILURE() << error.Text().toStdString();
+    return false;
+  }
+  std::vector<DocumentInput> inputs;
+  for (mr::imex::LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), false});
+  AddDocuments(m, std::move(inputs));
+  return true;
+}
+
 QString WriteWorkspaceFile(const QTemporaryDir& dir, const QStringList& paths) {
   const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
   mr::imex::McfFile m = mr::imex::NewMcf(mcf, mr::imex::DefaultSchema(), QString());
@@ -706,13 +721,8 @@ TEST(ObjsrvBatchLoad, FilesIndexedAsTheyArriveMakeTheModelOfTheFilesReadBefore) 
     SCOPED_TRACE(cpus);
     CpuAffinityScope scope(cpus);
     ASSERT_TRUE(scope.ok());
-    std::vector<mr::imex::LoadedDocument> docs;
-    mr::imex::ReadError error;
-    ASSERT_TRUE(mr::imex::LoadArxmlFiles(paths, &docs, &error)) << error.Text().toStdString();
-    std::vector<DocumentInput> inputs;
-    for (mr::imex::LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), false});
     ComPtr<Model> before = Model::Create();
-    AddDocuments(*before, std::move(inputs));
+    ASSERT_TRUE(AddFilesReadBeforehand(*before, paths));
     ComPtr<Model> opened = Model::Create();
     ASSERT_EQ(opened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     ASSERT_EQ(opened->DocumentCount(), int(std::size(files)));
@@ -899,13 +909,8 @@ TEST(ObjsrvBatchLoad, AWorkspaceReadOnOneTwoOrAllCpusIsTheSame) {
       ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
       EXPECT_GT(r.stretches, 1u);
     }
-    std::vector<mr::imex::LoadedDocument> docs;
-    mr::imex::ReadError error;
-    ASSERT_TRUE(mr::imex::LoadArxmlFiles(paths, &docs, &error)) << error.Text().toStdString();
-    std::vector<DocumentInput> inputs;
-    for (mr::imex::LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), false});
     ComPtr<Model> m = Model::Create();
-    AddDocuments(*m, std::move(inputs));
+    ASSERT_TRUE(AddFilesReadBeforehand(*m, paths));
     ASSERT_GT(m->impl().s.elems.size(), std::size_t{65536});
     ASSERT_GT(m->impl().s.refs.size(), std::size_t{60000});
     for (int d = 0; d < m->DocumentCount(); ++d)

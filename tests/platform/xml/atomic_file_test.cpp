@@ -41,6 +41,25 @@ QStringList Entries(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// The permission bits of the file at path (all ones when it cannot be looked at).
+mode_t PermissionsOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : ~mode_t{0};
+}
+
+// A generator's output folder as a batch finds it: an earlier Rte_Type.h that only its owner may
+// read and write, and a folder where a header could be named.
+struct OutputFolder {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath(QStringLiteral("Rte_Type.h"));
+  const QString folder = dir.filePath(QStringLiteral("folder"));
+  OutputFolder() {
+    Put(existing, "old");
+    EXPECT_EQ(::chmod(QFile::encodeName(existing).constData(), 0600), 0);
+    EXPECT_TRUE(QDir().mkdir(folder));
+  }
+};
+
 TEST(AtomicFile, SpecialTargetsAreRefusedAndLeftAsTheyAre) {
   QTemporaryDir dir;
   const QString fifo = dir.filePath(QStringLiteral("pipe"));
@@ -198,17 +217,15 @@ TEST(AtomicFile, SeveralFilesAreWrittenEachOnItsOwn) {
 // still gets its own content, error and permissions, a target named twice ends with the later
 // content, and the umask stays as it was.
 TEST(AtomicFile, ManyFilesAtOnceAreWrittenLikeOneByOne) {
-  QTemporaryDir dir;
-  const QString existing = dir.filePath(QStringLiteral("Rte_Type.h"));
-  Put(existing, "old");
-  ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0600), 0);
-  ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("folder"))));
+  const OutputFolder out;
+  const QTemporaryDir& dir = out.dir;
+  const QString& existing = out.existing;
   const mode_t mask = ::umask(027);
   std::vector<FileToWrite> files;
   for (int i = 0; i < 700; ++i) {
     QString path = dir.filePath(QStringLiteral("Rte_C%1.h").arg(i));
     if (i == 5) path = existing;
-    if (i == 300) path = dir.filePath(QStringLiteral("folder"));
+    if (i == 300) path = out.folder;
     if (i == 650) path = dir.filePath(QStringLiteral("missing/Rte_X.h"));
     if (i == 699) path = existing;
     files.push_back({path, QByteArray("content ") + QByteArray::number(i)});
@@ -221,14 +238,10 @@ TEST(AtomicFile, ManyFilesAtOnceAreWrittenLikeOneByOne) {
     EXPECT_EQ(errors[std::size_t(i)].isEmpty(), !fails) << i << " " << errors[std::size_t(i)].toStdString();
     if (fails || i == 5 || i == 699) continue;
     EXPECT_EQ(Read(files[std::size_t(i)].path), files[std::size_t(i)].data) << i;
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(files[std::size_t(i)].path).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, mode_t(0640)) << i;
+    EXPECT_EQ(PermissionsOf(files[std::size_t(i)].path), mode_t(0640)) << i;
   }
   EXPECT_EQ(Read(existing), QByteArray("content 699"));
-  struct stat st {};
-  ASSERT_EQ(::stat(QFile::encodeName(existing).constData(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+  EXPECT_EQ(PermissionsOf(existing), mode_t(0600));
   // 697 headers and the folder, nothing else: no temporary file stays.
   EXPECT_EQ(Entries(dir.path()).size(), 698);
 }
@@ -432,18 +445,16 @@ TEST(AtomicFile, ANewTargetNamedTwiceEndsWithTheLaterContent) {
 // gets its own content, error and permissions wherever its wave starts, and a target named in two
 // waves ends with the later content.
 TEST(AtomicFile, MoreNewFilesThanMayWaitOpenAreWrittenInWaves) {
-  QTemporaryDir dir;
-  const QString existing = dir.filePath(QStringLiteral("Rte_Type.h"));
-  Put(existing, "old");
-  ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0600), 0);
-  ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("folder"))));
+  const OutputFolder out;
+  const QTemporaryDir& dir = out.dir;
+  const QString& existing = out.existing;
   constexpr int kFiles = 2500;
   std::vector<FileToWrite> files;
   for (int i = 0; i < kFiles; ++i) {
     QString path = dir.filePath(QStringLiteral("Rte_C%1.h").arg(i));
     if (i == 2) path = dir.filePath(QStringLiteral("Rte_Twice.h"));
     if (i == 1900) path = existing;
-    if (i == 2100) path = dir.filePath(QStringLiteral("folder"));
+    if (i == 2100) path = out.folder;
     if (i == 2400) path = dir.filePath(QStringLiteral("Rte_Twice.h"));
     files.push_back({path, QByteArray("content ") + QByteArray::number(i)});
   }
@@ -468,15 +479,11 @@ TEST(AtomicFile, MoreNewFilesThanMayWaitOpenAreWrittenInWaves) {
     EXPECT_TRUE(errors[at].isEmpty()) << errors[at].toStdString();
     if (i == 2 || i == 1900) continue;
     EXPECT_EQ(Read(files[at].path), files[at].data);
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(files[at].path).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, mode_t(0640));
+    EXPECT_EQ(PermissionsOf(files[at].path), mode_t(0640));
   }
   EXPECT_EQ(Read(dir.filePath(QStringLiteral("Rte_Twice.h"))), QByteArray("content 2400"));
   EXPECT_EQ(Read(existing), QByteArray("content 1900"));
-  struct stat st {};
-  ASSERT_EQ(::stat(QFile::encodeName(existing).constData(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+  EXPECT_EQ(PermissionsOf(existing), mode_t(0600));
   // The headers, the one named twice, the earlier one and the folder: no temporary file stays.
   EXPECT_EQ(Entries(dir.path()).size(), kFiles - 4 + 3);
 }
