@@ -173,6 +173,24 @@ QString OwnerText(const QString& mcfPath) {
 void OutputGuard::ProtectFile(const QString& path, const QString& owner) {
   if (path.isEmpty()) return;
   const QString what = owner.isEmpty() ? QStringLiteral("it is a file this run reads") : OwnerText(owner);
+  // A workspace lists hundreds of files in a few folders, and every program and generator run
+  // protects them all: each folder is resolved once. A regular file that is no link lies where
+  // its resolved folder and its name say (its own look, without links followed, gives its device
+  // and inode); anything else (a link, a file not there, a name that moves up) is resolved in full.
+  const QFileInfo info(path);
+  const QString name = info.fileName();
+  struct stat st;
+  if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+      ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+    const QString folder = info.absolutePath();
+    auto at = resolvedFolders_.constFind(folder);
+    if (at == resolvedFolders_.constEnd()) at = resolvedFolders_.insert(folder, QFileInfo(folder).canonicalFilePath());
+    if (!at->isEmpty()) {
+      paths_.insert(at->endsWith(QLatin1Char('/')) ? *at + name : *at + QLatin1Char('/') + name, what);
+      ids_.insert({static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)}, what);
+      return;
+    }
+  }
   paths_.insert(mr::xml::CanonicalPath(path), what);
   quint64 dev = 0, ino = 0;
   if (FileIdOf(path, &dev, &ino)) ids_.insert({dev, ino}, what);
@@ -180,32 +198,7 @@ void OutputGuard::ProtectFile(const QString& path, const QString& owner) {
 
 void OutputGuard::ProtectWorkspace(const QString& mcfPath) {
   if (mcfPath.isEmpty()) return;
-  // A workspace lists hundreds of files in a few folders, and every program and generator run
-  // protects them all: each folder is resolved once. A file that is no link lies where its
-  // resolved folder and its name say (its own look, without links followed, gives its device and
-  // inode); anything else (a link, a file not there, a name that moves up) is resolved in full.
-  const QString what = OwnerText(mcfPath);
-  QHash<QString, QString> resolvedFolders;
-  for (const QString& f : FilesNamedBy(mcfPath)) {
-    if (f.isEmpty()) continue;
-    const QFileInfo info(f);
-    const QString name = info.fileName();
-    struct stat st;
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        ::lstat(QFile::encodeName(f).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      ProtectFile(f, mcfPath);
-      continue;
-    }
-    const QString folder = info.absolutePath();
-    auto at = resolvedFolders.constFind(folder);
-    if (at == resolvedFolders.constEnd()) at = resolvedFolders.insert(folder, QFileInfo(folder).canonicalFilePath());
-    if (at->isEmpty()) {
-      ProtectFile(f, mcfPath);
-      continue;
-    }
-    paths_.insert(at->endsWith(QLatin1Char('/')) ? *at + name : *at + QLatin1Char('/') + name, what);
-    ids_.insert({static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)}, what);
-  }
+  for (const QString& f : FilesNamedBy(mcfPath)) ProtectFile(f, mcfPath);
 }
 
 void OutputGuard::ProtectWorkspace(const LoadedWorkspace& ws) {

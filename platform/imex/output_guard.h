@@ -142,6 +142,9 @@ class OutputGuard {
   // canonical path (for files not there yet).
   QHash<std::pair<quint64, quint64>, QString> ids_;
   QHash<QString, QString> paths_;
+  // The folders of the files protected so far, each with its canonical path (empty: none), so
+  // that the hundreds of files of a few folders resolve each folder once.
+  QHash<QString, QString> resolvedFolders_;
   QString replaced_;  // canonical path of the workspace file being replaced
 };
 
