@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -217,6 +218,36 @@ TEST(ConsolePrograms, ContractHeadersPerComponentFolder) {
     ASSERT_TRUE(gcc.waitForFinished(60000));
     EXPECT_EQ(gcc.exitCode(), 0) << gcc.readAllStandardError().toStdString();
   }
+}
+
+// Contract headers in a folder per component type, where another team's workspace sits in a folder
+// beside them and lists the earlier header of one: that component type's run refuses its files and
+// leaves the header as it was, the run fails, and no system-information file stays in any folder.
+TEST(ConsolePrograms, ContractHeadersPerComponentFolderBesideAnotherWorkspace) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(u"out"_qs);
+  ASSERT_TRUE(QDir().mkpath(out + u"/DoorSensor"_qs));
+  ASSERT_TRUE(QDir().mkpath(out + u"/Team"_qs));
+  const QString earlier = out + u"/DoorSensor/Rte_DoorSensor.h"_qs;
+  QFile header(earlier);
+  ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+  header.write("/* the team's own */\n");
+  header.close();
+  QFile team(out + u"/Team/Team.mcf"_qs);
+  ASSERT_TRUE(team.open(QIODevice::WriteOnly));
+  team.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<MCF ARSCHEMA=\"431\">\r\n\t<NAME>Team</NAME>\r\n"
+             "\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">../DoorSensor/Rte_DoorSensor.h</ARXML></FILEREF>\r\n</MCF>\r\n");
+  team.close();
+  const Result r = RunProgram(u"MRSwcGen"_qs, {u"-d"_qs, kDemo, u"-m"_qs, u"DoorSensor;LampDriver"_qs, u"-g"_qs, u"c"_qs,
+                                               u"-o"_qs, out});
+  EXPECT_NE(r.code, 0) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(u"Could not write the file '"_qs + earlier + u"': "_qs)) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(u"Team.mcf"_qs)) << r.out.toStdString();
+  ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+  EXPECT_EQ(header.readAll(), QByteArray("/* the team's own */\n"));
+  EXPECT_FALSE(QFile::exists(out + u"/DoorSensor/Rte_Type.h"_qs));  // a run that cannot write one file writes none
+  QDirIterator all(out, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (all.hasNext()) EXPECT_FALSE(all.next().contains(u"MRRteGenSystemInfo"_qs)) << all.filePath().toStdString();
 }
 
 // -V lists every library of the console tools' manifest with its found and required version,
