@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/for_pieces.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/doctree.h"
@@ -182,6 +183,68 @@ std::vector<mr::xml::SourceMark> MarksOf(const mr::xml::DocTree& t, std::size_t 
     }
   }
   std::sort(marks.begin(), marks.end(), [](const mr::xml::SourceMark& a, const mr::xml::SourceMark& b) { return a.begin < b.begin; });
+  marks.shrink_to_fit();
+  return marks;
+}
+
+// The same marks as MarksOf, found by a look at every node on several threads instead of a walk
+// down from the document element: for a large file joined from its stretches, whose walk would
+// wait for memory at every child of its large packages on one thread. An element's span holds
+// its children's, so every ancestor of a large element is large: a node is marked where it
+// passes MarksOf's test and its parent is the document element, large, or a large element
+// marked itself. Node ids follow the bytes, so the marks come in their order.
+template <class SpanOf>
+std::vector<mr::xml::SourceMark> MarksOfInParts(const mr::xml::DocTree& t, std::size_t known, const SpanOf& spanOf) {
+  using mr::xml::NodeId;
+  using mr::xml::NodeKind;
+  std::vector<mr::xml::SourceMark> marks;
+  const NodeId root = t.Root();
+  if (root == mr::xml::kNoNode || root >= known || !spanOf(root).Known()) return marks;
+  const auto count = static_cast<NodeId>(t.NodeCount());
+  const auto subtreeNodes = [&](NodeId n) {
+    NodeId x = n;
+    while (x != t.DocumentNode() && t.NextSibling(x) == mr::xml::kNoNode) x = t.Parent(x);
+    const NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
+    return after - n;
+  };
+  const auto large = [](const mr::xml::SourceSpan& s) { return s.end - s.begin >= kMarkedElementBytes; };
+  const mr::xml::SourceSpan rootSpan = spanOf(root);
+  marks.push_back(mr::xml::SourceMark{root, rootSpan.begin, rootSpan.end, subtreeNodes(root)});
+  if (!large(rootSpan)) return marks;
+  // Each part's nodes that pass the test with a large parent, in id order (the document node's
+  // children, the document element among them, are not asked).
+  const std::size_t end = std::min<std::size_t>(known, count);
+  constexpr std::size_t kNodesPerPart = std::size_t{1} << 16;
+  const std::size_t parts = std::max<std::size_t>(1, (end - std::min<std::size_t>(end, root + 1) + kNodesPerPart - 1) / kNodesPerPart);
+  std::vector<std::vector<mr::xml::SourceMark>> found(parts);
+  mr::com::ForPieces(parts, 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t part = from; part < to; ++part) {
+      const std::size_t first = root + 1 + part * kNodesPerPart, last = std::min(end, first + kNodesPerPart);
+      for (std::size_t i = first; i < last; ++i) {
+        const auto c = static_cast<NodeId>(i);
+        const NodeKind k = t.Kind(c);
+        if (k != NodeKind::Element && k != NodeKind::Comment) continue;
+        const NodeId p = t.Parent(c);
+        if (p == t.DocumentNode() || p == mr::xml::kNoNode) continue;
+        const mr::xml::SourceSpan s = spanOf(c);
+        if (!s.Known() || s.end == s.begin || !large(spanOf(p))) continue;
+        found[part].push_back(mr::xml::SourceMark{c, s.begin, s.end, k == NodeKind::Element ? subtreeNodes(c) : 1});
+      }
+    }
+  });
+  // Which of them the walk reaches: those whose parent is the document element or was marked
+  // (large, as its child's test found).
+  std::vector<std::uint8_t> marked(end, 0);
+  std::size_t all = 1;
+  for (const auto& f : found) all += f.size();
+  marks.reserve(all);
+  for (const auto& f : found)
+    for (const mr::xml::SourceMark& m : f) {
+      const NodeId p = t.Parent(m.node);
+      if (p != root && !marked[p]) continue;
+      marked[m.node] = 1;
+      marks.push_back(m);
+    }
   marks.shrink_to_fit();
   return marks;
 }

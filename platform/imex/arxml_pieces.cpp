@@ -231,7 +231,7 @@ mr::xml::SourceImage JoinStretches(std::vector<StretchRead>& pieces, DocTree& ou
     return pieces[h].spans[at];
   };
   mr::xml::SourceImage image;
-  image.marks = detail::MarksOf(out, out.NodeCount(), spanOf);
+  image.marks = detail::MarksOfInParts(out, out.NodeCount(), spanOf);
   if (keepSpans) {
     mr::xml::SpanArray& spans = pieces[0].spans;
     spans.resize(out.NodeCount());

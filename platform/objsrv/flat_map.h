@@ -235,11 +235,29 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     // Room first: the parts split the slots as they stand then.
     this->reserve(size_ + keyed);
     if (parts == 1) {
-      // One part is the items in turn: each key asked once, no part noted per item.
+      // One part is the items in turn, no part noted per item. Each key is asked once, kFillAhead
+      // items ahead of its turn, and its home slot then (each lands at a place of its own and in
+      // a large table would wait for memory there); what keyOf reads is asked for kFillAhead
+      // items before that.
+      struct Ahead {
+        K key{};
+        bool keyed = false;
+      };
+      Ahead ahead[kFillAhead];
+      const auto askAhead = [&](std::size_t j) {
+        if (j + kFillAhead < n) touch(j + kFillAhead);
+        Ahead& a = ahead[j % kFillAhead];
+        a.key = K{};
+        a.keyed = keyOf(j, &a.key);
+        if (a.keyed) this->Prefetch(a.key);
+      };
+      for (std::size_t j = 0; j < std::min(n, kFillAhead); ++j) touch(j);
+      for (std::size_t j = 0; j < std::min(n, kFillAhead); ++j) askAhead(j);
       for (std::size_t i = 0; i < n; ++i) {
-        K k{};
-        if (!keyOf(i, &k)) continue;
-        auto [it, fresh] = try_emplace(k);
+        const Ahead a = ahead[i % kFillAhead];
+        if (i + kFillAhead < n) askAhead(i + kFillAhead);
+        if (!a.keyed) continue;
+        auto [it, fresh] = try_emplace(a.key);
         visit(i, it->second, fresh);
       }
       return;

@@ -37,7 +37,8 @@ constexpr std::size_t kFillBesideFrom = 16384;
 // too (as a batch does), on several threads.
 constexpr std::size_t kDeferLoneFrom = 16384;
 // A lone document of this many nodes and more has its plan's items walked in parts on several
-// threads (the plans of several documents are made beside each other instead).
+// threads (the plans of several documents are made beside each other instead), and so has one of
+// a load that holds more than a core's share of its nodes.
 constexpr std::size_t kPlanInPartsFrom = std::size_t{1} << 18;
 // How many documents' plans a load makes ahead of the one it indexes: each is held until its
 // document is indexed, and indexing (on one thread) is slower than planning, so planning further
@@ -228,6 +229,13 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
   const auto mayPlan = [&](std::size_t j, std::size_t from) {
     return j < from + kPlansAhead && (j <= from + 1 || nodesBefore[j + 1] - nodesBefore[from] <= allNodes / 4);
   };
+  // A document of more than a core's share of the load's nodes (the shared packages beside a file
+  // per component) would be walked on one thread while the others wait for its plan: its items
+  // are walked in parts on them.
+  const std::size_t loadNodes = allNodes;
+  const auto walkedInParts = [&](std::size_t docNodes) {
+    return docNodes >= kPlanInPartsFrom && docNodes * cores > loadNodes;
+  };
   auto work = [&] {
     for (;;) {
       std::size_t j;
@@ -251,7 +259,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
         }
         const xml::DocTree& t = *docs[j].tree;
         if (t.Root() != xml::kNoNode)
-          plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[j].path : nullptr, false, [&](const IndexPlan& walked) {
+          plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[j].path : nullptr, walkedInParts(t.NodeCount()), [&](const IndexPlan& walked) {
             {
               std::lock_guard g(lock);
               counts[j] = {walked.elements, walked.facets, walked.refs};
