@@ -119,9 +119,10 @@ std::size_t ReserveForPlannedLoad(Model::Impl& m, const std::vector<PlanCount>& 
 void FinishDeferredLoad(Model::Impl& m) {
   // The targets are found first, on every core. The tables left to the load's end fill once the
   // deferred paths are freed, so that the tables' room is not taken while those are held: the
-  // chains of a kind and name beside the linking of the referrer lists (neither reads what the
-  // other writes), the references by node on this thread once it has linked them (the two
-  // tables share nothing), so that neither thread waits long for the other.
+  // chains of a kind and name and the references by node each on a thread of its own, beside the
+  // linking of the referrer lists on this one. None of the three reads what another writes (the
+  // linking writes a reference's chain links and target, the fill by node reads its document and
+  // node), and the two tables share nothing.
   const std::size_t named = m.deferred.named;
   m.ResolveLoadedTargets();
   if (m.s.elems.size() < kFillBesideFrom && m.indexer.options.fillParts == 0) {
@@ -129,7 +130,7 @@ void FinishDeferredLoad(Model::Impl& m) {
     m.FillLoadedTables(named);
     return;
   }
-  std::exception_ptr fillFailure;
+  std::exception_ptr fillFailure, refFillFailure;
   // Joined on the way out as well when the linking throws: a PoolThread joins as it is destroyed.
   com::PoolThread filler([&m, named, &fillFailure] {
     try {
@@ -138,10 +139,18 @@ void FinishDeferredLoad(Model::Impl& m) {
       fillFailure = std::current_exception();
     }
   });
+  com::PoolThread refFiller([&m, &refFillFailure] {
+    try {
+      m.FillRefNodeTable();
+    } catch (...) {
+      refFillFailure = std::current_exception();
+    }
+  });
   m.LinkLoadedReferrers();
-  m.FillRefNodeTable();
+  refFiller.join();
   filler.join();
   if (fillFailure) std::rethrow_exception(fillFailure);
+  if (refFillFailure) std::rethrow_exception(refFillFailure);
 }
 
 }  // namespace
