@@ -3,6 +3,7 @@
 #include "platform/objsrv/index_plan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,116 @@ namespace {
 // including those the index step merges into an earlier one; it takes those back out. The path
 // states follow the names as the index step reads them, so a short name that is more than one
 // text (a comment in it) leaves the keys to the index step.
+//
+// A key is worked out in three steps: from its owner's path state alone (its path state, and its
+// key unless a derived one's occurrence), from the item that stands for its parent (its group),
+// and from the elements of its group before it (its occurrence). A document walked in parts has
+// the first step made in its parts, side by side.
+
+// The short name as the keys read it (trimmed, empty when there is none); false where it is more
+// than one text.
+bool PlainName(const xml::DocTree& t, const IndexItem& it, std::string_view* name) {
+  *name = {};
+  if (it.nameNode == xml::kNoNode) return true;
+  const xml::NodeId c = t.FirstChild(it.nameNode);
+  if (c == xml::kNoNode) return true;
+  const xml::NodeKind k = t.Kind(c);
+  if (t.NextSibling(c) != xml::kNoNode || (k != xml::NodeKind::Text && k != xml::NodeKind::CData)) return false;
+  *name = Trim(t.NodeText(c));
+  return true;
+}
+
+LoadedKeys::PathState StateOf(const PlannedKey& k) { return {k.path, k.key1, k.key2}; }
+
+// The key of element item `item` as far as its owner's path state `st` tells it (a derived key up
+// to its occurrence, which CountOccurrences adds), with its own path state; its group is the item
+// until the occurrences are counted.
+PlannedKey KeyAfter(const xml::DocTree& t, const IndexItem& it, std::uint32_t item, std::string_view name,
+                    LoadedKeys::PathState st) {
+  PlannedKey pk;
+  pk.group = item;
+  if (UuidKey(t, it.node, &pk.key)) {
+    pk.derived = 0;
+  } else {
+    pk.derived = 1;
+    std::uint64_t a = st.key1, b = st.key2;
+    for (std::string_view part : {std::string_view("/"), name, std::string_view("\n"), t.TagName(it.node), std::string_view("#")})
+      FnvLanes(part, a, b);
+    pk.key = {a, b};
+  }
+  FnvLanes("/", st.path, st.key1, st.key2);
+  FnvLanes(name, st.path, st.key1, st.key2);
+  pk.path = st.path;
+  pk.key1 = st.key1;
+  pk.key2 = st.key2;
+  return pk;
+}
+
+std::uint64_t ParentHash(std::uint32_t parent) { return Mix(static_cast<std::uint64_t>(parent) + 0x9E3779B97F4A7C15ull); }
+
+// The occurrence group of an element: the item standing for its parent, its tag and its name.
+std::uint64_t GroupOf(const xml::DocTree& t, const IndexItem& it, std::uint32_t parent, std::string_view name) {
+  return Fnv(name, Mix(ParentHash(parent) ^ (static_cast<std::uint64_t>(t.Tag(it.node)) * 0x6a09e667f3bcc909ull)));
+}
+
+using ItemIndexes = std::vector<std::uint32_t, xml::ScratchArrayAllocator<std::uint32_t>>;
+using GroupHashes = std::vector<std::uint64_t, xml::ScratchArrayAllocator<std::uint64_t>>;
+
+// The packages of a file by parent and name, in item order: the item that stands for a package
+// is the first of its name under the same parent.
+class PackageMerge {
+ public:
+  // `self`: the item standing for each item before i.
+  std::uint32_t Self(const xml::DocTree& t, const IndexPlan& plan, const ItemIndexes& self, std::uint32_t i,
+                     std::uint32_t parent, std::string_view name) {
+    const std::uint64_t h = Fnv(name, ParentHash(parent));
+    for (auto [at, end] = packages_.equal_range(h); at != end; ++at) {
+      const IndexItem& first = plan.items[at->second];
+      const xml::NodeId c = t.FirstChild(first.nameNode);
+      if ((first.owner == kNoElem ? kNoElem : self[first.owner]) == parent &&
+          (c == xml::kNoNode ? std::string_view() : Trim(t.NodeText(c))) == name)
+        return at->second;
+    }
+    packages_.emplace(h, i);
+    return i;
+  }
+
+ private:
+  std::unordered_multimap<std::uint64_t, std::uint32_t> packages_;  // (parent, name) -> item
+};
+
+bool MergesAsPackage(const IndexItem& it) { return it.kind == kind::kPackage && it.nameNode != xml::kNoNode; }
+
+// The occurrences, counted once every element is known (the count of groups sizes the table),
+// in `parts` parts of the table side by side (see FlatMap::FillInParts: the keys of one group
+// are met in their order).
+void CountOccurrences(IndexPlan& plan, const GroupHashes& groupOf, std::size_t parts) {
+  FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> groups;  // -> first item, count
+  groups.FillInParts(
+      plan.keys.size(), plan.keys.size(), parts,
+      [&](std::size_t j, std::uint64_t* k) {
+        *k = groupOf[j];
+        return true;
+      },
+      [&](std::size_t j, std::pair<std::uint32_t, std::uint32_t>& g, bool fresh) {
+        PlannedKey& pk = plan.keys[j];
+        if (fresh) g = {pk.group, 0u};
+        pk.occurrence = g.second++ & 0x7FFFFFFFu;
+        pk.group = g.first;
+        if (pk.derived) {
+          char buf[16];
+          const std::string_view occurrence = Decimal(pk.occurrence, buf);
+          pk.key = {Mix(Fnv(occurrence, pk.key.hi)), Mix(Fnv(occurrence, pk.key.lo) ^ 0x9E3779B97F4A7C15ull)};
+        }
+      },
+      [](std::size_t count, const auto& fn) {
+        com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
+          for (std::size_t p = from; p < to; ++p) fn(p);
+        });
+      });
+}
+
+// The keys of a plan walked on one thread, item by item while the file's nodes are at hand.
 class KeyPlanner {
  public:
   KeyPlanner(const xml::DocTree& t, IndexPlan* plan, const QString& file)
@@ -38,90 +149,30 @@ class KeyPlanner {
     keyOf_.reserve(plan_->items.size());  // one each of the items, which are all made
     self_.reserve(plan_->items.size());
   }
-  // After the item at `i` was added (an element or a reference), while the file's nodes are at hand.
+  // After the item at `i` was added (an element or a reference).
   void Add(std::uint32_t i) {
     keyOf_.push_back(kNoElem);
     self_.push_back(kNoElem);
     const IndexItem& it = plan_->items[i];
     if (failed_ || (it.flags & IndexItem::kRef)) return;
     std::string_view name;
-    if (it.nameNode != xml::kNoNode) {
-      const xml::NodeId c = t_.FirstChild(it.nameNode);
-      if (c != xml::kNoNode) {
-        const xml::NodeKind k = t_.Kind(c);
-        if (t_.NextSibling(c) != xml::kNoNode || (k != xml::NodeKind::Text && k != xml::NodeKind::CData)) {
-          failed_ = true;
-          return;
-        }
-        name = Trim(t_.NodeText(c));
-      }
+    if (!PlainName(t_, it, &name)) {
+      failed_ = true;
+      return;
     }
     const std::uint32_t parent = it.owner == kNoElem ? kNoElem : self_[it.owner];
-    self_[i] = i;
-    const std::uint64_t parentHash = Mix(static_cast<std::uint64_t>(parent) + 0x9E3779B97F4A7C15ull);
-    if (it.kind == kind::kPackage && it.nameNode != xml::kNoNode) {
-      const std::uint64_t h = Fnv(name, parentHash);
-      bool found = false;
-      for (auto [at, end] = packages_.equal_range(h); at != end && !found; ++at) {
-        const IndexItem& first = plan_->items[at->second];
-        const xml::NodeId c = t_.FirstChild(first.nameNode);
-        if ((first.owner == kNoElem ? kNoElem : self_[first.owner]) == parent &&
-            (c == xml::kNoNode ? std::string_view() : Trim(t_.NodeText(c))) == name) {
-          self_[i] = at->second;
-          found = true;
-        }
-      }
-      if (!found) packages_.emplace(h, i);
-    }
-    const xml::NameId tag = t_.Tag(it.node);
-    groupOf_.push_back(Fnv(name, Mix(parentHash ^ (static_cast<std::uint64_t>(tag) * 0x6a09e667f3bcc909ull))));
-    PlannedKey pk;
-    pk.group = i;
-    LoadedKeys::PathState st = head_;
-    if (it.owner != kNoElem) {
-      const PlannedKey& o = plan_->keys[keyOf_[it.owner]];
-      st = {o.path, o.key1, o.key2};
-    }
-    if (UuidKey(t_, it.node, &pk.key)) {
-      pk.derived = 0;
-    } else {
-      // The derived key up to its occurrence, which Finish adds.
-      pk.derived = 1;
-      std::uint64_t a = st.key1, b = st.key2;
-      for (std::string_view part : {std::string_view("/"), name, std::string_view("\n"), t_.TagName(it.node), std::string_view("#")})
-        FnvLanes(part, a, b);
-      pk.key = {a, b};
-    }
-    FnvLanes("/", st.path, st.key1, st.key2);
-    FnvLanes(name, st.path, st.key1, st.key2);
-    pk.path = st.path;
-    pk.key1 = st.key1;
-    pk.key2 = st.key2;
+    self_[i] = MergesAsPackage(it) ? packages_.Self(t_, *plan_, self_, i, parent, name) : i;
+    groupOf_.push_back(GroupOf(t_, it, parent, name));
+    const LoadedKeys::PathState st = it.owner == kNoElem ? head_ : StateOf(plan_->keys[keyOf_[it.owner]]);
     keyOf_[i] = static_cast<std::uint32_t>(plan_->keys.size());
-    plan_->keys.push_back(pk);
+    plan_->keys.push_back(KeyAfter(t_, it, i, name, st));
   }
-  // The occurrences, counted once every element is known (the count of groups sizes the table).
   void Finish() {
     if (failed_) {
       plan_->keys = {};
       return;
     }
-    FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> groups;  // -> first item, count
-    groups.reserve(plan_->keys.size());
-    for (std::size_t j = 0; j < plan_->keys.size(); ++j) {
-      // The groups land at random in a table as large as the document: a later one's slot is
-      // asked for ahead.
-      if (j + kPrefetchAhead < groupOf_.size()) groups.Prefetch(groupOf_[j + kPrefetchAhead]);
-      PlannedKey& pk = plan_->keys[j];
-      auto [g, fresh] = groups.try_emplace(groupOf_[j], std::make_pair(pk.group, 0u));
-      pk.occurrence = g->second.second++ & 0x7FFFFFFFu;
-      pk.group = g->second.first;
-      if (pk.derived) {
-        char buf[16];
-        const std::string_view occurrence = Decimal(pk.occurrence, buf);
-        pk.key = {Mix(Fnv(occurrence, pk.key.hi)), Mix(Fnv(occurrence, pk.key.lo) ^ 0x9E3779B97F4A7C15ull)};
-      }
-    }
+    CountOccurrences(*plan_, groupOf_, 1);
   }
 
  private:
@@ -130,10 +181,10 @@ class KeyPlanner {
   const LoadedKeys::PathState head_;
   bool failed_ = false;
   // Element item -> its planned key, and the item of its element.
-  std::vector<std::uint32_t, xml::ScratchArrayAllocator<std::uint32_t>> keyOf_, self_;
+  ItemIndexes keyOf_, self_;
   // Of each element (by planned key): its occurrence group (same parent element, tag and name).
-  std::vector<std::uint64_t, xml::ScratchArrayAllocator<std::uint64_t>> groupOf_;
-  std::unordered_multimap<std::uint64_t, std::uint32_t> packages_;       // (parent, name) -> item
+  GroupHashes groupOf_;
+  PackageMerge packages_;
 };
 }  // namespace
 
@@ -249,84 +300,205 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
   return PlanIndex(t, top, loadedFile, false);
 }
 
+namespace {
+
+// A plan walked in parts (see PlanIndex). With `loadedFile`, each part's keys are worked out from
+// their owners' path states beside its walk (the head's before the parts, an owner comes before
+// its items), and the groups and occurrences of all of them once they are put together.
+IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile,
+                      const std::function<void(const IndexPlan&)>& walked) {
+  // The walk from the top leaves out the subtrees of fewer than `small` nodes (node ids follow
+  // the document, so a subtree's are those up to the next node after it), side by side ones in
+  // runs of up to `small` nodes; they are walked on several threads, each run into items of its
+  // own, and put in at their places.
+  const std::size_t small = std::max<std::size_t>(1024, t.NodeCount() / (std::max(1u, com::UsableCpuCount()) * com::kPiecesPerThread));
+  const auto count = static_cast<xml::NodeId>(t.NodeCount());
+  const auto subtreeNodes = [&](xml::NodeId n) -> std::size_t {
+    xml::NodeId x = n;
+    while (x != t.DocumentNode() && t.NextSibling(x) == xml::kNoNode) x = t.Parent(x);
+    const xml::NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
+    return after - n;
+  };
+  const auto cut = [&](xml::NodeId n) {
+    const std::size_t nodes = subtreeNodes(n);
+    return nodes < small ? nodes : 0;
+  };
+  const auto never = [](xml::NodeId) { return std::size_t{0}; };
+  IndexPlan head;
+  std::vector<PlanCut> cuts;
+  ItemWalk(t).Walk(top, kNoElem, head, cut, &cuts, small);
+
+  // The first step of the head's keys, in its order; a short name that is more than one text
+  // anywhere leaves the keys of the whole file to the index step.
+  const LoadedKeys::PathState fileState = loadedFile ? LoadedKeys::FileStateOf(*loadedFile) : LoadedKeys::PathState{};
+  std::atomic<bool> unplanned{loadedFile == nullptr};
+  std::vector<PlannedKey> headKeys;
+  std::vector<std::uint32_t> headKeyOf(head.items.size(), kNoElem);
+  for (std::size_t i = 0; i < head.items.size() && !unplanned; ++i) {
+    const IndexItem& it = head.items[i];
+    if (it.flags & IndexItem::kRef) continue;
+    std::string_view name;
+    if (!PlainName(t, it, &name)) {
+      unplanned = true;
+      break;
+    }
+    const LoadedKeys::PathState st = it.owner == kNoElem ? fileState : StateOf(headKeys[headKeyOf[it.owner]]);
+    headKeyOf[i] = static_cast<std::uint32_t>(headKeys.size());
+    headKeys.push_back(KeyAfter(t, it, static_cast<std::uint32_t>(i), name, st));
+  }
+
+  std::vector<IndexPlan> parts(cuts.size());
+  com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
+    ItemWalk walk(t);
+    std::vector<std::uint32_t> keyOf;
+    for (std::size_t i = from; i < to; ++i) {
+      IndexPlan& part = parts[i];
+      // Room for them at once as for a whole document: mapped on its own, it goes back to the
+      // system when the part is freed, not to the heap of the thread that walked it.
+      part.items.reserve((cuts[i].last - cuts[i].node + subtreeNodes(cuts[i].last)) / 2 + 1);
+      // The siblings of the run in turn (a text or comment between them makes no item).
+      for (xml::NodeId c = cuts[i].node;; c = t.NextSibling(c)) {
+        walk.Walk(c, kNoElem, part, never, nullptr);
+        if (c == cuts[i].last) break;
+      }
+      if (unplanned) continue;
+      // The first step of the part's keys, its own items' owners before them.
+      const LoadedKeys::PathState outer =
+          cuts[i].owner == kNoElem ? fileState : StateOf(headKeys[headKeyOf[cuts[i].owner]]);
+      part.keys.reserve(part.elements);
+      keyOf.assign(part.items.size(), kNoElem);
+      for (std::size_t j = 0; j < part.items.size(); ++j) {
+        const IndexItem& it = part.items[j];
+        if (it.flags & IndexItem::kRef) continue;
+        std::string_view name;
+        if (!PlainName(t, it, &name)) {
+          unplanned = true;
+          break;
+        }
+        const LoadedKeys::PathState st = it.owner == kNoElem ? outer : StateOf(part.keys[keyOf[it.owner]]);
+        keyOf[j] = static_cast<std::uint32_t>(part.keys.size());
+        part.keys.push_back(KeyAfter(t, it, static_cast<std::uint32_t>(j), name, st));
+      }
+    }
+  });
+  const bool keyed = !unplanned;
+
+  // Where the head's items and the parts go, in the walk's order (owners and groups moved with
+  // them), then all put there side by side.
+  IndexPlan plan;
+  std::vector<std::uint32_t> placed(head.items.size()), headKeyAt(headKeys.size(), 0);
+  std::vector<std::size_t> partItemsAt(cuts.size()), partKeysAt(cuts.size());
+  std::size_t items = 0, keys = 0;
+  std::size_t c = 0;
+  const auto placePart = [&](std::size_t p) {
+    partItemsAt[p] = items;
+    partKeysAt[p] = keys;
+    items += parts[p].items.size();
+    keys += parts[p].keys.size();
+    plan.elements += parts[p].elements;
+    plan.facets += parts[p].facets;
+    plan.refs += parts[p].refs;
+  };
+  for (std::size_t i = 0; i < head.items.size(); ++i) {
+    for (; c < cuts.size() && cuts[c].at == i; ++c) placePart(c);
+    placed[i] = static_cast<std::uint32_t>(items++);
+    if (headKeyOf[i] != kNoElem) headKeyAt[headKeyOf[i]] = static_cast<std::uint32_t>(keys++);
+  }
+  for (; c < cuts.size(); ++c) placePart(c);
+  plan.elements += head.elements;
+  plan.facets += head.facets;
+  plan.refs += head.refs;
+  // Room for them all at once, backed on several threads (each part fills its own stretch).
+  const auto sized = [](auto& v, std::size_t n) {
+    v.reserve(n);
+    xml::big_array_detail::Populate(v.data(), n * sizeof(*v.data()));
+    v.resize(n);
+  };
+  sized(plan.items, items);
+  if (keyed) sized(plan.keys, keys);
+  for (std::size_t i = 0; i < head.items.size(); ++i) {
+    IndexItem it = head.items[i];
+    if (it.owner != kNoElem) it.owner = placed[it.owner];
+    plan.items[placed[i]] = it;
+    if (keyed && headKeyOf[i] != kNoElem) {
+      PlannedKey pk = headKeys[headKeyOf[i]];
+      pk.group = placed[i];
+      plan.keys[headKeyAt[headKeyOf[i]]] = pk;
+    }
+  }
+  // Each part is freed once put in: the items are held about once, as by one walk.
+  com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t p = from; p < to; ++p) {
+      IndexPlan& part = parts[p];
+      const auto base = static_cast<std::uint32_t>(partItemsAt[p]);
+      const std::uint32_t owner = cuts[p].owner == kNoElem ? kNoElem : placed[cuts[p].owner];
+      for (std::size_t j = 0; j < part.items.size(); ++j) {
+        IndexItem it = part.items[j];
+        it.owner = it.owner == kNoElem ? owner : base + it.owner;
+        plan.items[base + j] = it;
+      }
+      if (keyed)
+        for (std::size_t k = 0; k < part.keys.size(); ++k) {
+          PlannedKey pk = part.keys[k];
+          pk.group += base;
+          plan.keys[partKeysAt[p] + k] = pk;
+        }
+      part = IndexPlan();
+    }
+  });
+  head = IndexPlan();
+  if (walked) walked(plan);
+  if (!keyed) return plan;
+
+  // The second step: the item standing for each element's parent (the packages in item order,
+  // each merged into the first of its path), then each element's group.
+  const std::size_t n = plan.items.size();
+  constexpr std::size_t kItemsPerPiece = std::size_t{1} << 16;
+  const std::size_t pieces = (n + kItemsPerPiece - 1) / kItemsPerPiece;
+  ItemIndexes self(n);
+  std::vector<std::vector<std::uint32_t>> packagesOf(pieces);
+  com::ForPieces(pieces, 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t p = from; p < to; ++p)
+      for (std::size_t i = p * kItemsPerPiece; i < std::min(n, (p + 1) * kItemsPerPiece); ++i) {
+        self[i] = static_cast<std::uint32_t>(i);
+        if (!(plan.items[i].flags & IndexItem::kRef) && MergesAsPackage(plan.items[i]))
+          packagesOf[p].push_back(static_cast<std::uint32_t>(i));
+      }
+  });
+  PackageMerge packages;
+  for (const std::vector<std::uint32_t>& list : packagesOf)
+    for (const std::uint32_t i : list) {
+      const IndexItem& it = plan.items[i];
+      std::string_view name;
+      PlainName(t, it, &name);
+      self[i] = packages.Self(t, plan, self, i, it.owner == kNoElem ? kNoElem : self[it.owner], name);
+    }
+  GroupHashes groupOf(plan.keys.size());
+  com::ForPieces(plan.keys.size(), kItemsPerPiece / 4, [&](std::size_t from, std::size_t to) {
+    for (std::size_t j = from; j < to; ++j) {
+      const IndexItem& it = plan.items[plan.keys[j].group];
+      std::string_view name;
+      PlainName(t, it, &name);
+      groupOf[j] = GroupOf(t, it, it.owner == kNoElem ? kNoElem : self[it.owner], name);
+    }
+  });
+  // The third: the occurrences, in parts of the groups' table side by side.
+  CountOccurrences(plan, groupOf,
+                   std::clamp<std::size_t>(plan.keys.size() / kItemsPerPiece, 1, std::max(1u, com::UsableCpuCount())));
+  return plan;
+}
+
+}  // namespace
+
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts,
                     const std::function<void(const IndexPlan&)>& walked) {
+  if (inParts) return PlanInParts(t, top, loadedFile, walked);
   IndexPlan plan;
   // A whole document makes at most one item of every two nodes (an element has its short name
   // and its text besides, a reference its text): room for them at once, so the items are not
   // copied while they grow. Room not used is never touched.
-  if (top == t.Root() && !inParts) plan.items.reserve(t.NodeCount() / 2);
-  const auto never = [](xml::NodeId) { return std::size_t{0}; };
-  if (!inParts) {
-    ItemWalk(t).Walk(top, kNoElem, plan, never, nullptr);
-  } else {
-    // The walk from the top leaves out the subtrees of fewer than `small` nodes (node ids follow
-    // the document, so a subtree's are those up to the next node after it), side by side ones in
-    // runs of up to `small` nodes; they are walked on several threads, each run into items of its
-    // own, and put in at their places.
-    const std::size_t small = std::max<std::size_t>(1024, t.NodeCount() / (std::max(1u, com::UsableCpuCount()) * com::kPiecesPerThread));
-    const auto count = static_cast<xml::NodeId>(t.NodeCount());
-    const auto subtreeNodes = [&](xml::NodeId n) -> std::size_t {
-      xml::NodeId x = n;
-      while (x != t.DocumentNode() && t.NextSibling(x) == xml::kNoNode) x = t.Parent(x);
-      const xml::NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
-      return after - n;
-    };
-    const auto cut = [&](xml::NodeId n) {
-      const std::size_t nodes = subtreeNodes(n);
-      return nodes < small ? nodes : 0;
-    };
-    IndexPlan head;
-    std::vector<PlanCut> cuts;
-    ItemWalk(t).Walk(top, kNoElem, head, cut, &cuts, small);
-    std::vector<IndexPlan> parts(cuts.size());
-    com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
-      ItemWalk walk(t);
-      for (std::size_t i = from; i < to; ++i) {
-        // Room for them at once as for a whole document: mapped on its own, it goes back to the
-        // system when the part is freed, not to the heap of the thread that walked it.
-        parts[i].items.reserve((cuts[i].last - cuts[i].node + subtreeNodes(cuts[i].last)) / 2 + 1);
-        // The siblings of the run in turn (a text or comment between them makes no item).
-        for (xml::NodeId c = cuts[i].node;; c = t.NextSibling(c)) {
-          walk.Walk(c, kNoElem, parts[i], never, nullptr);
-          if (c == cuts[i].last) break;
-        }
-      }
-    });
-    // Room for them all at once (the parts say how many there are).
-    {
-      std::size_t all = head.items.size();
-      for (const IndexPlan& p : parts) all += p.items.size();
-      plan.items.reserve(all);
-    }
-    // The items of the head and of the parts in the walk's order; owners moved with them.
-    std::vector<std::uint32_t> placed(head.items.size());
-    std::size_t c = 0;
-    // Each part is freed once put in: the items are held about once, as by one walk.
-    auto putPart = [&](const PlanCut& at, IndexPlan& part) {
-      const auto base = static_cast<std::uint32_t>(plan.items.size());
-      const std::uint32_t owner = at.owner == kNoElem ? kNoElem : placed[at.owner];
-      for (IndexItem it : part.items) {
-        it.owner = it.owner == kNoElem ? owner : base + it.owner;
-        plan.items.push_back(it);
-      }
-      plan.elements += part.elements;
-      plan.facets += part.facets;
-      plan.refs += part.refs;
-      part = IndexPlan();
-    };
-    for (std::size_t i = 0; i < head.items.size(); ++i) {
-      for (; c < cuts.size() && cuts[c].at == i; ++c) putPart(cuts[c], parts[c]);
-      IndexItem it = head.items[i];
-      if (it.owner != kNoElem) it.owner = placed[it.owner];
-      placed[i] = static_cast<std::uint32_t>(plan.items.size());
-      plan.items.push_back(it);
-    }
-    for (; c < cuts.size(); ++c) putPart(cuts[c], parts[c]);
-    plan.elements += head.elements;
-    plan.facets += head.facets;
-    plan.refs += head.refs;
-  }
+  if (top == t.Root()) plan.items.reserve(t.NodeCount() / 2);
+  ItemWalk(t).Walk(top, kNoElem, plan, [](xml::NodeId) { return std::size_t{0}; }, nullptr);
   if (walked) walked(plan);
   if (loadedFile) {
     // The keys follow the items in their order.

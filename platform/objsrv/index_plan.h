@@ -56,9 +56,10 @@ struct IndexPlan {
 };
 // Thread-safe. With `loadedFile` (the path of the document being loaded) the plan holds the keys.
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile = nullptr);
-// The same plan, with `inParts` the items of a whole document walked in parts on several threads
-// (for a lone large document, whose plan no other work can run beside). `walked` is told the plan
-// once its items are all there, its counts as they stay, before the keys are worked out.
+// The same plan, with `inParts` the items of a whole document walked in parts on several threads,
+// and its keys worked out on them too (for a large document, whose plan little other work runs
+// beside). `walked` is told the plan once its items are all there, its counts as they stay,
+// before the keys are worked out in full (their groups and occurrences).
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts,
                     const std::function<void(const IndexPlan&)>& walked = {});
 

@@ -1006,6 +1006,17 @@ TEST(ObjsrvBatchLoad, AFileWalkedInPartsPlansAsOneWalk) {
   commented.replace("</SENDER-RECEIVER-INTERFACE>", "</SENDER-RECEIVER-INTERFACE><!-- next -->");
   commented.replace("</IMPLEMENTATION-DATA-TYPE>", "</IMPLEMENTATION-DATA-TYPE>\n<!-- next -->");
   files.emplace_back(QStringLiteral("Commented.arxml"), commented);
+  // A short name that is more than one text leaves the keys of the whole file to the index step:
+  // one of a small element late in the file (walked in a part) and one of the first package (in
+  // the walk from the top).
+  QByteArray lateName = one;
+  const qsizetype late = lateName.lastIndexOf("<SHORT-NAME>T7</SHORT-NAME>");
+  ASSERT_GT(late, lateName.size() / 2);
+  lateName.replace(late, 27, "<SHORT-NAME>T<!-- x -->7</SHORT-NAME>");
+  files.emplace_back(QStringLiteral("LateNameOfTwoTexts.arxml"), lateName);
+  QByteArray firstName = one;
+  firstName.replace(firstName.indexOf("<SHORT-NAME>Shared</SHORT-NAME>"), 31, "<SHORT-NAME>Sha<!-- x -->red</SHORT-NAME>");
+  files.emplace_back(QStringLiteral("FirstNameOfTwoTexts.arxml"), firstName);
   cpu_set_t all;
   CPU_ZERO(&all);
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
@@ -1018,6 +1029,7 @@ TEST(ObjsrvBatchLoad, AFileWalkedInPartsPlansAsOneWalk) {
     for (const QString* file : {&name, static_cast<const QString*>(nullptr)}) {
       const IndexPlan whole = PlanIndex(t, t.Root(), file, false);
       ASSERT_GT(whole.items.size(), 100u);
+      EXPECT_EQ(whole.keys.empty(), !file || name.contains(u"TwoTexts"_qs));
       for (int cpus : {1, 2, available}) {
         if (cpus > available) continue;
         SCOPED_TRACE(cpus);
