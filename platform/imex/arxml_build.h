@@ -216,9 +216,13 @@ std::vector<mr::xml::SourceMark> MarksOfInParts(const mr::xml::DocTree& t, std::
   const std::size_t end = std::min<std::size_t>(known, count);
   constexpr std::size_t kNodesPerPart = std::size_t{1} << 16;
   const std::size_t parts = std::max<std::size_t>(1, (end - std::min<std::size_t>(end, root + 1) + kNodesPerPart - 1) / kNodesPerPart);
-  std::vector<std::vector<mr::xml::SourceMark>> found(parts);
+  // Each part's marks are mapped on their own, so that they go back to the system when freed,
+  // not to the heap of the thread that found them (which would keep them past the read).
+  using Found = std::vector<mr::xml::SourceMark, mr::xml::ScratchArrayAllocator<mr::xml::SourceMark>>;
+  std::vector<Found> found(parts);
   mr::com::ForPieces(parts, 1, [&](std::size_t from, std::size_t to) {
     for (std::size_t part = from; part < to; ++part) {
+      found[part].reserve(Found::allocator_type::kMinScratchMapped / sizeof(mr::xml::SourceMark) + 1);
       const std::size_t first = root + 1 + part * kNodesPerPart, last = std::min(end, first + kNodesPerPart);
       for (std::size_t i = first; i < last; ++i) {
         const auto c = static_cast<NodeId>(i);

@@ -142,12 +142,7 @@ std::vector<std::int64_t> BeginParallelParse(const std::vector<std::int64_t>& by
 // The parsers' scratch memory, freed on the workers (of several files, or of the stretches of
 // one large file), goes back once the last file is read.
 void GiveBackParseScratch(std::size_t files, const ReadResult& first) {
-#if defined(__GLIBC__)
-  if (files > 1 || first.stretches > 1) malloc_trim(0);
-#else
-  (void)files;
-  (void)first;
-#endif
+  if (files > 1 || first.stretches > 1) mr::xml::GiveBackFreeHeap();
 }
 
 }  // namespace

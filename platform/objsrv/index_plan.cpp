@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -348,14 +349,19 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   }
 
   std::vector<IndexPlan> parts(cuts.size());
+  // What a part holds is mapped on its own, so that it goes back to the system when the part is
+  // freed, not to the heap of the thread that walked it (which would keep it past the load).
+  const auto mapped = [](auto& v, std::size_t n) {
+    using T = typename std::remove_reference_t<decltype(v)>::value_type;
+    v.reserve(std::max(n, xml::ScratchArrayAllocator<T>::kMinScratchMapped / sizeof(T) + 1));
+  };
   com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
     ItemWalk walk(t);
-    std::vector<std::uint32_t> keyOf;
+    ItemIndexes keyOf;
     for (std::size_t i = from; i < to; ++i) {
       IndexPlan& part = parts[i];
-      // Room for them at once as for a whole document: mapped on its own, it goes back to the
-      // system when the part is freed, not to the heap of the thread that walked it.
-      part.items.reserve((cuts[i].last - cuts[i].node + subtreeNodes(cuts[i].last)) / 2 + 1);
+      // Room for them at once as for a whole document.
+      mapped(part.items, (cuts[i].last - cuts[i].node + subtreeNodes(cuts[i].last)) / 2 + 1);
       // The siblings of the run in turn (a text or comment between them makes no item).
       for (xml::NodeId c = cuts[i].node;; c = t.NextSibling(c)) {
         walk.Walk(c, kNoElem, part, never, nullptr);
@@ -365,7 +371,8 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
       // The first step of the part's keys, its own items' owners before them.
       const LoadedKeys::PathState outer =
           cuts[i].owner == kNoElem ? fileState : StateOf(headKeys[headKeyOf[cuts[i].owner]]);
-      part.keys.reserve(part.elements);
+      mapped(part.keys, part.elements);
+      mapped(keyOf, part.items.size());
       keyOf.assign(part.items.size(), kNoElem);
       for (std::size_t j = 0; j < part.items.size(); ++j) {
         const IndexItem& it = part.items[j];

@@ -125,6 +125,9 @@ void FinishDeferredLoad(Model::Impl& m) {
   // node), and the two tables share nothing.
   const std::size_t named = m.deferred.named;
   m.ResolveLoadedTargets();
+  // What the plans made on worker threads freed into those threads' heaps goes back before the
+  // tables of the load's end take their room.
+  xml::GiveBackFreeHeap();
   if (m.s.elems.size() < kFillBesideFrom && m.indexer.options.fillParts == 0) {
     m.LinkLoadedReferrers();
     m.FillLoadedTables(named);

@@ -1,5 +1,9 @@
 #include "platform/xml/big_array.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -20,6 +24,12 @@ KeptScratch& Kept() {
 }
 
 }  // namespace
+
+void GiveBackFreeHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 namespace big_array_detail {
 

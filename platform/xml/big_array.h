@@ -123,6 +123,11 @@ constexpr Pages PagesOf() {
 
 }  // namespace big_array_detail
 
+// Gives what the heaps of this process hold free back to the system, those of worker threads
+// too: work done on a worker frees into the heap of its own thread, which keeps what lies below
+// its top until asked (a few megabytes once a load's plans and reads are freed).
+void GiveBackFreeHeap();
+
 // How far the memory of an array is backed (see BackAhead).
 struct BackedMark {
   const void* data = nullptr;
