@@ -134,21 +134,19 @@ void FinishDeferredLoad(Model::Impl& m) {
     return;
   }
   std::exception_ptr fillFailure, refFillFailure;
-  // Joined on the way out as well when the linking throws: a PoolThread joins as it is destroyed.
-  com::PoolThread filler([&m, named, &fillFailure] {
-    try {
-      m.FillKindNameTable(named);
-    } catch (...) {
-      fillFailure = std::current_exception();
-    }
-  });
-  com::PoolThread refFiller([&m, &refFillFailure] {
-    try {
-      m.FillRefNodeTable();
-    } catch (...) {
-      refFillFailure = std::current_exception();
-    }
-  });
+  // A fill on a thread of its own, its failure kept for this one. Joined on the way out as well
+  // when the linking throws: a PoolThread joins as it is destroyed.
+  const auto beside = [](auto fill, std::exception_ptr& failure) {
+    return com::PoolThread([fill, &failure] {
+      try {
+        fill();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+  };
+  com::PoolThread filler = beside([&m, named] { m.FillKindNameTable(named); }, fillFailure);
+  com::PoolThread refFiller = beside([&m] { m.FillRefNodeTable(); }, refFillFailure);
   m.LinkLoadedReferrers();
   refFiller.join();
   filler.join();
