@@ -154,18 +154,9 @@ std::vector<mr::xml::SourceMark> MarksOf(const mr::xml::DocTree& t, std::size_t 
   std::vector<mr::xml::SourceMark> marks;
   const NodeId root = t.Root();
   if (root == mr::xml::kNoNode || root >= spans.size() || !spans[root].Known()) return marks;
-  const auto count = static_cast<NodeId>(t.NodeCount());
-  // Ids follow the bytes: a subtree ends where the next node after it (a later sibling of it or
-  // of an ancestor) begins.
-  auto subtreeNodes = [&](NodeId n) {
-    NodeId x = n;
-    while (x != t.DocumentNode() && t.NextSibling(x) == mr::xml::kNoNode) x = t.Parent(x);
-    const NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
-    return after - n;
-  };
   auto large = [&](NodeId n) { return spans[n].end - spans[n].begin >= kMarkedElementBytes; };
   auto mark = [&](NodeId n) {
-    marks.push_back(mr::xml::SourceMark{n, spans[n].begin, spans[n].end, t.Kind(n) == NodeKind::Element ? subtreeNodes(n) : 1});
+    marks.push_back(mr::xml::SourceMark{n, spans[n].begin, spans[n].end, t.Kind(n) == NodeKind::Element ? t.SubtreeNodes(n) : 1});
   };
   mark(root);
   std::vector<NodeId> stack;
@@ -201,15 +192,9 @@ std::vector<mr::xml::SourceMark> MarksOfInParts(const mr::xml::DocTree& t, std::
   const NodeId root = t.Root();
   if (root == mr::xml::kNoNode || root >= known || !spanOf(root).Known()) return marks;
   const auto count = static_cast<NodeId>(t.NodeCount());
-  const auto subtreeNodes = [&](NodeId n) {
-    NodeId x = n;
-    while (x != t.DocumentNode() && t.NextSibling(x) == mr::xml::kNoNode) x = t.Parent(x);
-    const NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
-    return after - n;
-  };
   const auto large = [](const mr::xml::SourceSpan& s) { return s.end - s.begin >= kMarkedElementBytes; };
   const mr::xml::SourceSpan rootSpan = spanOf(root);
-  marks.push_back(mr::xml::SourceMark{root, rootSpan.begin, rootSpan.end, subtreeNodes(root)});
+  marks.push_back(mr::xml::SourceMark{root, rootSpan.begin, rootSpan.end, t.SubtreeNodes(root)});
   if (!large(rootSpan)) return marks;
   // Each part's nodes that pass the test with a large parent, in id order (the document node's
   // children, the document element among them, are not asked).
@@ -232,7 +217,7 @@ std::vector<mr::xml::SourceMark> MarksOfInParts(const mr::xml::DocTree& t, std::
         if (p == t.DocumentNode() || p == mr::xml::kNoNode) continue;
         const mr::xml::SourceSpan s = spanOf(c);
         if (!s.Known() || s.end == s.begin || !large(spanOf(p))) continue;
-        found[part].push_back(mr::xml::SourceMark{c, s.begin, s.end, k == NodeKind::Element ? subtreeNodes(c) : 1});
+        found[part].push_back(mr::xml::SourceMark{c, s.begin, s.end, k == NodeKind::Element ? t.SubtreeNodes(c) : 1});
       }
     }
   });

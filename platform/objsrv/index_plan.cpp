@@ -303,6 +303,24 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
 
 namespace {
 
+// The first step of the keys of `items` (a walk's own, owners before their items; kNoElem the
+// owner whose path state is `outer`), into `keys` with each element item's key in `keyOf`. False
+// where a short name is more than one text.
+template <class Items, class Keys, class KeyOf>
+bool FirstKeySteps(const xml::DocTree& t, const Items& items, LoadedKeys::PathState outer, Keys& keys, KeyOf& keyOf) {
+  keyOf.assign(items.size(), kNoElem);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const IndexItem& it = items[i];
+    if (it.flags & IndexItem::kRef) continue;
+    std::string_view name;
+    if (!PlainName(t, it, &name)) return false;
+    const LoadedKeys::PathState st = it.owner == kNoElem ? outer : StateOf(keys[keyOf[it.owner]]);
+    keyOf[i] = static_cast<std::uint32_t>(keys.size());
+    keys.push_back(KeyAfter(t, it, static_cast<std::uint32_t>(i), name, st));
+  }
+  return true;
+}
+
 // A plan walked in parts (see PlanIndex). With `loadedFile`, each part's keys are worked out from
 // their owners' path states beside its walk (the head's before the parts, an owner comes before
 // its items), and the groups and occurrences of all of them once they are put together.
@@ -313,15 +331,8 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   // runs of up to `small` nodes; they are walked on several threads, each run into items of its
   // own, and put in at their places.
   const std::size_t small = std::max<std::size_t>(1024, t.NodeCount() / (std::max(1u, com::UsableCpuCount()) * com::kPiecesPerThread));
-  const auto count = static_cast<xml::NodeId>(t.NodeCount());
-  const auto subtreeNodes = [&](xml::NodeId n) -> std::size_t {
-    xml::NodeId x = n;
-    while (x != t.DocumentNode() && t.NextSibling(x) == xml::kNoNode) x = t.Parent(x);
-    const xml::NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
-    return after - n;
-  };
   const auto cut = [&](xml::NodeId n) {
-    const std::size_t nodes = subtreeNodes(n);
+    const std::size_t nodes = t.SubtreeNodes(n);
     return nodes < small ? nodes : 0;
   };
   const auto never = [](xml::NodeId) { return std::size_t{0}; };
@@ -335,18 +346,7 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   std::atomic<bool> unplanned{loadedFile == nullptr};
   std::vector<PlannedKey> headKeys;
   std::vector<std::uint32_t> headKeyOf(head.items.size(), kNoElem);
-  for (std::size_t i = 0; i < head.items.size() && !unplanned; ++i) {
-    const IndexItem& it = head.items[i];
-    if (it.flags & IndexItem::kRef) continue;
-    std::string_view name;
-    if (!PlainName(t, it, &name)) {
-      unplanned = true;
-      break;
-    }
-    const LoadedKeys::PathState st = it.owner == kNoElem ? fileState : StateOf(headKeys[headKeyOf[it.owner]]);
-    headKeyOf[i] = static_cast<std::uint32_t>(headKeys.size());
-    headKeys.push_back(KeyAfter(t, it, static_cast<std::uint32_t>(i), name, st));
-  }
+  if (!unplanned && !FirstKeySteps(t, head.items, fileState, headKeys, headKeyOf)) unplanned = true;
 
   std::vector<IndexPlan> parts(cuts.size());
   // What a part holds is mapped on its own, so that it goes back to the system when the part is
@@ -361,7 +361,7 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
     for (std::size_t i = from; i < to; ++i) {
       IndexPlan& part = parts[i];
       // Room for them at once as for a whole document.
-      mapped(part.items, (cuts[i].last - cuts[i].node + subtreeNodes(cuts[i].last)) / 2 + 1);
+      mapped(part.items, (cuts[i].last - cuts[i].node + t.SubtreeNodes(cuts[i].last)) / 2 + 1);
       // The siblings of the run in turn (a text or comment between them makes no item).
       for (xml::NodeId c = cuts[i].node;; c = t.NextSibling(c)) {
         walk.Walk(c, kNoElem, part, never, nullptr);
@@ -373,19 +373,7 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
           cuts[i].owner == kNoElem ? fileState : StateOf(headKeys[headKeyOf[cuts[i].owner]]);
       mapped(part.keys, part.elements);
       mapped(keyOf, part.items.size());
-      keyOf.assign(part.items.size(), kNoElem);
-      for (std::size_t j = 0; j < part.items.size(); ++j) {
-        const IndexItem& it = part.items[j];
-        if (it.flags & IndexItem::kRef) continue;
-        std::string_view name;
-        if (!PlainName(t, it, &name)) {
-          unplanned = true;
-          break;
-        }
-        const LoadedKeys::PathState st = it.owner == kNoElem ? outer : StateOf(part.keys[keyOf[it.owner]]);
-        keyOf[j] = static_cast<std::uint32_t>(part.keys.size());
-        part.keys.push_back(KeyAfter(t, it, static_cast<std::uint32_t>(j), name, st));
-      }
+      if (!FirstKeySteps(t, part.items, outer, part.keys, keyOf)) unplanned = true;
     }
   });
   const bool keyed = !unplanned;
@@ -416,13 +404,8 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   plan.facets += head.facets;
   plan.refs += head.refs;
   // Room for them all at once, backed on several threads (each part fills its own stretch).
-  const auto sized = [](auto& v, std::size_t n) {
-    v.reserve(n);
-    xml::big_array_detail::Populate(v.data(), n * sizeof(*v.data()));
-    v.resize(n);
-  };
-  sized(plan.items, items);
-  if (keyed) sized(plan.keys, keys);
+  xml::ResizeBacked(plan.items, items);
+  if (keyed) xml::ResizeBacked(plan.keys, keys);
   for (std::size_t i = 0; i < head.items.size(); ++i) {
     IndexItem it = head.items[i];
     if (it.owner != kNoElem) it.owner = placed[it.owner];

@@ -161,6 +161,18 @@ void ReserveBacked(V& v, std::size_t n) {
                                big_array_detail::PagesOf<typename V::allocator_type>());
 }
 
+// Makes v n elements long, the memory of those added backed at once on several threads (see
+// Populate) before they are cleared on this one; nothing beyond them is backed.
+template <class V>
+void ResizeBacked(V& v, std::size_t n) {
+  if (n > v.size()) {
+    v.reserve(n);
+    big_array_detail::Populate(v.data() + v.size(), (n - v.size()) * sizeof(typename V::value_type),
+                               big_array_detail::PagesOf<typename V::allocator_type>());
+  }
+  v.resize(n);
+}
+
 // Makes v n copies of x, in memory backed at once.
 template <class V>
 void AssignBacked(V& v, std::size_t n, const typename V::value_type& x) {

@@ -764,16 +764,11 @@ std::vector<NodeId> DocTree::JoinPieces(const std::vector<LaterPiece>& pieces) {
     const std::size_t to = std::min(count, from + batch);
     const std::size_t last = to - 1;
     const DocTree& lt = *pieces[last].tree;
-    // The batch's room is backed on several threads before it is cleared on this one: a large
-    // file's joined tree would otherwise wait here page by page for the kernel.
-    const auto grow = [](auto& v, std::size_t size) {
-      if (size > v.size())
-        big_array_detail::Populate(v.data() + v.size(), (size - v.size()) * sizeof(*v.data()));
-      v.resize(size);
-    };
-    grow(nodes_, base[last] + (lt.nodes_.size() - 1 - pieces[last].open.size()));
-    grow(attrs_, attrBase[last] + (lt.attrs_.size() - attrSkip[last]));
-    grow(arena_, textBase[last] + lt.arena_.size());
+    // The batch's room is backed on several threads: a large file's joined tree would otherwise
+    // wait here page by page for the kernel.
+    ResizeBacked(nodes_, base[last] + (lt.nodes_.size() - 1 - pieces[last].open.size()));
+    ResizeBacked(attrs_, attrBase[last] + (lt.attrs_.size() - attrSkip[last]));
+    ResizeBacked(arena_, textBase[last] + lt.arena_.size());
     mr::com::ForPieces(to - from, 1, [&](std::size_t f, std::size_t e) {
       for (std::size_t i = from + f; i < from + e; ++i) {
         const DocTree& t = *pieces[i].tree;

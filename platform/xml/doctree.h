@@ -155,6 +155,14 @@ class DocTree {
     }
     return nodes_[n].next;
   }
+  // The ids the subtree of node n takes, n's own among them, in a tree as read: its ids follow the
+  // document, so a subtree's are those up to the next node after it.
+  NodeId SubtreeNodes(NodeId n) const {
+    NodeId x = n;
+    while (x != DocumentNode() && NextSibling(x) == kNoNode) x = Parent(x);
+    const NodeId after = x == DocumentNode() ? static_cast<NodeId>(NodeCount()) : NextSibling(x);
+    return after - n;
+  }
   NodeId PrevSibling(NodeId n) const {
     if (IsInlineId(n)) [[unlikely]] {
       n = Settled(n);
