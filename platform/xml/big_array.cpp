@@ -25,8 +25,19 @@ KeptScratch& Kept() {
 
 }  // namespace
 
+// A sanitizer that brings its own allocator leaves the C library's heaps unused and not set up:
+// they hold nothing to give back, and a first trim on two threads at once would set them up on
+// both (the C library reads an arena list the other is still making).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MR_HEAP_OF_A_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define MR_HEAP_OF_A_SANITIZER 1
+#endif
+#endif
+
 void GiveBackFreeHeap() {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(MR_HEAP_OF_A_SANITIZER)
   malloc_trim(0);
 #endif
 }
