@@ -104,8 +104,11 @@ class ReportPageTest : public ::testing::Test {
     VReportUtils::SetReportingFolder({});
     SetComponentPictureWriter({});
   }
-  // Opens the workspace file in the report workspace's object server.
+  // Opens the workspace file in the report workspace's object server (with the reader set up,
+  // as ReportWorkspace::Open does, so that a case run alone opens as in its suite).
   static bool OpenMcf(ReportWorkspace& w, const QString& mcf) {
+    mr::objsrv::InitObjectServer();
+    mr::imex::InitImex();
     return w.t.Root()->Open(mcf, QString(), 0) == S_OK;
   }
   // A workspace of the files (absolute paths, copied into its folder).
