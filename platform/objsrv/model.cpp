@@ -364,6 +364,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
   // What the load worked out per document is not kept past it (its room served each document
   // in turn).
   const DropLoadScratch deferredOff{m};
+  if (m.deferred.on) m.indexer.BeginLoadChores();
   if (m.deferred.on) m.deferred.paths.reserve(workers > 0 ? foretold : plans[0].elements);
   for (std::size_t i = 0; i < n; ++i) {
     IndexPlan plan;

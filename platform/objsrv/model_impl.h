@@ -210,7 +210,8 @@ struct Model::Impl {
   // after each document gives them.
   struct DeferredResolution {
     bool on = false;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> paths;  // PathHash and new element
+    // PathHash and new element (mapped on its own, so that it is backed ahead as it fills)
+    std::vector<std::pair<std::uint64_t, std::uint32_t>, BigArrayAllocator<std::pair<std::uint64_t, std::uint32_t>>> paths;
     std::vector<std::uint32_t> elemBegin, elemEnd;                // by document: its new records
     std::size_t named = 0;  // elements with a short name, not yet in the chains of a kind and name
     // Two elements of the load under one parent with one name (or one name hash): a path may

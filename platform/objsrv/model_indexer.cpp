@@ -95,6 +95,15 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
   std::vector<std::uint32_t> elemOf(plan.items.size(), kNoElem);  // item -> its record
   std::string scratch, guessScratch;
   const bool tracking = m_.loadedKeys.Loading(doc);
+  // The chores asked for the document end with its indexing: its plan's blocks are freed (and
+  // may serve the next plan) once it returns.
+  xml::MemoryChores* const chores = tracking ? chores_.get() : nullptr;
+  struct WaitForChores {
+    xml::MemoryChores* chores;
+    ~WaitForChores() {
+      if (chores) chores->Wait();
+    }
+  } waitForChores{chores};
   // The keys and path states worked out with the plan (one for each element item, in order).
   const bool keyed = tracking && !plan.keys.empty();
   std::size_t keyAt = 0, aheadKeyAt = 0;  // the planned keys of the item indexed and of the one prefetched
@@ -106,9 +115,22 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
   constexpr std::size_t kGuesses = 16;
   static_assert(kGuesses > kPrefetchAhead);
   std::pair<std::size_t, LoadedKeys::KeyGuess> guesses[kGuesses];
+  // The records the items before each item ahead make when none of them merges (in the same
+  // ring): the record of an owner ahead whose own is not made yet is foretold from them, so the
+  // name slot of its child is asked for too (a child mostly follows its owner within a few items).
+  std::size_t recordsBefore[kGuesses];
+  std::size_t recordsAhead = 0;  // before the item after the last one foretold
+  std::size_t current = 0;       // the item being indexed
+  const auto foretell = [&](std::size_t j) {
+    const IndexItem& it = plan.items[j];
+    recordsBefore[j % kGuesses] = recordsAhead;
+    if (!(it.flags & IndexItem::kRef)) recordsAhead += DetailKind(it.kind, it.subKind) != 0 ? 2 : 1;
+  };
+  for (std::size_t j = 0; j < std::min(kPrefetchAhead, plan.items.size()); ++j) foretell(j);
   // The index slots an item will visit whose place is known before its turn (the table probes
   // of a large load mostly wait for memory).
   auto prefetch = [&](std::size_t j) {
+    foretell(j);
     const IndexItem& it = plan.items[j];
     if (it.flags & IndexItem::kRef) {
       if (m_.deferred.on) return;
@@ -119,7 +141,12 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
     const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
     if (it.nameNode != xml::kNoNode) {
       if (!m_.deferred.on) s.byKindName.Prefetch(NamedHash(KindNameKey(it.kind), it.hash));
-      if (owner != kNoElem) s.byName.Prefetch(NamedHash(owner, it.hash));
+      if (owner != kNoElem) {
+        s.byName.Prefetch(NamedHash(owner, it.hash));
+      } else if (it.owner != kNoElem && it.owner >= current) {
+        const std::size_t foretold = s.elems.size() + recordsBefore[it.owner % kGuesses] - recordsBefore[current % kGuesses];
+        s.byName.Prefetch(NamedHash(static_cast<std::uint32_t>(foretold), it.hash));
+      }
     }
     if (keyed) {
       const Uuid128& key = plan.keys[aheadKeyAt++].key;
@@ -139,23 +166,28 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
   };
   for (auto& [item, g] : guesses) item = plan.items.size();
   for (std::size_t i = 0; i < plan.items.size(); ++i) {
+    current = i;
     if (i + kPrefetchAhead < plan.items.size()) prefetch(i + kPrefetchAhead);
     if (i % kReleaseReadEvery == 0) {
       if (readOnce) {
-        xml::ReleaseRead(readOnce->items, i, &itemsBack);
-        xml::ReleaseRead(readOnce->keys, keyAt, &keysBack);
+        xml::ReleaseRead(readOnce->items, i, &itemsBack, chores);
+        xml::ReleaseRead(readOnce->keys, keyAt, &keysBack, chores);
       }
       // The records of the next items (an element item makes at most two: the element and its
       // facet) in memory backed ahead, as far as the room made for them reaches.
       if (tracking) {
-        BackAhead(s.elems, std::min(s.elems.capacity(), s.elems.size() + 2 * kReleaseReadEvery), &elemsBacked_);
-        BackAhead(s.refs, std::min(s.refs.capacity(), s.refs.size() + kReleaseReadEvery), &refsBacked_);
+        BackAhead(s.elems, std::min(s.elems.capacity(), s.elems.size() + 2 * kReleaseReadEvery), &elemsBacked_, chores);
+        BackAhead(s.refs, std::min(s.refs.capacity(), s.refs.size() + kReleaseReadEvery), &refsBacked_, chores);
+        if (m_.deferred.on)
+          BackAhead(m_.deferred.paths, std::min(m_.deferred.paths.capacity(), m_.deferred.paths.size() + kReleaseReadEvery),
+                    &pathsBacked_, chores);
       }
     }
     const IndexItem& it = plan.items[i];
     const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
     if (it.flags & IndexItem::kRef) {
-      newRefs->push_back(m_.NewRef(owner, doc, it.node, it.hash));
+      const std::uint32_t r = m_.NewRef(owner, doc, it.node, it.hash);
+      if (newRefs) newRefs->push_back(r);
       continue;
     }
     const PlannedKey* planned = keyed ? &plan.keys[keyAt++] : nullptr;
@@ -222,7 +254,7 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
       m_.loadedKeys.SetPathState(e, st);
       if (m_.deferred.on) m_.deferred.paths.emplace_back(Mix(st.path), e);
     }
-    newElems->push_back(e);
+    if (newElems) newElems->push_back(e);
     AddFacet(e);
     elemOf[i] = e;
   }
@@ -277,16 +309,21 @@ void ModelIndexer::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
   };
   roomFor(s.elems, plan.elements + plan.facets);
   roomFor(s.refs, plan.refs);
+  // None of the three moves while the document is indexed (the chores back them ahead).
+  if (m_.deferred.on) roomFor(m_.deferred.paths, plan.elements);
   s.byKey.reserve(s.byKey.size() + plan.elements + plan.facets);
   s.byName.reserve(s.byName.size() + plan.elements);
   if (!m_.deferred.on) {
     s.byKindName.reserve(s.byKindName.size() + plan.elements);
     s.refByNode.reserve(s.refByNode.size() + plan.refs);
   }
+  // A load that resolves at its end finds its new records by document (below), not in lists.
   std::vector<std::uint32_t> elems, refs;
-  elems.reserve(plan.elements);
-  refs.reserve(plan.refs);
-  IndexPlanned(doc, plan, 0, &elems, &refs, &plan);
+  if (!m_.deferred.on) {
+    elems.reserve(plan.elements);
+    refs.reserve(plan.refs);
+  }
+  IndexPlanned(doc, plan, 0, m_.deferred.on ? nullptr : &elems, m_.deferred.on ? nullptr : &refs, &plan);
   if (m_.deferred.on) {
     m_.deferred.elemBegin.resize(doc + 1, 0);
     m_.deferred.elemEnd.resize(doc + 1, 0);
@@ -361,7 +398,12 @@ void ModelIndexer::FillRefNodeTable() {
       [this](std::size_t r) { flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&s.refs[r])); });
 }
 
+void ModelIndexer::BeginLoadChores() {
+  if (!chores_) chores_ = std::make_unique<xml::MemoryChores>();
+}
+
 void ModelIndexer::FreeLoadScratch() {
+  chores_.reset();
   merged_ = {};
   m_.loadedKeys.FreeLoadScratch();
 }

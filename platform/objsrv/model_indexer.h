@@ -5,6 +5,7 @@
 // platform/objsrv.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +45,8 @@ class ModelIndexer : ModelPart {
   void AddFacet(std::uint32_t owner);
   void IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
                     std::vector<std::uint32_t>* newRefs);
-  // Indexes a subtree in the order of the plan made of it (PlanIndex), as IndexSubtree does.
+  // Indexes a subtree in the order of the plan made of it (PlanIndex), as IndexSubtree does
+  // (newElems and newRefs may be null: a load that resolves at its end lists nothing).
   // With readOnce (the plan itself, dropped afterwards) the memory of what is read of the plan
   // goes back while the rest is indexed.
   void IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
@@ -63,6 +65,9 @@ class ModelIndexer : ModelPart {
   }
   void FillKindNameTable(std::size_t named);  // the chains of a kind and short name
   void FillRefNodeTable();                    // the references by node
+  // From here until FreeLoadScratch, the record arrays are backed ahead and the plans' pages
+  // given back on a thread of their own (a large load into an empty model).
+  void BeginLoadChores();
   // Gives back the room the documents of a load kept from one to the next.
   void FreeLoadScratch();
 
@@ -70,7 +75,9 @@ class ModelIndexer : ModelPart {
   bool IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner,
                    std::string_view name) const;
 
-  BackedMark elemsBacked_, refsBacked_;  // of the record arrays, while documents are indexed
+  // Of the record arrays and the deferred paths, while documents are indexed.
+  BackedMark elemsBacked_, refsBacked_, pathsBacked_;
+  std::unique_ptr<xml::MemoryChores> chores_;  // see BeginLoadChores
   // With the keys planned: of the occurrence groups of the document being loaded (by their
   // first item), how many elements merged into an earlier one (those do not count).
   FlatMap<std::uint32_t, std::uint32_t> merged_;

@@ -5,6 +5,8 @@
 #endif
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 
@@ -35,6 +37,67 @@ KeptScratch& Kept() {
 #define MR_HEAP_OF_A_SANITIZER 1
 #endif
 #endif
+
+struct MemoryChores::State {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::deque<Chore> chores;
+  bool busy = false, stop = false;
+  com::PoolThread thread;
+};
+
+MemoryChores::MemoryChores() : state_(std::make_unique<State>()) {
+  State& st = *state_;
+  st.thread = com::PoolThread([&st] {
+    std::unique_lock g(st.lock);
+    for (;;) {
+      st.changed.wait(g, [&] { return st.stop || !st.chores.empty(); });
+      if (st.chores.empty()) return;  // stopped, nothing left
+      const Chore c = st.chores.front();
+      st.chores.pop_front();
+      st.busy = true;
+      g.unlock();
+      if (c.giveBack) ::madvise(reinterpret_cast<void*>(c.from), c.to - c.from, MADV_DONTNEED);  // advice only
+      else big_array_detail::PopulateRange(c.from, c.to, c.pages);
+      g.lock();
+      st.busy = false;
+      if (st.chores.empty()) st.changed.notify_all();
+    }
+  });
+}
+
+MemoryChores::~MemoryChores() {
+  {
+    std::lock_guard g(state_->lock);
+    state_->stop = true;
+  }
+  state_->changed.notify_all();
+  state_->thread.join();  // after the chores left
+}
+
+void MemoryChores::Populate(const void* p, std::size_t bytes, big_array_detail::Pages pages) {
+  const auto [from, to] = big_array_detail::PagesToBack(p, bytes);
+  if (to <= from) return;
+  {
+    std::lock_guard g(state_->lock);
+    state_->chores.push_back({from, to, false, pages});
+  }
+  state_->changed.notify_all();
+}
+
+void MemoryChores::GiveBack(std::uintptr_t from, std::uintptr_t to) {
+  if (to <= from) return;
+  {
+    std::lock_guard g(state_->lock);
+    state_->chores.push_back({from, to, true, big_array_detail::Pages::kSmall});
+  }
+  state_->changed.notify_all();
+}
+
+void MemoryChores::Wait() {
+  std::unique_lock g(state_->lock);
+  state_->changed.wait(g, [&] { return state_->chores.empty() && !state_->busy; });
+}
 
 void GiveBackFreeHeap() {
 #if defined(__GLIBC__) && !defined(MR_HEAP_OF_A_SANITIZER)

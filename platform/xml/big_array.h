@@ -21,6 +21,7 @@
 #include <system_error>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/com/usable_cpus.h"
@@ -67,29 +68,45 @@ inline void UnmapBlock(void* p, std::size_t bytes) { ::munmap(p, MappedSize(byte
 // that touches it: filling a block of a few hundred megabytes then spends most of its time
 // there, one page after the other. The contents stay as they are (pages already backed are
 // left alone); where the kernel cannot do this, the pages are backed on first touch as before.
-inline void Populate(const void* p, std::size_t bytes, Pages pages = Pages::kSmall) {
+// Backs the whole pages [from, to) on this thread (see Populate).
+inline void PopulateRange(std::uintptr_t from, std::uintptr_t to, Pages pages) {
 #if defined(__linux__)
   constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
+  constexpr int kCollapse = 25;       // MADV_COLLAPSE (Linux 6.1)
+  if (to <= from) return;
+  ::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);  // advice only
+  if (pages == Pages::kSmall) return;
+  // Where no huge page was free when a table's pages were backed, the kernel gathers them
+  // into huge pages now (a table on small pages misses the address translation caches on
+  // nearly every random probe).
+  constexpr std::uintptr_t kHugeMask = ~(std::uintptr_t{kHugePage} - 1);
+  const std::uintptr_t h0 = (from + kHugePage - 1) & kHugeMask, h1 = to & kHugeMask;
+  if (h1 > h0) ::madvise(reinterpret_cast<void*>(h0), h1 - h0, kCollapse);
+#else
+  (void)from;
+  (void)to;
+  (void)pages;
+#endif
+}
+
+// The whole pages [p, p + bytes) lies on, or an empty range for fewer than kMinMapped bytes
+// (backing those ahead gains nothing worth a call).
+inline std::pair<std::uintptr_t, std::uintptr_t> PagesToBack(const void* p, std::size_t bytes) {
   constexpr std::uintptr_t kPage = 4096;
-  if (bytes < kMinMapped) return;
-  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1);
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1);
+  if (bytes < kMinMapped) return {0, 0};
+  return {reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1),
+          (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1)};
+}
+
+inline void Populate(const void* p, std::size_t bytes, Pages pages = Pages::kSmall) {
+#if defined(__linux__)
+  const auto [begin, end] = PagesToBack(p, bytes);
+  if (end <= begin) return;
   // Slices of at least 4 MB each, so that a thread is worth its start.
   constexpr std::uintptr_t kSlice = std::uintptr_t{4} << 20;
   const std::size_t cores = com::UsableCpuCount();
   const std::size_t threads = std::min<std::size_t>({8, cores, (end - begin + kSlice - 1) / kSlice});
-  constexpr int kCollapse = 25;       // MADV_COLLAPSE (Linux 6.1)
-  auto populate = [pages](std::uintptr_t from, std::uintptr_t to) {
-    if (to <= from) return;
-    ::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);  // advice only
-    if (pages == Pages::kSmall) return;
-    // Where no huge page was free when a table's pages were backed, the kernel gathers them
-    // into huge pages now (a table on small pages misses the address translation caches on
-    // nearly every random probe).
-    constexpr std::uintptr_t kHugeMask = ~(std::uintptr_t{kHugePage} - 1);
-    const std::uintptr_t h0 = (from + kHugePage - 1) & kHugeMask, h1 = to & kHugeMask;
-    if (h1 > h0) ::madvise(reinterpret_cast<void*>(h0), h1 - h0, kCollapse);
-  };
+  auto populate = [pages](std::uintptr_t from, std::uintptr_t to) { PopulateRange(from, to, pages); };
   if (threads <= 1) {
     populate(begin, end);
     return;
@@ -134,20 +151,48 @@ struct BackedMark {
   std::size_t upTo = 0;  // elements
 };
 
+// The backing ahead and giving back of arrays filled and read in order (BackAhead, ReleaseRead)
+// done on a thread of its own, in the order they are asked: the thread that fills the arrays
+// then neither clears nor frees pages itself. What is handed over must stay mapped, and what is
+// given back must not be used again, until Wait returns (the destructor waits too): a block
+// freed and handed to another array meanwhile would lose what that one wrote.
+class MemoryChores {
+ public:
+  MemoryChores();
+  ~MemoryChores();
+  MemoryChores(const MemoryChores&) = delete;
+  MemoryChores& operator=(const MemoryChores&) = delete;
+  void Populate(const void* p, std::size_t bytes, big_array_detail::Pages pages);
+  void GiveBack(std::uintptr_t from, std::uintptr_t to);  // whole pages
+  void Wait();  // until every chore asked so far is done
+
+ private:
+  struct Chore {
+    std::uintptr_t from, to;
+    bool giveBack;
+    big_array_detail::Pages pages;
+  };
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // Backs the memory of v's first `needed` elements (within its capacity), a stretch of 4 MB ahead
 // at a time (see Populate): an array filled record by record then grows in memory with what it
 // holds, without waiting page by page for the kernel, and without holding much it does not.
 template <class V>
-void BackAhead(V& v, std::size_t needed, BackedMark* mark) {
+void BackAhead(V& v, std::size_t needed, BackedMark* mark, MemoryChores* chores = nullptr) {
   using T = typename V::value_type;
-  constexpr std::size_t kAhead = (std::size_t{4} << 20) / sizeof(T);
+  // Rounded up: a stretch of fewer bytes than kMinMapped would not be backed at all.
+  constexpr std::size_t kAhead = (big_array_detail::kMinMapped + sizeof(T) - 1) / sizeof(T);
   if (mark->data != v.data()) *mark = {v.data(), v.size()};
   if (needed <= mark->upTo) return;
   const std::size_t from = std::max(mark->upTo, v.size());
   const std::size_t to = std::min(v.capacity(), std::max(needed, mark->upTo + kAhead));
-  if (to > from)
-    big_array_detail::Populate(v.data() + from, (to - from) * sizeof(T),
-                               big_array_detail::PagesOf<typename V::allocator_type>());
+  if (to > from) {
+    constexpr big_array_detail::Pages pages = big_array_detail::PagesOf<typename V::allocator_type>();
+    if (chores) chores->Populate(v.data() + from, (to - from) * sizeof(T), pages);
+    else big_array_detail::Populate(v.data() + from, (to - from) * sizeof(T), pages);
+  }
   mark->upTo = std::max(from, to);
 }
 
@@ -270,9 +315,9 @@ class ScratchReuse {
 // array read once in order and then dropped (as a load reads a document's plan): those elements
 // read as zero bytes afterwards. Only a block mapped on its own (see ScratchArrayAllocator) is
 // given back, and none while a ScratchReuse stands (the next scratch arrays take those pages);
-// *released is where the next call goes on from.
+// *released is where the next call goes on from. With chores, the pages are given back there.
 template <class V>
-void ReleaseRead(V& v, std::size_t upTo, std::size_t* released) {
+void ReleaseRead(V& v, std::size_t upTo, std::size_t* released, MemoryChores* chores = nullptr) {
   using T = typename V::value_type;
   static_assert(std::is_same_v<typename V::allocator_type, ScratchArrayAllocator<T>>, "only a scratch array's own block");
   constexpr std::uintptr_t kPage = big_array_detail::kSmallPage;
@@ -283,7 +328,8 @@ void ReleaseRead(V& v, std::size_t upTo, std::size_t* released) {
   const std::uintptr_t from = (base + *released * sizeof(T) + kPage - 1) & ~(kPage - 1);
   const std::uintptr_t to = (base + upTo * sizeof(T)) & ~(kPage - 1);
   if (to <= from) return;
-  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);  // advice only: no error matters
+  if (chores) chores->GiveBack(from, to);
+  else ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);  // advice only: no error matters
   *released = (to - base) / sizeof(T);  // the element on the page not given back is given back next time
 }
 

@@ -2,6 +2,9 @@
 // array filled in steps is backed as far as it is filled, within its room; an array read once
 // gives back what was read and keeps every element not read yet. Scratch arrays freed while
 // their blocks are reused serve the next ones, whole or in part, with their pages as they were.
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -23,6 +26,27 @@ bool Holds(const Words& v, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i)
     if (v[i] != i * 0x9E3779B97F4A7C15ull) return false;
   return true;
+}
+
+// Whether every whole page in [from, to) is backed by memory now.
+bool Resident(const void* from, const void* to) {
+  constexpr std::uintptr_t kPage = 4096;
+  const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) & ~(kPage - 1);
+  if (b <= a) return true;
+  std::vector<unsigned char> pages((b - a) / kPage);
+  if (::mincore(reinterpret_cast<void*>(a), b - a, pages.data()) != 0) return false;
+  return std::all_of(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
+}
+
+// Whether this kernel backs a range on request (else the pages are backed on first touch).
+bool KernelBacksOnRequest() {
+  constexpr std::size_t kBytes = std::size_t{1} << 16;
+  void* p = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return false;
+  const bool backs = ::madvise(p, kBytes, 23 /* MADV_POPULATE_WRITE */) == 0;
+  ::munmap(p, kBytes);
+  return backs;
 }
 
 // The flags the kernel shows for the mapping that holds p ("" when none holds it).
@@ -161,4 +185,60 @@ TEST(ObjsrvBigArray, ScratchFreedWhileReusedServesTheNextScratchArrays) {
   mr::xml::ReleaseRead(fresh, kScratch, &released);
   EXPECT_EQ(released, 0u);
   EXPECT_EQ(fresh[10], 9u);
+}
+
+// A record whose size does not divide the stretch backed at a time (as the model's records): the
+// stretch is backed all the same, on this thread or by the chores, and the contents stay.
+TEST(ObjsrvBigArray, RecordsOfAnySizeAreBackedAhead) {
+  if (!KernelBacksOnRequest()) GTEST_SKIP() << "this kernel backs pages on first touch only";
+  struct Rec {
+    std::uint64_t words[10];  // 80 bytes
+  };
+  using Recs = std::vector<Rec, BigArrayAllocator<Rec>>;
+  for (const bool onChores : {false, true}) {
+    SCOPED_TRACE(onChores ? "on the chores' thread" : "on this thread");
+    mr::xml::MemoryChores chores;
+    Recs v;
+    v.reserve((std::size_t{32} << 20) / sizeof(Rec));
+    for (std::size_t i = 0; i < 100; ++i) v.push_back(Rec{{i}});
+    BackedMark mark;
+    BackAhead(v, 1000, &mark, onChores ? &chores : nullptr);
+    chores.Wait();
+    ASSERT_GT(mark.upTo, 1000u);
+    EXPECT_GE((mark.upTo - v.size()) * sizeof(Rec), big_array_detail::kMinMapped);
+    EXPECT_TRUE(Resident(v.data() + v.size(), v.data() + mark.upTo));
+    // The next stretch when the fill comes near the mark.
+    const std::size_t first = mark.upTo;
+    BackAhead(v, first + 1, &mark, onChores ? &chores : nullptr);
+    chores.Wait();
+    EXPECT_TRUE(Resident(v.data() + first, v.data() + mark.upTo));
+    for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(v[i].words[0], i);
+  }
+}
+
+// What the chores give back reads as zero bytes once they are waited for; what they back keeps
+// what it holds; their end waits for what was asked.
+TEST(ObjsrvBigArray, ChoresGiveBackAndBackInTheOrderAsked) {
+  using Scratch = std::vector<std::uint64_t, mr::xml::ScratchArrayAllocator<std::uint64_t>>;
+  constexpr std::size_t kWordsRead = std::size_t{1} << 18;  // 2 MB
+  Scratch read(kWordsRead, 5);
+  Words kept;
+  kept.reserve(kWords);
+  for (std::size_t i = 0; i < kWords / 2; ++i) kept.push_back(i * 0x9E3779B97F4A7C15ull);
+  {
+    mr::xml::MemoryChores chores;
+    std::size_t released = 0;
+    mr::xml::ReleaseRead(read, kWordsRead / 2, &released, &chores);
+    EXPECT_GT(released, 0u);
+    EXPECT_LE(released, kWordsRead / 2);
+    chores.Populate(kept.data(), kWords * sizeof(std::uint64_t), big_array_detail::Pages::kSmall);
+    chores.Wait();
+    EXPECT_EQ(read[0], 0u);
+    EXPECT_EQ(read[released - 1], 0u);
+    EXPECT_EQ(read[kWordsRead / 2], 5u);
+    EXPECT_EQ(read.back(), 5u);
+    EXPECT_TRUE(Holds(kept, 0, kept.size()));
+    mr::xml::ReleaseRead(read, kWordsRead, &released, &chores);
+  }  // waits for the last give-back
+  EXPECT_EQ(read[kWordsRead - 1024], 0u);
 }
