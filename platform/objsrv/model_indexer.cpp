@@ -115,6 +115,9 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
   constexpr std::size_t kGuesses = 16;
   static_assert(kGuesses > kPrefetchAhead);
   std::pair<std::size_t, LoadedKeys::KeyGuess> guesses[kGuesses];
+  // The most the record arrays reach with this plan (none is backed past it).
+  const std::size_t elemsEnd = s.elems.size() + plan.elements + plan.facets, refsEnd = s.refs.size() + plan.refs,
+                    pathsEnd = m_.deferred.paths.size() + plan.elements;
   // The records the items before each item ahead make when none of them merges (in the same
   // ring): the record of an owner ahead whose own is not made yet is foretold from them, so the
   // name slot of its child is asked for too (a child mostly follows its owner within a few items).
@@ -176,11 +179,10 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
       // The records of the next items (an element item makes at most two: the element and its
       // facet) in memory backed ahead, as far as the room made for them reaches.
       if (tracking) {
-        BackAhead(s.elems, std::min(s.elems.capacity(), s.elems.size() + 2 * kReleaseReadEvery), &elemsBacked_, chores);
-        BackAhead(s.refs, std::min(s.refs.capacity(), s.refs.size() + kReleaseReadEvery), &refsBacked_, chores);
+        BackAhead(s.elems, s.elems.size() + 2 * kReleaseReadEvery, &elemsBacked_, chores, elemsEnd);
+        BackAhead(s.refs, s.refs.size() + kReleaseReadEvery, &refsBacked_, chores, refsEnd);
         if (m_.deferred.on)
-          BackAhead(m_.deferred.paths, std::min(m_.deferred.paths.capacity(), m_.deferred.paths.size() + kReleaseReadEvery),
-                    &pathsBacked_, chores);
+          BackAhead(m_.deferred.paths, m_.deferred.paths.size() + kReleaseReadEvery, &pathsBacked_, chores, pathsEnd);
       }
     }
     const IndexItem& it = plan.items[i];

@@ -89,19 +89,17 @@ inline void PopulateRange(std::uintptr_t from, std::uintptr_t to, Pages pages) {
 #endif
 }
 
-// The whole pages [p, p + bytes) lies on, or an empty range for fewer than kMinMapped bytes
-// (backing those ahead gains nothing worth a call).
+// The pages [p, p + bytes) lies on.
 inline std::pair<std::uintptr_t, std::uintptr_t> PagesToBack(const void* p, std::size_t bytes) {
   constexpr std::uintptr_t kPage = 4096;
-  if (bytes < kMinMapped) return {0, 0};
   return {reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1),
           (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1)};
 }
 
 inline void Populate(const void* p, std::size_t bytes, Pages pages = Pages::kSmall) {
 #if defined(__linux__)
+  if (bytes < kMinMapped) return;  // a block of the heap, or too little to be worth a call
   const auto [begin, end] = PagesToBack(p, bytes);
-  if (end <= begin) return;
   // Slices of at least 4 MB each, so that a thread is worth its start.
   constexpr std::uintptr_t kSlice = std::uintptr_t{4} << 20;
   const std::size_t cores = com::UsableCpuCount();
@@ -176,22 +174,34 @@ class MemoryChores {
   std::unique_ptr<State> state_;
 };
 
-// Backs the memory of v's first `needed` elements (within its capacity), a stretch of 4 MB ahead
-// at a time (see Populate): an array filled record by record then grows in memory with what it
-// holds, without waiting page by page for the kernel, and without holding much it does not.
+// Backs the memory of v's first `needed` elements (within its capacity and `limit`, the most the
+// fill is known to reach), a stretch of 4 MB ahead at a time (see Populate): an array filled
+// record by record then grows in memory with what it holds, without waiting page by page for the
+// kernel, and without holding what it does not (memory backed past the fill's end would count at
+// the process's peak). Only a block mapped on its own is backed: a heap block's pages are the heap's.
 template <class V>
-void BackAhead(V& v, std::size_t needed, BackedMark* mark, MemoryChores* chores = nullptr) {
+void BackAhead(V& v, std::size_t needed, BackedMark* mark, MemoryChores* chores = nullptr,
+               std::size_t limit = static_cast<std::size_t>(-1)) {
   using T = typename V::value_type;
-  // Rounded up: a stretch of fewer bytes than kMinMapped would not be backed at all.
+  // Rounded up, so that a stretch is never fewer bytes than a block mapped on its own.
   constexpr std::size_t kAhead = (big_array_detail::kMinMapped + sizeof(T) - 1) / sizeof(T);
   if (mark->data != v.data()) *mark = {v.data(), v.size()};
+  const std::size_t end = std::min(v.capacity(), limit);
+  needed = std::min(needed, end);
   if (needed <= mark->upTo) return;
   const std::size_t from = std::max(mark->upTo, v.size());
-  const std::size_t to = std::min(v.capacity(), std::max(needed, mark->upTo + kAhead));
-  if (to > from) {
+  const std::size_t to = std::min(end, std::max(needed, mark->upTo + kAhead));
+  if (to > from && v.capacity() * sizeof(T) >= big_array_detail::kMinMapped) {
     constexpr big_array_detail::Pages pages = big_array_detail::PagesOf<typename V::allocator_type>();
-    if (chores) chores->Populate(v.data() + from, (to - from) * sizeof(T), pages);
-    else big_array_detail::Populate(v.data() + from, (to - from) * sizeof(T), pages);
+    const std::size_t bytes = (to - from) * sizeof(T);
+    if (chores) {
+      chores->Populate(v.data() + from, bytes, pages);
+    } else if (bytes >= big_array_detail::kMinMapped) {
+      big_array_detail::Populate(v.data() + from, bytes, pages);
+    } else {
+      const auto [a, b] = big_array_detail::PagesToBack(v.data() + from, bytes);
+      big_array_detail::PopulateRange(a, b, pages);
+    }
   }
   mark->upTo = std::max(from, to);
 }

@@ -33,7 +33,7 @@ bool Resident(const void* from, const void* to) {
   constexpr std::uintptr_t kPage = 4096;
   const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
   const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) & ~(kPage - 1);
-  if (b <= a) return true;
+  if (b <= a) return false;  // no whole page: nothing to tell
   std::vector<unsigned char> pages((b - a) / kPage);
   if (::mincore(reinterpret_cast<void*>(a), b - a, pages.data()) != 0) return false;
   return std::all_of(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
@@ -213,6 +213,16 @@ TEST(ObjsrvBigArray, RecordsOfAnySizeAreBackedAhead) {
     chores.Wait();
     EXPECT_TRUE(Resident(v.data() + first, v.data() + mark.upTo));
     for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(v[i].words[0], i);
+    // Never past the most the fill is known to reach, however short of a stretch that is.
+    const std::size_t second = mark.upTo, limit = second + 1000;
+    BackAhead(v, second + 1, &mark, onChores ? &chores : nullptr, limit);
+    chores.Wait();
+    EXPECT_EQ(mark.upTo, limit);
+    EXPECT_TRUE(Resident(v.data() + second, v.data() + limit));
+    constexpr std::size_t kPerPage = 4096 / sizeof(Rec);
+    EXPECT_FALSE(Resident(v.data() + limit + 2 * kPerPage, v.data() + limit + 10 * kPerPage));
+    BackAhead(v, limit + 10, &mark, onChores ? &chores : nullptr, limit);
+    EXPECT_EQ(mark.upTo, limit);
   }
 }
 
