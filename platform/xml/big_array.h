@@ -99,7 +99,8 @@ inline std::pair<std::uintptr_t, std::uintptr_t> PagesToBack(const void* p, std:
 inline void Populate(const void* p, std::size_t bytes, Pages pages = Pages::kSmall) {
 #if defined(__linux__)
   if (bytes < kMinMapped) return;  // a block of the heap, or too little to be worth a call
-  const auto [begin, end] = PagesToBack(p, bytes);
+  const std::pair<std::uintptr_t, std::uintptr_t> range = PagesToBack(p, bytes);
+  const std::uintptr_t begin = range.first, end = range.second;  // named, as the slices' lambda takes them
   // Slices of at least 4 MB each, so that a thread is worth its start.
   constexpr std::uintptr_t kSlice = std::uintptr_t{4} << 20;
   const std::size_t cores = com::UsableCpuCount();
