@@ -14,6 +14,7 @@
 
 #include "platform/com/for_pieces.h"
 #include "platform/com/usable_cpus.h"
+#include "platform/com/work_pool.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/loaded_keys.h"
 #include "platform/objsrv/model_store_shared.h"
@@ -416,7 +417,10 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
       plan.keys[headKeyAt[headKeyOf[i]]] = pk;
     }
   }
-  // Each part is freed once put in: the items are held about once, as by one walk.
+  // The parts are freed once all are put in, on a thread of their own beside the steps below
+  // (ended before the plan is returned): a part's blocks are mapped on their own, and their
+  // unmapping on the threads that put the parts in took each of them in turn (the unmapping holds
+  // the process's address space), 14 ms of the put's 15 on the shared packages' file.
   com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
     for (std::size_t p = from; p < to; ++p) {
       IndexPlan& part = parts[p];
@@ -433,8 +437,10 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
           pk.group += base;
           plan.keys[partKeysAt[p] + k] = pk;
         }
-      part = IndexPlan();
     }
+  });
+  const com::PoolThread freeParts([&parts] {
+    for (IndexPlan& part : parts) part = IndexPlan();
   });
   head = IndexPlan();
   if (walked) walked(plan);
