@@ -117,25 +117,25 @@ std::size_t ReserveForPlannedLoad(Model::Impl& m, const std::vector<PlanCount>& 
 
 // The end of a load into an empty model: the references resolved and the tables left to the end filled.
 void FinishDeferredLoad(Model::Impl& m) {
-  // The targets are found first, on every core. The tables left to the load's end fill once the
-  // deferred paths are freed, so that the tables' room is not taken while those are held: the
-  // chains of a kind and name and the references by node each on a thread of its own, beside the
-  // linking of the referrer lists on this one. None of the three reads what another writes (the
-  // linking writes a reference's chain links and target, the fill by node reads its document and
-  // node), and the two tables share nothing.
+  // The targets are found first, on every core, and the referrer lists linked after them on this
+  // thread. The references by node fill on a thread of their own from the start, beside both (the
+  // fill reads a reference's document and node, which neither writes; nothing of the load looks
+  // the table up): it took 11-17 ms past the linking when it started after the targets were
+  // found. The chains of a kind and name fill on another once the targets are found and the
+  // deferred paths freed, so that their room (the larger table) is not taken while those are
+  // held; the room of the references by node, taken beside the paths, leaves the open's peak as
+  // it was. The two tables share nothing.
   const std::size_t named = m.deferred.named;
-  m.ResolveLoadedTargets();
-  // What the plans made on worker threads freed into those threads' heaps goes back before the
-  // tables of the load's end take their room.
-  xml::GiveBackFreeHeap();
   if (m.s.elems.size() < kFillBesideFrom && m.indexer.options.fillParts == 0) {
+    m.ResolveLoadedTargets();
+    xml::GiveBackFreeHeap();
     m.LinkLoadedReferrers();
     m.FillLoadedTables(named);
     return;
   }
   std::exception_ptr fillFailure, refFillFailure;
   // A fill on a thread of its own, its failure kept for this one. Joined on the way out as well
-  // when the linking throws: a PoolThread joins as it is destroyed.
+  // when the resolving or the linking throws: a PoolThread joins as it is destroyed.
   const auto beside = [](auto fill, std::exception_ptr& failure) {
     return com::PoolThread([fill, &failure] {
       try {
@@ -145,8 +145,13 @@ void FinishDeferredLoad(Model::Impl& m) {
       }
     });
   };
-  com::PoolThread filler = beside([&m, named] { m.FillKindNameTable(named); }, fillFailure);
+  // What the plans made on worker threads freed into those threads' heaps goes back before the
+  // tables of the load's end take their room (and what the resolving frees, before the second).
+  xml::GiveBackFreeHeap();
   com::PoolThread refFiller = beside([&m] { m.FillRefNodeTable(); }, refFillFailure);
+  m.ResolveLoadedTargets();
+  xml::GiveBackFreeHeap();
+  com::PoolThread filler = beside([&m, named] { m.FillKindNameTable(named); }, fillFailure);
   m.LinkLoadedReferrers();
   refFiller.join();
   filler.join();
