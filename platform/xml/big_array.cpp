@@ -57,7 +57,7 @@ MemoryChores::MemoryChores() : state_(std::make_unique<State>()) {
       st.chores.pop_front();
       st.busy = true;
       g.unlock();
-      if (c.giveBack) ::madvise(reinterpret_cast<void*>(c.from), c.to - c.from, MADV_DONTNEED);  // advice only
+      if (c.giveBack) big_array_detail::GiveBackRange(c.from, c.to);
       else big_array_detail::PopulateRange(c.from, c.to, c.pages);
       g.lock();
       st.busy = false;

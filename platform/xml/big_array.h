@@ -63,11 +63,6 @@ inline void* MapBlock(std::size_t bytes, Pages pages) {
 
 inline void UnmapBlock(void* p, std::size_t bytes) { ::munmap(p, MappedSize(bytes)); }
 
-// Asks the kernel to back [p, p + bytes) with memory now, on several threads at once. A fresh
-// block is backed page by page on first touch, and the kernel clears each page on the thread
-// that touches it: filling a block of a few hundred megabytes then spends most of its time
-// there, one page after the other. The contents stay as they are (pages already backed are
-// left alone); where the kernel cannot do this, the pages are backed on first touch as before.
 // Backs the whole pages [from, to) on this thread (see Populate).
 inline void PopulateRange(std::uintptr_t from, std::uintptr_t to, Pages pages) {
 #if defined(__linux__)
@@ -89,13 +84,23 @@ inline void PopulateRange(std::uintptr_t from, std::uintptr_t to, Pages pages) {
 #endif
 }
 
+// Gives the whole pages [from, to) back to the system: they read as zero bytes afterwards.
+inline void GiveBackRange(std::uintptr_t from, std::uintptr_t to) {
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);  // advice only: no error matters
+}
+
 // The pages [p, p + bytes) lies on.
 inline std::pair<std::uintptr_t, std::uintptr_t> PagesToBack(const void* p, std::size_t bytes) {
-  constexpr std::uintptr_t kPage = 4096;
+  constexpr std::uintptr_t kPage = kSmallPage;
   return {reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1),
           (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1)};
 }
 
+// Asks the kernel to back [p, p + bytes) with memory now, on several threads at once. A fresh
+// block is backed page by page on first touch, and the kernel clears each page on the thread
+// that touches it: filling a block of a few hundred megabytes then spends most of its time
+// there, one page after the other. The contents stay as they are (pages already backed are
+// left alone); where the kernel cannot do this, the pages are backed on first touch as before.
 inline void Populate(const void* p, std::size_t bytes, Pages pages = Pages::kSmall) {
 #if defined(__linux__)
   if (bytes < kMinMapped) return;  // a block of the heap, or too little to be worth a call
@@ -340,7 +345,7 @@ void ReleaseRead(V& v, std::size_t upTo, std::size_t* released, MemoryChores* ch
   const std::uintptr_t to = (base + upTo * sizeof(T)) & ~(kPage - 1);
   if (to <= from) return;
   if (chores) chores->GiveBack(from, to);
-  else ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);  // advice only: no error matters
+  else big_array_detail::GiveBackRange(from, to);
   *released = (to - base) / sizeof(T);  // the element on the page not given back is given back next time
 }
 

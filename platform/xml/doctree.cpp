@@ -2,8 +2,6 @@
 
 #include "platform/com/for_pieces.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -142,7 +140,7 @@ void GiveBackSpareRoom(const V& v, std::size_t keep) {
   const auto base = reinterpret_cast<std::uintptr_t>(v.data());
   const std::uintptr_t from = (base + keep * sizeof(T) + kPage - 1) & ~(kPage - 1);
   const std::uintptr_t to = (base + room) & ~(kPage - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);  // advice only: no error matters
+  big_array_detail::GiveBackRange(from, to);
 }
 }  // namespace
 
