@@ -349,20 +349,31 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   std::vector<std::uint32_t> headKeyOf(head.items.size(), kNoElem);
   if (!unplanned && !FirstKeySteps(t, head.items, fileState, headKeys, headKeyOf)) unplanned = true;
 
+  // What a part holds is mapped, so that it goes back to the system when the parts are freed, not
+  // to the heap of the thread that walked it (which would keep it past the load): all of it in
+  // one arena, as the threads mapping and unmapping blocks of their own would wait on each other.
+  const auto roomFor = [&](std::size_t i) { return (cuts[i].last - cuts[i].node + t.SubtreeNodes(cuts[i].last)) / 2 + 1; };
+  const auto mappedBytes = [](std::size_t n, std::size_t size) {
+    return xml::big_array_detail::MappedSize(std::max(n, xml::big_array_detail::kMinScratchMapped / size + 1) * size);
+  };
+  std::size_t arenaBytes = 0;
+  for (std::size_t i = 0; i < cuts.size(); ++i)
+    arenaBytes += mappedBytes(roomFor(i), sizeof(IndexItem)) + mappedBytes(roomFor(i), sizeof(PlannedKey)) +
+                  mappedBytes(roomFor(i), sizeof(std::uint32_t));
+  auto arena = std::make_unique<xml::ScratchArena>(arenaBytes);
   std::vector<IndexPlan> parts(cuts.size());
-  // What a part holds is mapped on its own, so that it goes back to the system when the part is
-  // freed, not to the heap of the thread that walked it (which would keep it past the load).
   const auto mapped = [](auto& v, std::size_t n) {
     using T = typename std::remove_reference_t<decltype(v)>::value_type;
     v.reserve(std::max(n, xml::ScratchArrayAllocator<T>::kMinScratchMapped / sizeof(T) + 1));
   };
   com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
+    const xml::ArenaUse use(*arena);
     ItemWalk walk(t);
     ItemIndexes keyOf;
     for (std::size_t i = from; i < to; ++i) {
       IndexPlan& part = parts[i];
       // Room for them at once as for a whole document.
-      mapped(part.items, (cuts[i].last - cuts[i].node + t.SubtreeNodes(cuts[i].last)) / 2 + 1);
+      mapped(part.items, roomFor(i));
       // The siblings of the run in turn (a text or comment between them makes no item).
       for (xml::NodeId c = cuts[i].node;; c = t.NextSibling(c)) {
         walk.Walk(c, kNoElem, part, never, nullptr);
@@ -417,10 +428,10 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
       plan.keys[headKeyAt[headKeyOf[i]]] = pk;
     }
   }
-  // The parts are freed once all are put in, on a thread of their own beside the steps below
-  // (ended before the plan is returned): a part's blocks are mapped on their own, and their
-  // unmapping on the threads that put the parts in took each of them in turn (the unmapping holds
-  // the process's address space), 14 ms of the put's 15 on the shared packages' file.
+  // The parts and their arena are freed once all are put in, on a thread of their own beside the
+  // steps below (ended before the plan is returned): the unmapping holds the process's address
+  // space, and parts freed by the threads that put them in took each of them in turn (when each
+  // part's blocks were mapped on their own, 14 ms of the put's 15 on the shared packages' file).
   com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
     for (std::size_t p = from; p < to; ++p) {
       IndexPlan& part = parts[p];
@@ -439,8 +450,9 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
         }
     }
   });
-  const com::PoolThread freeParts([&parts] {
+  const com::PoolThread freeParts([&parts, &arena] {
     for (IndexPlan& part : parts) part = IndexPlan();
+    arena.reset();
   });
   head = IndexPlan();
   if (walked) walked(plan);

@@ -134,6 +134,57 @@ bool KeepingScratch() { return Kept().reusers.load(std::memory_order_relaxed) > 
 
 }  // namespace big_array_detail
 
+thread_local ScratchArena* tScratchArena = nullptr;
+
+namespace {
+
+// The arenas standing, so that a block freed on any thread is known as an arena's. An arena
+// that finds no free slot takes no blocks.
+constexpr std::size_t kMostArenas = 8;
+std::atomic<ScratchArena*> gArenas[kMostArenas];
+
+}  // namespace
+
+bool big_array_detail::InArena(const void* p) {
+  for (const std::atomic<ScratchArena*>& a : gArenas)
+    if (const ScratchArena* arena = a.load(std::memory_order_acquire); arena && arena->Holds(p)) return true;
+  return false;
+}
+
+ScratchArena::ScratchArena(std::size_t bytes) {
+  const std::size_t mapped = big_array_detail::MappedSize(bytes);
+  if (mapped == 0) return;
+  void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return;  // the arrays map their blocks on their own then
+  base_ = static_cast<char*>(p);
+  size_ = mapped;
+  for (std::atomic<ScratchArena*>& a : gArenas) {
+    ScratchArena* none = nullptr;
+    if (a.compare_exchange_strong(none, this, std::memory_order_acq_rel)) return;
+  }
+  ::munmap(base_, size_);
+  base_ = nullptr;
+  size_ = 0;
+}
+
+ScratchArena::~ScratchArena() {
+  if (!base_) return;
+  for (std::atomic<ScratchArena*>& a : gArenas) {
+    ScratchArena* self = this;
+    if (a.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel)) break;
+  }
+  ::munmap(base_, size_);
+}
+
+void* ScratchArena::Take(std::size_t bytes) {
+  if (!base_) return nullptr;
+  std::size_t at = used_.load(std::memory_order_relaxed);
+  do {
+    if (bytes > size_ - at) return nullptr;
+  } while (!used_.compare_exchange_weak(at, at + bytes, std::memory_order_relaxed));
+  return base_ + at;
+}
+
 ScratchReuse::ScratchReuse() {
   KeptScratch& k = Kept();
   std::lock_guard g(k.lock);

@@ -14,6 +14,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -281,6 +282,51 @@ using BigArrayAllocator = MappedArrayAllocator<T, big_array_detail::Pages::kSmal
 template <class T>
 using TableArrayAllocator = MappedArrayAllocator<T, big_array_detail::Pages::kHuge>;
 
+// One mapping that the scratch arrays made on a thread take their blocks from, one after the
+// other, while an ArenaUse of it stands there, and that goes back to the system as a whole when
+// it is destroyed (their own frees leave it as it is). For many scratch arrays made side by side
+// on several threads and dropped together (the parts of a large document's plan): a mapping of
+// its own for each would have every thread wait on the others' mapping and unmapping (both hold
+// the process's address space). Only what is written is backed. A block that does not fit is
+// mapped on its own as always. Taking is thread-safe; the arena outlives every array it holds,
+// which may be freed on any thread.
+class ScratchArena {
+ public:
+  explicit ScratchArena(std::size_t bytes);
+  ~ScratchArena();
+  ScratchArena(const ScratchArena&) = delete;
+  ScratchArena& operator=(const ScratchArena&) = delete;
+  void* Take(std::size_t bytes);  // whole pages; nullptr when it has not that much left
+  bool Holds(const void* p) const {
+    return base_ && static_cast<const char*>(p) >= base_ && static_cast<const char*>(p) < base_ + size_;
+  }
+
+ private:
+  char* base_ = nullptr;
+  std::size_t size_ = 0;
+  std::atomic<std::size_t> used_{0};
+};
+
+// The arena this thread's scratch arrays take their blocks from (see ArenaUse).
+extern thread_local ScratchArena* tScratchArena;
+
+// The scratch arrays made and freed on this thread while it stands are the arena's (see there).
+class ArenaUse {
+ public:
+  explicit ArenaUse(ScratchArena& arena) : before_(tScratchArena) { tScratchArena = &arena; }
+  ~ArenaUse() { tScratchArena = before_; }
+  ArenaUse(const ArenaUse&) = delete;
+  ArenaUse& operator=(const ArenaUse&) = delete;
+
+ private:
+  ScratchArena* before_;
+};
+
+namespace big_array_detail {
+inline void* TakeArenaScratch(std::size_t mappedBytes) { return tScratchArena ? tScratchArena->Take(mappedBytes) : nullptr; }
+bool InArena(const void* p);  // whether any arena standing holds p (on any thread)
+}  // namespace big_array_detail
+
 // For arrays dropped soon after they are filled (what a load works out per document): a block
 // of 64 KB or more is mapped on its own, so that its memory goes back to the system as soon as
 // it is freed instead of staying with the heap of the thread that made it (or, while a
@@ -298,6 +344,7 @@ struct ScratchArrayAllocator {
     const std::size_t bytes = n * sizeof(T);
     if (bytes < kMinScratchMapped) return std::allocator<T>().allocate(n);
     const std::size_t mapped = big_array_detail::MappedSize(bytes);
+    if (void* taken = big_array_detail::TakeArenaScratch(mapped)) return static_cast<T*>(taken);
     if (void* kept = big_array_detail::TakeKeptScratch(mapped)) return static_cast<T*>(kept);
     void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
@@ -306,6 +353,7 @@ struct ScratchArrayAllocator {
   void deallocate(T* p, std::size_t n) noexcept {
     const std::size_t bytes = n * sizeof(T);
     if (bytes < kMinScratchMapped) std::allocator<T>().deallocate(p, n);
+    else if (big_array_detail::InArena(p)) return;  // freed with the arena
     else if (!big_array_detail::KeepScratch(p, big_array_detail::MappedSize(bytes))) ::munmap(p, big_array_detail::MappedSize(bytes));
   }
   template <class U>

@@ -1,14 +1,17 @@
 // Backing the model's large arrays with memory ahead of their use keeps what they hold, and an
 // array filled in steps is backed as far as it is filled, within its room; an array read once
 // gives back what was read and keeps every element not read yet. Scratch arrays freed while
-// their blocks are reused serve the next ones, whole or in part, with their pages as they were.
+// their blocks are reused serve the next ones, whole or in part, with their pages as they were;
+// those made in an arena stay mapped until it goes, on whichever thread they are freed.
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -185,6 +188,61 @@ TEST(ObjsrvBigArray, ScratchFreedWhileReusedServesTheNextScratchArrays) {
   mr::xml::ReleaseRead(fresh, kScratch, &released);
   EXPECT_EQ(released, 0u);
   EXPECT_EQ(fresh[10], 9u);
+}
+
+// Whether the page p lies on is mapped at all.
+bool Mapped(const void* p) {
+  unsigned char page = 0;
+  return ::mincore(reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{4095}), 1, &page) == 0;
+}
+
+TEST(ObjsrvBigArray, ScratchArraysOfAnArenaStayMappedUntilItGoes) {
+  using Scratch = std::vector<std::uint64_t, mr::xml::ScratchArrayAllocator<std::uint64_t>>;
+  constexpr std::size_t kScratch = std::size_t{1} << 16;  // 512 KB: mapped on its own
+  constexpr std::size_t kBytes = kScratch * sizeof(std::uint64_t);
+  auto arena = std::make_unique<mr::xml::ScratchArena>(3 * kBytes);
+  // Made on threads of their own: each takes a block of the arena, none another's.
+  std::vector<Scratch> made(3);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < made.size(); ++i)
+    threads.emplace_back([&, i] {
+      const mr::xml::ArenaUse use(*arena);
+      made[i].assign(kScratch, i);
+    });
+  for (std::thread& t : threads) t.join();
+  std::vector<const std::uint64_t*> blocks;
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_TRUE(arena->Holds(made[i].data())) << i;
+    EXPECT_TRUE(arena->Holds(made[i].data() + kScratch - 1)) << i;
+    EXPECT_EQ(made[i][kScratch - 1], i);
+    blocks.push_back(made[i].data());
+  }
+  std::sort(blocks.begin(), blocks.end());
+  for (std::size_t i = 1; i < blocks.size(); ++i) EXPECT_GE(static_cast<std::size_t>(blocks[i] - blocks[i - 1]), kScratch);
+  {
+    const mr::xml::ArenaUse use(*arena);
+    // Full: a block of its own, unmapped as it is freed.
+    Scratch more(kScratch, 5);
+    EXPECT_FALSE(arena->Holds(more.data()));
+    // Too small to be mapped: the heap's, as always.
+    Scratch few(16, 6);
+    EXPECT_FALSE(arena->Holds(few.data()));
+  }
+  // Not made in it: a block of its own.
+  Scratch outside(kScratch, 8);
+  EXPECT_FALSE(arena->Holds(outside.data()));
+  // Freed on a thread that does not use the arena: its block stays mapped, the others as they were.
+  const std::uint64_t* const first = made[0].data();
+  std::thread([&] { made[0] = Scratch(); }).join();
+  EXPECT_TRUE(Mapped(first));
+  EXPECT_EQ(made[1][7], 1u);
+  made.clear();
+  EXPECT_TRUE(Mapped(first));
+  // The arena goes: all of it with it.
+  arena.reset();
+  EXPECT_FALSE(Mapped(first));
+  EXPECT_FALSE(Mapped(blocks.back()));
+  EXPECT_EQ(outside[kScratch - 1], 8u);
 }
 
 // A record whose size does not divide the stretch backed at a time (as the model's records): the
