@@ -156,10 +156,23 @@ void ParseStretch(const StretchPlan& plan, std::size_t i, StretchRead& p, std::v
   const std::size_t k = plan.sliced.counts.size();
   // Each thread backs the memory it fills (backing it at once would have the threads wait
   // on each other in the kernel).
-  const std::size_t room = plan.sliced.counts[i].Nodes() + plan.open[i].size() + 2;
+  const auto nodesOf = [&](std::size_t j) { return plan.sliced.counts[j].Nodes() + plan.open[j].size() + 2; };
+  const auto textOf = [&](std::size_t j) { return plan.sliced.counts[j].TextBytes() + plan.rootTag.size(); };
+  const auto attributesOf = [&](std::size_t j) { return plan.sliced.counts[j].Attributes() + 8; };
+  const std::size_t room = nodesOf(i);
+  // The first stretch's tree is the one the others join: its room for nodes and attributes is
+  // that of all of them (only what is written is backed), so that the join does not move those.
+  // Its text keeps its own room, a bound of what it takes, for the join to make exact.
+  std::size_t nodes = room, attributes = attributesOf(i);
+  if (i == 0)
+    for (std::size_t j = 1; j < k; ++j) {
+      nodes += nodesOf(j);
+      attributes += attributesOf(j);
+    }
+  const std::size_t text = textOf(i);
   auto prepare = [&] {
-    p.tree->Reserve(room, plan.sliced.counts[i].TextBytes() + plan.rootTag.size(), false);
-    p.tree->ReserveAttributes(plan.sliced.counts[i].Attributes() + 8);
+    p.tree->Reserve(nodes, text, false);
+    p.tree->ReserveAttributes(attributes);
     p.tree->ShareTexts(true);
     p.spans.reserve(room);
     p.spans.resize(room);
