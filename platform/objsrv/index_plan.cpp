@@ -209,18 +209,57 @@ class ItemWalk {
   template <class Cut>
   void Walk(xml::NodeId top, std::uint32_t topOwner, IndexPlan& plan, const Cut& cut, std::vector<PlanCut>* cuts,
             std::size_t runNodes = 0) {
-    struct Frame {
-      xml::NodeId node;
-      std::uint32_t owner;
-      bool cut;
-      xml::NodeId last;  // of a run cut
-    };
     std::vector<Frame> stack{{top, topOwner, false, xml::kNoNode}};
+    Go(stack, plan, cut, cuts, runNodes);
+  }
+  // The siblings first to last (a run cut by a walk, its items taking `owner`), cut as the
+  // children of their parent would be.
+  template <class Cut>
+  void WalkRun(xml::NodeId first, xml::NodeId last, std::uint32_t owner, IndexPlan& plan, const Cut& cut,
+               std::vector<PlanCut>* cuts, std::size_t runNodes) {
+    std::vector<Frame> stack;
+    PushChildren(first, last, xml::kNoNode, owner, cut, runNodes, stack);
+    Go(stack, plan, cut, cuts, runNodes);
+  }
+
+ private:
+  struct Frame {
+    xml::NodeId node;
+    std::uint32_t owner;
+    bool cut;
+    xml::NodeId last;  // of a run cut
+  };
+  // The siblings from `first` (through `last`, or all), but the short name `sn`, onto the stack
+  // in the walk's order: each alone, or cut (as runs of side by side ones).
+  template <class Cut>
+  void PushChildren(xml::NodeId first, xml::NodeId last, xml::NodeId sn, std::uint32_t owner, const Cut& cut,
+                    std::size_t runNodes, std::vector<Frame>& stack) {
+    const std::size_t mark = stack.size();
+    std::size_t run = 0;  // the nodes of the run cut last, while its siblings may join it
+    for (xml::NodeId c = first; c != xml::kNoNode; c = c == last ? xml::kNoNode : t_.NextSibling(c)) {
+      if (c == sn) run = 0;  // a run never holds the short name
+      if (t_.Kind(c) != xml::NodeKind::Element || c == sn) continue;
+      const std::size_t nodes = cut(c);
+      if (nodes == 0) {
+        stack.push_back({c, owner, false, xml::kNoNode});
+        run = 0;
+      } else if (run > 0 && run + nodes <= runNodes) {
+        stack.back().last = c;
+        run += nodes;
+      } else {
+        stack.push_back({c, owner, true, c});
+        run = nodes;
+      }
+    }
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+  }
+  template <class Cut>
+  void Go(std::vector<Frame>& stack, IndexPlan& plan, const Cut& cut, std::vector<PlanCut>* cuts, std::size_t runNodes) {
     while (!stack.empty()) {
       Frame f = stack.back();
       stack.pop_back();
       if (f.cut) {
-        cuts->push_back({plan.items.size(), f.node, f.last, f.owner});
+        if (cuts) cuts->push_back({plan.items.size(), f.node, f.last, f.owner});  // a walk that cuts keeps its cuts
         continue;
       }
       if (t_.Kind(f.node) != xml::NodeKind::Element) continue;
@@ -259,28 +298,10 @@ class ItemWalk {
         ++plan.elements;
         if (DetailKind(c.kind, c.subKind) != 0) ++plan.facets;
       }
-      std::size_t mark = stack.size();
-      std::size_t run = 0;  // the nodes of the run cut last, while its siblings may join it
-      for (xml::NodeId c = t_.FirstChild(f.node); c != xml::kNoNode; c = t_.NextSibling(c)) {
-        if (c == sn) run = 0;  // a run never holds the short name
-        if (t_.Kind(c) != xml::NodeKind::Element || c == sn) continue;
-        const std::size_t nodes = cut(c);
-        if (nodes == 0) {
-          stack.push_back({c, owner, false, xml::kNoNode});
-          run = 0;
-        } else if (run > 0 && run + nodes <= runNodes) {
-          stack.back().last = c;
-          run += nodes;
-        } else {
-          stack.push_back({c, owner, true, c});
-          run = nodes;
-        }
-      }
-      std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+      PushChildren(t_.FirstChild(f.node), xml::kNoNode, sn, owner, cut, runNodes, stack);
     }
   }
 
- private:
   // Whether a tag is one of an unnamed kind, asked of the schema once per tag of the tree (by
   // name id: 0 not asked yet, 1 yes, 2 no): most elements of a file have no short name.
   bool IsUnnamedTag(xml::NameId tag) {
@@ -322,6 +343,67 @@ bool FirstKeySteps(const xml::DocTree& t, const Items& items, LoadedKeys::PathSt
   return true;
 }
 
+// The walk from the top of a plan walked in parts: its items (`head`) and the runs `cut` leaves
+// out, of up to `small` nodes (`cuts`), as one walk makes them. The subtrees of a few times more
+// nodes than that (a package of thousands of elements beside others) are walked on several
+// threads, their items and cuts then put in at their places: each element of the runs under
+// them is looked at (for its size, and whether it is the short name), which took one thread
+// 8-20 ms for the 134,569 elements of the 51 packages of a large file.
+template <class Cut>
+void WalkHead(const xml::DocTree& t, xml::NodeId top, std::size_t small, const Cut& cut, IndexPlan& head,
+              std::vector<PlanCut>& cuts) {
+  const std::size_t cores = std::max(1u, com::UsableCpuCount());
+  const std::size_t medium = t.NodeCount() / (2 * cores);
+  if (cores < 2 || medium < 4 * small) {
+    ItemWalk(t).Walk(top, kNoElem, head, cut, &cuts, small);
+    return;
+  }
+  const auto cutMedium = [&](xml::NodeId n) {
+    const std::size_t nodes = t.SubtreeNodes(n);
+    return nodes < medium ? nodes : 0;
+  };
+  IndexPlan outer;
+  std::vector<PlanCut> runs;
+  ItemWalk(t).Walk(top, kNoElem, outer, cutMedium, &runs, medium);
+  std::vector<IndexPlan> inner(runs.size());
+  std::vector<std::vector<PlanCut>> innerCuts(runs.size());
+  com::ForPieces(runs.size(), 1, [&](std::size_t from, std::size_t to) {
+    ItemWalk walk(t);
+    for (std::size_t r = from; r < to; ++r) walk.WalkRun(runs[r].node, runs[r].last, kNoElem, inner[r], cut, &innerCuts[r], small);
+  });
+  // In the walk's order: before each item of the outer walk, the runs cut where it stands, each
+  // as its own items (owned by the item that owned the run, where the run's walk gave none) and cuts.
+  std::vector<std::uint32_t> outerAt(outer.items.size());
+  const auto placeRun = [&](std::size_t r) {
+    const auto base = static_cast<std::uint32_t>(head.items.size());
+    const std::uint32_t owner = runs[r].owner == kNoElem ? kNoElem : outerAt[runs[r].owner];
+    for (PlanCut c : innerCuts[r]) {
+      c.at += base;
+      c.owner = c.owner == kNoElem ? owner : base + c.owner;
+      cuts.push_back(c);
+    }
+    for (IndexItem it : inner[r].items) {
+      it.owner = it.owner == kNoElem ? owner : base + it.owner;
+      head.items.push_back(it);
+    }
+    head.elements += inner[r].elements;
+    head.facets += inner[r].facets;
+    head.refs += inner[r].refs;
+  };
+  std::size_t r = 0;
+  for (std::size_t i = 0; i < outer.items.size(); ++i) {
+    for (; r < runs.size() && runs[r].at == i; ++r) placeRun(r);
+    IndexItem it = outer.items[i];
+    if (it.owner != kNoElem) it.owner = outerAt[it.owner];
+    outerAt[i] = static_cast<std::uint32_t>(head.items.size());
+    head.items.push_back(it);
+  }
+  for (; r < runs.size(); ++r) placeRun(r);
+  head.elements += outer.elements;
+  head.facets += outer.facets;
+  head.refs += outer.refs;
+}
+
 // A plan walked in parts (see PlanIndex). With `loadedFile`, each part's keys are worked out from
 // their owners' path states beside its walk (the head's before the parts, an owner comes before
 // its items), and the groups and occurrences of all of them once they are put together.
@@ -339,7 +421,7 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   const auto never = [](xml::NodeId) { return std::size_t{0}; };
   IndexPlan head;
   std::vector<PlanCut> cuts;
-  ItemWalk(t).Walk(top, kNoElem, head, cut, &cuts, small);
+  WalkHead(t, top, small, cut, head, cuts);
 
   // The first step of the head's keys, in its order; a short name that is more than one text
   // anywhere leaves the keys of the whole file to the index step.
