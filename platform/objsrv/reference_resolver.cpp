@@ -222,20 +222,44 @@ void ReferenceResolver::ResolveLoadedTargets() {
   } else {
     // Sorted by hash and element: moved in place into runs by the hash's top bits (each entry
     // swapped straight into its run, so no second array of them is made), each run then sorted
-    // on its own thread.
-    constexpr int kBits = 8;
-    const auto runOf = [](const std::pair<std::uint64_t, std::uint32_t>& p) { return static_cast<std::size_t>(p.first >> (64 - kBits)); };
+    // on its own thread. The runs are made in two steps of a few bits each, the first on this
+    // thread over all the paths, the second within each of its runs side by side: one step into
+    // all the runs at once wrote to as many places of the array in turn, more than the memory's
+    // look-ahead follows (4-8 ms on one thread for the 636,000 paths of a large open).
+    constexpr int kBits = 8, kFirstBits = 4;
+    using PathEntry = std::pair<std::uint64_t, std::uint32_t>;
     std::vector<std::size_t> start((1u << kBits) + 1, 0);
-    for (const auto& p : paths) ++start[runOf(p) + 1];
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    std::vector<std::size_t> at(start.begin(), start.end() - 1);
-    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-      while (at[b] < start[b + 1]) {
-        auto p = paths[at[b]];
-        for (std::size_t d = runOf(p); d != b; d = runOf(p)) std::swap(p, paths[at[d]++]);
-        paths[at[b]++] = p;
+    constexpr std::size_t kSecondRuns = std::size_t{1} << (kBits - kFirstBits);
+    // Moves [from, to) into the runs of the `bits` bits of the hash below its top `above` ones,
+    // their begins (and the end) into runStart[0..2^bits].
+    const auto intoRuns = [&paths](std::size_t from, std::size_t to, int above, int bits, std::size_t* runStart) {
+      const auto runOf = [above, bits](const PathEntry& p) {
+        return static_cast<std::size_t>((p.first << above) >> (64 - bits));
+      };
+      const std::size_t runs = std::size_t{1} << bits;
+      std::fill(runStart, runStart + runs + 1, from);
+      std::vector<std::size_t> count(runs + 1, 0);
+      for (std::size_t i = from; i < to; ++i) ++count[runOf(paths[i]) + 1];
+      for (std::size_t b = 1; b <= runs; ++b) runStart[b] = runStart[b - 1] + count[b];
+      std::vector<std::size_t> at(runStart, runStart + runs);
+      for (std::size_t b = 0; b < runs; ++b) {
+        while (at[b] < runStart[b + 1]) {
+          PathEntry p = paths[at[b]];
+          for (std::size_t d = runOf(p); d != b; d = runOf(p)) std::swap(p, paths[at[d]++]);
+          paths[at[b]++] = p;
+        }
       }
-    }
+    };
+    std::size_t first[(std::size_t{1} << kFirstBits) + 1];
+    intoRuns(0, paths.size(), 0, kFirstBits, first);
+    com::ForPieces(std::size_t{1} << kFirstBits, 1, [&](std::size_t from, std::size_t to) {
+      for (std::size_t r = from; r < to; ++r) {
+        std::size_t second[kSecondRuns + 1];
+        intoRuns(first[r], first[r + 1], kFirstBits, kBits - kFirstBits, second);
+        std::copy(second, second + kSecondRuns, start.begin() + static_cast<std::ptrdiff_t>(r * kSecondRuns));
+      }
+    });
+    start[std::size_t{1} << kBits] = paths.size();
     com::ForPieces(std::size_t{1} << kBits, 2, [&](std::size_t from, std::size_t to) {
       for (std::size_t b = from; b < to; ++b)
         std::sort(paths.begin() + static_cast<std::ptrdiff_t>(start[b]), paths.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));

@@ -985,6 +985,41 @@ TEST(ObjsrvBatchLoad, FilesParsedWithACpuLeftToTheWindowReadTheSame) {
   }
 }
 
+// A load of more than 65,536 named elements finds its references' targets among the paths sorted
+// in runs by their hashes, made in place in two steps: it resolves them as adding the files one
+// by one does (each file's references resolved while it is indexed), on one CPU and all.
+TEST(ObjsrvBatchLoad, ALargeLoadResolvedAtTheEndIsTheFilesResolvedOneByOne) {
+  mr::imex::InitImex();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto files = WorkspaceOfManyReferences();
+  const QStringList paths = WriteFiles(dir, files);
+  ASSERT_EQ(paths.size(), qsizetype(files.size()));
+  ComPtr<Model> single = Model::Create();
+  for (const QString& path : paths) {
+    auto tree = std::make_unique<mr::xml::DocTree>();
+    const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(path, *tree);
+    ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+    single->AddDocument(path, std::move(tree));
+  }
+  const QStringList records = Records(*single), snapshot = Snapshot(*single);
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  for (int cpus : {1, CPU_COUNT(&all)}) {
+    SCOPED_TRACE(cpus);
+    CpuAffinityScope scope(cpus);
+    ASSERT_TRUE(scope.ok());
+    ComPtr<Model> batch = Model::Create();
+    ASSERT_TRUE(AddFilesReadBeforehand(*batch, paths));
+    std::size_t named = 0;
+    for (const Elem& e : batch->impl().s.elems) named += e.nameNode != mr::xml::kNoNode;
+    ASSERT_GT(named, std::size_t{65536});
+    ASSERT_EQ(Records(*batch), records);
+    ASSERT_EQ(Snapshot(*batch), snapshot);
+  }
+}
+
 // A large document's items are walked in parts on several threads and put together: the plan is
 // the one a walk on one thread makes, item by item and key by key, on one CPU, two and all. The
 // files are those above, and all of them as one file that repeats the shared packages (as a tool
