@@ -44,6 +44,9 @@ constexpr std::size_t kPlanInPartsFrom = std::size_t{1} << 18;
 // document is indexed, and indexing (on one thread) is slower than planning, so planning further
 // ahead would only hold more plans at once.
 constexpr std::size_t kPlansAhead = 6;
+// How many of them are planned, when small (at most this share of the load's nodes each), beside
+// a large one (see mayPlan).
+constexpr std::size_t kPlansAlwaysAhead = 3, kSmallPlanShare = 16;
 }  // namespace
 
 Model::Model() : impl_(std::make_unique<Impl>(this)), modelIndex_(gNextModelIndex++) {}
@@ -238,11 +241,16 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
   };
   countNodes();
   // Whether document j may be planned while `from` is the first not indexed: the one after it
-  // always, so that the indexing never waits; further ones while the plans held stand for at
-  // most a quarter of the load's nodes (a plan takes about a third of its tree's memory, so a
-  // load of a few large files would otherwise hold the plans of all of them at once).
+  // always, so that the indexing never waits, and so the few after it that are small (beside a
+  // large document, with only the next one planned, the one after it was planned once the large
+  // one was indexed: the next one is indexed in less time than a plan takes, and the indexing
+  // waited 3-5 ms); further ones while the plans held stand for at most a quarter of the load's
+  // nodes (a plan takes about a third of its tree's memory, so a load of a few large files would
+  // otherwise hold the plans of all of them at once).
   const auto mayPlan = [&](std::size_t j, std::size_t from) {
-    return j < from + kPlansAhead && (j <= from + 1 || nodesBefore[j + 1] - nodesBefore[from] <= allNodes / 4);
+    const bool small = nodes[j] <= allNodes / kSmallPlanShare;
+    return j < from + kPlansAhead && (j <= from + 1 || (small && j <= from + kPlansAlwaysAhead) ||
+                                      nodesBefore[j + 1] - nodesBefore[from] <= allNodes / 4);
   };
   // A document of more than a core's share of the load's nodes (the shared packages beside a file
   // per component) would be walked on one thread while the others wait for its plan: its items
@@ -350,7 +358,12 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
       countedNow = counted;
       for (std::size_t i = 0; i < n; ++i) failedNow[i] = failures[i] != nullptr;
     }
-    if (arrivals) countNodes();  // as the documents that have arrived by now tell them
+    // As the documents that have arrived by now tell them; under the planners' lock, which their
+    // choice of the next document to plan reads these counts under.
+    if (arrivals) {
+      std::lock_guard g(lock);
+      countNodes();
+    }
     foretold = ReserveForPlannedLoad(m, countsNow, countedNow, failedNow, nodes, allNodes, intoEmpty);
   }
   // A lone document is planned before the choice below, which asks its size.
