@@ -432,40 +432,48 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   if (!unplanned && !FirstKeySteps(t, head.items, fileState, headKeys, headKeyOf)) unplanned = true;
 
   // What a part holds is mapped, so that it goes back to the system when the parts are freed, not
-  // to the heap of the thread that walked it (which would keep it past the load): all of it in
-  // one arena, as the threads mapping and unmapping blocks of their own would wait on each other.
+  // to the heap of the thread that walked it (which would keep it past the load): its items in
+  // one arena and its keys in another, as the threads mapping and unmapping blocks of their own
+  // would wait on each other; the items go back before the plan's keys take their room (see below).
   const auto roomFor = [&](std::size_t i) { return (cuts[i].last - cuts[i].node + t.SubtreeNodes(cuts[i].last)) / 2 + 1; };
   const auto mappedBytes = [](std::size_t n, std::size_t size) {
     return xml::big_array_detail::MappedSize(std::max(n, xml::big_array_detail::kMinScratchMapped / size + 1) * size);
   };
-  std::size_t arenaBytes = 0;
-  for (std::size_t i = 0; i < cuts.size(); ++i)
-    arenaBytes += mappedBytes(roomFor(i), sizeof(IndexItem)) + mappedBytes(roomFor(i), sizeof(PlannedKey)) +
-                  mappedBytes(roomFor(i), sizeof(std::uint32_t));
-  auto arena = std::make_unique<xml::ScratchArena>(arenaBytes);
+  std::size_t itemBytes = 0, keyBytes = 0;
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    itemBytes += mappedBytes(roomFor(i), sizeof(IndexItem));
+    keyBytes += mappedBytes(roomFor(i), sizeof(PlannedKey));
+  }
+  auto itemArena = std::make_unique<xml::ScratchArena>(itemBytes);
+  auto keyArena = std::make_unique<xml::ScratchArena>(keyBytes);
   std::vector<IndexPlan> parts(cuts.size());
   const auto mapped = [](auto& v, std::size_t n) {
     using T = typename std::remove_reference_t<decltype(v)>::value_type;
     v.reserve(std::max(n, xml::ScratchArrayAllocator<T>::kMinScratchMapped / sizeof(T) + 1));
   };
   com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
-    const xml::ArenaUse use(*arena);
     ItemWalk walk(t);
-    ItemIndexes keyOf;
+    ItemIndexes keyOf;  // of the piece's own, dropped at its end
     for (std::size_t i = from; i < to; ++i) {
       IndexPlan& part = parts[i];
-      // Room for them at once as for a whole document.
-      mapped(part.items, roomFor(i));
-      // The siblings of the run in turn (a text or comment between them makes no item).
-      for (xml::NodeId c = cuts[i].node;; c = t.NextSibling(c)) {
-        walk.Walk(c, kNoElem, part, never, nullptr);
-        if (c == cuts[i].last) break;
+      {
+        const xml::ArenaUse use(*itemArena);
+        // Room for them at once as for a whole document.
+        mapped(part.items, roomFor(i));
+        // The siblings of the run in turn (a text or comment between them makes no item).
+        for (xml::NodeId c = cuts[i].node;; c = t.NextSibling(c)) {
+          walk.Walk(c, kNoElem, part, never, nullptr);
+          if (c == cuts[i].last) break;
+        }
       }
       if (unplanned) continue;
       // The first step of the part's keys, its own items' owners before them.
       const LoadedKeys::PathState outer =
           cuts[i].owner == kNoElem ? fileState : StateOf(headKeys[headKeyOf[cuts[i].owner]]);
-      mapped(part.keys, part.elements);
+      {
+        const xml::ArenaUse use(*keyArena);
+        mapped(part.keys, part.elements);
+      }
       mapped(keyOf, part.items.size());
       if (!FirstKeySteps(t, part.items, outer, part.keys, keyOf)) unplanned = true;
     }
@@ -497,26 +505,19 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   plan.elements += head.elements;
   plan.facets += head.facets;
   plan.refs += head.refs;
-  // Room for them all at once, backed on several threads (each part fills its own stretch).
+  // Room for them all at once, backed on several threads (each part fills its own stretch): the
+  // items first, then, once the parts' items are gone, the keys. A plan holding both its parts and
+  // itself at once raised the open's peak where a large document was planned beside another's
+  // indexing (three files of 49 MB: 1.95 times the files).
   xml::ResizeBacked(plan.items, items);
-  if (keyed) xml::ResizeBacked(plan.keys, keys);
   for (std::size_t i = 0; i < head.items.size(); ++i) {
     IndexItem it = head.items[i];
     if (it.owner != kNoElem) it.owner = placed[it.owner];
     plan.items[placed[i]] = it;
-    if (keyed && headKeyOf[i] != kNoElem) {
-      PlannedKey pk = headKeys[headKeyOf[i]];
-      pk.group = placed[i];
-      plan.keys[headKeyAt[headKeyOf[i]]] = pk;
-    }
   }
-  // The parts and their arena are freed once all are put in, on a thread of their own beside the
-  // steps below (ended before the plan is returned): the unmapping holds the process's address
-  // space, and parts freed by the threads that put them in took each of them in turn (when each
-  // part's blocks were mapped on their own, 14 ms of the put's 15 on the shared packages' file).
   com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
     for (std::size_t p = from; p < to; ++p) {
-      IndexPlan& part = parts[p];
+      const IndexPlan& part = parts[p];
       const auto base = static_cast<std::uint32_t>(partItemsAt[p]);
       const std::uint32_t owner = cuts[p].owner == kNoElem ? kNoElem : placed[cuts[p].owner];
       for (std::size_t j = 0; j < part.items.size(); ++j) {
@@ -524,17 +525,38 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
         it.owner = it.owner == kNoElem ? owner : base + it.owner;
         plan.items[base + j] = it;
       }
-      if (keyed)
+    }
+  });
+  // The parts' items are dropped before their arena goes (their blocks are its own).
+  for (IndexPlan& part : parts) part.items = decltype(part.items)();
+  itemArena.reset();
+  if (keyed) {
+    xml::ResizeBacked(plan.keys, keys);
+    for (std::size_t i = 0; i < head.items.size(); ++i)
+      if (headKeyOf[i] != kNoElem) {
+        PlannedKey pk = headKeys[headKeyOf[i]];
+        pk.group = placed[i];
+        plan.keys[headKeyAt[headKeyOf[i]]] = pk;
+      }
+    com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
+      for (std::size_t p = from; p < to; ++p) {
+        const IndexPlan& part = parts[p];
+        const auto base = static_cast<std::uint32_t>(partItemsAt[p]);
         for (std::size_t k = 0; k < part.keys.size(); ++k) {
           PlannedKey pk = part.keys[k];
           pk.group += base;
           plan.keys[partKeysAt[p] + k] = pk;
         }
-    }
-  });
-  const com::PoolThread freeParts([&parts, &arena] {
+      }
+    });
+  }
+  // The parts' keys and their arena are freed on a thread of their own beside the steps below
+  // (ended before the plan is returned): the unmapping holds the process's address space, and
+  // parts freed by the threads that put them in took each of them in turn (when each part's
+  // blocks were mapped on their own, 14 ms of the put's 15 on the shared packages' file).
+  const com::PoolThread freeParts([&parts, &keyArena] {
     for (IndexPlan& part : parts) part = IndexPlan();
-    arena.reset();
+    keyArena.reset();
   });
   head = IndexPlan();
   if (walked) walked(plan);
