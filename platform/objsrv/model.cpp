@@ -402,15 +402,19 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
     added.push_back(AddLoadedDocument(m, docs[i], plan));
     plan = IndexPlan();
     if (workers > 0) {
-      bool allPlanned;
+      std::size_t unplanned;
       {
         std::lock_guard g(lock);
         indexed = i + 1;
-        allPlanned = next >= n;
+        unplanned = n - next;
       }
       changed.notify_all();
-      if (allPlanned) reuse.reset();
-      else if (arrivals && i == 0) reuse.emplace();  // every document has arrived by now
+      // Every document has arrived once the first is indexed. Reuse is of use while plans are
+      // still to be made after the next one is freed: while it stands, the plan being indexed
+      // keeps the pages it has read, and with only one document left to plan (three files of
+      // 49 MB) that plan, made beside it, would be held beside the whole of it at the open's peak.
+      if (unplanned == 0) reuse.reset();
+      else if (arrivals && i == 0 && unplanned > 1) reuse.emplace();
     }
   }
   if (m.deferred.on) FinishDeferredLoad(m);
