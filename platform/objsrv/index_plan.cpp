@@ -436,8 +436,12 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   // one arena and its keys in another, as the threads mapping and unmapping blocks of their own
   // would wait on each other; the items go back before the plan's keys take their room (see below).
   const auto roomFor = [&](std::size_t i) { return (cuts[i].last - cuts[i].node + t.SubtreeNodes(cuts[i].last)) / 2 + 1; };
-  const auto mappedBytes = [](std::size_t n, std::size_t size) {
-    return xml::big_array_detail::MappedSize(std::max(n, xml::big_array_detail::kMinScratchMapped / size + 1) * size);
+  // Room for n elements of `size` bytes, at least a block mapped on its own (see ScratchArrayAllocator).
+  const auto mappedRoom = [](std::size_t n, std::size_t size) {
+    return std::max(n, xml::big_array_detail::kMinScratchMapped / size + 1);
+  };
+  const auto mappedBytes = [&](std::size_t n, std::size_t size) {
+    return xml::big_array_detail::MappedSize(mappedRoom(n, size) * size);
   };
   std::size_t itemBytes = 0, keyBytes = 0;
   for (std::size_t i = 0; i < cuts.size(); ++i) {
@@ -447,9 +451,8 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   auto itemArena = std::make_unique<xml::ScratchArena>(itemBytes);
   auto keyArena = std::make_unique<xml::ScratchArena>(keyBytes);
   std::vector<IndexPlan> parts(cuts.size());
-  const auto mapped = [](auto& v, std::size_t n) {
-    using T = typename std::remove_reference_t<decltype(v)>::value_type;
-    v.reserve(std::max(n, xml::ScratchArrayAllocator<T>::kMinScratchMapped / sizeof(T) + 1));
+  const auto mapped = [&](auto& v, std::size_t n) {
+    v.reserve(mappedRoom(n, sizeof(typename std::remove_reference_t<decltype(v)>::value_type)));
   };
   com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
     ItemWalk walk(t);

@@ -237,7 +237,7 @@ void ReferenceResolver::ResolveLoadedTargets() {
         return static_cast<std::size_t>((p.first << above) >> (64 - bits));
       };
       const std::size_t runs = std::size_t{1} << bits;
-      std::fill(runStart, runStart + runs + 1, from);
+      runStart[0] = from;
       std::vector<std::size_t> count(runs + 1, 0);
       for (std::size_t i = from; i < to; ++i) ++count[runOf(paths[i]) + 1];
       for (std::size_t b = 1; b <= runs; ++b) runStart[b] = runStart[b - 1] + count[b];
