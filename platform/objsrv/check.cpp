@@ -12,6 +12,7 @@
 #include "platform/com/comerror.h"
 #include "platform/com/for_pieces.h"
 #include "platform/com/for_slices.h"
+#include "platform/com/work_pool.h"
 #include "platform/objsrv/element.h"
 #include "platform/objsrv/element_slots.h"
 #include "platform/objsrv/model_impl.h"
@@ -1005,6 +1006,18 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
   Model::Impl::CheckCache& cache = CacheOf(model->impl());
   const Model::Impl& m = model->impl();  // read only: no journal of the elements read
   Checker c{model, m, cache};
+  // The element's own document is validated beside the start of the walk, which asks for it at
+  // once but first (at the first check of a model) indexes the UUIDs of the whole workspace:
+  // each takes a few milliseconds on a large one. A failure there is left to the walk, which
+  // validates the document again when it asks (a validation that throws is not made).
+  com::PoolThread validating;
+  if (e < m.s.elems.size() && m.E(e).node != xml::kNoNode && m.E(e).doc < m.s.docs.size())
+    validating = com::PoolThread([model, &m, &cache, doc = m.E(e).doc] {
+      try {
+        Checker{model, m, cache}.ValidityOf(doc);
+      } catch (...) {
+      }
+    });
   // Subtrees to check, breadth first: the element's, then those of the top-level elements it (and
   // they) use.
   std::vector<std::uint32_t> todo{e};
