@@ -9,6 +9,7 @@
 
 #include "console/console_output.h"
 #include "console/console_servers.h"
+#include "console/object_server_check.h"
 #include "platform/com/comerror.h"
 #include "platform/xml/atomic_file.h"
 #include "util/settings.h"
@@ -36,5 +37,6 @@ int RunConsoleProgram(int argc, char** argv, int failureCode, const std::functio
                  qPrintable(QCoreApplication::applicationName()), std::strerror(error));
     if (exitCode == 0) exitCode = failureCode;
   }
+  GiveBackKeptModels();
   return exitCode;
 }

@@ -16,6 +16,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/xml/atomic_file.h"
+#include "platform/xml/big_array.h"
 
 #include <sys/stat.h>
 
@@ -36,10 +37,20 @@ ObjectServerConnection OpenWorkspaceInObjectServer(const QString& mcfPath, const
   return c;
 }
 
-void KeepUntilExit(const ObjectServerConnection& server) {
-  // Never destroyed: the references it holds are the ones the end of the process drops.
+namespace {
+// Never destroyed: the references it holds are the ones the end of the process drops.
+std::vector<mr::com::ComPtr<mr::objsrv::IModel>>& KeptModels() {
   static auto* kept = new std::vector<mr::com::ComPtr<mr::objsrv::IModel>>();
-  if (server.model) kept->push_back(server.model);
+  return *kept;
+}
+}  // namespace
+
+void KeepUntilExit(const ObjectServerConnection& server) {
+  if (server.model) KeptModels().push_back(server.model);
+}
+
+void GiveBackKeptModels() {
+  if (!KeptModels().empty()) mr::xml::GiveBackAllBlocks();
 }
 
 void ObjectServerConnection::ShareDocuments(ConsoleWorkspace* workspace) const {

@@ -36,6 +36,11 @@ struct ObjectServerConnection {
 // The console tools end soon after their work: the model is left to the end of the process, which
 // gives its memory back at once, instead of being freed element by element (a tenth of a check).
 void KeepUntilExit(const ObjectServerConnection& server);
+// The end of a console program: where it kept a model to the end, the memory of the large
+// arrays goes back to the system at once, on several threads, rather than page by page as the
+// process ends (a tenth of a check of a component of a large workspace). Nothing may read a
+// model or another large array afterwards.
+void GiveBackKeptModels();
 
 // Creates the object server by ProgID and opens the workspace through the registered persistence
 // (InitConsoleServers at start-up); a failure throws ComError.

@@ -4,11 +4,14 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace mr::xml {
 
@@ -23,6 +26,16 @@ struct KeptScratch {
 KeptScratch& Kept() {
   static KeptScratch kept;
   return kept;
+}
+
+struct MappedBlocks {
+  std::mutex lock;
+  std::unordered_map<void*, std::size_t> sizes;  // start -> mapped bytes
+};
+
+MappedBlocks& Mapped() {
+  static auto* blocks = new MappedBlocks;  // never destroyed: blocks are unmapped to the very end
+  return *blocks;
 }
 
 }  // namespace
@@ -105,7 +118,56 @@ void GiveBackFreeHeap() {
 #endif
 }
 
+void GiveBackAllBlocks() {
+  std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
+  std::size_t total = 0;
+  {
+    MappedBlocks& m = Mapped();
+    std::lock_guard g(m.lock);
+    for (const auto& [p, size] : m.sizes) {
+      const auto from = reinterpret_cast<std::uintptr_t>(p);
+      ranges.emplace_back(from, from + size);
+      total += size;
+    }
+  }
+  // Slices of about the same size, at least 8 MB each so that a thread is worth its start, on
+  // a few threads: the frees of one process wait on each other in the kernel beyond that.
+  constexpr std::size_t kSlice = std::size_t{8} << 20;
+  const std::size_t threads = std::clamp<std::size_t>(total / kSlice, 1, std::min<std::size_t>(8, com::UsableCpuCount()));
+  std::vector<std::vector<std::pair<std::uintptr_t, std::uintptr_t>>> slices(threads);
+  // Whole pages each (the blocks are), where a slice ends inside a block.
+  const std::size_t share = (total / threads + big_array_detail::kSmallPage) & ~(big_array_detail::kSmallPage - 1);
+  std::size_t t = 0, filled = 0;
+  for (auto [from, to] : ranges) {
+    while (from < to) {
+      const std::uintptr_t end = t + 1 < threads ? std::min<std::uintptr_t>(to, from + (share - filled)) : to;
+      slices[t].emplace_back(from, end);
+      filled += end - from;
+      from = end;
+      if (filled >= share && t + 1 < threads) {
+        ++t;
+        filled = 0;
+      }
+    }
+  }
+  com::RunEach(threads, [&](std::size_t i) {
+    for (const auto& [from, to] : slices[i]) big_array_detail::GiveBackRange(from, to);
+  });
+}
+
 namespace big_array_detail {
+
+void NoteMapped(void* p, std::size_t mappedBytes) {
+  MappedBlocks& m = Mapped();
+  std::lock_guard g(m.lock);
+  m.sizes[p] = mappedBytes;
+}
+
+void NoteUnmapped(void* p) {
+  MappedBlocks& m = Mapped();
+  std::lock_guard g(m.lock);
+  m.sizes.erase(p);
+}
 
 void* TakeKeptScratch(std::size_t mappedBytes) {
   KeptScratch& k = Kept();

@@ -1,8 +1,9 @@
 #pragma once
 // Allocators for large arrays (the nodes and texts of a document tree, the model's record
-// arrays and index slots). A block of several megabytes is mapped on its own, aligned to 2 MB.
+// arrays and index slots). A block of a megabyte or more is mapped on its own, aligned to 2 MB.
 // The mapping ends at the block's last page, not at a huge page border, so the part of the last
 // 2 MB that the block does not reach is never backed. Smaller blocks come from the ordinary heap.
+// Only blocks of several megabytes are backed ahead of their use (see Populate, BackAhead).
 //
 // Only the arrays probed at random (the index tables, TableArrayAllocator) are marked for huge
 // pages: a look-up in a table of millions of slots then no longer misses the address
@@ -33,7 +34,10 @@ namespace mr::xml {
 namespace big_array_detail {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kMinMapped = std::size_t{4} << 20;  // smaller blocks: the heap
+constexpr std::size_t kMinMapped = std::size_t{4} << 20;  // smaller blocks: not backed ahead
+// Array blocks of this size and more are mapped on their own (smaller ones: the heap), so that
+// the trees of a workspace's component files are too (see GiveBackAllBlocks).
+constexpr std::size_t kMinOwnBlock = std::size_t{1} << 20;
 
 constexpr std::size_t kSmallPage = 4096;
 constexpr std::size_t kMinScratchMapped = std::size_t{64} << 10;  // see ScratchArrayAllocator
@@ -42,6 +46,10 @@ inline std::size_t MappedSize(std::size_t bytes) { return (bytes + kSmallPage - 
 
 // Which pages a block mapped on its own asks for (see the top of this file).
 enum class Pages : bool { kSmall, kHuge };
+
+// The blocks mapped on their own that stand (from MapBlock to UnmapBlock), for GiveBackAllBlocks.
+void NoteMapped(void* p, std::size_t mappedBytes);
+void NoteUnmapped(void* p);
 
 inline void* MapBlock(std::size_t bytes, Pages pages) {
   const std::size_t size = MappedSize(bytes);
@@ -59,10 +67,14 @@ inline void* MapBlock(std::size_t bytes, Pages pages) {
 #else
   (void)pages;
 #endif
+  NoteMapped(reinterpret_cast<void*>(aligned), size);
   return reinterpret_cast<void*>(aligned);
 }
 
-inline void UnmapBlock(void* p, std::size_t bytes) { ::munmap(p, MappedSize(bytes)); }
+inline void UnmapBlock(void* p, std::size_t bytes) {
+  NoteUnmapped(p);
+  ::munmap(p, MappedSize(bytes));
+}
 
 // Backs the whole pages [from, to) on this thread (see Populate).
 inline void PopulateRange(std::uintptr_t from, std::uintptr_t to, Pages pages) {
@@ -149,6 +161,12 @@ constexpr Pages PagesOf() {
 // too: work done on a worker frees into the heap of its own thread, which keeps what lies below
 // its top until asked (a few megabytes once a load's plans and reads are freed).
 void GiveBackFreeHeap();
+
+// Gives the memory of every array block mapped on its own that stands back to the system at
+// once, on several threads, for a program that ends right after (see GiveBackKeptModels):
+// at a process's end the kernel frees what it leaves on one thread, a few hundredths of a second
+// for a large workspace's model. The blocks stay mapped and read as zero bytes afterwards.
+void GiveBackAllBlocks();
 
 // How far the memory of an array is backed (see BackAhead).
 struct BackedMark {
@@ -261,12 +279,12 @@ struct MappedArrayAllocator {
   T* allocate(std::size_t n) {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
     const std::size_t bytes = n * sizeof(T);
-    if (bytes < big_array_detail::kMinMapped) return std::allocator<T>().allocate(n);
+    if (bytes < big_array_detail::kMinOwnBlock) return std::allocator<T>().allocate(n);
     return static_cast<T*>(big_array_detail::MapBlock(bytes, P));
   }
   void deallocate(T* p, std::size_t n) noexcept {
     const std::size_t bytes = n * sizeof(T);
-    if (bytes < big_array_detail::kMinMapped) std::allocator<T>().deallocate(p, n);
+    if (bytes < big_array_detail::kMinOwnBlock) std::allocator<T>().deallocate(p, n);
     else big_array_detail::UnmapBlock(p, bytes);
   }
   template <class U>

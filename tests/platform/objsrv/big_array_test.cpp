@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -31,15 +32,16 @@ bool Holds(const Words& v, std::size_t from, std::size_t to) {
   return true;
 }
 
-// Whether every whole page in [from, to) is backed by memory now.
-bool Resident(const void* from, const void* to) {
+// Whether every whole page in [from, to) is backed by memory now (with `any`: one of them).
+bool Resident(const void* from, const void* to, bool any = false) {
   constexpr std::uintptr_t kPage = 4096;
   const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
   const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) & ~(kPage - 1);
   if (b <= a) return false;  // no whole page: nothing to tell
   std::vector<unsigned char> pages((b - a) / kPage);
   if (::mincore(reinterpret_cast<void*>(a), b - a, pages.data()) != 0) return false;
-  return std::all_of(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
+  const auto backed = [](unsigned char p) { return (p & 1) != 0; };
+  return any ? std::any_of(pages.begin(), pages.end(), backed) : std::all_of(pages.begin(), pages.end(), backed);
 }
 
 // Whether this kernel backs a range on request (else the pages are backed on first touch).
@@ -309,4 +311,51 @@ TEST(ObjsrvBigArray, ChoresGiveBackAndBackInTheOrderAsked) {
     mr::xml::ReleaseRead(read, kWordsRead, &released, &chores);
   }  // waits for the last give-back
   EXPECT_EQ(read[kWordsRead - 1024], 0u);
+}
+
+// A program that ends right after its work gives the memory of every array block mapped on its
+// own back at once: those blocks (a megabyte's, as a component file's tree holds, among them)
+// hold no memory then and read as zero bytes; what the heap holds stays as it is, and so does
+// the memory at the place of a block freed before, mapped again by someone else. The faults
+// found, one bit each.
+int GiveBackAllAndLook() {
+  int faults = 0;
+  auto expect = [&faults](bool ok, int bit) { faults |= ok ? 0 : bit; };
+  auto fill = [](auto& v) {
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = i * 0x9E3779B97F4A7C15ull;
+  };
+  auto zero = [](const auto& v) { return std::all_of(v.begin(), v.end(), [](std::uint64_t w) { return w == 0; }); };
+  Words large(kWords), tree((std::size_t{1} << 20) / sizeof(std::uint64_t)), small(1000);
+  std::vector<std::uint64_t, TableArrayAllocator<std::uint64_t>> table(kWords);
+  fill(large);
+  fill(tree);
+  fill(small);
+  fill(table);
+  void* freedAt = nullptr;
+  {
+    Words gone(kWords);
+    freedAt = gone.data();
+  }
+  const std::size_t againBytes = kWords * sizeof(std::uint64_t);
+  void* again = ::mmap(freedAt, againBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  expect(again == freedAt, 1);  // the place is free again
+  if (again == freedAt) std::fill_n(static_cast<unsigned char*>(again), againBytes, 0x5A);
+  mr::xml::GiveBackAllBlocks();
+  // Before they are read (a page read after maps the zero page).
+  expect(!Resident(large.data(), large.data() + large.size(), true) && !Resident(tree.data(), tree.data() + tree.size(), true) &&
+             !Resident(table.data(), table.data() + table.size(), true),
+         4);
+  expect(zero(large) && zero(tree) && zero(table), 2);
+  expect(Holds(small, 0, small.size()), 8);
+  if (again == freedAt) {
+    const auto* bytes = static_cast<const unsigned char*>(again);
+    expect(std::all_of(bytes, bytes + againBytes, [](unsigned char b) { return b == 0x5A; }), 16);
+  }
+  return faults;
+}
+
+// Run in a process of its own: the blocks of the whole process go back.
+TEST(ObjsrvBigArray, AllBlocksGoBackAtOnceForTheEnd) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(GiveBackAllAndLook()), ::testing::ExitedWithCode(0), "");
 }
