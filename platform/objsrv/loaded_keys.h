@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "platform/objsrv/big_array.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/model_part.h"
@@ -77,6 +78,10 @@ class LoadedKeys : ModelPart {
     if (load_.paths.size() <= e - load_.base) load_.paths.resize(e - load_.base + 1);
     load_.paths[e - load_.base] = st;
   }
+  // The path states of the document's new records (by record - Base()), in memory of its own
+  // that the load backs ahead of their making (see BackAhead), as it does the records'.
+  using PathStates = std::vector<PathState, BigArrayAllocator<PathState>>;
+  PathStates& NewPathStates() { return load_.paths; }
   // While e's document is indexed by a load and e is one of its new records: its path state;
   // else nullptr.
   const PathState* LoadedPathState(std::uint32_t e) const {
@@ -98,7 +103,7 @@ class LoadedKeys : ModelPart {
     std::uint32_t doc = kNoElem;
     std::uint32_t base = 0;
     PathState file;
-    std::vector<PathState> paths;
+    PathStates paths;
     FlatMap<std::uint32_t, PathState> foreign;
   };
   LoadState load_;

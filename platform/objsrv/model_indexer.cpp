@@ -183,6 +183,9 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
         BackAhead(s.refs, s.refs.size() + kReleaseReadEvery, &refsBacked_, chores, refsEnd);
         if (m_.deferred.on)
           BackAhead(m_.deferred.paths, m_.deferred.paths.size() + kReleaseReadEvery, &pathsBacked_, chores, pathsEnd);
+        const std::size_t base = m_.loadedKeys.Base();
+        BackAhead(m_.loadedKeys.NewPathStates(), s.elems.size() - base + 2 * kReleaseReadEvery, &pathStatesBacked_, chores,
+                  elemsEnd - base);
       }
     }
     const IndexItem& it = plan.items[i];

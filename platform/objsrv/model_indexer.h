@@ -75,8 +75,8 @@ class ModelIndexer : ModelPart {
   bool IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner,
                    std::string_view name) const;
 
-  // Of the record arrays and the deferred paths, while documents are indexed.
-  BackedMark elemsBacked_, refsBacked_, pathsBacked_;
+  // Of the record arrays, the deferred paths and the path states, while documents are indexed.
+  BackedMark elemsBacked_, refsBacked_, pathsBacked_, pathStatesBacked_;
   std::unique_ptr<xml::MemoryChores> chores_;  // see BeginLoadChores
   // With the keys planned: of the occurrence groups of the document being loaded (by their
   // first item), how many elements merged into an earlier one (those do not count).
