@@ -282,9 +282,8 @@ struct Model::Impl::UuidIndex {
   static std::uint32_t Top(std::uint64_t h) { return std::min(static_cast<std::uint32_t>(h >> 32), kNoUuid - 1); }
   std::size_t GroupOf(std::uint32_t top) const { return static_cast<std::size_t>(top >> (shift - 32)); }
   // Every element of the model grouped anew (the tail is then empty). The UUIDs are hashed on
-  // several threads for a large model, each element's top bits noted in element order; counting
-  // the groups and putting each element in its group's place then take one thread a few
-  // milliseconds, and leave each group in element order.
+  // several threads for a large model, each element's top bits noted in element order; the
+  // groups are then counted and filled on several threads too, each group in element order.
   void Build(const Model::Impl& m, const xml::NameId uuidName) {
     const std::size_t n = m.s.elems.size();
     int bits = 1;  // about one element per group, in at most 16 MB
@@ -302,20 +301,45 @@ struct Model::Impl::UuidIndex {
       std::uint64_t h = 0;
       for (std::size_t i = from; i < to; ++i) topOf[i] = HashOf(m, uuidName, i + 1, &h) ? Top(h) : kNoUuid;
     });
-    // The count of each group one place above it, summed into where each group begins; each
-    // element put at its group's next place moves the group's beginning to its end, which is
-    // where the next group begins.
-    for (std::size_t i = 0; i < count; ++i)
-      if (topOf[i] != kNoUuid) ++starts[GroupOf(topOf[i]) + 1];
-    for (std::size_t k = 1; k <= groups; ++k) starts[k] += starts[k - 1];
-    byHash.resize(starts[groups]);
-    prints.resize(starts[groups]);
-    for (std::size_t i = 0; i < count; ++i) {
-      if (topOf[i] == kNoUuid) continue;
-      const std::uint32_t at = starts[GroupOf(topOf[i])]++;
-      byHash[at] = static_cast<std::uint32_t>(i + 1);
-      prints[at] = static_cast<std::uint16_t>(topOf[i]);
-    }
+    // The groups are counted and filled in ranges of groups side by side, each range by one
+    // thread that reads every element's top bits in element order and takes only those of its
+    // groups (so that each group stays in element order): the count of each group one place
+    // above it, summed into where each group begins; each element put at its group's next place
+    // moves the group's beginning to its end, which is where the next group begins.
+    const std::size_t ranges = std::clamp<std::size_t>(count / kTakenApart / 16, 1, com::UsableCpuCount());
+    const auto rangeBegin = [&](std::size_t r) { return groups * r / ranges; };
+    std::vector<std::uint32_t> inRange(ranges + 1, 0);  // elements of each range (one place above it)
+    const auto eachInRange = [&](std::size_t r, auto take) {
+      const std::size_t from = rangeBegin(r), to = rangeBegin(r + 1);
+      for (std::size_t i = 0; i < count; ++i)
+        if (topOf[i] != kNoUuid)
+          if (const std::size_t g = GroupOf(topOf[i]); g >= from && g < to) take(g, i);
+    };
+    com::ForPieces(ranges, 1, [&](std::size_t a, std::size_t b) {
+      for (std::size_t r = a; r < b; ++r) {
+        eachInRange(r, [&](std::size_t g, std::size_t) { ++starts[g + 1]; });
+        std::uint32_t sum = 0;
+        for (std::size_t k = rangeBegin(r) + 1; k <= rangeBegin(r + 1); ++k) sum = starts[k] += sum;
+        inRange[r + 1] = sum;
+      }
+    });
+    for (std::size_t r = 1; r <= ranges; ++r) inRange[r] += inRange[r - 1];
+    byHash.resize(inRange[ranges]);
+    prints.resize(inRange[ranges]);
+    com::ForPieces(ranges, 1, [&](std::size_t a, std::size_t b) {
+      // Where the range's groups begin, after the ranges before it (the first one's begin is
+      // the range before's end, set there).
+      for (std::size_t r = a; r < b; ++r)
+        for (std::size_t k = rangeBegin(r) + 1; k <= rangeBegin(r + 1); ++k) starts[k] += inRange[r];
+    });
+    com::ForPieces(ranges, 1, [&](std::size_t a, std::size_t b) {
+      for (std::size_t r = a; r < b; ++r)
+        eachInRange(r, [&](std::size_t g, std::size_t i) {
+          const std::uint32_t at = starts[g]++;
+          byHash[at] = static_cast<std::uint32_t>(i + 1);
+          prints[at] = static_cast<std::uint16_t>(topOf[i]);
+        });
+    });
     std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
     starts[0] = 0;
   }

@@ -194,10 +194,12 @@ class Checker {
     std::size_t lastPos = 0;
     bool any = false;
     int elements = 0;
-    // Above a large list of children of a large tree, outside a part already run beside others, the children's
+    // Above a large list of children of a large tree, or a list of packages, the children's
     // subtrees are checked on several threads, each part by a checker of its own, and their
-    // issues put back in document order after what was noted before each child.
-    const bool split = !part_ && t_.NodeCount() >= kSplitNodes && HasManyChildren(n);
+    // issues put back in document order after what was noted before each child. A part of a
+    // few splits once more (the elements of a package among a few): a file of a few packages of
+    // many elements each was checked one package after the other.
+    const bool split = splits_ < kMostSplits && t_.NodeCount() >= kSplitNodes && (HasManyChildren(n) || IsPackageList(n));
     std::vector<Deferred> deferred;
     for (NodeId c = t_.FirstChildElement(n); c != kNoNode; c = t_.NextSiblingElement(c)) {
       ++elements;
@@ -315,6 +317,7 @@ class Checker {
  private:
   // A list of children this long is checked on several threads (a package's elements).
   static constexpr std::size_t kSplitChildren = 32;
+  static constexpr int kMostSplits = 2;  // a part within a part checks its subtree alone
   static constexpr std::size_t kSplitNodes = 4096;  // in a tree this large: a small one takes no threads
   // A child whose subtree is checked apart: its issues go in at `at` of the parent's issues.
   struct Deferred {
@@ -323,6 +326,13 @@ class Checker {
     std::size_t at;
     std::vector<SchemaIssue> found;
   };
+  // The packages of a document or a package, two or more.
+  bool IsPackageList(NodeId n) const {
+    static const NameId packages = Names::Intern("AR-PACKAGES");
+    if (t_.Tag(n) != packages) return false;
+    const NodeId first = t_.FirstChildElement(n);
+    return first != kNoNode && t_.NextSiblingElement(first) != kNoNode;
+  }
   bool HasManyChildren(NodeId n) const {
     std::size_t count = 0;
     for (NodeId c = t_.FirstChildElement(n); c != kNoNode && count < kSplitChildren; c = t_.NextSiblingElement(c)) ++count;
@@ -332,7 +342,8 @@ class Checker {
     com::ForPieces(deferred.size(), 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) {
         Checker part(t_, v_);
-        part.part_ = true;
+        // Only a few parts split again: many keep every thread busy as they are.
+        part.splits_ = deferred.size() < kSplitChildren ? splits_ + 1 : kMostSplits;
         part.path_ = path_;
         part.Element(deferred[i].node, deferred[i].def);
         deferred[i].found = std::move(part.issues);
@@ -352,7 +363,7 @@ class Checker {
   arschema::VersionMask v_;
   const Facts& f_;
   std::vector<NameId> path_;
-  bool part_ = false;  // checks a part of the tree beside others
+  int splits_ = 0;  // the parts run beside others that this checker's part lies in
 };
 
 // Where each element's start tag begins in document order: the offset of the k-th "<name" that

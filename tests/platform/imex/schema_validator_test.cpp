@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/imex/arxml_check.h"
@@ -271,6 +272,54 @@ TEST(SchemaValidator, ManyElementsGiveTheirFindingsInDocumentOrder) {
       EXPECT_EQ(issues[i].rule, expected[i].first) << i << ": " << issues[i].text.toStdString();
       EXPECT_EQ(issues[i].line, SvLineOf(file, expected[i].second)) << i << ": " << issues[i].text.toStdString();
       EXPECT_TRUE(issues[i].text.startsWith(QStringLiteral("AUTOSAR/AR-PACKAGES/AR-PACKAGE/ELEMENTS/"))) << issues[i].text.toStdString();
+    }
+  }
+}
+
+// A file of a few packages of many elements each is checked a package on each thread, and each
+// package's elements on several threads again: the findings still come in document order, those
+// of a package's own name before those of its elements, and those noted in the list of packages
+// (an unknown element after a package) between the packages around them.
+TEST(SchemaValidator, AFewPackagesOfManyElementsGiveTheirFindingsInDocumentOrder) {
+  const std::string one = "\t\t\t\t<SENDER-RECEIVER-INTERFACE UUID=\"0b5e7b7e-1d7c-4f43-9a55-1@P@000000@N@\">\n"
+                          "\t\t\t\t\t<SHORT-NAME>@NAME@</SHORT-NAME>\n"
+                          "\t\t\t\t\t<IS-SERVICE>false</IS-SERVICE>\n"
+                          "\t\t\t\t</SENDER-RECEIVER-INTERFACE>\n";
+  constexpr int kPackages = 3, kEach = 600;  // a tree large enough to be checked on several threads
+  const int badNames[] = {0, 33, 599, 600 + 1, 600 + 250, 1200 + 64, 1200 + 599};  // package * kEach + element
+  std::string packages;
+  std::vector<std::pair<SchemaRule, std::string>> expected;  // rule, text on its line
+  for (int p = 0; p < kPackages; ++p) {
+    const std::string name = p == 1 ? "Pkg-1" : "Pkg" + std::to_string(p);
+    packages += "\t\t<AR-PACKAGE UUID=\"0b5e7b7e-1d7c-4f43-9a55-00000000010" + std::to_string(p) + "\">\n\t\t\t<SHORT-NAME>" + name +
+                "</SHORT-NAME>\n\t\t\t<ELEMENTS>\n";
+    if (p == 1) expected.push_back({SchemaRule::kIdentifier, ">" + name + "<"});
+    for (int i = 0; i < kEach; ++i) {
+      const bool bad = std::find(std::begin(badNames), std::end(badNames), p * kEach + i) != std::end(badNames);
+      const std::string num = std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
+      const std::string element = bad ? "If-" + std::to_string(p) + "-" + num : "If" + num;
+      packages += SvReplaced(SvReplaced(SvReplaced(one, "@P@", std::to_string(p)), "@N@", num), "@NAME@", element);
+      if (bad) expected.push_back({SchemaRule::kIdentifier, ">" + element + "<"});
+    }
+    packages += "\t\t\t</ELEMENTS>\n\t\t</AR-PACKAGE>\n";
+    if (p == 0) {
+      packages += "\t\t<COLOR-PACKAGE />\n";
+      expected.push_back({SchemaRule::kUnknownElement, "<COLOR-PACKAGE"});
+    }
+  }
+  std::string text = SvReplaced(kSvBase, "@XSD@", kSv422);
+  const std::size_t from = text.find("\t\t<AR-PACKAGE "), to = text.find("\t</AR-PACKAGES>");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  text.replace(from, to - from, packages);
+  QTemporaryDir dir;
+  for (bool crlf : {false, true}) {
+    const std::string file = SvCrlf(text, crlf);
+    const std::vector<SchemaIssue> issues = SvValidate(file, dir);
+    ASSERT_EQ(issues.size(), expected.size());
+    for (std::size_t i = 0; i < issues.size(); ++i) {
+      EXPECT_EQ(issues[i].rule, expected[i].first) << i << ": " << issues[i].text.toStdString();
+      EXPECT_EQ(issues[i].line, SvLineOf(file, expected[i].second)) << i << ": " << issues[i].text.toStdString();
     }
   }
 }

@@ -410,3 +410,45 @@ TEST(ObjsrvCheck, TheUuidIndexOfThousandsOfElements) {
 }
 
 }  // namespace
+
+namespace {
+
+// A UUID of the form other tools write, from a number.
+QByteArray UuidText(unsigned n) {
+  return QByteArray::number(0x1000000u + n, 16).rightJustified(8, '0') + "-7d7e-4f7c-9d0e-" +
+         QByteArray::number(0x2d1f00000000ull + n * 7919ull, 16).rightJustified(12, '0');
+}
+
+}  // namespace
+
+// The first check of a large model indexes the UUIDs of all its elements, in ranges of their
+// hashes side by side: a UUID that two elements far apart carry is found on both, whichever range
+// its hash falls in, and one that a single element carries on none.
+TEST(ObjsrvCheck, DuplicateUuidsOfALargeModelAreFoundWhereverTheyStand) {
+  constexpr unsigned kPackages = 10, kEach = 8000, kPairs = 96;
+  QByteArray packages;
+  for (unsigned p = 0; p < kPackages; ++p) {
+    packages += "<AR-PACKAGE><SHORT-NAME>P" + QByteArray::number(p) + "</SHORT-NAME><ELEMENTS>\n";
+    for (unsigned i = 0; i < kEach; ++i) {
+      const unsigned n = p * kEach + i;
+      // The last package's first elements carry the UUIDs of the first package's first ones.
+      const unsigned uuid = p == kPackages - 1 && i < kPairs ? i : n;
+      packages += "<SW-BASE-TYPE UUID=\"" + UuidText(uuid) + "\"><SHORT-NAME>t" + QByteArray::number(i) +
+                  "</SHORT-NAME></SW-BASE-TYPE>\n";
+    }
+    packages += "</ELEMENTS></AR-PACKAGE>\n";
+  }
+  TestingModel t;
+  t.model().AddDocument("large.arxml", TreeFromPackages(packages));
+  auto at = [&](unsigned p, unsigned i) {
+    ComPtr<IElement> e;
+    EXPECT_EQ(t.Root()->FindByPath(QStringLiteral("/P%1/t%2").arg(p).arg(i), &e), S_OK);
+    return e;
+  };
+  for (unsigned i = 0; i < kPairs; ++i) {
+    EXPECT_EQ(DuplicateUuidCount(t.Service(), at(0, i).Get()), 1) << i;
+    EXPECT_EQ(DuplicateUuidCount(t.Service(), at(kPackages - 1, i).Get()), 1) << i;
+  }
+  for (unsigned i = kPairs; i < kPairs + 64; ++i) EXPECT_EQ(DuplicateUuidCount(t.Service(), at(0, i).Get()), 0) << i;
+  for (unsigned p = 1; p + 1 < kPackages; ++p) EXPECT_EQ(DuplicateUuidCount(t.Service(), at(p, p * 7).Get()), 0) << p;
+}
