@@ -226,6 +226,23 @@ TEST(SchemaValidator, TheTestHelperNamesFileAndLine) {
   EXPECT_TRUE(mr::test::SchemaFindings(dir.filePath(QStringLiteral("none.arxml")))[0].contains(QStringLiteral("unreadable")));
 }
 
+// The findings of `text` (as LF and as CRLF) are `expected` (rule, a text on the finding's line),
+// in that order, each with a path that begins with `path`.
+void SvExpectInOrder(const std::string& text, const std::vector<std::pair<SchemaRule, std::string>>& expected,
+                     const char* path) {
+  QTemporaryDir dir;
+  for (bool crlf : {false, true}) {
+    const std::string file = SvCrlf(text, crlf);
+    const std::vector<SchemaIssue> issues = SvValidate(file, dir);
+    ASSERT_EQ(issues.size(), expected.size());
+    for (std::size_t i = 0; i < issues.size(); ++i) {
+      EXPECT_EQ(issues[i].rule, expected[i].first) << i << ": " << issues[i].text.toStdString();
+      EXPECT_EQ(issues[i].line, SvLineOf(file, expected[i].second)) << i << ": " << issues[i].text.toStdString();
+      EXPECT_TRUE(issues[i].text.startsWith(QString::fromLatin1(path))) << issues[i].text.toStdString();
+    }
+  }
+}
+
 }  // namespace
 
 // A large file's package of many elements is checked on several threads: its findings still come
@@ -263,17 +280,7 @@ TEST(SchemaValidator, ManyElementsGiveTheirFindingsInDocumentOrder) {
     }
   }
   const std::string text = SvReplaced(SvReplaced(kSvBase, "@XSD@", kSv422), "\t\t\t</ELEMENTS>", elements + "\t\t\t</ELEMENTS>");
-  QTemporaryDir dir;
-  for (bool crlf : {false, true}) {
-    const std::string file = SvCrlf(text, crlf);
-    const std::vector<SchemaIssue> issues = SvValidate(file, dir);
-    ASSERT_EQ(issues.size(), expected.size());
-    for (std::size_t i = 0; i < issues.size(); ++i) {
-      EXPECT_EQ(issues[i].rule, expected[i].first) << i << ": " << issues[i].text.toStdString();
-      EXPECT_EQ(issues[i].line, SvLineOf(file, expected[i].second)) << i << ": " << issues[i].text.toStdString();
-      EXPECT_TRUE(issues[i].text.startsWith(QStringLiteral("AUTOSAR/AR-PACKAGES/AR-PACKAGE/ELEMENTS/"))) << issues[i].text.toStdString();
-    }
-  }
+  SvExpectInOrder(text, expected, "AUTOSAR/AR-PACKAGES/AR-PACKAGE/ELEMENTS/");
 }
 
 // A file of a few packages of many elements each is checked a package on each thread, and each
@@ -312,14 +319,5 @@ TEST(SchemaValidator, AFewPackagesOfManyElementsGiveTheirFindingsInDocumentOrder
   ASSERT_NE(from, std::string::npos);
   ASSERT_NE(to, std::string::npos);
   text.replace(from, to - from, packages);
-  QTemporaryDir dir;
-  for (bool crlf : {false, true}) {
-    const std::string file = SvCrlf(text, crlf);
-    const std::vector<SchemaIssue> issues = SvValidate(file, dir);
-    ASSERT_EQ(issues.size(), expected.size());
-    for (std::size_t i = 0; i < issues.size(); ++i) {
-      EXPECT_EQ(issues[i].rule, expected[i].first) << i << ": " << issues[i].text.toStdString();
-      EXPECT_EQ(issues[i].line, SvLineOf(file, expected[i].second)) << i << ": " << issues[i].text.toStdString();
-    }
-  }
+  SvExpectInOrder(text, expected, "AUTOSAR/AR-PACKAGES/");
 }
