@@ -326,20 +326,21 @@ struct Model::Impl::UuidIndex {
     for (std::size_t r = 1; r <= ranges; ++r) inRange[r] += inRange[r - 1];
     byHash.resize(inRange[ranges]);
     prints.resize(inRange[ranges]);
+    // Then each range, touching only its own groups' places: their beginnings after the ranges
+    // before it (its first group's is where those end), and its elements put in.
     com::ForPieces(ranges, 1, [&](std::size_t a, std::size_t b) {
-      // Where the range's groups begin, after the ranges before it (the first one's begin is
-      // the range before's end, set there).
-      for (std::size_t r = a; r < b; ++r)
-        for (std::size_t k = rangeBegin(r) + 1; k <= rangeBegin(r + 1); ++k) starts[k] += inRange[r];
-    });
-    com::ForPieces(ranges, 1, [&](std::size_t a, std::size_t b) {
-      for (std::size_t r = a; r < b; ++r)
+      for (std::size_t r = a; r < b; ++r) {
+        const std::size_t from = rangeBegin(r), to = rangeBegin(r + 1);
+        starts[from] = inRange[r];
+        for (std::size_t k = from + 1; k < to; ++k) starts[k] += inRange[r];
         eachInRange(r, [&](std::size_t g, std::size_t i) {
           const std::uint32_t at = starts[g]++;
           byHash[at] = static_cast<std::uint32_t>(i + 1);
           prints[at] = static_cast<std::uint16_t>(topOf[i]);
         });
+      }
     });
+    starts[groups] = inRange[ranges];
     std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
     starts[0] = 0;
   }

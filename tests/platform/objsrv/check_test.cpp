@@ -425,7 +425,7 @@ QByteArray UuidText(unsigned n) {
 // hashes side by side: a UUID that two elements far apart carry is found on both, whichever range
 // its hash falls in, and one that a single element carries on none.
 TEST(ObjsrvCheck, DuplicateUuidsOfALargeModelAreFoundWhereverTheyStand) {
-  constexpr unsigned kPackages = 10, kEach = 8000, kPairs = 96;
+  constexpr unsigned kPackages = 10, kEach = 10000, kPairs = 96;  // three ranges on three CPUs or more
   QByteArray packages;
   for (unsigned p = 0; p < kPackages; ++p) {
     packages += "<AR-PACKAGE><SHORT-NAME>P" + QByteArray::number(p) + "</SHORT-NAME><ELEMENTS>\n";
