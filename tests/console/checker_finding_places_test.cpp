@@ -94,3 +94,63 @@ TEST(CheckerFindingPlaces, Table) {
     EXPECT_EQ(HashesOf(dir.path()), before) << r.name;
   }
 }
+
+// A large file of a few packages of many elements each, as its tool writes it into a folder of its
+// own below the workspace's: the checker's check of a component validates the component's file on
+// several threads (the packages side by side, each package's elements split again) while it
+// indexes the workspace's UUIDs, and still names each finding once, at its line.
+TEST(CheckerFindingPlaces, ALargeFileOfAFewPackages) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(u"ecu/arxml"_qs));
+  QByteArray text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n\t<AR-PACKAGES>\n";
+  int uuid = 0;
+  auto package = [&](const QByteArray& name, const QByteArray& inside, const QByteArray& oddName) {
+    text += "\t\t<AR-PACKAGE UUID=\"2b1d0c9e-7f6a-4e5d-9c4b-" + QByteArray::number(++uuid).rightJustified(12, '0') +
+            "\">\n\t\t\t<SHORT-NAME>" + name + "</SHORT-NAME>\n\t\t\t<ELEMENTS>\n" + inside;
+    for (int i = 0; i < 700; ++i)
+      text += "\t\t\t\t<SW-BASE-TYPE UUID=\"2b1d0c9e-7f6a-4e5d-9c4b-" + QByteArray::number(++uuid).rightJustified(12, '0') +
+              "\">\n\t\t\t\t\t<SHORT-NAME>" + (i == 350 ? oddName : name + "T" + QByteArray::number(i)) +
+              "</SHORT-NAME>\n\t\t\t\t</SW-BASE-TYPE>\n";
+    text += "\t\t\t</ELEMENTS>\n\t\t</AR-PACKAGE>\n";
+  };
+  package("Types", "", "TypesT350");
+  text += "\t\t<DOOR-TOOL-PACKAGE-STATE>open</DOOR-TOOL-PACKAGE-STATE>\n";
+  package("Body",
+          "\t\t\t\t<APPLICATION-SW-COMPONENT-TYPE UUID=\"2b1d0c9e-7f6a-4e5d-9c4b-3a2918070602\">\n"
+          "\t\t\t\t\t<SHORT-NAME>Door</SHORT-NAME>\n\t\t\t\t\t<PORTS>\n\t\t\t\t\t\t<P-PORT-PROTOTYPE>\n"
+          "\t\t\t\t\t\t\t<SHORT-NAME>Door-State</SHORT-NAME>\n\t\t\t\t\t\t</P-PORT-PROTOTYPE>\n"
+          "\t\t\t\t\t</PORTS>\n\t\t\t\t</APPLICATION-SW-COMPONENT-TYPE>\n",
+          "Body-T350");
+  package("More", "", "More-T350");
+  text += "\t</AR-PACKAGES>\n</AUTOSAR>\n";
+  auto lineOf = [&](const QByteArray& marker) { return text.left(text.indexOf(marker)).count('\n') + 1; };
+  QFile arxml(dir.filePath(u"ecu/arxml/Large.arxml"_qs)), mcf(dir.filePath(u"ecu/Large.mcf"_qs));
+  ASSERT_TRUE(arxml.open(QIODevice::WriteOnly));
+  arxml.write(text);
+  arxml.close();
+  ASSERT_TRUE(mcf.open(QIODevice::WriteOnly));
+  mcf.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<MCF ARSCHEMA=\"431\">\n  <NAME>Large</NAME>\n"
+            "  <FILEREF>\n    <ARXML ROOTITEM=\"COMPONENTTYPE\">arxml/Large.arxml</ARXML>\n  </FILEREF>\n</MCF>\n");
+  mcf.close();
+  const auto before = HashesOf(dir.filePath(u"ecu/arxml"_qs));
+  const PlacesRun run = RunForPlaces(u"MRWspChecker"_qs, {u"-d"_qs, mcf.fileName(), u"-m"_qs, u"Door"_qs});
+  ASSERT_FALSE(run.crashed);
+  EXPECT_EQ(run.code, 1) << run.out.toStdString();
+  const QString port = QStringLiteral(
+                           "[error]   40003: /Body/Door/Door-State: \"Door-State\" is not a valid short name (Large.arxml line %1).")
+                           .arg(lineOf("<SHORT-NAME>Door-State<"));
+  const QString foreign =
+      QStringLiteral(
+          "[warning] 40050: /Types: an element the AUTOSAR schema does not have there (Large.arxml line %1: "
+          "AUTOSAR/AR-PACKAGES/DOOR-TOOL-PACKAGE-STATE: unknown element (kept as it is)).")
+          .arg(lineOf("<DOOR-TOOL-PACKAGE-STATE>"));
+  EXPECT_EQ(run.out.count(port), 1) << run.out.toStdString();
+  EXPECT_EQ(run.out.count(foreign), 1) << run.out.toStdString();
+  // The bad names of the packages' other elements are not the component's.
+  EXPECT_FALSE(run.out.contains(u"Body-T350"_qs)) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains(u"More-T350"_qs)) << run.out.toStdString();
+  EXPECT_EQ(HashesOf(dir.filePath(u"ecu/arxml"_qs)), before);
+}
