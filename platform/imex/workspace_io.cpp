@@ -207,12 +207,13 @@ bool StatStamp(const QString& path, FileStamp* out) {
   return true;
 }
 
-// The hash of a file's whole content (false when it cannot be read).
+// The hash of a file's whole content (false when it cannot be read), of the kind `Hash`.
+template <typename Hash = mr::xml::ContentHash>
 bool HashFile(const QString& path, quint64* hash) {
   QFile f;
   QString why;
   if (!mr::xml::OpenRegularFile(path, mr::xml::kMaxArxmlFileSize, &f, &why)) return false;
-  mr::xml::ContentHash h;
+  Hash h;
   std::vector<char> buf(1 << 16);
   for (;;) {
     const qint64 got = f.read(buf.data(), static_cast<qint64>(buf.size()));
@@ -261,7 +262,9 @@ namespace {
 
 // Each line: the percent-encoded temporary path, tab, the target path, tab, the hash of the
 // temporary's content in 16 hex digits (recovery puts in place only the bytes the save staged).
-constexpr char kJournalHeader[] = "MR-SAVE-JOURNAL 2";
+// A journal of the form before names the same, its hashes of the kind that form used.
+constexpr char kJournalHeader[] = "MR-SAVE-JOURNAL 3";
+constexpr char kSerialHashJournalHeader[] = "MR-SAVE-JOURNAL 2";
 constexpr char kJournalSuffix[] = ".save-journal";
 constexpr qsizetype kJournalSuffixBytes = 13;
 constexpr qsizetype kMaxJournalNameBytes = 255 - 13;  // room for its temporary name
@@ -560,7 +563,9 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
   QString why;
   if (!mr::xml::ReadRegularFile(journalPath, mr::xml::kMaxSmallFileSize, &text, &why)) return bad(why);
   QList<QByteArray> lines = text.split('\n');
-  if (lines.isEmpty() || lines.front() != kJournalHeader) return bad(QStringLiteral("it is not a save journal"));
+  if (lines.isEmpty() || (lines.front() != kJournalHeader && lines.front() != kSerialHashJournalHeader))
+    return bad(QStringLiteral("it is not a save journal"));
+  const auto hashFile = lines.front() == kJournalHeader ? &HashFile<mr::xml::ContentHash> : &HashFile<mr::xml::SerialContentHash>;
   std::vector<mr::xml::StagedFile> files;
   for (qsizetype i = 1; i < lines.size(); ++i) {
     if (lines[i].isEmpty()) continue;
@@ -584,7 +589,7 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
     if (!mr::xml::IsMarkedTemporaryOf(f.temporary, f.target))
       return bad(QStringLiteral("%1 is not a file staged for %2").arg(f.temporary, f.target));
     quint64 now = 0;
-    if (!HashFile(f.temporary, &now) || now != f.hash)
+    if (!hashFile(f.temporary, &now) || now != f.hash)
       return bad(QStringLiteral("%1 is not the file the save staged for %2").arg(f.temporary, f.target));
     staged[i] = true;
   }
@@ -637,7 +642,7 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
       continue;
     }
     quint64 now = 0;
-    if (HashFile(f.target, &now) && now == f.hash) {
+    if (hashFile(f.target, &now) && now == f.hash) {
       states << QStringLiteral("%1 holds the saved content").arg(f.target);
       continue;
     }

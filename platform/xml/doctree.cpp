@@ -645,7 +645,63 @@ void DocTree::OfferWrittenSource(SourceImage image) const {
   hasOffer_ = true;
 }
 
+namespace {
+
+[[gnu::always_inline]] inline std::uint64_t MixWord(std::uint64_t h, std::uint64_t w) {
+  h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 32);
+}
+
+}  // namespace
+
+void ContentHash::AddBlocks(const char* data, std::size_t blocks) {
+  std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+  for (; blocks > 0; --blocks, data += kBlock) {
+    std::uint64_t w[kLanes];
+    std::memcpy(w, data, kBlock);
+    a = MixWord(a, w[0]);
+    b = MixWord(b, w[1]);
+    c = MixWord(c, w[2]);
+    d = MixWord(d, w[3]);
+  }
+  lanes_[0] = a;
+  lanes_[1] = b;
+  lanes_[2] = c;
+  lanes_[3] = d;
+}
+
 void ContentHash::Add(const char* data, std::size_t n) {
+  total_ += n;
+  if (carryLen_ != 0) {
+    const std::size_t take = std::min(n, kBlock - carryLen_);
+    std::memcpy(carry_ + carryLen_, data, take);
+    carryLen_ += take;
+    data += take;
+    n -= take;
+    if (carryLen_ < kBlock) return;
+    AddBlocks(carry_, 1);
+    carryLen_ = 0;
+  }
+  AddBlocks(data, n / kBlock);
+  carryLen_ = n % kBlock;
+  std::memcpy(carry_, data + (n - carryLen_), carryLen_);
+}
+
+std::uint64_t ContentHash::Value() const {
+  std::uint64_t h = lanes_[0];
+  for (std::size_t l = 1; l < kLanes; ++l) h = MixWord(h, lanes_[l]);
+  // The bytes after the last whole block, a word at a time, the last one filled up with zeros
+  // (the count of all the bytes tells such a word from one that holds zeros).
+  for (std::size_t at = 0; at < carryLen_; at += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, carry_ + at, std::min<std::size_t>(8, carryLen_ - at));
+    h = MixWord(h, w);
+  }
+  h = (h ^ total_) * 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
+}
+
+void SerialContentHash::Add(const char* data, std::size_t n) {
   total_ += n;
   auto mix = [this](std::uint64_t w) {
     h_ = (h_ ^ w) * 0xFF51AFD7ED558CCDull;
@@ -669,7 +725,7 @@ void ContentHash::Add(const char* data, std::size_t n) {
   for (; n > 0; --n, ++data) carry_ |= std::uint64_t(static_cast<unsigned char>(*data)) << (8 * carryLen_++);
 }
 
-std::uint64_t ContentHash::Value() const {
+std::uint64_t SerialContentHash::Value() const {
   std::uint64_t h = (h_ ^ carry_ ^ (std::uint64_t(carryLen_) << 56)) * 0xC4CEB9FE1A85EC53ull;
   h ^= total_;
   h ^= h >> 29;

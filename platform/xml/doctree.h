@@ -76,8 +76,27 @@ struct SourceImage {
   SpanArray spans;  // the span of every node (by id), for a reader asked to keep them
   bool Known() const { return !marks.empty() || !spans.empty(); }
 };
-// A hash of bytes given piece by piece (the same for any split of the same bytes).
+// A hash of bytes given piece by piece (the same for any split of the same bytes). Four lanes
+// take a word each of every 32 bytes, so that a file is hashed about as fast as it is read, not
+// at one multiplication's latency for each word.
 class ContentHash {
+ public:
+  void Add(const char* data, std::size_t n);
+  std::uint64_t Value() const;
+
+ private:
+  static constexpr std::size_t kLanes = 4, kBlock = 8 * kLanes;
+  void AddBlocks(const char* data, std::size_t blocks);
+  std::uint64_t lanes_[kLanes] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+  char carry_[kBlock] = {};
+  std::size_t carryLen_ = 0;
+  std::uint64_t total_ = 0;
+};
+
+// The hash that save journals of the form before ("MR-SAVE-JOURNAL 2") name their staged files
+// by: each word chained on the last. Kept so that a save that program left interrupted is still
+// completed; nothing else uses it.
+class SerialContentHash {
  public:
   void Add(const char* data, std::size_t n);
   std::uint64_t Value() const;

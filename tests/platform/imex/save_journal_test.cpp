@@ -653,6 +653,64 @@ TEST_F(SaveJournal, RecoveryPutsInPlaceOnlyTheBytesTheSaveStaged) {
   }
 }
 
+// A save of the program before, interrupted, left its journal in that program's form: the open
+// completes it, taking the hashes as that program took them (one file staged and one already in
+// place, the two ways a line is checked), and takes each form's hashes only as its own.
+TEST_F(SaveJournal, AnInterruptedSaveOfTheProgramBeforeIsCompleted) {
+  const QByteArray staged = "<AUTOSAR/>";
+  const QByteArray inPlace = "<AUTOSAR><!-- the save of the program before --></AUTOSAR>\n";
+  // Their hashes as the program before wrote them into its journals.
+  const QByteArray stagedBefore = "d55dbac5a1b7f91a", inPlaceBefore = "073cca5910d029e7";
+  auto now = [](const QByteArray& bytes) { return QByteArray::number(HashBytes(bytes.constData(), std::size_t(bytes.size())), 16).rightJustified(16, '0'); };
+  struct Case {
+    const char* name;
+    const char* header;
+    bool hashesBefore;  // the hashes of the program before, else this program's
+    bool completed;
+  } cases[] = {
+      {"the form before, with its hashes", "MR-SAVE-JOURNAL 2", true, true},
+      {"this form, with its hashes", "MR-SAVE-JOURNAL 3", false, true},
+      {"this form, with the hashes of the form before", "MR-SAVE-JOURNAL 3", true, false},
+      {"the form before, with this form's hashes", "MR-SAVE-JOURNAL 2", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DemoCopy ws;
+    const QString components = ws.dir.filePath(QStringLiteral("Components.arxml"));
+    const QString interfaces = ws.dir.filePath(QStringLiteral("PortInterfaces.arxml"));
+    mr::xml::StagedFile s;
+    ASSERT_TRUE(mr::xml::StageFile(components, staged.constData(), std::size_t(staged.size()), &s));
+    {
+      QFile f(interfaces);  // put in place before the save was interrupted: its temporary is gone
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(inPlace);
+    }
+    const QByteArray journal = QByteArray(c.header) + "\n" + QFile::encodeName(s.temporary) + '\t' +
+                               QFile::encodeName(components) + '\t' + (c.hashesBefore ? stagedBefore : now(staged)) + "\n" +
+                               QFile::encodeName(interfaces + QStringLiteral(".mrtmp-Qx81Zp")) + '\t' +
+                               QFile::encodeName(interfaces) + '\t' + (c.hashesBefore ? inPlaceBefore : now(inPlace)) + "\n";
+    {
+      QFile j(SaveJournalPath(ws.mcf));
+      ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+      j.write(journal);
+    }
+    const Hashes before = HashFolder(ws.dir.path());
+    LoadedWorkspace loaded;
+    ReadError err;
+    LoadWorkspace(ws.mcf, &loaded, &err);
+    if (c.completed) {
+      QFile f(components);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), staged) << err.Text().toStdString();
+      EXPECT_FALSE(QFileInfo::exists(s.temporary));
+      EXPECT_FALSE(QFileInfo::exists(SaveJournalPath(ws.mcf))) << err.Text().toStdString();
+    } else {
+      EXPECT_TRUE(err.message.contains(QLatin1String("is not the file the save staged"))) << err.Text().toStdString();
+      EXPECT_EQ(HashFolder(ws.dir.path()), before) << "nothing is put in place, nothing removed";
+    }
+  }
+}
+
 // An ECU extract of another tool, outside the workspace's folder.
 constexpr char kOutsideExtract[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

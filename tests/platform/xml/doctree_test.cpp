@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -412,4 +413,43 @@ TEST(DocTreeNames, EachNameIsFoundAsInternedOnEveryThread) {
   EXPECT_EQ(Names::Find(late), lateId);
   EXPECT_EQ(wrong.load(), 0);
   EXPECT_EQ(Names::Text(lateId), late);
+}
+
+// The hash of a file's bytes is given them as they are read, in pieces of any size: every split
+// gives the hash of the whole, at each length around the lanes' blocks and the words, while a
+// byte changed anywhere or a length one longer gives another.
+TEST(ContentHash, AnySplitOfTheSameBytesGivesTheSameHashAndAnyOtherBytesAnother) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>((i * 131 + 7) & 0xFF);
+  auto whole = [](std::string_view b) {
+    mr::xml::ContentHash h;
+    h.Add(b.data(), b.size());
+    return h.Value();
+  };
+  std::set<std::uint64_t> seen;
+  for (std::size_t n = 0; n <= 100; ++n) {
+    SCOPED_TRACE(n);
+    const std::string_view b(bytes.data(), n);
+    const std::uint64_t w = whole(b);
+    EXPECT_TRUE(seen.insert(w).second) << "a length of its own";
+    if (n > 0) {
+      EXPECT_TRUE(seen.insert(whole(std::string(n, '\0'))).second) << "zeros of a length of their own";
+    }
+    for (std::size_t cut = 0; cut <= n; ++cut)
+      for (std::size_t cut2 = cut; cut2 <= n; cut2 += 5) {
+        mr::xml::ContentHash h;
+        h.Add(b.data(), cut);
+        h.Add(b.data() + cut, cut2 - cut);
+        h.Add(b.data() + cut2, n - cut2);
+        ASSERT_EQ(h.Value(), w) << "cut at " << cut << " and " << cut2;
+      }
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string changed(b);
+      changed[at] = static_cast<char>(changed[at] ^ 0x20);
+      EXPECT_NE(whole(changed), w) << "a byte changed at " << at;
+    }
+  }
+  mr::xml::ContentHash byBytes;
+  for (char c : bytes) byBytes.Add(&c, 1);
+  EXPECT_EQ(byBytes.Value(), whole(bytes));
 }
