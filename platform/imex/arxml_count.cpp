@@ -33,6 +33,30 @@ namespace {
   return p;
 }
 
+// The first "<" in [p, end) (end when there is none), and whether a byte before it is not blank
+// (set in `nonBlank`, never cleared): the text between two tags looked at once, where the
+// indentation most files have between their tags would otherwise be gone over twice.
+[[gnu::always_inline]] inline const char* TextEnd(const char* p, const char* end, bool* nonBlank) {
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi8('<'), space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                cr = _mm_set1_epi8('\r');
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto l = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lt)));
+    if (!*nonBlank) {
+      const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)));
+      const unsigned before = l != 0 ? (l & (0u - l)) - 1 : 0xFFFFu;  // the bytes before the first "<"
+      if (~static_cast<unsigned>(_mm_movemask_epi8(blank)) & before) *nonBlank = true;
+    }
+    if (l != 0) return p + __builtin_ctz(l);
+  }
+#endif
+  for (; p < end && *p != '<'; ++p)
+    if (!IsXmlSpace(*p)) *nonBlank = true;
+  return p;
+}
+
 // The bits set in a mask of a few (a tag holds one "=" or two): one step a bit, where the
 // library's count is a call on a processor without its instruction.
 inline std::size_t Bits(unsigned m) {
@@ -102,14 +126,7 @@ void TreeSizeCount::Add(const char* p, std::size_t n) {
       p = gt + 1;
       continue;
     }
-    const char* const stop = FindByte(p, end, '<');
-    if (!textNonBlank) {
-      for (const char* q = p; q < stop; ++q)
-        if (!IsXmlSpace(*q)) {
-          textNonBlank = true;
-          break;
-        }
-    }
+    const char* const stop = TextEnd(p, end, &textNonBlank);
     textBytes += static_cast<std::size_t>(stop - p);
     if (stop == end) break;
     const char* const lt = stop;

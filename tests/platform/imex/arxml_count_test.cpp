@@ -52,6 +52,13 @@ TEST(ArxmlCount, TheTreeSizeCountIsTheSameHoweverTheBytesAreGiven) {
       {"a namespace and a prefixed attribute", "<a xmlns=\"u\" xmlns:x=\"w\" x:k=\"v\"><b T=\"1\"/></a>", 3, 39, 4},
       {"more attributes than a block holds", manyAttributes, 2, manyAttributes.size() - 2, 9},
       {"an \"=\" in a value and in text", "<a k=\"x=y\">p=q</a>", 2, 12, 2},
+      // Text looked at a block of bytes at a time: blank and not at a block's edges.
+      {"blank text longer than a block", "<a>" + std::string(40, '\t') + "<b/>\r\n \t</a>", 3, 0, 0},
+      {"a block of blanks, then a letter", "<a>" + std::string(16, ' ') + "x<b/></a>", 4, 17, 0},
+      {"a letter as a block's last byte", "<a>" + std::string(12, '\n') + "x<b/></a>", 4, 13, 0},
+      {"a letter after the last whole block", "<a>" + std::string(29, '\r') + "x<b/></a>", 4, 30, 0},
+      {"a letter after a block's first tag", "<a><b/>" + std::string(9, ' ') + "x</a>", 4, 10, 0},
+      {"bytes above the blanks", "<a>\xc3\xa4<b/>\x7f<c/>\x01<d/></a>", 8, 4, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
