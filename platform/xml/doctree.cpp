@@ -703,10 +703,7 @@ std::uint64_t ContentHash::Value() const {
 
 void SerialContentHash::Add(const char* data, std::size_t n) {
   total_ += n;
-  auto mix = [this](std::uint64_t w) {
-    h_ = (h_ ^ w) * 0xFF51AFD7ED558CCDull;
-    h_ ^= h_ >> 32;
-  };
+  auto mix = [this](std::uint64_t w) { h_ = MixWord(h_, w); };
   while (n > 0 && carryLen_ != 0) {
     carry_ |= std::uint64_t(static_cast<unsigned char>(*data)) << (8 * carryLen_);
     ++data;
