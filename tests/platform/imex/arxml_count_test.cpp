@@ -164,9 +164,9 @@ TEST(ArxmlSlices, AThreadsShareOfFilesReadTogetherHasAFloor) {
 }
 
 // One file far larger than the others read with it (the shared packages beside a file per
-// component) gets a thread's even share, so that it is not still parsed on one thread when the
+// component) gets half a thread's even share, so that it is not still parsed on one thread when the
 // others are done; files of like sizes, or too many for the threads, keep the floor.
-TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsTheEvenShare) {
+TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsHalfTheEvenShare) {
   constexpr std::int64_t M = std::int64_t{1} << 20, L = kLeastCpuShare;
   const std::vector<std::int64_t> shared(20, 5 * M);
   std::vector<std::int64_t> workspace{43 * M};
@@ -179,11 +179,11 @@ TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsTheEvenShare) {
     std::vector<std::int64_t> shares;
   };
   std::vector<std::int64_t> sharedOn13(21, L);
-  sharedOn13[0] = total / 13;
+  sharedOn13[0] = total / 13 / 2;
   std::vector<std::int64_t> last = workspace;
   std::rotate(last.begin(), last.begin() + 1, last.end());  // the large file named last
   std::vector<std::int64_t> lastOn13(21, L);
-  lastOn13[20] = total / 13;
+  lastOn13[20] = total / 13 / 2;
   const Row rows[] = {
       {"the shape integrators keep, 13 threads", workspace, 13, sharedOn13},
       {"the large file named last", last, 13, lastOn13},
@@ -195,7 +195,7 @@ TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsTheEvenShare) {
       {"one file alone", {43 * M}, 13, {L}},
   };
   for (const Row& r : rows) EXPECT_EQ(CpuSharesOf(r.bytes, r.threads), r.shares) << r.what;
-  EXPECT_EQ(SlicesFor(43 * M, total / 13), 4u);
+  EXPECT_EQ(SlicesFor(43 * M, total / 13 / 2), 8u);
 }
 
 // A large file read beside others is parsed in as many stretches as its share needs, and in
