@@ -33,6 +33,12 @@ std::atomic<int> gNextModelIndex{1};
 // Loads of this many records and more fill their last tables on a thread of their own (as do
 // those of a test that sets the parts of the fill).
 constexpr std::size_t kFillBesideFrom = 16384;
+// The referrer lists of a load's end are linked in a part for this many references, at most one
+// part for each CPU that the fills beside them leave (a test that sets the parts of the fill sets
+// these too). They wait on memory (each reference's target and the head of its list lie at
+// random), so parts side by side gain time: on 15 CPUs the link of a large open (561,000
+// references) took 8-10 ms against 21 ms in one part.
+constexpr std::size_t kLinkRefsPerPart = std::size_t{1} << 15;
 // A load of one document of this many elements and more resolves its references at its end
 // too (as a batch does), on several threads.
 constexpr std::size_t kDeferLoneFrom = 16384;
@@ -120,19 +126,24 @@ std::size_t ReserveForPlannedLoad(Model::Impl& m, const std::vector<PlanCount>& 
 
 // The end of a load into an empty model: the references resolved and the tables left to the end filled.
 void FinishDeferredLoad(Model::Impl& m) {
-  // The targets are found first, on every core, and the referrer lists linked after them on this
-  // thread. The references by node fill on a thread of their own from the start, beside both (the
+  // The targets are found first, on every core, and the referrer lists linked after them from
+  // this thread (in parts, each part's targets on a thread). The references by node fill on a thread of their own from the start, beside both (the
   // fill reads a reference's document and node, which neither writes; nothing of the load looks
   // the table up): it took 11-17 ms past the linking when it started after the targets were
   // found. The chains of a kind and name fill on another once the targets are found and the
   // deferred paths freed, so that their room (the larger table) is not taken while those are
   // held; the room of the references by node, taken beside the paths, leaves the open's peak as
-  // it was. The two tables share nothing.
+  // it was. The two tables share nothing, and the linking writes only an element's head of its
+  // referrers (which neither fill reads) and the references' chains of their targets.
   const std::size_t named = m.deferred.named;
+  const std::size_t cpus = std::max(1u, com::UsableCpuCount()), kept = ModelIndexer::kLoadEndStepsBeside;
+  const std::size_t linkParts = m.indexer.options.fillParts != 0
+                                    ? m.indexer.options.fillParts
+                                    : std::clamp<std::size_t>(m.s.refs.size() / kLinkRefsPerPart, 1, cpus > kept ? cpus - kept : 1);
   if (m.s.elems.size() < kFillBesideFrom && m.indexer.options.fillParts == 0) {
     m.ResolveLoadedTargets();
     xml::GiveBackFreeHeap();
-    m.LinkLoadedReferrers();
+    m.LinkLoadedReferrers(linkParts);
     m.FillLoadedTables(named);
     return;
   }
@@ -155,7 +166,7 @@ void FinishDeferredLoad(Model::Impl& m) {
   m.ResolveLoadedTargets();
   xml::GiveBackFreeHeap();
   com::PoolThread filler = beside([&m, named] { m.FillKindNameTable(named); }, fillFailure);
-  m.LinkLoadedReferrers();
+  m.LinkLoadedReferrers(linkParts);
   refFiller.join();
   filler.join();
   if (fillFailure) std::rethrow_exception(fillFailure);

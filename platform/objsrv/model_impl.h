@@ -220,7 +220,7 @@ struct Model::Impl {
   };
   DeferredResolution deferred;
   void ResolveLoadedTargets() { resolver.ResolveLoadedTargets(); }
-  void LinkLoadedReferrers() { resolver.LinkLoadedReferrers(); }
+  void LinkLoadedReferrers(std::size_t parts = 1) { resolver.LinkLoadedReferrers(parts); }
   void FillLoadedTables(std::size_t named) { indexer.FillLoadedTables(named); }
   void FillKindNameTable(std::size_t named) { indexer.FillKindNameTable(named); }
   void FillRefNodeTable() { indexer.FillRefNodeTable(); }

@@ -17,9 +17,14 @@ using namespace store_detail;
 
 namespace {
 // How many items of a table filled at a load's end make a part of the fill of their own: a
-// table of fewer fills in one part (beside the linking of the referrers). On a load of 600,000
-// items more parts gained a few hundredths of a second at two to four times the CPU time.
+// table of fewer fills in one part. The references by node fill beside the whole end of the
+// load, which takes longer than their fill in one part: on a load of 600,000 items more parts
+// gained nothing at two to four times the CPU time.
 constexpr std::size_t kFillItemsPerPart = std::size_t{1} << 20;
+// The chains of a kind and name fill once the targets are found, beside the linking of the
+// referrers in parts: in one part they were the load's last step, 16 ms of the 25 ms after the
+// targets on 15 CPUs, against 8 ms in nine parts.
+constexpr std::size_t kChainItemsPerPart = std::size_t{1} << 16;
 }  // namespace
 
 std::uint32_t ModelIndexer::NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent) {
@@ -345,12 +350,15 @@ void ModelIndexer::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
 // chains of a kind and name (in the order the elements were made, as NameIndexAdd makes them)
 // and the references by node. Nothing of the load looks them up before.
 namespace {
-// A part per kFillItemsPerPart items, at most one for each thread. The fill waits on memory
-// (each item lands at a place of its hash), so parts beside each other gain little time and
-// each of them passes over all the items once: more of them cost CPU time for nothing.
-std::size_t FillPartsFor(const ModelIndexer::LoadOptions& options, std::size_t items) {
+// A part per `perPart` items, at most one for each CPU but `kept` (those the steps beside the
+// fill keep busy). The fill waits on memory (each item lands at a place of its hash), and each
+// part passes over the items' part numbers once: parts beside each other cost CPU time, and
+// gain time only where the fill is what the load waits for and a CPU is free for them.
+std::size_t FillPartsFor(const ModelIndexer::LoadOptions& options, std::size_t items, std::size_t perPart,
+                         std::size_t kept = 0) {
   if (options.fillParts) return options.fillParts;
-  return std::clamp<std::size_t>(items / kFillItemsPerPart, 1, std::max(1u, com::UsableCpuCount()));
+  const std::size_t cpus = std::max(1u, com::UsableCpuCount());
+  return std::clamp<std::size_t>(items / perPart, 1, cpus > kept ? cpus - kept : 1);
 }
 void RunFillParts(std::size_t count, const std::function<void(std::size_t)>& fn) {
   com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
@@ -361,7 +369,7 @@ void RunFillParts(std::size_t count, const std::function<void(std::size_t)>& fn)
 
 void ModelIndexer::FillKindNameTable(std::size_t named) {
   s.byKindName.FillInParts(
-      s.elems.size(), named, FillPartsFor(options, s.elems.size()),
+      s.elems.size(), named, FillPartsFor(options, s.elems.size(), kChainItemsPerPart, kLoadEndStepsBeside),
       // An element's hash stays in its links until it is visited, after its last ask; an element
       // before it of the same hash has been visited already.
       [this](std::size_t e, std::uint64_t* k) {
@@ -392,7 +400,7 @@ void ModelIndexer::FillKindNameTable(std::size_t named) {
 
 void ModelIndexer::FillRefNodeTable() {
   s.refByNode.FillInParts(
-      s.refs.size(), s.refs.size(), FillPartsFor(options, s.refs.size()),
+      s.refs.size(), s.refs.size(), FillPartsFor(options, s.refs.size(), kFillItemsPerPart),
       [this](std::size_t r, std::uint64_t* k) {
         const RefRec& x = s.refs[r];
         if (!x.alive) return false;

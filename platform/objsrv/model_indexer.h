@@ -31,8 +31,8 @@ class ModelIndexer : ModelPart {
   struct LoadOptions {
     // Off: a load works every key out while it indexes, as for a plan without keys (tests compare).
     bool plannedKeys = true;
-    // The parts of the slot arrays FillLoadedTables fills each on one thread (0: by the size;
-    // tests split small tables).
+    // The parts of the slot arrays FillLoadedTables fills each on one thread, and of the targets
+    // whose referrer lists are linked each on one (0: by the size; tests split small tables).
     std::size_t fillParts = 0;
   };
   LoadOptions options;
@@ -64,6 +64,9 @@ class ModelIndexer : ModelPart {
     FillRefNodeTable();
   }
   void FillKindNameTable(std::size_t named);  // the chains of a kind and short name
+  // A large load's end runs three steps side by side: the linking of the referrers and the two
+  // fills. A step split into parts leaves a CPU to each of the other two.
+  static constexpr std::size_t kLoadEndStepsBeside = 2;
   void FillRefNodeTable();                    // the references by node
   // From here until FreeLoadScratch, the record arrays are backed ahead and the plans' pages
   // given back on a thread of their own (a large load into an empty model).

@@ -3,6 +3,7 @@
 #include "platform/objsrv/reference_resolver.h"
 
 #include <algorithm>
+#include <memory>
 #include <bit>
 #include <utility>
 
@@ -377,31 +378,56 @@ void ReferenceResolver::ResolveLoadedTargets() {
   m_.deferred = Model::Impl::DeferredResolution();
 }
 
-void ReferenceResolver::LinkLoadedReferrers() {
-  // Linked in the order the references were made: those of the look-up go to the head of their
-  // target's list, those of a path to its tail. While they are linked, the head's previous
-  // link names the list's tail (no array of tails beside the records); then it is cleared.
+namespace {
+
+// The targets lie at random among the records, and so do their lists' heads: a reference's target
+// is asked for this many references ahead, the head of its list half as many (by then the target
+// is in).
+constexpr std::size_t kLinkAhead = 16;
+
+// Calls visit(r, far, near) for the references r < n of `list` in turn (all of them without
+// listOf), `far` the one of the list kLinkAhead further on and `near` the one half as far on
+// (kNoElem past the end).
+template <class Visit>
+void ForListInTurn(const std::uint8_t* listOf, std::size_t list, std::size_t n, Visit visit) {
+  std::size_t scan = 0;
+  const auto next = [&]() -> std::uint32_t {
+    if (listOf)
+      while (scan < n && listOf[scan] != list) ++scan;
+    return scan < n ? static_cast<std::uint32_t>(scan++) : kNoElem;
+  };
+  // Those of the next kLinkAhead turns, each at its turn's place.
+  std::uint32_t ring[kLinkAhead];
+  for (std::uint32_t& r : ring) r = next();
+  for (std::size_t i = 0;; ++i) {
+    std::uint32_t& at = ring[i % kLinkAhead];
+    const std::uint32_t r = at;
+    if (r == kNoElem) return;
+    at = next();
+    visit(r, at, ring[(i + kLinkAhead / 2) % kLinkAhead]);
+  }
+}
+
+}  // namespace
+
+void ReferenceResolver::LinkReferrersOf(const std::uint8_t* listOf, std::size_t list) {
   const std::size_t n = s.refs.size();
-  // The targets lie at random among the records, and so do their lists' heads: a target is asked
-  // for 16 references ahead, the head of its list 8 ahead (by then the target is in).
-  constexpr std::size_t kTargetAhead = 16, kHeadAhead = 8;
-  const auto targetOf = [&](std::size_t r) -> const Elem* {
+  const auto targetOf = [&](std::uint32_t r) -> const Elem* {
+    if (r == kNoElem) return nullptr;
     const RefRec& y = s.refs[r];
     return y.alive && y.target != kNoElem ? &s.elems[y.target] : nullptr;
   };
-  for (std::uint32_t r = 0; r < n; ++r) {
-    if (r + kTargetAhead < n)
-      if (const Elem* e = targetOf(r + kTargetAhead)) flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&e->firstReferrer));
-    if (r + kHeadAhead < n)
-      if (const Elem* e = targetOf(r + kHeadAhead); e && e->firstReferrer != kNoElem)
-        flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&s.refs[e->firstReferrer]));
+  ForListInTurn(listOf, list, n, [&](std::uint32_t r, std::uint32_t far, std::uint32_t near) {
+    if (const Elem* e = targetOf(far)) flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&e->firstReferrer));
+    if (const Elem* e = targetOf(near); e && e->firstReferrer != kNoElem)
+      flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&s.refs[e->firstReferrer]));
     RefRec& x = s.refs[r];
-    if (!x.alive) continue;
+    if (!x.alive) return;
     const std::uint32_t t = x.target;
     const bool byPath = x.nextT == kByPath;
     if (t == kNoElem) {
       RefMakeUnresolved(r, x.pathHash);
-      continue;
+      return;
     }
     Elem& e = s.elems[t];
     const std::uint32_t head = e.firstReferrer;
@@ -421,13 +447,42 @@ void ReferenceResolver::LinkLoadedReferrers() {
       x.nextT = kNoElem;
       s.refs[head].prevT = r;
     }
-  }
-  for (std::uint32_t r = 0; r < n; ++r) {
-    if (r + kTargetAhead < n)
-      if (const Elem* e = targetOf(r + kTargetAhead)) flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&e->firstReferrer));
+  });
+  // A list's head names no previous reference once all are linked.
+  ForListInTurn(listOf, list, n, [&](std::uint32_t r, std::uint32_t far, std::uint32_t) {
+    if (const Elem* e = targetOf(far)) flat_detail::PrefetchLine(reinterpret_cast<std::uintptr_t>(&e->firstReferrer));
     RefRec& x = s.refs[r];
     if (x.alive && x.target != kNoElem && s.elems[x.target].firstReferrer == r) x.prevT = kNoElem;
-  }
+  });
+}
+
+void ReferenceResolver::LinkLoadedReferrers(std::size_t parts) {
+  // Linked in the order the references were made: those of the look-up go to the head of their
+  // target's list, those of a path to its tail. While they are linked, the head's previous
+  // link names the list's tail (no array of tails beside the records); then it is cleared.
+  const std::size_t n = s.refs.size();
+  const std::size_t elemCount = s.elems.size();
+  // A part's number fits a byte beside the one of the unresolved and of the references gone.
+  parts = std::min({parts, elemCount, std::size_t{253}});
+  if (parts <= 1) return LinkReferrersOf(nullptr, 0);
+  // A list takes only the references to its own target, in their order, and touches only its
+  // target and them: the targets are cut into ranges of records, each range's references linked
+  // on a thread of their own, and the unresolved ones (their buckets a table of their own) on
+  // another. Each thread finds its references in the list of each reference (a byte each, so
+  // that no thread reads the records the others write).
+  const std::size_t unresolved = parts, gone = parts + 1;
+  const std::unique_ptr<std::uint8_t[]> listOf(new std::uint8_t[std::max<std::size_t>(n, 1)]);
+  com::ForPieces(n, 4096, [&](std::size_t from, std::size_t to) {
+    for (std::size_t r = from; r < to; ++r) {
+      const RefRec& x = s.refs[r];
+      std::size_t l = gone;
+      if (x.alive) l = x.target == kNoElem ? unresolved : static_cast<std::size_t>(std::uint64_t{x.target} * parts / elemCount);
+      listOf[r] = static_cast<std::uint8_t>(l);
+    }
+  });
+  com::ForPieces(parts + 1, 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t l = from; l < to; ++l) LinkReferrersOf(listOf.get(), l);
+  });
 }
 
 // Unresolved references whose path names e now resolve to it (e only, not its subtree: the

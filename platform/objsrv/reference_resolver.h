@@ -2,6 +2,7 @@
 // The references of a model's store: their records, which element each names (its target's
 // referrer list) or, unresolved, the bucket of its path text, and the resolution of new
 // references and elements. Not for callers outside platform/objsrv.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,8 +44,14 @@ class ReferenceResolver : ModelPart {
   // its next link); then the deferred state is freed.
   void ResolveLoadedTargets();
   static constexpr std::uint32_t kByPath = 0xFFFFFFFEu;
-  // The referrer lists and unresolved buckets from the targets ResolveLoadedTargets found.
-  void LinkLoadedReferrers();
+  // The referrer lists and unresolved buckets from the targets ResolveLoadedTargets found, the
+  // references to the targets of each of `parts` ranges of records on a thread of their own.
+  void LinkLoadedReferrers(std::size_t parts = 1);
+
+ private:
+  // Links the references whose entry of listOf is `list` (all of them without listOf) as
+  // LinkLoadedReferrers does.
+  void LinkReferrersOf(const std::uint8_t* listOf, std::size_t list);
 };
 
 }  // namespace mr::objsrv

@@ -986,8 +986,8 @@ TEST(ObjsrvBatchLoad, FilesParsedWithACpuLeftToTheWindowReadTheSame) {
 }
 
 // A load of more than 65,536 named elements finds its references' targets among the paths sorted
-// in runs by their hashes, made in place in two steps: it resolves them as adding the files one
-// by one does (each file's references resolved while it is indexed), on one CPU and all.
+// in runs by their hashes, made in place in two steps: it resolves and links them as adding the
+// files one by one does (each file's references resolved while it is indexed), on one CPU and all.
 TEST(ObjsrvBatchLoad, ALargeLoadResolvedAtTheEndIsTheFilesResolvedOneByOne) {
   mr::imex::InitImex();
   QTemporaryDir dir;
@@ -1006,11 +1006,18 @@ TEST(ObjsrvBatchLoad, ALargeLoadResolvedAtTheEndIsTheFilesResolvedOneByOne) {
   cpu_set_t all;
   CPU_ZERO(&all);
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  for (int cpus : {1, CPU_COUNT(&all)}) {
-    SCOPED_TRACE(cpus);
-    CpuAffinityScope scope(cpus);
+  // By the size, and in parts set (a few, and more than a byte numbers): the referrer lists are
+  // linked in parts of their targets, the unresolved references beside them.
+  const struct {
+    int cpus;
+    std::size_t parts;
+  } runs[] = {{1, 0}, {CPU_COUNT(&all), 0}, {CPU_COUNT(&all), 3}, {CPU_COUNT(&all), 300}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(testing::Message() << run.cpus << " CPUs, " << run.parts << " parts");
+    CpuAffinityScope scope(run.cpus);
     ASSERT_TRUE(scope.ok());
     ComPtr<Model> batch = Model::Create();
+    batch->impl().indexer.options.fillParts = run.parts;
     ASSERT_TRUE(AddFilesReadBeforehand(*batch, paths));
     std::size_t named = 0;
     for (const Elem& e : batch->impl().s.elems) named += e.nameNode != mr::xml::kNoNode;
