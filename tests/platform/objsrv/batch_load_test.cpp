@@ -1006,12 +1006,12 @@ TEST(ObjsrvBatchLoad, ALargeLoadResolvedAtTheEndIsTheFilesResolvedOneByOne) {
   cpu_set_t all;
   CPU_ZERO(&all);
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  // By the size, and in parts set (a few, and more than a byte numbers): the referrer lists are
-  // linked in parts of their targets, the unresolved references beside them.
+  // By the size, and in more parts than a byte numbers (the smaller loads above take fewer): the
+  // referrer lists are linked in parts of their targets, the unresolved references beside them.
   const struct {
     int cpus;
     std::size_t parts;
-  } runs[] = {{1, 0}, {CPU_COUNT(&all), 0}, {CPU_COUNT(&all), 3}, {CPU_COUNT(&all), 300}};
+  } runs[] = {{1, 0}, {CPU_COUNT(&all), 0}, {CPU_COUNT(&all), 300}};
   for (const auto& run : runs) {
     SCOPED_TRACE(testing::Message() << run.cpus << " CPUs, " << run.parts << " parts");
     CpuAffinityScope scope(run.cpus);
