@@ -3,8 +3,8 @@
 #include "platform/objsrv/reference_resolver.h"
 
 #include <algorithm>
-#include <memory>
 #include <bit>
+#include <memory>
 #include <utility>
 
 #include "platform/com/for_pieces.h"
