@@ -126,20 +126,18 @@ std::size_t ReserveForPlannedLoad(Model::Impl& m, const std::vector<PlanCount>& 
 
 // The end of a load into an empty model: the references resolved and the tables left to the end filled.
 void FinishDeferredLoad(Model::Impl& m) {
-  // The targets are found first, on every core, and the referrer lists linked after them from
-  // this thread (in parts, each part's targets on a thread). The references by node fill on a thread of their own from the start, beside both (the
-  // fill reads a reference's document and node, which neither writes; nothing of the load looks
-  // the table up): it took 11-17 ms past the linking when it started after the targets were
-  // found. The chains of a kind and name fill on another once the targets are found and the
-  // deferred paths freed, so that their room (the larger table) is not taken while those are
-  // held; the room of the references by node, taken beside the paths, leaves the open's peak as
-  // it was. The two tables share nothing, and the linking writes only an element's head of its
-  // referrers (which neither fill reads) and the references' chains of their targets.
+  // The targets are found first, on every core, and the referrer lists linked after them from this
+  // thread (in parts, each part's targets on a thread). The references by node fill on a thread of
+  // their own from the start, beside both (the fill reads a reference's document and node, which
+  // neither writes; nothing of the load looks the table up): it took 11-17 ms past the linking when
+  // it started after the targets were found. The chains of a kind and name fill on another once the
+  // targets are found and the deferred paths freed, so that their room (the larger table) is not
+  // taken while those are held; the room of the references by node, taken beside the paths, leaves
+  // the open's peak as it was. The two tables share nothing, and the linking writes only an element's
+  // head of its referrers (which neither fill reads) and the references' chains of their targets.
   const std::size_t named = m.deferred.named;
-  const std::size_t cpus = std::max(1u, com::UsableCpuCount()), kept = ModelIndexer::kLoadEndStepsBeside;
-  const std::size_t linkParts = m.indexer.options.fillParts != 0
-                                    ? m.indexer.options.fillParts
-                                    : std::clamp<std::size_t>(m.s.refs.size() / kLinkRefsPerPart, 1, cpus > kept ? cpus - kept : 1);
+  const std::size_t linkParts =
+      m.indexer.LoadEndParts(m.s.refs.size(), kLinkRefsPerPart, ModelIndexer::kLoadEndStepsBeside);
   if (m.s.elems.size() < kFillBesideFrom && m.indexer.options.fillParts == 0) {
     m.ResolveLoadedTargets();
     xml::GiveBackFreeHeap();

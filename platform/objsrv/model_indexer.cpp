@@ -349,17 +349,17 @@ void ModelIndexer::IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan) {
 // The tables a load into an empty model leaves to its end, filled on several threads: the
 // chains of a kind and name (in the order the elements were made, as NameIndexAdd makes them)
 // and the references by node. Nothing of the load looks them up before.
-namespace {
-// A part per `perPart` items, at most one for each CPU but `kept` (those the steps beside the
-// fill keep busy). The fill waits on memory (each item lands at a place of its hash), and each
-// part passes over the items' part numbers once: parts beside each other cost CPU time, and
-// gain time only where the fill is what the load waits for and a CPU is free for them.
-std::size_t FillPartsFor(const ModelIndexer::LoadOptions& options, std::size_t items, std::size_t perPart,
-                         std::size_t kept = 0) {
+//
+// The fill waits on memory (each item lands at a place of its hash), and each part passes over
+// the items' part numbers once: parts beside each other cost CPU time, and gain time only where
+// the fill is what the load waits for and a CPU is free for them.
+std::size_t ModelIndexer::LoadEndParts(std::size_t items, std::size_t perPart, std::size_t kept) const {
   if (options.fillParts) return options.fillParts;
   const std::size_t cpus = std::max(1u, com::UsableCpuCount());
   return std::clamp<std::size_t>(items / perPart, 1, cpus > kept ? cpus - kept : 1);
 }
+
+namespace {
 void RunFillParts(std::size_t count, const std::function<void(std::size_t)>& fn) {
   com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
     for (std::size_t p = from; p < to; ++p) fn(p);
@@ -369,7 +369,7 @@ void RunFillParts(std::size_t count, const std::function<void(std::size_t)>& fn)
 
 void ModelIndexer::FillKindNameTable(std::size_t named) {
   s.byKindName.FillInParts(
-      s.elems.size(), named, FillPartsFor(options, s.elems.size(), kChainItemsPerPart, kLoadEndStepsBeside),
+      s.elems.size(), named, LoadEndParts(s.elems.size(), kChainItemsPerPart, kLoadEndStepsBeside),
       // An element's hash stays in its links until it is visited, after its last ask; an element
       // before it of the same hash has been visited already.
       [this](std::size_t e, std::uint64_t* k) {
@@ -400,7 +400,7 @@ void ModelIndexer::FillKindNameTable(std::size_t named) {
 
 void ModelIndexer::FillRefNodeTable() {
   s.refByNode.FillInParts(
-      s.refs.size(), s.refs.size(), FillPartsFor(options, s.refs.size(), kFillItemsPerPart),
+      s.refs.size(), s.refs.size(), LoadEndParts(s.refs.size(), kFillItemsPerPart),
       [this](std::size_t r, std::uint64_t* k) {
         const RefRec& x = s.refs[r];
         if (!x.alive) return false;

@@ -67,6 +67,9 @@ class ModelIndexer : ModelPart {
   // A large load's end runs three steps side by side: the linking of the referrers and the two
   // fills. A step split into parts leaves a CPU to each of the other two.
   static constexpr std::size_t kLoadEndStepsBeside = 2;
+  // The parts a step of a load's end over `items` takes: one per `perPart` items, at most one for
+  // each CPU but `kept` (those the steps beside it keep busy); the tests' fillParts where set.
+  std::size_t LoadEndParts(std::size_t items, std::size_t perPart, std::size_t kept = 0) const;
   void FillRefNodeTable();                    // the references by node
   // From here until FreeLoadScratch, the record arrays are backed ahead and the plans' pages
   // given back on a thread of their own (a large load into an empty model).

@@ -164,8 +164,8 @@ TEST(ArxmlSlices, AThreadsShareOfFilesReadTogetherHasAFloor) {
 }
 
 // One file far larger than the others read with it (the shared packages beside a file per
-// component) gets half a thread's even share, so that it is not still parsed on one thread when the
-// others are done; files of like sizes, or too many for the threads, keep the floor.
+// component) gets half a thread's even share, so that it is not still parsed on one thread when
+// the others are done; files of like sizes, or too many for the threads, keep the floor.
 TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsHalfTheEvenShare) {
   constexpr std::int64_t M = std::int64_t{1} << 20, L = kLeastCpuShare;
   const std::vector<std::int64_t> shared(20, 5 * M);
