@@ -45,9 +45,13 @@ void TreeBuilder::SetSpan(NodeId n, std::uint64_t begin, std::uint64_t end) {
     spansOk = false;
     return;
   }
-  // Sized to the room made for it (the nodes counted before the parse) at once, not node by
-  // node; the parse trims it to the nodes read at its end.
-  if (spans->size() <= n) spans->resize(std::max<std::size_t>(n + 1, spans->capacity()));
+  // Sized a quarter ahead within the room made for it (the nodes counted or foretold before the
+  // parse), not node by node, and not to a foretold room at once (far larger than most trees
+  // that fill it); the parse trims it to the nodes read at its end.
+  if (spans->size() <= n) {
+    const std::size_t want = std::size_t{n} + 1;
+    spans->resize(std::max(want, std::min(spans->capacity(), want + want / 4 + 4096)));
+  }
   (*spans)[n].begin = static_cast<std::uint32_t>(begin);
   (*spans)[n].end = static_cast<std::uint32_t>(end);
 }

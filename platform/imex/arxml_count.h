@@ -40,15 +40,35 @@ inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c 
 // stands before a tag (blank text between elements is not kept), elements (with comments and
 // processing instructions) at every tag that does not close; the text bytes are those texts and
 // the tags that carry attributes. A text that is the only content of its element is held in the
-// element (no node of its own) and is not counted. The attributes are the "=" in start tags. Only a hint: a tree outgrowing it still grows as before.
+// element (no node of its own) and is not counted. The attributes are the "=" in start tags.
+// Only a hint: a tree outgrowing it still grows as before.
 class TreeSizeCount {
  public:
+  // The room for a file parsed in one piece without the pass (see ReadArxmlFile), foretold from
+  // its bytes alone: the text bytes are at most those, and files as tools write them hold an
+  // element per 45-90 bytes (the compact ones the fewest), so the room is made for one per 16
+  // and the shared texts' table for one per 48 (both grow as always where a file holds more).
+  // The room is only a bound, never backed ahead (see Counted).
+  static TreeSizeCount ForetoldFrom(std::size_t bytes) {
+    TreeSizeCount c;
+    c.counted_ = false;
+    c.nodes_ = bytes / 16;
+    c.text_ = bytes;
+    c.attrs_ = bytes / 16;
+    c.likelyNodes_ = bytes / 48;
+    return c;
+  }
   void Add(const char* p, std::size_t n);
   std::size_t Nodes() const { return nodes_ + 1; }  // and the document node
   std::size_t TextBytes() const { return text_; }
   // The "=" in start tags: an attribute or namespace declaration each, a few more where a value
   // or a comment holds one.
   std::size_t Attributes() const { return attrs_; }
+  // Whether the bytes were counted (else the room is foretold, see ForetoldFrom): only a counted
+  // room is about the tree's size, and so worth backing at once.
+  bool Counted() const { return counted_; }
+  // The nodes the tree most likely holds: those counted, else fewer than the room foretold.
+  std::size_t LikelyNodes() const { return counted_ ? Nodes() : likelyNodes_ + 1; }
   // Adds what another count of a later part of the same bytes found.
   void Join(const TreeSizeCount& later) {
     nodes_ += later.nodes_;
@@ -59,7 +79,8 @@ class TreeSizeCount {
   void AddSlack(std::size_t n) { nodes_ += n; }
 
  private:
-  std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0, attrs_ = 0, tagEqs_ = 0;
+  std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0, attrs_ = 0, tagEqs_ = 0, likelyNodes_ = 0;
+  bool counted_ = true;
   bool inTag_ = false, justOpened_ = false, closing_ = false, textNonBlank_ = false, tagHasValue_ = false;
   bool textPending_ = false, afterOpen_ = false, markup_ = false;
   char lastTagByte_ = 0;

@@ -305,9 +305,11 @@ struct WholeRead {
 };
 
 void BeginWhole(TreeBuilder& b, WholeRead& w, DocTree& out, const ReadOptions& options, const QString& name,
-                std::size_t expectedNodes) {
-  out.ShareTexts(true);
-  mr::xml::ReserveBacked(w.image.spans, std::max<std::size_t>(expectedNodes, 64));
+                const TreeSizeCount& count) {
+  out.ShareTexts(true, count.LikelyNodes());
+  // The spans' room is the nodes': backed at once where they were counted (see SetSpan).
+  if (count.Counted()) mr::xml::ReserveBacked(w.image.spans, std::max<std::size_t>(count.Nodes(), 64));
+  else w.image.spans.reserve(std::max<std::size_t>(count.Nodes(), 64));
   b.Start(&out, &w.image.spans, options, name);
 }
 
@@ -332,12 +334,12 @@ ReadResult EndWhole(TreeBuilder& b, WholeRead& w, DocTree& out, const ReadOption
 
 // Runs the push parser over the input given chunk by chunk by `next`.
 template <typename NextChunk>
-ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, std::size_t expectedNodes, NextChunk next) {
+ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, const TreeSizeCount& count, NextChunk next) {
   mr::xml::RefuseExternalEntities();
   ReadResult r;
   TreeBuilder b;
   WholeRead w;
-  BeginWhole(b, w, out, options, name, expectedNodes);
+  BeginWhole(b, w, out, options, name, count);
   Sax s(b);
   xmlSAXHandler h;
   const QByteArray fname = name.toUtf8();
@@ -381,10 +383,10 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
   return r;
 }
 
-// Room in out for the tree the count before the parse found, made again before each parse (a
-// tokenizer that gave up leaves out empty).
+// Room in out for the tree the count before the parse found (or foretold), made again before
+// each parse (a tokenizer that gave up leaves out empty).
 void ReserveCounted(DocTree& out, const TreeSizeCount& count) {
-  out.Reserve(count.Nodes(), count.TextBytes());
+  out.Reserve(count.Nodes(), count.TextBytes(), count.Counted());
   out.ReserveAttributes(count.Attributes());
 }
 
@@ -392,11 +394,11 @@ void ReserveCounted(DocTree& out, const TreeSizeCount& count) {
 // (whole.Seen for each piece) and returns false on an error of the input. Nothing when it gave
 // up (`out` then empty, why and where in `gaveUp`).
 template <typename Feed>
-std::optional<ReadResult> RunFast(const QString& name, DocTree& out, const ReadOptions& options, std::size_t expectedNodes,
+std::optional<ReadResult> RunFast(const QString& name, DocTree& out, const ReadOptions& options, const TreeSizeCount& count,
                                   Feed feed, ReadResult* gaveUp) {
   TreeBuilder b;
   WholeRead w;
-  BeginWhole(b, w, out, options, name, expectedNodes);
+  BeginWhole(b, w, out, options, name, count);
   detail::FastReader reader(b);
   std::optional<ReadResult> r;
   if (!feed(reader, w)) {
@@ -456,11 +458,11 @@ ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& na
       reader.Feed(data, size, true);
       return true;
     };
-    if (std::optional<ReadResult> r = RunFast(name, out, options, count.Nodes(), feed, &gaveUp)) return *r;
+    if (std::optional<ReadResult> r = RunFast(name, out, options, count, feed, &gaveUp)) return *r;
   }
   ReserveCounted(out, count);
   std::size_t done = 0;
-  ReadResult r = Run(name, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n, std::size_t wanted) {
+  ReadResult r = Run(name, out, options, count, [&](const char** chunk, std::size_t* n, std::size_t wanted) {
     *chunk = data + done;
     *n = std::min(wanted, size - done);
     done += *n;
@@ -487,12 +489,16 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
     return r;
   }
   std::vector<char> buf(kChunk);
-  // The counting pass reads the file once before the parse reads it again (from the page
-  // cache by then); a file that cannot be counted is parsed without the hint, and any read
-  // error is then the parse's to report.
+  // A file parsed in stretches is counted before (the pass finds where they begin and what is
+  // open there; the parse reads the bytes again, from the page cache by then); one parsed in a
+  // single piece is not: its room is foretold from its size and its memory backed as the tree
+  // fills it (the pass cost about a tenth of such a parse). A file that cannot be counted is
+  // parsed without the hint, and any read error is then the parse's to report.
   FileSlices sliced;
   const qint64 counted = std::min(total, mr::xml::kMaxArxmlFileSize);
-  const TreeSizeCount count = CountFile(f, counted, options.cpuShare, buf, &sliced);
+  const TreeSizeCount count = SlicesFor(counted, options.cpuShare) >= 2
+                                  ? CountFile(f, counted, options.cpuShare, buf, &sliced)
+                                  : TreeSizeCount::ForetoldFrom(static_cast<std::size_t>(counted));
   if (counted == total) {
     if (std::optional<ReadResult> r = detail::ReadInPieces(path, f.handle(), total, sliced, out, options)) return *r;
     out = DocTree();
@@ -518,11 +524,11 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
         return f.atEnd() || n == 0 ? 0 : 1;
       });
     };
-    if (std::optional<ReadResult> r = RunFast(path, out, options, count.Nodes(), feed, &gaveUp)) return *r;
+    if (std::optional<ReadResult> r = RunFast(path, out, options, count, feed, &gaveUp)) return *r;
   }
   if (!f.seek(0)) return cannotRead();
   ReserveCounted(out, count);
-  ReadResult r = Run(path, out, options, count.Nodes(), [&](const char** chunk, std::size_t* n, std::size_t wanted) {
+  ReadResult r = Run(path, out, options, count, [&](const char** chunk, std::size_t* n, std::size_t wanted) {
     // A file that grows past the limit while it is read is not read on.
     if (f.pos() >= mr::xml::kMaxArxmlFileSize) return -1;
     SizeBuffer(buf, wanted);

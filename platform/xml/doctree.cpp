@@ -144,14 +144,14 @@ void GiveBackSpareRoom(const V& v, std::size_t keep) {
 }
 }  // namespace
 
-void DocTree::ShareTexts(bool on) {
+void DocTree::ShareTexts(bool on, std::size_t likelyNodes) {
   sharing_ = on;
   if (on && shared_.empty()) {
-    // Sized at once for the texts of a tree of the node count it has room for (of every six
+    // Sized at once for the texts of a tree of the node count it most likely holds (of every six
     // nodes about one holds a text worth sharing): grown by doubling while a large file is read,
     // the table would be copied (and its memory backed afresh) again and again.
     std::size_t room = kLeastSharedSlots;
-    while (room < nodes_.capacity() / 2) room *= 2;
+    while (room < (likelyNodes ? likelyNodes : nodes_.capacity()) / 2) room *= 2;
     SharedSlots fresh(room);
     shared_.swap(fresh);
   }
@@ -766,7 +766,8 @@ NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view te
 }
 
 void DocTree::Reserve(std::size_t nodes, std::size_t textBytes, bool backAtOnce) {
-  // The node count is the reader's exact count: backed at once (the text room is an upper bound).
+  // Backed at once where the node count is the reader's count of the bytes (the text room is an
+  // upper bound, backed as it is filled).
   if (backAtOnce) ReserveBacked(nodes_, nodes);
   else nodes_.reserve(nodes);
   arena_.reserve(textBytes);

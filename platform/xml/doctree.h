@@ -305,13 +305,15 @@ class DocTree {
   void AddAttributeFast(NodeId element, NameId name, std::string_view value);
   NodeId AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name = kNoName);
   // Room for a tree of about this size; its memory backed at once unless `backAtOnce` is off
-  // (a tree filled on one of several threads, each of which backs what it fills).
+  // (a tree filled on one of several threads, each of which backs what it fills, or a room only
+  // foretold, far larger than most trees that fill it).
   void Reserve(std::size_t nodes, std::size_t textBytes, bool backAtOnce = true);
   // Room for about this many attributes (only touched as they are added).
   void ReserveAttributes(std::size_t attributes) { attrs_.reserve(attributes); }
   // While on, the builders above keep an equal text once (a file repeats most of its texts:
-  // reference paths, DEST values, names of shared elements); off drops what that took.
-  void ShareTexts(bool on);
+  // reference paths, DEST values, names of shared elements); off drops what that took. Turned
+  // on, room is made for the texts of a tree of `likelyNodes` nodes (0: the node room made).
+  void ShareTexts(bool on, std::size_t likelyNodes = 0);
   // A tree read from a later stretch of the same bytes as this one: its nodes 1..open.size() are
   // the elements open where its bytes begin (outermost first), which stand for the nodes `open`
   // names in this tree; every node after them is new, numbered in the order of the bytes.

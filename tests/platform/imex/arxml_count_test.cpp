@@ -254,3 +254,70 @@ TEST(ArxmlSlices, AFileReadBesideOthersIsTheSameTreeInFewerStretches) {
 }
 
 }  // namespace
+
+// A file parsed in one piece is not counted first: its room is foretold from its size. Files of
+// far more nodes than that room (a compact file of tiny elements) and of about as many as usual
+// read to the same tree, spans, marks and hash as the bytes counted first, with either reader.
+TEST(ArxmlSlices, AFileReadInOnePieceIsTheSameTreeWithoutItsCount) {
+  const QByteArray head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">"
+      "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ADMIN-DATA><SDGS>";
+  struct Shape {
+    const char* name;
+    QByteArray (*item)(int);
+  };
+  const Shape shapes[] = {
+      // An element per 10 bytes, the texts mostly the same: more nodes than the room foretold,
+      // more shared texts than its table.
+      {"tiny elements", [](int i) { return "<SD>" + QByteArray::number(i % 97) + "</SD>"; }},
+      {"elements as tools write them", [](int i) {
+         return "\r\n\t\t<SD GID=\"g" + QByteArray::number(i) + "\">value " + QByteArray::number(i) + " of the data</SD>";
+       }},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    QByteArray b = head + "<SDG>";
+    for (int i = 0; b.size() < 5 * (1 << 18); ++i) b += shape.item(i);
+    b += "</SDG></SDGS></ADMIN-DATA></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\r\n";
+    const QString path = dir.filePath(QStringLiteral("one_piece.arxml"));
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(b), b.size());
+    }
+    const qint64 size = b.size();
+    for (const bool libxml : {false, true}) {
+      SCOPED_TRACE(libxml ? "libxml" : "own tokenizer");
+      ReadOptions options;
+      options.keepSpans = true;
+      options.libxmlOnly = libxml;
+      DocTree counted;
+      const ReadResult c = ReadArxmlMemory(b.constData(), static_cast<std::size_t>(size), path, counted, options);
+      ASSERT_TRUE(c.ok) << c.error.Text().toStdString();
+      options.cpuShare = size;  // read beside others: one piece
+      DocTree t;
+      const ReadResult a = ReadArxmlFile(path, t, options);
+      ASSERT_TRUE(a.ok) << a.error.Text().toStdString();
+      EXPECT_EQ(a.stretches, 1u);
+      EXPECT_EQ(t.NodeCount(), counted.NodeCount());
+      if (std::string_view(shape.name) == "tiny elements") {
+        EXPECT_GT(t.NodeCount(), TreeSizeCount::ForetoldFrom(static_cast<std::size_t>(size)).Nodes());
+      }
+      EXPECT_EQ(WriteArxml(t), WriteArxml(counted));
+      const auto spans = [](const DocTree& x) {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+        for (const mr::xml::SourceSpan& s : x.Source().spans) out.emplace_back(s.begin, s.end);
+        return out;
+      };
+      EXPECT_EQ(spans(t), spans(counted));
+      std::vector<std::tuple<mr::xml::NodeId, std::uint32_t, std::uint32_t>> marksT, marksC;
+      for (const mr::xml::SourceMark& m : t.Source().marks) marksT.emplace_back(m.node, m.begin, m.end);
+      for (const mr::xml::SourceMark& m : counted.Source().marks) marksC.emplace_back(m.node, m.begin, m.end);
+      EXPECT_EQ(marksT, marksC);
+      EXPECT_EQ(t.Source().hash, counted.Source().hash);
+      EXPECT_EQ(t.Form().newline, counted.Form().newline);
+    }
+  }
+}
