@@ -157,6 +157,16 @@ constexpr Pages PagesOf() {
 
 }  // namespace big_array_detail
 
+// The memory an array holds: its room where that is a block of the heap, else (a block mapped
+// on its own) the pages its elements lie on, since the room past them is backed only as it is
+// written (a read's room foretold from a file's size is mostly never written).
+template <class V>
+std::size_t HeldBytes(const V& v) {
+  using T = typename V::value_type;
+  const std::size_t room = v.capacity() * sizeof(T);
+  return room < big_array_detail::kMinOwnBlock ? room : big_array_detail::MappedSize(v.size() * sizeof(T));
+}
+
 // Gives what the heaps of this process hold free back to the system, those of worker threads
 // too: work done on a worker frees into the heap of its own thread, which keeps what lies below
 // its top until asked (a few megabytes once a load's plans and reads are freed).

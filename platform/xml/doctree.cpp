@@ -617,9 +617,8 @@ std::size_t DocTree::ReclaimTexts(bool force) {
 }
 
 std::size_t DocTree::MemoryBytes() const {
-  return nodes_.capacity() * sizeof(Node) + attrs_.capacity() * sizeof(Attr) + arena_.capacity() +
-         source_.spans.capacity() * sizeof(SourceSpan) + source_.marks.capacity() * sizeof(SourceMark) +
-         editedNodes_.capacity() * sizeof(NodeId);
+  return HeldBytes(nodes_) + HeldBytes(attrs_) + HeldBytes(arena_) + HeldBytes(source_.spans) +
+         source_.marks.capacity() * sizeof(SourceMark) + editedNodes_.capacity() * sizeof(NodeId);
 }
 
 void DocTree::SetModified(bool m) {
