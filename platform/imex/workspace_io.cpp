@@ -37,6 +37,7 @@
 #include <tuple>
 
 #include "platform/com/usable_cpus.h"
+#include "platform/imex/arxml_count.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/output_guard.h"
@@ -142,6 +143,50 @@ std::vector<std::int64_t> BeginParallelParse(const std::vector<std::int64_t>& by
   return shares;
 }
 
+}  // namespace
+
+std::vector<unsigned> ParseGate::ThreadsOfReads(const std::vector<std::int64_t>& bytes,
+                                                const std::vector<std::int64_t>& shares) {
+  std::vector<unsigned> threads;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    threads.push_back(static_cast<unsigned>(std::max<std::size_t>(1, SlicesFor(bytes[i], shares.at(i)))));
+  return threads;
+}
+
+void ParseGate::Enter(std::size_t i) {
+  std::unique_lock g(m_);
+  const unsigned t = threads_.at(i);
+  if (t == 1) {
+    ++waiting_;
+    changed_.wait(g, [&] { return open_ || busy_ < capacity_; });
+    --waiting_;
+  }
+  busy_ += t;
+}
+
+void ParseGate::Leave(std::size_t i) {
+  {
+    std::lock_guard g(m_);
+    busy_ -= threads_.at(i);
+  }
+  changed_.notify_all();
+}
+
+void ParseGate::Open() {
+  {
+    std::lock_guard g(m_);
+    open_ = true;
+  }
+  changed_.notify_all();
+}
+
+std::size_t ParseGate::Waiting() const {
+  std::lock_guard g(m_);
+  return waiting_;
+}
+
+namespace {
+
 // The parsers' scratch memory, freed on the workers (of several files, or of the stretches of
 // one large file), goes back once the last file is read.
 void GiveBackParseScratch(std::size_t files, const ReadResult& first) {
@@ -159,11 +204,15 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   std::vector<Job> jobs;
   jobs.reserve(static_cast<std::size_t>(paths.size()));
   for (const QString& p : paths) jobs.push_back(Job{p, std::make_unique<DocTree>(), {}});
-  const std::vector<std::int64_t> shares = BeginParallelParse(RegularFileSizes(paths));
+  const std::vector<std::int64_t> sizes = RegularFileSizes(paths);
+  const std::vector<std::int64_t> shares = BeginParallelParse(sizes);
+  ParseGate gate(ParseGate::ThreadsOfReads(sizes, shares), ParseThreadCount());
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
   auto parse = [&](Job& j) {
+    const auto i = static_cast<std::size_t>(&j - jobs.data());
+    const ParseGate::Pass pass(gate, i);
     ReadOptions options;
-    options.cpuShare = shares[static_cast<std::size_t>(&j - jobs.data())];
+    options.cpuShare = shares[i];
     j.result = ReadArxmlFile(j.path, *j.tree, options);
   };
   if (jobs.size() > 1) {
@@ -806,6 +855,7 @@ struct WorkspaceFilesRead::Impl {
   std::size_t left = 0;  // files not read (nor given up) yet
   std::int64_t bytesRead = 0;
   std::size_t nodesRead = 0;
+  std::unique_ptr<ParseGate> gate;
   QFuture<void> run;
 
   // With each file's bytes set (as its stamp found them).
@@ -814,10 +864,12 @@ struct WorkspaceFilesRead::Impl {
     for (const File& f : files) bytes.push_back(f.bytes);
     const std::vector<std::int64_t> shares = BeginParallelParse(bytes);
     for (std::size_t i = 0; i < files.size(); ++i) files[i].share = shares[i];
+    gate = std::make_unique<ParseGate>(ParseGate::ThreadsOfReads(bytes, shares), ParseThreadCount());
     left = files.size();
     if (!files.empty()) run = QtConcurrent::map(&ParsePool(), files, [this](File& f) { Read(f); });
   }
   void Read(File& f) {
+    const ParseGate::Pass pass(*gate, static_cast<std::size_t>(&f - files.data()));
     {
       std::lock_guard g(m);
       f.state = ending ? File::kNotBegun : File::kParsing;
@@ -867,6 +919,7 @@ struct WorkspaceFilesRead::Impl {
       std::lock_guard g(m);
       ending = true;
     }
+    if (gate) gate->Open();
     run.waitForFinished();
   }
 };

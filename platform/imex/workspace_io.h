@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/imex/arxml_reader.h"
@@ -172,6 +174,43 @@ std::int64_t CpuShareOf(std::int64_t totalBytes, unsigned threads);
 // threads: CpuShareOf their total, except for one file far larger than the others (see
 // kLeastLargeFile), which gets half the even share of a thread.
 std::vector<std::int64_t> CpuSharesOf(const std::vector<std::int64_t>& bytes, unsigned threads);
+
+// The threads the reads of several files keep busy at once. A file cut into stretches keeps one
+// for each (its stretches run on the library's pool, beside the parse's own threads) and begins
+// at once; a file read in one piece begins only while a thread is left beside those busy. The
+// stretches of a large file, whose tree the rest of an open waits for first, then do not share
+// their CPUs with the smaller files begun beside them (21 files, one of them 43 MB, opened on 15
+// CPUs: 0.26 s against 0.28 s, and 5 % less CPU). Thread-safe.
+class ParseGate {
+ public:
+  // threads: for each file, those its read keeps busy (see ThreadsOfReads); capacity: the
+  // threads there are for all of them.
+  ParseGate(std::vector<unsigned> threads, unsigned capacity) : threads_(std::move(threads)), capacity_(capacity > 0 ? capacity : 1) {}
+  // For files of these sizes read with these shares (see CpuSharesOf): the stretches of each.
+  static std::vector<unsigned> ThreadsOfReads(const std::vector<std::int64_t>& bytes, const std::vector<std::int64_t>& shares);
+  void Enter(std::size_t i);  // waits until file i may begin
+  void Leave(std::size_t i);  // file i is read
+  void Open();                // every file waiting, and every one after, begins at once
+  std::size_t Waiting() const;
+  // Enter and Leave around one read, whatever it throws.
+  struct Pass {
+    Pass(ParseGate& gate, std::size_t i) : gate(gate), i(i) { gate.Enter(i); }
+    ~Pass() { gate.Leave(i); }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+    ParseGate& gate;
+    std::size_t i;
+  };
+
+ private:
+  const std::vector<unsigned> threads_;
+  const unsigned capacity_;
+  unsigned busy_ = 0;
+  std::size_t waiting_ = 0;
+  bool open_ = false;
+  mutable std::mutex m_;
+  std::condition_variable changed_;
+};
 
 // The workspace file of a new workspace: NAME from the file name, the schema's ARSCHEMA value,
 // PROFILESETTINGS "<name>.settings.ini".

@@ -3,9 +3,12 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -196,6 +199,51 @@ TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsHalfTheEvenShare) {
   };
   for (const Row& r : rows) EXPECT_EQ(CpuSharesOf(r.bytes, r.threads), r.shares) << r.what;
   EXPECT_EQ(SlicesFor(43 * M, total / 13 / 2), 8u);
+}
+
+// A file read in stretches keeps one thread busy for each and begins at once; a file read in one
+// piece begins only while a thread is left beside those busy, or once the reads are ending.
+TEST(ArxmlSlices, AFileInOnePieceBeginsOnlyWhileAThreadIsLeft) {
+  constexpr std::int64_t M = std::int64_t{1} << 20;
+  std::vector<std::int64_t> workspace{43 * M};
+  workspace.insert(workspace.end(), 20, 5 * M);
+  std::vector<unsigned> threads(21, 1);
+  threads[0] = 8;  // see OneFileFarLargerThanTheOthersGetsHalfTheEvenShare
+  EXPECT_EQ(ParseGate::ThreadsOfReads(workspace, CpuSharesOf(workspace, 13)), threads);
+  EXPECT_EQ(ParseGate::ThreadsOfReads(workspace, CpuSharesOf(workspace, 2)), std::vector<unsigned>(21, 1));
+
+  // Whether file i begins at once, or waits until `release` lets it.
+  const auto beginsAtOnce = [](ParseGate& gate, std::size_t i, const std::function<void()>& release) {
+    std::atomic<bool> entered{false};
+    std::thread t([&] {
+      gate.Enter(i);
+      entered = true;
+    });
+    while (!entered && gate.Waiting() == 0) std::this_thread::yield();
+    const bool atOnce = entered;
+    if (!atOnce) release();
+    t.join();
+    EXPECT_TRUE(entered);
+    return atOnce;
+  };
+  const auto none = [] {};
+  ParseGate gate(threads, 13);
+  EXPECT_TRUE(beginsAtOnce(gate, 0, none));  // 8 threads busy
+  for (std::size_t i = 1; i <= 5; ++i) EXPECT_TRUE(beginsAtOnce(gate, i, none)) << i;  // 13
+  EXPECT_FALSE(beginsAtOnce(gate, 6, [&] { gate.Leave(1); }));  // a file in one piece read: 13 again
+  EXPECT_FALSE(beginsAtOnce(gate, 7, [&] { gate.Leave(0); }));  // the stretches read: 6
+  for (std::size_t i = 8; i <= 14; ++i) EXPECT_TRUE(beginsAtOnce(gate, i, none)) << i;  // 13
+  EXPECT_FALSE(beginsAtOnce(gate, 15, [&] { gate.Open(); }));  // the reads end
+  EXPECT_TRUE(beginsAtOnce(gate, 16, none));
+  // A file in stretches begins at once however many threads are busy.
+  ParseGate two({1, 1, 3}, 2);
+  EXPECT_TRUE(beginsAtOnce(two, 0, none));
+  EXPECT_TRUE(beginsAtOnce(two, 1, none));
+  EXPECT_TRUE(beginsAtOnce(two, 2, none));
+  EXPECT_FALSE(beginsAtOnce(two, 0, [&] {  // 5 busy, then 1
+    two.Leave(2);
+    two.Leave(1);
+  }));
 }
 
 // A large file read beside others is parsed in as many stretches as its share needs, and in
