@@ -351,6 +351,8 @@ std::size_t SlicesFor(qint64 size, qint64 share) {
   return static_cast<std::size_t>(std::max<qint64>(slices, 1));
 }
 
+bool CountedBeforeParse(qint64 size, qint64 share) { return SlicesFor(size, share) >= 2 || size > kMostForetoldBytes; }
+
 TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& buf, FileSlices* sliced) {
   TreeSizeCount count;
   const std::size_t slices = SlicesFor(size, share);

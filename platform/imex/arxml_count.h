@@ -151,6 +151,15 @@ std::size_t MostCountSlices();
 // and a copy at the join.
 std::size_t SlicesFor(qint64 size, qint64 share);
 
+// A file of more bytes than this read in one piece is counted before its parse all the same: its
+// room foretold (see TreeSizeCount::ForetoldFrom) would take about three times the address space
+// its tree needs, gigabytes for the largest files, which a system that commits all it maps may
+// refuse where the counted room fits.
+constexpr qint64 kMostForetoldBytes = qint64{64} << 20;
+// Whether a file of `size` bytes read with `share` (see SlicesFor) is counted before its parse:
+// where it is cut into stretches (the count finds where they begin), or too large to be foretold.
+bool CountedBeforeParse(qint64 size, qint64 share);
+
 // Counts the first `size` bytes of f (read with `buf`). A large file is counted in slices, each
 // on a thread of its own from the first start tag ("<" and a name) at or after its share of the
 // bytes, and up to the next slice's; the count of each slice begins as between two elements

@@ -491,12 +491,13 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
   std::vector<char> buf(kChunk);
   // A file parsed in stretches is counted before (the pass finds where they begin and what is
   // open there; the parse reads the bytes again, from the page cache by then); one parsed in a
-  // single piece is not: its room is foretold from its size and its memory backed as the tree
-  // fills it (the pass cost about a tenth of such a parse). A file that cannot be counted is
-  // parsed without the hint, and any read error is then the parse's to report.
+  // single piece is not, unless it is very large (see CountedBeforeParse): its room is foretold
+  // from its size and its memory backed as the tree fills it (the pass cost about a tenth of such
+  // a parse). A file that cannot be counted is parsed without the hint, and any read error is then
+  // the parse's to report.
   FileSlices sliced;
   const qint64 counted = std::min(total, mr::xml::kMaxArxmlFileSize);
-  const TreeSizeCount count = SlicesFor(counted, options.cpuShare) >= 2
+  const TreeSizeCount count = CountedBeforeParse(counted, options.cpuShare)
                                   ? CountFile(f, counted, options.cpuShare, buf, &sliced)
                                   : TreeSizeCount::ForetoldFrom(static_cast<std::size_t>(counted));
   if (counted == total) {

@@ -303,6 +303,27 @@ TEST(ArxmlSlices, AFileReadBesideOthersIsTheSameTreeInFewerStretches) {
 
 }  // namespace
 
+// Which files are counted before their parse: those cut into stretches and the very large ones,
+// at the edges of each rule (a file of exactly the limit is foretold).
+TEST(ArxmlSlices, AFileIsCountedBeforeItsParseWhereCutOrVeryLarge) {
+  constexpr qint64 F = kMostForetoldBytes, M = qint64{1} << 20;
+  const struct {
+    const char* what;
+    qint64 size, share;
+    bool counted;
+  } rows[] = {
+      {"in one piece beside others", 5 * M, 64 * M, false},
+      {"in one piece, its share exactly", 9 * M, 9 * M, false},
+      {"in two stretches, a byte over its share", 9 * M + 1, 9 * M, true},
+      {"alone, one slice", 2 * S - 1, 0, false},
+      {"alone, two slices", 2 * S, 0, true},
+      {"in one piece at the limit", F, F, false},
+      {"in one piece a byte over the limit", F + 1, 2 * F, true},
+      {"an empty file", 0, 0, false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(CountedBeforeParse(r.size, r.share), r.counted) << r.what;
+}
+
 // A file parsed in one piece is not counted first: its room is foretold from its size. Files of
 // far more nodes than that room (a compact file of tiny elements) and of about as many as usual
 // read to the same tree, spans, marks and hash as the bytes counted first, with either reader.
