@@ -55,7 +55,6 @@ class TreeSizeCount {
     c.nodes_ = bytes / 16;
     c.text_ = bytes;
     c.attrs_ = bytes / 16;
-    c.likelyNodes_ = bytes / 48;
     return c;
   }
   void Add(const char* p, std::size_t n);
@@ -68,7 +67,7 @@ class TreeSizeCount {
   // room is about the tree's size, and so worth backing at once.
   bool Counted() const { return counted_; }
   // The nodes the tree most likely holds: those counted, else fewer than the room foretold.
-  std::size_t LikelyNodes() const { return counted_ ? Nodes() : likelyNodes_ + 1; }
+  std::size_t LikelyNodes() const { return counted_ ? Nodes() : nodes_ / 3 + 1; }
   // Adds what another count of a later part of the same bytes found.
   void Join(const TreeSizeCount& later) {
     nodes_ += later.nodes_;
@@ -79,7 +78,7 @@ class TreeSizeCount {
   void AddSlack(std::size_t n) { nodes_ += n; }
 
  private:
-  std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0, attrs_ = 0, tagEqs_ = 0, likelyNodes_ = 0;
+  std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0, attrs_ = 0, tagEqs_ = 0;
   bool counted_ = true;
   bool inTag_ = false, justOpened_ = false, closing_ = false, textNonBlank_ = false, tagHasValue_ = false;
   bool textPending_ = false, afterOpen_ = false, markup_ = false;

@@ -120,8 +120,9 @@ std::vector<std::int64_t> RegularFileSizes(const QStringList& paths) {
 }
 
 // What a read of files of these sizes sets up before it parses them (several on the parse's
-// workers): each file's share of a thread (see CpuSharesOf).
-std::vector<std::int64_t> BeginParallelParse(const std::vector<std::int64_t>& bytes) {
+// workers): each file's share of a thread (see CpuSharesOf), and in *gate when the files begin
+// (see ParseGate), both for the parse's threads as they are counted once here.
+std::vector<std::int64_t> BeginParallelParse(const std::vector<std::int64_t>& bytes, std::unique_ptr<ParseGate>* gate) {
 #if defined(__GLIBC__)
   // The parse's workers (of several files, or of the stretches of one large file) free what
   // they made into heaps of their own. With the allocator's moving threshold such a heap keeps
@@ -134,12 +135,14 @@ std::vector<std::int64_t> BeginParallelParse(const std::vector<std::int64_t>& by
   // Several files keep the parse's threads busy by themselves: a file is cut into stretches only
   // where it holds more than the files' share of a thread, and never for less than
   // kLeastCpuShare, but for one file far larger than the rest (see CpuSharesOf).
+  const unsigned threads = ParseThreadCount();
   std::vector<std::int64_t> shares(bytes.size(), 0);
-  if (bytes.size() > 1) shares = CpuSharesOf(bytes, ParseThreadCount());
+  if (bytes.size() > 1) shares = CpuSharesOf(bytes, threads);
   // The parser library sets up its global state once, before threads use it.
   static std::once_flag init;
   std::call_once(init, [] { xmlInitParser(); });
-  ParsePool().setMaxThreadCount(int(ParseThreadCount()));
+  ParsePool().setMaxThreadCount(int(threads));
+  *gate = std::make_unique<ParseGate>(ParseGate::ThreadsOfReads(bytes, shares), threads);
   return shares;
 }
 
@@ -204,13 +207,12 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   std::vector<Job> jobs;
   jobs.reserve(static_cast<std::size_t>(paths.size()));
   for (const QString& p : paths) jobs.push_back(Job{p, std::make_unique<DocTree>(), {}});
-  const std::vector<std::int64_t> sizes = RegularFileSizes(paths);
-  const std::vector<std::int64_t> shares = BeginParallelParse(sizes);
-  ParseGate gate(ParseGate::ThreadsOfReads(sizes, shares), ParseThreadCount());
+  std::unique_ptr<ParseGate> gate;
+  const std::vector<std::int64_t> shares = BeginParallelParse(RegularFileSizes(paths), &gate);
   // Large files parse on worker threads; the name table is thread-safe and the trees are private.
   auto parse = [&](Job& j) {
     const auto i = static_cast<std::size_t>(&j - jobs.data());
-    const ParseGate::Pass pass(gate, i);
+    const ParseGate::Pass pass(*gate, i);
     ReadOptions options;
     options.cpuShare = shares[i];
     j.result = ReadArxmlFile(j.path, *j.tree, options);
@@ -862,9 +864,8 @@ struct WorkspaceFilesRead::Impl {
   void Start() {
     std::vector<std::int64_t> bytes;
     for (const File& f : files) bytes.push_back(f.bytes);
-    const std::vector<std::int64_t> shares = BeginParallelParse(bytes);
+    const std::vector<std::int64_t> shares = BeginParallelParse(bytes, &gate);
     for (std::size_t i = 0; i < files.size(); ++i) files[i].share = shares[i];
-    gate = std::make_unique<ParseGate>(ParseGate::ThreadsOfReads(bytes, shares), ParseThreadCount());
     left = files.size();
     if (!files.empty()) run = QtConcurrent::map(&ParsePool(), files, [this](File& f) { Read(f); });
   }
