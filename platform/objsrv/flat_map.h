@@ -501,18 +501,22 @@ class KeyTable {
   }
   // Sets the value and tag of k, adding it when missing.
   void Put(const K& k, std::uint32_t value, std::int64_t tag) {
-    const std::uint32_t t = tag >= 0 && tag < kNoTag ? static_cast<std::uint32_t>(tag) : kNoTag;
+    const std::uint32_t t = TagOf(tag);
     std::size_t b = 0;
     std::uint32_t i = 0;
-    if (!Locate(k, &b, &i)) {
-      if ((size_ + 1) * 4 > buckets_.size() * 9) Rehash(buckets_.empty() ? kMinBuckets : buckets_.size() * 2);
-      Place(k, value, t);
-      ++size_;
-      return;
-    }
+    if (!Locate(k, &b, &i)) return Add(k, value, t);
     Bucket& x = buckets_[b];
     x.values[i] = value;
     x.meta = (x.meta & ~(kNoTag << (5 + 9 * i))) | (t << (5 + 9 * i));
+  }
+  // Adds k with its value and tag where it is missing; false, changing nothing, where it is held.
+  // One look-up where a contains() before a Put() would take two.
+  bool Insert(const K& k, std::uint32_t value, std::int64_t tag) {
+    std::size_t b = 0;
+    std::uint32_t i = 0;
+    if (Locate(k, &b, &i)) return false;
+    Add(k, value, TagOf(tag));
+    return true;
   }
   // Removes k; false when it is not there.
   bool erase(const K& k) {
@@ -554,6 +558,13 @@ class KeyTable {
   // scaled to the count, so the table fits what was reserved.
   static constexpr std::size_t kMinBuckets = 16;
   static std::size_t BucketsFor(std::size_t n) { return std::max(kMinBuckets, (n * 4 + 8) / 9); }
+  static std::uint32_t TagOf(std::int64_t tag) { return tag >= 0 && tag < kNoTag ? static_cast<std::uint32_t>(tag) : kNoTag; }
+  // A key not held, the table grown first where it would pass its load.
+  void Add(const K& k, std::uint32_t value, std::uint32_t tag) {
+    if ((size_ + 1) * 4 > buckets_.size() * 9) Rehash(buckets_.empty() ? kMinBuckets : buckets_.size() * 2);
+    Place(k, value, tag);
+    ++size_;
+  }
   std::size_t Home(const K& k) const {
     return flat_detail::ScaledHome(static_cast<std::uint64_t>(H{}(k)), buckets_.size());
   }

@@ -83,6 +83,7 @@ struct Model::Impl {
   // (those of the index and of the references are theirs: model_index.h, reference_resolver.h)
   void SaveKey(const Uuid128& k) { index.SaveKey(k); }
   void KeyPut(const Uuid128& k, std::uint32_t e) { index.KeyPut(k, e); }
+  bool KeyAdd(const Uuid128& k, std::uint32_t e, int kind) { return index.KeyAdd(k, e, kind); }
   void KeyErase(const Uuid128& k) { index.KeyErase(k); }
   void RefNodePut(std::uint32_t doc, xml::NodeId node, std::uint32_t r) { resolver.RefNodePut(doc, node, r); }
   void RefNodeErase(std::uint32_t doc, xml::NodeId node) { resolver.RefNodeErase(doc, node); }

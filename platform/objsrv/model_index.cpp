@@ -28,6 +28,11 @@ void ModelIndex::KeyPut(const Uuid128& k, std::uint32_t e) {
   s.byKey.Put(k, e, s.elems[e].kind);
 }
 
+bool ModelIndex::KeyAdd(const Uuid128& k, std::uint32_t e, int kind) {
+  SaveKey(k);
+  return s.byKey.Insert(k, e, kind);
+}
+
 void ModelIndex::KeyErase(const Uuid128& k) {
   SaveKey(k);
   s.byKey.erase(k);

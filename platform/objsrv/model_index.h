@@ -20,6 +20,9 @@ class ModelIndex : ModelPart {
   // ---- index writes: each saves the entry it changes first
   void SaveKey(const Uuid128& k);
   void KeyPut(const Uuid128& k, std::uint32_t e);
+  // Puts k for e, a record of kind `kind` (made now or next), where no element holds k; false,
+  // changing nothing, where one does.
+  bool KeyAdd(const Uuid128& k, std::uint32_t e, int kind);
   void KeyErase(const Uuid128& k);
   void SaveNameBucket(std::uint64_t hash);
   void SaveKindName(std::uint64_t hash);

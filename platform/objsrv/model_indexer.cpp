@@ -39,7 +39,7 @@ std::uint32_t ModelIndexer::NewElem(std::uint32_t doc, xml::NodeId node, const C
 }
 
 std::uint32_t ModelIndexer::NewElemAt(std::uint32_t doc, xml::NodeId node, xml::NodeId nameNode, const Classification& c,
-                                      std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv) {
+                                      std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv, bool keyAdded) {
   auto e = static_cast<std::uint32_t>(s.elems.size());
   s.elems.emplace_back();
   Elem& x = s.elems.back();
@@ -57,7 +57,7 @@ std::uint32_t ModelIndexer::NewElemAt(std::uint32_t doc, xml::NodeId node, xml::
     m_.Tree(doc).Attribute(node, AttrUuid(), &has);
     if (!has) m_.MutableTree(doc).SetAttribute(node, AttrUuid(), m_.KeyText(key).mid(1, 36).toLower().toStdString());
   }
-  m_.KeyPut(s.elems[e].key, e);
+  if (!keyAdded) m_.KeyPut(s.elems[e].key, e);
   m_.LinkChild(nsParent, e);
   m_.KindIndexAdd(e);
   m_.NameIndexAdd(e, nameFnv);
@@ -69,10 +69,11 @@ void ModelIndexer::AddFacet(std::uint32_t owner) {
   int dk = DetailKind(m_.E(owner).kind, m_.E(owner).subKind);
   if (dk == 0) return;
   auto e = static_cast<std::uint32_t>(s.elems.size());
+  s.elems.emplace_back();
   // Derived from the owner's key, so it is as stable as that one.
   Uuid128 key = FacetKey(m_.E(owner).key, dk);
-  if (s.byKey.contains(key)) key = m_.NewKey();
-  s.elems.emplace_back();
+  const bool added = m_.KeyAdd(key, e, dk);
+  if (!added) key = m_.NewKey();
   Elem& x = s.elems.back();
   x.key = key;
   x.doc = m_.E(owner).doc;
@@ -80,7 +81,7 @@ void ModelIndexer::AddFacet(std::uint32_t owner) {
   x.kind = dk;
   x.flags = kAlive | kFacet | (m_.E(owner).flags & kReadOnly);
   x.nsParent = owner;  // not in the owner's child list
-  m_.KeyPut(x.key, e);
+  if (!added) m_.KeyPut(x.key, e);
   m_.KindIndexAdd(e);
   m_.E(owner).detail = e;
   ++s.live;
@@ -123,6 +124,9 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
   // The most the record arrays reach with this plan (none is backed past it).
   const std::size_t elemsEnd = s.elems.size() + plan.elements + plan.facets, refsEnd = s.refs.size() + plan.refs,
                     pathsEnd = m_.deferred.paths.size() + plan.elements;
+  // A planned key is put before its record is made (below): the records' room is made first, so
+  // that no key is left for a record whose making failed.
+  if (s.elems.capacity() < elemsEnd) s.elems.reserve(std::max(elemsEnd, s.elems.capacity() * 2));
   // The records the items before each item ahead make when none of them merges (in the same
   // ring): the record of an owner ahead whose own is not made yet is foretold from them, so the
   // name slot of its child is asked for too (a child mostly follows its owner within a few items).
@@ -229,14 +233,20 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
     }
     const Classification c{it.kind, it.subKind, (it.flags & IndexItem::kTransparent) != 0};
     Uuid128 key;
+    // The planned key, where no element holds it, is put for the record made next at once (one
+    // look-up of the key table instead of a look-up and a put).
+    bool keyAdded = false;
+    const auto next = static_cast<std::uint32_t>(s.elems.size());
     if (planned) {
       std::uint32_t occurrence = planned->occurrence;
       if (occurrence > 0 && !merged_.empty())
         if (auto m = merged_.find(planned->group); m != merged_.end()) occurrence -= m->second;
-      if (!planned->derived && s.sharedUuids.empty() && !s.byKey.contains(planned->key)) {
+      if (!planned->derived && s.sharedUuids.empty() && m_.KeyAdd(planned->key, next, c.kind)) {
         key = planned->key;
-      } else if (planned->derived && occurrence == planned->occurrence && !s.byKey.contains(planned->key)) {
+        keyAdded = true;
+      } else if (planned->derived && occurrence == planned->occurrence && m_.KeyAdd(planned->key, next, c.kind)) {
         key = planned->key;
+        keyAdded = true;
       } else {
         LoadedKeys::KnownKey known;
         known.uuid = !planned->derived;
@@ -249,7 +259,7 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
       const auto& [guessed, guess] = guesses[i % kGuesses];
       key = m_.loadedKeys.KeyFor(doc, it.node, owner, name, guessed == i ? &guess : nullptr);
     }
-    const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, key, it.hash);
+    const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, key, it.hash, keyAdded);
     if (tracking) {
       LoadedKeys::PathState st;
       if (planned) {

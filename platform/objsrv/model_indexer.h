@@ -39,8 +39,9 @@ class ModelIndexer : ModelPart {
 
   std::uint32_t NewElem(std::uint32_t doc, xml::NodeId node, const Classification& c, std::uint32_t nsParent);
   // The record of an element whose short-name node, key and name hash (Fnv of NameView) are known.
+  // keyAdded: the key table holds key for the record already (KeyAdd).
   std::uint32_t NewElemAt(std::uint32_t doc, xml::NodeId node, xml::NodeId nameNode, const Classification& c,
-                          std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv);
+                          std::uint32_t nsParent, const Uuid128& key, std::uint64_t nameFnv, bool keyAdded = false);
   // The detail object of owner's kind and sub-kind, when it has one.
   void AddFacet(std::uint32_t owner);
   void IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,

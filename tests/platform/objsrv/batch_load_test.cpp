@@ -1286,8 +1286,9 @@ struct CrowdedKeyHash {
 };
 
 // The key index against a standard map: keys crowd a few buckets (spill counts saturate), tags
-// outside the nine bits come back as "not held", and erasing keeps every other key findable.
-TEST(ObjsrvKeyTable, RandomPutsAndErasuresAnswerAsAStandardMap) {
+// outside the nine bits come back as "not held", erasing keeps every other key findable, and an
+// insert adds only a key not held (growing the table as a put does), changing nothing otherwise.
+TEST(ObjsrvKeyTable, RandomPutsInsertsAndErasuresAnswerAsAStandardMap) {
   using Table = KeyTable<Uuid128, CrowdedKeyHash>;
   std::mt19937 rng(5);
   Table table;
@@ -1295,11 +1296,14 @@ TEST(ObjsrvKeyTable, RandomPutsAndErasuresAnswerAsAStandardMap) {
   const std::int64_t tags[] = {0, 7, 404, 510, 511, 600, -1};
   auto key = [](std::uint32_t q) { return Uuid128{0x1000u + q / 3, q}; };
   for (int step = 0; step < 30000; ++step) {
-    const std::uint32_t q = rng() % 90, v = rng();
-    if (rng() % 3 != 0) {
-      const std::int64_t tag = tags[rng() % std::size(tags)];
+    const std::uint32_t q = rng() % 90, v = rng(), op = rng() % 4;
+    const std::int64_t tag = tags[rng() % std::size(tags)];
+    const std::pair<std::uint32_t, std::uint32_t> held{v, tag >= 0 && tag < Table::kNoTag ? static_cast<std::uint32_t>(tag) : Table::kNoTag};
+    if (op <= 1) {
       table.Put(key(q), v, tag);
-      ref[key(q)] = {v, tag >= 0 && tag < Table::kNoTag ? static_cast<std::uint32_t>(tag) : Table::kNoTag};
+      ref[key(q)] = held;
+    } else if (op == 2) {
+      EXPECT_EQ(table.Insert(key(q), v, tag), ref.emplace(key(q), held).second) << step;
     } else {
       EXPECT_EQ(table.erase(key(q)), ref.erase(key(q)) == 1);
     }
