@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "platform/objsrv/element_slots.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/model_service_impl.h"
+#include "platform/objsrv/model_store_shared.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/split_parts.h"
 #include "platform/xml/arschema.h"
@@ -225,8 +227,9 @@ struct Model::Impl::CheckCache {
 // back, and a new model state start it anew. The index holds the elements grouped by the leading
 // bits of the hash of their UUID text, each group in element order, each element beside 16 more
 // bits of its hash, so that a look-up reads no element of its group but those with its bits. It
-// costs 6 bytes an element and is built in place, with no sorted copies of (hash, element)
-// beside it: the first check of a single component pays for the index of the whole workspace.
+// costs 6 bytes an element, and 8 more while it is built (each element's hash bits and its place
+// among those of its range), with no sorted copies of (hash, element) beside it: the first check
+// of a single component pays for the index of the whole workspace.
 // The elements made since it was built, and those whose UUID was written since, wait in a short
 // unsorted tail of (hash, element) until it is built anew.
 struct Model::Impl::UuidIndex {
@@ -237,13 +240,30 @@ struct Model::Impl::UuidIndex {
   int shift = 64;                     // a hash's group: hash >> shift
   std::vector<Entry> tail;
   static constexpr std::size_t kTakenApart = 2048;  // elements taken in on several threads
+  static constexpr std::size_t kMostSlices = 256;
   std::size_t seen = 1;  // the elements below this one are in the index (0 is the root)
   std::uint64_t epoch = 0;  // of the model state indexed (a reset or a failed open starts anew)
 
+  // Eight bytes at a time (a UUID's 36 characters in five steps, where a byte at a time took 36
+  // multiplications each waiting on the one before), mixed at the end so that the top bits,
+  // which name the group, depend on every byte.
   static std::uint64_t Hash(std::string_view text) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-    return h;
+    constexpr std::uint64_t kMul = 0xFF51AFD7ED558CCDull;
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      h = (h ^ w) * kMul;
+      h ^= h >> 32;
+    }
+    if (i < text.size()) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, text.data() + i, text.size() - i);
+      h = (h ^ w) * kMul;
+      h ^= h >> 32;
+    }
+    return store_detail::Mix(h);
   }
   // The hash of e's UUID; false when e has none the index holds (dead, a facet, of no node or
   // without a UUID).
@@ -281,9 +301,12 @@ struct Model::Impl::UuidIndex {
   static constexpr std::uint32_t kNoUuid = ~std::uint32_t{0};
   static std::uint32_t Top(std::uint64_t h) { return std::min(static_cast<std::uint32_t>(h >> 32), kNoUuid - 1); }
   std::size_t GroupOf(std::uint32_t top) const { return static_cast<std::size_t>(top >> (shift - 32)); }
-  // Every element of the model grouped anew (the tail is then empty). The UUIDs are hashed on
-  // several threads for a large model, each element's top bits noted in element order; the
-  // groups are then counted and filled on several threads too, each group in element order.
+  // Every element of the model grouped anew (the tail is then empty), on several threads for a
+  // large model: the elements in slices, each slice's UUIDs hashed and counted per range of groups
+  // by one thread; then the slices' elements of each range put side by side in element order (a
+  // thread a slice, each into its own places); then each range's groups counted and filled from
+  // its own elements by one thread, so that each group stays in element order. Each element is
+  // read once in each step (ranges that each read every element took most of the build).
   void Build(const Model::Impl& m, const xml::NameId uuidName) {
     const std::size_t n = m.s.elems.size();
     int bits = 1;  // about one element per group, in at most 16 MB
@@ -297,52 +320,72 @@ struct Model::Impl::UuidIndex {
     starts.assign(groups + 1, 0);
     const std::size_t count = n > 1 ? n - 1 : 0;  // the elements from 1 on
     const auto topOf = std::make_unique_for_overwrite<std::uint32_t[]>(count);
-    com::ForPieces(count, kTakenApart, [&](std::size_t from, std::size_t to) {
-      std::uint64_t h = 0;
-      for (std::size_t i = from; i < to; ++i) topOf[i] = HashOf(m, uuidName, i + 1, &h) ? Top(h) : kNoUuid;
-    });
-    // The groups are counted and filled in ranges of groups side by side, each range by one
-    // thread that reads every element's top bits in element order and takes only those of its
-    // groups (so that each group stays in element order): the count of each group one place
-    // above it, summed into where each group begins; each element put at its group's next place
-    // moves the group's beginning to its end, which is where the next group begins.
+    const std::size_t slices = std::clamp<std::size_t>(count / kTakenApart, 1, kMostSlices);
     const std::size_t ranges = std::clamp<std::size_t>(count / kTakenApart / 16, 1, com::UsableCpuCount());
-    const auto rangeBegin = [&](std::size_t r) { return groups * r / ranges; };
-    std::vector<std::uint32_t> inRange(ranges + 1, 0);  // elements of each range (one place above it)
-    const auto eachInRange = [&](std::size_t r, auto take) {
-      const std::size_t from = rangeBegin(r), to = rangeBegin(r + 1);
-      for (std::size_t i = 0; i < count; ++i)
-        if (topOf[i] != kNoUuid)
-          if (const std::size_t g = GroupOf(topOf[i]); g >= from && g < to) take(g, i);
-    };
-    com::ForPieces(ranges, 1, [&](std::size_t a, std::size_t b) {
-      for (std::size_t r = a; r < b; ++r) {
-        eachInRange(r, [&](std::size_t g, std::size_t) { ++starts[g + 1]; });
-        std::uint32_t sum = 0;
-        for (std::size_t k = rangeBegin(r) + 1; k <= rangeBegin(r + 1); ++k) sum = starts[k] += sum;
-        inRange[r + 1] = sum;
+    const auto sliceBegin = [&](std::size_t s) { return count * s / slices; };
+    // Group g is of range r where r <= g * ranges / groups < r + 1.
+    const auto rangeOf = [&](std::uint32_t top) { return (GroupOf(top) * ranges) >> bits; };
+    const auto rangeBegin = [&](std::size_t r) { return (r * groups + ranges - 1) / ranges; };
+    // The elements of each slice in each range (slice by slice, a row of ranges each); then
+    // where the first of them goes. A row is counted and read on the side (the rows of slices
+    // side by side share cache lines).
+    std::vector<std::uint32_t> cells(slices * ranges, 0);
+    com::ForPieces(slices, 1, [&](std::size_t from, std::size_t to) {
+      std::uint64_t h = 0;
+      std::vector<std::uint32_t> row(ranges);
+      for (std::size_t s = from; s < to; ++s) {
+        std::fill(row.begin(), row.end(), 0);
+        for (std::size_t i = sliceBegin(s); i < sliceBegin(s + 1); ++i) {
+          topOf[i] = HashOf(m, uuidName, i + 1, &h) ? Top(h) : kNoUuid;
+          if (topOf[i] != kNoUuid) ++row[rangeOf(topOf[i])];
+        }
+        std::copy(row.begin(), row.end(), cells.begin() + static_cast<std::ptrdiff_t>(s * ranges));
       }
     });
-    for (std::size_t r = 1; r <= ranges; ++r) inRange[r] += inRange[r - 1];
-    byHash.resize(inRange[ranges]);
-    prints.resize(inRange[ranges]);
-    // Then each range, touching only its own groups' places: their beginnings after the ranges
-    // before it (its first group's is where those end), and its elements put in.
+    // Range by range, and within a range slice by slice, is element order.
+    std::vector<std::uint32_t> inRange(ranges + 1, 0);  // where each range's elements begin, and the end
+    std::uint32_t held = 0;
+    for (std::size_t r = 0; r < ranges; ++r) {
+      inRange[r] = held;
+      for (std::size_t s = 0; s < slices; ++s) {
+        const std::uint32_t c = cells[s * ranges + r];
+        cells[s * ranges + r] = held;
+        held += c;
+      }
+    }
+    inRange[ranges] = held;
+    const auto order = std::make_unique_for_overwrite<std::uint32_t[]>(held);
+    com::ForPieces(slices, 1, [&](std::size_t from, std::size_t to) {
+      std::vector<std::uint32_t> next(ranges);
+      for (std::size_t s = from; s < to; ++s) {
+        const auto row = cells.begin() + static_cast<std::ptrdiff_t>(s * ranges);
+        std::copy(row, row + static_cast<std::ptrdiff_t>(ranges), next.begin());
+        for (std::size_t i = sliceBegin(s); i < sliceBegin(s + 1); ++i)
+          if (topOf[i] != kNoUuid) order[next[rangeOf(topOf[i])]++] = static_cast<std::uint32_t>(i);
+      }
+    });
+    byHash.resize(held);
+    prints.resize(held);
+    // Each range writes only its own groups' beginnings and places.
     com::ForPieces(ranges, 1, [&](std::size_t a, std::size_t b) {
       for (std::size_t r = a; r < b; ++r) {
         const std::size_t from = rangeBegin(r), to = rangeBegin(r + 1);
-        starts[from] = inRange[r];
-        for (std::size_t k = from + 1; k < to; ++k) starts[k] += inRange[r];
-        eachInRange(r, [&](std::size_t g, std::size_t i) {
-          const std::uint32_t at = starts[g]++;
-          byHash[at] = static_cast<std::uint32_t>(i + 1);
+        for (std::uint32_t j = inRange[r]; j < inRange[r + 1]; ++j) ++starts[GroupOf(topOf[order[j]])];
+        std::uint32_t place = inRange[r];
+        for (std::size_t g = from; g < to; ++g) place += std::exchange(starts[g], place);
+        // Each element put at its group's next place moves the group's beginning to its end,
+        // which is where the next group begins: moved back one group after.
+        for (std::uint32_t j = inRange[r]; j < inRange[r + 1]; ++j) {
+          const std::uint32_t i = order[j];
+          const std::uint32_t at = starts[GroupOf(topOf[i])]++;
+          byHash[at] = i + 1;
           prints[at] = static_cast<std::uint16_t>(topOf[i]);
-        });
+        }
+        for (std::size_t g = to; g-- > from + 1;) starts[g] = starts[g - 1];
+        if (from < to) starts[from] = inRange[r];
       }
     });
-    starts[groups] = inRange[ranges];
-    std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
-    starts[0] = 0;
+    starts[groups] = held;
   }
   // The elements whose entries may have the text's hash (those that carry it among them), in
   // the order they were made.
