@@ -928,6 +928,18 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
 
 namespace {
 
+// use(owner) for the top-level element (not a package) each reference of x names, as often as met.
+template <class Use>
+void ForEachUse(const Model::Impl& m, std::uint32_t x, const Use& use) {
+  for (std::uint32_t r = m.E(x).firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut) {
+    const std::uint32_t t = m.s.refs[r].target;
+    if (t == kNoElem || !m.Alive(t)) continue;
+    const std::uint32_t owner = m.TopLevelOwner(t);
+    if (owner == kNoElem || owner == 0 || !m.Alive(owner) || m.E(owner).kind == kind::kPackage) continue;
+    use(owner);
+  }
+}
+
 // What the catalogue finds in the subtree of root, and the top-level elements that subtree uses.
 void CheckSubtree(Checker& c, std::uint32_t root, Model::Impl::CheckCache::Subtree* result) {
   const Model::Impl& m = c.m;
@@ -940,13 +952,9 @@ void CheckSubtree(Checker& c, std::uint32_t root, Model::Impl::CheckCache::Subtr
     c.CheckOne(x);
     c.NoteFile(x, &docs, &result->files);
     if (!m.Alive(x)) continue;
-    for (std::uint32_t r = m.E(x).firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut) {
-      const std::uint32_t t = m.s.refs[r].target;
-      if (t == kNoElem || !m.Alive(t)) continue;
-      const std::uint32_t owner = m.TopLevelOwner(t);
-      if (owner == kNoElem || owner == 0 || !m.Alive(owner) || m.E(owner).kind == kind::kPackage) continue;
+    ForEachUse(m, x, [&](std::uint32_t owner) {
       if (used.insert(owner).second) result->uses.push_back(owner);
-    }
+    });
   }
 }
 
@@ -1076,13 +1084,29 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
   Checker c{model, m, cache};
   // The element's own document is validated beside the start of the walk, which asks for it at
   // once but first (at the first check of a model) indexes the UUIDs of the whole workspace:
-  // each takes a few milliseconds on a large one. A failure there is left to the walk, which
-  // validates the document again when it asks (a validation that throws is not made).
+  // each takes a few milliseconds on a large one. Then, where the walk goes on to what the
+  // element uses, the documents of the top-level elements its subtree uses, which the walk asks
+  // for next (the shared packages' file of a workspace: the walk waited for its validation after
+  // the index). Each is validated once, by whichever asks first. A failure there is left to the
+  // walk, which validates the document again when it asks (a validation that throws is not made).
   com::PoolThread validating;
   if (e < m.s.elems.size() && m.E(e).node != xml::kNoNode && m.E(e).doc < m.s.docs.size())
-    validating = com::PoolThread([model, &m, &cache, doc = m.E(e).doc] {
+    validating = com::PoolThread([model, &m, &cache, e, withUses] {
       try {
-        Checker{model, m, cache}.ValidityOf(doc);
+        Checker v{model, m, cache};
+        const std::uint32_t own = m.E(e).doc;
+        v.ValidityOf(own);
+        if (!withUses) return;
+        std::vector<std::uint32_t> sub, docs;
+        m.Subtree(e, &sub);
+        std::unordered_set<std::uint32_t> seen{own};
+        for (std::uint32_t x : sub)
+          if (m.Alive(x))
+            ForEachUse(m, x, [&](std::uint32_t owner) {
+              const Elem& o = m.E(owner);
+              if (o.node != xml::kNoNode && o.doc < m.s.docs.size() && seen.insert(o.doc).second) docs.push_back(o.doc);
+            });
+        for (std::uint32_t doc : docs) v.ValidityOf(doc);
       } catch (...) {
       }
     });
