@@ -261,9 +261,26 @@ void ReferenceResolver::ResolveLoadedTargets() {
       }
     });
     start[std::size_t{1} << kBits] = paths.size();
+    // Each run moved once more into the runs of the next 8 bits (a few paths each, and within the
+    // caches), each of those then sorted: a sort of the whole run compared each path with about a
+    // dozen others, two thirds of the sort's time.
+    constexpr int kRunBits = 8;
+    constexpr std::size_t kFewPaths = 16;  // sorted by insertion (many of one hash are not)
     com::ForPieces(std::size_t{1} << kBits, 2, [&](std::size_t from, std::size_t to) {
-      for (std::size_t b = from; b < to; ++b)
-        std::sort(paths.begin() + static_cast<std::ptrdiff_t>(start[b]), paths.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+      std::size_t runs[(std::size_t{1} << kRunBits) + 1];
+      for (std::size_t b = from; b < to; ++b) {
+        intoRuns(start[b], start[b + 1], kBits, kRunBits, runs);
+        for (std::size_t r = 0; r < (std::size_t{1} << kRunBits); ++r) {
+          const auto first = paths.begin() + static_cast<std::ptrdiff_t>(runs[r]);
+          const auto last = paths.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]);
+          if (runs[r + 1] - runs[r] > kFewPaths) {
+            std::sort(first, last);
+            continue;
+          }
+          for (auto i = first; i != last; ++i)
+            for (auto j = i; j != first && *j < *(j - 1); --j) std::iter_swap(j, j - 1);
+        }
+      }
     });
   }
   // Where the paths of each value of a hash's top bits begin, so that a search looks among
