@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -18,7 +17,6 @@
 #include "platform/objsrv/element_slots.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/model_service_impl.h"
-#include "platform/objsrv/model_store_shared.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/split_parts.h"
 #include "platform/xml/arschema.h"
@@ -244,26 +242,12 @@ struct Model::Impl::UuidIndex {
   std::size_t seen = 1;  // the elements below this one are in the index (0 is the root)
   std::uint64_t epoch = 0;  // of the model state indexed (a reset or a failed open starts anew)
 
-  // Eight bytes at a time (a UUID's 36 characters in five steps, where a byte at a time took 36
-  // multiplications each waiting on the one before), mixed at the end so that the top bits,
-  // which name the group, depend on every byte.
+  // The content hash of the text, eight bytes at a time in lanes (a byte at a time took a UUID's
+  // 36 multiplications each waiting on the one before); its top bits name the group.
   static std::uint64_t Hash(std::string_view text) {
-    constexpr std::uint64_t kMul = 0xFF51AFD7ED558CCDull;
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, text.data() + i, 8);
-      h = (h ^ w) * kMul;
-      h ^= h >> 32;
-    }
-    if (i < text.size()) {
-      std::uint64_t w = 0;
-      std::memcpy(&w, text.data() + i, text.size() - i);
-      h = (h ^ w) * kMul;
-      h ^= h >> 32;
-    }
-    return store_detail::Mix(h);
+    xml::ContentHash h;
+    h.Add(text.data(), text.size());
+    return h.Value();
   }
   // The hash of e's UUID; false when e has none the index holds (dead, a facet, of no node or
   // without a UUID).
