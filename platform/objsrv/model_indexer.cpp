@@ -241,10 +241,10 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
       std::uint32_t occurrence = planned->occurrence;
       if (occurrence > 0 && !merged_.empty())
         if (auto m = merged_.find(planned->group); m != merged_.end()) occurrence -= m->second;
-      if (!planned->derived && s.sharedUuids.empty() && m_.KeyAdd(planned->key, next, c.kind)) {
-        key = planned->key;
-        keyAdded = true;
-      } else if (planned->derived && occurrence == planned->occurrence && m_.KeyAdd(planned->key, next, c.kind)) {
+      // A UUID's key where no UUID is shared; a derived key where no earlier part merged away
+      // an occurrence before it.
+      const bool asPlanned = planned->derived ? occurrence == planned->occurrence : s.sharedUuids.empty();
+      if (asPlanned && m_.KeyAdd(planned->key, next, c.kind)) {
         key = planned->key;
         keyAdded = true;
       } else {
