@@ -79,9 +79,12 @@ PlannedKey KeyAfter(const xml::DocTree& t, const IndexItem& it, std::uint32_t it
 
 std::uint64_t ParentHash(std::uint32_t parent) { return Mix(static_cast<std::uint64_t>(parent) + 0x9E3779B97F4A7C15ull); }
 
-// The occurrence group of an element: the item standing for its parent, its tag and its name.
-std::uint64_t GroupOf(const xml::DocTree& t, const IndexItem& it, std::uint32_t parent, std::string_view name) {
-  return Fnv(name, Mix(ParentHash(parent) ^ (static_cast<std::uint64_t>(t.Tag(it.node)) * 0x6a09e667f3bcc909ull)));
+// The occurrence group of an element: the item standing for its parent, its tag and its name, the
+// name by the hash the walk took of it (of the empty name where it has none), so that the name's
+// text, at a random place of a large document's texts, is not read again.
+std::uint64_t GroupOf(const xml::DocTree& t, const IndexItem& it, std::uint32_t parent) {
+  const std::uint64_t name = it.nameNode == xml::kNoNode ? Fnv(std::string_view()) : it.hash;
+  return Mix(Mix(ParentHash(parent) ^ (static_cast<std::uint64_t>(t.Tag(it.node)) * 0x6a09e667f3bcc909ull)) ^ name);
 }
 
 using ItemIndexes = std::vector<std::uint32_t, xml::ScratchArrayAllocator<std::uint32_t>>;
@@ -164,7 +167,7 @@ class KeyPlanner {
     }
     const std::uint32_t parent = it.owner == kNoElem ? kNoElem : self_[it.owner];
     self_[i] = MergesAsPackage(it) ? packages_.Self(t_, *plan_, self_, i, parent, name) : i;
-    groupOf_.push_back(GroupOf(t_, it, parent, name));
+    groupOf_.push_back(GroupOf(t_, it, parent));
     const LoadedKeys::PathState st = it.owner == kNoElem ? head_ : StateOf(plan_->keys[keyOf_[it.owner]]);
     keyOf_[i] = static_cast<std::uint32_t>(plan_->keys.size());
     plan_->keys.push_back(KeyAfter(t_, it, i, name, st));
@@ -592,9 +595,7 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   com::ForPieces(plan.keys.size(), kItemsPerPiece / 4, [&](std::size_t from, std::size_t to) {
     for (std::size_t j = from; j < to; ++j) {
       const IndexItem& it = plan.items[plan.keys[j].group];
-      std::string_view name;
-      PlainName(t, it, &name);
-      groupOf[j] = GroupOf(t, it, it.owner == kNoElem ? kNoElem : self[it.owner], name);
+      groupOf[j] = GroupOf(t, it, it.owner == kNoElem ? kNoElem : self[it.owner]);
     }
   });
   // The third: the occurrences, in parts of the groups' table side by side.
