@@ -17,6 +17,7 @@
 #include "platform/objsrv/element_slots.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/model_service_impl.h"
+#include "platform/objsrv/model_store_shared.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/split_parts.h"
 #include "platform/xml/arschema.h"
@@ -240,6 +241,7 @@ struct Model::Impl::UuidIndex {
   static constexpr std::size_t kTakenApart = 2048;  // elements taken in on several threads
   static constexpr std::size_t kMostSlices = 256;
   std::size_t seen = 1;  // the elements below this one are in the index (0 is the root)
+  bool Built() const { return !starts.empty(); }
   std::uint64_t epoch = 0;  // of the model state indexed (a reset or a failed open starts anew)
 
   // The content hash of the text, eight bytes at a time in lanes (a byte at a time took a UUID's
@@ -261,7 +263,10 @@ struct Model::Impl::UuidIndex {
   }
   void TakeIn(Model::Impl& m, const xml::NameId uuidName) {
     const std::size_t n = m.s.elems.size();
-    if (starts.empty()) return Build(m, uuidName);
+    if (starts.empty()) {
+      m.uuidWrites.clear();  // the build reads every element's UUID as it stands
+      return Build(m, uuidName);
+    }
     std::uint64_t h = 0;
     if (!m.uuidWrites.empty()) {
       // A UUID written on an element the index has seen (one made since is taken in below).
@@ -446,6 +451,10 @@ struct Checker {
   // one checker after the other, where what the index learns depends on the order).
   const Model::Impl::UuidIndex* sharedIndex = nullptr;
   std::atomic<bool>* unindexed = nullptr;
+  // Checkers side by side before the index is built (the key table told every UUID's owner so
+  // far): an element the key table does not tell sets *wantsIndex instead (the work is then
+  // redone with the index).
+  std::atomic<bool>* wantsIndex = nullptr;
 
   void Report(int number, std::uint32_t e, const QString& detail = {}, const QString& place = {}) {
     const CheckRule* r = FindCheckRule(number);
@@ -504,9 +513,29 @@ struct Checker {
     return x.node == xml::kNoNode ? QString() : xml::Names::QText(m.Tree(x.doc).Tag(x.node));
   }
 
+  // Whether e alone carries its UUID as the key table tells it while no tree was edited (see
+  // Model::Impl::treesEdited): e holds its UUID's key, which is not noted as shared.
+  bool AloneByKey(std::uint32_t e) const {
+    if (m.treesEdited) return false;
+    const Elem& x = m.E(e);
+    if (!(x.flags & kAlive) || (x.flags & kFacet) || x.node == xml::kNoNode) return false;
+    Uuid128 k;
+    if (!store_detail::UuidKey(m.Tree(x.doc), x.node, &k) || !(x.key == k) || m.s.sharedUuids.count(k)) return false;
+    KeyIndex::Hit hit;
+    return m.s.byKey.Find(k, &hit) && hit.value == e;
+  }
+
   // The distinct live elements that carry the UUID e carries, over the whole model since a
   // duplicate may be anywhere.
   std::size_t UuidOwnerCount(std::uint32_t e, std::string_view uuid) {
+    // Most elements carry a UUID of their own: the index of the whole model is built only for
+    // one that the key table does not tell (the first check of one component of a large
+    // workspace spent most of its time on it).
+    if (uuid == UuidOf(e) && AloneByKey(e)) return 1;
+    if (wantsIndex) {
+      wantsIndex->store(true, std::memory_order_relaxed);
+      return 1;
+    }
     Model::Impl::UuidIndex* learning = nullptr;
     if (!sharedIndex) {
       learning = &UuidIndexOf(m);
@@ -976,8 +1005,15 @@ std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<
   Model::Impl::CheckCache& cache = CacheOf(model->impl());
   const Model::Impl& m = model->impl();
   const std::size_t n = m.s.elems.size();
-  Model::Impl::UuidIndex& index = UuidIndexOf(m);
-  index.TakeIn(const_cast<Model::Impl&>(m), xml::Names::Intern("UUID"));
+  // The index is used where it stands already or the key table does not tell the UUIDs' owners
+  // (see Checker::AloneByKey); else it is built only once an element needs it, and the levels
+  // are then walked again with it.
+  const Model::Impl::UuidIndex* index = nullptr;
+  if (m.treesEdited || (m.uuidIndex && m.uuidIndex->epoch == m.s.epoch && m.uuidIndex->Built())) {
+    Model::Impl::UuidIndex& built = UuidIndexOf(m);
+    built.TakeIn(const_cast<Model::Impl&>(m), xml::Names::Intern("UUID"));
+    index = &built;
+  }
   // Breadth first, a level of subtrees at a time, the unchecked ones of a level on several
   // threads: with the UUID index only read, what the catalogue finds in a subtree does not
   // depend on the order. What is found waits beside the cache until every level is done.
@@ -991,7 +1027,7 @@ std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<
   std::deque<Model::Impl::CheckCache::Subtree> made;
   std::vector<std::uint32_t> madeFor;  // the element of each
   std::unordered_map<std::uint32_t, std::size_t> madeOf;
-  std::atomic<bool> unindexed{false};
+  std::atomic<bool> unindexed{false}, wantsIndex{false};
   while (!level.empty()) {
     std::vector<std::uint32_t> todo;
     for (std::uint32_t x : level)
@@ -1000,12 +1036,19 @@ std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<
     made.resize(first + todo.size());
     com::ForSlices(todo.size(), 2, [&](std::size_t begin, std::size_t end) {
       Checker c{model, m, cache};
-      c.sharedIndex = &index;
+      c.sharedIndex = index;
       c.unindexed = &unindexed;
-      for (std::size_t i = begin; i < end && !unindexed.load(std::memory_order_relaxed); ++i)
+      c.wantsIndex = index ? nullptr : &wantsIndex;
+      for (std::size_t i = begin; i < end && !unindexed.load(std::memory_order_relaxed) &&
+                                  !wantsIndex.load(std::memory_order_relaxed);
+           ++i)
         CheckSubtree(c, todo[i], &made[first + i]);
     });
     if (unindexed.load()) return CheckSubtreesReachedInTurn(model, elems);
+    if (wantsIndex.load()) {
+      UuidIndexOf(m).TakeIn(const_cast<Model::Impl&>(m), xml::Names::Intern("UUID"));
+      return CheckSubtreesReached(model, elems);
+    }
     for (std::size_t i = 0; i < todo.size(); ++i) madeOf.emplace(todo[i], first + i);
     madeFor.insert(madeFor.end(), todo.begin(), todo.end());
     std::vector<std::uint32_t> next;

@@ -8,6 +8,7 @@ namespace mr::objsrv {
 
 TreeEditor Model::Impl::MutableTree(std::uint32_t doc) {
   BeforeWrite();
+  treesEdited = true;
   DocRec& d = s.docs[doc];
   if (uuidWrites.size() > (1u << 20)) {
     // Long without a check: the next one indexes the UUIDs anew.

@@ -159,6 +159,11 @@ struct Model::Impl {
   struct UuidIndex;
   std::shared_ptr<UuidIndex> uuidIndex;
   std::vector<std::pair<std::uint32_t, xml::NodeId>> uuidWrites;  // nodes whose UUID was written since
+  // Whether any document's tree was edited (MutableTree) since the model was made. Until then an
+  // element read with a UUID holds the UUID's key unless another element read carries the same
+  // UUID, which then neither keeps and the key is noted as shared: the key table tells which
+  // element alone carries a UUID, without the index.
+  bool treesEdited = false;
   // The model service's message store and compatibility caches (model_service_impl.h).
   struct ServiceState;
   std::shared_ptr<ServiceState> serviceState;

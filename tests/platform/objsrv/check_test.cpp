@@ -5,6 +5,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
+#include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/testing_model.h"
 #include "xml_fixture.h"
 
@@ -333,6 +334,77 @@ TEST(ObjsrvCheck, LaterChecksSeeUuidChanges) {
     </ELEMENTS></AR-PACKAGE>)"));
   EXPECT_EQ(DuplicateUuidCount(t.Service(), c.Get()), 1);
   EXPECT_EQ(DuplicateUuidCount(t.Service(), b.Get()), 0);
+}
+
+// Until a tree is edited, the key table tells which element alone carries its UUID, and the
+// index of every UUID is built only for one it does not tell: each element's verdict is the
+// index's. Files as tools write them: a shared package repeated with the same UUIDs (one element
+// again), UUIDs in upper case, in braces, padded, blank and in a form of their own, the same UUID
+// in two files, twice in one file, and written once in upper and once in lower case.
+TEST(ObjsrvCheck, TheKeyTableTellsAUuidsOwnersAsTheIndexDoes) {
+  const char* const files[][2] = {
+      {"shared.arxml", "<AR-PACKAGE><SHORT-NAME>S</SHORT-NAME><ELEMENTS>\r\n"
+                       "\t<SW-BASE-TYPE UUID=\"0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b01\"><SHORT-NAME>t1</SHORT-NAME></SW-BASE-TYPE>\r\n"
+                       "\t<SW-BASE-TYPE UUID=\"0B5C6A52-7D7E-4F7C-9D0E-2D1F3F6A1B02\"><SHORT-NAME>t2</SHORT-NAME></SW-BASE-TYPE>\r\n"
+                       "\t<SW-BASE-TYPE UUID=\"{0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b03}\"><SHORT-NAME>t3</SHORT-NAME></SW-BASE-TYPE>\r\n"
+                       "\t<!-- a tool's own form -->\r\n"
+                       "\t<SW-BASE-TYPE UUID=\"type-4\"><SHORT-NAME>t4</SHORT-NAME></SW-BASE-TYPE>\r\n"
+                       "\t<SW-BASE-TYPE UUID=\"  \"><SHORT-NAME>t5</SHORT-NAME></SW-BASE-TYPE>\r\n"
+                       "\t<SW-BASE-TYPE UUID=\" 0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b06 \"><SHORT-NAME>t6</SHORT-NAME></SW-BASE-TYPE>\r\n"
+                       "\t<SW-BASE-TYPE UUID=\"0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b07\"><SHORT-NAME>t7</SHORT-NAME></SW-BASE-TYPE>\r\n"
+                       "\t<SW-BASE-TYPE><SHORT-NAME>t8</SHORT-NAME></SW-BASE-TYPE>\r\n"
+                       "</ELEMENTS></AR-PACKAGE>"},
+      {"team.arxml", R"(<AR-PACKAGE><SHORT-NAME>S</SHORT-NAME><ELEMENTS>
+  <SW-BASE-TYPE UUID="0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b01"><SHORT-NAME>t1</SHORT-NAME></SW-BASE-TYPE>
+</ELEMENTS></AR-PACKAGE><AR-PACKAGE><SHORT-NAME>Team</SHORT-NAME><ELEMENTS>
+  <SW-BASE-TYPE UUID="0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b07"><SHORT-NAME>again7</SHORT-NAME></SW-BASE-TYPE>
+  <SW-BASE-TYPE UUID="0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b02"><SHORT-NAME>lower2</SHORT-NAME></SW-BASE-TYPE>
+  <SW-BASE-TYPE UUID="0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b06"><SHORT-NAME>trimmed6</SHORT-NAME></SW-BASE-TYPE>
+  <SW-BASE-TYPE UUID="type-4"><SHORT-NAME>again4</SHORT-NAME></SW-BASE-TYPE>
+  <SW-BASE-TYPE UUID="  "><SHORT-NAME>blank5</SHORT-NAME></SW-BASE-TYPE>
+  <SW-BASE-TYPE UUID="0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b09"><SHORT-NAME>own9</SHORT-NAME></SW-BASE-TYPE>
+</ELEMENTS></AR-PACKAGE>)"},
+      {"compact.arxml", "<AR-PACKAGE><SHORT-NAME>C</SHORT-NAME><ELEMENTS><SW-BASE-TYPE "
+                        "UUID=\"0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b10\"><SHORT-NAME>w1</SHORT-NAME></SW-BASE-TYPE><SW-BASE-TYPE "
+                        "UUID=\"0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b10\"><SHORT-NAME>w2</SHORT-NAME></SW-BASE-TYPE><SW-BASE-TYPE "
+                        "UUID=\"0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b11\"><SHORT-NAME>w3</SHORT-NAME></SW-BASE-TYPE></ELEMENTS>"
+                        "</AR-PACKAGE>"},
+  };
+  const char* const paths[] = {"/S/t1",         "/S/t2",         "/S/t3",    "/S/t4",       "/S/t5",
+                               "/S/t6",         "/S/t7",         "/S/t8",    "/Team/again7", "/Team/lower2",
+                               "/Team/trimmed6", "/Team/again4", "/Team/blank5", "/Team/own9", "/C/w1",
+                               "/C/w2",          "/C/w3"};
+  // The files given in turn from each of them; each element's count as checked first, then as
+  // the index gives it once a tree was edited (another UUID, of no other element, written on w3).
+  for (std::size_t first = 0; first < std::size(files); ++first) {
+    SCOPED_TRACE(first);
+    for (const char* path : paths) {
+      SCOPED_TRACE(path);
+      TestingModel t;
+      for (std::size_t i = 0; i < std::size(files); ++i) {
+        const auto& f = files[(first + i) % std::size(files)];
+        t.model().AddDocument(f[0], TreeFromPackages(f[1]));
+      }
+      ComPtr<IElement> e = t.Find(QString::fromLatin1(path));
+      ASSERT_TRUE(e);
+      const int byKeys = DuplicateUuidCount(t.Service(), e.Get());
+      ComPtr<IElement> written = t.Find(QStringLiteral("/C/w3"));
+      ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+      ASSERT_EQ(written->SetProperty(Prop::Uuid, QStringLiteral("0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b12")), S_OK);
+      ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
+      t.model().DropCheckCaches();
+      EXPECT_EQ(byKeys, DuplicateUuidCount(t.Service(), e.Get()));
+    }
+  }
+  // Files whose UUIDs are each carried once: checked without the index.
+  TestingModel alone;
+  alone.model().AddDocument(files[1][0], TreeFromPackages(files[1][1]));
+  for (const char* path : {"/S/t1", "/Team/again7", "/Team/own9"}) {
+    ComPtr<IElement> e = alone.Find(QString::fromLatin1(path));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(DuplicateUuidCount(alone.Service(), e.Get()), 0) << path;
+  }
+  EXPECT_EQ(alone.model().impl().uuidIndex, nullptr);
 }
 
 // The UUIDs are indexed once and the index follows the edits after it: deletes, their revert,
