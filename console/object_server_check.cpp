@@ -8,6 +8,7 @@
 #include "console/console_workspace.h"
 #include "platform/com/comerror.h"
 #include "platform/com/factory.h"
+#include "platform/com/work_pool.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/interfaces.h"
@@ -17,6 +18,7 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/xml/atomic_file.h"
 #include "platform/xml/big_array.h"
+#include "platform/xml/schema_validator.h"
 
 #include <sys/stat.h>
 
@@ -33,6 +35,14 @@ ObjectServerConnection OpenWorkspaceInObjectServer(const QString& mcfPath, const
       mr::com::ProgIdFactory::Create(QString::fromLatin1(mr::objsrv::kObjectServerProgId), &c.model));
   c.service = c.model.As<mr::objsrv::IModelService>();
   if (!c.service) mr::com::ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
+  // The jobs check what they open: what the schema checks need of the content model is worked
+  // out beside the open, where the first check would wait for it (a failure leaves it to that one).
+  const mr::com::PoolThread schemaFacts([] {
+    try {
+      mr::xml::PrepareSchemaChecks();
+    } catch (...) {
+    }
+  });
   mr::com::ThrowIfFailed(c.model->Open(mcfPath, projectAssistantPath, 0));
   return c;
 }

@@ -434,6 +434,8 @@ std::vector<SchemaIssue> CheckAgainstSchema(const DocTree& tree, arschema::Versi
   return std::move(c.issues);
 }
 
+void PrepareSchemaChecks() { (void)TheFacts(); }
+
 arschema::VersionMask ReleaseOfTree(const DocTree& tree, arschema::VersionMask fallback) {
   const NodeId root = tree.Root();
   if (root == kNoNode) return fallback;

@@ -39,6 +39,10 @@ struct SchemaIssue {
 };
 
 std::vector<SchemaIssue> CheckAgainstSchema(const DocTree& tree, arschema::VersionMask version);
+// Works out what the checks above need of the content model, once per process (a few
+// milliseconds, else taken by the first check): a program that checks soon may have it done
+// beside other work. Thread-safe.
+void PrepareSchemaChecks();
 
 // The release a tree is validated in: the one its root's schemaLocation names, else `fallback`.
 arschema::VersionMask ReleaseOfTree(const DocTree& tree,
