@@ -1116,24 +1116,29 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
   // for next (the shared packages' file of a workspace: the walk waited for its validation after
   // the index). Each is validated once, by whichever asks first. A failure there is left to the
   // walk, which validates the document again when it asks (a validation that throws is not made).
+  // The documents are validated side by side: one after the other, the shared packages' file
+  // waited for the component's (on the shared shape 5-6 ms after 7-9).
   com::PoolThread validating;
   if (e < m.s.elems.size() && m.E(e).node != xml::kNoNode && m.E(e).doc < m.s.docs.size())
     validating = com::PoolThread([model, &m, &cache, e, withUses] {
       try {
-        Checker v{model, m, cache};
         const std::uint32_t own = m.E(e).doc;
-        v.ValidityOf(own);
-        if (!withUses) return;
-        std::vector<std::uint32_t> sub, docs;
-        m.Subtree(e, &sub);
-        std::unordered_set<std::uint32_t> seen{own};
-        for (std::uint32_t x : sub)
-          if (m.Alive(x))
-            ForEachUse(m, x, [&](std::uint32_t owner) {
-              const Elem& o = m.E(owner);
-              if (o.node != xml::kNoNode && o.doc < m.s.docs.size() && seen.insert(o.doc).second) docs.push_back(o.doc);
-            });
-        for (std::uint32_t doc : docs) v.ValidityOf(doc);
+        std::vector<std::uint32_t> docs{own};
+        if (withUses) {
+          std::vector<std::uint32_t> sub;
+          m.Subtree(e, &sub);
+          std::unordered_set<std::uint32_t> seen{own};
+          for (std::uint32_t x : sub)
+            if (m.Alive(x))
+              ForEachUse(m, x, [&](std::uint32_t owner) {
+                const Elem& o = m.E(owner);
+                if (o.node != xml::kNoNode && o.doc < m.s.docs.size() && seen.insert(o.doc).second) docs.push_back(o.doc);
+              });
+        }
+        com::RunEach(docs.size(), [&](std::size_t i) {
+          Checker v{model, m, cache};
+          v.ValidityOf(docs[i]);
+        });
       } catch (...) {
       }
     });
