@@ -1109,15 +1109,14 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
   Model::Impl::CheckCache& cache = CacheOf(model->impl());
   const Model::Impl& m = model->impl();  // read only: no journal of the elements read
   Checker c{model, m, cache};
-  // The element's own document is validated beside the start of the walk, which asks for it at
-  // once but first (at the first check of a model) indexes the UUIDs of the whole workspace:
-  // each takes a few milliseconds on a large one. Then, where the walk goes on to what the
-  // element uses, the documents of the top-level elements its subtree uses, which the walk asks
-  // for next (the shared packages' file of a workspace: the walk waited for its validation after
-  // the index). Each is validated once, by whichever asks first. A failure there is left to the
-  // walk, which validates the document again when it asks (a validation that throws is not made).
-  // The documents are validated side by side: one after the other, the shared packages' file
-  // waited for the component's (on the shared shape 5-6 ms after 7-9).
+  // The documents the walk asks for are validated beside it from its start, side by side: the
+  // element's own, which the walk asks for at once, and, where the walk goes on to what the
+  // element uses, those of the top-level elements its subtree uses, which it asks for next (the
+  // shared packages' file of a workspace). Each takes a few milliseconds on a large workspace;
+  // one after the other, the shared packages' file waited for the component's (5-6 ms after 7-9
+  // on the shared shape). Each is validated once, by whichever asks first. A failure there is left
+  // to the walk, which validates the document again when it asks (a validation that throws is not
+  // made).
   com::PoolThread validating;
   if (e < m.s.elems.size() && m.E(e).node != xml::kNoNode && m.E(e).doc < m.s.docs.size())
     validating = com::PoolThread([model, &m, &cache, e, withUses] {
