@@ -5,6 +5,7 @@
 // FlatMultiMap keeps any number (a look-up visits each). Pointers and iterators stay valid until
 // the next insertion or erasure.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -224,9 +225,11 @@ class FlatMap : public flat_detail::Table<K, V, H> {
   // runParts(count, fn) calls fn(p) for every p in [0, count), on any threads. keyOf is asked
   // up to three times for an item in several parts (no key is kept meanwhile), each time before
   // the item is visited, and must answer the same;
-  // visit may write anything of its item but the map. `keyed`: at least the count of items
-  // with a key. touch(i), when given, asks for the memory keyOf(i) reads ahead of its turn (a
-  // part's items lie apart, so each of them would wait for memory to be asked its key).
+  // visit may write anything of its item but the map. `keyed`: the room made for new keys, best
+  // about the count of distinct keys the items bring (DistinctKeyCount); a part whose slots fill
+  // past kPartFill leaves its further new keys to the serial end, which grows the table.
+  // touch(i), when given, asks for the memory keyOf(i) reads ahead of its turn (a part's items
+  // lie apart, so each of them would wait for memory to be asked its key).
   template <class KeyOf, class Visit, class RunParts, class Touch = void (*)(std::size_t)>
   void FillInParts(std::size_t n, std::size_t keyed, std::size_t parts, const KeyOf& keyOf, const Visit& visit,
                    const RunParts& runParts, const Touch& touch = [](std::size_t) {}) {
@@ -275,6 +278,7 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     std::vector<std::size_t> added(parts, 0);
     runParts(parts, [&](std::size_t p) {
       const std::size_t end = count * (p + 1) / parts;
+      const std::size_t partCap = static_cast<std::size_t>(static_cast<double>(end - count * p / parts) * kPartFill);
       // Counted here and stored once: the counts of the parts share a cache line.
       std::size_t fresh = 0;
       // The home slot of the part's item kFillAhead items on is asked for ahead of its turn:
@@ -305,6 +309,12 @@ class FlatMap : public flat_detail::Table<K, V, H> {
         for (; place < end; ++place) {
           SlotT& slot = slots_[place];
           if (!slot.Used()) {
+            // A key that is not in the part yet goes to the end once the part is crowded, as
+            // every later item of that key does (none finds it in the part).
+            if (fresh >= partCap) {
+              place = end;
+              break;
+            }
             slot.Fill(k, V{});
             ++fresh;
             visit(i, slot.second, true);
@@ -322,6 +332,8 @@ class FlatMap : public flat_detail::Table<K, V, H> {
       added[p] = fresh;
     });
     for (std::size_t a : added) size_ += a;
+    // Past its load (the room made was short of the keys): grown before the rest is probed.
+    if (size_ * 10 > slots_.size() * 7) this->Rehash(slots_.size() * 2);
     std::vector<std::uint32_t> rest;
     for (const auto& v : passed) rest.insert(rest.end(), v.begin(), v.end());
     std::sort(rest.begin(), rest.end());
@@ -343,7 +355,45 @@ class FlatMap : public flat_detail::Table<K, V, H> {
 
  private:
   static constexpr std::size_t kFillAhead = 8;  // items of a part between a prefetch and its use
+  // The share of a part's slots FillInParts fills side by side: a room made short of the keys
+  // would otherwise leave parts whose every probe runs to their end.
+  static constexpr double kPartFill = 0.9;
   SlotT* Data() const { return const_cast<SlotT*>(slots_.data()); }
+};
+
+// About how many distinct keys were added, without keeping them: linear counting over 2^20 bits
+// (128 KB however many keys; within a fraction of a percent up to about a million distinct keys,
+// and up to about four million within a few percent). The keys must be well mixed: their top
+// bits pick the bit. A table filled from such keys at once (FillInParts) gets room for about the
+// keys it will hold, where one slot for every item with a key may be several times that.
+class DistinctKeyCount {
+ public:
+  void Add(std::uint64_t k) {
+    if (bits_.empty()) bits_.assign(kWords, 0);
+    const std::uint64_t b = k >> (64 - kLogBits);
+    bits_[b >> 6] |= std::uint64_t{1} << (b & 63);
+    ++added_;
+  }
+  std::size_t Added() const { return added_; }
+  // The count of distinct keys foretold with a margin, at most the keys added; all of them
+  // where the bits are too crowded to tell.
+  std::size_t Estimate() const {
+    if (added_ == 0) return 0;
+    std::size_t set = 0;
+    for (std::uint64_t w : bits_) set += static_cast<std::size_t>(__builtin_popcountll(w));
+    constexpr double kBits = double(std::size_t{1} << kLogBits);
+    const double zeros = kBits - static_cast<double>(set);
+    if (zeros < kBits / 64) return added_;
+    const double distinct = kBits * std::log(kBits / zeros);
+    return std::min(added_, static_cast<std::size_t>(distinct * kMargin) + 64);
+  }
+
+ private:
+  static constexpr int kLogBits = 20;
+  static constexpr std::size_t kWords = (std::size_t{1} << kLogBits) / 64;
+  static constexpr double kMargin = 1.1;
+  std::vector<std::uint64_t> bits_;
+  std::size_t added_ = 0;
 };
 
 template <class K, class V, class H = std::hash<K>>

@@ -135,7 +135,7 @@ void FinishDeferredLoad(Model::Impl& m) {
   // taken while those are held; the room of the references by node, taken beside the paths, leaves
   // the open's peak as it was. The two tables share nothing, and the linking writes only an element's
   // head of its referrers (which neither fill reads) and the references' chains of their targets.
-  const std::size_t named = m.deferred.named;
+  const std::size_t named = m.deferred.kindNames.Estimate();
   const std::size_t linkParts =
       m.indexer.LoadEndParts(m.s.refs.size(), kLinkRefsPerPart, ModelIndexer::kLoadEndStepsBeside);
   if (m.s.elems.size() < kFillBesideFrom && m.indexer.options.fillParts == 0) {

@@ -219,7 +219,9 @@ struct Model::Impl {
     // PathHash and new element (mapped on its own, so that it is backed ahead as it fills)
     std::vector<std::pair<std::uint64_t, std::uint32_t>, BigArrayAllocator<std::pair<std::uint64_t, std::uint32_t>>> paths;
     std::vector<std::uint32_t> elemBegin, elemEnd;                // by document: its new records
-    std::size_t named = 0;  // elements with a short name, not yet in the chains of a kind and name
+    // The (kind, name) hashes of the elements with a short name, not yet in the chains of a kind
+    // and name: their distinct count sizes that table.
+    DistinctKeyCount kindNames;
     // Two elements of the load under one parent with one name (or one name hash): a path may
     // then name several, and only the walk from the root tells which one a look-up finds.
     bool namesRepeated = false;

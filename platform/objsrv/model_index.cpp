@@ -64,7 +64,7 @@ void ModelIndex::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
   if (m_.deferred.on) {  // the chains of a kind and name follow at the load's end (FillLoadedTables)
     NameEntryAdd(nameHash, e);
     SetLoadedKindNameHash(m_.E(e), kindHash);
-    ++m_.deferred.named;
+    m_.deferred.kindNames.Add(kindHash);
     return;
   }
   SaveNameBucket(nameHash);

@@ -57,9 +57,9 @@ class ModelIndexer : ModelPart {
   // and holds nothing usable afterwards.
   void IndexLoadedDocument(std::uint32_t doc, IndexPlan& plan);
   // With the references deferred (Model::Impl::DeferredResolution): the tables the load left to
-  // its end (`named`: the elements with a short name it made). Reads nothing LinkLoadedReferrers
-  // writes, and the other way round. The two tables share nothing either, so the two halves may
-  // run side by side.
+  // its end (`named`: room for about the distinct kinds and names of the elements with a short
+  // name it made). Reads nothing LinkLoadedReferrers writes, and the other way round. The two
+  // tables share nothing either, so the two halves may run side by side.
   void FillLoadedTables(std::size_t named) {
     FillKindNameTable(named);
     FillRefNodeTable();

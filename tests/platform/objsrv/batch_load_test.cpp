@@ -1180,7 +1180,7 @@ TEST(ObjsrvFlatMap, RandomInsertsAndErasuresAnswerAsAStandardMap) {
 // FillInParts against try_emplace of each item in turn: every key's value lists the items met
 // for it (and whether each came first), so the order of a key's items is compared too.
 template <class H, class K = std::uint32_t>
-void ExpectFillInPartsAsInTurn(std::size_t parts, std::uint32_t seed) {
+void ExpectFillInPartsAsInTurn(std::size_t parts, std::uint32_t seed, std::size_t room = 700) {
   std::mt19937 rng(seed);
   FlatMap<K, std::vector<std::uint32_t>, H> inTurn, filled;
   for (int i = 0; i < 40; ++i) {  // keys there before
@@ -1205,7 +1205,7 @@ void ExpectFillInPartsAsInTurn(std::size_t parts, std::uint32_t seed) {
     auto [it, fresh] = inTurn.try_emplace(k);
     visit(i, it->second, fresh);
   }
-  filled.FillInParts(keys.size(), keys.size(), parts, keyOf, visit, [](std::size_t count, const auto& fn) {
+  filled.FillInParts(keys.size(), room, parts, keyOf, visit, [](std::size_t count, const auto& fn) {
     mr::com::ForSlices(count, 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t p = from; p < to; ++p) fn(p);
     });
@@ -1233,6 +1233,43 @@ TEST(ObjsrvFlatMap, FilledInPartsAnswersAsFilledInTurn) {
     ExpectFillInPartsAsInTurn<std::hash<std::uint32_t>>(parts, static_cast<std::uint32_t>(parts) + 1);
     // 64-bit keys, the key 0 among them (held as 1, there before and filled in both)
     ExpectFillInPartsAsInTurn<CrowdingHash<std::uint64_t>, std::uint64_t>(parts, static_cast<std::uint32_t>(parts) + 2);
+    // Room made short of the keys (a count foretold too low): the parts fill to their limit and
+    // leave the rest to the end, which grows the table.
+    for (std::size_t room : {0, 1, 30, 200}) {
+      ExpectFillInPartsAsInTurn<std::hash<std::uint32_t>>(parts, static_cast<std::uint32_t>(parts + room) + 3, room);
+      ExpectFillInPartsAsInTurn<CrowdingHash<std::uint64_t>, std::uint64_t>(parts, static_cast<std::uint32_t>(parts + room) + 4, room);
+    }
+  }
+}
+
+// The count of distinct keys foretold from the bits they set: within a few percent over it
+// (never under by more than the count's error) up to four million distinct keys however often
+// each comes, never more than the keys added, and all of them once the bits are too crowded.
+TEST(ObjsrvFlatMap, DistinctKeyCountForetellsTheKeysATableWillHold) {
+  const auto mixed = [](std::uint64_t i) {  // the keys' bits well spread, as the model's hashes are
+    std::uint64_t h = i * 0x9E3779B97F4A7C15ull + 1;
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+  };
+  struct Case {
+    std::size_t distinct, repeats;
+    double atLeast, atMost;  // of the distinct count
+  };
+  const Case cases[] = {
+      {0, 1, 0, 0},           {1, 1, 1, 1},          {1, 50, 1, 64},           {10, 3, 1, 7.5},
+      {1000, 1, 1, 1},        {1000, 4, 1, 1.2},     {166075, 3, 1.08, 1.12},  {1000000, 1, 1, 1},
+      {1000000, 2, 1.07, 1.13}, {4000000, 2, 1.0, 1.2}, {8000000, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    mr::objsrv::DistinctKeyCount count;
+    for (std::size_t r = 0; r < c.repeats; ++r)
+      for (std::size_t i = 0; i < c.distinct; ++i) count.Add(mixed(i));
+    EXPECT_EQ(count.Added(), c.distinct * c.repeats);
+    const std::size_t est = count.Estimate();
+    EXPECT_LE(est, count.Added()) << c.distinct << " x" << c.repeats;
+    EXPECT_GE(static_cast<double>(est), c.atLeast * static_cast<double>(c.distinct)) << c.distinct << " x" << c.repeats;
+    EXPECT_LE(static_cast<double>(est), c.atMost * static_cast<double>(c.distinct)) << c.distinct << " x" << c.repeats;
   }
 }
 
