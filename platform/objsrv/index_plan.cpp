@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/com/for_pieces.h"
+#include "platform/com/prefetch.h"
 #include "platform/com/usable_cpus.h"
 #include "platform/com/work_pool.h"
 #include "platform/objsrv/flat_map.h"
@@ -141,6 +142,12 @@ void CountOccurrences(IndexPlan& plan, const GroupHashes& groupOf, std::size_t p
         com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
           for (std::size_t p = from; p < to; ++p) fn(p);
         });
+      },
+      [&](std::size_t j) {
+        // A part's keys lie apart in the plan: the lines of the fields the visit reads and writes
+        // (the key at its start, the occurrence and group at its end) are asked for ahead.
+        com::PrefetchLine(&plan.keys[j]);
+        com::PrefetchLine(&plan.keys[j].group);
       });
 }
 
@@ -598,9 +605,12 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
       groupOf[j] = GroupOf(t, it, it.owner == kNoElem ? kNoElem : self[it.owner]);
     }
   });
-  // The third: the occurrences, in parts of the groups' table side by side.
+  // The third: the occurrences, in parts of the groups' table side by side, one for every
+  // quarter piece of keys up to the CPUs (each key's visit waits for memory, so more threads
+  // shorten the step: 4.5-8 ms against 6.4-11 ms with a part for every piece).
+  constexpr std::size_t kKeysPerPart = kItemsPerPiece / 4;
   CountOccurrences(plan, groupOf,
-                   std::clamp<std::size_t>(plan.keys.size() / kItemsPerPiece, 1, std::max(1u, com::UsableCpuCount())));
+                   std::clamp<std::size_t>(plan.keys.size() / kKeysPerPart, 1, std::max(1u, com::UsableCpuCount())));
   return plan;
 }
 
