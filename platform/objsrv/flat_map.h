@@ -332,8 +332,8 @@ class FlatMap : public flat_detail::Table<K, V, H> {
       added[p] = fresh;
     });
     for (std::size_t a : added) size_ += a;
-    // Past its load (the room made was short of the keys): grown before the rest is probed.
-    if (size_ * 10 > slots_.size() * 7) this->Rehash(slots_.size() * 2);
+    // At its load (the room made was short of the keys): grown before the rest is probed.
+    this->Grow();
     std::vector<std::uint32_t> rest;
     for (const auto& v : passed) rest.insert(rest.end(), v.begin(), v.end());
     std::sort(rest.begin(), rest.end());

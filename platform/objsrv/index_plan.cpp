@@ -607,7 +607,8 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   });
   // The third: the occurrences, in parts of the groups' table side by side, one for every
   // quarter piece of keys up to the CPUs (each key's visit waits for memory, so more threads
-  // shorten the step: 4.5-8 ms against 6.4-11 ms with a part for every piece).
+  // shorten the step: on 15 CPUs 6.4 ms against 9.3 ms, medians, with a part for every piece and
+  // no lines asked for ahead).
   constexpr std::size_t kKeysPerPart = kItemsPerPiece / 4;
   CountOccurrences(plan, groupOf,
                    std::clamp<std::size_t>(plan.keys.size() / kKeysPerPart, 1, std::max(1u, com::UsableCpuCount())));
