@@ -277,6 +277,13 @@ QStringList Records(Model& model) {
                .arg(x.detail)
                .arg(x.knPrev)
                .arg(x.knNext);
+    // Its place in its kind's list, and the elements of its parent and name in the name index's order.
+    out.last() += QStringLiteral(" kp%1").arg(x.kindPos);
+    if ((x.flags & kAlive) && x.nameNode != mr::xml::kNoNode) {
+      out.last() += QStringLiteral(" names");
+      m.s.byName.ForEach(Model::Impl::NameHash(x.nsParent, m.NameView(static_cast<std::uint32_t>(e))),
+                         [&](std::uint32_t o) { out.last() += QStringLiteral(" %1").arg(o); });
+    }
     // The head and tail of its chain of a kind and name.
     if ((x.flags & kAlive) && x.nameNode != mr::xml::kNoNode) {
       const auto chain = m.s.byKindName.find(Model::Impl::NameHash(0x80000000u | static_cast<std::uint32_t>(x.kind), m.NameView(static_cast<std::uint32_t>(e))));
@@ -301,6 +308,9 @@ QStringList Records(Model& model) {
                .arg(head == m.s.unresolved.end() ? -1 : static_cast<qint64>(head->second));
     out.last() += QStringLiteral(" at%1").arg(m.RefAt(x.doc, x.node));
   }
+  QString kinds = QStringLiteral("kind lists");
+  for (const auto& list : m.s.byKind) kinds += QStringLiteral(" %1").arg(list.size());
+  out << kinds;
   out << QStringLiteral("chains %1, references by node %2").arg(m.s.byKindName.size()).arg(m.s.refByNode.size());
   out << QStringLiteral("unresolved buckets %1").arg(m.s.unresolved.size());
   return out;
