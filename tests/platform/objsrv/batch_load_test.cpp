@@ -277,16 +277,15 @@ QStringList Records(Model& model) {
                .arg(x.detail)
                .arg(x.knPrev)
                .arg(x.knNext);
-    // Its place in its kind's list, and the elements of its parent and name in the name index's order.
+    // Its place in its kind's list; for a named one, the elements of its parent and name in the
+    // name index's order and the head and tail of its chain of a kind and name.
     out.last() += QStringLiteral(" kp%1").arg(x.kindPos);
     if ((x.flags & kAlive) && x.nameNode != mr::xml::kNoNode) {
+      const std::string_view name = m.NameView(static_cast<std::uint32_t>(e));
       out.last() += QStringLiteral(" names");
-      m.s.byName.ForEach(Model::Impl::NameHash(x.nsParent, m.NameView(static_cast<std::uint32_t>(e))),
+      m.s.byName.ForEach(Model::Impl::NameHash(x.nsParent, name),
                          [&](std::uint32_t o) { out.last() += QStringLiteral(" %1").arg(o); });
-    }
-    // The head and tail of its chain of a kind and name.
-    if ((x.flags & kAlive) && x.nameNode != mr::xml::kNoNode) {
-      const auto chain = m.s.byKindName.find(Model::Impl::NameHash(0x80000000u | static_cast<std::uint32_t>(x.kind), m.NameView(static_cast<std::uint32_t>(e))));
+      const auto chain = m.s.byKindName.find(Model::Impl::NameHash(0x80000000u | static_cast<std::uint32_t>(x.kind), name));
       out.last() += chain == m.s.byKindName.end() ? QStringLiteral(" none")
                                                   : QStringLiteral(" %1..%2").arg(chain->second.first).arg(chain->second.second);
     }
