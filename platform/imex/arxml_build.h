@@ -203,11 +203,17 @@ std::vector<mr::xml::SourceMark> MarksOfInParts(const mr::xml::DocTree& t, std::
   const std::size_t parts = std::max<std::size_t>(1, (end - std::min<std::size_t>(end, root + 1) + kNodesPerPart - 1) / kNodesPerPart);
   // Each part's marks are mapped on their own, so that they go back to the system when freed,
   // not to the heap of the thread that found them (which would keep them past the read).
-  using Found = std::vector<mr::xml::SourceMark, mr::xml::ScratchArrayAllocator<mr::xml::SourceMark>>;
+  // With each mark its parent, as the test read it: the walk below then reads the marks in order
+  // instead of every one's node again at a random place of a tree of millions of nodes.
+  struct Candidate {
+    mr::xml::SourceMark mark;
+    NodeId parent;
+  };
+  using Found = std::vector<Candidate, mr::xml::ScratchArrayAllocator<Candidate>>;
   std::vector<Found> found(parts);
   mr::com::ForPieces(parts, 1, [&](std::size_t from, std::size_t to) {
     for (std::size_t part = from; part < to; ++part) {
-      found[part].reserve(Found::allocator_type::kMinScratchMapped / sizeof(mr::xml::SourceMark) + 1);
+      found[part].reserve(Found::allocator_type::kMinScratchMapped / sizeof(Candidate) + 1);
       const std::size_t first = root + 1 + part * kNodesPerPart, last = std::min(end, first + kNodesPerPart);
       for (std::size_t i = first; i < last; ++i) {
         const auto c = static_cast<NodeId>(i);
@@ -217,7 +223,7 @@ std::vector<mr::xml::SourceMark> MarksOfInParts(const mr::xml::DocTree& t, std::
         if (p == t.DocumentNode() || p == mr::xml::kNoNode) continue;
         const mr::xml::SourceSpan s = spanOf(c);
         if (!s.Known() || s.end == s.begin || !large(spanOf(p))) continue;
-        found[part].push_back(mr::xml::SourceMark{c, s.begin, s.end, k == NodeKind::Element ? t.SubtreeNodes(c) : 1});
+        found[part].push_back({mr::xml::SourceMark{c, s.begin, s.end, k == NodeKind::Element ? t.SubtreeNodes(c) : 1}, p});
       }
     }
   });
@@ -228,8 +234,7 @@ std::vector<mr::xml::SourceMark> MarksOfInParts(const mr::xml::DocTree& t, std::
   for (const auto& f : found) all += f.size();
   marks.reserve(all);
   for (const auto& f : found)
-    for (const mr::xml::SourceMark& m : f) {
-      const NodeId p = t.Parent(m.node);
+    for (const auto& [m, p] : f) {
       if (p != root && !marked[p]) continue;
       marked[m.node] = 1;
       marks.push_back(m);
