@@ -18,8 +18,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -109,38 +111,61 @@ inline std::pair<std::uintptr_t, std::uintptr_t> PagesToBack(const void* p, std:
           (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1)};
 }
 
-// Asks the kernel to back [p, p + bytes) with memory now, on several threads at once. A fresh
-// block is backed page by page on first touch, and the kernel clears each page on the thread
-// that touches it: filling a block of a few hundred megabytes then spends most of its time
-// there, one page after the other. The contents stay as they are (pages already backed are
-// left alone); where the kernel cannot do this, the pages are backed on first touch as before.
-inline void Populate(const void* p, std::size_t bytes, Pages pages = Pages::kSmall) {
+// Asks the kernel to back the whole pages of a few blocks [p, p + bytes) with memory now, on
+// several threads at once, their pages shared out among the threads as if the blocks stood end to
+// end (arrays filled together, where one of them alone may be too small to be worth a thread). A
+// fresh block is backed page by page on first touch, and the kernel clears each page on the
+// thread that touches it: filling a block of a few hundred megabytes then spends most of its time
+// there, one page after the other. The contents stay as they are (pages already backed are left
+// alone); where the kernel cannot do this, the pages are backed on first touch as before.
+// Each thread backs at least `slice` bytes: 4 MB by default, so that a thread is worth its start
+// beside the work that runs while the room is backed.
+inline void PopulateTogether(std::initializer_list<std::pair<const void*, std::size_t>> blocks, Pages pages = Pages::kSmall,
+                             std::size_t slice = std::size_t{4} << 20) {
 #if defined(__linux__)
-  if (bytes < kMinMapped) return;  // a block of the heap, or too little to be worth a call
-  const std::pair<std::uintptr_t, std::uintptr_t> range = PagesToBack(p, bytes);
-  const std::uintptr_t begin = range.first, end = range.second;  // named, as the slices' lambda takes them
-  // Slices of at least 4 MB each, so that a thread is worth its start.
-  constexpr std::uintptr_t kSlice = std::uintptr_t{4} << 20;
+  constexpr std::size_t kMostBlocks = 4;
+  std::pair<std::uintptr_t, std::uintptr_t> ranges[kMostBlocks];
+  std::size_t count = 0, total = 0;
+  for (const auto& [p, bytes] : blocks) {
+    if (bytes == 0) continue;
+    if (count == kMostBlocks) throw std::logic_error("PopulateTogether takes at most four blocks");
+    ranges[count] = PagesToBack(p, bytes);
+    total += ranges[count].second - ranges[count].first;
+    ++count;
+  }
+  if (total < kMinMapped) return;  // blocks of the heap, or too little to be worth a call
   const std::size_t cores = com::UsableCpuCount();
-  const std::size_t threads = std::min<std::size_t>({8, cores, (end - begin + kSlice - 1) / kSlice});
-  auto populate = [pages](std::uintptr_t from, std::uintptr_t to) { PopulateRange(from, to, pages); };
+  const std::size_t threads = std::min<std::size_t>({8, cores, (total + slice - 1) / std::max<std::size_t>(slice, 1)});
   if (threads <= 1) {
-    populate(begin, end);
+    for (std::size_t i = 0; i < count; ++i) PopulateRange(ranges[i].first, ranges[i].second, pages);
     return;
   }
-  // Slice borders on huge page borders, so that no huge page is backed by two threads.
-  const std::uintptr_t step = (end - begin) / threads;
-  auto border = [&](std::size_t t) {
-    if (t == threads) return end;
-    return std::max(begin, (begin + t * step) & ~(std::uintptr_t{kHugePage} - 1));
-  };
-  com::RunEach(threads, [&](std::size_t t) { populate(border(t), border(t + 1)); });
+  const std::size_t share = total / threads;
+  // Thread t backs the bytes [t * share, (t + 1) * share) of the blocks laid end to end (the last
+  // one: to their end); within a block, its borders stand on huge page borders, so that no huge
+  // page is backed by two threads.
+  com::RunEach(threads, [&](std::size_t t) {
+    const std::size_t from = t * share, to = t + 1 == threads ? total : (t + 1) * share;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count && at < to; ++i) {
+      const auto [begin, end] = ranges[i];
+      const std::size_t size = end - begin;
+      auto border = [&, begin = begin, end = end](std::size_t off) {
+        if (off >= size) return end;
+        return std::max(begin, (begin + off) & ~(std::uintptr_t{kHugePage} - 1));
+      };
+      if (from < at + size && to > at) PopulateRange(border(from > at ? from - at : 0), border(to - at), pages);
+      at += size;
+    }
+  });
 #else
-  (void)p;
-  (void)bytes;
+  (void)blocks;
   (void)pages;
 #endif
 }
+
+// The same for one block.
+inline void Populate(const void* p, std::size_t bytes, Pages pages = Pages::kSmall) { PopulateTogether({{p, bytes}}, pages); }
 
 // The blocks of scratch arrays freed while a ScratchReuse stands (see there), kept for the
 // scratch arrays made next. Thread-safe.

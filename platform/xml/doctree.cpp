@@ -815,11 +815,21 @@ std::vector<NodeId> DocTree::JoinPieces(const std::vector<LaterPiece>& pieces) {
     const std::size_t to = std::min(count, from + batch);
     const std::size_t last = to - 1;
     const DocTree& lt = *pieces[last].tree;
-    // The batch's room is backed on several threads: a large file's joined tree would otherwise
-    // wait here page by page for the kernel.
-    ResizeBacked(nodes_, base[last] + (lt.nodes_.size() - 1 - pieces[last].open.size()));
-    ResizeBacked(attrs_, attrBase[last] + (lt.attrs_.size() - attrSkip[last]));
-    ResizeBacked(arena_, textBase[last] + lt.arena_.size());
+    // The batch's room is backed on several threads, the nodes', attributes' and texts' at once
+    // (alone, the texts' and attributes' are too small to be worth threads of their own): a large
+    // file's joined tree would otherwise wait here page by page for the kernel. The read of the
+    // file waits for it, mostly while the other files' reads are done: a thread backs as little
+    // as a megabyte (256 pages, some tenths of a millisecond of the kernel's clearing).
+    const std::size_t nodesTo = base[last] + (lt.nodes_.size() - 1 - pieces[last].open.size());
+    const std::size_t attrsTo = attrBase[last] + (lt.attrs_.size() - attrSkip[last]);
+    const std::size_t textTo = textBase[last] + lt.arena_.size();
+    big_array_detail::PopulateTogether({{nodes_.data() + nodes_.size(), (nodesTo - nodes_.size()) * sizeof(Node)},
+                                        {attrs_.data() + attrs_.size(), (attrsTo - attrs_.size()) * sizeof(Attr)},
+                                        {arena_.data() + arena_.size(), textTo - arena_.size()}},
+                                       big_array_detail::Pages::kSmall, std::size_t{1} << 20);
+    nodes_.resize(nodesTo);
+    attrs_.resize(attrsTo);
+    arena_.resize(textTo);
     mr::com::ForPieces(to - from, 1, [&](std::size_t f, std::size_t e) {
       for (std::size_t i = from + f; i < from + e; ++i) {
         const DocTree& t = *pieces[i].tree;

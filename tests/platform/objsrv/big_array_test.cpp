@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +108,73 @@ TEST(ObjsrvBigArray, BackingKeepsTheContents) {
   ASSERT_EQ(hashSlots.size(), kWords);
   EXPECT_EQ(hashSlots.front(), 9u);
   EXPECT_EQ(hashSlots.back(), 9u);
+}
+
+// A few blocks backed together are backed whole, each as far as it goes and no further, however
+// their pages fall to the threads (blocks of a few pages to many slices, one alone too small to be
+// backed), and keep what they hold; together too small, none is backed.
+TEST(ObjsrvBigArray, BlocksBackedTogetherAreBackedWholeAndNoFurther) {
+  if (!KernelBacksOnRequest()) GTEST_SKIP() << "this kernel backs pages only on first touch";
+  constexpr std::size_t kMiB = std::size_t{1} << 20, kPage = 4096;
+  struct Block {
+    std::size_t at, bytes;  // in the room, in bytes
+  };
+  struct Case {
+    const char* what;
+    std::vector<Block> blocks;
+    std::size_t slice;
+    bool backed;
+  };
+  const std::vector<Case> cases = {
+      {"as a large file's join: nodes, attributes, texts", {{1 * kMiB + 40, 13 * kMiB}, {15 * kMiB, kMiB + 200 * 1024 + 8}, {17 * kMiB + 8, 3 * kMiB}}, kMiB, true},
+      {"each below the least, together above it", {{100, 2 * kMiB}, {3 * kMiB + 16, 2 * kMiB + 4096}}, 4 * kMiB, true},
+      {"an empty block among them", {{0, 5 * kMiB}, {6 * kMiB, 0}, {7 * kMiB + 24, 3 * kPage}}, kMiB, true},
+      {"more threads than a block has pages", {{kPage + 8, 2 * kPage}, {3 * kMiB, 9 * kMiB}}, kMiB, true},
+      {"together too small", {{8, kMiB}, {2 * kMiB, 2 * kMiB}}, kMiB, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Words v;
+    v.reserve(kWords);  // the room: 24 MB mapped on its own, nothing of it backed yet
+    // What the first block's first word holds stays (where nothing is backed, nothing is written).
+    char* const room = reinterpret_cast<char*>(v.data());
+    std::uint64_t* const first = reinterpret_cast<std::uint64_t*>(room + ((c.blocks[0].at + 7) & ~std::size_t{7}));
+    if (c.backed) *first = 0x9E3779B97F4A7C15ull;
+    std::vector<std::pair<const void*, std::size_t>> given;
+    for (const Block& b : c.blocks) given.emplace_back(room + b.at, b.bytes);
+    if (given.size() == 2) {
+      big_array_detail::PopulateTogether({given[0], given[1]}, big_array_detail::Pages::kSmall, c.slice);
+    } else {
+      big_array_detail::PopulateTogether({given[0], given[1], given[2]}, big_array_detail::Pages::kSmall, c.slice);
+    }
+    if (c.backed) {
+      EXPECT_EQ(*first, 0x9E3779B97F4A7C15ull);
+    }
+    std::size_t end = 0;
+    for (const Block& b : c.blocks) {
+      if (b.bytes == 0) continue;
+      // Every page the block lies on, the first and the last in part.
+      const std::size_t from = b.at & ~(kPage - 1), to = (b.at + b.bytes + kPage - 1) & ~(kPage - 1);
+      if (c.backed) {
+        EXPECT_TRUE(Resident(room + from, room + to)) << b.at;
+      } else {
+        EXPECT_FALSE(Resident(room + from, room + to, true)) << b.at;
+      }
+      // Nothing between the blocks.
+      if (from > end) {
+        EXPECT_FALSE(Resident(room + end, room + from, true)) << b.at;
+      }
+      end = to;
+    }
+    EXPECT_FALSE(Resident(room + end, room + kWords * sizeof(std::uint64_t), true));
+  }
+  // Five blocks are more than it takes.
+  Words v;
+  v.reserve(kWords);
+  const char* const room = reinterpret_cast<const char*>(v.data());
+  EXPECT_THROW(big_array_detail::PopulateTogether({{room, kMiB}, {room + kMiB, kMiB}, {room + 2 * kMiB, kMiB},
+                                                   {room + 3 * kMiB, kMiB}, {room + 4 * kMiB, kMiB}}),
+               std::logic_error);
 }
 
 TEST(ObjsrvBigArray, BackedAheadAsFarAsFilledWithinTheRoom) {
