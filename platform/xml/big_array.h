@@ -118,8 +118,9 @@ inline std::pair<std::uintptr_t, std::uintptr_t> PagesToBack(const void* p, std:
 // thread that touches it: filling a block of a few hundred megabytes then spends most of its time
 // there, one page after the other. The contents stay as they are (pages already backed are left
 // alone); where the kernel cannot do this, the pages are backed on first touch as before.
-// Each thread backs at least `slice` bytes: 4 MB by default, so that a thread is worth its start
-// beside the work that runs while the room is backed.
+// A thread is given a share of about `slice` bytes or more (the blocks' bytes over as many threads
+// as slices they fill, rounded up): 4 MB by default, so that a thread is worth its start beside
+// the work that runs while the room is backed.
 inline void PopulateTogether(std::initializer_list<std::pair<const void*, std::size_t>> blocks, Pages pages = Pages::kSmall,
                              std::size_t slice = std::size_t{4} << 20) {
 #if defined(__linux__)
@@ -135,7 +136,8 @@ inline void PopulateTogether(std::initializer_list<std::pair<const void*, std::s
   }
   if (total < kMinMapped) return;  // blocks of the heap, or too little to be worth a call
   const std::size_t cores = com::UsableCpuCount();
-  const std::size_t threads = std::min<std::size_t>({8, cores, (total + slice - 1) / std::max<std::size_t>(slice, 1)});
+  const std::size_t least = std::max<std::size_t>(slice, 1);
+  const std::size_t threads = std::min<std::size_t>({8, cores, (total + least - 1) / least});
   if (threads <= 1) {
     for (std::size_t i = 0; i < count; ++i) PopulateRange(ranges[i].first, ranges[i].second, pages);
     return;
