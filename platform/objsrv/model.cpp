@@ -135,6 +135,7 @@ void FinishDeferredLoad(Model::Impl& m) {
   // taken while those are held; the room of the references by node, taken beside the paths, leaves
   // the open's peak as it was. The two tables share nothing, and the linking writes only an element's
   // head of its referrers (which neither fill reads) and the references' chains of their targets.
+  m.FillLoadedKindLists();
   const std::size_t named = m.deferred.kindNames.Estimate();
   const std::size_t linkParts =
       m.indexer.LoadEndParts(m.s.refs.size(), kLinkRefsPerPart, ModelIndexer::kLoadEndStepsBeside);
@@ -388,6 +389,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
   m.deferred = {};
   const bool batch = workers > 0 || (lone && (plans[0].elements >= kDeferLoneFrom || m.indexer.options.fillParts != 0));
   m.deferred.on = batch && intoEmpty;
+  if (m.deferred.on) m.BeginLoadedKindLists();
   // What the load worked out per document is not kept past it (its room served each document
   // in turn).
   const DropLoadScratch deferredOff{m};

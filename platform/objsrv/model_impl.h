@@ -225,6 +225,13 @@ struct Model::Impl {
     // Two elements of the load under one parent with one name (or one name hash): a path may
     // then name several, and only the walk from the root tells which one a look-up finds.
     bool namesRepeated = false;
+    // The lists of a kind: each element made takes its place in its kind's list at once (its
+    // kindPos: the list's size counted here) and the lists are filled at the load's end
+    // (FillLoadedKindLists), each in one block of its whole size. Grown element by element, the
+    // lists asked the heap for more memory some twenty times on the indexing thread, and each
+    // such call waited 1-2 ms for the other threads' mapping and unmapping of memory.
+    std::vector<std::uint32_t> kindSizes;
+    std::uint32_t kindFirst = 0;  // the load's first element
   };
   DeferredResolution deferred;
   void ResolveLoadedTargets() { resolver.ResolveLoadedTargets(); }
@@ -244,6 +251,8 @@ struct Model::Impl {
   bool MixedTypes() { return index.MixedTypes(); }
   void ForgetMixedTypes() { index.ForgetMixedTypes(); }
   void KindIndexAdd(std::uint32_t e) { index.KindIndexAdd(e); }
+  void BeginLoadedKindLists() { index.BeginLoadedKindLists(); }
+  void FillLoadedKindLists() { index.FillLoadedKindLists(); }
   void KindIndexRemove(std::uint32_t e) { index.KindIndexRemove(e); }
   const std::vector<std::uint32_t>& KindList(int kind) { return index.KindList(kind); }
   void LinkChild(std::uint32_t parent, std::uint32_t e);

@@ -110,9 +110,41 @@ void ModelIndex::NameIndexRemove(std::uint32_t e) {
   x.knPrev = x.knNext = kNoElem;
 }
 
+namespace {
+
+// The list an element of kind k is kept in (the first for a kind out of range).
+std::size_t KindListOf(int k, std::size_t lists) { return k < 0 || static_cast<std::size_t>(k) >= lists ? 0 : static_cast<std::size_t>(k); }
+
+}  // namespace
+
+void ModelIndex::BeginLoadedKindLists() {
+  m_.deferred.kindFirst = static_cast<std::uint32_t>(s.elems.size());
+  m_.deferred.kindSizes.resize(s.byKind.size());
+  for (std::size_t k = 0; k < s.byKind.size(); ++k) m_.deferred.kindSizes[k] = static_cast<std::uint32_t>(s.byKind[k].size());
+}
+
+void ModelIndex::FillLoadedKindLists() {
+  std::vector<std::uint32_t>& sizes = m_.deferred.kindSizes;
+  if (sizes.empty()) return;
+  for (std::size_t k = 0; k < s.byKind.size(); ++k) s.byKind[k].resize(sizes[k]);
+  const std::size_t lists = s.byKind.size();
+  // Every element knows its place: the parts write apart.
+  com::ForPieces(s.elems.size() - m_.deferred.kindFirst, std::size_t{1} << 16, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const auto e = static_cast<std::uint32_t>(m_.deferred.kindFirst + i);
+      const Elem& x = s.elems[e];
+      s.byKind[KindListOf(x.kind, lists)][x.kindPos] = e;
+    }
+  });
+  sizes = {};
+}
+
 void ModelIndex::KindIndexAdd(std::uint32_t e) {
-  int k = m_.E(e).kind;
-  if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  const auto k = static_cast<int>(KindListOf(m_.E(e).kind, s.byKind.size()));
+  if (!m_.deferred.kindSizes.empty()) {
+    m_.E(e).kindPos = m_.deferred.kindSizes[static_cast<std::size_t>(k)]++;
+    return;
+  }
   SaveKindList(k, false);
   auto& v = s.byKind[static_cast<std::size_t>(k)];
   m_.E(e).kindPos = static_cast<std::uint32_t>(v.size());
@@ -120,8 +152,7 @@ void ModelIndex::KindIndexAdd(std::uint32_t e) {
 }
 
 void ModelIndex::KindIndexRemove(std::uint32_t e) {
-  int k = m_.E(e).kind;
-  if (k < 0 || k >= static_cast<int>(s.byKind.size())) k = 0;
+  const auto k = static_cast<int>(KindListOf(m_.E(e).kind, s.byKind.size()));
   // Lists keep creation order (callers walk them in the server's order); deleted entries are
   // dropped in one pass once they are many.
   SaveKindList(k, false);

@@ -42,6 +42,10 @@ class ModelIndex : ModelPart {
     s.mixedKeys.clear();
   }
   void KindIndexAdd(std::uint32_t e);
+  // With the references deferred (Model::Impl::DeferredResolution): the lists of a kind left to
+  // the load's end, begun once the load is known to defer and filled at its end.
+  void BeginLoadedKindLists();
+  void FillLoadedKindLists();
   void KindIndexRemove(std::uint32_t e);  // call after the element is marked dead
   const std::vector<std::uint32_t>& KindList(int kind);  // compacted when many are dead
 };

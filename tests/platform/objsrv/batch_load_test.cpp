@@ -307,9 +307,13 @@ QStringList Records(Model& model) {
                .arg(head == m.s.unresolved.end() ? -1 : static_cast<qint64>(head->second));
     out.last() += QStringLiteral(" at%1").arg(m.RefAt(x.doc, x.node));
   }
-  QString kinds = QStringLiteral("kind lists");
-  for (const auto& list : m.s.byKind) kinds += QStringLiteral(" %1").arg(list.size());
-  out << kinds;
+  // Each kind's list, in its order.
+  for (std::size_t k = 0; k < m.s.byKind.size(); ++k) {
+    if (m.s.byKind[k].empty()) continue;
+    QString list = QStringLiteral("kind %1:").arg(k);
+    for (const std::uint32_t e : m.s.byKind[k]) list += QStringLiteral(" %1").arg(e);
+    out << list;
+  }
   out << QStringLiteral("chains %1, references by node %2").arg(m.s.byKindName.size()).arg(m.s.refByNode.size());
   out << QStringLiteral("unresolved buckets %1").arg(m.s.unresolved.size());
   return out;
