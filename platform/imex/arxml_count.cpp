@@ -230,6 +230,33 @@ const char* TagPathScan::WholeTag(const char* lt, const char* begin, const char*
   return gt + 1;
 }
 
+void TagPathScan::Then(const TagPathScan& later) {
+  if (!Usable() || !later.Usable()) {
+    bad_ = true;
+    return;
+  }
+  for (const std::string& name : later.closed_) {
+    if (depth_ > 0) {
+      if (open_[depth_ - 1] != name) bad_ = true;
+      --depth_;
+    } else {
+      closed_.push_back(name);
+    }
+  }
+  for (std::size_t d = 0; d < later.depth_; ++d) {
+    if (depth_ == open_.size()) open_.emplace_back();
+    open_[depth_++] = later.open_[d];
+  }
+  if (!sawStart_ && later.sawStart_) {
+    sawStart_ = true;
+    firstStart_ = later.firstStart_;
+    firstName_ = later.firstName_;
+  }
+  if (depth_ > static_cast<std::size_t>(mr::xml::kMaxElementDepth) ||
+      closed_.size() > static_cast<std::size_t>(mr::xml::kMaxElementDepth))
+    bad_ = true;
+}
+
 void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
   const char* const begin = p;
   const char* const end = p + n;
@@ -353,7 +380,13 @@ std::size_t SlicesFor(qint64 size, qint64 share) {
 
 bool CountedBeforeParse(qint64 size, qint64 share) { return SlicesFor(size, share) >= 2 || size > kMostForetoldBytes; }
 
-TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& buf, FileSlices* sliced) {
+std::size_t LooksPerSlice(std::size_t slices, qint64 size, unsigned cpus) {
+  if (slices == 0) return 1;
+  const qint64 most = std::max<qint64>(1, size / static_cast<qint64>(slices) / kLeastLook);
+  return static_cast<std::size_t>(std::clamp<qint64>((qint64{cpus} + static_cast<qint64>(slices) - 1) / static_cast<qint64>(slices), 1, most));
+}
+
+TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& buf, FileSlices* sliced, std::size_t perSlice) {
   TreeSizeCount count;
   const std::size_t slices = SlicesFor(size, share);
   const int fd = f.handle();
@@ -366,11 +399,14 @@ TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& 
     }
     return count;
   }
-  // Where each slice begins: the first start tag at or after its share (the end when there is none).
-  std::vector<qint64> begin(slices + 1, size);
+  if (perSlice == 0) perSlice = LooksPerSlice(slices, size, mr::com::UsableCpuCount());
+  const std::size_t looks = slices * perSlice;
+  // Where each part begins: the first start tag at or after its share (the end when there is
+  // none); slice i begins where part i * perSlice does.
+  std::vector<qint64> begin(looks + 1, size);
   begin[0] = 0;
-  for (std::size_t i = 1; i < slices; ++i) {
-    for (qint64 at = std::max(begin[i - 1], size * static_cast<qint64>(i) / static_cast<qint64>(slices)); at < size;) {
+  for (std::size_t i = 1; i < looks; ++i) {
+    for (qint64 at = std::max(begin[i - 1], size * static_cast<qint64>(i) / static_cast<qint64>(looks)); at < size;) {
       const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), size - at)), at);
       if (got <= 1) break;
       const char* p = buf.data();
@@ -388,27 +424,43 @@ TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& 
       at += got - 1;
     }
   }
-  std::vector<TreeSizeCount> counts(slices);
-  std::vector<TagPathScan> tags(slices);
-  mr::com::ForPieces(slices, 1, [&](std::size_t from, std::size_t to) {
+  // The last slice's tags are not looked at: what it leaves open begins no stretch.
+  const std::size_t tagged = (slices - 1) * perSlice;
+  std::vector<TreeSizeCount> partCounts(looks);
+  std::vector<TagPathScan> partTags(tagged);
+  mr::com::ForPieces(looks, 1, [&](std::size_t from, std::size_t to) {
     std::vector<char> own(buf.size());
     for (std::size_t i = from; i < to; ++i) {
-      // Through the next slice's first "<": the text before it is counted here.
+      // Through the next part's first "<": the text before it is counted here.
       const qint64 end = std::min(size, begin[i + 1] + 1);
       for (qint64 at = begin[i]; at < end;) {
         const ssize_t got = ::pread(fd, own.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(own.size()), end - at)), at);
         if (got <= 0) break;
-        counts[i].Add(own.data(), static_cast<std::size_t>(got));
-        // The last slice's tags are not looked at: what it leaves open begins no stretch.
-        const qint64 tagged = i + 1 < slices ? std::min<qint64>(got, begin[i + 1] - at) : 0;
-        if (tagged > 0) tags[i].Add(own.data(), static_cast<std::size_t>(tagged), static_cast<std::uint64_t>(at));
+        partCounts[i].Add(own.data(), static_cast<std::size_t>(got));
+        const qint64 looked = i < tagged ? std::min<qint64>(got, begin[i + 1] - at) : 0;
+        if (looked > 0) partTags[i].Add(own.data(), static_cast<std::size_t>(looked), static_cast<std::uint64_t>(at));
         at += got;
       }
     }
   });
+  // Each slice's count and look, from its parts in order.
+  std::vector<qint64> sliceBegin(slices + 1);
+  std::vector<TreeSizeCount> counts(slices);
+  std::vector<TagPathScan> tags(slices);
+  for (std::size_t i = 0; i < slices; ++i) {
+    sliceBegin[i] = begin[i * perSlice];
+    counts[i] = partCounts[i * perSlice];
+    for (std::size_t j = 1; j < perSlice; ++j) counts[i].Join(partCounts[i * perSlice + j]);
+    if (i + 1 < slices) {
+      tags[i] = std::move(partTags[i * perSlice]);
+      for (std::size_t j = 1; j < perSlice; ++j) tags[i].Then(partTags[i * perSlice + j]);
+    }
+  }
+  sliceBegin[slices] = size;
+  begin = std::move(sliceBegin);
   count = counts[0];
   for (std::size_t i = 1; i < slices; ++i) count.Join(counts[i]);
-  count.AddSlack(2 * slices);
+  count.AddSlack(2 * looks);
   if (sliced) *sliced = FileSlices{std::move(begin), std::move(counts), std::move(tags)};
   return count;
 }

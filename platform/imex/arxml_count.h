@@ -95,6 +95,9 @@ class TreeSizeCount {
 class TagPathScan {
  public:
   void Add(const char* p, std::size_t n, std::uint64_t at);
+  // Goes on with the look at the stretch right after this one: as if its bytes had been added
+  // here (both must be usable, or this is no more).
+  void Then(const TagPathScan& later);
   // Between two pieces of markup, where a stretch must end.
   bool Usable() const { return !bad_ && state_ == State::Text; }
   const std::vector<std::string>& Closed() const { return closed_; }
@@ -160,13 +163,23 @@ constexpr qint64 kMostForetoldBytes = qint64{64} << 20;
 bool CountedBeforeParse(qint64 size, qint64 share);
 
 // Counts the first `size` bytes of f (read with `buf`). A large file is counted in slices, each
-// on a thread of its own from the first start tag ("<" and a name) at or after its share of the
-// bytes, and up to the next slice's; the count of each slice begins as between two elements
-// there, so that it counts as the whole pass does, but for the text that ends a slice and for a
-// "<" inside a comment: the counts together are those of the whole pass within a node or two a
-// slice, and that many nodes are added, so that the room made for the tree is rather a few
-// nodes too large than one too small. The slices (as many as SlicesFor(size, share)) are kept
-// in `sliced`.
-TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& buf, FileSlices* sliced);
+// looked at in `perSlice` parts (0: LooksPerSlice), every part on a thread of its own from the
+// first start tag ("<" and a name) at or after its share of the bytes, and up to the next part's;
+// the count of each part begins as between two elements there, so that it counts as the whole
+// pass does, but for the text that ends a part and for a "<" inside a comment: the counts
+// together are those of the whole pass within a node or two a part, and that many nodes are
+// added, so that the room made for the tree is rather a few nodes too large than one too small.
+// Each slice's count and look are put together from its parts'. The slices (as many as
+// SlicesFor(size, share)) are kept in `sliced`. The parts are there for the threads: the look is
+// all the parse of a stretch waits for, and a file cut into fewer stretches than there are CPUs
+// (a large file beside others) was looked at on as few threads.
+TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& buf, FileSlices* sliced,
+                        std::size_t perSlice = 0);
+
+// The least bytes a part of a slice is looked at in (see CountFile).
+constexpr qint64 kLeastLook = qint64{1} << 20;
+// The parts each of `slices` slices of a file of `size` bytes is looked at in with `cpus` usable
+// CPUs: enough for a part on every CPU, none of fewer than kLeastLook bytes, at least one.
+std::size_t LooksPerSlice(std::size_t slices, qint64 size, unsigned cpus);
 
 }  // namespace mr::imex

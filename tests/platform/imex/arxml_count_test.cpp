@@ -121,6 +121,139 @@ TEST(ArxmlSlices, AFileIsCutByItsShareOfTheCpus) {
   for (const Row& r : rows) EXPECT_EQ(SlicesFor(r.size, r.share), r.slices) << r.size << " " << r.share;
 }
 
+// The parts each slice is looked at in: one per CPU spread over the slices, rounded up, but none
+// of less than kLeastLook bytes, and one at least, at each edge.
+TEST(ArxmlSlices, ASliceIsLookedAtInAPartForEachCpuOfItsShare) {
+  constexpr qint64 L = kLeastLook;
+  const struct {
+    std::size_t slices;
+    qint64 size;
+    unsigned cpus;
+    std::size_t parts;
+  } rows[] = {
+      {9, 100 * L, 15, 2},   // the shared packages' file beside the component files
+      {9, 100 * L, 9, 1},    // as many CPUs as slices
+      {9, 100 * L, 10, 2},   // one CPU more
+      {9, 100 * L, 8, 1},    // fewer CPUs than slices
+      {2, 100 * L, 15, 8},   // few slices, many CPUs
+      {2, 16 * L, 15, 8},    // parts of exactly the least
+      {2, 16 * L - 1, 15, 7},
+      {2, 4 * L, 15, 2},
+      {2, 2 * L, 15, 1},     // a slice of the least: one part
+      {2, 2 * L - 1, 15, 1},
+      {1, 100 * L, 1, 1},
+      {0, 100 * L, 15, 1},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(LooksPerSlice(r.slices, r.size, r.cpus), r.parts) << r.slices << " " << r.size << " " << r.cpus;
+}
+
+// A look at the tags put together from two looks at the bytes before and after a cut is the look
+// at all of them, wherever the first ends between two pieces of markup; a first that ends inside
+// markup leaves the whole unusable. Every cut of each case, and a second cut after each.
+TEST(ArxmlSlices, ALookPutTogetherFromTwoIsTheLookAtTheWhole) {
+  const std::string cases[] = {
+      "<A><B><C/><D x=\"1\">t</D></B><E><F>",
+      "</F></E><G><!-- <H> --><![CDATA[<I>]]><?pi <J>?><K a='v'/></G></A>",
+      "<A>\n\t<B>\r\n  <C>text<D/>more</C>\n</B>\n<E/></A>",
+      "</B></A><X><Y><Z>",
+      "<A k=\"x>y\"><B/></A><C>",
+  };
+  auto look = [](std::string_view bytes, std::uint64_t at) {
+    TagPathScan t;
+    t.Add(bytes.data(), bytes.size(), at);
+    return t;
+  };
+  auto same = [](const TagPathScan& a, const TagPathScan& b) {
+    std::uint64_t ab = 0, ae = 0, bb = 0, be = 0;
+    std::string an, bn;
+    const bool af = a.FirstStart(&ab, &ae, &an), bf = b.FirstStart(&bb, &be, &bn);
+    return a.Usable() == b.Usable() && a.Closed() == b.Closed() && a.Open() == b.Open() && af == bf && ab == bb &&
+           ae == be && an == bn;
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(c);
+    const TagPathScan whole = look(c, 0);
+    for (std::size_t cut = 0; cut <= c.size(); ++cut) {
+      TagPathScan first = look(std::string_view(c).substr(0, cut), 0);
+      const bool usable = first.Usable();
+      first.Then(look(std::string_view(c).substr(cut), cut));
+      if (!usable) {
+        EXPECT_FALSE(first.Usable()) << cut;
+        continue;
+      }
+      EXPECT_TRUE(same(first, whole)) << cut;
+      for (std::size_t second = cut; second <= c.size(); ++second) {
+        TagPathScan three = look(std::string_view(c).substr(0, cut), 0);
+        TagPathScan middle = look(std::string_view(c).substr(cut, second - cut), cut);
+        if (!middle.Usable()) continue;
+        three.Then(middle);
+        three.Then(look(std::string_view(c).substr(second), second));
+        EXPECT_TRUE(same(three, whole)) << cut << " " << second;
+      }
+    }
+  }
+}
+
+// A large file looked at in several parts a slice finds the slices one part each finds: where
+// they begin, what is open there, and its tree read in those stretches is the file's.
+TEST(ArxmlSlices, AFileLookedAtInPartsFindsTheSlicesOfOneLook) {
+  QByteArray b =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- written by hand -->\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\">"
+      "<AR-PACKAGES>";
+  for (int p = 0; b.size() < 3 * kCountSlice + (1 << 20); ++p) {
+    b += "<AR-PACKAGE><SHORT-NAME>P" + QByteArray::number(p) + "</SHORT-NAME><ELEMENTS>\r\n";
+    for (int i = 0; i < 120; ++i)
+      b += "\t<APPLICATION-PRIMITIVE-DATA-TYPE UUID=\"" + QByteArray::number(p * 1000 + i) + "\"><SHORT-NAME>T" +
+           QByteArray::number(i) + "</SHORT-NAME><!-- <not a tag> --><CATEGORY>VALUE</CATEGORY></APPLICATION-PRIMITIVE-DATA-TYPE>\r\n";
+    b += "</ELEMENTS></AR-PACKAGE>";
+  }
+  b += "</AR-PACKAGES></AUTOSAR>\r\n";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("large.arxml"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(b), b.size());
+  }
+  const qint64 size = b.size(), share = size / 3 + 1;
+  ASSERT_EQ(SlicesFor(size, share), 3u);
+  auto count = [&](std::size_t perSlice, FileSlices* sliced) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<char> buf(64 << 10);
+    return CountFile(f, size, share, buf, sliced, perSlice);
+  };
+  FileSlices one;
+  const TreeSizeCount c1 = count(1, &one);
+  ASSERT_EQ(one.begin.size(), 4u);
+  for (std::size_t parts : {2u, 3u, 5u}) {
+    SCOPED_TRACE(parts);
+    FileSlices many;
+    const TreeSizeCount c = count(parts, &many);
+    EXPECT_EQ(many.begin, one.begin);
+    ASSERT_EQ(many.tags.size(), one.tags.size());
+    for (std::size_t i = 0; i + 1 < one.tags.size(); ++i) {
+      EXPECT_TRUE(many.tags[i].Usable()) << i;
+      EXPECT_EQ(many.tags[i].Open(), one.tags[i].Open()) << i;
+      EXPECT_EQ(many.tags[i].Closed(), one.tags[i].Closed()) << i;
+    }
+    // Within a node or two a part, and the room made a few nodes larger.
+    EXPECT_GE(c.Nodes(), c1.Nodes());
+    EXPECT_LE(c.Nodes(), c1.Nodes() + 4 * 3 * parts);
+    EXPECT_EQ(c.Attributes(), c1.Attributes());
+  }
+  DocTree whole, stretched;
+  ASSERT_TRUE(ReadArxmlMemory(b.constData(), static_cast<std::size_t>(size), path, whole).ok);
+  ReadOptions options;
+  options.cpuShare = share;
+  const ReadResult r = ReadArxmlFile(path, stretched, options);
+  ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+  EXPECT_EQ(r.stretches, 3u);
+  EXPECT_EQ(WriteArxml(stretched), WriteArxml(whole));
+}
+
 // On more CPUs a file read alone is cut into two slices for each of them.
 TEST(ArxmlSlices, AFileReadAloneTakesTwoSlicesACpu) {
   cpu_set_t all;
