@@ -28,6 +28,12 @@ using mr::xml::DocTree;
 
 namespace {
 
+// Writes the file anew with these bytes; false where it cannot.
+bool WriteLargeFile(const QString& path, const QByteArray& b) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
+}
+
 constexpr qint64 S = kCountSlice;
 
 // What the quick count before a parse finds, case by case, for the bytes given at once, in two
@@ -210,13 +216,8 @@ TEST(ArxmlSlices, AFileLookedAtInPartsFindsTheSlicesOfOneLook) {
   }
   b += "</AR-PACKAGES></AUTOSAR>\r\n";
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("large.arxml"));
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(b), b.size());
-  }
+  ASSERT_TRUE(dir.isValid() && WriteLargeFile(path, b));
   const qint64 size = b.size(), share = size / 3 + 1;
   ASSERT_EQ(SlicesFor(size, share), 3u);
   auto count = [&](std::size_t perSlice, FileSlices* sliced) {
@@ -396,13 +397,8 @@ TEST(ArxmlSlices, AFileReadBesideOthersIsTheSameTreeInFewerStretches) {
   }
   b += "</AR-PACKAGES></AUTOSAR>\n";
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("large.arxml"));
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(b), b.size());
-  }
+  ASSERT_TRUE(dir.isValid() && WriteLargeFile(path, b));
   const qint64 size = b.size();
   DocTree whole;
   const ReadResult w = ReadArxmlMemory(b.constData(), static_cast<std::size_t>(size), path, whole);
