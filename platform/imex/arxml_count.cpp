@@ -179,7 +179,7 @@ const char* TagNameEnd(const char* p, const char* stop) {
 
 }  // namespace
 
-// Inline in both callers: a call a tag costs as much as the step itself.
+// Inline in its callers: a call a tag costs as much as the step itself.
 [[gnu::always_inline]] inline void TagPathScan::Took(bool closing, std::string_view name, char last, std::uint64_t tagEnd) {
   if (closing) {
     if (depth_ > 0) {
@@ -235,26 +235,16 @@ void TagPathScan::Then(const TagPathScan& later) {
     bad_ = true;
     return;
   }
-  for (const std::string& name : later.closed_) {
-    if (depth_ > 0) {
-      if (open_[depth_ - 1] != name) bad_ = true;
-      --depth_;
-    } else {
-      closed_.push_back(name);
-    }
-  }
-  for (std::size_t d = 0; d < later.depth_; ++d) {
-    if (depth_ == open_.size()) open_.emplace_back();
-    open_[depth_++] = later.open_[d];
-  }
+  // The later look's first start tag where this one saw none (before the tags below, which would
+  // take it from here).
   if (!sawStart_ && later.sawStart_) {
     sawStart_ = true;
     firstStart_ = later.firstStart_;
     firstName_ = later.firstName_;
   }
-  if (depth_ > static_cast<std::size_t>(mr::xml::kMaxElementDepth) ||
-      closed_.size() > static_cast<std::size_t>(mr::xml::kMaxElementDepth))
-    bad_ = true;
+  // What it closed that it did not open, then what it left open, as if its tags came here.
+  for (const std::string& name : later.closed_) Took(true, name, 0, 0);
+  for (std::size_t d = 0; d < later.depth_; ++d) Took(false, later.open_[d], 0, 0);
 }
 
 void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {

@@ -126,6 +126,8 @@ std::size_t ReserveForPlannedLoad(Model::Impl& m, const std::vector<PlanCount>& 
 
 // The end of a load into an empty model: the references resolved and the tables left to the end filled.
 void FinishDeferredLoad(Model::Impl& m) {
+  // The lists of a kind first: none of the steps below reads them.
+  m.FillLoadedKindLists();
   // The targets are found first, on every core, and the referrer lists linked after them from this
   // thread (in parts, each part's targets on a thread). The references by node fill on a thread of
   // their own from the start, beside both (the fill reads a reference's document and node, which
@@ -135,7 +137,6 @@ void FinishDeferredLoad(Model::Impl& m) {
   // taken while those are held; the room of the references by node, taken beside the paths, leaves
   // the open's peak as it was. The two tables share nothing, and the linking writes only an element's
   // head of its referrers (which neither fill reads) and the references' chains of their targets.
-  m.FillLoadedKindLists();
   const std::size_t named = m.deferred.kindNames.Estimate();
   const std::size_t linkParts =
       m.indexer.LoadEndParts(m.s.refs.size(), kLinkRefsPerPart, ModelIndexer::kLoadEndStepsBeside);
