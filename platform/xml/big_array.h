@@ -333,6 +333,35 @@ struct MappedArrayAllocator {
 // For arrays filled front to back (tree nodes and texts, record arrays): small pages.
 template <class T>
 using BigArrayAllocator = MappedArrayAllocator<T, big_array_detail::Pages::kSmall>;
+
+// A BigArrayAllocator for arrays of plain records whose every element is written before it is
+// read: an element made without a value (a resize) is left as its memory holds it rather than
+// cleared, so that room made for a copy is written once, by the copy (a large file's joined tree
+// takes tens of megabytes at once). Elements made from a value are made as always.
+template <class T>
+struct UnclearedArrayAllocator : MappedArrayAllocator<T, big_array_detail::Pages::kSmall> {
+  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>,
+                "only plain records may be left uncleared");
+  template <class U>
+  struct rebind {
+    using other = UnclearedArrayAllocator<U>;
+  };
+  UnclearedArrayAllocator() noexcept = default;
+  template <class U>
+  UnclearedArrayAllocator(const UnclearedArrayAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;  // default-initialised: nothing is written
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <class U>
+  friend bool operator==(const UnclearedArrayAllocator&, const UnclearedArrayAllocator<U>&) noexcept {
+    return true;
+  }
+};
 // For tables probed at random (hash slots): huge pages where the system offers them.
 template <class T>
 using TableArrayAllocator = MappedArrayAllocator<T, big_array_detail::Pages::kHuge>;

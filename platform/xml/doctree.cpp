@@ -794,12 +794,21 @@ std::vector<NodeId> DocTree::JoinPieces(const std::vector<LaterPiece>& pieces) {
   }
   if (nodes >= kInlineTextBit) throw std::length_error("The document holds more nodes than a tree can address.");
   CheckTextRoom(text - arena_.size());
-  // Room for all, backed only as it is filled: the pieces are joined a few at a time and each
-  // is emptied once joined, so that the joined tree grows while the pieces shrink instead of
-  // standing beside all of them.
+  // Room for all, backed on several threads, the nodes', attributes' and texts' at once (alone,
+  // the texts' and attributes' are too small to be worth threads of their own): a large file's
+  // joined tree would otherwise wait here page by page for the kernel. A thread backs as little
+  // as a megabyte (256 pages, some tenths of a millisecond of the kernel's clearing). The nodes
+  // and attributes are not cleared before the copy writes them.
   nodes_.reserve(nodes);
   attrs_.reserve(attrs);
   arena_.reserve(text);
+  big_array_detail::PopulateTogether({{nodes_.data() + nodes_.size(), (nodes - nodes_.size()) * sizeof(Node)},
+                                      {attrs_.data() + attrs_.size(), (attrs - attrs_.size()) * sizeof(Attr)},
+                                      {arena_.data() + arena_.size(), text - arena_.size()}},
+                                     big_array_detail::Pages::kSmall, std::size_t{1} << 20);
+  nodes_.resize(nodes);
+  attrs_.resize(attrs);
+  arena_.resize(text);
   auto mapper = [&](std::size_t i) {
     const std::vector<NodeId>& open = pieces[i].open;
     const auto d = static_cast<NodeId>(open.size());
@@ -810,82 +819,63 @@ std::vector<NodeId> DocTree::JoinPieces(const std::vector<LaterPiece>& pieces) {
       return b + (l - d - 1);
     };
   };
-  const std::size_t batch = std::max<std::size_t>(1, std::min<std::size_t>(kJoinedAtOnce, mr::com::UsableCpuCount()));
-  for (std::size_t from = 0; from < count; from += batch) {
-    const std::size_t to = std::min(count, from + batch);
-    const std::size_t last = to - 1;
-    const DocTree& lt = *pieces[last].tree;
-    // The batch's room is backed on several threads, the nodes', attributes' and texts' at once
-    // (alone, the texts' and attributes' are too small to be worth threads of their own): a large
-    // file's joined tree would otherwise wait here page by page for the kernel. The read of the
-    // file waits for it, mostly while the other files' reads are done: a thread backs as little
-    // as a megabyte (256 pages, some tenths of a millisecond of the kernel's clearing).
-    const std::size_t nodesTo = base[last] + (lt.nodes_.size() - 1 - pieces[last].open.size());
-    const std::size_t attrsTo = attrBase[last] + (lt.attrs_.size() - attrSkip[last]);
-    const std::size_t textTo = textBase[last] + lt.arena_.size();
-    big_array_detail::PopulateTogether({{nodes_.data() + nodes_.size(), (nodesTo - nodes_.size()) * sizeof(Node)},
-                                        {attrs_.data() + attrs_.size(), (attrsTo - attrs_.size()) * sizeof(Attr)},
-                                        {arena_.data() + arena_.size(), textTo - arena_.size()}},
-                                       big_array_detail::Pages::kSmall, std::size_t{1} << 20);
-    nodes_.resize(nodesTo);
-    attrs_.resize(attrsTo);
-    arena_.resize(textTo);
-    mr::com::ForPieces(to - from, 1, [&](std::size_t f, std::size_t e) {
-      for (std::size_t i = from + f; i < from + e; ++i) {
-        const DocTree& t = *pieces[i].tree;
-        const auto map = mapper(i);
-        const std::size_t d = pieces[i].open.size();
-        const auto shift = static_cast<std::uint32_t>(textBase[i]);
-        const auto attrShift = static_cast<std::uint32_t>(attrBase[i] - attrSkip[i]);
-        for (std::size_t l = d + 1; l < t.nodes_.size(); ++l) {
-          Node x = t.nodes_[l];
-          x.parent = map(x.parent);
-          x.prev = map(x.prev);
-          x.next = map(x.next);
-          if (x.Kind() == NodeKind::Element) {
-            if (x.nameKind & Node::kInlineText) {
-              x.firstChild += shift;
-            } else {
-              x.firstChild = map(x.firstChild);
-              x.lastChild = map(x.lastChild);
-            }
-            if (x.u1 > 0) x.u0 += attrShift;
-          } else {
-            x.u0 += shift;
-          }
-          nodes_[base[i] + (l - d - 1)] = x;
-        }
-        for (std::size_t a = attrSkip[i]; a < t.attrs_.size(); ++a) {
-          Attr x = t.attrs_[a];
-          x.valBegin += shift;
-          attrs_[attrBase[i] + (a - attrSkip[i])] = x;
-        }
-        if (!t.arena_.empty()) std::memcpy(arena_.data() + textBase[i], t.arena_.data(), t.arena_.size());
-      }
-    });
-    // The open elements take what each piece added under them and after them, piece by piece;
-    // then the piece is emptied.
-    for (std::size_t i = from; i < to; ++i) {
-      DocTree& t = *pieces[i].tree;
+  // Each piece's new nodes, attributes and texts on a thread of its own: each writes its own
+  // stretch of the room, every node, attribute and byte of it.
+  mr::com::ForPieces(count, 1, [&](std::size_t f, std::size_t e) {
+    for (std::size_t i = f; i < e; ++i) {
+      const DocTree& t = *pieces[i].tree;
       const auto map = mapper(i);
-      const auto d = static_cast<NodeId>(pieces[i].open.size());
-      for (NodeId l = 0; l <= d; ++l) {
-        const NodeId w = l == 0 ? 0 : pieces[i].open[l - 1];
-        const Node& x = t.nodes_[l];
-        if (x.firstChild != kNoNode && x.firstChild > d) {
-          const NodeId c = map(x.firstChild);
-          const NodeId lastChild = nodes_[w].lastChild;
-          nodes_[c].prev = lastChild;
-          if (lastChild == kNoNode) nodes_[w].firstChild = c;
-          else nodes_[lastChild].next = c;
+      const std::size_t d = pieces[i].open.size();
+      const auto shift = static_cast<std::uint32_t>(textBase[i]);
+      const auto attrShift = static_cast<std::uint32_t>(attrBase[i] - attrSkip[i]);
+      for (std::size_t l = d + 1; l < t.nodes_.size(); ++l) {
+        Node x = t.nodes_[l];
+        x.parent = map(x.parent);
+        x.prev = map(x.prev);
+        x.next = map(x.next);
+        if (x.Kind() == NodeKind::Element) {
+          if (x.nameKind & Node::kInlineText) {
+            x.firstChild += shift;
+          } else {
+            x.firstChild = map(x.firstChild);
+            x.lastChild = map(x.lastChild);
+          }
+          if (x.u1 > 0) x.u0 += attrShift;
+        } else {
+          x.u0 += shift;
         }
-        if (x.lastChild != kNoNode && x.lastChild > d) nodes_[w].lastChild = map(x.lastChild);
-        if (l > 0 && x.next != kNoNode) nodes_[w].next = map(x.next);
+        nodes_[base[i] + (l - d - 1)] = x;
       }
-      for (const auto& [key, node] : t.materialized_) materialized_[map(key & ~kInlineTextBit) | kInlineTextBit] = map(node);
-      t = DocTree();
+      for (std::size_t a = attrSkip[i]; a < t.attrs_.size(); ++a) {
+        Attr x = t.attrs_[a];
+        x.valBegin += shift;
+        attrs_[attrBase[i] + (a - attrSkip[i])] = x;
+      }
+      if (!t.arena_.empty()) std::memcpy(arena_.data() + textBase[i], t.arena_.data(), t.arena_.size());
     }
+  });
+  // The open elements take what each piece added under them and after them, piece by piece
+  // (a piece links only nodes of its own and of the pieces before it).
+  for (std::size_t i = 0; i < count; ++i) {
+    const DocTree& t = *pieces[i].tree;
+    const auto map = mapper(i);
+    const auto d = static_cast<NodeId>(pieces[i].open.size());
+    for (NodeId l = 0; l <= d; ++l) {
+      const NodeId w = l == 0 ? 0 : pieces[i].open[l - 1];
+      const Node& x = t.nodes_[l];
+      if (x.firstChild != kNoNode && x.firstChild > d) {
+        const NodeId c = map(x.firstChild);
+        const NodeId lastChild = nodes_[w].lastChild;
+        nodes_[c].prev = lastChild;
+        if (lastChild == kNoNode) nodes_[w].firstChild = c;
+        else nodes_[lastChild].next = c;
+      }
+      if (x.lastChild != kNoNode && x.lastChild > d) nodes_[w].lastChild = map(x.lastChild);
+      if (l > 0 && x.next != kNoNode) nodes_[w].next = map(x.next);
+    }
+    for (const auto& [key, node] : t.materialized_) materialized_[map(key & ~kInlineTextBit) | kInlineTextBit] = map(node);
   }
+  for (const LaterPiece& p : pieces) *p.tree = DocTree();
   return base;
 }
 

@@ -322,11 +322,9 @@ class DocTree {
     std::vector<NodeId> open;
   };
   // Appends the new nodes of each piece (in the order given) as a read of all the bytes at once
-  // would have numbered and linked them; returns the id here of each piece's first new node.
-  // Each piece is left empty once joined.
+  // would have numbered and linked them, all pieces side by side; returns the id here of each
+  // piece's first new node. Each piece is left empty once joined.
   std::vector<NodeId> JoinPieces(const std::vector<LaterPiece>& pieces);
-  // How many pieces JoinPieces copies at once (each on a thread of its own).
-  static constexpr std::size_t kJoinedAtOnce = 4;
 
  private:
   // 32 bytes: the kind shares a word with the name; elements use (u0, u1) for their attribute
@@ -400,8 +398,9 @@ class DocTree {
   // The arrays of a large file are mapped on their own (see BigArrayAllocator): a parse that
   // knows their size has them backed at once, and their memory goes back to the system with
   // the tree.
-  std::vector<Node, BigArrayAllocator<Node>> nodes_;
-  std::vector<Attr, BigArrayAllocator<Attr>> attrs_;
+  // Grown by a resize only where every new element is written next (JoinPieces).
+  std::vector<Node, UnclearedArrayAllocator<Node>> nodes_;
+  std::vector<Attr, UnclearedArrayAllocator<Attr>> attrs_;
   std::basic_string<char, std::char_traits<char>, BigArrayAllocator<char>> arena_;
   // Inline texts that became nodes: (kInlineTextBit | element) -> node. Such an element never
   // holds an inline text again, so its old text id keeps naming one node.
