@@ -266,17 +266,50 @@ class FlatMap : public flat_detail::Table<K, V, H> {
       return;
     }
     const std::size_t count = slots_.size();
+    // Each part's items in their order, noted once, so that a part reads its own items only (a
+    // pass of every part over every item's part number cost the parts beside each other more
+    // than their fills): the items are looked at in ranges side by side, each counting its items
+    // of every part, then written part by part, range by range, into one array.
+    const std::size_t ranges = std::clamp<std::size_t>(n / kItemsPerRange, 1, parts);
+    const auto rangeBegin = [&](std::size_t r) { return n * r / ranges; };
     std::vector<std::uint16_t> partOf(n);
-    runParts(parts, [&](std::size_t s) {
-      for (std::size_t i = n * s / parts; i < n * (s + 1) / parts; ++i) {
+    std::vector<std::uint32_t> inRange(ranges * parts, 0);  // [range * parts + part]
+    runParts(ranges, [&](std::size_t r) {
+      std::vector<std::uint32_t> counted(parts, 0);  // on its own: the ranges' counts share lines
+      for (std::size_t i = rangeBegin(r); i < rangeBegin(r + 1); ++i) {
         K k{};
-        partOf[i] =
-            keyOf(i, &k) ? static_cast<std::uint16_t>(((this->Home(SlotT::Held(k)) + 1) * parts - 1) / count) : kNone;
+        if (!keyOf(i, &k)) {
+          partOf[i] = kNone;
+          continue;
+        }
+        const auto p = static_cast<std::uint16_t>(((this->Home(SlotT::Held(k)) + 1) * parts - 1) / count);
+        partOf[i] = p;
+        ++counted[p];
       }
+      std::copy(counted.begin(), counted.end(), inRange.begin() + static_cast<std::ptrdiff_t>(r * parts));
+    });
+    // Where each part's items begin, and within it each range's.
+    std::vector<std::size_t> partBegin(parts + 1, 0), at(ranges * parts);
+    std::size_t placed = 0;
+    for (std::size_t p = 0; p < parts; ++p) {
+      partBegin[p] = placed;
+      for (std::size_t r = 0; r < ranges; ++r) {
+        at[r * parts + p] = placed;
+        placed += inRange[r * parts + p];
+      }
+    }
+    partBegin[parts] = placed;
+    std::vector<std::uint32_t> items(placed);
+    runParts(ranges, [&](std::size_t r) {
+      std::size_t* const next = at.data() + r * parts;
+      for (std::size_t i = rangeBegin(r); i < rangeBegin(r + 1); ++i)
+        if (partOf[i] != kNone) items[next[partOf[i]]++] = static_cast<std::uint32_t>(i);
     });
     std::vector<std::vector<std::uint32_t>> passed(parts);
     std::vector<std::size_t> added(parts, 0);
     runParts(parts, [&](std::size_t p) {
+      const std::uint32_t* const mine = items.data() + partBegin[p];
+      const std::size_t m = partBegin[p + 1] - partBegin[p];
       const std::size_t end = count * (p + 1) / parts;
       const std::size_t partCap = static_cast<std::size_t>(static_cast<double>(end - count * p / parts) * kPartFill);
       // Counted here and stored once: the counts of the parts share a cache line.
@@ -286,21 +319,19 @@ class FlatMap : public flat_detail::Table<K, V, H> {
       // What keyOf reads is asked for kFillAhead items before that.
       std::size_t ahead = 0, touched = 0;
       const auto touchNext = [&] {
-        while (touched < n && partOf[touched] != p) ++touched;
-        if (touched < n) touch(touched++);
+        if (touched < m) touch(mine[touched++]);
       };
       const auto prefetchNext = [&] {
         touchNext();
-        while (ahead < n && partOf[ahead] != p) ++ahead;
-        if (ahead == n) return;
+        if (ahead == m) return;
         K k{};
-        keyOf(ahead++, &k);
+        keyOf(mine[ahead++], &k);
         this->Prefetch(k);
       };
       for (std::size_t d = 0; d < kFillAhead; ++d) touchNext();
       for (std::size_t d = 0; d < kFillAhead; ++d) prefetchNext();
-      for (std::size_t i = 0; i < n; ++i) {
-        if (partOf[i] != p) continue;
+      for (std::size_t j = 0; j < m; ++j) {
+        const std::size_t i = mine[j];
         prefetchNext();
         K key{};
         keyOf(i, &key);
@@ -355,6 +386,8 @@ class FlatMap : public flat_detail::Table<K, V, H> {
 
  private:
   static constexpr std::size_t kFillAhead = 8;  // items of a part between a prefetch and its use
+  // The least items a range of FillInParts's look at the items' parts takes (fewer: one range).
+  static constexpr std::size_t kItemsPerRange = std::size_t{1} << 14;
   // The share of a part's slots FillInParts fills side by side: a room made short of the keys
   // would otherwise leave parts whose every probe runs to their end.
   static constexpr double kPartFill = 0.9;

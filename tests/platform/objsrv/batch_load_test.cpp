@@ -1193,16 +1193,17 @@ TEST(ObjsrvFlatMap, RandomInsertsAndErasuresAnswerAsAStandardMap) {
 // FillInParts against try_emplace of each item in turn: every key's value lists the items met
 // for it (and whether each came first), so the order of a key's items is compared too.
 template <class H, class K = std::uint32_t>
-void ExpectFillInPartsAsInTurn(std::size_t parts, std::uint32_t seed, std::size_t room = 700) {
+void ExpectFillInPartsAsInTurn(std::size_t parts, std::uint32_t seed, std::size_t room = 700, std::size_t items = 700,
+                               std::uint32_t distinct = 300) {
   std::mt19937 rng(seed);
   FlatMap<K, std::vector<std::uint32_t>, H> inTurn, filled;
   for (int i = 0; i < 40; ++i) {  // keys there before
-    const K k = rng() % 300;
-    inTurn[k].push_back(100000);
-    filled[k].push_back(100000);
+    const K k = rng() % distinct;
+    inTurn[k].push_back(1000000);
+    filled[k].push_back(1000000);
   }
-  std::vector<K> keys(700);
-  for (K& k : keys) k = rng() % 300;
+  std::vector<K> keys(items);
+  for (K& k : keys) k = rng() % distinct;
   keys[1] = 0;  // the least keys, which a 64-bit map holds as one
   keys[2] = 1;
   const auto keyOf = [&](std::size_t i, K* k) {
@@ -1230,7 +1231,7 @@ void ExpectFillInPartsAsInTurn(std::size_t parts, std::uint32_t seed, std::size_
     ++iterated;
   }
   EXPECT_EQ(iterated, inTurn.size());
-  for (K k = 0; k < 300; ++k) {
+  for (K k = 0; k < distinct; ++k) {
     const auto a = inTurn.find(k), b = filled.find(k);
     ASSERT_EQ(a == inTurn.end(), b == filled.end()) << k << " in " << parts << " parts";
     if (a != inTurn.end()) {
@@ -1252,6 +1253,12 @@ TEST(ObjsrvFlatMap, FilledInPartsAnswersAsFilledInTurn) {
       ExpectFillInPartsAsInTurn<std::hash<std::uint32_t>>(parts, static_cast<std::uint32_t>(parts + room) + 3, room);
       ExpectFillInPartsAsInTurn<CrowdingHash<std::uint64_t>, std::uint64_t>(parts, static_cast<std::uint32_t>(parts + room) + 4, room);
     }
+  }
+  // Items enough to be looked at in several ranges (a range's items of a part follow those of the
+  // ranges before): fewer ranges than parts, as many, and more parts than items in a range.
+  for (std::size_t parts : {2, 5, 16, 45}) {
+    ExpectFillInPartsAsInTurn<std::hash<std::uint32_t>>(parts, static_cast<std::uint32_t>(parts) + 5, 40000, 100000, 40000);
+    ExpectFillInPartsAsInTurn<std::hash<std::uint64_t>, std::uint64_t>(parts, static_cast<std::uint32_t>(parts) + 6, 30000, 100000, 40000);
   }
 }
 
