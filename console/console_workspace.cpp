@@ -330,10 +330,14 @@ QList<ModelNode> ConsoleWorkspace::Named(const std::function<bool(const DocTree&
   mr::com::ForSlices(trees_.size(), 1, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       const DocTree& t = *trees_[i];
+      // Found here, then put in its place (the arrays stand side by side, another thread's
+      // next to this one's).
+      std::vector<NodeId> mine;
       auto visit = [&](NodeId n) {
-        if (keep(t, n) && t.FirstChildElement(n, CwShortName()) != kNoNode) found[i].push_back(n);
+        if (keep(t, n) && t.FirstChildElement(n, CwShortName()) != kNoNode) mine.push_back(n);
       };
       if (t.Root() != kNoNode) CwWalk(t, t.Root(), visit);
+      found[i] = std::move(mine);
     }
   });
   QList<ModelNode> out;

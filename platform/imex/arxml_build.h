@@ -213,7 +213,10 @@ std::vector<mr::xml::SourceMark> MarksOfInParts(const mr::xml::DocTree& t, std::
   std::vector<Found> found(parts);
   mr::com::ForPieces(parts, 1, [&](std::size_t from, std::size_t to) {
     for (std::size_t part = from; part < to; ++part) {
-      found[part].reserve(Found::allocator_type::kMinScratchMapped / sizeof(Candidate) + 1);
+      // Filled here, then put in its place: the parts' arrays stand side by side, and each
+      // candidate added writes its array's end (the threads would wait on each other's lines).
+      Found mine;
+      mine.reserve(Found::allocator_type::kMinScratchMapped / sizeof(Candidate) + 1);
       const std::size_t first = root + 1 + part * kNodesPerPart, last = std::min(end, first + kNodesPerPart);
       for (std::size_t i = first; i < last; ++i) {
         const auto c = static_cast<NodeId>(i);
@@ -223,8 +226,9 @@ std::vector<mr::xml::SourceMark> MarksOfInParts(const mr::xml::DocTree& t, std::
         if (p == t.DocumentNode() || p == mr::xml::kNoNode) continue;
         const mr::xml::SourceSpan s = spanOf(c);
         if (!s.Known() || s.end == s.begin || !large(spanOf(p))) continue;
-        found[part].push_back({mr::xml::SourceMark{c, s.begin, s.end, k == NodeKind::Element ? t.SubtreeNodes(c) : 1}, p});
+        mine.push_back({mr::xml::SourceMark{c, s.begin, s.end, k == NodeKind::Element ? t.SubtreeNodes(c) : 1}, p});
       }
+      found[part] = std::move(mine);
     }
   });
   // Which of them the walk reaches: those whose parent is the document element or was marked

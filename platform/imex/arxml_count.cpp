@@ -421,16 +421,23 @@ TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& 
   mr::com::ForPieces(looks, 1, [&](std::size_t from, std::size_t to) {
     std::vector<char> own(buf.size());
     for (std::size_t i = from; i < to; ++i) {
+      // The count and the look of a part are the thread's own while it goes: the parts' ones
+      // stand side by side, and the look writes its state at every tag (kept in the array, the
+      // threads waited on each other's cache lines for about a third of the look's time).
+      TreeSizeCount count;
+      TagPathScan look;
       // Through the next part's first "<": the text before it is counted here.
       const qint64 end = std::min(size, begin[i + 1] + 1);
       for (qint64 at = begin[i]; at < end;) {
         const ssize_t got = ::pread(fd, own.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(own.size()), end - at)), at);
         if (got <= 0) break;
-        partCounts[i].Add(own.data(), static_cast<std::size_t>(got));
+        count.Add(own.data(), static_cast<std::size_t>(got));
         const qint64 looked = i < tagged ? std::min<qint64>(got, begin[i + 1] - at) : 0;
-        if (looked > 0) partTags[i].Add(own.data(), static_cast<std::size_t>(looked), static_cast<std::uint64_t>(at));
+        if (looked > 0) look.Add(own.data(), static_cast<std::size_t>(looked), static_cast<std::uint64_t>(at));
         at += got;
       }
+      partCounts[i] = count;
+      if (i < tagged) partTags[i] = std::move(look);
     }
   });
   // Each slice's count and look, from its parts in order.

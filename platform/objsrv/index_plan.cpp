@@ -468,7 +468,15 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
     ItemWalk walk(t);
     ItemIndexes keyOf;  // of the piece's own, dropped at its end
     for (std::size_t i = from; i < to; ++i) {
-      IndexPlan& part = parts[i];
+      // Walked here and put in its place once done: the parts stand side by side, and the walk
+      // writes a part's counts and the end of its items at every item (in the array, the
+      // threads would wait on each other's cache lines).
+      IndexPlan part;
+      struct PutInPlace {
+        IndexPlan& from;
+        IndexPlan& to;
+        ~PutInPlace() { to = std::move(from); }
+      } putInPlace{part, parts[i]};
       {
         const xml::ArenaUse use(*itemArena);
         // Room for them at once as for a whole document.
