@@ -379,7 +379,14 @@ void WalkHead(const xml::DocTree& t, xml::NodeId top, std::size_t small, const C
   std::vector<std::vector<PlanCut>> innerCuts(runs.size());
   com::ForPieces(runs.size(), 1, [&](std::size_t from, std::size_t to) {
     ItemWalk walk(t);
-    for (std::size_t r = from; r < to; ++r) walk.WalkRun(runs[r].node, runs[r].last, kNoElem, inner[r], cut, &innerCuts[r], small);
+    for (std::size_t r = from; r < to; ++r) {
+      // Walked here, then put in place (the runs' plans stand side by side; see PlanInParts).
+      IndexPlan items;
+      std::vector<PlanCut> itsCuts;
+      walk.WalkRun(runs[r].node, runs[r].last, kNoElem, items, cut, &itsCuts, small);
+      inner[r] = std::move(items);
+      innerCuts[r] = std::move(itsCuts);
+    }
   });
   // In the walk's order: before each item of the outer walk, the runs cut where it stands, each
   // as its own items (owned by the item that owned the run, where the run's walk gave none) and cuts.
