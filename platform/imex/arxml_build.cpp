@@ -110,10 +110,14 @@ NodeId TreeBuilder::BeginElement(NameId tag, bool beginKnown, std::uint64_t begi
 }
 
 void TreeBuilder::EndStartTag(NodeId n, NameId tag, bool autosarLocal, bool prefixed, std::string_view uri) {
-  OpenFrame f{n, arschema::kNoElement};
+  // The frame is made in its place on the stack from locals: one made aside and copied there was
+  // written a field at a time and read back whole, which the processor cannot pass on from its
+  // pending writes (it waited for them at nearly every start tag).
+  arschema::ElementDef def = arschema::kNoElement;
+  bool mixed = false;
   if (stack.empty() && !options.fragmentPath.empty()) {
     sawRoot = true;
-    f.def = fragmentParentDef;
+    def = fragmentParentDef;
   } else if (stack.empty()) {
     sawRoot = true;
     if (options.requireAutosar) {
@@ -137,7 +141,7 @@ void TreeBuilder::EndStartTag(NodeId n, NameId tag, bool autosarLocal, bool pref
       }
       versionMask = version ? version->bit : arschema::AllVersions();
     }
-    f.def = autosarLocal ? arschema::RootElement() : arschema::kNoElement;
+    def = autosarLocal ? arschema::RootElement() : arschema::kNoElement;
   } else {
     OpenFrame& p = stack.back();
     p.hasElementChild = true;
@@ -146,20 +150,20 @@ void TreeBuilder::EndStartTag(NodeId n, NameId tag, bool autosarLocal, bool pref
       // definitions found last are asked first.
       DefSeen& seen = defsSeen[(p.def * 31u + tag) % kDefsSeen];
       if (seen.parent == p.def && seen.tag == tag) {
-        f.def = seen.def;
-        f.mixed = seen.mixed;
+        def = seen.def;
+        mixed = seen.mixed;
       } else {
-        f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag, versionMask);
-        if (f.def == arschema::kNoElement) f.def = arschema::FindSubElement(arschema::ElementType(p.def), tag);
-        if (f.def != arschema::kNoElement) f.mixed = arschema::TypeMode(arschema::ElementType(f.def)) == arschema::Mode::Mixed;
-        seen = {p.def, tag, f.def, f.mixed};
+        def = arschema::FindSubElement(arschema::ElementType(p.def), tag, versionMask);
+        if (def == arschema::kNoElement) def = arschema::FindSubElement(arschema::ElementType(p.def), tag);
+        if (def != arschema::kNoElement) mixed = arschema::TypeMode(arschema::ElementType(def)) == arschema::Mode::Mixed;
+        seen = {p.def, tag, def, mixed};
       }
     }
-    stack.push_back(f);
+    stack.emplace_back(n, def, false, false, mixed);
     return;
   }
-  if (f.def != arschema::kNoElement) f.mixed = arschema::TypeMode(arschema::ElementType(f.def)) == arschema::Mode::Mixed;
-  stack.push_back(f);
+  if (def != arschema::kNoElement) mixed = arschema::TypeMode(arschema::ElementType(def)) == arschema::Mode::Mixed;
+  stack.emplace_back(n, def, false, false, mixed);
 }
 
 void TreeBuilder::EndElement(std::uint64_t end, EndSeen seen) {

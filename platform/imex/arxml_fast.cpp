@@ -500,7 +500,10 @@ const char* FastReader::StartTag(const char* p, const char* end) {
     }
     // An attribute, after a blank.
     if (q == blank || !Is(*q, kStart)) return GiveUp(static_cast<unsigned char>(*q) >= 0x80 ? FastGiveUp::Name : FastGiveUp::Markup, p);
-    Attr a{};
+    // Made in its place among the tag's attributes (one made aside and copied there was read
+    // back whole right after its fields were written, which the processor waits for); a tag
+    // not read to its end begins again with none.
+    Attr& a = attrs_.emplace_back();
     const char* an = q;
     q = NameEnd(an, end, &a.colon, &bad);
     if (!q) return bad ? GiveUp(FastGiveUp::Name, p) : nullptr;
@@ -520,7 +523,6 @@ const char* FastReader::StartTag(const char* p, const char* end) {
     const char* close = static_cast<const char*>(std::memchr(v, quote, static_cast<std::size_t>(end - v)));
     if (!close) return nullptr;
     if (!AttributeValue(v, close, &a)) return nullptr;
-    attrs_.push_back(a);
     q = close + 1;
   }
 }
