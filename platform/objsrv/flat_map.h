@@ -234,7 +234,6 @@ class FlatMap : public flat_detail::Table<K, V, H> {
   void FillInParts(std::size_t n, std::size_t keyed, std::size_t parts, const KeyOf& keyOf, const Visit& visit,
                    const RunParts& runParts, const Touch& touch = [](std::size_t) {}) {
     parts = std::clamp<std::size_t>(parts, 1, 0xFFFE);
-    constexpr std::uint16_t kNone = 0xFFFF;
     // Room first: the parts split the slots as they stand then.
     this->reserve(size_ + keyed);
     if (parts == 1) {
@@ -268,48 +267,35 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     const std::size_t count = slots_.size();
     // Each part's items in their order, noted once, so that a part reads its own items only (a
     // pass of every part over every item's part number cost the parts beside each other more
-    // than their fills): the items are looked at in ranges side by side, each counting its items
-    // of every part, then written part by part, range by range, into one array.
+    // than their fills): the items are looked at in ranges side by side, each noting its items
+    // of every part apart; a part then takes its items of each range in turn. Two steps side by
+    // side, not more: at a load's end the threads are busy beside them.
     const std::size_t ranges = std::clamp<std::size_t>(n / kItemsPerRange, 1, parts);
     const auto rangeBegin = [&](std::size_t r) { return n * r / ranges; };
-    std::vector<std::uint16_t> partOf(n);
-    std::vector<std::uint32_t> inRange(ranges * parts, 0);  // [range * parts + part]
+    std::vector<std::vector<std::uint32_t>> inRange(ranges * parts);  // [range * parts + part]
     runParts(ranges, [&](std::size_t r) {
-      std::vector<std::uint32_t> counted(parts, 0);  // on its own: the ranges' counts share lines
+      // Filled on the side, then put in place (the ranges' arrays stand side by side).
+      std::vector<std::vector<std::uint32_t>> of(parts);
       for (std::size_t i = rangeBegin(r); i < rangeBegin(r + 1); ++i) {
         K k{};
-        if (!keyOf(i, &k)) {
-          partOf[i] = kNone;
-          continue;
-        }
-        const auto p = static_cast<std::uint16_t>(((this->Home(SlotT::Held(k)) + 1) * parts - 1) / count);
-        partOf[i] = p;
-        ++counted[p];
+        if (!keyOf(i, &k)) continue;
+        of[((this->Home(SlotT::Held(k)) + 1) * parts - 1) / count].push_back(static_cast<std::uint32_t>(i));
       }
-      std::copy(counted.begin(), counted.end(), inRange.begin() + static_cast<std::ptrdiff_t>(r * parts));
-    });
-    // Where each part's items begin, and within it each range's.
-    std::vector<std::size_t> partBegin(parts + 1, 0), at(ranges * parts);
-    std::size_t placed = 0;
-    for (std::size_t p = 0; p < parts; ++p) {
-      partBegin[p] = placed;
-      for (std::size_t r = 0; r < ranges; ++r) {
-        at[r * parts + p] = placed;
-        placed += inRange[r * parts + p];
-      }
-    }
-    partBegin[parts] = placed;
-    std::vector<std::uint32_t> items(placed);
-    runParts(ranges, [&](std::size_t r) {
-      std::size_t* const next = at.data() + r * parts;
-      for (std::size_t i = rangeBegin(r); i < rangeBegin(r + 1); ++i)
-        if (partOf[i] != kNone) items[next[partOf[i]]++] = static_cast<std::uint32_t>(i);
+      std::move(of.begin(), of.end(), inRange.begin() + static_cast<std::ptrdiff_t>(r * parts));
     });
     std::vector<std::vector<std::uint32_t>> passed(parts);
     std::vector<std::size_t> added(parts, 0);
     runParts(parts, [&](std::size_t p) {
-      const std::uint32_t* const mine = items.data() + partBegin[p];
-      const std::size_t m = partBegin[p + 1] - partBegin[p];
+      std::size_t m = 0;
+      for (std::size_t r = 0; r < ranges; ++r) m += inRange[r * parts + p].size();
+      std::vector<std::uint32_t> own;
+      own.reserve(m);
+      for (std::size_t r = 0; r < ranges; ++r) {
+        std::vector<std::uint32_t>& of = inRange[r * parts + p];
+        own.insert(own.end(), of.begin(), of.end());
+        std::vector<std::uint32_t>().swap(of);
+      }
+      const std::uint32_t* const mine = own.data();
       const std::size_t end = count * (p + 1) / parts;
       const std::size_t partCap = static_cast<std::size_t>(static_cast<double>(end - count * p / parts) * kPartFill);
       // Counted here and stored once: the counts of the parts share a cache line.
