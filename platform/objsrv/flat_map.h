@@ -268,7 +268,7 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     // Each part's items in their order, noted once, so that a part reads its own items only (a
     // pass of every part over every item's part number cost the parts beside each other more
     // than their fills): the items are looked at in ranges side by side, each noting its items
-    // of every part apart; a part then takes its items of each range in turn. Two steps side by
+    // of every part apart; a part then reads its items of each range in turn. Two steps side by
     // side, not more: at a load's end the threads are busy beside them.
     const std::size_t ranges = std::clamp<std::size_t>(n / kItemsPerRange, 1, parts);
     const auto rangeBegin = [&](std::size_t r) { return n * r / ranges; };
@@ -286,38 +286,41 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     std::vector<std::vector<std::uint32_t>> passed(parts);
     std::vector<std::size_t> added(parts, 0);
     runParts(parts, [&](std::size_t p) {
-      std::size_t m = 0;
-      for (std::size_t r = 0; r < ranges; ++r) m += inRange[r * parts + p].size();
-      std::vector<std::uint32_t> own;
-      own.reserve(m);
-      for (std::size_t r = 0; r < ranges; ++r) {
-        std::vector<std::uint32_t>& of = inRange[r * parts + p];
-        own.insert(own.end(), of.begin(), of.end());
-        std::vector<std::uint32_t>().swap(of);
-      }
-      const std::uint32_t* const mine = own.data();
       const std::size_t end = count * (p + 1) / parts;
       const std::size_t partCap = static_cast<std::size_t>(static_cast<double>(end - count * p / parts) * kPartFill);
       // Counted here and stored once: the counts of the parts share a cache line.
       std::size_t fresh = 0;
-      // The home slot of the part's item kFillAhead items on is asked for ahead of its turn:
-      // each item lands at a place of its own, and in a large table waits for memory there.
-      // What keyOf reads is asked for kFillAhead items before that.
-      std::size_t ahead = 0, touched = 0;
+      // The part's items, those of each range in turn, read by three cursors: the home slot of
+      // the item kFillAhead items on is asked for ahead of its turn (each item lands at a place
+      // of its own, and in a large table waits for memory there), and what keyOf reads is asked
+      // for kFillAhead items before that.
+      struct Cursor {
+        std::size_t range = 0, at = 0;
+      };
+      constexpr std::uint32_t kNoItem = 0xFFFFFFFFu;
+      const auto next = [&](Cursor& c) {
+        while (c.range < ranges && c.at == inRange[c.range * parts + p].size()) {
+          ++c.range;
+          c.at = 0;
+        }
+        return c.range < ranges ? inRange[c.range * parts + p][c.at++] : kNoItem;
+      };
+      Cursor touched, ahead, current;
       const auto touchNext = [&] {
-        if (touched < m) touch(mine[touched++]);
+        if (const std::uint32_t i = next(touched); i != kNoItem) touch(i);
       };
       const auto prefetchNext = [&] {
         touchNext();
-        if (ahead == m) return;
+        const std::uint32_t i = next(ahead);
+        if (i == kNoItem) return;
         K k{};
-        keyOf(mine[ahead++], &k);
+        keyOf(i, &k);
         this->Prefetch(k);
       };
       for (std::size_t d = 0; d < kFillAhead; ++d) touchNext();
       for (std::size_t d = 0; d < kFillAhead; ++d) prefetchNext();
-      for (std::size_t j = 0; j < m; ++j) {
-        const std::size_t i = mine[j];
+      for (std::uint32_t item; (item = next(current)) != kNoItem;) {
+        const std::size_t i = item;
         prefetchNext();
         K key{};
         keyOf(i, &key);

@@ -288,9 +288,18 @@ void ReferenceResolver::ResolveLoadedTargets() {
   // its size, so that a search reads a cache line or two, not a binary search's worth of them.
   const int headBits =
       paths.size() < (std::size_t{1} << 16) ? 8 : std::clamp(static_cast<int>(std::bit_width(paths.size())) - 3, 16, 24);
-  std::vector<std::uint32_t> headFrom((std::size_t{1} << headBits) + 1, 0);
-  for (const auto& p : paths) ++headFrom[(p.first >> (64 - headBits)) + 1];
-  for (std::size_t b = 1; b < headFrom.size(); ++b) headFrom[b] += headFrom[b - 1];
+  // Read off the sorted paths in parts side by side: each head value begins at the first path
+  // of that value or more, and each part writes the values its paths are the first of.
+  std::vector<std::uint32_t> headFrom((std::size_t{1} << headBits) + 1);
+  const auto headOfPath = [&](std::size_t i) { return static_cast<std::size_t>(paths[i].first >> (64 - headBits)); };
+  com::ForPieces(paths.size(), std::size_t{1} << 16, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const std::size_t first = i == 0 ? 0 : headOfPath(i - 1) + 1;
+      for (std::size_t b = first; b <= headOfPath(i); ++b) headFrom[b] = static_cast<std::uint32_t>(i);
+    }
+  });
+  for (std::size_t b = paths.empty() ? 0 : headOfPath(paths.size() - 1) + 1; b < headFrom.size(); ++b)
+    headFrom[b] = static_cast<std::uint32_t>(paths.size());
   // Each reference's target goes into its record, and whether its target's path gave it (else
   // the look-up) into its next link, which LinkLoadedReferrers reads before it links them.
   const std::size_t n = s.refs.size();
