@@ -276,6 +276,10 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     runParts(ranges, [&](std::size_t r) {
       // Filled on the side, then put in place (the ranges' arrays stand side by side).
       std::vector<std::vector<std::uint32_t>> of(parts);
+      // The keys' homes are spread evenly: room for a part's share and a quarter more, so that
+      // the lists seldom grow (each doubling would hold twice the room at the load's peak).
+      const std::size_t share = (rangeBegin(r + 1) - rangeBegin(r)) / parts;
+      for (auto& list : of) list.reserve(share + share / 4 + 16);
       for (std::size_t i = rangeBegin(r); i < rangeBegin(r + 1); ++i) {
         K k{};
         if (!keyOf(i, &k)) continue;
