@@ -159,11 +159,18 @@ void TreeBuilder::EndStartTag(NodeId n, NameId tag, bool autosarLocal, bool pref
         seen = {p.def, tag, def, mixed};
       }
     }
-    stack.emplace_back(n, def, false, false, mixed);
+    PushFrame(n, def, mixed);
     return;
   }
   if (def != arschema::kNoElement) mixed = arschema::TypeMode(arschema::ElementType(def)) == arschema::Mode::Mixed;
-  stack.emplace_back(n, def, false, false, mixed);
+  PushFrame(n, def, mixed);
+}
+
+void TreeBuilder::PushFrame(NodeId n, arschema::ElementDef def, bool mixed) {
+  OpenFrame& f = stack.emplace_back();
+  f.node = n;
+  f.def = def;
+  f.mixed = mixed;
 }
 
 void TreeBuilder::EndElement(std::uint64_t end, EndSeen seen) {

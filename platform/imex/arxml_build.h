@@ -105,6 +105,8 @@ struct TreeBuilder {
   void AddAttribute(mr::xml::NodeId n, mr::xml::NameId name, std::string_view value) { tree->AddAttributeFast(n, name, value); }
   // `autosarLocal`: the local name is AUTOSAR; `uri` the element's namespace.
   void EndStartTag(mr::xml::NodeId n, mr::xml::NameId tag, bool autosarLocal, bool prefixed, std::string_view uri);
+  // An open element's frame, made in its place on the stack (see EndStartTag).
+  void PushFrame(mr::xml::NodeId n, mr::xml::arschema::ElementDef def, bool mixed);
   // The end of the open element, `end` the offset just after its markup.
   void EndElement(std::uint64_t end, EndSeen seen);
   void Characters(const char* p, std::size_t len);
