@@ -479,11 +479,6 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
       // writes a part's counts and the end of its items at every item (in the array, the
       // threads would wait on each other's cache lines).
       IndexPlan part;
-      struct PutInPlace {
-        IndexPlan& from;
-        IndexPlan& to;
-        ~PutInPlace() { to = std::move(from); }
-      } putInPlace{part, parts[i]};
       {
         const xml::ArenaUse use(*itemArena);
         // Room for them at once as for a whole document.
@@ -494,16 +489,18 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
           if (c == cuts[i].last) break;
         }
       }
-      if (unplanned) continue;
-      // The first step of the part's keys, its own items' owners before them.
-      const LoadedKeys::PathState outer =
-          cuts[i].owner == kNoElem ? fileState : StateOf(headKeys[headKeyOf[cuts[i].owner]]);
-      {
-        const xml::ArenaUse use(*keyArena);
-        mapped(part.keys, part.elements);
+      if (!unplanned) {
+        // The first step of the part's keys, its own items' owners before them.
+        const LoadedKeys::PathState outer =
+            cuts[i].owner == kNoElem ? fileState : StateOf(headKeys[headKeyOf[cuts[i].owner]]);
+        {
+          const xml::ArenaUse use(*keyArena);
+          mapped(part.keys, part.elements);
+        }
+        mapped(keyOf, part.items.size());
+        if (!FirstKeySteps(t, part.items, outer, part.keys, keyOf)) unplanned = true;
       }
-      mapped(keyOf, part.items.size());
-      if (!FirstKeySteps(t, part.items, outer, part.keys, keyOf)) unplanned = true;
+      parts[i] = std::move(part);
     }
   });
   const bool keyed = !unplanned;

@@ -349,13 +349,11 @@ struct UnclearedArrayAllocator : MappedArrayAllocator<T, big_array_detail::Pages
   UnclearedArrayAllocator() noexcept = default;
   template <class U>
   UnclearedArrayAllocator(const UnclearedArrayAllocator<U>&) noexcept {}
+  // Only the construction without a value is the allocator's own (the others are the standard
+  // ones: the traits make an element from a value where the allocator does not).
   template <class U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;  // default-initialised: nothing is written
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
   template <class U>
   friend bool operator==(const UnclearedArrayAllocator&, const UnclearedArrayAllocator<U>&) noexcept {
