@@ -50,7 +50,7 @@ void TreeBuilder::SetSpan(NodeId n, std::uint64_t begin, std::uint64_t end) {
   // that fill it); the parse trims it to the nodes read at its end.
   if (spans->size() <= n) {
     const std::size_t want = std::size_t{n} + 1;
-    spans->resize(std::max(want, std::min(spans->capacity(), want + want / 4 + 4096)));
+    mr::xml::ResizeBackedHere(*spans, std::max(want, std::min(spans->capacity(), want + want / 4 + 4096)));
   }
   (*spans)[n].begin = static_cast<std::uint32_t>(begin);
   (*spans)[n].end = static_cast<std::uint32_t>(end);
@@ -100,6 +100,11 @@ NodeId TreeBuilder::BeginElement(NameId tag, bool beginKnown, std::uint64_t begi
     return mr::xml::kNoNode;
   }
   const NodeId n = tree->AppendElementFast(Current(), tag);
+  // Every so many elements the tree's arrays are backed a stretch ahead, a few dozen pages at a
+  // time (a read fills them a page at a time otherwise, each page a fault of the kernel's): the
+  // stretch a few times what the elements between two calls take.
+  constexpr std::size_t kBackEvery = 1024, kBackStretch = std::size_t{256} << 10;
+  if (++begun % kBackEvery == 0) tree->BackFillAhead(&filled, kBackStretch);
   if (given) {
   } else if (spansOk && beginKnown) {
     SetSpan(n, begin, begin);

@@ -67,6 +67,9 @@ struct TreeBuilder {
 
   // The source image: node spans and the form the file is written in.
   mr::xml::SpanArray* spans = nullptr;
+  // How far the tree's arrays are backed ahead of the elements begun (see BeginElement).
+  mr::xml::DocTree::FillMarks filled;
+  std::size_t begun = 0;
   bool spansOk = true;
   mr::xml::FileForm form;
   bool indentLearned = false, emptyLearned = false, quoteLearned = false;

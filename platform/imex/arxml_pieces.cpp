@@ -175,7 +175,7 @@ void ParseStretch(const StretchPlan& plan, std::size_t i, StretchRead& p, std::v
     p.tree->ReserveAttributes(attributes);
     p.tree->ShareTexts(true);
     p.spans.reserve(room);
-    p.spans.resize(room);
+    mr::xml::ResizeBackedHere(p.spans, room);
   };
   prepare();
   std::string given, after;

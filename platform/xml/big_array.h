@@ -268,6 +268,41 @@ void BackAhead(V& v, std::size_t needed, BackedMark* mark, MemoryChores* chores 
   mark->upTo = std::max(from, to);
 }
 
+// Backs the memory of v's room about `stretch` bytes at a time on this thread, once its fill comes
+// within a stretch of what is backed (never more than two stretches past the fill): for an array
+// filled element by element on one of several threads whose room is only a bound (a tree read
+// from a file, its room foretold from the file's size). Pages backed a stretch at a time cost the
+// kernel less than one fault each on first touch, most where few CPUs share the work. Only a block
+// mapped on its own is backed; a new block (the array moved) starts from what it holds. What is
+// backed past the fill stays backed until given back (the reader gives back its spare room).
+template <class V>
+void BackFillAhead(V& v, BackedMark* mark, std::size_t stretch) {
+  using T = typename V::value_type;
+  if (mark->data != v.data()) *mark = {v.data(), v.size()};
+  if (v.capacity() * sizeof(T) < big_array_detail::kMinOwnBlock) return;
+  const std::size_t ahead = std::max<std::size_t>(1, stretch / sizeof(T));
+  if (v.size() + ahead <= mark->upTo) return;
+  const std::size_t from = std::max(mark->upTo, v.size());
+  const std::size_t to = std::min(v.capacity(), v.size() + 2 * ahead);
+  if (to <= from) return;
+  const auto [a, b] = big_array_detail::PagesToBack(v.data() + from, (to - from) * sizeof(T));
+  big_array_detail::PopulateRange(a, b, big_array_detail::PagesOf<typename V::allocator_type>());
+  mark->upTo = to;
+}
+
+// Makes v n elements long, the memory of those added (within its room) backed first on this
+// thread: for an array grown in steps on one of several threads, whose new elements the resize
+// then clears page after page.
+template <class V>
+void ResizeBackedHere(V& v, std::size_t n) {
+  using T = typename V::value_type;
+  if (n > v.size() && n <= v.capacity() && v.capacity() * sizeof(T) >= big_array_detail::kMinOwnBlock) {
+    const auto [a, b] = big_array_detail::PagesToBack(v.data() + v.size(), (n - v.size()) * sizeof(T));
+    big_array_detail::PopulateRange(a, b, big_array_detail::PagesOf<typename V::allocator_type>());
+  }
+  v.resize(n);
+}
+
 // Room for n elements in v, its memory backed at once on several threads (see Populate): for an
 // array whose final size is known, so that filling it does not wait page by page for the kernel.
 template <class V>

@@ -130,13 +130,14 @@ namespace {
 // Gives back the pages of an array's room past its first `keep` elements, where the array has a
 // block mapped on its own (the heap's blocks stay as they are). A read reserves the text room
 // for an upper bound of its texts and lets the attributes grow by doubling: the huge page that
-// the last of them lies on would stay backed to its end, up to 2 MB an array and file.
+// the last of them lies on would stay backed to its end, up to 2 MB an array and file; and it
+// backs each array a stretch ahead of its fill (BackFillAhead).
 template <class V>
 void GiveBackSpareRoom(const V& v, std::size_t keep) {
   using T = typename V::value_type;
   constexpr std::uintptr_t kPage = big_array_detail::kSmallPage;
   const std::size_t room = v.capacity() * sizeof(T);
-  if (room < big_array_detail::kMinMapped) return;
+  if (room < big_array_detail::kMinOwnBlock) return;
   const auto base = reinterpret_cast<std::uintptr_t>(v.data());
   const std::uintptr_t from = (base + keep * sizeof(T) + kPage - 1) & ~(kPage - 1);
   const std::uintptr_t to = (base + room) & ~(kPage - 1);
@@ -770,6 +771,12 @@ void DocTree::Reserve(std::size_t nodes, std::size_t textBytes, bool backAtOnce)
   if (backAtOnce) ReserveBacked(nodes_, nodes);
   else nodes_.reserve(nodes);
   arena_.reserve(textBytes);
+}
+
+void DocTree::BackFillAhead(FillMarks* marks, std::size_t stretch) {
+  mr::xml::BackFillAhead(nodes_, &marks->nodes, stretch);
+  mr::xml::BackFillAhead(attrs_, &marks->attrs, stretch);
+  mr::xml::BackFillAhead(arena_, &marks->text, stretch);
 }
 
 std::vector<NodeId> DocTree::JoinPieces(const std::vector<LaterPiece>& pieces) {

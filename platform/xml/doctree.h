@@ -308,6 +308,13 @@ class DocTree {
   // (a tree filled on one of several threads, each of which backs what it fills, or a room only
   // foretold, far larger than most trees that fill it).
   void Reserve(std::size_t nodes, std::size_t textBytes, bool backAtOnce = true);
+  // How far the builders' arrays (nodes, attributes, texts) are backed ahead of their fill.
+  struct FillMarks {
+    BackedMark nodes, attrs, text;
+  };
+  // Backs each of those arrays about `stretch` bytes ahead of its fill (see BackFillAhead): for a
+  // reader, every so many nodes. ShareTexts(false) gives back what the fill did not reach.
+  void BackFillAhead(FillMarks* marks, std::size_t stretch);
   // Room for about this many attributes (only touched as they are added).
   void ReserveAttributes(std::size_t attributes) { attrs_.reserve(attributes); }
   // While on, the builders above keep an equal text once (a file repeats most of its texts:

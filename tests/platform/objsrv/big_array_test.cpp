@@ -317,6 +317,71 @@ TEST(ObjsrvBigArray, ScratchArraysOfAnArenaStayMappedUntilItGoes) {
 
 // A record whose size does not divide the stretch backed at a time (as the model's records): the
 // stretch is backed all the same, on this thread or by the chores, and the contents stay.
+// An array filled element by element is backed a stretch at a time as its fill comes near what
+// is backed, never more than two stretches past the fill nor past its room; a heap block is not
+// backed, a moved block starts from what it holds; an array grown in steps has its new elements
+// backed before they are cleared, and keeps what it holds.
+TEST(ObjsrvBigArray, FilledArrayIsBackedAStretchAheadAndNoFurther) {
+  constexpr std::size_t kStretch = std::size_t{64} << 10, kAhead = kStretch / sizeof(std::uint64_t);
+  const bool backs = KernelBacksOnRequest();
+  Words v;
+  v.reserve(kWords);
+  for (std::size_t i = 0; i < 100; ++i) v.push_back(i * 0x9E3779B97F4A7C15ull);
+  BackedMark mark;
+  mr::xml::BackFillAhead(v, &mark, kStretch);
+  EXPECT_EQ(mark.data, v.data());
+  EXPECT_EQ(mark.upTo, 100 + 2 * kAhead);
+  if (backs) {
+    EXPECT_TRUE(Resident(v.data() + v.size(), v.data() + mark.upTo));
+    EXPECT_FALSE(Resident(v.data() + mark.upTo + 512, v.data() + mark.upTo + 5120, true));
+  }
+  // Nothing more while the fill is a stretch short of the mark (OPEN at the stretch).
+  while (v.size() + kAhead < mark.upTo) v.push_back(v.size() * 0x9E3779B97F4A7C15ull);
+  mr::xml::BackFillAhead(v, &mark, kStretch);
+  EXPECT_EQ(mark.upTo, 100 + 2 * kAhead);
+  // The next stretch once it comes within one (CLOSED).
+  v.push_back(v.size() * 0x9E3779B97F4A7C15ull);
+  const std::size_t before = mark.upTo;
+  mr::xml::BackFillAhead(v, &mark, kStretch);
+  EXPECT_EQ(mark.upTo, v.size() + 2 * kAhead);
+  if (backs) {
+    EXPECT_TRUE(Resident(v.data() + before, v.data() + mark.upTo));
+  }
+  EXPECT_TRUE(Holds(v, 0, v.size()));
+  // Never past the room.
+  while (v.size() + kAhead < kWords) v.push_back(v.size() * 0x9E3779B97F4A7C15ull);
+  mr::xml::BackFillAhead(v, &mark, kStretch);
+  EXPECT_EQ(mark.upTo, kWords);
+  // A moved block: only what it holds counts as backed.
+  v.reserve(2 * kWords);
+  mr::xml::BackFillAhead(v, &mark, kStretch);
+  EXPECT_EQ(mark.data, v.data());
+  EXPECT_EQ(mark.upTo, v.size() + 2 * kAhead);
+  EXPECT_TRUE(Holds(v, 0, v.size()));
+  // A block of the heap is left to the heap.
+  Words small;
+  small.reserve(1000);
+  small.push_back(1);
+  BackedMark smallMark;
+  mr::xml::BackFillAhead(small, &smallMark, kStretch);
+  EXPECT_EQ(smallMark.data, small.data());
+  EXPECT_EQ(smallMark.upTo, 1u);
+  // Grown in steps: the new elements backed, cleared, and what was there kept.
+  Words grown;
+  grown.reserve(kWords);
+  for (std::size_t i = 0; i < 10; ++i) grown.push_back(i * 0x9E3779B97F4A7C15ull);
+  mr::xml::ResizeBackedHere(grown, 100000);
+  ASSERT_EQ(grown.size(), 100000u);
+  EXPECT_TRUE(Holds(grown, 0, 10));
+  EXPECT_TRUE(std::all_of(grown.begin() + 10, grown.end(), [](std::uint64_t w) { return w == 0; }));
+  if (backs) {
+    EXPECT_FALSE(Resident(grown.data() + 100000 + 512, grown.data() + 200000, true));
+  }
+  mr::xml::ResizeBackedHere(grown, 50);  // a shrink is a resize as always
+  EXPECT_EQ(grown.size(), 50u);
+  EXPECT_TRUE(Holds(grown, 0, 10));
+}
+
 TEST(ObjsrvBigArray, RecordsOfAnySizeAreBackedAhead) {
   if (!KernelBacksOnRequest()) GTEST_SKIP() << "this kernel backs pages on first touch only";
   struct Rec {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <thread>
@@ -182,6 +186,77 @@ TEST(DocTree, ATreeGrowsOnIntoTheRoomItsReadGaveBack) {
     EXPECT_EQ(t.Attribute(nodes[static_cast<std::size_t>(i)], a), std::to_string(i));
   }
   EXPECT_EQ(t.ElementText(nodes.back()), text(599999));
+}
+
+namespace {
+// Whether any whole page in [from, to) is backed by memory now.
+bool AnyResident(const void* from, const void* to) {
+  constexpr std::uintptr_t kPage = 4096;
+  const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) & ~(kPage - 1);
+  if (b <= a) return false;
+  std::vector<unsigned char> pages((b - a) / kPage);
+  if (::mincore(reinterpret_cast<void*>(a), b - a, pages.data()) != 0) return false;
+  return std::any_of(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
+}
+
+// Whether this kernel backs a range on request (else the pages are backed on first touch).
+bool KernelBacksOnRequest() {
+  constexpr std::size_t kBytes = std::size_t{1} << 16;
+  void* p = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return false;
+  const bool backs = ::madvise(p, kBytes, 23 /* MADV_POPULATE_WRITE */) == 0;
+  ::munmap(p, kBytes);
+  return backs;
+}
+}  // namespace
+
+// A reader backs the tree's room a stretch ahead of what it fills; what the fill did not reach
+// goes back at the read's end (here rooms of 2 and 3 MB, the smallest mapped on their own that
+// a component file's read takes), and the tree reads and grows on as before.
+TEST(DocTree, TheRoomBackedAheadOfAReadGoesBackAtItsEnd) {
+  DocTree t;
+  const NameId e = Names::Intern("E");
+  t.Reserve(std::size_t{1} << 16, std::size_t{3} << 20, false);
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), e);
+  auto text = [](int i) {
+    char b[48];
+    std::snprintf(b, sizeof b, "value %08d of a text to be read back", i);
+    return std::string(b);
+  };
+  constexpr int kRead = 30000;
+  const std::size_t filled = static_cast<std::size_t>(kRead) * text(0).size();  // every text apart
+  DocTree::FillMarks marks;
+  std::vector<NodeId> nodes;
+  t.ShareTexts(true);
+  for (int i = 0; i < kRead; ++i) {
+    const NodeId n = t.AppendElementFast(root, e);
+    t.AppendTextFast(n, NodeKind::Text, text(i));
+    nodes.push_back(n);
+    if (i % 1024 == 1023) t.BackFillAhead(&marks, std::size_t{256} << 10);
+  }
+  const char* texts = static_cast<const char*>(marks.text.data);
+  ASSERT_NE(texts, nullptr);
+  // Backed ahead, within two stretches past the fill.
+  EXPECT_GT(marks.text.upTo, filled + (std::size_t{64} << 10));
+  EXPECT_LE(marks.text.upTo, filled + (std::size_t{512} << 10));
+  const bool backs = KernelBacksOnRequest();
+  if (backs) {
+    EXPECT_TRUE(AnyResident(texts + filled + 4096, texts + marks.text.upTo));
+  }
+  t.ShareTexts(false);
+  if (backs) {
+    EXPECT_FALSE(AnyResident(texts + filled + 1, texts + marks.text.upTo));
+  }
+  for (int i = kRead; i < kRead + 1000; ++i) {
+    const NodeId n = t.AppendElementFast(root, e);
+    t.AppendTextFast(n, NodeKind::Text, text(i));
+    nodes.push_back(n);
+  }
+  for (int i = 0; i < kRead + 1000; i += 331) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.ElementText(nodes[static_cast<std::size_t>(i)]), text(i));
+  }
 }
 
 // Texts a reader adds twice are kept once; an edit of one of them leaves the others as read.
