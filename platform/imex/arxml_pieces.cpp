@@ -247,7 +247,7 @@ mr::xml::SourceImage JoinStretches(std::vector<StretchRead>& pieces, DocTree& ou
   image.marks = detail::MarksOfInParts(out, out.NodeCount(), spanOf);
   if (keepSpans) {
     mr::xml::SpanArray& spans = pieces[0].spans;
-    spans.resize(out.NodeCount());
+    mr::xml::ResizeBacked(spans, out.NodeCount());
     mr::com::ForPieces(k - 1, 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) {
         const mr::xml::SpanArray& own = pieces[i + 1].spans;

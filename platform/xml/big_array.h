@@ -3,7 +3,7 @@
 // arrays and index slots). A block of a megabyte or more is mapped on its own, aligned to 2 MB.
 // The mapping ends at the block's last page, not at a huge page border, so the part of the last
 // 2 MB that the block does not reach is never backed. Smaller blocks come from the ordinary heap.
-// Only blocks of several megabytes are backed ahead of their use (see Populate, BackAhead).
+// A block is backed ahead of its use only where asked (see Populate, BackAhead, BackFillAhead).
 //
 // Only the arrays probed at random (the index tables, TableArrayAllocator) are marked for huge
 // pages: a look-up in a table of millions of slots then no longer misses the address
@@ -36,7 +36,7 @@ namespace mr::xml {
 namespace big_array_detail {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kMinMapped = std::size_t{4} << 20;  // smaller blocks: not backed ahead
+constexpr std::size_t kMinMapped = std::size_t{4} << 20;  // less is backed on one thread; BackAhead's stretch
 // Array blocks of this size and more are mapped on their own (smaller ones: the heap), so that
 // the trees of a workspace's component files are too (see GiveBackAllBlocks).
 constexpr std::size_t kMinOwnBlock = std::size_t{1} << 20;
@@ -134,7 +134,12 @@ inline void PopulateTogether(std::initializer_list<std::pair<const void*, std::s
     total += ranges[count].second - ranges[count].first;
     ++count;
   }
-  if (total < kMinMapped) return;  // blocks of the heap, or too little to be worth a call
+  if (total < kMinMapped) {
+    // Too little to be worth threads: backed on this thread, where worth a call.
+    if (total >= kMinScratchMapped)
+      for (std::size_t i = 0; i < count; ++i) PopulateRange(ranges[i].first, ranges[i].second, pages);
+    return;
+  }
   const std::size_t cores = com::UsableCpuCount();
   const std::size_t least = std::max<std::size_t>(slice, 1);
   const std::size_t threads = std::min<std::size_t>({8, cores, (total + least - 1) / least});
@@ -290,13 +295,13 @@ void BackFillAhead(V& v, BackedMark* mark, std::size_t stretch) {
   mark->upTo = to;
 }
 
-// Makes v n elements long, the memory of those added (within its room) backed first on this
-// thread: for an array grown in steps on one of several threads, whose new elements the resize
-// then clears page after page.
+// Makes v n elements long, the memory of those added (within its room, where they are worth a
+// call) backed first on this thread: for an array grown in steps on one of several threads, whose
+// new elements the resize then clears page after page. Beyond its room it grows as always.
 template <class V>
 void ResizeBackedHere(V& v, std::size_t n) {
   using T = typename V::value_type;
-  if (n > v.size() && n <= v.capacity() && v.capacity() * sizeof(T) >= big_array_detail::kMinOwnBlock) {
+  if (n > v.size() && n <= v.capacity() && (n - v.size()) * sizeof(T) >= big_array_detail::kMinScratchMapped) {
     const auto [a, b] = big_array_detail::PagesToBack(v.data() + v.size(), (n - v.size()) * sizeof(T));
     big_array_detail::PopulateRange(a, b, big_array_detail::PagesOf<typename V::allocator_type>());
   }

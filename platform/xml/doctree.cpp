@@ -153,7 +153,9 @@ void DocTree::ShareTexts(bool on, std::size_t likelyNodes) {
     // the table would be copied (and its memory backed afresh) again and again.
     std::size_t room = kLeastSharedSlots;
     while (room < (likelyNodes ? likelyNodes : nodes_.capacity()) / 2) room *= 2;
-    SharedSlots fresh(room);
+    SharedSlots fresh;
+    fresh.reserve(room);
+    ResizeBackedHere(fresh, room);
     shared_.swap(fresh);
   }
   if (!on) {

@@ -130,7 +130,9 @@ TEST(ObjsrvBigArray, BlocksBackedTogetherAreBackedWholeAndNoFurther) {
       {"each below the least, together above it", {{100, 2 * kMiB}, {3 * kMiB + 16, 2 * kMiB + 4096}}, 4 * kMiB, true},
       {"an empty block among them", {{0, 5 * kMiB}, {6 * kMiB, 0}, {7 * kMiB + 24, 3 * kPage}}, kMiB, true},
       {"more threads than a block has pages", {{kPage + 8, 2 * kPage}, {3 * kMiB, 9 * kMiB}}, kMiB, true},
-      {"together too small", {{8, kMiB}, {2 * kMiB, 2 * kMiB}}, kMiB, false},
+      {"together too few for threads: backed on this thread", {{8, kMiB}, {2 * kMiB, 2 * kMiB}}, kMiB, true},
+      {"just worth a call: sixteen pages", {{0, 8 * kPage}, {kMiB, 8 * kPage}}, kMiB, true},
+      {"too little to be worth a call", {{0, 8 * kPage}, {kMiB, 7 * kPage}}, kMiB, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
