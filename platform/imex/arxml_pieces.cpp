@@ -175,7 +175,8 @@ void ParseStretch(const StretchPlan& plan, std::size_t i, StretchRead& p, std::v
     p.tree->ReserveAttributes(attributes);
     p.tree->ShareTexts(true);
     p.spans.reserve(room);
-    mr::xml::ResizeBackedHere(p.spans, room);
+    if (mr::xml::BacksInStretches()) mr::xml::ResizeBackedHere(p.spans, room);
+    else p.spans.resize(room);
   };
   prepare();
   std::string given, after;

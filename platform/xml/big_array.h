@@ -273,6 +273,17 @@ void BackAhead(V& v, std::size_t needed, BackedMark* mark, MemoryChores* chores 
   mark->upTo = std::max(from, to);
 }
 
+// Whether arrays filled on several threads at once are backed in stretches as they fill
+// (BackFillAhead, ResizeBackedHere) rather than a page at each first touch: only where a few CPUs
+// share the work. A stretch is backed in one call, which costs the kernel less than a fault per
+// page, but holds the process's map of its memory meanwhile: with many threads filling at once,
+// they waited on each other there (a large workspace's open took 4-8 % longer on 8 and 15 CPUs,
+// where on 2 and 4 it took 3-8 % less, and less CPU).
+inline bool BacksInStretches() {
+  constexpr unsigned kMostCpus = 4;
+  return com::UsableCpuCount() <= kMostCpus;
+}
+
 // Backs the memory of v's room about `stretch` bytes at a time on this thread, once its fill comes
 // within a stretch of what is backed (never more than two stretches past the fill): for an array
 // filled element by element on one of several threads whose room is only a bound (a tree read

@@ -155,7 +155,8 @@ void DocTree::ShareTexts(bool on, std::size_t likelyNodes) {
     while (room < (likelyNodes ? likelyNodes : nodes_.capacity()) / 2) room *= 2;
     SharedSlots fresh;
     fresh.reserve(room);
-    ResizeBackedHere(fresh, room);
+    if (BacksInStretches()) ResizeBackedHere(fresh, room);
+    else fresh.resize(room);
     shared_.swap(fresh);
   }
   if (!on) {

@@ -3,6 +3,7 @@
 // gives back what was read and keeps every element not read yet. Scratch arrays freed while
 // their blocks are reused serve the next ones, whole or in part, with their pages as they were;
 // those made in an arena stay mapped until it goes, on whichever thread they are freed.
+#include <sched.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -382,6 +383,33 @@ TEST(ObjsrvBigArray, FilledArrayIsBackedAStretchAheadAndNoFurther) {
   mr::xml::ResizeBackedHere(grown, 50);  // a shrink is a resize as always
   EXPECT_EQ(grown.size(), 50u);
   EXPECT_TRUE(Holds(grown, 0, 10));
+}
+
+// Arrays filled on several threads are backed in stretches only where a few CPUs share the work:
+// on one to four CPUs, not on five or more (a thread of its own, its CPUs limited for each row).
+TEST(ObjsrvBigArray, StretchesAreBackedOnlyWhereFewCpusShareTheWork) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &all)) cpus.push_back(c);
+  const struct {
+    std::size_t cpus;
+    bool inStretches;
+  } rows[] = {{1, true}, {2, true}, {4, true}, {5, false}, {8, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cpus);
+    if (row.cpus > cpus.size()) continue;  // not on this machine
+    bool seen = !row.inStretches;
+    std::thread([&] {
+      cpu_set_t some;
+      CPU_ZERO(&some);
+      for (std::size_t i = 0; i < row.cpus; ++i) CPU_SET(cpus[i], &some);
+      if (::sched_setaffinity(0, sizeof some, &some) == 0) seen = mr::xml::BacksInStretches();
+    }).join();
+    EXPECT_EQ(seen, row.inStretches);
+  }
 }
 
 TEST(ObjsrvBigArray, RecordsOfAnySizeAreBackedAhead) {
