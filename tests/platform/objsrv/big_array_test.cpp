@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/objsrv/big_array.h"
+#include "tests/util/cpu_affinity_scope.h"
+#include "tests/util/resident_pages.h"
 
 using namespace mr::objsrv;
 
@@ -32,28 +34,6 @@ bool Holds(const Words& v, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i)
     if (v[i] != i * 0x9E3779B97F4A7C15ull) return false;
   return true;
-}
-
-// Whether every whole page in [from, to) is backed by memory now (with `any`: one of them).
-bool Resident(const void* from, const void* to, bool any = false) {
-  constexpr std::uintptr_t kPage = 4096;
-  const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
-  const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) & ~(kPage - 1);
-  if (b <= a) return false;  // no whole page: nothing to tell
-  std::vector<unsigned char> pages((b - a) / kPage);
-  if (::mincore(reinterpret_cast<void*>(a), b - a, pages.data()) != 0) return false;
-  const auto backed = [](unsigned char p) { return (p & 1) != 0; };
-  return any ? std::any_of(pages.begin(), pages.end(), backed) : std::all_of(pages.begin(), pages.end(), backed);
-}
-
-// Whether this kernel backs a range on request (else the pages are backed on first touch).
-bool KernelBacksOnRequest() {
-  constexpr std::size_t kBytes = std::size_t{1} << 16;
-  void* p = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return false;
-  const bool backs = ::madvise(p, kBytes, 23 /* MADV_POPULATE_WRITE */) == 0;
-  ::munmap(p, kBytes);
-  return backs;
 }
 
 // The flags the kernel shows for the mapping that holds p ("" when none holds it).
@@ -386,29 +366,21 @@ TEST(ObjsrvBigArray, FilledArrayIsBackedAStretchAheadAndNoFurther) {
 }
 
 // Arrays filled on several threads are backed in stretches only where a few CPUs share the work:
-// on one to four CPUs, not on five or more (a thread of its own, its CPUs limited for each row).
+// on one to four CPUs, not on five or more.
 TEST(ObjsrvBigArray, StretchesAreBackedOnlyWhereFewCpusShareTheWork) {
   cpu_set_t all;
   CPU_ZERO(&all);
   ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-  std::vector<int> cpus;
-  for (int c = 0; c < CPU_SETSIZE; ++c)
-    if (CPU_ISSET(c, &all)) cpus.push_back(c);
   const struct {
-    std::size_t cpus;
+    int cpus;
     bool inStretches;
   } rows[] = {{1, true}, {2, true}, {4, true}, {5, false}, {8, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.cpus);
-    if (row.cpus > cpus.size()) continue;  // not on this machine
-    bool seen = !row.inStretches;
-    std::thread([&] {
-      cpu_set_t some;
-      CPU_ZERO(&some);
-      for (std::size_t i = 0; i < row.cpus; ++i) CPU_SET(cpus[i], &some);
-      if (::sched_setaffinity(0, sizeof some, &some) == 0) seen = mr::xml::BacksInStretches();
-    }).join();
-    EXPECT_EQ(seen, row.inStretches);
+    if (row.cpus > CPU_COUNT(&all)) continue;  // not on this machine
+    const CpuAffinityScope scope(row.cpus);
+    ASSERT_TRUE(scope.ok());
+    EXPECT_EQ(mr::xml::BacksInStretches(), row.inStretches);
   }
 }
 

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/xml/doctree.h"
+#include "tests/util/resident_pages.h"
 
 using namespace mr::xml;
 
@@ -188,29 +187,6 @@ TEST(DocTree, ATreeGrowsOnIntoTheRoomItsReadGaveBack) {
   EXPECT_EQ(t.ElementText(nodes.back()), text(599999));
 }
 
-namespace {
-// Whether any whole page in [from, to) is backed by memory now.
-bool AnyResident(const void* from, const void* to) {
-  constexpr std::uintptr_t kPage = 4096;
-  const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
-  const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) & ~(kPage - 1);
-  if (b <= a) return false;
-  std::vector<unsigned char> pages((b - a) / kPage);
-  if (::mincore(reinterpret_cast<void*>(a), b - a, pages.data()) != 0) return false;
-  return std::any_of(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
-}
-
-// Whether this kernel backs a range on request (else the pages are backed on first touch).
-bool KernelBacksOnRequest() {
-  constexpr std::size_t kBytes = std::size_t{1} << 16;
-  void* p = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return false;
-  const bool backs = ::madvise(p, kBytes, 23 /* MADV_POPULATE_WRITE */) == 0;
-  ::munmap(p, kBytes);
-  return backs;
-}
-}  // namespace
-
 // A reader backs the tree's room a stretch ahead of what it fills; what the fill did not reach
 // goes back at the read's end (here rooms of 2 and 3 MB, the smallest mapped on their own that
 // a component file's read takes), and the tree reads and grows on as before.
@@ -242,11 +218,11 @@ TEST(DocTree, TheRoomBackedAheadOfAReadGoesBackAtItsEnd) {
   EXPECT_LE(marks.text.upTo, filled + (std::size_t{512} << 10));
   const bool backs = KernelBacksOnRequest();
   if (backs) {
-    EXPECT_TRUE(AnyResident(texts + filled + 4096, texts + marks.text.upTo));
+    EXPECT_TRUE(Resident(texts + filled + 4096, texts + marks.text.upTo, true));
   }
   t.ShareTexts(false);
   if (backs) {
-    EXPECT_FALSE(AnyResident(texts + filled + 1, texts + marks.text.upTo));
+    EXPECT_FALSE(Resident(texts + filled + 1, texts + marks.text.upTo, true));
   }
   for (int i = kRead; i < kRead + 1000; ++i) {
     const NodeId n = t.AppendElementFast(root, e);
