@@ -52,7 +52,8 @@ void TreeBuilder::SetSpan(NodeId n, std::uint64_t begin, std::uint64_t end) {
   if (spans->size() <= n) {
     const std::size_t want = std::size_t{n} + 1;
     const std::size_t to = std::max(want, std::min(spans->capacity(), want + want / 4 + 4096));
-    if (backAhead) mr::xml::ResizeBackedHere(*spans, to);
+    // Past the room it grows as always (a resize backed makes the room exactly what it asks).
+    if (backAhead && to <= spans->capacity()) mr::xml::ResizeBacked(*spans, to);
     else spans->resize(to);
   }
   (*spans)[n].begin = static_cast<std::uint32_t>(begin);

@@ -175,7 +175,7 @@ void ParseStretch(const StretchPlan& plan, std::size_t i, StretchRead& p, std::v
     p.tree->ReserveAttributes(attributes);
     p.tree->ShareTexts(true);
     p.spans.reserve(room);
-    if (mr::xml::BacksInStretches()) mr::xml::ResizeBackedHere(p.spans, room);
+    if (mr::xml::BacksInStretches()) mr::xml::ResizeBacked(p.spans, room);
     else p.spans.resize(room);
   };
   prepare();

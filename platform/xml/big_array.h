@@ -274,7 +274,7 @@ void BackAhead(V& v, std::size_t needed, BackedMark* mark, MemoryChores* chores 
 }
 
 // Whether arrays filled on several threads at once are backed in stretches as they fill
-// (BackFillAhead, ResizeBackedHere) rather than a page at each first touch: only where a few CPUs
+// (BackFillAhead, ResizeBacked) rather than a page at each first touch: only where a few CPUs
 // share the work. A stretch is backed in one call, which costs the kernel less than a fault per
 // page, but holds the process's map of its memory meanwhile: with many threads filling at once,
 // they waited on each other there (a large workspace's open took 4-8 % longer on 8 and 15 CPUs,
@@ -304,19 +304,6 @@ void BackFillAhead(V& v, BackedMark* mark, std::size_t stretch) {
   const auto [a, b] = big_array_detail::PagesToBack(v.data() + from, (to - from) * sizeof(T));
   big_array_detail::PopulateRange(a, b, big_array_detail::PagesOf<typename V::allocator_type>());
   mark->upTo = to;
-}
-
-// Makes v n elements long, the memory of those added (within its room, where they are worth a
-// call) backed first on this thread: for an array grown in steps on one of several threads, whose
-// new elements the resize then clears page after page. Beyond its room it grows as always.
-template <class V>
-void ResizeBackedHere(V& v, std::size_t n) {
-  using T = typename V::value_type;
-  if (n > v.size() && n <= v.capacity() && (n - v.size()) * sizeof(T) >= big_array_detail::kMinScratchMapped) {
-    const auto [a, b] = big_array_detail::PagesToBack(v.data() + v.size(), (n - v.size()) * sizeof(T));
-    big_array_detail::PopulateRange(a, b, big_array_detail::PagesOf<typename V::allocator_type>());
-  }
-  v.resize(n);
 }
 
 // Room for n elements in v, its memory backed at once on several threads (see Populate): for an

@@ -298,8 +298,6 @@ TEST(ObjsrvBigArray, ScratchArraysOfAnArenaStayMappedUntilItGoes) {
   EXPECT_EQ(outside[kScratch - 1], 8u);
 }
 
-// A record whose size does not divide the stretch backed at a time (as the model's records): the
-// stretch is backed all the same, on this thread or by the chores, and the contents stay.
 // An array filled element by element is backed a stretch at a time as its fill comes near what
 // is backed, never more than two stretches past the fill nor past its room; a heap block is not
 // backed, a moved block starts from what it holds; an array grown in steps has its new elements
@@ -353,14 +351,14 @@ TEST(ObjsrvBigArray, FilledArrayIsBackedAStretchAheadAndNoFurther) {
   Words grown;
   grown.reserve(kWords);
   for (std::size_t i = 0; i < 10; ++i) grown.push_back(i * 0x9E3779B97F4A7C15ull);
-  mr::xml::ResizeBackedHere(grown, 100000);
+  mr::xml::ResizeBacked(grown, 100000);
   ASSERT_EQ(grown.size(), 100000u);
   EXPECT_TRUE(Holds(grown, 0, 10));
   EXPECT_TRUE(std::all_of(grown.begin() + 10, grown.end(), [](std::uint64_t w) { return w == 0; }));
   if (backs) {
     EXPECT_FALSE(Resident(grown.data() + 100000 + 512, grown.data() + 200000, true));
   }
-  mr::xml::ResizeBackedHere(grown, 50);  // a shrink is a resize as always
+  mr::xml::ResizeBacked(grown, 50);  // a shrink is a resize as always
   EXPECT_EQ(grown.size(), 50u);
   EXPECT_TRUE(Holds(grown, 0, 10));
 }
@@ -384,6 +382,8 @@ TEST(ObjsrvBigArray, StretchesAreBackedOnlyWhereFewCpusShareTheWork) {
   }
 }
 
+// A record whose size does not divide the stretch backed at a time (as the model's records): the
+// stretch is backed all the same, on this thread or by the chores, and the contents stay.
 TEST(ObjsrvBigArray, RecordsOfAnySizeAreBackedAhead) {
   if (!KernelBacksOnRequest()) GTEST_SKIP() << "this kernel backs pages on first touch only";
   struct Rec {
