@@ -286,6 +286,32 @@ TEST(FastRead, LargeFileInStretchesReadsAsLibxml2Reads) {
   }
 }
 
+// A text read again is kept once by either parser, where it comes last in the file, after an equal
+// attribute and in pieces (around a character reference): a file that repeats
+// texts takes no more of the store than one that holds each once.
+TEST(FastRead, TextsReadAgainAreKeptOnce) {
+  const std::string sd = "<SD GID=\"/Types/uint8\">/Types/uint8</SD>\r\n\t", pieces = "<SD>/A&amp;B/x</SD>";
+  const std::string once = FastDoc("\t<ADMIN-DATA><SDGS><SDG GID=\"g\">" + sd + pieces + "</SDG></SDGS></ADMIN-DATA>");
+  const std::string again = FastDoc("\t<ADMIN-DATA><SDGS><SDG GID=\"g\">" + sd + pieces + sd + pieces + sd +
+                                    "<SD>/Types/uint8</SD></SDG></SDGS></ADMIN-DATA>");
+  for (const bool libxmlOnly : {false, true}) {
+    SCOPED_TRACE(libxmlOnly);
+    ReadOptions options;
+    options.libxmlOnly = libxmlOnly;
+    mr::xml::DocTree a, b;
+    ASSERT_TRUE(mr::imex::ReadArxmlMemory(once.data(), once.size(), QStringLiteral("once"), a, options).ok);
+    ASSERT_TRUE(mr::imex::ReadArxmlMemory(again.data(), again.size(), QStringLiteral("again"), b, options).ok);
+    EXPECT_EQ(b.TextStoreBytes(), a.TextStoreBytes());
+    const mr::xml::NodeId sdg = b.Descend(b.Root(), "AR-PACKAGES/AR-PACKAGE/ADMIN-DATA/SDGS/SDG");
+    int n = 0;
+    for (mr::xml::NodeId c = b.FirstChildElement(sdg); c != mr::xml::kNoNode; c = b.NextSiblingElement(c), ++n)
+      EXPECT_EQ(b.ElementText(c), n % 2 == 1 && n < 5 ? "/A&B/x" : "/Types/uint8") << n;
+    EXPECT_EQ(n, 6);
+  }
+  ReadResult r;
+  EXPECT_EQ(mr::fuzz::BothReadsDiffer(again.data(), again.size(), ReadOptions{}, &r), "");
+}
+
 // A piece of a file read again inside an element standing for its parent (as a save reads it).
 TEST(FastRead, FragmentReadsAsLibxml2Reads) {
   const std::string bytes =

@@ -267,6 +267,75 @@ TEST(DocTree, SharedTextsStayApartUnderEdits) {
   EXPECT_GE(t.MemoryBytes(), shared);
 }
 
+// A text a reader readied is added at once and shared when the next text comes (or the read
+// ends): kept once where an equal one was there before, its copy dropped where nothing came after
+// it, and every holder reads its own text whatever came between.
+TEST(DocTree, TextsReadiedByAReaderAreSharedWithTheNext) {
+  const NameId e = Names::Intern("E"), ref = Names::Intern("TYPE-TREF"), dest = Names::Intern("DEST");
+  const std::string kT = "/Types/uint8";
+  enum class After { Nothing, ShortText, Edit, ChildElement };
+  enum class Between { Nothing, EqualAttribute };
+  struct Case {
+    const char* name;
+    bool sharing;
+    Between between;   // what comes after the first text, before its equal one
+    After after;       // what comes right after the equal one
+    bool thirdText;    // another text after the equal one (else the read ends on it)
+    std::size_t copies;  // copies of kT the store holds at the end
+  };
+  const Case cases[] = {
+      {"equal text next, the read ends on it", true, Between::Nothing, After::Nothing, false, 1},
+      {"equal text next, another text after it", true, Between::Nothing, After::Nothing, true, 1},
+      {"an equal attribute between", true, Between::EqualAttribute, After::Nothing, false, 1},
+      {"a text not shared after the equal one", true, Between::Nothing, After::ShortText, true, 1},
+      // An edit adds its text as it is: the equal text's copy is no longer the store's last.
+      {"an edit after the equal one", true, Between::Nothing, After::Edit, false, 2},
+      // Its text becomes a node in front of the child: that node keeps the copy.
+      {"the equal text's element gets a child", true, Between::Nothing, After::ChildElement, true, 2},
+      {"not sharing", false, Between::Nothing, After::Nothing, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocTree t;
+    const NodeId root = t.AppendElementFast(t.DocumentNode(), e);
+    t.ShareTexts(c.sharing);
+    const std::size_t before = t.TextStoreBytes();
+    const auto readied = [&](NodeId parent, const std::string& text) {
+      const std::uint64_t hash = t.ReadySharedText(text);
+      EXPECT_EQ(hash != 0, c.sharing);
+      return t.AppendTextFast(parent, NodeKind::Text, text, kNoName, hash);
+    };
+    const NodeId first = t.AppendElementFast(root, ref);
+    readied(first, kT);
+    std::size_t others = 0;  // bytes of other texts in the store
+    if (c.between == Between::EqualAttribute) t.AddAttributeFast(t.AppendElementFast(root, ref), dest, kT);
+    const NodeId second = t.AppendElementFast(root, ref);
+    readied(second, kT);
+    if (c.after == After::ShortText) t.AppendTextFast(t.AppendElementFast(root, ref), NodeKind::Text, "ab");
+    if (c.after == After::Edit) t.SetElementText(t.AppendElementFast(root, ref), std::string_view("ab"));
+    if (c.after == After::ShortText || c.after == After::Edit) others += 2;
+    const NodeId child = c.after == After::ChildElement ? t.AppendElementFast(second, ref) : kNoNode;
+    NodeId third = kNoNode;
+    if (c.thirdText) {
+      third = t.AppendElementFast(root, ref);
+      readied(third, "/Types/uint16");
+      others += std::string("/Types/uint16").size();
+    }
+    t.ShareTexts(false);
+    EXPECT_EQ(t.TextStoreBytes() - before, c.copies * kT.size() + others);
+    EXPECT_EQ(t.ElementText(first), kT);
+    if (child == kNoNode) {
+      EXPECT_EQ(t.ElementText(second), kT);
+    } else {
+      EXPECT_EQ(t.NodeText(t.FirstChild(second)), kT);
+      EXPECT_EQ(t.NextSibling(t.FirstChild(second)), child);
+    }
+    if (third != kNoNode) {
+      EXPECT_EQ(t.ElementText(third), "/Types/uint16");
+    }
+  }
+}
+
 // A text written in place by its filler replaces an element's content as a given text does:
 // inline texts, text nodes, mixed content and the empty text.
 TEST(DocTree, FilledTextsReplaceContentAsGivenTextsDo) {
