@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/com/find_byte.h"
 #include "platform/com/for_pieces.h"
 #include "platform/com/usable_cpus.h"
 #include "platform/xml/doctree.h"
@@ -19,19 +20,7 @@ namespace mr::imex {
 
 namespace {
 
-// The first `c` in [p, end) (end when there is none), looked for in the function itself: the
-// count takes a few such steps for every tag, each costing a library call as much as its search.
-[[gnu::always_inline]] inline const char* FindByte(const char* p, const char* end, char c) {
-#if defined(__SSE2__)
-  const __m128i v = _mm_set1_epi8(c);
-  for (; end - p >= 16; p += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    if (const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(x, v))) return p + __builtin_ctz(static_cast<unsigned>(m));
-  }
-#endif
-  while (p < end && *p != c) ++p;
-  return p;
-}
+using mr::com::FindByte;
 
 // The first "<" in [p, end) (end when there is none), and whether a byte before it is not blank
 // (set in `nonBlank`, never cleared): the text between two tags looked at once, where the

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/com/find_byte.h"
 #include "platform/com/for_pieces.h"
 #include "platform/objsrv/model_store_shared.h"
 
@@ -417,9 +418,11 @@ constexpr std::size_t kLinkAhead = 16;
 template <class Visit>
 void ForListInTurn(const std::uint8_t* listOf, std::size_t list, std::size_t n, Visit visit) {
   std::size_t scan = 0;
+  // Each list looks at every reference's byte: 16 at a time, or the look took as long as the
+  // linking of a part's own references on a dozen threads and more.
+  const char* const bytes = reinterpret_cast<const char*>(listOf);
   const auto next = [&]() -> std::uint32_t {
-    if (listOf)
-      while (scan < n && listOf[scan] != list) ++scan;
+    if (listOf) scan = static_cast<std::size_t>(com::FindByte(bytes + scan, bytes + n, static_cast<char>(list)) - bytes);
     return scan < n ? static_cast<std::uint32_t>(scan++) : kNoElem;
   };
   // Those of the next kLinkAhead turns, each at its turn's place.
