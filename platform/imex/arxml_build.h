@@ -227,14 +227,22 @@ std::vector<mr::xml::SourceMark> MarksOfInParts(const mr::xml::DocTree& t, std::
       Found mine;
       mine.reserve(Found::allocator_type::kMinScratchMapped / sizeof(Candidate) + 1);
       const std::size_t first = root + 1 + part * kNodesPerPart, last = std::min(end, first + kNodesPerPart);
+      // Siblings come in a row: their parent's test is taken once for them all.
+      NodeId lastParent = mr::xml::kNoNode;
+      bool parentLarge = false;
       for (std::size_t i = first; i < last; ++i) {
         const auto c = static_cast<NodeId>(i);
         const NodeKind k = t.Kind(c);
         if (k != NodeKind::Element && k != NodeKind::Comment) continue;
         const NodeId p = t.Parent(c);
         if (p == t.DocumentNode() || p == mr::xml::kNoNode) continue;
+        if (p != lastParent) {
+          lastParent = p;
+          parentLarge = large(spanOf(p));
+        }
+        if (!parentLarge) continue;
         const mr::xml::SourceSpan s = spanOf(c);
-        if (!s.Known() || s.end == s.begin || !large(spanOf(p))) continue;
+        if (!s.Known() || s.end == s.begin) continue;
         mine.push_back({mr::xml::SourceMark{c, s.begin, s.end, k == NodeKind::Element ? t.SubtreeNodes(c) : 1}, p});
       }
       found[part] = std::move(mine);

@@ -228,8 +228,11 @@ mr::xml::SourceImage JoinStretches(std::vector<StretchRead>& pieces, DocTree& ou
   for (std::size_t i = 0; i < k; ++i) pieceNodes[i] = pieces[i].tree->NodeCount();
   const std::vector<NodeId> bases = out.JoinPieces(later);
   // Where each node's span is: the piece (0: the first) and its index there.
+  // The pieces are a few dozen at most: counted through at once, where a binary search over them
+  // took a mispredicted branch at every step for every node of a large file.
   auto home = [&](NodeId n) -> std::pair<std::size_t, std::size_t> {
-    const std::size_t i = static_cast<std::size_t>(std::upper_bound(bases.begin(), bases.end(), n) - bases.begin());
+    std::size_t i = 0;
+    for (const NodeId b : bases) i += b <= n;
     if (i == 0) return {0, n};
     return {i, n - bases[i - 1] + later[i - 1].open.size() + 1};
   };
