@@ -82,14 +82,13 @@ void TreeBuilder::Flush(bool atChild) {
     OpenFrame& f = stack.back();
     const bool drop = pendingAllSpace && !f.mixed && !f.hasText && (atChild || f.hasElementChild);
     if (!drop) {
-      tree->AppendTextFast(f.node, NodeKind::Text, pending, mr::xml::kNoName, pendingHash);
+      tree->AppendTextFast(f.node, NodeKind::Text, pending);
       if (!pendingAllSpace) f.hasText = true;
     }
   }
   // Outside the document element only markup may stand; whitespace there is not content.
   pending.clear();
   pendingAllSpace = true;
-  pendingHash = 0;
 }
 
 NodeId TreeBuilder::BeginElement(NameId tag, bool beginKnown, std::uint64_t begin) {
@@ -218,7 +217,6 @@ void TreeBuilder::EndElement(std::uint64_t end, EndSeen seen) {
 
 void TreeBuilder::Characters(const char* p, std::size_t len) {
   if (failed || stack.empty()) return;
-  const bool first = pending.empty();
   if (pendingAllSpace) {
     for (std::size_t i = 0; i < len; ++i)
       if (!IsXmlSpace(p[i])) {
@@ -227,10 +225,6 @@ void TreeBuilder::Characters(const char* p, std::size_t len) {
       }
   }
   pending.append(p, len);
-  // A text most often comes in one piece, its end tag right after: its slot in the table of
-  // shared texts is asked for now, and comes while the end tag is read. A text of more pieces
-  // is hashed once, when appended.
-  pendingHash = first && !pendingAllSpace ? tree->ReadySharedText(pending) : 0;
 }
 
 void TreeBuilder::CData(std::string_view text) {

@@ -46,9 +46,6 @@ struct TreeBuilder {
   std::vector<OpenFrame> stack;
   std::string pending;
   bool pendingAllSpace = true;
-  // The tree's hash of a text given in one piece, asked for as the piece came (see
-  // DocTree::ReadySharedText); 0 where not known.
-  std::uint64_t pendingHash = 0;
   bool failed = false;
   bool sawRoot = false;
   ReadError error;

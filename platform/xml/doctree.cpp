@@ -1,7 +1,6 @@
 #include "platform/xml/doctree.h"
 
 #include "platform/com/for_pieces.h"
-#include "platform/com/prefetch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -160,7 +159,6 @@ void DocTree::ShareTexts(bool on, std::size_t likelyNodes) {
     shared_.swap(fresh);
   }
   if (!on) {
-    ShareLater();
     SharedSlots().swap(shared_);
     sharedCount_ = 0;
     // The end of a read: what it did not fill of its room goes back (the text's terminator stays).
@@ -212,22 +210,14 @@ std::uint64_t SharedTextHash(std::string_view s) {
   h ^= h >> 29;
   return h;
 }
-
-// Texts of a few bytes cost less than their table entry.
-bool Shared(bool sharing, std::string_view s) { return sharing && s.size() >= 4 && !LooksLikeUuid(s); }
 }  // namespace
 
-std::uint64_t DocTree::ReadySharedText(std::string_view s) const {
-  if (!Shared(sharing_, s) || shared_.empty()) return 0;
-  const std::uint64_t h = SharedTextHash(s);
-  const std::uint64_t hi = (h >> 32) | 1u;
-  mr::com::PrefetchLine(shared_.data() + ((hi >> 1) & (shared_.size() - 1)));
-  return h;
-}
-
-std::uint64_t& DocTree::SharedSlot(std::string_view s, std::uint64_t hi) {
+std::uint32_t DocTree::AddSharedText(std::string_view s) {
+  // Texts of a few bytes cost less than their table entry.
+  if (!sharing_ || s.size() < 4 || LooksLikeUuid(s)) return AddText(s);
   // A slot holds the hash's high half, which also places it, so that the table can grow
   // without the texts; the texts themselves are compared, a half that matches only says where.
+  const std::uint64_t hi = (SharedTextHash(s) >> 32) | 1u;
   if ((sharedCount_ + 1) * 2 > shared_.size()) {
     SharedSlots grown(std::max<std::size_t>(kLeastSharedSlots, shared_.size() * 2));
     const std::size_t mask = grown.size() - 1;
@@ -242,52 +232,15 @@ std::uint64_t& DocTree::SharedSlot(std::string_view s, std::uint64_t hi) {
   const std::size_t mask = shared_.size() - 1;
   for (std::size_t i = (hi >> 1) & mask;; i = (i + 1) & mask) {
     std::uint64_t& slot = shared_[i];
-    if (slot == 0) return slot;
+    if (slot == 0) {
+      const std::uint32_t off = AddText(s);
+      slot = (hi << 32) | off;
+      ++sharedCount_;
+      return off;
+    }
     const auto off = static_cast<std::uint32_t>(slot);
-    if ((slot >> 32) == hi && std::string_view(arena_).substr(off, s.size()) == s) return slot;
+    if ((slot >> 32) == hi && std::string_view(arena_).substr(off, s.size()) == s) return off;
   }
-}
-
-std::uint32_t DocTree::AddSharedText(std::string_view s, std::uint64_t hash) {
-  ShareLater();
-  if (!Shared(sharing_, s)) return AddText(s);
-  const std::uint64_t hi = ((hash != 0 ? hash : SharedTextHash(s)) >> 32) | 1u;
-  std::uint64_t& slot = SharedSlot(s, hi);
-  if (slot != 0) return static_cast<std::uint32_t>(slot);
-  const std::uint32_t off = AddText(s);
-  slot = (hi << 32) | off;
-  ++sharedCount_;
-  return off;
-}
-
-std::uint32_t DocTree::AddTextSharedLater(std::string_view s, std::uint64_t hash, NodeId holder, bool inlined) {
-  if (hash == 0 || !Shared(sharing_, s)) return AddSharedText(s, hash);
-  ShareLater();
-  const std::uint32_t off = AddText(s);
-  later_ = LaterShare{hash, holder, off, static_cast<std::uint32_t>(s.size()), inlined};
-  return off;
-}
-
-void DocTree::ShareLater() {
-  if (later_.hash == 0) return;
-  const LaterShare l = later_;
-  later_.hash = 0;
-  const std::string_view s = std::string_view(arena_).substr(l.offset, l.size);
-  const std::uint64_t hi = (l.hash >> 32) | 1u;
-  std::uint64_t& slot = SharedSlot(s, hi);
-  if (slot == 0) {
-    slot = (hi << 32) | l.offset;
-    ++sharedCount_;
-    return;
-  }
-  // An equal text was in the store before: its holder takes that one where it still holds its
-  // own, whose bytes go where nothing came after them.
-  Node& h = nodes_[l.holder];
-  std::uint32_t& text = l.inlined ? h.firstChild : h.u0;
-  const bool holds = l.inlined ? (h.nameKind & Node::kInlineText) != 0 : h.Kind() != NodeKind::Element;
-  if (!holds || text != l.offset) return;
-  text = static_cast<std::uint32_t>(slot);
-  if (std::size_t{l.offset} + l.size == arena_.size()) arena_.resize(l.offset);
 }
 
 NodeId DocTree::Root() const {
@@ -797,9 +750,9 @@ void DocTree::AddAttributeFast(NodeId element, NameId name, std::string_view val
   ++x.u1;
 }
 
-NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name, std::uint64_t shareHash) {
+NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name) {
   if (kind == NodeKind::Text && CanInline(parent)) {
-    const std::uint32_t offset = AddTextSharedLater(text, shareHash, parent, true);
+    const std::uint32_t offset = AddSharedText(text);
     Node& p = nodes_[parent];
     p.firstChild = offset;
     p.lastChild = static_cast<std::uint32_t>(text.size());
@@ -808,7 +761,7 @@ NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view te
   }
   NodeId n = AppendElementFast(parent, name);
   nodes_[n].Set(kind, name);
-  const std::uint32_t offset = AddTextSharedLater(text, shareHash, n, false);
+  const std::uint32_t offset = AddSharedText(text);
   nodes_[n].u0 = offset;
   nodes_[n].u1 = static_cast<std::uint32_t>(text.size());
   return n;

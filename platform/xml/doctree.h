@@ -303,12 +303,7 @@ class DocTree {
   // Builders for readers: append a node as last child without the edit bookkeeping.
   NodeId AppendElementFast(NodeId parent, NameId tag);
   void AddAttributeFast(NodeId element, NameId name, std::string_view value);
-  // `shareHash`: ReadySharedText's hash of the text, 0 where it was not asked.
-  NodeId AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name = kNoName, std::uint64_t shareHash = 0);
-  // Asks for the table slot of a text a reader will soon append, so that the slot comes from memory
-  // while it reads on to the text's end tag (the slot's wait was most of the sharing's time); the
-  // text's hash for AppendTextFast, 0 for a text not shared.
-  std::uint64_t ReadySharedText(std::string_view s) const;
+  NodeId AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name = kNoName);
   // Room for a tree of about this size; its memory backed at once unless `backAtOnce` is off
   // (a tree filled on one of several threads, each of which backs what it fills, or a room only
   // foretold, far larger than most trees that fill it).
@@ -398,15 +393,7 @@ class DocTree {
   void ReplaceElementText(NodeId n, std::string_view utf8, std::size_t size, const std::function<void(char*)>* fill,
                           const StoredText* at = nullptr);
   void Replaced(std::size_t bytes) { replaced_ += bytes; }
-  // AddText, or the bytes of an equal text (`hash`: its SharedTextHash where known, else 0).
-  std::uint32_t AddSharedText(std::string_view s, std::uint64_t hash = 0);
-  // The table's slot of a text of hash half `hi`: that of an equal text, else a free one (0).
-  std::uint64_t& SharedSlot(std::string_view s, std::uint64_t hi);
-  // AddSharedText for a text a reader readied (ReadySharedText's hash): added at once and shared
-  // with the next text added, when its slot has come from memory. `holder` holds its offset, as
-  // its inline text or as a text node.
-  std::uint32_t AddTextSharedLater(std::string_view s, std::uint64_t hash, NodeId holder, bool inlined);
-  void ShareLater();  // shares the text AddTextSharedLater left, if any
+  std::uint32_t AddSharedText(std::string_view s);  // AddText, or the bytes of an equal text
   void Edited(NodeId n, std::uint32_t flag) {
     modified_ = true;
     ++edits_;
@@ -430,14 +417,6 @@ class DocTree {
   using SharedSlots = std::vector<std::uint64_t, ScratchArrayAllocator<std::uint64_t>>;
   SharedSlots shared_;
   std::size_t sharedCount_ = 0;
-  // The text added last, shared with the next (see AddTextSharedLater); hash 0: none.
-  struct LaterShare {
-    std::uint64_t hash = 0;
-    NodeId holder = kNoNode;
-    std::uint32_t offset = 0, size = 0;
-    bool inlined = false;
-  };
-  LaterShare later_;
   bool sharing_ = false;
   // Texts replaced or dropped since the last reclaim (an upper bound of the dead bytes: a
   // shared text may still be held elsewhere), the store's limit, the offsets' generation.
