@@ -330,6 +330,117 @@ void TagPathScan::Add(const char* p, std::size_t n, std::uint64_t at) {
   }
 }
 
+void CountAndLook(TreeSizeCount& c, TagPathScan& t, const char* p, std::size_t n, std::size_t looked, std::uint64_t at) {
+  const char* const begin = p;
+  const char* const end = p + n;
+  const char* const lookEnd = p + std::min(looked, n);
+  // The count's state in locals for the pass (see TreeSizeCount::Add), back in `c` before either
+  // goes on its own.
+  std::size_t nodes, text, textBytes, tagBytes, attrs, tagEqs;
+  bool textNonBlank, textPending, afterOpen, closing, tagHasValue;
+  char lastTagByte;
+  const auto load = [&] {
+    nodes = c.nodes_;
+    text = c.text_;
+    textBytes = c.textBytes_;
+    tagBytes = c.tagBytes_;
+    attrs = c.attrs_;
+    tagEqs = c.tagEqs_;
+    textNonBlank = c.textNonBlank_;
+    textPending = c.textPending_;
+    afterOpen = c.afterOpen_;
+    closing = c.closing_;
+    tagHasValue = c.tagHasValue_;
+    lastTagByte = c.lastTagByte_;
+  };
+  const auto store = [&] {
+    c.nodes_ = nodes;
+    c.text_ = text;
+    c.textBytes_ = textBytes;
+    c.tagBytes_ = tagBytes;
+    c.attrs_ = attrs;
+    c.tagEqs_ = tagEqs;
+    c.textNonBlank_ = textNonBlank;
+    c.textPending_ = textPending;
+    c.afterOpen_ = afterOpen;
+    c.closing_ = closing;
+    c.tagHasValue_ = tagHasValue;
+    c.lastTagByte_ = lastTagByte;
+  };
+  load();
+  // Both each on their own through the next ">" from `from`: markup, a tag the bytes do not hold
+  // whole, or one of them inside a tag.
+  const auto apart = [&](const char* from) {
+    store();
+    const char* gt = static_cast<const char*>(std::memchr(from, '>', static_cast<std::size_t>(lookEnd - from)));
+    const char* const stop = gt ? gt + 1 : lookEnd;
+    c.Add(from, static_cast<std::size_t>(stop - from));
+    t.Add(from, static_cast<std::size_t>(stop - from), at + static_cast<std::uint64_t>(from - begin));
+    load();
+    return stop;
+  };
+  while (p < lookEnd && !t.bad_) {
+    if (c.inTag_ || t.state_ != TagPathScan::State::Text) {
+      p = apart(p);
+      continue;
+    }
+    const char* const lt = TextEnd(p, lookEnd, &textNonBlank);
+    textBytes += static_cast<std::size_t>(lt - p);
+    p = lt;
+    if (lt == lookEnd) break;
+    // A start or end tag the look's bytes hold whole, as both take one (see WholeTag and Add).
+    if (lookEnd - lt < 3 || lt[1] == '!' || lt[1] == '?') {
+      p = apart(lt);
+      continue;
+    }
+    const bool closes = lt[1] == '/';
+    const char* const name = closes ? lt + 2 : lt + 1;
+    std::size_t eqs = 0;
+    const char* const gt = TagEnd(lt + 1, lookEnd, &eqs);
+    if (gt == lookEnd || gt == name) {
+      p = apart(lt);
+      continue;
+    }
+    if (textNonBlank) {
+      textPending = true;
+      text += textBytes;
+    }
+    textNonBlank = false;
+    textBytes = 0;
+    closing = closes;
+    if (textPending && !(closing && afterOpen)) ++nodes;
+    textPending = false;
+    tagBytes = static_cast<std::size_t>(gt - (lt + 1));
+    tagEqs = eqs;
+    lastTagByte = gt[-1];
+    tagHasValue = !closing && tagEqs > 0;
+    if (!closing) {
+      ++nodes;
+      if (tagHasValue) text += tagBytes;
+      attrs += tagEqs;
+    }
+    afterOpen = !closing && lastTagByte != '/';
+    c.markup_ = false;
+    const char* const nameEnd = TagNameEnd(closing ? name : name + 1, gt);
+    char lastOfLook = !closing && *nameEnd == '/' ? '/' : 0;
+    if (!closing) {
+      const char* const from = *nameEnd == '>' ? nameEnd : nameEnd + 1;
+      for (const char* q = gt; q > from; --q)
+        if (!IsXmlSpace(q[-1])) {
+          lastOfLook = q[-1];
+          break;
+        }
+    }
+    t.tagBegin_ = at + static_cast<std::uint64_t>(lt - begin);
+    t.Took(closing, std::string_view(name, static_cast<std::size_t>(nameEnd - name)), lastOfLook,
+           at + static_cast<std::uint64_t>(gt - begin) + 1);
+    p = gt + 1;
+  }
+  store();
+  // What the look does not take (past its bytes, or where it can follow no more): the count's.
+  if (p < end) c.Add(p, static_cast<std::size_t>(end - p));
+}
+
 namespace {
 
 constexpr std::size_t kMostCountSlices = 8;
@@ -420,9 +531,13 @@ TreeSizeCount CountFile(QFile& f, qint64 size, qint64 share, std::vector<char>& 
       for (qint64 at = begin[i]; at < end;) {
         const ssize_t got = ::pread(fd, own.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(own.size()), end - at)), at);
         if (got <= 0) break;
-        count.Add(own.data(), static_cast<std::size_t>(got));
-        const qint64 looked = i < tagged ? std::min<qint64>(got, begin[i + 1] - at) : 0;
-        if (looked > 0) look.Add(own.data(), static_cast<std::size_t>(looked), static_cast<std::uint64_t>(at));
+        if (i < tagged) {
+          const qint64 looked = std::clamp<qint64>(begin[i + 1] - at, 0, got);
+          CountAndLook(count, look, own.data(), static_cast<std::size_t>(got), static_cast<std::size_t>(looked),
+                       static_cast<std::uint64_t>(at));
+        } else {
+          count.Add(own.data(), static_cast<std::size_t>(got));
+        }
         at += got;
       }
       partCounts[i] = count;

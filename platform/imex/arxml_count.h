@@ -12,6 +12,14 @@
 
 namespace mr::imex {
 
+class TreeSizeCount;
+class TagPathScan;
+
+// The count and the look over the same bytes in one go (see CountFile): as c.Add(p, n) and then
+// t.Add(p, looked, at) (`looked` at most n), each finding what it finds alone, but the text and
+// every whole tag gone over once for both.
+void CountAndLook(TreeSizeCount& c, TagPathScan& t, const char* p, std::size_t n, std::size_t looked, std::uint64_t at);
+
 inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether the n bytes at a and b are equal, compared here: the readers compare a name or two at
@@ -78,6 +86,8 @@ class TreeSizeCount {
   void AddSlack(std::size_t n) { nodes_ += n; }
 
  private:
+  friend void CountAndLook(TreeSizeCount& c, TagPathScan& t, const char* p, std::size_t n, std::size_t looked,
+                           std::uint64_t at);
   std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0, attrs_ = 0, tagEqs_ = 0;
   bool counted_ = true;
   bool inTag_ = false, justOpened_ = false, closing_ = false, textNonBlank_ = false, tagHasValue_ = false;
@@ -112,6 +122,8 @@ class TagPathScan {
   }
 
  private:
+  friend void CountAndLook(TreeSizeCount& c, TagPathScan& t, const char* p, std::size_t n, std::size_t looked,
+                           std::uint64_t at);
   // A start or end tag that the bytes hold whole, at `lt` ("<"), taken at once: where its ">"
   // ends, or null where it is left to the states below (markup, a tag cut by the bytes' end).
   const char* WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at);

@@ -88,6 +88,69 @@ TEST(ArxmlCount, TheTreeSizeCountIsTheSameHoweverTheBytesAreGiven) {
   }
 }
 
+// The count and the look over the same bytes in one go find what each finds alone, for bytes
+// given at once, in two pieces cut at every byte and with the look ending at every byte: whole
+// tags, markup, tags and markup cut apart, a ">" inside a comment and a value, names the look
+// cannot follow.
+TEST(ArxmlCount, TheCountAndTheLookInOneGoAreEachOnItsOwn) {
+  const std::string longText(40, 't'), manyAttributes = "<a b=\"1\" c=\"2\" d=\"3\" e=\"4\" f=\"5\" g=\"6\" h=\"7\"/>";
+  const std::string cases[] = {
+      "<A><B><C/><D x=\"1\">t</D></B><E><F>",
+      "</F></E><G><!-- <H> --><![CDATA[<I>]]><?pi <J>?><K a='v'/></G></A>",
+      "<A>\n\t<B>\r\n  <C>text<D/>more</C>\n</B>\n<E/></A>",
+      "</B></A><X><Y><Z>",
+      "<A k=\"x>y\"><B/></A><C>",
+      "<a><!-- x > y --><b/>t<![CDATA[ ] > ]]></a>",
+      "<a>x<>y</a><b></ ></b>< c><d =e/><f\tk='v' /><g h=\"1\"\n/><i/ ></i>",
+      "<?xml version=\"1.0\"?><!DOCTYPE a><a/>",
+      "<a></b><c/>",
+      "<a>" + longText + "<b/>\r\n\t" + longText + "</a>" + manyAttributes,
+      "<a>\xc3\xa4<b/>\x7f<c/>\x01<d/></a><e>",
+  };
+  struct Seen {
+    std::size_t nodes, textBytes, attributes;
+    bool usable, first;
+    std::vector<std::string> closed, open;
+    std::uint64_t firstBegin, firstEnd;
+    std::string firstName;
+    bool operator==(const Seen&) const = default;
+  };
+  auto seen = [](const TreeSizeCount& c, const TagPathScan& t) {
+    Seen s{c.Nodes(), c.TextBytes(), c.Attributes(), t.Usable(), false, t.Closed(), t.Open(), 0, 0, {}};
+    s.first = t.FirstStart(&s.firstBegin, &s.firstEnd, &s.firstName);
+    return s;
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    const std::size_t n = bytes.size();
+    // The bytes in [0, cut) and [cut, n), the look's ending at `lookEnd`.
+    auto run = [&](std::size_t cut, std::size_t lookEnd, bool together) {
+      TreeSizeCount c;
+      TagPathScan t;
+      for (const auto& [from, to] : {std::pair{std::size_t{0}, cut}, std::pair{cut, n}}) {
+        const std::size_t looked = std::clamp(lookEnd, from, to) - from;
+        if (together) {
+          CountAndLook(c, t, bytes.data() + from, to - from, looked, from);
+        } else {
+          c.Add(bytes.data() + from, to - from);
+          if (looked > 0) t.Add(bytes.data() + from, looked, from);
+        }
+      }
+      return seen(c, t);
+    };
+    for (std::size_t cut = 0; cut <= n; ++cut)
+      for (std::size_t lookEnd = 0; lookEnd <= n; ++lookEnd) EXPECT_EQ(run(cut, lookEnd, true), run(cut, lookEnd, false)) << cut << " " << lookEnd;
+    TreeSizeCount c, apartCount;
+    TagPathScan t, apartLook;
+    for (std::size_t i = 0; i < n; ++i) {
+      CountAndLook(c, t, bytes.data() + i, 1, 1, i);
+      apartCount.Add(bytes.data() + i, 1);
+      apartLook.Add(bytes.data() + i, 1, i);
+    }
+    EXPECT_EQ(seen(c, t), seen(apartCount, apartLook));
+  }
+}
+
 // How many slices a file is cut into, alone and beside others, at every edge: the smallest file
 // that is cut, the most slices, a file at its share, a byte above it, and shares that leave
 // fewer slices than the size would.
