@@ -36,6 +36,16 @@ bool WriteLargeFile(const QString& path, const QByteArray& b) {
 
 constexpr qint64 S = kCountSlice;
 
+// Bytes for the look at tags: elements opened and closed across a cut, markup holding tags, lines
+// between tags, a ">" in a value.
+const char* const kLookCases[] = {
+    "<A><B><C/><D x=\"1\">t</D></B><E><F>",
+    "</F></E><G><!-- <H> --><![CDATA[<I>]]><?pi <J>?><K a='v'/></G></A>",
+    "<A>\n\t<B>\r\n  <C>text<D/>more</C>\n</B>\n<E/></A>",
+    "</B></A><X><Y><Z>",
+    "<A k=\"x>y\"><B/></A><C>",
+};
+
 // What the quick count before a parse finds, case by case, for the bytes given at once, in two
 // pieces cut at every byte and byte by byte: the nodes (with the document node), the text bytes
 // (texts, and the tags that carry attributes) and the attributes (the "=" in start tags).
@@ -94,19 +104,15 @@ TEST(ArxmlCount, TheTreeSizeCountIsTheSameHoweverTheBytesAreGiven) {
 // cannot follow.
 TEST(ArxmlCount, TheCountAndTheLookInOneGoAreEachOnItsOwn) {
   const std::string longText(40, 't'), manyAttributes = "<a b=\"1\" c=\"2\" d=\"3\" e=\"4\" f=\"5\" g=\"6\" h=\"7\"/>";
-  const std::string cases[] = {
-      "<A><B><C/><D x=\"1\">t</D></B><E><F>",
-      "</F></E><G><!-- <H> --><![CDATA[<I>]]><?pi <J>?><K a='v'/></G></A>",
-      "<A>\n\t<B>\r\n  <C>text<D/>more</C>\n</B>\n<E/></A>",
-      "</B></A><X><Y><Z>",
-      "<A k=\"x>y\"><B/></A><C>",
+  std::vector<std::string> cases(std::begin(kLookCases), std::end(kLookCases));
+  cases.insert(cases.end(), {
       "<a><!-- x > y --><b/>t<![CDATA[ ] > ]]></a>",
       "<a>x<>y</a><b></ ></b>< c><d =e/><f\tk='v' /><g h=\"1\"\n/><i/ ></i>",
       "<?xml version=\"1.0\"?><!DOCTYPE a><a/>",
       "<a></b><c/>",
       "<a>" + longText + "<b/>\r\n\t" + longText + "</a>" + manyAttributes,
       "<a>\xc3\xa4<b/>\x7f<c/>\x01<d/></a><e>",
-  };
+  });
   struct Seen {
     std::size_t nodes, textBytes, attributes;
     bool usable, first;
@@ -139,7 +145,8 @@ TEST(ArxmlCount, TheCountAndTheLookInOneGoAreEachOnItsOwn) {
       return seen(c, t);
     };
     for (std::size_t cut = 0; cut <= n; ++cut)
-      for (std::size_t lookEnd = 0; lookEnd <= n; ++lookEnd) EXPECT_EQ(run(cut, lookEnd, true), run(cut, lookEnd, false)) << cut << " " << lookEnd;
+      for (std::size_t lookEnd = 0; lookEnd <= n; ++lookEnd)
+        EXPECT_EQ(run(cut, lookEnd, true), run(cut, lookEnd, false)) << cut << " " << lookEnd;
     TreeSizeCount c, apartCount;
     TagPathScan t, apartLook;
     for (std::size_t i = 0; i < n; ++i) {
@@ -221,13 +228,6 @@ TEST(ArxmlSlices, ASliceIsLookedAtInAPartForEachCpuOfItsShare) {
 // at all of them, wherever the first ends between two pieces of markup; a first that ends inside
 // markup leaves the whole unusable. Every cut of each case, and a second cut after each.
 TEST(ArxmlSlices, ALookPutTogetherFromTwoIsTheLookAtTheWhole) {
-  const std::string cases[] = {
-      "<A><B><C/><D x=\"1\">t</D></B><E><F>",
-      "</F></E><G><!-- <H> --><![CDATA[<I>]]><?pi <J>?><K a='v'/></G></A>",
-      "<A>\n\t<B>\r\n  <C>text<D/>more</C>\n</B>\n<E/></A>",
-      "</B></A><X><Y><Z>",
-      "<A k=\"x>y\"><B/></A><C>",
-  };
   auto look = [](std::string_view bytes, std::uint64_t at) {
     TagPathScan t;
     t.Add(bytes.data(), bytes.size(), at);
@@ -240,7 +240,7 @@ TEST(ArxmlSlices, ALookPutTogetherFromTwoIsTheLookAtTheWhole) {
     return a.Usable() == b.Usable() && a.Closed() == b.Closed() && a.Open() == b.Open() && af == bf && ab == bb &&
            ae == be && an == bn;
   };
-  for (const std::string& c : cases) {
+  for (const std::string c : kLookCases) {
     SCOPED_TRACE(c);
     const TagPathScan whole = look(c, 0);
     for (std::size_t cut = 0; cut <= c.size(); ++cut) {
