@@ -173,7 +173,9 @@ void ParseStretch(const StretchPlan& plan, std::size_t i, StretchRead& p, std::v
   auto prepare = [&] {
     p.tree->Reserve(nodes, text, false);
     p.tree->ReserveAttributes(attributes);
-    p.tree->ShareTexts(true);
+    // For the stretch's own texts: the first's node room, that of all the stretches, would make
+    // its table of shared texts as large as a table for the whole file.
+    p.tree->ShareTexts(true, room);
     p.spans.reserve(room);
     if (mr::xml::BacksInStretches()) mr::xml::ResizeBacked(p.spans, room);
     else p.spans.resize(room);
