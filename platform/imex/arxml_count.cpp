@@ -195,13 +195,8 @@ const char* TagNameEnd(const char* p, const char* stop) {
     bad_ = true;
 }
 
-const char* TagPathScan::WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at) {
-  if (end - lt < 3 || lt[1] == '!' || lt[1] == '?') return nullptr;
-  const bool closing = lt[1] == '/';
-  const char* name = closing ? lt + 2 : lt + 1;
-  const char* gt = FindByte(name, end, '>');
-  // A tag the bytes do not hold to its end, or one without a name, goes through the states.
-  if (gt == end || gt == name) return nullptr;
+[[gnu::always_inline]] inline void TagPathScan::TookWhole(bool closing, const char* name, const char* gt,
+                                                          std::uint64_t tagEnd) {
   // A start tag's first byte is taken whatever it is, as the states take it.
   const char* nameEnd = TagNameEnd(closing ? name : name + 1, gt);
   // The last byte before ">" that is not blank, after the name's end ("/" of "<a/>").
@@ -214,8 +209,17 @@ const char* TagPathScan::WholeTag(const char* lt, const char* begin, const char*
         break;
       }
   }
-  Took(closing, std::string_view(name, static_cast<std::size_t>(nameEnd - name)), last,
-       at + static_cast<std::uint64_t>(gt - begin) + 1);
+  Took(closing, std::string_view(name, static_cast<std::size_t>(nameEnd - name)), last, tagEnd);
+}
+
+const char* TagPathScan::WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at) {
+  if (end - lt < 3 || lt[1] == '!' || lt[1] == '?') return nullptr;
+  const bool closing = lt[1] == '/';
+  const char* name = closing ? lt + 2 : lt + 1;
+  const char* gt = FindByte(name, end, '>');
+  // A tag the bytes do not hold to its end, or one without a name, goes through the states.
+  if (gt == end || gt == name) return nullptr;
+  TookWhole(closing, name, gt, at + static_cast<std::uint64_t>(gt - begin) + 1);
   return gt + 1;
 }
 
@@ -421,19 +425,8 @@ void CountAndLook(TreeSizeCount& c, TagPathScan& t, const char* p, std::size_t n
     }
     afterOpen = !closing && lastTagByte != '/';
     c.markup_ = false;
-    const char* const nameEnd = TagNameEnd(closing ? name : name + 1, gt);
-    char lastOfLook = !closing && *nameEnd == '/' ? '/' : 0;
-    if (!closing) {
-      const char* const from = *nameEnd == '>' ? nameEnd : nameEnd + 1;
-      for (const char* q = gt; q > from; --q)
-        if (!IsXmlSpace(q[-1])) {
-          lastOfLook = q[-1];
-          break;
-        }
-    }
     t.tagBegin_ = at + static_cast<std::uint64_t>(lt - begin);
-    t.Took(closing, std::string_view(name, static_cast<std::size_t>(nameEnd - name)), lastOfLook,
-           at + static_cast<std::uint64_t>(gt - begin) + 1);
+    t.TookWhole(closing, name, gt, at + static_cast<std::uint64_t>(gt - begin) + 1);
     p = gt + 1;
   }
   store();

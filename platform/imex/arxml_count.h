@@ -127,6 +127,9 @@ class TagPathScan {
   // A start or end tag that the bytes hold whole, at `lt` ("<"), taken at once: where its ">"
   // ends, or null where it is left to the states below (markup, a tag cut by the bytes' end).
   const char* WholeTag(const char* lt, const char* begin, const char* end, std::uint64_t at);
+  // The start or end tag whose name begins at `name` and whose ">" is at `gt` (`tagEnd` in the
+  // file, past it): its name and last byte before ">" found, then taken.
+  void TookWhole(bool closing, const char* name, const char* gt, std::uint64_t tagEnd);
   // A tag read to its ">" (`tagEnd` in the file, past it), its last byte before that not blank:
   // the elements open and closed, the first start tag.
   void Took(bool closing, std::string_view name, char last, std::uint64_t tagEnd);
