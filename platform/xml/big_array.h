@@ -328,6 +328,14 @@ void ResizeBacked(V& v, std::size_t n) {
   v.resize(n);
 }
 
+// ResizeBacked where arrays filled on several threads are backed in stretches (see
+// BacksInStretches), else a resize whose new elements are backed as they are cleared.
+template <class V>
+void ResizeBackedWherePays(V& v, std::size_t n) {
+  if (BacksInStretches()) ResizeBacked(v, n);
+  else v.resize(n);
+}
+
 // Makes v n copies of x, in memory backed at once.
 template <class V>
 void AssignBacked(V& v, std::size_t n, const typename V::value_type& x) {

@@ -154,8 +154,7 @@ void DocTree::ShareTexts(bool on, std::size_t likelyNodes) {
     std::size_t room = kLeastSharedSlots;
     while (room < (likelyNodes ? likelyNodes : nodes_.capacity()) / 2) room *= 2;
     SharedSlots fresh;
-    if (BacksInStretches()) ResizeBacked(fresh, room);
-    else fresh.resize(room);
+    ResizeBackedWherePays(fresh, room);
     shared_.swap(fresh);
   }
   if (!on) {
