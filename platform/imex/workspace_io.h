@@ -18,6 +18,7 @@
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/settings_store.h"
+#include "platform/imex/workspace_journal.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/xml/atomic_file.h"
 #include "platform/xml/doctree.h"
@@ -35,6 +36,12 @@ struct FileStamp {
 };
 // The file as it stands now (stat only), with the hash of the bytes that were read or written.
 FileStamp StampFile(const QString& path, quint64 hash);
+// The stat part of a stamp (false, and `out` as it was, for what is no regular file).
+bool StatStamp(const QString& path, FileStamp* out);
+// The hash of a file's whole content as a stamp keeps it (false when it cannot be read); and the
+// same of the serial kind that journals of the form before hold.
+bool HashFile(const QString& path, quint64* hash);
+bool HashFileSerial(const QString& path, quint64* hash);
 // The hash StampFile wants, of bytes in memory.
 quint64 HashBytes(const char* data, std::size_t size);
 // True when the file on disk is no longer the one the stamp describes: its stat differs and so
@@ -105,49 +112,6 @@ class WorkspaceFilesRead final : public mr::objsrv::DocumentArrivals {
 // True when path names the workspace file or one of the files it lists (links and ".."
 // resolved): such a path is never an output.
 bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path);
-
-// Saving several files as one. Every file is staged first (written and synced under its
-// temporary name); then a save journal beside the workspace file names them; then they are
-// renamed into place and the journal is removed. A kill before the journal leaves the old
-// workspace (and temporary files the next open removes), a kill after it a save the next open
-// completes. On failure every staged file that is not in place is removed.
-bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::StagedFile>& files, QString* error);
-// The journal naming staged files (each with the hash of its staged content).
-bool SaveJournalText(const std::vector<mr::xml::StagedFile>& files, QByteArray* out, QString* error = nullptr);
-// The save journal of a workspace file.
-QString SaveJournalPath(const QString& mcfPath);
-
-// The advisory lock (flock) on a workspace's folder that every multi-file save holds for its
-// whole run, from its first staged file to its journal's removal, and that every open and
-// recovery takes: one never runs under another. The folder, not the .mcf, is locked because the
-// .mcf itself is replaced by a save. Taken again by the same process it is shared, not waited for.
-class WorkspaceLock {
- public:
-  WorkspaceLock() = default;
-  ~WorkspaceLock();
-  WorkspaceLock(const WorkspaceLock&) = delete;
-  WorkspaceLock& operator=(const WorkspaceLock&) = delete;
-  // Waits up to waitMs for another program's save to end; false (with the reason) after that.
-  bool Acquire(const QString& folder, QString* error, int waitMs = 120000);
-  void Release();
-
- private:
-  bool held_ = false;
-  quint64 dev_ = 0, ino_ = 0;
-};
-
-// Puts right what killed saves left in a folder (the caller holds its lock): completes every
-// save journal there (also a save as's, whose workspace file may not be in place yet) and
-// removes temporary files that carry the staging marker, in the folder and beside ownFiles.
-// A journal on read-only media is reported in `note` and sets readOnly.
-bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* note, bool* readOnly, ReadError* error);
-
-// Tests only: called before each step of a multi-file commit (the journal with step 0, then
-// each rename with its number, then an empty path after the journal is removed).
-void SetSaveStepHookForTesting(std::function<void(const QString& target, int step)> hook);
-// Completes a save the journal names, then removes temporary files of the workspace's files
-// that a kill left behind. `note` tells what was done (empty when nothing was).
-bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* error);
 
 // Reads several AUTOSAR XML files at once (on worker threads); results in input order.
 // False at the first failure in input order.

@@ -1,0 +1,545 @@
+// Saving several files as one (the save journal), the folder's lock every save and open holds,
+// and the recovery of what a killed save left.
+#include "platform/imex/workspace_journal.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <tuple>
+
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/output_guard.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/xml/document.h"
+#include "platform/xml/file_read.h"
+
+namespace mr::imex {
+
+namespace {
+
+// Each line: the percent-encoded temporary path, tab, the target path, tab, the hash of the
+// temporary's content in 16 hex digits (recovery puts in place only the bytes the save staged).
+// A journal of the form before names the same, its hashes of the kind that form used.
+constexpr char kJournalHeader[] = "MR-SAVE-JOURNAL 3";
+constexpr char kSerialHashJournalHeader[] = "MR-SAVE-JOURNAL 2";
+constexpr char kJournalSuffix[] = ".save-journal";
+constexpr qsizetype kJournalSuffixBytes = 13;
+constexpr qsizetype kMaxJournalNameBytes = 255 - 13;  // room for its temporary name
+
+QByteArray JournalPath(const QString& path) { return QUrl::toPercentEncoding(path, "/"); }
+QString PathFromJournal(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
+
+// The files a save of the workspace writes, as the workspace file `mcf` at mcfPath names them:
+// the workspace file, its settings store, the files it lists.
+QStringList SavedFilesOf(const QString& mcfPath, const McfFile& mcf) {
+  QStringList out{mcfPath};
+  out << ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
+  for (const McfFileRef& r : mcf.fileRefs) out << ResolveMcfPath(mcfPath, r.arxml);
+  return out;
+}
+
+}  // namespace
+
+QStringList SavedFilesOf(const QString& mcfPath) {
+  McfFile mcf;
+  if (!ReadMcfFile(mcfPath, &mcf, nullptr)) return {mcfPath};
+  return SavedFilesOf(mcfPath, mcf);
+}
+
+QString SaveJournalPath(const QString& mcfPath) {
+  const QFileInfo fi(mcfPath);
+  // Short enough that the journal's own temporary name is still a file name.
+  return fi.absolutePath() + QLatin1Char('/') + mr::xml::FileNameWithin(fi.fileName(), kMaxJournalNameBytes - kJournalSuffixBytes) +
+         QLatin1String(kJournalSuffix);
+}
+
+// ---- the workspace lock ---------------------------------------------------------------------
+
+namespace {
+
+// Locks held by this process, by thread and folder (device, inode): a save that opens the folder
+// again (its journal, a recovery before a save as) must not wait for itself, while another
+// thread waits like another program.
+struct HeldFolderLock {
+  int fd = -1;
+  int count = 0;
+};
+std::mutex gFolderLocksMutex;
+using FolderLockKey = std::tuple<std::thread::id, dev_t, ino_t>;
+std::map<FolderLockKey, HeldFolderLock> gFolderLocks;
+
+std::function<void(const QString&, int)> gSaveStepHook;
+
+void SaveStep(const QString& what, int step) {
+  if (gSaveStepHook) gSaveStepHook(what, step);
+}
+
+}  // namespace
+
+void SetSaveStepHookForTesting(std::function<void(const QString&, int)> hook) { gSaveStepHook = std::move(hook); }
+
+WorkspaceLock::~WorkspaceLock() { Release(); }
+
+bool WorkspaceLock::Acquire(const QString& folder, QString* error, int waitMs) {
+  Release();
+  const QByteArray name = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+  const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder this user may enter but not list cannot be locked; its files are still read.
+  if (fd < 0 && errno == EACCES) return true;
+  if (fd < 0) {
+    if (error)
+      *error = QStringLiteral("%1: the folder cannot be opened: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    if (error) *error = QStringLiteral("%1: the folder cannot be examined").arg(folder);
+    return false;
+  }
+  const FolderLockKey id{std::this_thread::get_id(), st.st_dev, st.st_ino};
+  dev_ = static_cast<quint64>(st.st_dev);
+  ino_ = static_cast<quint64>(st.st_ino);
+  {
+    std::lock_guard<std::mutex> guard(gFolderLocksMutex);
+    if (auto it = gFolderLocks.find(id); it != gFolderLocks.end()) {
+      ::close(fd);
+      ++it->second.count;
+      held_ = true;
+      return true;
+    }
+  }
+  // Another program's save holds it for its whole run: wait for it to end.
+  for (int waited = 0;; waited += 20) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      // A file system without locks: nothing can be coordinated there, the work goes on.
+      if (errno == ENOLCK || errno == EOPNOTSUPP) break;
+    }
+    if (waited >= waitMs) {
+      ::close(fd);
+      if (error)
+        *error = QStringLiteral("%1: another program is saving a workspace in this folder; try again when it has finished")
+                     .arg(folder);
+      return false;
+    }
+    ::usleep(20000);
+  }
+  std::lock_guard<std::mutex> guard(gFolderLocksMutex);
+  gFolderLocks[id] = HeldFolderLock{fd, 1};
+  held_ = true;
+  return true;
+}
+
+void WorkspaceLock::Release() {
+  if (!held_) return;
+  held_ = false;
+  std::lock_guard<std::mutex> guard(gFolderLocksMutex);
+  auto it = gFolderLocks.find({std::this_thread::get_id(), static_cast<dev_t>(dev_), static_cast<ino_t>(ino_)});
+  if (it == gFolderLocks.end()) return;
+  if (--it->second.count > 0) return;
+  ::close(it->second.fd);  // releases the flock
+  gFolderLocks.erase(it);
+}
+
+bool SaveJournalText(const std::vector<mr::xml::StagedFile>& files, QByteArray* out, QString* error) {
+  QByteArray journal = QByteArray(kJournalHeader) + '\n';
+  for (const mr::xml::StagedFile& f : files) {
+    quint64 hash = f.hash;
+    if (!f.hashed && !HashFile(f.temporary, &hash)) {
+      if (error) *error = QStringLiteral("%1: the staged file cannot be read back").arg(f.temporary);
+      return false;
+    }
+    journal += JournalPath(f.temporary) + '\t' + JournalPath(f.target) + '\t' +
+               QByteArray::number(hash, 16).rightJustified(16, '0') + '\n';
+  }
+  *out = std::move(journal);
+  return true;
+}
+
+bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::StagedFile>& files, QString* error) {
+  auto discardAll = [&](std::size_t from) {
+    for (std::size_t i = from; i < files.size(); ++i) mr::xml::DiscardStaged(files[i]);
+  };
+  if (files.empty()) return true;
+  WorkspaceLock lock;
+  if (!lock.Acquire(QFileInfo(mcfPath).absolutePath(), error)) {
+    discardAll(0);
+    return false;
+  }
+  if (files.size() == 1) {
+    SaveStep(files[0].target, 0);
+    if (mr::xml::CommitStaged(files[0], error)) return true;
+    discardAll(0);
+    return false;
+  }
+  QByteArray journal;
+  if (!SaveJournalText(files, &journal, error)) {
+    discardAll(0);
+    return false;
+  }
+  const QString journalPath = SaveJournalPath(mcfPath);
+  SaveStep(journalPath, 0);
+  if (!mr::xml::WriteFileAtomically(journalPath, journal, error)) {
+    discardAll(0);
+    return false;
+  }
+  int step = 0;
+  for (const mr::xml::StagedFile& f : files) {
+    SaveStep(f.target, ++step);
+    if (!mr::xml::CommitStaged(f, error)) {
+      // The journal and the files not yet in place stay: the next open (which waits for this
+      // program's lock to end) completes the save.
+      if (error) *error += QStringLiteral(" The save is incomplete; opening the workspace again completes it.");
+      return false;
+    }
+  }
+  QFile::remove(journalPath);
+  SaveStep(QString(), ++step);
+  return true;
+}
+
+namespace {
+
+// A file as a journal's targets are compared: by device and inode where it exists, else by its
+// canonical path.
+struct TargetKey {
+  QString canonical;
+  bool exists = false;
+  quint64 dev = 0, ino = 0;
+};
+
+TargetKey KeyOfTarget(const QString& path) {
+  TargetKey k;
+  k.canonical = mr::xml::CanonicalPath(path);
+  struct stat st;
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    k.exists = true;
+    k.dev = static_cast<quint64>(st.st_dev);
+    k.ino = static_cast<quint64>(st.st_ino);
+  }
+  return k;
+}
+
+bool SameTarget(const TargetKey& a, const TargetKey& b) {
+  if (a.exists && b.exists) return a.dev == b.dev && a.ino == b.ino;
+  return a.canonical == b.canonical;
+}
+
+bool IsWorkspaceFileName(const QString& name) { return name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive); }
+
+// Every file a workspace file names (its settings store, project file, attribute definitions,
+// the files it lists with their companions, its external files), the workspace file included.
+QStringList NamedFilesOf(const QString& mcfPath, const McfFile& mcf) {
+  QStringList out = SavedFilesOf(mcfPath, mcf);
+  for (const QString* f : {&mcf.projectAssistant, &mcf.attrDef})
+    if (!f->isEmpty()) out << ResolveMcfPath(mcfPath, *f);
+  for (const McfFileRef& r : mcf.fileRefs)
+    for (const QString* companion : {&r.dcb, &r.ecuc, &r.genAttr})
+      if (!companion->isEmpty()) out << ResolveMcfPath(mcfPath, *companion);
+  for (const QString& e : mcf.externalFiles)
+    if (!e.isEmpty()) out << ResolveMcfPath(mcfPath, e);
+  return out;
+}
+
+// The workspace files of folders, each with the files it names, read once for one recovery.
+class WorkspacesAround {
+ public:
+  explicit WorkspacesAround(const TargetKey& own) : own_(own) {}
+  // The workspace file other than our own that names the file, in the folders where the import
+  // and the output guard look for one (WorkspaceFoldersAround); empty when none does.
+  QString Naming(const TargetKey& file) {
+    for (const QString& folder : WorkspaceFoldersAround(QFileInfo(file.canonical).absolutePath()))
+      for (const Workspace& w : In(folder))
+        for (const TargetKey& named : w.files)
+          if (SameTarget(named, file)) return w.mcf;
+    return {};
+  }
+
+ private:
+  struct Workspace {
+    QString mcf;
+    std::vector<TargetKey> files;
+  };
+  const std::vector<Workspace>& In(const QString& folder) {
+    if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
+    std::vector<Workspace>& out = folders_[folder];
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+      if (!IsWorkspaceFileName(name)) continue;
+      const QString path = dir.filePath(name);
+      if (SameTarget(KeyOfTarget(path), own_)) continue;
+      McfFile mcf;
+      if (!ReadMcfFile(path, &mcf, nullptr)) continue;
+      Workspace w{path, {}};
+      for (const QString& f : NamedFilesOf(path, mcf)) w.files.push_back(KeyOfTarget(f));
+      out.push_back(std::move(w));
+    }
+    return out;
+  }
+  TargetKey own_;
+  std::map<QString, std::vector<Workspace>> folders_;
+};
+
+// The folder a project file keeps its jobs' logs in: its Logs folder, or its own folder where it
+// names none. Empty when the file is not a project file that names mcfPath as its workspace.
+QString ProjectLogsFolder(const QString& projectFile, const QString& mcfPath) {
+  if (StatPath(projectFile) != PathKind::Regular) return {};
+  const mr::xml::Document doc = mr::xml::Document::ParseFile(projectFile);
+  if (!doc) return {};
+  const mr::xml::Node root = doc.Root();
+  if (!root || root.Name() != QLatin1String("ProjectAssistant")) return {};
+  const QDir base = QFileInfo(projectFile).absoluteDir();
+  auto resolve = [&](const char* xpath) {
+    const mr::xml::Node n = root.SelectOne(QString::fromLatin1(xpath));
+    QString text = n ? n.Text().trimmed() : QString();
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return text.isEmpty() ? QString() : QDir::cleanPath(base.absoluteFilePath(text));
+  };
+  const QString workspace = resolve("References/MRWorkspace");
+  if (workspace.isEmpty() || !SameTarget(KeyOfTarget(workspace), KeyOfTarget(mcfPath))) return {};
+  const QString logs = resolve("Folders/Logs");
+  return mr::xml::CanonicalPath(logs.isEmpty() ? base.absolutePath() : logs);
+}
+
+// Completes the save a journal names (every temporary file was complete before the journal
+// was written). It writes only files of the journal's workspace (as the journal leaves its
+// workspace file) that no other workspace names, and only where each file either still has its
+// staged temporary or already holds what the save staged for it: otherwise it says which file
+// holds what and changes nothing. `readOnly` is set when the folder cannot be written.
+bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readOnly, ReadError* error) {
+  auto bad = [&](const QString& why) {
+    if (error)
+      *error = ReadError{journalPath, 0, 0,
+                         QStringLiteral("the journal of an interrupted save cannot be used (%1); check the workspace's "
+                                        "files and remove the journal")
+                             .arg(why)};
+    return false;
+  };
+  QByteArray text;
+  QString why;
+  if (!mr::xml::ReadRegularFile(journalPath, mr::xml::kMaxSmallFileSize, &text, &why)) return bad(why);
+  QList<QByteArray> lines = text.split('\n');
+  if (lines.isEmpty() || (lines.front() != kJournalHeader && lines.front() != kSerialHashJournalHeader))
+    return bad(QStringLiteral("it is not a save journal"));
+  const auto hashFile = lines.front() == kJournalHeader ? &HashFile : &HashFileSerial;
+  std::vector<mr::xml::StagedFile> files;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    if (lines[i].isEmpty()) continue;
+    const QList<QByteArray> parts = lines[i].split('\t');
+    bool hex = false;
+    const quint64 hash = parts.size() == 3 && parts[2].size() == 16 ? parts[2].toULongLong(&hex, 16) : 0;
+    if (parts.size() != 3 || !hex) return bad(QStringLiteral("line %1 is malformed").arg(i + 1));
+    mr::xml::StagedFile f{PathFromJournal(parts[1]), PathFromJournal(parts[0]), hash, true};
+    // Only a file's own temporary file is ever renamed over it.
+    if (!mr::xml::IsTemporaryFileOf(f.temporary, f.target))
+      return bad(QStringLiteral("line %1 names no temporary file of %2").arg(i + 1).arg(f.target));
+    files.push_back(f);
+  }
+  // Every temporary still there must be one this program staged for its target (the marker a
+  // journal cannot forge with the name and hash) and hold what the save staged, before any is
+  // put in place.
+  std::vector<bool> staged(files.size(), false);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const mr::xml::StagedFile& f = files[i];
+    if (!QFileInfo(f.temporary).isFile()) continue;
+    if (!mr::xml::IsMarkedTemporaryOf(f.temporary, f.target))
+      return bad(QStringLiteral("%1 is not a file staged for %2").arg(f.temporary, f.target));
+    quint64 now = 0;
+    if (!hashFile(f.temporary, &now) || now != f.hash)
+      return bad(QStringLiteral("%1 is not the file the save staged for %2").arg(f.temporary, f.target));
+    staged[i] = true;
+  }
+  // The journal's workspace: the workspace file in its folder whose journal it is, as the journal
+  // leaves it (a save as puts its workspace file in place last).
+  const QString folder = QFileInfo(journalPath).absolutePath();
+  const QString journalCanonical = mr::xml::CanonicalPath(journalPath);
+  QString mcfPath, mcfSource;
+  for (std::size_t i = 0; i < files.size() && mcfPath.isEmpty(); ++i)
+    if (IsWorkspaceFileName(files[i].target) && mr::xml::CanonicalPath(SaveJournalPath(files[i].target)) == journalCanonical) {
+      mcfPath = files[i].target;
+      mcfSource = staged[i] ? files[i].temporary : files[i].target;
+    }
+  if (mcfPath.isEmpty()) {
+    const QDir dir(folder);
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+      if (IsWorkspaceFileName(n) && mr::xml::CanonicalPath(SaveJournalPath(dir.filePath(n))) == journalCanonical) {
+        mcfPath = mcfSource = dir.filePath(n);
+        break;
+      }
+  }
+  McfFile mcf;
+  if (mcfPath.isEmpty() || !ReadMcfFile(mcfSource, &mcf, nullptr))
+    return bad(QStringLiteral("it belongs to no workspace file in %1 that can be read").arg(folder));
+  std::vector<TargetKey> own;
+  for (const QString& f : SavedFilesOf(mcfPath, mcf)) own.push_back(KeyOfTarget(f));
+  const QString logs =
+      mcf.projectAssistant.isEmpty() ? QString() : ProjectLogsFolder(ResolveMcfPath(mcfPath, mcf.projectAssistant), mcfPath);
+  WorkspacesAround others(KeyOfTarget(mcfPath));
+  for (const mr::xml::StagedFile& f : files) {
+    const TargetKey key = KeyOfTarget(f.target);
+    // The workspace's own files, and the log its project's jobs write with its save.
+    bool ours = std::any_of(own.begin(), own.end(), [&](const TargetKey& o) { return SameTarget(o, key); });
+    if (!ours && !logs.isEmpty()) ours = QFileInfo(key.canonical).absolutePath() == logs;
+    if (!ours)
+      return bad(QStringLiteral("it would put %1 in place, which is no file of the workspace %2").arg(f.target, mcfPath));
+    if (const QString other = others.Naming(key); !other.isEmpty())
+      return bad(QStringLiteral("it would put %1 in place, which is a file of the workspace %2").arg(f.target, other));
+  }
+  // A temporary that is gone was put in place, unless something else took it: its target must
+  // hold what the save staged. Otherwise the files are of two states, and which holds which is
+  // the user's to see; nothing is changed.
+  QStringList states;
+  bool mixed = false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const mr::xml::StagedFile& f = files[i];
+    if (staged[i]) {
+      states << QStringLiteral("%1 holds the content from before the save; the saved content is in %2")
+                    .arg(f.target, f.temporary);
+      continue;
+    }
+    quint64 now = 0;
+    if (hashFile(f.target, &now) && now == f.hash) {
+      states << QStringLiteral("%1 holds the saved content").arg(f.target);
+      continue;
+    }
+    mixed = true;
+    states << QStringLiteral("%1 holds neither the saved content nor a staged copy of it (its temporary file %2 is gone)")
+                  .arg(f.target, f.temporary);
+  }
+  if (mixed) {
+    if (error)
+      *error = ReadError{journalPath, 0, 0,
+                         QStringLiteral("a save that was interrupted cannot be completed, and nothing was changed: %1. "
+                                        "Check these files (keep or restore each), then remove the journal.")
+                             .arg(states.join(QStringLiteral("; ")))};
+    return false;
+  }
+  if (::access(QFile::encodeName(folder).constData(), W_OK) != 0 && errno == EROFS) {
+    *readOnly = true;
+    notes->append(QStringLiteral("%1: a save was interrupted here, but the folder is on read-only media, so it cannot be "
+                                 "completed; the workspace is opened read-only as it stands (%2 files named by the journal)")
+                      .arg(journalPath)
+                      .arg(files.size()));
+    return true;
+  }
+  int completed = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!staged[i]) continue;
+    QString err;
+    if (!mr::xml::CommitStaged(files[i], &err)) return bad(err);
+    ++completed;
+  }
+  QFile::remove(journalPath);
+  notes->append(QStringLiteral("%1: a save that was interrupted has been completed (%2 of its %3 files were put in place now).")
+                    .arg(files.empty() ? journalPath : files.back().target)
+                    .arg(completed)
+                    .arg(files.size()));
+  return true;
+}
+
+bool IsJournalName(const QString& name) { return name.endsWith(QLatin1String(kJournalSuffix)); }
+
+}  // namespace
+
+bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* note, bool* readOnly, ReadError* error) {
+  QStringList notes;
+  bool ro = false;
+  const QDir dir(folder);
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  // Every journal of the folder: a save as into it leaves its journal beside a workspace file
+  // that may not be in place yet.
+  for (const QString& n : names)
+    if (IsJournalName(n) && !CompleteJournal(dir.filePath(n), &notes, &ro, error)) return false;
+  if (!ro) {
+    // Leftovers of a save killed before its journal: only files that carry the marker of a
+    // staged file, so a user's file of a like name stays.
+    QStringList removed;
+    QStringList owned = ownFiles;
+    for (const QString& n : names) {
+      const qsizetype at = n.lastIndexOf(QLatin1String(".mrtmp-"));
+      if (at <= 0 || n.size() != at + 13) continue;
+      const QString temp = dir.filePath(n);
+      if (!QFileInfo::exists(temp)) continue;
+      const QString name = mr::xml::MarkedTargetName(temp);
+      if (name.isEmpty()) continue;
+      const QString target = dir.filePath(name);
+      // Only what a writer that ended left: another program may be writing here now (an export,
+      // a job's result, a save of a workspace elsewhere that lists a file of this folder).
+      if (!mr::xml::IsMarkedTemporaryOf(temp, target) || !mr::xml::IsLeftoverOfEndedWriter(temp)) continue;
+      // A staged workspace file names the files its save staged in other folders too (an ECU
+      // extract beside the project): their leftovers go with it.
+      if (name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive)) owned << SavedFilesOf(temp).mid(1);
+      if (QFile::remove(temp)) removed << n;
+    }
+    // Temporaries of this workspace's files in other folders.
+    for (const QString& t : mr::xml::StrayTemporaryFiles(owned)) {
+      if (QFileInfo(t).absolutePath() == QFileInfo(folder).absoluteFilePath()) continue;
+      const QString name = QFileInfo(t).fileName();
+      for (const QString& own : owned)
+        if (mr::xml::IsMarkedTemporaryOf(t, own) && mr::xml::IsLeftoverOfEndedWriter(t) && QFile::remove(t)) {
+          removed << name;
+          break;
+        }
+    }
+    if (!removed.isEmpty())
+      notes << QStringLiteral("%1: temporary files of a save that did not finish were removed (%2); the files are as that "
+                              "save found them.")
+                   .arg(QFileInfo(folder).absoluteFilePath(), removed.join(QStringLiteral(", ")));
+  }
+  if (note) *note = notes.join(QLatin1Char('\n'));
+  if (readOnly) *readOnly = ro;
+  return true;
+}
+
+bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* error) {
+  const QString abs = QFileInfo(mcfPath).absoluteFilePath();
+  WorkspaceLock lock;
+  QString why;
+  if (!lock.Acquire(QFileInfo(abs).absolutePath(), &why)) {
+    if (error) *error = ReadError{abs, 0, 0, why};
+    return false;
+  }
+  return RecoverFolder(QFileInfo(abs).absolutePath(), SavedFilesOf(abs), note, nullptr, error);
+}
+
+PathKind StatWorkspaceFile(const QString& mcfPath, QString* why) {
+  const PathKind kind = StatPath(mcfPath, why);
+  if (kind != PathKind::Missing) return kind;
+  const QString abs = QFileInfo(mcfPath).absoluteFilePath();
+  const QDir folder = QFileInfo(abs).absoluteDir();
+  if (!folder.exists()) return kind;
+  // A save as into the folder that was killed left its journal, or, killed before it, staged
+  // files that no journal names: either is put right (under the folder's lock) before the
+  // workspace file is looked for again, so that a run that makes the workspace anew finds no
+  // leftovers of the one before.
+  bool leftovers = false;
+  for (const QString& n : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    leftovers = leftovers || IsJournalName(n) || n.contains(QLatin1String(".mrtmp-"));
+  if (!leftovers) return kind;
+  QString note;
+  ReadError error;
+  if (!RecoverInterruptedSave(abs, &note, &error)) {
+    if (why) *why = error.Text();
+    return kind;
+  }
+  if (!note.isEmpty()) qWarning().noquote() << note;
+  return StatPath(mcfPath, why);
+}
+
+}  // namespace mr::imex
