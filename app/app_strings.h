@@ -37,6 +37,7 @@ enum AppStringId : int {
   kIdsOpenFailedKept = 36901,      // our own: an open failed and the previous workspace stays
   kIdsOpening = 36902,             // our own: status text while a workspace opens
   kIdsExternalFilesChanged = 36903,  // our own: the question for changed external files
+  kIdsReloadDiscardQuestion = 36940,  // our own: the reload's question before it drops unsaved changes
   kIdsWorkspaceFileAccess = 3285,
   kIdsConversionFinished = 16004,
   kIdsOtherInstallation = 36395,

@@ -800,6 +800,13 @@ void VMerovanPNTApp::WorkspaceChanged() {
   if (Workspace().IsOpen()) refreshTimer_->Arm();
 }
 
+bool VMerovanPNTApp::AskDiscardBeforeReload() {
+  // A reload reads the files again: unsaved changes go only when the user says so.
+  if (!Workspace().IsModified()) return true;
+  return AppMessageBox(FormatText(LoadResourceString(kIdsReloadDiscardQuestion), {Workspace().Path()}),
+                       MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
 bool VMerovanPNTApp::CloseMainFrame() { return doc_->SaveModified(); }
 
 int VMerovanPNTApp::AskSaveQuestion(const QString& path) {

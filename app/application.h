@@ -164,6 +164,8 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   QString CommandStatusTip(int layerCommand) override;
   bool CloseMainFrame() override;
   int AskSaveQuestion(const QString& workspacePath) override;
+  // Before the menu's reload: true when nothing is unsaved or the user lets the changes go.
+  bool AskDiscardBeforeReload();
   bool IsNavigationAvailable(int layerCommand) override;
   bool ExecuteNavigation(int layerCommand, const mr::intermediate::ElementList& elements) override;
   bool QueryDrop(int sourceKind, int sourceContext, const mr::intermediate::ElementList* sources, int targetKind,

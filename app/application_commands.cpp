@@ -155,7 +155,7 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         shellDialogs_.globalSettings(mainWindow_.get());
         return true;
       case kCmdReloadWorkspace:
-        return Workspace().IsOpen() && Workspace().ReloadWorkspace() != 0;
+        return Workspace().IsOpen() && (!AskDiscardBeforeReload() || Workspace().ReloadWorkspace() != 0);
       case kCmdImportXml:
       case kCmdImportSystemTemplates:
       case kCmdImportXmlWithPreset:

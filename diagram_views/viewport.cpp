@@ -23,6 +23,7 @@
 #include "diagram_views/drop_target.h"
 #include "diagram_views/structure_controller.h"
 #include "platform/com/comerror.h"
+#include "platform/gui/popup_menu.h"
 #include "util/output_messages.h"
 
 using mr::canvas::Component;
@@ -712,7 +713,7 @@ void VGraphicViewport::mouseReleaseEvent(QMouseEvent* event) {
       QMenu menu(this);
       controller_->FillCanvasMenu(&menu);
       if (!menu.isEmpty()) {
-        if (QAction* chosen = menu.exec(viewport()->mapToGlobal(p))) controller_->ExecuteCommand(chosen->data().toInt());
+        if (QAction* chosen = RunPopupMenu(&menu, viewport()->mapToGlobal(p))) controller_->ExecuteCommand(chosen->data().toInt());
       }
     }
   });

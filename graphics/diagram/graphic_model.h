@@ -295,11 +295,16 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void RemoveStaleComponents(const VGraphicComponentMap& stale);
   // The synchronisation limited to the objects the owner reports changed.
   void ApplyDesignChanges(const std::vector<std::pair<int, QString>>& changes);
+  // Before a whole comparison by key: the symbols of renamed design objects take their new keys,
+  // keeping their places, sizes and routes.
+  void RekeyRenamedSymbols();
   bool AdoptDrawnConnection(VObject* design);
   // Binds the component to the design object again, as the synchronisation does.
   void Rebind(VIGraphicComponent* c, VObject* design);
   // The owner's revision the diagram was last brought into step with (0: never).
   std::uint64_t syncedRevision_ = 0;
+  // Set when a symbol took a renamed element's new key: what is stored names the old one.
+  bool rekeyed_ = false;
   void FitNewBlock(VIGraphicComponent* block);
   void CascadeNewBlocks(const std::vector<VSmartPtr<VIGraphicComponent>>& blocks);
   void PlaceNewPorts(VIGraphicComponent* block, const std::vector<VSmartPtr<VIGraphicComponent>>& ports);

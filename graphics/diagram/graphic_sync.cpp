@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <unordered_set>
+#include <utility>
 
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/port_layout.h"
@@ -64,7 +65,8 @@ void VGraphicModel::FollowDesign(int kind) {
   const bool modified = IsModified() != 0;
   Update(kind, {}, {});
   SetReadOnly(readOnly);
-  SetModified(modified);
+  // A symbol that took the new key of its renamed element is stored under it with the next save.
+  SetModified(modified || (std::exchange(rekeyed_, false) && !readOnly));
 }
 
 int VGraphicModel::SynchroniseWithDesign() {
@@ -77,6 +79,7 @@ int VGraphicModel::SynchroniseWithDesign() {
     syncedRevision_ = owner_->GetContentRevision();
     return 1;
   }
+  if (!owner_->IsSingleBlockOwner() && versions_.IsCurrent()) RekeyRenamedSymbols();
   syncedRevision_ = owner_->GetContentRevision();
   for (const auto& [key, c] : components_.All()) c->ClearDesignObject();
   if (versions_.MigrateDiagram(this)) SetModified(true);
@@ -116,6 +119,37 @@ void ReleaseWithChildren(VIGraphicComponent* c) {
   c->ClearDesignObject();
 }
 }  // namespace
+
+void VGraphicModel::RekeyRenamedSymbols() {
+  // Each symbol still bound to what it showed whose key the owner shows no more, beside the
+  // object the owner now shows for the same model element under another key: a rename.
+  std::vector<std::pair<int, QString>> renamed;
+  const auto pair = [&](int category, const std::vector<VSmartPtr<VObject>>& designs, const VGraphicComponentMap& shown) {
+    std::unordered_set<QString, VGraphicKeyHash> keys;
+    for (const auto& d : designs) keys.insert(d->GetKeyText());
+    for (const auto& d : designs) {
+      const QString now = d->GetKeyText();
+      if (shown.Find(now) || owner_->FindDesignObject(category, now).Get() != d.Get()) continue;
+      for (const auto& [key, c] : shown) {
+        if (keys.count(key) || (category == 1 && !IsFreeInterface(c.Get()))) continue;
+        const VSmartPtr<VObject> bound = c->GetBoundObject();
+        if (!bound || !d->IsSameModelObject(bound.Get())) continue;
+        renamed.emplace_back(category, key);
+        renamed.emplace_back(category, now);
+        break;
+      }
+    }
+  };
+  std::vector<VSmartPtr<VBlock>> blocks;
+  owner_->GetDesignBlocks(&blocks);
+  pair(0, std::vector<VSmartPtr<VObject>>(blocks.begin(), blocks.end()), components_.Blocks());
+  std::vector<VSmartPtr<VObject>> ports, connections;
+  owner_->CollectDesignPorts(&ports);
+  pair(1, ports, components_.FreeInterfaces());
+  owner_->CollectDesignConnections(&connections);
+  pair(2, connections, components_.Connections());
+  if (!renamed.empty()) ApplyDesignChanges(renamed);
+}
 
 void VGraphicModel::ApplyDesignChanges(const std::vector<std::pair<int, QString>>& changes) {
   if (changes.empty()) return;
@@ -162,6 +196,7 @@ void VGraphicModel::ApplyDesignChanges(const std::vector<std::pair<int, QString>
       components_.RemoveByKey(same->first);
       Rebind(same->second.Get(), it->design.Get());
       components_.Add(same->second);
+      rekeyed_ = true;
       gone.erase(same);
       it = came.erase(it);
     }

@@ -305,6 +305,64 @@ TEST_F(MainWindowTest, TreeFollowsTheServerWithoutRebuilding) {
   EXPECT_FALSE(app.Workspace().IsOpen());
 }
 
+// The menu's Reload Workspace asks before it drops unsaved changes: No keeps them and reads
+// nothing, Yes reads the files again; an unchanged workspace reloads without a question. No file
+// is written on any way.
+TEST_F(MainWindowTest, ReloadWorkspaceAsksBeforeItDropsUnsavedChanges) {
+  const mr::test::FolderWatch files(QFileInfo(demo_.Mcf()).absolutePath());
+  const QByteArray mcf = demo_.Read("Demo.mcf");
+  VMerovanPNTApp app;
+  ASSERT_TRUE(app.InitInstance({demo_.Mcf()}));
+  VIntermediateMainWindow* w = app.MainWindow();
+  QAction* reload = w->CommandAction(mr::intermediate::kCmdReloadWorkspace);
+  ASSERT_TRUE(reload && reload->isEnabled());
+  // A reload reads the files into a new model.
+  mr::com::ComPtr<mr::objsrv::IModel> read(app.Workspace().Server());
+  const auto reread = [&] {
+    const bool again = app.Workspace().Server() != read.Get();
+    read = mr::com::ComPtr<mr::objsrv::IModel>(app.Workspace().Server());
+    return again;
+  };
+  const auto addBaseType = [&] {
+    mr::com::ComPtr<mr::objsrv::IElement> pkg, created;
+    ASSERT_TRUE(SUCCEEDED(app.Workspace().Server()->FindByPath("/Demo/BaseTypes", &pkg)) && pkg);
+    ASSERT_TRUE(SUCCEEDED(app.Workspace().Server()->CreateElement(247, pkg.Get(), "float32", -1, &created)));
+  };
+
+  // Unchanged: no question, the files are read again.
+  reload->trigger();
+  EXPECT_TRUE(runner_.boxes.empty());
+  EXPECT_TRUE(reread());
+  EXPECT_EQ(Children(w->Library(), 106).size(), 4);
+
+  // Changed, No: the change stays, nothing is read.
+  addBaseType();
+  ASSERT_TRUE(app.Workspace().IsModified());
+  runner_.answers = {IDNO};
+  reload->trigger();
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.texts.front().contains(QFileInfo(demo_.Mcf()).absoluteFilePath())) << runner_.texts.front().toStdString();
+  EXPECT_TRUE(runner_.texts.front().contains(u"discard"_qs));
+  EXPECT_EQ(runner_.boxes.front().flags & 0xF, MB_YESNO);
+  EXPECT_FALSE(reread());
+  EXPECT_TRUE(app.Workspace().IsOpen());
+  EXPECT_TRUE(app.Workspace().IsModified());
+  EXPECT_TRUE(Children(w->Library(), 106).contains("float32"));
+
+  // Changed, Yes: the files are read again and the change is gone.
+  runner_.answers = {IDYES};
+  reload->trigger();
+  EXPECT_EQ(runner_.boxes.size(), 2u);
+  EXPECT_TRUE(reread());
+  EXPECT_TRUE(app.Workspace().IsOpen());
+  EXPECT_FALSE(app.Workspace().IsModified());
+  EXPECT_FALSE(Children(w->Library(), 106).contains("float32"));
+
+  EXPECT_TRUE(files.Written().isEmpty()) << files.Written().join(u' ').toStdString();
+  EXPECT_EQ(demo_.Read("Demo.mcf"), mcf);
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 TEST_F(MainWindowTest, OutputLinesFromOtherThreadsArriveInOrder) {
   mr::intermediate::VOutputWindow out;
   auto done = QtConcurrent::run([&out] {
