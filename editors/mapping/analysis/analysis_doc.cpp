@@ -78,28 +78,41 @@ struct DxRunnableUse {
       if (AreSameModelObjects(x.Get(), e)) return;
     list.emplace_back(e);
   }
-  void AddAccess(IElement* prototype, IElement* port, IElement* runnable, IElement* element) {
+  // (component prototype, port, runnable, element) -> the access points and events, by kind.
+  std::map<QString, VAFDERunnableUses> uses;
+  void AddAccess(IElement* prototype, IElement* port, IElement* runnable, IElement* element,
+                 VAFDERunnableUses::List list, IElement* point) {
     if (!prototype || !port || !runnable) return;
     AddOnce(runnablesOfPort[DxJoin({prototype, port})], runnable);
-    if (element) AddOnce(accessedData[DxJoin({prototype, port, runnable})], element);
+    if (!element) return;
+    AddOnce(accessedData[DxJoin({prototype, port, runnable})], element);
+    uses[DxJoin({prototype, port, runnable, element})].lists[list].emplace_back(point);
   }
 };
 
+// The kinds of access points of runnables, and of the events that start them with the list of
+// the uses each goes to.
+constexpr int kDxAccessPoints[] = {kind::kDataAccessPoint, kind::kServerCallPoint, kind::kModeSwitchPoint,
+                                   kind::kModeAccessPoint, kind::kExternalTriggeringPoint};
+constexpr struct {
+  int kind;
+  VAFDERunnableUses::List list;
+} kDxEvents[] = {{kind::kDataReceivedEvent, VAFDERunnableUses::kDataReceivedEvents},
+                 {kind::kModeSwitchEvent, VAFDERunnableUses::kModeSwitchEvents},
+                 {kind::kExternalTriggerOccurredEvent, VAFDERunnableUses::kExternalTriggerEvents},
+                 {kind::kOperationInvokedEvent, VAFDERunnableUses::kOperationInvokedEvents}};
+
 // The access points and the events of a component type's runnables, for one prototype of it.
 void DxCollectRunnableAccesses(IElement* prototype, IElement* type, DxRunnableUse& use) {
-  static constexpr int kAccessPoints[] = {kind::kDataAccessPoint, kind::kServerCallPoint, kind::kModeSwitchPoint,
-                                          kind::kModeAccessPoint, kind::kExternalTriggeringPoint};
   for (const ElementPtr& runnable : vmodel::Children(type, kind::kRunnable))
-    for (int k : kAccessPoints)
+    for (int k : kDxAccessPoints)
       for (const ElementPtr& point : vmodel::Children(runnable.Get(), k))
         use.AddAccess(prototype, DxRef(point.Get(), Prop::AccessedPort).Get(), runnable.Get(),
-                      DxRef(point.Get(), Prop::AccessedElement).Get());
-  static constexpr int kEvents[] = {kind::kDataReceivedEvent, kind::kModeSwitchEvent, kind::kExternalTriggerOccurredEvent,
-                                    kind::kOperationInvokedEvent};
-  for (int k : kEvents)
-    for (const ElementPtr& event : vmodel::Children(type, k))
+                      DxRef(point.Get(), Prop::AccessedElement).Get(), VAFDERunnableUses::kAccessPoints, point.Get());
+  for (const auto& e : kDxEvents)
+    for (const ElementPtr& event : vmodel::Children(type, e.kind))
       use.AddAccess(prototype, DxRef(event.Get(), Prop::AccessedPort).Get(), DxRef(event.Get(), Prop::Runnable).Get(),
-                    DxRef(event.Get(), Prop::AccessedElement).Get());
+                    DxRef(event.Get(), Prop::AccessedElement).Get(), e.list, event.Get());
 }
 
 // Every component prototype below the composition, at any depth.
@@ -210,6 +223,18 @@ void DxRecordLookups(Analysis& an, const VAFDEConnection& c) {
   list.push_back(c);
 }
 
+// The direction that the connections of the lists share, 2 when they differ; one that says
+// nothing (3) takes no part, and without any that says something it stays 3.
+int DxCommonDirection(std::initializer_list<const std::vector<VAFDEConnection>*> lists) {
+  int d = kExchangeUndecided;
+  for (const auto* list : lists)
+    for (const VAFDEConnection& x : *list) {
+      if (x.direction == kExchangeUndecided) continue;
+      d = d == kExchangeUndecided || d == x.direction ? x.direction : kExchangeBoth;
+    }
+  return d;
+}
+
 // The elements two runnables exchange through a connected port pair: equal short names and
 // kinds, and data or operations the model service accepts as a pair.
 bool DxPairs(mr::objsrv::IElementAccess* access, IElement* a, IElement* b) {
@@ -304,14 +329,12 @@ void DxWalkPath(Analysis& an, mr::objsrv::IObjectList* path, const DxRunnableUse
                          DxRef(prototype, Prop::ComponentType).Get()});
     return;
   }
-  c.direction = DxPortDirection(c.a[1].Get());
-  DxRecordLookups(an, c);
-  DxStore(an.components, {c.a[0], c.b[0]}, c);
-  DxStoreLevel(an, c, VAFDEConnection::kPort);
   VARIANT_BOOL portsPair = VARIANT_FALSE;
   ThrowIfFailed(access->ArePortsCompatible(c.a[1].Get(), c.b[1].Get(), &portsPair));
-  // Calibration ports carry no accesses: their parameters pair by name.
+  // Calibration ports carry no accesses: their parameters pair by name, in the direction of the
+  // ports.
   const ElementPtr ifaceA = DxRef(c.a[1].Get(), Prop::PortInterface), ifaceB = DxRef(c.b[1].Get(), Prop::PortInterface);
+  std::vector<VAFDEConnection> parameters, pairs;
   if (portsPair != VARIANT_FALSE && ifaceA && ifaceB)
     for (const ElementPtr& p : vmodel::Children(ifaceA.Get(), kind::kParameterDataPrototype))
       for (const ElementPtr& q : vmodel::Children(ifaceB.Get(), kind::kParameterDataPrototype))
@@ -319,9 +342,11 @@ void DxWalkPath(Analysis& an, mr::objsrv::IObjectList* path, const DxRunnableUse
           VAFDEConnection x = c;
           x.a[VAFDEConnection::kData] = p;
           x.b[VAFDEConnection::kData] = q;
-          DxStoreLevel(an, x, VAFDEConnection::kData);
-          DxAddIdentities(an, {p.Get(), q.Get()});
+          x.direction = DxPortDirection(c.a[1].Get());
+          parameters.push_back(x);
         }
+  // The elements the runnables of the two ends exchange, each pair in the direction its access
+  // points and events give.
   for (const ElementPtr& ra : runnables(c.a[0].Get(), c.a[1].Get()))
     for (const ElementPtr& da : accessed(c.a[0].Get(), c.a[1].Get(), ra.Get()))
       for (const ElementPtr& rb : runnables(c.b[0].Get(), c.b[1].Get()))
@@ -332,13 +357,27 @@ void DxWalkPath(Analysis& an, mr::objsrv::IObjectList* path, const DxRunnableUse
           x.b[VAFDEConnection::kRunnable] = rb;
           x.a[VAFDEConnection::kData] = da;
           x.b[VAFDEConnection::kData] = db;
-          DxStoreLevel(an, x, VAFDEConnection::kRunnable);
-          DxStoreLevel(an, x, VAFDEConnection::kData);
-          DxStoreLevel(an, x, VAFDEConnection::kPort);
-          DxMarkProtected(an, x, use);
-          DxRecordLookups(an, x);
-          DxAddIdentities(an, {ra.Get(), rb.Get(), da.Get(), db.Get()});
+          VAFDataExchangeAnalysisDoc::DetermineConnectionDirection(an, x);
+          pairs.push_back(x);
         }
+  // The ports' connection goes the way all that they exchange goes.
+  c.direction = DxCommonDirection({&parameters, &pairs});
+  DxRecordLookups(an, c);
+  DxStore(an.components, {c.a[0], c.b[0]}, c);
+  DxStoreLevel(an, c, VAFDEConnection::kPort);
+  for (const VAFDEConnection& x : parameters) {
+    DxStoreLevel(an, x, VAFDEConnection::kData);
+    DxAddIdentities(an, {x.a[VAFDEConnection::kData].Get(), x.b[VAFDEConnection::kData].Get()});
+  }
+  for (const VAFDEConnection& x : pairs) {
+    DxStoreLevel(an, x, VAFDEConnection::kRunnable);
+    DxStoreLevel(an, x, VAFDEConnection::kData);
+    DxStoreLevel(an, x, VAFDEConnection::kPort);
+    DxMarkProtected(an, x, use);
+    DxRecordLookups(an, x);
+    DxAddIdentities(an, {x.a[VAFDEConnection::kRunnable].Get(), x.b[VAFDEConnection::kRunnable].Get(),
+                         x.a[VAFDEConnection::kData].Get(), x.b[VAFDEConnection::kData].Get()});
+  }
   DxAddIdentities(an, {c.a[0].Get(), c.a[1].Get(), c.b[0].Get(), c.b[1].Get(), ifaceA.Get(), ifaceB.Get()});
   for (const ElementPtr& e : {c.a[0], c.b[0]})
     if (vmodel::TypeId(e.Get()) == kind::kComponentPrototype) DxAddIdentities(an, {DxRef(e.Get(), Prop::ComponentType).Get()});
@@ -419,6 +458,85 @@ void VAFDEModelRow::CombineChildren() {
   direction = d;
 }
 
+const VAFDERunnableUses& VAFDataExchangeAnalysisDoc::Analysis::UsesOf(const ElementPtr (&end)[4]) const {
+  static const VAFDERunnableUses kNone;
+  const auto it = runnableUses.find(DxJoin({end[VAFDEConnection::kElement].Get(), end[VAFDEConnection::kPort].Get(),
+                                            end[VAFDEConnection::kRunnable].Get(), end[VAFDEConnection::kData].Get()}));
+  return it == runnableUses.end() ? kNone : it->second;
+}
+
+namespace {
+
+// A direction stepped toward a side: that side when it was the side or undecided, else both.
+int DxStepToward(int direction, int side) {
+  return direction == side || direction == kExchangeUndecided ? side : kExchangeBoth;
+}
+
+// What a data access point does with its data: 0 it reads (read access, receive points), 1 it
+// writes (write access, send point); -1 unknown.
+int DxDataAccessKind(IElement* point) {
+  switch (DxInt(point, Prop::AccessContainer, -1)) {
+    case 0:
+    case 3:
+    case 4: return 0;
+    case 1:
+    case 2: return 1;
+    default: return -1;
+  }
+}
+
+// An end's direction stepped by the kind of the port an access point uses: a requiring port
+// toward 1, a providing one toward 0, any other makes it both.
+int DxStepByPort(int direction, IElement* port) {
+  switch (DxInt(port, Prop::Direction, -1)) {
+    case 0: return DxStepToward(direction, kExchangeProvides);
+    case 1: return DxStepToward(direction, kExchangeRequires);
+    default: return kExchangeBoth;
+  }
+}
+
+}  // namespace
+
+void VAFDataExchangeAnalysisDoc::DetermineConnectionDirection(const Analysis& an, VAFDEConnection& c) {
+  for (int l : {VAFDEConnection::kElement, VAFDEConnection::kPort, VAFDEConnection::kData})
+    if (!c.a[l] || !c.b[l]) return;
+  using U = VAFDERunnableUses;
+  const U& a = an.UsesOf(c.a);
+  const U& b = an.UsesOf(c.b);
+  if (!a.Has(U::kAccessPoints)) {
+    // The A end serves the operation, or is started by what the B end does.
+    if (a.Has(U::kOperationInvokedEvents)) c.direction = kExchangeProvides;
+    else if (b.HasReceivingEvents() || b.Has(U::kAccessPoints)) c.direction = kExchangeRequires;
+    return;
+  }
+  int dA = kExchangeUndecided, dB = kExchangeUndecided;
+  for (const ElementPtr& x : a.lists[U::kAccessPoints]) {
+    if (!x) continue;
+    if (!b.Has(U::kAccessPoints)) {
+      // The B end serves the call of A, or is started by what A sends.
+      if (b.Has(U::kOperationInvokedEvents)) c.direction = kExchangeRequires;
+      else if (b.HasReceivingEvents()) c.direction = kExchangeProvides;
+      continue;
+    }
+    for (const ElementPtr& y : b.lists[U::kAccessPoints]) {
+      if (!y) continue;
+      if (vmodel::TypeId(x.Get()) == kind::kDataAccessPoint && vmodel::TypeId(y.Get()) == kind::kDataAccessPoint) {
+        // A reading end requires, a writing one provides; two that do the same say nothing.
+        const int kx = DxDataAccessKind(x.Get()), ky = DxDataAccessKind(y.Get());
+        if (kx == ky) continue;
+        if (kx >= 0) dA = DxStepToward(dA, kx == 0 ? kExchangeRequires : kExchangeProvides);
+        if (ky >= 0) dB = DxStepToward(dB, ky == 0 ? kExchangeRequires : kExchangeProvides);
+        continue;
+      }
+      const ElementPtr px = DxRef(x.Get(), Prop::AccessedPort), py = DxRef(y.Get(), Prop::AccessedPort);
+      if (!px || !py) continue;
+      dA = DxStepByPort(dA, px.Get());
+      dB = DxStepByPort(dB, py.Get());
+    }
+    c.direction = dA == dB ? kExchangeBoth : dA;
+  }
+}
+
 bool VAFDataExchangeAnalysisDoc::CollectData() {
   if (!project_ || vmodel::TypeId(project_.Get()) != kind::kEcuProject) return false;
   VWspReadAccess read;
@@ -439,6 +557,7 @@ bool VAFDataExchangeAnalysisDoc::CollectData() {
   auto an = std::make_unique<Analysis>();
   DxRunnableUse use;
   DxWalkPrototypes(composition.Get(), use);
+  an->runnableUses = std::move(use.uses);
   ComPtr<mr::objsrv::IObjectList> paths;
   ThrowIfFailed(service->BeginEvaluation(-1));
   try {
@@ -552,6 +671,14 @@ ElementPtr VAFDataExchangeAnalysisDoc::FindComSpecOfExchangedData(IElement* firs
     found = spec;
   }
   return found;
+}
+
+bool IsRunnableUseKind(int typeId) {
+  for (int k : kDxAccessPoints)
+    if (k == typeId) return true;
+  for (const auto& e : kDxEvents)
+    if (e.kind == typeId) return true;
+  return false;
 }
 
 bool IsServerPort(IElement* port) {

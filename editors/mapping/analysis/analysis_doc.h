@@ -46,6 +46,19 @@ struct VAFDEModelRow {
   void CombineChildren();
 };
 
+// How one runnable of a component prototype uses one element of a port: its access points and
+// the events that start it for the element, each kind in its own list (duplicates kept). The
+// direction of an exchange is read from them.
+struct VAFDERunnableUses {
+  enum List { kAccessPoints, kOperationInvokedEvents, kDataReceivedEvents, kModeSwitchEvents, kExternalTriggerEvents, kLists };
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> lists[kLists];
+  bool Has(List list) const { return !lists[list].empty(); }
+  // Data received, mode switch or external trigger occurred events.
+  bool HasReceivingEvents() const {
+    return Has(kDataReceivedEvents) || Has(kModeSwitchEvents) || Has(kExternalTriggerEvents);
+  }
+};
+
 class VAFDataExchangeAnalysisDoc {
  public:
   // The connections of one level under the key of their four (component level: two) elements.
@@ -69,7 +82,17 @@ class VAFDataExchangeAnalysisDoc {
     std::map<QString, std::vector<VAFDEConnection>> directedDataConnections;
     // The area models: area 1 by element, areas 2 to 4 by their level's key.
     std::map<QString, VAFDEModelRow> area[4];
+    // By (component prototype, port, runnable, accessed element): how the runnable uses it.
+    std::map<QString, VAFDERunnableUses> runnableUses;
+    // The uses of one end of a connection (element, port, runnable, data); empty without any.
+    const VAFDERunnableUses& UsesOf(const mr::com::ComPtr<mr::objsrv::IElement> (&end)[4]) const;
   };
+
+  // The direction of a connection from the access points and events of its two ends: an end
+  // that serves the operation or writes provides, one that reads requires, the same answer at
+  // both ends is 2, and the code stays as it is (3 for a new connection) where they say nothing.
+  // Nothing changes unless both ends have element, port and data.
+  static void DetermineConnectionDirection(const Analysis& an, VAFDEConnection& c);
 
   // The ECU project the analysis is of (its editor's element).
   void SetProject(const mr::com::ComPtr<mr::objsrv::IElement>& project) { project_ = project; }
@@ -111,5 +134,7 @@ class VAFDataExchangeAnalysisDoc {
 // The element beyond the ECU boundary for a signal the ECU sends (sends true) or receives: the
 // first ECU instance that receives (sends) it on the system's communication, else the signal.
 mr::com::ComPtr<mr::objsrv::IElement> BoundaryElementOfSignal(mr::objsrv::IElement* signal, bool sends);
+// An access point of a runnable or an event that starts one: what the directions are read from.
+bool IsRunnableUseKind(int typeId);
 // A provided port typed by a client/server interface.
 bool IsServerPort(mr::objsrv::IElement* port);

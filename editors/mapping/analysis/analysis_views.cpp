@@ -476,6 +476,12 @@ bool VAFDataExchangeArea1View::eventFilter(QObject* watched, QEvent* event) {
   return VAFDataExchangeAreaView::eventFilter(watched, event);
 }
 
+bool VAFDataExchangeArea1View::IsInAnalysedElement(ElementPtr element) {
+  for (; element; element = vmodel::Parent(element.Get()))
+    if (Document().IsAnalysedObject(element.Get())) return true;
+  return false;
+}
+
 bool VAFDataExchangeArea1View::Concerns(const VSmartPtr<VIMessage>& message) {
   const int type = message->GetTypeId();
   auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
@@ -485,11 +491,16 @@ bool VAFDataExchangeArea1View::Concerns(const VSmartPtr<VIMessage>& message) {
     if (!info) continue;
     const QString k = QString::fromUtf8(info->key);
     switch (type) {
-      case 5:
-        // A deleted runnable or protection may have taken part.
+      case 5: {
+        // A deleted runnable or protection may have taken part, an access point or event of an
+        // analysed component type gave directions.
         if (info->typeId == kind::kRunnable || info->typeId == kind::kEndToEndConnection || Document().HasIdentityText(k))
           return true;
+        auto* deleted = dynamic_cast<VDeleteMessageInfo*>(info.Get());
+        if (deleted && IsRunnableUseKind(info->typeId) && deleted->GetParent() && IsInAnalysedElement(deleted->GetParent()->GetObject()))
+          return true;
         break;
+      }
       case 53:
         if (project && (key == vmodel::Key(project.Get()) || k == vmodel::Key(project.Get()))) return true;
         break;
@@ -499,11 +510,10 @@ bool VAFDataExchangeArea1View::Concerns(const VSmartPtr<VIMessage>& message) {
           if (auto* p = dynamic_cast<VPropertyMessageInfo*>(info.Get()); p && p->IsOnlyLockChanged()) break;
         const ElementPtr object = info->item ? info->item->GetObject() : nullptr;
         if (Document().HasIdentityText(k) || Document().IsAnalysedObject(object.Get())) return true;
-        // A new runnable or access of an analysed component type.
-        if (object && (info->typeId == kind::kRunnable || info->typeId == kind::kDataAccessPoint ||
-                       info->typeId == kind::kServerCallPoint || info->typeId == kind::kConnector))
-          for (ElementPtr e = vmodel::Parent(object.Get()); e; e = vmodel::Parent(e.Get()))
-            if (Document().IsAnalysedObject(e.Get())) return true;
+        // A new runnable, access point, event or connector of an analysed component type.
+        if (object && (info->typeId == kind::kRunnable || info->typeId == kind::kConnector || IsRunnableUseKind(info->typeId)) &&
+            IsInAnalysedElement(vmodel::Parent(object.Get())))
+          return true;
       }
     }
   }

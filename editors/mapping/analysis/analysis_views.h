@@ -118,6 +118,8 @@ class VAFDataExchangeArea1View : public VAFDataExchangeAreaView {
   void FillComponents();
   bool Collect();
   bool Concerns(const VSmartPtr<VIMessage>& message);
+  // The element or one above it takes part in the analysis.
+  bool IsInAnalysedElement(mr::com::ComPtr<mr::objsrv::IElement> element);
 
   VAFDataExchangeAnalysisDoc analysis_;
   QLabel* statusText_ = nullptr;
