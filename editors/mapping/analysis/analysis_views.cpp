@@ -401,11 +401,14 @@ void VAFDataExchangeArea1View::FillComponents() {
   const VAFDataExchangeAnalysisDoc::Analysis* an = Document().Current();
   if (an) {
     VWspReadAccess read;
-    // A component-level direction that the port-level rows of the pair do not share is both.
+    // A pair of components goes the way its connected ports go: both ways where they differ; a
+    // port pair whose direction is not decided takes no part.
     const auto corrected = [&](const ElementPtr& e, const ElementPtr& p, int d) {
+      int shared = kExchangeUndecided;
       for (const VAFDEModelRow* r : Document().RowsOfPairs(2, e.Get(), {p}))
-        if (r->direction != d) return int(kExchangeBoth);
-      return d;
+        if (r->direction != kExchangeUndecided)
+          shared = shared == kExchangeUndecided || shared == r->direction ? r->direction : int(kExchangeBoth);
+      return shared == kExchangeUndecided ? d : shared;
     };
     for (const auto& [key, row] : an->area[0]) {
       const int parent = int(nodes.size());

@@ -13,6 +13,7 @@
 #include "platform/intermediate/intermediate.h"
 #include "platform/objsrv/roles.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/util/screenshot.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_template.h"
 
@@ -174,6 +175,9 @@ TEST_F(ExchangeDirectionTest, TheDirectionOfAnOperationFollowsTheServerAndTheCal
     const QString d = QString::number(c.direction);
     EXPECT_EQ(PortRows(u"AdjustServer"_qs),
               (QStringList{u"AdjustServer|"_qs + d + u"|AdjustClient (SWC: Display1)"_qs, u"  Move|"_qs + d + u"|Show"_qs}));
+    // The components go the way their one decided port pair goes (SpeedOut-SpeedIn says nothing).
+    EXPECT_TRUE(area1_->RowTexts().contains(u"Sensor1|"_qs + d + u"|Display1"_qs)) << area1_->RowTexts().join(u',').toStdString();
+    KeepScreenshot(doc_->GetFrame(), u"exchange_direction_"_qs + QLatin1Char(c.a) + QLatin1Char(c.b));
     ClearUses();
   }
 }
