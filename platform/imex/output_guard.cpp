@@ -30,65 +30,12 @@ bool GuardFail(QString* error, const QString& why) {
   return false;
 }
 
-// Every file a workspace file names, as absolute paths (the .mcf itself first).
-QStringList FilesNamedBy(const QString& mcfPath) {
-  QStringList out{QFileInfo(mcfPath).absoluteFilePath()};
-  if (!IsInputFile(mcfPath)) return out;
-  McfFile mcf;
-  if (!ReadMcfFile(mcfPath, &mcf, nullptr)) return out;
-  out << ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
-  if (!mcf.projectAssistant.isEmpty()) out << ResolveMcfPath(mcfPath, mcf.projectAssistant);
-  if (!mcf.attrDef.isEmpty()) out << ResolveMcfPath(mcfPath, mcf.attrDef);
-  for (const McfFileRef& r : mcf.fileRefs) {
-    out << ResolveMcfPath(mcfPath, r.arxml);
-    for (const QString* companion : {&r.dcb, &r.ecuc, &r.genAttr})
-      if (!companion->isEmpty()) out << ResolveMcfPath(mcfPath, *companion);
-  }
-  for (const QString& e : mcf.externalFiles)
-    if (!e.isEmpty()) out << ResolveMcfPath(mcfPath, e);
-  return out;
-}
-
 bool FileIdOf(const QString& path, quint64* dev, quint64* ino) {
   struct stat st;
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
   *dev = static_cast<quint64>(st.st_dev);
   *ino = static_cast<quint64>(st.st_ino);
   return true;
-}
-
-bool HasMcfSuffix(const QString& name) { return name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive); }
-bool HasMcfSuffix(const char* name) {
-  const std::size_t n = std::strlen(name);
-  return n >= 4 && name[n - 4] == '.' && (name[n - 3] | 0x20) == 'm' && (name[n - 2] | 0x20) == 'c' && (name[n - 1] | 0x20) == 'f';
-}
-
-// The entries of a folder that `wanted` takes by their name ("." and ".." never), each with
-// whether it is a folder (links followed), read in one listing: an entry is looked at on its own
-// only where it is a link or the listing does not say what it is. A folder listing that looks at
-// every entry costs a call per entry, thousands for a generator's output folder that holds a
-// folder per component type, beside which every generator run looks for workspaces.
-struct FolderEntry {
-  QString name;
-  bool folder = false;
-};
-template <class Wanted>
-std::vector<FolderEntry> FolderEntries(const QString& folder, const Wanted& wanted) {
-  std::vector<FolderEntry> out;
-  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-  if (!dir) return out;
-  while (const dirent* e = ::readdir(dir)) {
-    const char* n = e->d_name;
-    if ((n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) || !wanted(n)) continue;
-    bool isFolder = e->d_type == DT_DIR;
-    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-      struct stat st;
-      isFolder = ::fstatat(::dirfd(dir), n, &st, 0) == 0 && S_ISDIR(st.st_mode);
-    }
-    out.push_back({QFile::decodeName(n), isFolder});
-  }
-  ::closedir(dir);
-  return out;
 }
 
 }  // namespace
@@ -119,48 +66,6 @@ PathKind StatPath(const QString& path, QString* why) {
 }
 
 bool IsInputFile(const QString& path, QString* why) { return StatPath(path, why) == PathKind::Regular; }
-
-QStringList WorkspaceFoldersAround(const QString& folder) {
-  const QString self = QDir::cleanPath(QDir(folder).absolutePath());
-  QStringList out{self};
-  // Beside it: the other workspaces of a team's tree that list "../shared/X.arxml".
-  const QString parent = QFileInfo(self).path();
-  if (parent != self) {
-    const QDir up(parent);
-    std::vector<FolderEntry> entries = FolderEntries(parent, [](const char*) { return true; });
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-    for (const FolderEntry& e : entries)
-      if (e.folder)
-        if (const QString beside = QDir::cleanPath(up.filePath(e.name)); beside != self) out << beside;
-  }
-  for (QString at = self, next = QFileInfo(at).path(); next != at; at = next, next = QFileInfo(at).path()) out << next;
-  return out;
-}
-
-QString OtherWorkspaceListing(const QString& file, const QString& ownMcf) {
-  quint64 dev = 0, ino = 0, ownDev = 0, ownIno = 0;
-  if (!FileIdOf(file, &dev, &ino)) return {};
-  const bool own = !ownMcf.isEmpty() && FileIdOf(ownMcf, &ownDev, &ownIno);
-  const QString ownCanonical = ownMcf.isEmpty() ? QString() : mr::xml::CanonicalPath(ownMcf);
-  // The file where it lies (links resolved) and where its name puts it.
-  QStringList folders = WorkspaceFoldersAround(QFileInfo(mr::xml::CanonicalPath(file)).absolutePath());
-  for (const QString& f : WorkspaceFoldersAround(QFileInfo(file).absolutePath()))
-    if (!folders.contains(f)) folders << f;
-  for (const QString& at : folders) {
-    const QDir folder(at);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-      if (!HasMcfSuffix(name)) continue;
-      const QString mcf = folder.filePath(name);
-      quint64 d = 0, i = 0;
-      if (!FileIdOf(mcf, &d, &i) || (own && d == ownDev && i == ownIno)) continue;
-      if (!ownCanonical.isEmpty() && mr::xml::CanonicalPath(mcf) == ownCanonical) continue;
-      const QStringList named = FilesNamedBy(mcf);
-      for (qsizetype k = 1; k < named.size(); ++k)
-        if (FileIdOf(named[k], &d, &i) && d == dev && i == ino) return QFileInfo(mcf).absoluteFilePath();
-    }
-  }
-  return {};
-}
 
 namespace {
 
@@ -198,6 +103,7 @@ void OutputGuard::ProtectFile(const QString& path, const QString& owner) {
 
 void OutputGuard::ProtectWorkspace(const QString& mcfPath) {
   if (mcfPath.isEmpty()) return;
+  if (writer_.isEmpty()) writer_ = QFileInfo(mr::xml::CanonicalPath(mcfPath)).absolutePath();
   for (const QString& f : FilesNamedBy(mcfPath)) ProtectFile(f, mcfPath);
 }
 
@@ -215,68 +121,27 @@ void OutputGuard::ProtectModel(mr::objsrv::Model& model) {
   for (int i = 0; i < model.DocumentCount(); ++i) ProtectFile(model.DocumentPath(i), mcf);
 }
 
-QStringList OutputGuard::WorkspacesIn(const QDir& folder) const {
-  // A run that writes many files into one folder lists it once, not once per file (a listing
-  // per file of a folder that fills with them costs the square of their number). A listing is
-  // kept while the folder's change time stays and lies a second or more before the listing, so
-  // that a workspace put there later, even within the clock's granularity, is always seen.
-  const QString path = folder.absolutePath();
-  const std::lock_guard<std::mutex> lock(listingLock_.mutex);
-  struct stat st {};
-  const bool known = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-  const std::int64_t changed = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-  if (known)
-    if (auto it = folders_.constFind(path); it != folders_.constEnd() && it->changed == changed && it->trusted)
-      return it->workspaces;
-  QStringList out;
-  // Every entry but a folder (files, links to nothing, special files), hidden ones too, in the
-  // order of their names regardless of case.
-  std::vector<FolderEntry> entries = FolderEntries(path, [](const char* n) { return HasMcfSuffix(n); });
-  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-    const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a.name < b.name;
-  });
-  for (const FolderEntry& e : entries)
-    if (!e.folder) out << e.name;
-  if (known) {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const bool trusted = now.tv_sec > st.st_ctim.tv_sec + 1;
-    folders_.insert(path, {changed, trusted, out});
-  }
-  return out;
-}
-
-const OutputGuard::Batch::Others& OutputGuard::Batch::In(const QString& folder) const {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  if (auto it = folders_.constFind(folder); it != folders_.constEnd()) return **it;
-  auto others = std::make_shared<Others>();
-  const QDir dir(folder);
-  for (const QString& name : guard_.WorkspacesIn(dir)) {
-    const QString mcf = dir.filePath(name);
-    if (!guard_.replaced_.isEmpty() && mr::xml::CanonicalPath(mcf) == guard_.replaced_) continue;
-    const QString owner = OwnerText(mcf);
-    // The first workspace in the listing that names a file is the one a refusal names.
-    for (const QString& f : FilesNamedBy(mcf)) {
-      quint64 d = 0, i = 0;
-      if (FileIdOf(f, &d, &i) && !others->ids.contains({d, i})) others->ids.insert({d, i}, owner);
-      const QString canonical = mr::xml::CanonicalPath(f);
-      if (!others->paths.contains(canonical)) others->paths.insert(canonical, owner);
-    }
-  }
-  folders_.insert(folder, others);
-  return *others;
-}
-
-QStringList OutputGuard::Batch::Around(const QString& folder) const {
+const OutputGuard::Batch::Others& OutputGuard::Batch::Around(const QString& folder) const {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (auto it = around_.constFind(folder); it != around_.constEnd()) return *it;
+    if (auto it = folders_.constFind(folder); it != folders_.constEnd()) return **it;
   }
-  QStringList folders = WorkspaceFoldersAround(folder);
+  auto others = std::make_shared<Others>();
+  for (const QString& mcf : reach_.Around(folder, guard_.writer_)) {
+    if (!guard_.replaced_.isEmpty() && mr::xml::CanonicalPath(mcf) == guard_.replaced_) continue;
+    const std::shared_ptr<const WorkspaceReach::Workspace> w = reach_.Read(mcf);
+    const QString owner = OwnerText(mcf);
+    // The nearest workspace that names a file is the one a refusal names.
+    for (std::size_t i = 0; i < w->named.size(); ++i) {
+      const FileKey& k = w->named[i];
+      if (k.exists && !others->ids.contains({k.dev, k.ino})) others->ids.insert({k.dev, k.ino}, owner);
+      if (!others->paths.contains(k.canonical)) others->paths.insert(k.canonical, owner);
+    }
+    if (!others->ids.contains({w->self.dev, w->self.ino}) && w->self.exists) others->ids.insert({w->self.dev, w->self.ino}, owner);
+    if (!others->paths.contains(w->self.canonical)) others->paths.insert(w->self.canonical, owner);
+  }
   const std::lock_guard<std::mutex> lock(mutex_);
-  around_.insert(folder, folders);
-  return folders;
+  return **folders_.insert(folder, others);
 }
 
 bool OutputGuard::Batch::Accepts(const QString& path, QString* error) const { return guard_.AcceptsIn(path, error, this); }
@@ -287,34 +152,24 @@ bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev
     *what = exists ? ids_.value({dev, ino}) : paths_.value(canonical);
     return true;
   }
-  // Every other workspace in the output's folder, above it or beside it: its own files are never
-  // an output either.
+  // Every other workspace in the reach of the output's folder: its own files are never an output
+  // either.
   const QString at = QFileInfo(canonical).absolutePath();
   if (batch) {
-    for (const QString& f : batch->Around(at)) {
-      const Batch::Others& others = batch->In(f);
-      const auto id = others.ids.constFind({dev, ino});
-      const auto named = others.paths.constFind(canonical);
-      if (exists ? id == others.ids.constEnd() : named == others.paths.constEnd()) continue;
-      *what = exists ? *id : *named;
-      return true;
-    }
-    return false;
+    const Batch::Others& others = batch->Around(at);
+    const auto id = others.ids.constFind({dev, ino});
+    const auto named = others.paths.constFind(canonical);
+    if (exists ? id == others.ids.constEnd() : named == others.paths.constEnd()) return false;
+    *what = exists ? *id : *named;
+    return true;
   }
-  for (const QString& f : WorkspaceFoldersAround(at)) {
-    const QDir folder(f);
-    for (const QString& name : WorkspacesIn(folder)) {
-      const QString mcf = folder.filePath(name);
-      if (!replaced_.isEmpty() && mr::xml::CanonicalPath(mcf) == replaced_) continue;
-      for (const QString& named : FilesNamedBy(mcf)) {
-        quint64 d = 0, i = 0;
-        const bool same =
-            exists ? (FileIdOf(named, &d, &i) && d == dev && i == ino) : mr::xml::CanonicalPath(named) == canonical;
-        if (same) {
-          *what = OwnerText(mcf);
-          return true;
-        }
-      }
+  for (const QString& mcf : reach_->Around(at, writer_)) {
+    if (!replaced_.isEmpty() && mr::xml::CanonicalPath(mcf) == replaced_) continue;
+    const std::shared_ptr<const WorkspaceReach::Workspace> w = reach_->Read(mcf);
+    auto same = [&](const FileKey& k) { return exists ? k.exists && k.dev == dev && k.ino == ino : k.canonical == canonical; };
+    if (same(w->self) || std::any_of(w->named.begin(), w->named.end(), same)) {
+      *what = OwnerText(mcf);
+      return true;
     }
   }
   return false;

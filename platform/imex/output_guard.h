@@ -3,8 +3,8 @@
 //
 // An output path is accepted only when nothing is there yet, or a regular file (links followed)
 // that is none of the protected files: the open workspace's own files (its .mcf, every file it
-// lists, its settings file and its project file) and the files of every other workspace whose
-// .mcf lies in the output's folder, in a folder above it or beside it (WorkspaceFoldersAround).
+// lists, its settings file and its project file) and the files of every other workspace in the
+// reach of the output's folder (WorkspaceFilesAround, platform/imex/workspace_reach.h).
 // Files are compared by device and inode, so a second name
 // (a link, a hard link, "..", another spelling) of a protected file is that file. A folder, pipe,
 // device or socket is never an output, and a link to nothing or a loop of links is refused with
@@ -26,6 +26,8 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+
+#include "platform/imex/workspace_reach.h"
 
 class QDir;
 class QIODevice;
@@ -57,16 +59,6 @@ PathKind StatPath(const QString& path, QString* why = nullptr);
 PathKind StatWorkspaceFile(const QString& mcfPath, QString* why = nullptr);
 // True when path is an existing regular file (the test of an input); else `why` says what it is.
 bool IsInputFile(const QString& path, QString* why = nullptr);
-// The folders a workspace that lists a file of `folder` may lie in: the folder itself, every
-// folder above it, and the folders beside it (a workspace that lists "../shared/X.arxml"), nearest
-// first. The one reach of the import's admission and of the output guard.
-QStringList WorkspaceFoldersAround(const QString& folder);
-// The workspace file (.mcf), other than `ownMcf`, that lists `file` (files compared by device and
-// inode, as the guard compares them), looked for in every folder of WorkspaceFoldersAround of the
-// file's folder (as given and with links resolved); empty when none does. Every import asks it:
-// such a file is that workspace's and never becomes this one's.
-QString OtherWorkspaceListing(const QString& file, const QString& ownMcf);
-
 class OutputGuard {
  public:
   // Protects a workspace as its files on disk name it: the .mcf, its settings file, its project
@@ -98,19 +90,17 @@ class OutputGuard {
 
    private:
     friend class OutputGuard;
-    // The files of the other workspaces in one folder, by device and inode and by canonical path,
-    // each with the refusal's text (the first workspace in the listing that names it).
+    // The files of the other workspaces in the reach of one folder, by device and inode and by
+    // canonical path, each with the refusal's text (the nearest workspace that names it).
     struct Others {
       QHash<std::pair<quint64, quint64>, QString> ids;
       QHash<QString, QString> paths;
     };
-    const Others& In(const QString& folder) const;
-    // WorkspaceFoldersAround of an output's folder, once per folder.
-    QStringList Around(const QString& folder) const;
+    const Others& Around(const QString& folder) const;
     const OutputGuard& guard_;
+    mutable WorkspaceReach reach_{true};
     mutable std::mutex mutex_;
     mutable QHash<QString, std::shared_ptr<const Others>> folders_;
-    mutable QHash<QString, QStringList> around_;
   };
 
   // Accepts, then writes the file atomically.
@@ -121,23 +111,9 @@ class OutputGuard {
   bool AcceptsIn(const QString& path, QString* error, const Batch* batch) const;
   bool IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what,
                    const Batch* batch) const;
-  // The names of the workspace files (.mcf) in folder.
-  QStringList WorkspacesIn(const QDir& folder) const;
-  struct FolderListing {
-    std::int64_t changed = 0;  // the folder's change time when listed (ns)
-    bool trusted = false;      // listed a second or more after that time
-    QStringList workspaces;
-  };
-  mutable QHash<QString, FolderListing> folders_;
-  // Accepts may be asked on several threads at once: the listings are taken under this lock
-  // (a copy of the guard gets a lock of its own).
-  struct ListingLock {
-    ListingLock() = default;
-    ListingLock(const ListingLock&) {}
-    ListingLock& operator=(const ListingLock&) { return *this; }
-    std::mutex mutex;
-  };
-  mutable ListingLock listingLock_;
+  // The other workspaces around an output, as they are when it is asked (shared by copies).
+  std::shared_ptr<WorkspaceReach> reach_ = std::make_shared<WorkspaceReach>(false);
+  QString writer_;  // the folder of the first workspace protected: the one that writes
   // What each protected file is, for the refusal: by device and inode where it exists, and by
   // canonical path (for files not there yet).
   QHash<std::pair<quint64, quint64>, QString> ids_;

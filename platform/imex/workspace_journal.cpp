@@ -25,6 +25,7 @@
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/imex/workspace_reach.h"
 #include "platform/xml/document.h"
 #include "platform/xml/file_read.h"
 
@@ -46,12 +47,7 @@ QString PathFromJournal(const QByteArray& text) { return QString::fromUtf8(QByte
 
 // The files a save of the workspace writes, as the workspace file `mcf` at mcfPath names them:
 // the workspace file, its settings store, the files it lists.
-QStringList SavedFilesOf(const QString& mcfPath, const McfFile& mcf) {
-  QStringList out{mcfPath};
-  out << ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
-  for (const McfFileRef& r : mcf.fileRefs) out << ResolveMcfPath(mcfPath, r.arxml);
-  return out;
-}
+QStringList SavedFilesOf(const QString& mcfPath, const McfFile& mcf) { return FilesSavedBy(mcfPath, mcf); }
 
 }  // namespace
 
@@ -243,59 +239,6 @@ bool SameTarget(const TargetKey& a, const TargetKey& b) {
 
 bool IsWorkspaceFileName(const QString& name) { return name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive); }
 
-// Every file a workspace file names (its settings store, project file, attribute definitions,
-// the files it lists with their companions, its external files), the workspace file included.
-QStringList NamedFilesOf(const QString& mcfPath, const McfFile& mcf) {
-  QStringList out = SavedFilesOf(mcfPath, mcf);
-  for (const QString* f : {&mcf.projectAssistant, &mcf.attrDef})
-    if (!f->isEmpty()) out << ResolveMcfPath(mcfPath, *f);
-  for (const McfFileRef& r : mcf.fileRefs)
-    for (const QString* companion : {&r.dcb, &r.ecuc, &r.genAttr})
-      if (!companion->isEmpty()) out << ResolveMcfPath(mcfPath, *companion);
-  for (const QString& e : mcf.externalFiles)
-    if (!e.isEmpty()) out << ResolveMcfPath(mcfPath, e);
-  return out;
-}
-
-// The workspace files of folders, each with the files it names, read once for one recovery.
-class WorkspacesAround {
- public:
-  explicit WorkspacesAround(const TargetKey& own) : own_(own) {}
-  // The workspace file other than our own that names the file, in the folders where the import
-  // and the output guard look for one (WorkspaceFoldersAround); empty when none does.
-  QString Naming(const TargetKey& file) {
-    for (const QString& folder : WorkspaceFoldersAround(QFileInfo(file.canonical).absolutePath()))
-      for (const Workspace& w : In(folder))
-        for (const TargetKey& named : w.files)
-          if (SameTarget(named, file)) return w.mcf;
-    return {};
-  }
-
- private:
-  struct Workspace {
-    QString mcf;
-    std::vector<TargetKey> files;
-  };
-  const std::vector<Workspace>& In(const QString& folder) {
-    if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
-    std::vector<Workspace>& out = folders_[folder];
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-      if (!IsWorkspaceFileName(name)) continue;
-      const QString path = dir.filePath(name);
-      if (SameTarget(KeyOfTarget(path), own_)) continue;
-      McfFile mcf;
-      if (!ReadMcfFile(path, &mcf, nullptr)) continue;
-      Workspace w{path, {}};
-      for (const QString& f : NamedFilesOf(path, mcf)) w.files.push_back(KeyOfTarget(f));
-      out.push_back(std::move(w));
-    }
-    return out;
-  }
-  TargetKey own_;
-  std::map<QString, std::vector<Workspace>> folders_;
-};
-
 // The folder a project file keeps its jobs' logs in: its Logs folder, or its own folder where it
 // names none. Empty when the file is not a project file that names mcfPath as its workspace.
 QString ProjectLogsFolder(const QString& projectFile, const QString& mcfPath) {
@@ -386,20 +329,18 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
   McfFile mcf;
   if (mcfPath.isEmpty() || !ReadMcfFile(mcfSource, &mcf, nullptr))
     return bad(QStringLiteral("it belongs to no workspace file in %1 that can be read").arg(folder));
-  std::vector<TargetKey> own;
-  for (const QString& f : SavedFilesOf(mcfPath, mcf)) own.push_back(KeyOfTarget(f));
   const QString logs =
       mcf.projectAssistant.isEmpty() ? QString() : ProjectLogsFolder(ResolveMcfPath(mcfPath, mcf.projectAssistant), mcfPath);
-  WorkspacesAround others(KeyOfTarget(mcfPath));
+  // Whose each file is, asked as the save asked it: a file the save writes (one other workspaces
+  // list too included) is completed; the log its project's jobs write with its save too.
+  WorkspaceReach reach;
   for (const mr::xml::StagedFile& f : files) {
-    const TargetKey key = KeyOfTarget(f.target);
-    // The workspace's own files, and the log its project's jobs write with its save.
-    bool ours = std::any_of(own.begin(), own.end(), [&](const TargetKey& o) { return SameTarget(o, key); });
-    if (!ours && !logs.isEmpty()) ours = QFileInfo(key.canonical).absolutePath() == logs;
+    const FileOwnership whose = WhoseFile(f.target, mcfPath, mcf, reach);
+    const bool ours = whose.own || (!logs.isEmpty() && QFileInfo(mr::xml::CanonicalPath(f.target)).absolutePath() == logs);
     if (!ours)
       return bad(QStringLiteral("it would put %1 in place, which is no file of the workspace %2").arg(f.target, mcfPath));
-    if (const QString other = others.Naming(key); !other.isEmpty())
-      return bad(QStringLiteral("it would put %1 in place, which is a file of the workspace %2").arg(f.target, other));
+    if (!whose.otherWorkspace.isEmpty())
+      return bad(QStringLiteral("it would put %1 in place, which is the workspace file of another workspace").arg(f.target));
   }
   // A temporary that is gone was put in place, unless something else took it: its target must
   // hold what the save staged. Otherwise the files are of two states, and which holds which is

@@ -65,13 +65,18 @@ struct OwLayout {
   const char* otherMcf;
   const char* listedAs;
   const char* file;
+  const char* folderLink;  // "link=target": a folder link the other workspace lists through, or ""
 };
 constexpr OwLayout kOwLayouts[] = {
-    {"beside the file", "other/Other.mcf", "Theirs.arxml", "other/Theirs.arxml"},
-    {"one folder up", "other/Other.mcf", "arxml/Theirs.arxml", "other/arxml/Theirs.arxml"},
-    {"two folders up", "other/Other.mcf", "arxml/v1/Theirs.arxml", "other/arxml/v1/Theirs.arxml"},
-    {"a shared folder", "other/Other.mcf", "../shared/Theirs.arxml", "shared/Theirs.arxml"},
-    {"our own folder", "demo/Other.mcf", "Theirs.arxml", "demo/Theirs.arxml"},
+    {"beside the file", "other/Other.mcf", "Theirs.arxml", "other/Theirs.arxml", ""},
+    {"one folder up", "other/Other.mcf", "arxml/Theirs.arxml", "other/arxml/Theirs.arxml", ""},
+    {"two folders up", "other/Other.mcf", "arxml/v1/Theirs.arxml", "other/arxml/v1/Theirs.arxml", ""},
+    {"a shared folder", "other/Other.mcf", "../shared/Theirs.arxml", "shared/Theirs.arxml", ""},
+    {"our own folder", "demo/Other.mcf", "Theirs.arxml", "demo/Theirs.arxml", ""},
+    {"a subfolder of the shared folder", "shared/teamB/B.mcf", "../Theirs.arxml", "shared/Theirs.arxml", ""},
+    {"two levels down a neighbouring tree", "teams/a/A.mcf", "../../shared/Theirs.arxml", "shared/Theirs.arxml", ""},
+    {"beside a file two levels down", "other/O.mcf", "../lib/x/Theirs.arxml", "lib/x/Theirs.arxml", ""},
+    {"through a folder link", "other/O.mcf", "lnk/Theirs.arxml", "lib/x/Theirs.arxml", "other/lnk=../lib/x"},
 };
 
 class OtherWorkspaceFiles : public ::testing::Test {
@@ -91,6 +96,8 @@ class OtherWorkspaceFiles : public ::testing::Test {
       ASSERT_TRUE(QFile::copy(kOtherFilesSamples + f, Path(QStringLiteral("demo/") + f)));
     Write(QString::fromLatin1(l.otherMcf), OwOtherMcf(QString::fromLatin1(l.listedAs)));
     Write(QString::fromLatin1(l.file), kOwTheirs);
+    if (const QStringList link = QString::fromLatin1(l.folderLink).split(u'='); link.size() == 2)
+      ASSERT_TRUE(QFile::link(link[1], Path(link[0])));
   }
   // Every file below the root by relative path with the hash of its content, but those of the
   // folder that is this workspace's (what the run may write) and the run's log: the other's
@@ -225,7 +232,7 @@ TEST_F(OtherWorkspaceFiles, TheReportRunnerNeverWritesOverAWorkspacesFileNorThro
   };
   // The layouts of the imports, and this workspace's own file in a subfolder that Demo.mcf lists.
   std::vector<OwLayout> layouts(std::begin(kOwLayouts), std::end(kOwLayouts));
-  layouts.push_back({"this workspace's subfolder", nullptr, nullptr, "demo/sub/PortInterfaces.arxml"});
+  layouts.push_back({"this workspace's subfolder", nullptr, nullptr, "demo/sub/PortInterfaces.arxml", ""});
   for (const OwLayout& l : layouts) {
     for (const Target& t : targets) {
       SCOPED_TRACE(std::string(l.name) + ", " + t.name);

@@ -256,7 +256,9 @@ struct GuardTree {
 }  // namespace
 
 // Where another workspace that lists a file is looked for: the file's folder, every folder above
-// it and the folders beside it, where the file lies and where the name given puts it (a link).
+// it, and two levels of folders below each folder from the file's up to the top of the reach
+// (two folders above the file, or the folder the file shares with this workspace), where the file
+// lies and where the name given puts it (a link).
 // The admission of an import (OtherWorkspaceListing) and both forms of the output guard
 // (Accepts, Batch::Accepts) answer alike for every layout; a workspace farther off, or this one,
 // is not another's.
@@ -276,8 +278,16 @@ TEST(OutputGuard, AnotherWorkspacesFileIsFoundInItsFolderAboveItAndBesideIt) {
       {"beside it (a shared folder)", "other/Other.mcf", "../shared/X.arxml", "shared/X.arxml", "shared/X.arxml", true},
       {"reached through a link", "other/Other.mcf", "X.arxml", "other/X.arxml", "mine/X.arxml", true},
       {"a name another workspace gives", "other/Other.mcf", "../mine/X.arxml", "shared/X.arxml", "mine/X.arxml", true},
-      {"a cousin folder is too far", "team/other/Other.mcf", "../../shared/deep/X.arxml", "shared/deep/X.arxml",
-       "shared/deep/X.arxml", false},
+      {"a cousin folder", "team/other/Other.mcf", "../../shared/deep/X.arxml", "shared/deep/X.arxml",
+       "shared/deep/X.arxml", true},
+      {"a subfolder of the shared folder", "shared/teamB/B.mcf", "../X.arxml", "shared/X.arxml", "shared/X.arxml", true},
+      {"two levels down a neighbouring tree", "teams/a/A.mcf", "../../shared/X.arxml", "shared/X.arxml",
+       "shared/X.arxml", true},
+      {"beside a file two levels down", "other/O.mcf", "../lib/x/X.arxml", "lib/x/X.arxml", "lib/x/X.arxml", true},
+      {"a hidden folder below is not looked into", "teams/.a/A.mcf", "../../shared/X.arxml", "shared/X.arxml",
+       "shared/X.arxml", false},
+      {"three levels down is too far", "teams/a/b/A.mcf", "../../../shared/X.arxml", "shared/X.arxml",
+       "shared/X.arxml", false},
       {"this workspace's own file", "demo/Demo.mcf", "../shared/X.arxml", "shared/X.arxml", "shared/X.arxml", false},
       {"a file nobody lists", "other/Other.mcf", "Y.arxml", "other/X.arxml", "other/X.arxml", false},
   };
@@ -351,4 +361,27 @@ TEST(OutputGuard, AWorkspaceBesideIsFoundWhateverItsEntry) {
     EXPECT_EQ(batchWhy, why);
     EXPECT_TRUE(guard.Accepts(p("out/Y.h"), &why)) << why.toStdString();
   }
+}
+
+// A workspace that lists a file through a folder link of its own (other/lnk -> ../lib/x) names
+// that file: the listing's links are resolved and files compared by device and inode; a loop of
+// folder links below a folder of the reach ends the walk there.
+TEST(OutputGuard, AListingThroughAFolderLinkNamesTheFileAndALoopOfLinksEndsTheWalk) {
+  const GuardTree tree;
+  auto p = [&](const char* rel) { return tree.P(rel); };
+  WriteGuardText(p("lib/x/X.arxml"), "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES/></AUTOSAR>\n");
+  tree.Workspace("other/O.mcf", "lnk/X.arxml");
+  ASSERT_TRUE(QFile::link(QStringLiteral("../lib/x"), p("other/lnk")));
+  ASSERT_TRUE(QDir().mkpath(p("loop/a")));
+  ASSERT_TRUE(QFile::link(QStringLiteral(".."), p("loop/a/up")));
+  EXPECT_EQ(QFileInfo(OtherWorkspaceListing(p("lib/x/X.arxml"), p("demo/Demo.mcf"))), QFileInfo(p("other/O.mcf")));
+  OutputGuard guard;
+  guard.ProtectWorkspace(p("demo/Demo.mcf"));
+  const OutputGuard::Batch batch(guard);
+  QString why, batchWhy;
+  EXPECT_FALSE(guard.Accepts(p("lib/x/X.arxml"), &why));
+  EXPECT_TRUE(why.contains(QStringLiteral("O.mcf"))) << why.toStdString();
+  EXPECT_FALSE(batch.Accepts(p("lib/x/X.arxml"), &batchWhy));
+  EXPECT_EQ(batchWhy, why);
+  EXPECT_TRUE(guard.Accepts(p("lib/x/Y.arxml"), &why)) << why.toStdString();
 }

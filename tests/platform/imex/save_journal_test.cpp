@@ -346,7 +346,9 @@ TEST_F(SaveJournal, ASaveWhoseStagedFileWasRemovedIsReportedNeverCompletedIntoAM
   EXPECT_EQ(l.All(), before) << "what is left stays for the user";
 }
 
-TEST_F(SaveJournal, AJournalPutsInPlaceOnlyFilesItsWorkspaceListsAndNoOtherWorkspaceLists) {
+// Recovery asks whose a file is as the save asks it: a file the workspace lists is completed also
+// where other workspaces list it too (teams share a file and save it from either workspace).
+TEST_F(SaveJournal, AJournalPutsInPlaceOnlyFilesItsWorkspaceSaves) {
   struct Case {
     const char* name;
     const char* target;    // relative to the workspace's folder "ws"
@@ -357,10 +359,11 @@ TEST_F(SaveJournal, AJournalPutsInPlaceOnlyFilesItsWorkspaceListsAndNoOtherWorks
       {"a file outside the workspace's folder", "../victim.txt", nullptr, "which is no file of the workspace"},
       {"a file no workspace lists", "Notes.txt", nullptr, "which is no file of the workspace"},
       {"a file of another workspace beside it", "Other.arxml", nullptr, "which is no file of the workspace"},
-      {"a listed file that another workspace beside it lists", "PortInterfaces.arxml", nullptr, "Other.mcf"},
-      {"a listed file that a workspace one folder up lists", "Components.arxml", "ws/Components.arxml", "Up.mcf"},
+      {"a listed file that another workspace beside it lists", "PortInterfaces.arxml", nullptr, ""},
+      {"a listed file that a workspace one folder up lists", "Components.arxml", "ws/Components.arxml", ""},
       {"a listed file that a workspace one folder up lists by another spelling", "Components.arxml",
-       "ws/../ws/Components.arxml", "Up.mcf"},
+       "ws/../ws/Components.arxml", ""},
+      {"the workspace file of another workspace", "Other.mcf", nullptr, "which is no file of the workspace"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,283 @@
+#include "platform/imex/workspace_reach.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/xml/atomic_file.h"
+
+namespace mr::imex {
+
+bool HasMcfSuffix(const QString& name) { return name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive); }
+bool HasMcfSuffix(const char* name) {
+  const std::size_t n = std::strlen(name);
+  return n >= 4 && name[n - 4] == '.' && (name[n - 3] | 0x20) == 'm' && (name[n - 2] | 0x20) == 'c' && (name[n - 1] | 0x20) == 'f';
+}
+
+std::vector<FolderEntry> FolderEntries(const QString& folder, bool (*wanted)(const char* name)) {
+  std::vector<FolderEntry> out;
+  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+  if (!dir) return out;
+  while (const dirent* e = ::readdir(dir)) {
+    const char* n = e->d_name;
+    if ((n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) || !wanted(n)) continue;
+    bool isFolder = e->d_type == DT_DIR;
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      isFolder = ::fstatat(::dirfd(dir), n, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    out.push_back({QFile::decodeName(n), isFolder});
+  }
+  ::closedir(dir);
+  return out;
+}
+
+FileKey KeyOfFile(const QString& path) {
+  FileKey k;
+  k.canonical = mr::xml::CanonicalPath(path);
+  struct stat st;
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    k.exists = true;
+    k.dev = static_cast<quint64>(st.st_dev);
+    k.ino = static_cast<quint64>(st.st_ino);
+  }
+  return k;
+}
+
+QStringList FilesSavedBy(const QString& mcfPath, const McfFile& mcf) {
+  QStringList out{QFileInfo(mcfPath).absoluteFilePath()};
+  out << ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
+  for (const McfFileRef& r : mcf.fileRefs) out << ResolveMcfPath(mcfPath, r.arxml);
+  return out;
+}
+
+QStringList FilesNamedBy(const QString& mcfPath, const McfFile& mcf) {
+  QStringList out{QFileInfo(mcfPath).absoluteFilePath()};
+  out << ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
+  for (const QString* f : {&mcf.projectAssistant, &mcf.attrDef})
+    if (!f->isEmpty()) out << ResolveMcfPath(mcfPath, *f);
+  for (const McfFileRef& r : mcf.fileRefs) {
+    out << ResolveMcfPath(mcfPath, r.arxml);
+    for (const QString* companion : {&r.dcb, &r.ecuc, &r.genAttr})
+      if (!companion->isEmpty()) out << ResolveMcfPath(mcfPath, *companion);
+  }
+  for (const QString& e : mcf.externalFiles)
+    if (!e.isEmpty()) out << ResolveMcfPath(mcfPath, e);
+  return out;
+}
+
+QStringList FilesNamedBy(const QString& mcfPath) {
+  McfFile mcf;
+  if (!IsInputFile(mcfPath) || !ReadMcfFile(mcfPath, &mcf, nullptr)) return {QFileInfo(mcfPath).absoluteFilePath()};
+  return FilesNamedBy(mcfPath, mcf);
+}
+
+namespace {
+
+// The folders of a path from itself up to the root, nearest first.
+QStringList FoldersUp(const QString& folder) {
+  QStringList out{folder};
+  for (QString at = folder, next = QFileInfo(at).path(); next != at; at = next, next = QFileInfo(at).path()) out << next;
+  return out;
+}
+
+bool AnyEntry(const char*) { return true; }
+
+bool IsJournalFileName(const QString& name) {
+  static const QString suffix = QFileInfo(SaveJournalPath(QStringLiteral("/x.mcf"))).fileName().mid(5);
+  return name.endsWith(suffix);
+}
+
+QString Child(const QString& folder, const QString& name) {
+  return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+}  // namespace
+
+std::shared_ptr<const WorkspaceReach::Listed> WorkspaceReach::List(const QString& folder) {
+  struct stat st {};
+  const bool known = ::stat(QFile::encodeName(folder).constData(), &st) == 0;
+  const std::int64_t changed = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = listed_.constFind(folder); it != listed_.constEnd())
+      if (oneMoment_ || ((*it)->changed == changed && (*it)->trusted)) return *it;
+  }
+  auto listed = std::make_shared<Listed>();
+  std::vector<FolderEntry> entries = FolderEntries(folder, &AnyEntry);
+  // In the order of their names regardless of case.
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a.name < b.name;
+  });
+  for (const FolderEntry& e : entries) {
+    const QString path = Child(folder, e.name);
+    if (!e.folder) {
+      if (HasMcfSuffix(e.name)) listed->mcfs << path;
+      if (IsJournalFileName(e.name)) listed->journals << path;
+      continue;
+    }
+    // Hidden folders (a version control's, a cache's) hold no workspace of a team.
+    struct stat sub;
+    if (e.name.startsWith(QLatin1Char('.')) || ::stat(QFile::encodeName(path).constData(), &sub) != 0) continue;
+    listed->folders.push_back({path, quint64(sub.st_dev), quint64(sub.st_ino)});
+  }
+  if (known) {
+    listed->changed = changed;
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    listed->trusted = now.tv_sec > st.st_ctim.tv_sec + 1;
+  }
+  const std::lock_guard<std::mutex> lock(mutex_);
+  listed_.insert(folder, listed);
+  return listed;
+}
+
+QStringList WorkspaceReach::Below(const QString& from) {
+  if (oneMoment_) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = below_.constFind(from); it != below_.constEnd()) return *it;
+  }
+  QStringList out;
+  std::set<std::pair<quint64, quint64>> seen;
+  if (struct stat st; ::stat(QFile::encodeName(from).constData(), &st) == 0) seen.insert({quint64(st.st_dev), quint64(st.st_ino)});
+  std::vector<QString> level{from};
+  int taken = 0;
+  for (int depth = 0; depth < kReachLevelsDown && !level.empty() && taken < kReachMostFolders; ++depth) {
+    std::vector<QString> next;
+    for (const QString& at : level) {
+      for (const Subfolder& f : List(at)->folders) {
+        if (!seen.insert({f.dev, f.ino}).second) continue;
+        if (++taken > kReachMostFolders) break;
+        out << List(f.path)->mcfs;
+        next.push_back(f.path);
+      }
+      if (taken > kReachMostFolders) break;
+    }
+    level = std::move(next);
+  }
+  if (oneMoment_) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    below_.insert(from, out);
+  }
+  return out;
+}
+
+QStringList WorkspaceReach::Around(const QString& folder, const QString& writerFolder) {
+  const QString self = QDir::cleanPath(QDir(folder).absolutePath());
+  const std::pair<QString, QString> key{self, writerFolder};
+  if (oneMoment_) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = around_.constFind(key); it != around_.constEnd()) return *it;
+  }
+  const QStringList up = FoldersUp(self);
+  // The top of the reach: two folders above, or the folder shared with the writer if higher.
+  qsizetype top = std::min<qsizetype>(2, up.size() - 1);
+  if (!writerFolder.isEmpty()) {
+    const QStringList writerUp = FoldersUp(QDir::cleanPath(QDir(writerFolder).absolutePath()));
+    for (qsizetype i = 0; i < up.size(); ++i)
+      if (writerUp.contains(up[i])) {
+        top = std::max(top, i);
+        break;
+      }
+  }
+  // Nothing is looked for below the root itself.
+  if (top > 0 && QFileInfo(up[top]).isRoot()) --top;
+  QStringList out;
+  auto add = [&out](const QStringList& mcfs) {
+    for (const QString& m : mcfs)
+      if (!out.contains(m)) out << m;
+  };
+  for (qsizetype i = 0; i < up.size(); ++i) {
+    add(List(up[i])->mcfs);
+    if (i <= top) add(Below(up[i]));
+  }
+  if (oneMoment_) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    around_.insert(key, out);
+  }
+  return out;
+}
+
+std::shared_ptr<const WorkspaceReach::Workspace> WorkspaceReach::Read(const QString& mcfPath) {
+  if (oneMoment_) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = workspaces_.constFind(mcfPath); it != workspaces_.constEnd()) return *it;
+  }
+  auto w = std::make_shared<Workspace>();
+  w->mcf = QFileInfo(mcfPath).absoluteFilePath();
+  w->self = KeyOfFile(mcfPath);
+  const QStringList named = FilesNamedBy(mcfPath);
+  for (qsizetype i = 1; i < named.size(); ++i) {
+    w->named.push_back(KeyOfFile(named[i]));
+    w->namedPaths << named[i];
+  }
+  if (oneMoment_) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    workspaces_.insert(mcfPath, w);
+  }
+  return w;
+}
+
+QStringList WorkspaceReach::JournalsIn(const QString& folder) { return List(folder)->journals; }
+
+QStringList WorkspaceReach::Listing(const QString& file, const QString& ownMcf) {
+  const FileKey key = KeyOfFile(file);
+  const FileKey own = ownMcf.isEmpty() ? FileKey{} : KeyOfFile(ownMcf);
+  const QString writer = ownMcf.isEmpty() ? QString() : QFileInfo(own.canonical).absolutePath();
+  // The file where it lies (links resolved) and where its name puts it.
+  QStringList mcfs = Around(QFileInfo(key.canonical).absolutePath(), writer);
+  for (const QString& m : Around(QFileInfo(file).absolutePath(), writer))
+    if (!mcfs.contains(m)) mcfs << m;
+  QStringList out;
+  std::vector<FileKey> found;
+  for (const QString& m : mcfs) {
+    const std::shared_ptr<const Workspace> w = Read(m);
+    if (!ownMcf.isEmpty() && w->self == own) continue;
+    if (std::find(found.begin(), found.end(), w->self) != found.end()) continue;
+    if (std::any_of(w->named.begin(), w->named.end(), [&](const FileKey& n) { return n == key; })) {
+      out << w->mcf;
+      found.push_back(w->self);
+    }
+  }
+  return out;
+}
+
+QStringList WorkspaceFilesAround(const QString& folder, const QString& writerFolder) {
+  WorkspaceReach reach;
+  return reach.Around(folder, writerFolder);
+}
+
+QString OtherWorkspaceListing(const QString& file, const QString& ownMcf) {
+  if (!KeyOfFile(file).exists) return {};
+  WorkspaceReach reach;
+  const QStringList listing = reach.Listing(file, ownMcf);
+  return listing.isEmpty() ? QString() : listing.front();
+}
+
+FileOwnership WhoseFile(const QString& file, const QString& mcfPath, const McfFile& mcf, WorkspaceReach& reach) {
+  FileOwnership out;
+  const FileKey key = KeyOfFile(file);
+  for (const QString& f : FilesSavedBy(mcfPath, mcf))
+    if (KeyOfFile(f) == key) {
+      out.own = true;
+      break;
+    }
+  const FileKey self = KeyOfFile(mcfPath);
+  if (!(key == self) && (HasMcfSuffix(key.canonical) || HasMcfSuffix(QFileInfo(file).fileName()))) out.otherWorkspace = key.canonical;
+  out.others = reach.Listing(file, mcfPath);
+  return out;
+}
+
+}  // namespace mr::imex
