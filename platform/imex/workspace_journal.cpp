@@ -212,32 +212,7 @@ bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::Stag
 
 namespace {
 
-// A file as a journal's targets are compared: by device and inode where it exists, else by its
-// canonical path.
-struct TargetKey {
-  QString canonical;
-  bool exists = false;
-  quint64 dev = 0, ino = 0;
-};
-
-TargetKey KeyOfTarget(const QString& path) {
-  TargetKey k;
-  k.canonical = mr::xml::CanonicalPath(path);
-  struct stat st;
-  if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-    k.exists = true;
-    k.dev = static_cast<quint64>(st.st_dev);
-    k.ino = static_cast<quint64>(st.st_ino);
-  }
-  return k;
-}
-
-bool SameTarget(const TargetKey& a, const TargetKey& b) {
-  if (a.exists && b.exists) return a.dev == b.dev && a.ino == b.ino;
-  return a.canonical == b.canonical;
-}
-
-bool IsWorkspaceFileName(const QString& name) { return name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive); }
+bool IsWorkspaceFileName(const QString& name) { return HasMcfSuffix(name); }
 
 // The folder a project file keeps its jobs' logs in: its Logs folder, or its own folder where it
 // names none. Empty when the file is not a project file that names mcfPath as its workspace.
@@ -255,7 +230,7 @@ QString ProjectLogsFolder(const QString& projectFile, const QString& mcfPath) {
     return text.isEmpty() ? QString() : QDir::cleanPath(base.absoluteFilePath(text));
   };
   const QString workspace = resolve("References/MRWorkspace");
-  if (workspace.isEmpty() || !SameTarget(KeyOfTarget(workspace), KeyOfTarget(mcfPath))) return {};
+  if (workspace.isEmpty() || !(KeyOfFile(workspace) == KeyOfFile(mcfPath))) return {};
   const QString logs = resolve("Folders/Logs");
   return mr::xml::CanonicalPath(logs.isEmpty() ? base.absolutePath() : logs);
 }

@@ -96,8 +96,9 @@ class OtherWorkspaceFiles : public ::testing::Test {
       ASSERT_TRUE(QFile::copy(kOtherFilesSamples + f, Path(QStringLiteral("demo/") + f)));
     Write(QString::fromLatin1(l.otherMcf), OwOtherMcf(QString::fromLatin1(l.listedAs)));
     Write(QString::fromLatin1(l.file), kOwTheirs);
-    if (const QStringList link = QString::fromLatin1(l.folderLink).split(u'='); link.size() == 2)
+    if (const QStringList link = QString::fromLatin1(l.folderLink).split(u'='); link.size() == 2) {
       ASSERT_TRUE(QFile::link(link[1], Path(link[0])));
+    }
   }
   // Every file below the root by relative path with the hash of its content, but those of the
   // folder that is this workspace's (what the run may write) and the run's log: the other's
