@@ -54,6 +54,7 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
     case kCmdAbout:
       return true;
     case kCmdWorkspaceSettings:
+    case kCmdWorkspaceSettingsOfTree:
       return shellDialogs_.workspaceSettings && Workspace().IsOpen();
     case kCmdGlobalSettings:
       return bool(shellDialogs_.globalSettings);
@@ -105,7 +106,7 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
 }
 
 QString VMerovanPNTApp::CommandStatusTip(int command) {
-  if ((command == kCmdWorkspaceSettings && shellDialogs_.workspaceSettings) ||
+  if (((command == kCmdWorkspaceSettings || command == kCmdWorkspaceSettingsOfTree) && shellDialogs_.workspaceSettings) ||
       (command == kCmdGlobalSettings && shellDialogs_.globalSettings))
     return {};
   return UnavailableLayerCommandReason(command);
@@ -147,6 +148,7 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         OnAppAbout();
         return true;
       case kCmdWorkspaceSettings:
+      case kCmdWorkspaceSettingsOfTree:
         if (!shellDialogs_.workspaceSettings || !Workspace().IsOpen()) return false;
         shellDialogs_.workspaceSettings(mainWindow_.get());
         return true;

@@ -194,7 +194,6 @@ constexpr LayerFramePair kDiagramFrameCommands[] = {
 };
 
 // Workspace commands whose dialog or tool is not part of this program.
-constexpr const char* kNoSettingsSheet = "The settings property sheets are not part of this program yet.";
 constexpr const char* kNoHelp = "There are no help files.";
 // A creation command whose kind has no property sheet in this program.
 constexpr const char* kNoCreationSheet = "The property sheet of this kind of element is not part of this program yet.";
@@ -208,12 +207,9 @@ struct UnavailableCommand {
 constexpr UnavailableCommand kUnavailableCommands[] = {
     {2000, "The property dialog of this kind of element is not part of this program yet."},
     {2019, "The property dialogs are not part of this program yet."},
-    {1005, kNoSettingsSheet},
-    {1006, kNoSettingsSheet},
     {1009, "The documentation browser is not part of this system."},
     {1012, kNoHelp},
     {1013, kNoHelp},
-    {1021, kNoSettingsSheet},
     {1029, "The object server has no operation for this command."},
 };
 

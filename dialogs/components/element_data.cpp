@@ -443,11 +443,16 @@ bool VPerInstanceMemoryDlgData::IsControlReadOnly(int pageIndex, int controlId) 
     case 8573: return !(IsTypedByDataType() && dataType_);
     case 36558: return !(IsTypedByDataType() && addressingMethod_);
     case 16693: return !(IsTypedByDataType() && initValue_);
-    // The NvM block need that uses the memory is chosen among the type's; it is neither made
-    // nor opened from here.
-    case 8578: return locked || !GetParentComponentTypeDlgData();
-    case 8579:
-    case 8580: return true;
+    // The NvM block need that uses the memory: chosen among the type's or made anew for the
+    // memory, and opened when there is one.
+    case 8578:
+    case 8579: return locked || !GetParentComponentTypeDlgData();
+    // The group's frame holds the need's buttons: it stays enabled, so that "Properties" can.
+    case 8600: return false;
+    case 8580: {
+      const VComponentTypeDlgData* parent = GetParentComponentTypeDlgData();
+      return !parent || !NvMBlockNeedOf(*parent, this);
+    }
     default: return locked;
   }
 }

@@ -9,6 +9,8 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
+#include "dialogs/serviceneeds/service_need_pages.h"
+#include "util/unique_names.h"
 
 namespace mctl = memory_ctl;
 namespace tctl = typed_element_ctl;
@@ -87,6 +89,70 @@ bool VPerInstanceMemoryPropPageOf<Page>::SelectReference(int editId) {
   if (chosen) chosen->SetRamBlock(d);
   ShowOwnTexts();
   this->OnControlChanged();
+  return true;
+}
+
+namespace {
+
+// The sheets of the memory's NvM block need open over the outermost sheet.
+template <class Page>
+QWidget* NeedSheetParent(Page* page) {
+  if constexpr (std::derived_from<Page, VMerovanDataNestedPropPage>) {
+    if (VMerovanDataPropSheet* outer = page->GetOuterSheet()) return outer;
+  } else {
+    if (page->GetSheet()) return page->GetSheet();
+  }
+  return page;
+}
+
+// The need's sheet with its RAM block fixed to the memory: the memory's page chose it.
+int RunFixedNeedSheet(VServiceNeedsDlgData* need, bool readOnly, QWidget* parent) {
+  need->ramBlockFixed = true;
+  VServiceNeedsPropSheet sheet(VSmartPtr<VDialogData>(need), parent);
+  if (readOnly) sheet.GetDlgData()->SetEditable(false);
+  const int result = sheet.DoModal();
+  need->ramBlockFixed = false;
+  if (result == kModalOk && need->HasElement()) sheet.AnnounceNewElement();
+  return result;
+}
+
+}  // namespace
+
+template <class Page>
+bool VPerInstanceMemoryPropPageOf<Page>::CreateReference(int editId) {
+  if (editId != mctl::kNvmBlockNeedEdit) return VTypedElementPropPage<Page>::CreateReference(editId);
+  VPerInstanceMemoryDlgData* d = this->Data();
+  VComponentTypeDlgData* type = d ? d->GetParentComponentTypeDlgData() : nullptr;
+  if (!type || d->IsReadOnly()) return false;
+  constexpr int kNeed = mr::objsrv::kind::kNvBlockNeed;
+  VSmartPtr<VServiceNeedsDlgData> need(new VServiceNeedsDlgData(kNeed, type));
+  need->Load(false);
+  QStringList taken;
+  for (const auto& n : type->GetServiceNeeds()) taken << n->GetName();
+  // Named after its kind, as the service needs table names a new one.
+  need->SetName(MakeUniqueName(taken, need_kind::CaptionOf(kNeed).remove(u' ')));
+  // The need that had the memory keeps it until the new one is written.
+  need->ramBlock = VSmartPtr<VPerInstanceMemoryDlgData>(d);
+  if (RunFixedNeedSheet(need.Get(), false, NeedSheetParent(this)) != kModalOk || !need->HasElement()) {
+    type->RemoveServiceNeed(need.Get());
+    return false;
+  }
+  need->SetRamBlock(d);
+  ShowOwnTexts();
+  this->UpdateControlStates();
+  this->OnControlChanged();
+  return true;
+}
+
+template <class Page>
+bool VPerInstanceMemoryPropPageOf<Page>::ShowReferenceProperties(int editId) {
+  if (editId != mctl::kNvmBlockNeedEdit) return VTypedElementPropPage<Page>::ShowReferenceProperties(editId);
+  VPerInstanceMemoryDlgData* d = this->Data();
+  VComponentTypeDlgData* type = d ? d->GetParentComponentTypeDlgData() : nullptr;
+  VServiceNeedsDlgData* need = type ? NvMBlockNeedOf(*type, d) : nullptr;
+  if (!need) return false;
+  if (RunFixedNeedSheet(need, d->IsReadOnly(), NeedSheetParent(this)) != kModalOk) return false;
+  ShowOwnTexts();
   return true;
 }
 

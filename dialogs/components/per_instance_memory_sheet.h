@@ -34,6 +34,12 @@ class VPerInstanceMemoryPropPageOf : public VTypedElementPropPage<Page> {
   // The NvM block need's "...": one of the type's NvM block needs takes the memory as its RAM
   // block (the need that had it lets it go); "<None>" takes it from its need.
   bool SelectReference(int editId) override;
+  // The NvM block need's "Create New": a new NvM block need of the type that takes the memory
+  // as its fixed RAM block, written by its sheet's OK (Cancel leaves nothing of it).
+  bool CreateReference(int editId) override;
+  // The NvM block need's "Properties": the sheet of the need that uses the memory, its RAM
+  // block fixed to the memory.
+  bool ShowReferenceProperties(int editId) override;
 
  protected:
   // The NvM block need's text.

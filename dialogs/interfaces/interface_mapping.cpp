@@ -331,8 +331,20 @@ int VPortInterfaceMappingDlgData::Validate() {
   return VDialogData::Validate();
 }
 
+int VPortInterfaceMappingDlgData::FirstInterfaceKind() const { return MappedInterfaceKindOf(first.Element().Get()); }
+
+QString ElementMappingKindCaption(int interfaceKind) {
+  switch (interfaceKind) {
+    case 1:
+    case 5: return LoadResourceString(interface_text::kDataElementMappingCaption);
+    case 3: return LoadResourceString(interface_text::kCalibrationElementMappingCaption);
+    case kTriggerKind: return LoadResourceString(interface_text::kTriggerMappingCaption);
+    default: return LoadResourceString(interface_text::kDataPrototypeMappingCaption);
+  }
+}
+
 int VPortInterfaceMappingDlgData::Form() const {
-  const int k = MappedInterfaceKindOf(first.Element().Get());
+  const int k = FirstInterfaceKind();
   return k == kClientServerKind || k == kModeKind || k == kTriggerKind ? k : 1;
 }
 

@@ -131,6 +131,9 @@ struct VOperationMapRow : VDataPrototypeMapRow {
 // tools name none) the interfaces that own the elements its first pairs map.
 std::pair<mr::com::ComPtr<mr::objsrv::IElement>, mr::com::ComPtr<mr::objsrv::IElement>> MappedInterfacesOf(
     mr::objsrv::IElement* mapping);
+// The kind caption of the element mapping sheet of a mapping whose first interface is of the
+// interface kind (-1 for none).
+QString ElementMappingKindCaption(int interfaceKind);
 // The model kind of a mapped element (-1 for none).
 int MappedKindOf(mr::objsrv::IElement* e);
 
@@ -152,6 +155,8 @@ class VPortInterfaceMappingDlgData
   // The form the model's mapping takes for the chosen interfaces: the interface kind of a
   // client/server (2), mode (4) or trigger (6) mapping, 1 for a variable and parameter mapping.
   int Form() const;
+  // The interface kind of the first interface (-1 while none is chosen).
+  int FirstInterfaceKind() const;
   // Forgets the pairs of the model's mapping, which goes as a whole (its form changes).
   void DropStoredPairs();
 

@@ -357,8 +357,11 @@ void VVariableParameterMappinPropPage::ShowTexttableMenu(const QPoint& at) {
 
 VVariableParameterMappingPropSheet::VVariableParameterMappingPropSheet(VPortInterfaceMappingDlgData* mapping,
                                                                        QWidget* parent)
-    : VTableDialog(kTemplateId, mapping ? mapping->GetName() : QString(), kElementMappingControls, VDlgButtons::Close,
-                   parent) {
+    : VTableDialog(kTemplateId,
+                   mapping ? FormatText(LoadResourceString(dlg_text::kCaption),
+                                        {ElementMappingKindCaption(mapping->FirstInterfaceKind()), mapping->GetQualifiedName()})
+                           : QString(),
+                   kElementMappingControls, VDlgButtons::Close, parent) {
   QWidget* frame = ControlAs<QWidget>(kViewTabs);
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -19,6 +19,11 @@ inline constexpr int kApplicationErrorCaption = 16398;      // "Application Erro
 inline constexpr int kCalibrationElementCaption = 16567;    // "Calibration Element Prototype"
 inline constexpr int kMappingSetCaption = 16446;            // "Port Interface Mapping Set"
 inline constexpr int kMappingCaption = 16787;               // "Variable-Parameter Mapping"
+// The element mapping sheet's kind, by the first interface's kind.
+inline constexpr int kDataElementMappingCaption = 36599;         // "Data Element Prototype Mapping"
+inline constexpr int kCalibrationElementMappingCaption = 36600;  // "Calibration Element Prototype Mapping"
+inline constexpr int kTriggerMappingCaption = 8901;              // "Trigger Mapping"
+inline constexpr int kDataPrototypeMappingCaption = 8834;        // "Data Prototype Mapping"
 inline constexpr int kTriggerCaption = 36612;               // "Trigger Element"
 inline constexpr int kModeGroupCaption = 6218;              // "Mode Declaration Group"
 inline constexpr int kModeCaption = 6219;                   // "Mode Declaration"

@@ -4,6 +4,9 @@
 
 #include "editors/component_tables/cte_table_shared.h"
 
+#include <QMenu>
+#include <QPushButton>
+
 #include "core/gui/object/qt_clipboard.h"
 #include "core/object/menu.h"
 #include "ui/editor_views.h"
@@ -86,10 +89,32 @@ VCTEPerInstanceMemoriesView::VCTEPerInstanceMemoriesView(QWidget* parent)
   AddNestedSheet(new VPerInstanceMemoryNestedPropSheet(this));
 }
 
+namespace {
+// "New"'s entries: "Nv Block" and "From Port...".
+constexpr int kNewNvBlock = 36603, kNewNvBlockText = 36605, kFromPortText = 36606;
+}  // namespace
+
 VCTENVBlockView::VCTENVBlockView(QWidget* parent)
     : VCTEListTableView(kNvBlockList, os::kind::kNvBlockDescriptor, LoadResourceString(nv_text::kDescriptorColumn),
                         QStringLiteral("NVBlockDescriptor"), 16, parent) {
   setObjectName(QStringLiteral("VCTENVBlockView"));
+  newMenu_ = new QMenu(this);
+  const std::pair<int, int> entries[] = {{kNewNvBlock, kNewNvBlockText}, {nv_assistant::kCommand, kFromPortText}};
+  for (const auto& [id, text] : entries) {
+    QAction* a = newMenu_->addAction(LoadResourceString(text));
+    a->setData(id);
+    // The status-bar prompt is the command's own string.
+    a->setStatusTip(LoadResourceString(id));
+    connect(a, &QAction::triggered, this, [this, id = id] {
+      try {
+        if (id == kNewNvBlock) OnNew();
+        else OnCreateFromPorts();
+      } catch (const mr::com::ComError& e) {
+        ReportComError(e);
+      }
+    });
+  }
+  Button(cte_table::kNew)->setMenu(newMenu_);
   AddNestedSheet(new VNVBlockDescriptorNestedPropSheet(this));
 }
 
@@ -106,8 +131,6 @@ constexpr unsigned kNvBlockListShowInSource = 10;
 }  // namespace
 
 void VCTENVBlockView::FillContextMenu(QMenu* menu) {
-  AddCommand(menu, nv_assistant::kCommand, LoadResourceString(nv_assistant::kCommand));
-  menu->addSeparator();
   // "Show In..." of the selected descriptor: the other views that show it.
   if (VSmartPtr<VCommandItem> item = SelectedRowsItem()) {
     VMenu showIn;

@@ -363,22 +363,27 @@ class VCTEPerInstanceMemoriesView : public VCTEListTableView {
   explicit VCTEPerInstanceMemoriesView(QWidget* parent = nullptr);
 };
 
-// NV block descriptors: a new one gets its RAM block ("RAM_" and its name) of the default data
-// type, the name of a ROM block ("ROM_") should one be switched on, and its NvM block need
-// ("NVNeed_"); the context menu makes descriptors for the type's NV ports.
+// NV block descriptors: "New" drops down "Nv Block" and "From Port...". A new one gets its RAM
+// block ("RAM_" and its name) of the default data type, the name of a ROM block ("ROM_") should
+// one be switched on, and its NvM block need ("NVNeed_"); "From Port..." makes descriptors for
+// the type's NV ports.
 class VCTENVBlockView : public VCTEListTableView {
   Q_OBJECT
  public:
   explicit VCTENVBlockView(QWidget* parent = nullptr);
-  // "Create NV Block Descriptor from Port": the descriptors the NV ports assistant makes, shown
-  // in the list and announced.
+  // "From Port..." ("Create NV Block Descriptor from Port"): the descriptors the NV ports
+  // assistant makes, shown in the list and announced.
   void OnCreateFromPorts();
+  QMenu* NewMenu() const { return newMenu_; }
   void FillContextMenu(QMenu* menu) override;
   bool IsCommandEnabled(int id) const override;
   bool RunCommand(int id) override;
 
  protected:
   void PrepareNew(VDialogData* element) override;
+
+ private:
+  QMenu* newMenu_ = nullptr;
 };
 
 // Registers the views under their class names.

@@ -20,6 +20,7 @@ enum LayerCommand : int {
   kCmdCloseWorkspace = 1004,
   kCmdWorkspaceSettings = 1005,
   kCmdGlobalSettings = 1006,
+  kCmdWorkspaceSettingsOfTree = 1021,  // the workspace settings again, as the library tree asks for them
   kCmdAbout = 1007,
   kCmdDocumentation = 1009,
   kCmdHelpFinder = 1012,

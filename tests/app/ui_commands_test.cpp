@@ -259,7 +259,7 @@ QString KeyOf(const ComPtr<IElement>& e) {
 }
 
 TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) {
-  std::vector<int> commands = {1009, 1012, 1013, 1021, 1029};
+  std::vector<int> commands = {1009, 1012, 1013, 1029};
   for (int command : commands) {
     EXPECT_FALSE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
     EXPECT_FALSE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
@@ -270,12 +270,21 @@ TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) 
   ASSERT_TRUE(help);
   EXPECT_EQ(help->statusTip(), app_.CommandStatusTip(1013));
   EXPECT_TRUE(runner_.boxes.empty());
-  // The settings sheets are lent by the program's dialogs: they run and need no reason.
+  // The settings sheets are lent by the program's dialogs: they run and need no reason; 1021 is
+  // the workspace settings too.
   for (int command : {1005, 1006}) {
     EXPECT_TRUE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
     EXPECT_TRUE(app_.CommandStatusTip(command).isEmpty()) << command;
     EXPECT_TRUE(window_->findChild<QAction*>(QString::number(command))->statusTip().isEmpty()) << command;
   }
+  EXPECT_TRUE(app_.IsCommandEnabled(1021, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  EXPECT_TRUE(app_.CommandStatusTip(1021).isEmpty());
+  int workspaceSheets = 0;
+  auto saved = app_.ShellDialogs().workspaceSettings;
+  app_.ShellDialogs().workspaceSettings = [&](QWidget*) { ++workspaceSheets; };
+  EXPECT_TRUE(app_.ExecuteCommand(1021, kNodeNone, kContextGeneral, {}));
+  app_.ShellDialogs().workspaceSettings = saved;
+  EXPECT_EQ(workspaceSheets, 1);
 }
 
 // The three XML import commands of the Tools menu run the import the program lends, in import

@@ -299,15 +299,17 @@ TEST_F(InterfaceMappingTest, MappingsOfEveryKindShowTheirPairs) {
     const char* first;
     const char* second;
     QStringList pairs;
+    const char* caption;
   } cases[] = {
-      {"ResetToRestart", "ResetIf", "RestartIf", {"Reset=Restart", "Reset.reason=Restart.cause"}},
-      {"EcuToPower", "EcuModeIf", "PowerModeIf", {"EcuMode=Power"}},
-      {"TickToPulse", "TickIf", "PulseIf", {"Tick=Pulse"}},
+      {"ResetToRestart", "ResetIf", "RestartIf", {"Reset=Restart", "Reset.reason=Restart.cause"},
+       "Data Prototype Mapping ServiceMaps::ResetToRestart"},
+      {"EcuToPower", "EcuModeIf", "PowerModeIf", {"EcuMode=Power"}, "Data Prototype Mapping ServiceMaps::EcuToPower"},
+      {"TickToPulse", "TickIf", "PulseIf", {"Tick=Pulse"}, "Trigger Mapping ServiceMaps::TickToPulse"},
   };
   const QByteArray before = FileBytes("kinds.arxml");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mapping);
-    QString first, second;
+    QString first, second, caption;
     QStringList pairs;
     Play({[&](QDialog* d) {
             ShowPage(d, 1);
@@ -319,9 +321,11 @@ TEST_F(InterfaceMappingTest, MappingsOfEveryKindShowTheirPairs) {
           },
           [&](QDialog* d) {
             pairs = LeftRows(d);
+            caption = d->windowTitle();
             Click(d, kIdOk);
           }});
     EXPECT_EQ(OpenSet("ServiceMaps"), kModalOk);
+    EXPECT_EQ(caption, c.caption);
     EXPECT_TRUE(first.startsWith(c.first)) << first.toStdString();
     EXPECT_TRUE(second.startsWith(c.second)) << second.toStdString();
     EXPECT_EQ(pairs, c.pairs);
@@ -329,6 +333,45 @@ TEST_F(InterfaceMappingTest, MappingsOfEveryKindShowTheirPairs) {
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(FileBytes("kinds.arxml"), before);
+}
+
+// The element mapping sheet's kind caption follows the first interface's kind: data elements of
+// sender/receiver and NV data interfaces, calibration elements, triggers, and data prototypes for
+// every other kind (none chosen too).
+TEST(ElementMappingCaption, NamesTheKindOfTheFirstInterface) {
+  const struct {
+    int interfaceKind;
+    const char* caption;
+  } cases[] = {
+      {-1, "Data Prototype Mapping"},
+      {0, "Data Prototype Mapping"},
+      {1, "Data Element Prototype Mapping"},
+      {2, "Data Prototype Mapping"},
+      {3, "Calibration Element Prototype Mapping"},
+      {4, "Data Prototype Mapping"},
+      {5, "Data Element Prototype Mapping"},
+      {6, "Trigger Mapping"},
+      {7, "Data Prototype Mapping"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ElementMappingKindCaption(c.interfaceKind), c.caption) << c.interfaceKind;
+}
+
+// A sender/receiver mapping's element sheet, opened from its set's sheet, is titled with the kind
+// and the mapping's name in its set.
+TEST_F(InterfaceMappingTest, TheElementSheetOfASenderReceiverMappingNamesItsKind) {
+  QString caption;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "WheelToVehicle"));
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {
+          caption = d->windowTitle();
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSet("SpeedMaps"), kModalCancel);
+  EXPECT_EQ(caption, "Data Element Prototype Mapping SpeedMaps::WheelToVehicle");
 }
 
 // A new mapping of two client/server interfaces is written in their form: pairing two

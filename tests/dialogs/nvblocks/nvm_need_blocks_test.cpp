@@ -2,6 +2,7 @@
 // it (its data assignments in the roles "ramBlock" and "defaultValue"): what a need loads, that
 // the per-instance memory's NvM group offers the type's needs and takes the one chosen, that the
 // need page chooses its default value, and that each reaches the file, checked clean.
+#include <QAbstractButton>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -200,6 +201,105 @@ TEST_F(NvMNeedBlocksTest, TheNeedPageChoosesItsDefaultValueAndRamBlock) {
                           at),
             -1);
   EXPECT_TRUE(SchemaIssues().isEmpty()) << SchemaIssues().join("\n").toStdString();
+}
+
+// The memory's NvM group: "..." and "Create New" unless the memory is locked, "Properties"
+// whenever a need uses the memory, for every pair of the two.
+TEST_F(NvMNeedBlocksTest, TheMemorysNvMButtonsFollowTheLockAndTheLink) {
+  struct Case {
+    const char* memory;
+    bool locked;
+    bool select, create, properties;
+  };
+  const Case cases[] = {
+      {"Positions", false, true, true, false},
+      {"Positions", true, false, false, false},
+      {"Log", false, true, true, true},
+      {"Log", true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.memory) + (c.locked ? " locked" : ""));
+    type = LoadType();
+    ASSERT_TRUE(type);
+    VPerInstanceMemoryDlgData* memory = Memory(c.memory);
+    ASSERT_TRUE(memory);
+    memory->SetEditable(!c.locked);
+    VPerInstanceMemoryPropSheet sheet{VSmartPtr<VDialogData>(memory)};
+    auto* page = PageOf<VPerInstanceMemoryPropPage>(&sheet);
+    ASSERT_TRUE(page);
+    page->InitPage();
+    EXPECT_EQ(FindControl(page, 8578)->isEnabled(), c.select);
+    EXPECT_EQ(FindControl(page, 8579)->isEnabled(), c.create);
+    EXPECT_EQ(FindControl(page, 8580)->isEnabled(), c.properties);
+  }
+}
+
+// "Create New" in the memory's NvM group: a new NvM block need in its own sheet, its RAM block
+// the memory and fixed there; Cancel makes nothing, OK writes the need with the memory. Its
+// "Properties" then opens that need.
+TEST_F(NvMNeedBlocksTest, TheMemorysNvMGroupMakesANewNeedAndOpensTheOneThatUsesIt) {
+  VPerInstanceMemoryDlgData* positions = Memory("Positions");
+  ASSERT_TRUE(positions);
+  VPerInstanceMemoryPropSheet sheet{VSmartPtr<VDialogData>(positions)};
+  auto* page = PageOf<VPerInstanceMemoryPropPage>(&sheet);
+  ASSERT_TRUE(page);
+  page->InitPage();
+  auto* create = qobject_cast<QAbstractButton*>(FindControl(page, 8579));
+  auto* properties = qobject_cast<QAbstractButton*>(FindControl(page, 8580));
+  ASSERT_TRUE(create && properties);
+  const size_t needs = type->GetServiceNeeds().size();
+  QStringList opened;
+  Script([&](QDialog* d) {
+    opened << QString::fromLatin1(d->metaObject()->className());
+    Click(d, kIdCancel);
+  });
+  create->click();
+  EXPECT_EQ(opened, QStringList{"VServiceNeedsPropSheet"});
+  EXPECT_EQ(type->GetServiceNeeds().size(), needs);
+  EXPECT_EQ(EditOf(page, memory_ctl::kNvmBlockNeedEdit)->text(), QStringLiteral("<None>"));
+  EXPECT_FALSE(properties->isEnabled());
+  // OK: the need's page shows the memory as its RAM block, which it may not change there.
+  QString ramBlock;
+  bool ramBlockSelectable = true;
+  Script([&](QDialog* d) {
+    auto* needPage = PageOf<VServiceNeedPropPage<VMerovanDataPropPage>>(d);
+    if (needPage) {
+      ramBlock = EditOf(needPage, need_page::kRamBlockEdit)->text();
+      ramBlockSelectable = FindControl(needPage, need_page::kSelectRamBlock)->isEnabled();
+    }
+    Click(d, kIdOk);
+  });
+  create->click();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(ramBlock, QStringLiteral("Positions"));
+  EXPECT_FALSE(ramBlockSelectable);
+  ASSERT_EQ(type->GetServiceNeeds().size(), needs + 1);
+  const QString made = EditOf(page, memory_ctl::kNvmBlockNeedEdit)->text();
+  EXPECT_EQ(made, QStringLiteral("NvMBlockNeed"));
+  VServiceNeedsDlgData* need = NvMBlockNeedOf(*type, positions);
+  ASSERT_TRUE(need);
+  EXPECT_EQ(need->GetName(), made);
+  EXPECT_FALSE(need->ramBlockFixed);
+  EXPECT_TRUE(properties->isEnabled());
+  // "Properties": the need's sheet over the same need.
+  QString shownName;
+  Script([&](QDialog* d) {
+    if (auto* s = dynamic_cast<VMerovanDataPropSheet*>(d)) shownName = s->GetDlgData()->GetName();
+    Click(d, kIdCancel);
+  });
+  properties->click();
+  EXPECT_EQ(shownName, made);
+  ASSERT_TRUE(StoreInChangeSet(positions));
+  const QString saved = Saved(QStringLiteral("seat.arxml"));
+  const qsizetype at = saved.indexOf(QStringLiteral("<SHORT-NAME>NvMBlockNeed</SHORT-NAME>"));
+  ASSERT_NE(at, -1) << saved.toStdString();
+  const qsizetype role = saved.indexOf(QStringLiteral("<ROLE>ramBlock</ROLE>"), at);
+  ASSERT_NE(role, -1);
+  EXPECT_NE(saved.indexOf(QStringLiteral(SEAT "/SeatMemory_Behavior/Positions</"), role), -1);
+  EXPECT_TRUE(SchemaIssues().isEmpty()) << SchemaIssues().join("\n").toStdString();
+  type = LoadType();
+  ASSERT_TRUE(type);
+  EXPECT_EQ(NvMBlockNeedOf(*type, Memory("Positions"))->GetName(), made);
 }
 
 // "Create New" beside the RAM block and the default value: the element is made in its own sheet

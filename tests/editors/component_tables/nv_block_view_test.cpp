@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -121,15 +122,36 @@ TEST_F(NvBlockViewTest, ListsTheDescriptorsShowsEachAndLookingWritesNothing) {
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
-TEST_F(NvBlockViewTest, NewMakesADescriptorWithItsRamBlockAndNeed) {
-  VCTETableView* view = Open();
+// "New" drops down "Nv Block" and "From Port...", each with its command's prompt; the context
+// menu holds the descriptor's commands only.
+TEST_F(NvBlockViewTest, NewDropsDownNvBlockAndFromPort) {
+  auto* view = qobject_cast<VCTENVBlockView*>(Open());
   ASSERT_TRUE(view);
-  view->OnNew();
+  auto* button = view->findChild<QPushButton*>(QString::number(cte_table::kNew));
+  ASSERT_TRUE(button);
+  ASSERT_EQ(button->menu(), view->NewMenu());
+  QStringList entries;
+  for (QAction* a : view->NewMenu()->actions())
+    entries << QString::number(a->data().toInt()) + u'|' + a->text() + u'|' + a->statusTip() + u'|' +
+                   (a->isEnabled() ? u"on"_qs : u"off"_qs);
+  EXPECT_EQ(entries, (QStringList{u"36603|Nv Block|Create NV Block Descriptor|on"_qs,
+                                  u"36604|From Port...|Create NV Block Descriptor from Port|on"_qs}));
+  QMenu context;
+  view->FillContextMenu(&context);
+  for (QAction* a : context.actions()) EXPECT_NE(a->data().toInt(), nv_assistant::kCommand) << a->text().toStdString();
+}
+
+TEST_F(NvBlockViewTest, NewMakesADescriptorWithItsRamBlockAndNeed) {
+  auto* view = qobject_cast<VCTENVBlockView*>(Open());
+  ASSERT_TRUE(view);
+  QAction* nvBlock = view->NewMenu()->actions().value(0);
+  ASSERT_TRUE(nvBlock);
+  nvBlock->trigger();
   Settle();
   EXPECT_TRUE(view->RowNames().contains(u"NVBlockDescriptor"_qs));
   ASSERT_TRUE(view->GetCurrentNestedSheet());
   EXPECT_EQ(view->GetCurrentNestedSheet()->GetDlgData()->GetName(), u"NVBlockDescriptor"_qs);
-  view->OnNew();
+  nvBlock->trigger();
   Settle();
   EXPECT_TRUE(view->RowNames().contains(u"NVBlockDescriptor_1"_qs));
   ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
@@ -161,7 +183,9 @@ TEST_F(NvBlockViewTest, TheAssistantMakesADescriptorForAnUnmappedNvPort) {
     if (auto* ok = d->findChild<QAbstractButton*>(u"1"_qs)) ok->click();
     return d->result() == 0 ? kModalCancel : d->result();
   });
-  ASSERT_TRUE(view->RunCommand(nv_assistant::kCommand));
+  QAction* fromPort = view->NewMenu()->actions().value(1);
+  ASSERT_TRUE(fromPort);
+  fromPort->trigger();
   SetModalDialogRunner({});
   Settle();
   EXPECT_EQ(offered, QStringList{u"NvBlockDescriptor_NvOut|NvOut"_qs});
@@ -189,8 +213,8 @@ TEST_F(NvBlockViewTest, TheRowsMenuOffersShowIn) {
     texts << (a->isSeparator() ? u"-"_qs : a->text());
     if (a->menu()) showIn = a->menu();
   }
-  ASSERT_GE(texts.size(), 4);
-  EXPECT_EQ(texts.mid(1, 3), QStringList({u"-"_qs, u"Show In..."_qs, u"-"_qs})) << texts.join(u'|').toStdString();
+  ASSERT_GE(texts.size(), 3);
+  EXPECT_EQ(texts.mid(0, 2), QStringList({u"Show In..."_qs, u"-"_qs})) << texts.join(u'|').toStdString();
   EXPECT_TRUE(texts.last().startsWith(u"Properties"_qs)) << texts.join(u'|').toStdString();
   ASSERT_TRUE(showIn);
   ASSERT_EQ(showIn->actions().size(), 1);
