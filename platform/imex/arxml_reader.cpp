@@ -415,7 +415,91 @@ std::optional<ReadResult> RunFast(const QString& name, DocTree& out, const ReadO
   return r;
 }
 
+// A parse that stops at the document element: what it is, or why the bytes before it do not read.
+struct ElementPeek {
+  xmlParserCtxtPtr ctxt = nullptr;
+  bool seen = false;
+  QString refusal;
+  DocumentElement element;
+};
+
+ElementPeek* PeekOf(void* ctx) { return static_cast<ElementPeek*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
+
+void OnPeekElement(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int, const xmlChar**, int, int,
+                   const xmlChar**) {
+  ElementPeek* p = PeekOf(ctx);
+  p->seen = true;
+  p->element.name = QString::fromUtf8(reinterpret_cast<const char*>(localname));
+  p->element.nameSpace = uri ? QString::fromUtf8(reinterpret_cast<const char*>(uri)) : QString();
+  xmlStopParser(p->ctxt);
+}
+
+void OnPeekDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  ElementPeek* p = PeekOf(ctx);
+  p->refusal = QStringLiteral("document type declarations are not allowed in AUTOSAR XML files");
+  xmlStopParser(p->ctxt);
+}
+
+void OnPeekReference(void* ctx, const xmlChar*) { xmlStopParser(PeekOf(ctx)->ctxt); }
+
 }  // namespace
+
+bool ReadDocumentElement(const QString& path, DocumentElement* out, ReadError* error) {
+  QFile f;
+  QString why;
+  const auto fail = [&](int line, int column, const QString& message) {
+    if (error) *error = ReadError{path, line, column, message};
+    return false;
+  };
+  if (!mr::xml::OpenRegularFile(path, mr::xml::kMaxArxmlFileSize, &f, &why)) return fail(0, 0, why);
+  mr::xml::RefuseExternalEntities();
+  xmlSAXHandler h;
+  std::memset(&h, 0, sizeof h);
+  h.initialized = XML_SAX2_MAGIC;
+  h.internalSubset = OnPeekDoctype;
+  h.externalSubset = OnPeekDoctype;
+  h.startElementNs = OnPeekElement;
+  h.reference = OnPeekReference;
+  h.serror = StopAtFirstError;
+  ElementPeek peek;
+  const QByteArray fname = path.toUtf8();
+  xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&h, nullptr, nullptr, 0, fname.constData());
+  if (!ctxt) return fail(0, 0, QStringLiteral("out of memory"));
+  ctxt->_private = &peek;
+  xmlCtxtUseOptions(ctxt, kParseOptions);
+  peek.ctxt = ctxt;
+  std::vector<char> buf(kChunk);
+  bool ioError = false;
+  for (;;) {
+    SizeBuffer(buf, NextChunkSize(ctxt));
+    const qint64 got = f.pos() >= mr::xml::kMaxArxmlFileSize ? -1 : f.read(buf.data(), static_cast<qint64>(buf.size()));
+    if (got < 0) {
+      ioError = true;
+      break;
+    }
+    const bool last = f.atEnd() || got == 0;
+    const int rc = GiveChunk(ctxt, buf.data(), static_cast<std::size_t>(got), last);
+    if (peek.seen || !peek.refusal.isEmpty() || rc != 0 || ctxt->disableSAX || last) break;
+  }
+  bool ok = false;
+  if (peek.seen) {
+    *out = peek.element;
+    ok = true;
+  } else if (ioError) {
+    fail(0, 0, QStringLiteral("the file cannot be read"));
+  } else if (!peek.refusal.isEmpty()) {
+    fail(xmlSAX2GetLineNumber(ctxt), xmlSAX2GetColumnNumber(ctxt), peek.refusal);
+  } else if (f.size() == 0) {
+    fail(0, 0, QStringLiteral("the file is empty (0 bytes); an AUTOSAR XML file holds an AUTOSAR element"));
+  } else if (!ctxt->wellFormed || ctxt->errNo != 0) {
+    const xmlError* e = xmlCtxtGetLastError(ctxt);
+    fail(e ? e->line : 0, e ? e->int2 : 0, MessageOf(e));
+  } else {
+    fail(1, 1, QStringLiteral("the file holds no XML document"));
+  }
+  xmlFreeParserCtxt(ctxt);
+  return ok;
+}
 
 namespace detail {
 

@@ -93,4 +93,15 @@ ReadResult ReadArxmlFile(const QString& path, mr::xml::DocTree& out, const ReadO
 ReadResult ReadArxmlMemory(const char* data, std::size_t size, const QString& name, mr::xml::DocTree& out,
                            const ReadOptions& options = {});
 
+// The document element of a file as the reader reads it (in any encoding it takes: UTF-16 of
+// either byte order, with or without a byte-order mark, ...; after any comments and processing
+// instructions however long): its local name and namespace. The file is read only up to that
+// element. False when it does not read that far (not XML, a document type declaration, no
+// element); `error` then says why, as a read of the whole file would.
+struct DocumentElement {
+  QString name;       // "AUTOSAR"
+  QString nameSpace;  // "http://autosar.org/schema/r4.0"
+};
+bool ReadDocumentElement(const QString& path, DocumentElement* out, ReadError* error);
+
 }  // namespace mr::imex

@@ -49,13 +49,16 @@ bool IsCommunicationOnlyTag(std::string_view tag) {
          tag == "SYSTEM-SIGNAL-GROUP" || tag.ends_with("PDU-GROUP");
 }
 
-// The first bytes of an AUTOSAR 4 file name its namespace; files without it are read as
-// AUTOSAR 3 candidates (and fail as such when they are neither). What is not a regular file is
-// never opened here (a named pipe would wait for a writer): the reader refuses it.
+// What a file is, decided by the reader as an open reads it (UTF-16 of either order, with or
+// without a byte-order mark; a document element after a long comment): a document element in
+// the AUTOSAR 4 namespace makes an AUTOSAR 4 file, any other one an AUTOSAR 3 candidate (which
+// fails as such when it is neither). A file that does not read up to its document element is
+// left to the AUTOSAR 4 read, which says why as an open would (what is not a regular file among
+// them: a named pipe is never opened).
 bool NamesAutosar4Namespace(const QString& path) {
-  QFile f;
-  if (!mr::xml::OpenRegularFile(path, mr::xml::kMaxArxmlFileSize, &f, nullptr)) return true;  // the reader reports it
-  return f.read(8192).contains("http://autosar.org/schema/r4.0");
+  DocumentElement root;
+  if (!ReadDocumentElement(path, &root, nullptr)) return true;
+  return root.nameSpace == QLatin1String(arschema::kNamespace.data(), qsizetype(arschema::kNamespace.size()));
 }
 
 // What an element is, for the comparison of two deliveries of it: its tag, its attributes but

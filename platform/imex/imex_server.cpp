@@ -310,7 +310,7 @@ HRESULT ImExServer::FitExportToRelease(ExportResult& r, const SchemaInfo& schema
     own |= ReleaseOfTree(model_->Document(d), workspace);
     files.emplace_back(model_->DocumentPath(d), &model_->Document(d));
   }
-  if (!WritesIntoOlderRelease(own, schema.Mask())) return S_OK;
+  // Every export is judged in the release it is written in, its own one too.
   const ReleaseFit fit = FitToRelease(*r.tree, own, schema.Mask(), dropUnsupported_, FilesOfDocuments(files));
   if (!fit.Fits()) {
     // Every item in the output; the first few in the error the user is shown.

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "platform/imex/arxml_writer.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::imex {
@@ -23,6 +24,19 @@ QList<ElementNode> Elements(const mr::xml::DocTree& t);
 // The reference targets in the subtree: the texts of its "...-REF" and "...-TREF" elements,
 // outside the parts named `skip` (which are not written).
 void CollectReferences(const mr::xml::DocTree& t, mr::xml::NodeId n, mr::xml::NameId skip, QStringList* out);
+
+// The references of a tree about to be written that name nothing it holds: how many, and their
+// targets in the order met (each once). A reference resolves when some element of the tree has
+// its path (the short names from the root down to it). `standIns` (a borrowing export): the
+// subtrees the writer writes in place of those elements, walked in their place.
+struct UnresolvedReferences {
+  int count = 0;
+  QStringList targets;
+};
+UnresolvedReferences FindUnresolvedReferences(const mr::xml::DocTree& t, const StandIns* standIns = nullptr);
+// "the written file leaves <n> reference(s) unresolved (not in it): <first few>, ... and <m> more";
+// empty when none is left.
+QString UnresolvedReferencesText(const UnresolvedReferences& u, int listed = 5);
 
 // The path with its leading slash ("Pkg/A" -> "/Pkg/A").
 QString RootedPath(QString path);

@@ -447,12 +447,14 @@ struct WorkspaceSave {
     return S_OK;
   }
 
-  // Into an older release, each file is checked against it before anything is staged: what the
+  // Into a chosen release, each file is checked against it before anything is staged: what the
   // release cannot hold refuses the save, or is left out of copies of the documents that are
   // written in their place (the model keeps it; the workspace is read again from what was written).
-  // The AUTOSAR 4 form of AUTOSAR 3 files is checked in whatever release it is written.
+  // The AUTOSAR 4 form of AUTOSAR 3 files is checked in whatever release it is written. A plain
+  // save in the workspace's own release writes the files as the user left them: what they held
+  // from the start is the checker's to report, and a save is never refused for it.
   HRESULT FitToWriteRelease() {
-    if (!(convert || !st.convertedForms.empty()) || !writeSchema) return S_OK;
+    if (!(newSchema || !st.convertedForms.empty()) || !writeSchema) return S_OK;
     ReleaseFit all;
     const arschema::VersionMask target = writeSchema->Mask();
     const arschema::VersionMask fallback = st.schema ? st.schema->Mask() : target;
@@ -461,7 +463,6 @@ struct WorkspaceSave {
       const mr::xml::DocTree& tree = model.Document(doc);
       const bool convertedForm = st.convertedForms.count(QFileInfo(model.DocumentPath(doc)).absoluteFilePath()) != 0;
       const arschema::VersionMask own = convertedForm ? kReadInNoRelease : ReleaseOfTree(tree, fallback);
-      if (!ChecksWriteInto(own, target)) continue;
       const QString file = QFileInfo(model.DocumentPath(doc)).absoluteFilePath();
       const FileOfPath fileOf = [file](const QString&) { return file; };
       // Without dropping nothing changes: the document itself is checked, and copied only to drop.

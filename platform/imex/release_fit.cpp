@@ -109,20 +109,42 @@ bool FitAttached(const DocTree& t, NodeId n) {
   return false;
 }
 
+// Whether a finding is about what the tree says rather than how it is put together: a value, a
+// name, an attribute, a DEST, an element of another release. Every such finding of the release
+// written counts, whatever the files' own release made of it: the written file is read by that
+// release's rules. (An order, a repeat, a missing or unknown element the files had already is
+// the checker's to report: the write does not make it worse.)
+bool FitJudgesAlways(SchemaRule rule) {
+  switch (rule) {
+    case SchemaRule::kNotInRelease:
+    case SchemaRule::kIdentifier:
+    case SchemaRule::kValue:
+    case SchemaRule::kAttribute:
+    case SchemaRule::kDest:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::vector<std::pair<SchemaIssue, UnsupportedItem>> FindUnsupported(const DocTree& tree, arschema::VersionMask own,
                                                                      arschema::VersionMask target, const FileOfPath& fileOf) {
+  std::vector<SchemaIssue> issues = CheckAgainstSchema(tree, target);
+  // The files' own findings are needed only for a finding of the build, and only once.
   std::set<std::pair<NodeId, int>> had;
-  if (own != kReadInNoRelease)
-    for (const SchemaIssue& i : CheckAgainstSchema(tree, own)) had.insert({i.node, int(i.rule)});
+  bool hadRead = own == kReadInNoRelease;
   const arschema::Version* release = arschema::VersionByBit(target);
   const QString releaseName = release ? QStringLiteral("AUTOSAR ") + QString::fromUtf8(release->release.data(), qsizetype(release->release.size()))
                                       : QStringLiteral("the chosen release");
   std::vector<std::pair<SchemaIssue, UnsupportedItem>> out;
-  for (SchemaIssue& i : CheckAgainstSchema(tree, target)) {
-    // A name the chosen release refuses is never written, even where the files' own release
-    // refuses it too (a short name over 128 characters, which no release takes, from a file
-    // another tool wrote): the file would name what no reader of that release finds.
-    if (i.rule != SchemaRule::kIdentifier && had.contains({i.node, int(i.rule)})) continue;
+  for (SchemaIssue& i : issues) {
+    if (!FitJudgesAlways(i.rule)) {
+      if (!hadRead) {
+        for (const SchemaIssue& o : CheckAgainstSchema(tree, own)) had.insert({o.node, int(o.rule)});
+        hadRead = true;
+      }
+      if (had.contains({i.node, int(i.rule)})) continue;
+    }
     const auto [path, tags] = FitPlaceOf(tree, i.node);
     const qsizetype colon = i.text.indexOf(QStringLiteral(": "));
     const QString why = colon < 0 ? i.text : i.text.mid(colon + 2);
@@ -172,20 +194,10 @@ FileOfPath FilesOfDocuments(const std::vector<std::pair<QString, const DocTree*>
   };
 }
 
-bool WritesIntoOlderRelease(arschema::VersionMask own, arschema::VersionMask target) {
-  if (target == 0) return false;
-  const arschema::VersionMask upToTarget = target | (target - 1);
-  return (own & ~upToTarget) != 0;
-}
-
-bool ChecksWriteInto(arschema::VersionMask own, arschema::VersionMask target) {
-  return target != 0 && (own == kReadInNoRelease || WritesIntoOlderRelease(own, target));
-}
-
 ReleaseFit FitToRelease(DocTree& tree, arschema::VersionMask own, arschema::VersionMask target, bool drop,
                         const FileOfPath& fileOf) {
   ReleaseFit fit;
-  if (tree.Root() == kNoNode || !ChecksWriteInto(own, target)) return fit;
+  if (tree.Root() == kNoNode || target == 0) return fit;
   auto found = FindUnsupported(tree, own, target, fileOf);
   // Each round drops what can go; what that uncovers (an element left empty that the release
   // requires) is found by the next. Every round removes something, so the rounds end.
@@ -202,6 +214,11 @@ ReleaseFit FitToRelease(DocTree& tree, arschema::VersionMask own, arschema::Vers
   }
   for (auto& [issue, item] : found) fit.kept.push_back(std::move(item));
   return fit;
+}
+
+bool DocumentsValidIn(const std::vector<const DocTree*>& documents, arschema::VersionMask target) {
+  return std::all_of(documents.begin(), documents.end(),
+                     [&](const DocTree* d) { return !d || d->Root() == kNoNode || CheckAgainstSchema(*d, target).empty(); });
 }
 
 QString RefusalText(const QString& release, const QString& what, const ReleaseFit& fit, const QString& howToDrop, int listed) {

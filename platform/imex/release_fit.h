@@ -1,13 +1,14 @@
 #pragma once
-// Writing AUTOSAR XML into a release other than the one it was read in (an export with a chosen
-// schema, a workspace saved as another release): what the written tree holds that the chosen
-// release cannot (an element that release does not have, an enumeration value or a DEST of
-// another release, an attribute it lacks, a name it refuses, ...), found by the schema validator
-// over the tree in memory before anything is written, each value by the chosen release's own
-// facets. Only what the validator finds in the chosen release and not in the tree's own counts:
-// faults the files had already stay the checker's to report, except a name the chosen release
-// refuses (one over 128 characters, say), which is never written. Such a write is refused unless the user asked to drop those items; then
-// each dropped one is listed.
+// Writing AUTOSAR XML into a release (an export, into the workspace's release or a chosen one; a
+// workspace saved as a release): what the written tree holds that the release cannot (an
+// element that release does not have, a value its own facets refuse, an enumeration value or a
+// DEST of another release, an attribute it lacks, a name it refuses, ...), found by the schema
+// validator over the tree in memory before anything is written, each value by that release's
+// own facets. Every value, name, attribute and element of another release counts, also where
+// the files' own release refuses it too: the written file is read by the rules of the release it
+// names. An order, a repeat or a missing element the files had already stays the checker's to
+// report. Such a write is refused unless the user asked to drop those items; then each dropped
+// one is listed.
 #include <QString>
 #include <QStringList>
 
@@ -45,19 +46,10 @@ using FileOfPath = std::function<QString(const QString& path)>;
 // file where several hold one path).
 FileOfPath FilesOfDocuments(const std::vector<std::pair<QString, const mr::xml::DocTree*>>& documents);
 
-// Whether `target` is older than one of the releases in `own`: a write that may hold what the
-// target cannot, and so is checked. (A later release than the files' own is not checked: the
-// code generation's export writes every workspace in the newest one the generator reads.)
-bool WritesIntoOlderRelease(mr::xml::arschema::VersionMask own, mr::xml::arschema::VersionMask target);
-
 // The `own` of a tree that was read in no AUTOSAR 4 release: the AUTOSAR 4 form of AUTOSAR 3
 // files, made by the conversion. What it carried over was no fault of an AUTOSAR 4 file, so
-// everything the chosen release refuses counts, whatever that release is.
+// everything the chosen release refuses counts, its order and structure too.
 inline constexpr mr::xml::arschema::VersionMask kReadInNoRelease = 0;
-
-// Whether a write of a tree read in `own` into `target` is checked: into an older release, or
-// any write of a tree read in none.
-bool ChecksWriteInto(mr::xml::arschema::VersionMask own, mr::xml::arschema::VersionMask target);
 
 // `tree` as it is about to be written in `target`, its content read in `own` (the releases of the
 // files it comes from, or kReadInNoRelease). Without drop nothing changes and every item is kept. With drop, each item
@@ -66,6 +58,10 @@ bool ChecksWriteInto(mr::xml::arschema::VersionMask own, mr::xml::arschema::Vers
 // element it lacks or an order it does not accept stay, and the write must still be refused.
 ReleaseFit FitToRelease(mr::xml::DocTree& tree, mr::xml::arschema::VersionMask own, mr::xml::arschema::VersionMask target,
                         bool drop, const FileOfPath& fileOf);
+
+// Whether the validator finds nothing in any of the documents in `target`: then nothing taken
+// from them can hold what that release refuses, and an export may write them as they are.
+bool DocumentsValidIn(const std::vector<const mr::xml::DocTree*>& documents, mr::xml::arschema::VersionMask target);
 
 // The message of a refused write: "<release> cannot hold <n> item(s) of <what>; nothing was
 // written", then the items (at most `listed`, and how many more), then how to drop them.

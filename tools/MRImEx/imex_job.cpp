@@ -15,6 +15,7 @@
 #include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
+#include "platform/imex/package_elements.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
@@ -160,16 +161,18 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
   // What a conversion carried over was read in no release: the export, which mixes it with the
   // rest, is checked whole.
   if (anyConverted) own = kReadInNoRelease;
-  const bool otherRelease = ChecksWriteInto(own, schema->Mask());
-  // The elements are written from the workspace's documents, not copied first; an export into
-  // an older release is a copy, checked against that release (and fitted) before it is written.
-  const ExportHold hold = otherRelease ? ExportHold::kCopy : ExportHold::kBorrow;
+  // Every export is judged in the release it is written in. Its elements are written from the
+  // workspace's documents, not copied first, where none of them holds anything that release
+  // refuses (a borrowing export's tree holds stand-ins only); else the export is a copy, checked
+  // (and fitted) before it is written.
+  const bool copy = anyConverted || !DocumentsValidIn(docs, schema->Mask());
+  const ExportHold hold = copy ? ExportHold::kCopy : ExportHold::kBorrow;
   ExportResult r = job.kinds.isEmpty() ? ExportElements(docs, nullptr, *schema, hold)
                    : whole            ? ExportElements(docs, WithReferencedElements(docs, tags), *schema, hold)
                                       : ExportElements(docs, &tags, *schema, hold);
   for (const QString& w : r.warnings) err << "MRImEx: warning: " << w << '\n';
   NameExportSources(r, files);
-  if (otherRelease) {
+  if (copy) {
     const ReleaseFit fit = FitToRelease(*r.tree, own, schema->Mask(), job.dropUnsupported, FilesOfDocuments(files));
     if (!fit.Fits()) {
       err << "MRImEx: "
@@ -186,6 +189,9 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
     return kExitOutput;
   }
   out << "Exported " << r.elements << " elements to " << job.exportFile << " (" << schema->Name() << ")\n";
+  // A file whose references name what it does not hold is written as asked, and said to be so.
+  if (const QString dangling = UnresolvedReferencesText(FindUnresolvedReferences(*r.tree, &r.standIns)); !dangling.isEmpty())
+    err << "MRImEx: warning: " << dangling << '\n';
   return kExitOk;
 }
 

@@ -34,25 +34,57 @@ const std::string kFitTimingWithSdx = R"(<TIMING-EVENT><SHORT-NAME>Cyclic</SHORT
 
 }  // namespace
 
-TEST(ReleaseFit, OnlyWritesIntoAnOlderReleaseAreChecked) {
-  const auto v403 = FitRelease("4.0.3"), v413 = FitRelease("4.1.3"), v421 = FitRelease("4.2.1"), v460 = FitRelease("4.6.0");
-  EXPECT_TRUE(WritesIntoOlderRelease(v421, v403));
-  EXPECT_TRUE(WritesIntoOlderRelease(v403 | v421, v413));
-  EXPECT_FALSE(WritesIntoOlderRelease(v421, v421));
-  EXPECT_FALSE(WritesIntoOlderRelease(v403 | v413, v413));
-  EXPECT_FALSE(WritesIntoOlderRelease(v421, v460));
-  EXPECT_FALSE(WritesIntoOlderRelease(v421, 0));
-  // What the AUTOSAR 3 conversion made is checked in every release, never without one.
-  EXPECT_TRUE(ChecksWriteInto(kReadInNoRelease, v460));
-  EXPECT_TRUE(ChecksWriteInto(kReadInNoRelease, v403));
-  EXPECT_FALSE(ChecksWriteInto(kReadInNoRelease, 0));
-  EXPECT_TRUE(ChecksWriteInto(v421, v403));
-  EXPECT_FALSE(ChecksWriteInto(v421, v421));
-  EXPECT_FALSE(ChecksWriteInto(v421, v460));
+// Every write is judged in the release it is written in, a newer one and the files' own too: a
+// name over 128 characters is refused by every release. An order the files had already is the
+// checker's to report, unless the tree was read in no release.
+TEST(ReleaseFit, EveryWriteIsJudgedInTheReleaseItIsWrittenIn) {
+  const auto text = [](const std::string& name, bool outOfOrder) {
+    const std::string category = "<CATEGORY>IDENTICAL</CATEGORY>", desc = "<DESC><L-2 L=\"EN\">d</L-2></DESC>";
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<AUTOSAR xmlns="http://autosar.org/schema/r4.0" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+ xsi:schemaLocation="http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd"><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+<COMPU-METHOD><SHORT-NAME>)" + name + "</SHORT-NAME>" + (outOfOrder ? category + desc : desc + category) +
+           "</COMPU-METHOD></ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>";
+  };
+  const struct {
+    std::string name;
+    bool outOfOrder;
+    arschema::VersionMask own;
+    const char* target;
+    int items;
+  } cases[] = {
+      {std::string(129, 'N'), false, FitRelease("4.4.0"), "4.4.0", 1},
+      {std::string(129, 'N'), false, FitRelease("4.4.0"), "4.5.0", 1},
+      {std::string(129, 'N'), false, FitRelease("4.4.0"), "4.6.0", 1},
+      {std::string(129, 'N'), false, FitRelease("4.4.0"), "4.3.1", 1},
+      {std::string(125000, 'N'), false, FitRelease("4.4.0"), "4.6.0", 1},
+      {std::string(128, 'N'), false, FitRelease("4.4.0"), "4.6.0", 0},
+      {"Cm", true, FitRelease("4.4.0"), "4.6.0", 0},
+      {"Cm", true, FitRelease("4.4.0"), "4.0.3", 0},
+      {"Cm", true, kReadInNoRelease, "4.6.0", 1},
+      {"Cm", false, FitRelease("4.4.0"), "4.6.0", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.name.size()) + " characters" + (c.outOfOrder ? ", out of order" : "") + " into " + c.target);
+    const std::string t = text(c.name, c.outOfOrder);
+    mr::xml::DocTree tree;
+    ASSERT_TRUE(ReadArxmlMemory(t.data(), t.size(), QStringLiteral("Cm.arxml"), tree).ok);
+    for (bool drop : {false, true}) {
+      const ReleaseFit fit = FitToRelease(tree, c.own, FitRelease(c.target), drop, {});
+      EXPECT_EQ(int(fit.kept.size()), c.items);
+      EXPECT_TRUE(fit.dropped.empty());  // a name and an order cannot go
+      EXPECT_FALSE(tree.Modified());
+    }
+  }
+  // Not a release: nothing to judge by.
+  mr::xml::DocTree tree;
+  const std::string t = text(std::string(129, 'N'), false);
+  ASSERT_TRUE(ReadArxmlMemory(t.data(), t.size(), QStringLiteral("Cm.arxml"), tree).ok);
+  EXPECT_TRUE(FitToRelease(tree, FitRelease("4.4.0"), 0, false, {}).Fits());
 }
 
-// A category no release allows: a fault the file had stays the checker's; carried over by a
-// conversion (read in no release) it counts in every release written, and can be left out.
+// A category no release allows counts in every release written, whatever the files' own release
+// made of it (read in it, or carried over by a conversion), and can be left out.
 TEST(ReleaseFit, WhatATreeReadInNoReleaseHoldsCountsInEveryRelease) {
   const std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
 <AUTOSAR xmlns="http://autosar.org/schema/r4.0" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
@@ -63,7 +95,8 @@ TEST(ReleaseFit, WhatATreeReadInNoReleaseHoldsCountsInEveryRelease) {
     arschema::VersionMask own;
     const char* target;
     int items;
-  } cases[] = {{FitRelease("4.6.0"), "4.1.3", 0}, {kReadInNoRelease, "4.1.3", 1}, {kReadInNoRelease, "4.6.0", 1}};
+  } cases[] = {{FitRelease("4.6.0"), "4.1.3", 1}, {FitRelease("4.4.0"), "4.4.0", 1}, {FitRelease("4.4.0"), "4.6.0", 1},
+               {kReadInNoRelease, "4.1.3", 1}, {kReadInNoRelease, "4.6.0", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.target) + (c.own == kReadInNoRelease ? " from no release" : ""));
     for (bool drop : {false, true}) {
