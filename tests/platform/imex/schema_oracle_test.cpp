@@ -191,6 +191,19 @@ std::vector<std::pair<std::string, std::string>> StructuralVariants(const std::s
   return out;
 }
 
+// The first of the files that `holds` and that both validators take as it is in 4.1.3 (the
+// variants then differ from a valid file by their one change); `file` its name.
+template <typename Holds>
+std::string FirstValidHolding(const std::vector<QString>& files, Holds holds, std::string* file) {
+  for (const QString& path : files) {
+    std::string bytes = OracleRead(path);
+    if (!holds(bytes) || !ByOfficial("4.1.3", bytes).valid || !ByProject("4.1.3", bytes).valid) continue;
+    *file = QDir(QStringLiteral(MR_SOURCE_DIR)).relativeFilePath(path).toStdString();
+    return bytes;
+  }
+  return {};
+}
+
 }  // namespace
 
 TEST(SchemaOracle, TheOfficialSchemasAreReadOnce) {
@@ -247,16 +260,9 @@ TEST(SchemaOracle, EveryValueAtAndPastItsFacetsIsJudgedAlike) {
   const std::vector<QString> files = RealFiles();
   int compared = 0;
   for (const auto& row : rows) {
-    // The first real file that holds the element as a leaf and that both take as it is.
-    std::string base, file;
-    for (const QString& path : files) {
-      std::string bytes = OracleRead(path);
-      if (WithValue(bytes, row.tag, "x").empty()) continue;
-      if (!ByOfficial("4.1.3", bytes).valid || !ByProject("4.1.3", bytes).valid) continue;
-      base = std::move(bytes);
-      file = QDir(QStringLiteral(MR_SOURCE_DIR)).relativeFilePath(path).toStdString();
-      break;
-    }
+    std::string file;
+    const std::string base =
+        FirstValidHolding(files, [&](const std::string& bytes) { return !WithValue(bytes, row.tag, "x").empty(); }, &file);
     if (base.empty()) {
       ADD_FAILURE() << "no real file valid in 4.1.3 holds " << row.tag;
       continue;
@@ -275,16 +281,12 @@ TEST(SchemaOracle, EveryValueAtAndPastItsFacetsIsJudgedAlike) {
       {"DEST", "<TYPE-TREF DEST=", {"IMPLEMENTATION-DATA-TYPE", "APPLICATION-PRIMITIVE-DATA-TYPE", "SW-BASE-TYPE", "NOT-A-KIND", ""}},
   };
   for (const auto& row : attributes) {
-    std::string base, file;
-    for (const QString& path : files) {
-      std::string bytes = OracleRead(path);
+    std::string file;
+    const std::string base = FirstValidHolding(files, [&](const std::string& bytes) {
+      // The first such attribute of the file is the one the holder has.
       const std::size_t at = bytes.find(row.holder);
-      if (at == std::string::npos || bytes.find(std::string(" ") + row.attribute + "=\"") < at) continue;
-      if (!ByOfficial("4.1.3", bytes).valid || !ByProject("4.1.3", bytes).valid) continue;
-      base = std::move(bytes);
-      file = QDir(QStringLiteral(MR_SOURCE_DIR)).relativeFilePath(path).toStdString();
-      break;
-    }
+      return at != std::string::npos && bytes.find(std::string(" ") + row.attribute + "=\"") >= at;
+    }, &file);
     if (base.empty()) {
       ADD_FAILURE() << "no real file valid in 4.1.3 holds " << row.holder;
       continue;

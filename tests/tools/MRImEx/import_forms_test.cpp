@@ -16,39 +16,13 @@
 
 #include "platform/imex/mcf_file.h"
 #include "tests/schema_check.h"
+#include "tests/tools/MRImEx/imex_process.h"
 #include "tools/MRImEx/exit_codes.h"
 
 namespace {
 
-const QString kFormsProgram = QStringLiteral(MR_BINARY_DIR "/bin/MRImEx");
 
-QMap<QString, QByteArray> FormsHashes(const QString& root) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile f(path);
-    out[QDir(root).relativeFilePath(path)] =
-        f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray("?");
-  }
-  return out;
-}
 
-struct FormsRun {
-  int code = -1;
-  QString out, err;
-};
-
-FormsRun RunForms(const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove(QStringLiteral("DISPLAY"));
-  p.setProcessEnvironment(env);
-  p.start(kFormsProgram, args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
-}
 
 // A delivery of one sender-receiver interface, as text with the declaration's encoding given.
 QString FormsDelivery(const QString& encoding) {
@@ -123,16 +97,16 @@ TEST(MRImExImportForms, EveryFormTheOpenReadsIsImportedAndEveryOtherRefused) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(c.bytes);
     }
-    const QMap<QString, QByteArray> suppliers = FormsHashes(supplier.path()), before = FormsHashes(ws.path());
-    const FormsRun r = RunForms({"-d", mcf, "-if", delivered});
-    EXPECT_EQ(FormsHashes(supplier.path()), suppliers) << "the delivered file stays as it was";
+    const QMap<QString, QByteArray> suppliers = mr::test::FileHashes(supplier.path()), before = mr::test::FileHashes(ws.path());
+    const mr::test::ImExProcessRun r = mr::test::RunImExProcess({"-d", mcf, "-if", delivered});
+    EXPECT_EQ(mr::test::FileHashes(supplier.path()), suppliers) << "the delivered file stays as it was";
     if (!c.taken) {
       EXPECT_NE(r.code, mrimex::kExitOk) << r.out.toStdString();
       if (c.refusal != std::string("W.mcf")) {
         EXPECT_TRUE(r.err.contains(QLatin1String(c.refusal))) << r.err.toStdString();
       }
       EXPECT_TRUE(r.err.contains(delivered)) << r.err.toStdString();
-      EXPECT_EQ(FormsHashes(ws.path()), before) << "nothing is written";
+      EXPECT_EQ(mr::test::FileHashes(ws.path()), before) << "nothing is written";
       continue;
     }
     ASSERT_EQ(r.code, mrimex::kExitOk) << r.err.toStdString();
@@ -142,7 +116,7 @@ TEST(MRImExImportForms, EveryFormTheOpenReadsIsImportedAndEveryOtherRefused) {
     // The workspace opens with the delivered interface in it, its name as written.
     const QString out = ws.filePath(QStringLiteral("out/All.arxml"));
     QDir().mkpath(QFileInfo(out).absolutePath());
-    const FormsRun exported = RunForms({"-d", mcf, "-ef", out});
+    const mr::test::ImExProcessRun exported = mr::test::RunImExProcess({"-d", mcf, "-ef", out});
     ASSERT_EQ(exported.code, mrimex::kExitOk) << exported.err.toStdString();
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -13,25 +13,13 @@
 
 #include "platform/imex/release_fit.h"
 #include "tests/schema_check.h"
+#include "tests/tools/MRImEx/imex_process.h"
 #include "tools/MRImEx/exit_codes.h"
 
 namespace {
 
-const QString kFitImExProgram = QStringLiteral(MR_BINARY_DIR "/bin/MRImEx");
 const QString kFitFixtures = QStringLiteral(MR_TEST_DATA "/arxml/release_fit");
 
-// Every file below root by relative path, with the hash of its content.
-QMap<QString, QByteArray> FitHashes(const QString& root) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile f(path);
-    out[QDir(root).relativeFilePath(path)] =
-        f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray("?");
-  }
-  return out;
-}
 
 void FitCopyTree(const QString& from, const QString& to) {
   QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -43,21 +31,6 @@ void FitCopyTree(const QString& from, const QString& to) {
   }
 }
 
-struct FitRun {
-  int code = -1;
-  QString out, err;
-};
-
-FitRun RunImEx(const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove(QStringLiteral("DISPLAY"));
-  p.setProcessEnvironment(env);
-  p.start(kFitImExProgram, args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
-}
 
 const QString kInitEvent = QStringLiteral("swc/DoorSwc.arxml: /Body/Components/DoorLock/DoorLock_IB/IE_DoorLock_Init: INIT-EVENT");
 const QString kStoreCyclic =
@@ -102,13 +75,13 @@ TEST(MRImExReleaseFit, AnOlderReleaseRefusesOrDropsWhatItCannotHold) {
     SCOPED_TRACE(std::string(c.schema) + (c.drop ? " dropping" : ""));
     QTemporaryDir ws, out;
     FitCopyTree(kFitFixtures, ws.path());
-    const QMap<QString, QByteArray> before = FitHashes(ws.path());
+    const QMap<QString, QByteArray> before = mr::test::FileHashes(ws.path());
     const QString target = out.filePath(QStringLiteral("Body.arxml"));
     QStringList args = {"-d", ws.filePath(QStringLiteral("Body421.mcf")), "-ef", target, "-s", QLatin1String(c.schema)};
     if (c.drop) args << QLatin1Char('-') + QLatin1String(mr::imex::kDropUnsupportedOption);
-    const FitRun r = RunImEx(args);
+    const mr::test::ImExProcessRun r = mr::test::RunImExProcess(args);
     ASSERT_EQ(r.code, c.code) << r.err.toStdString() << r.out.toStdString();
-    EXPECT_EQ(FitHashes(ws.path()), before);
+    EXPECT_EQ(mr::test::FileHashes(ws.path()), before);
     const QString said = c.code == mrimex::kExitOk ? r.out : r.err;
     for (const QString& item : c.named) {
       // The file as the workspace names it, absolute.
@@ -119,12 +92,12 @@ TEST(MRImExReleaseFit, AnOlderReleaseRefusesOrDropsWhatItCannotHold) {
     }
     for (const QString& item : c.absent) EXPECT_FALSE(said.contains(item)) << item.toStdString();
     if (c.code != mrimex::kExitOk) {
-      EXPECT_TRUE(FitHashes(out.path()).isEmpty()) << "nothing is written";
+      EXPECT_TRUE(mr::test::FileHashes(out.path()).isEmpty()) << "nothing is written";
       EXPECT_TRUE(r.err.contains(QStringLiteral("nothing was written")));
       EXPECT_TRUE(r.err.contains(QStringLiteral("-dropunsupported")));
       continue;
     }
-    ASSERT_EQ(FitHashes(out.path()).keys(), QStringList{QStringLiteral("Body.arxml")});
+    ASSERT_EQ(mr::test::FileHashes(out.path()).keys(), QStringList{QStringLiteral("Body.arxml")});
     EXPECT_EQ(mr::test::SchemaFindings(target).join(u'\n').toStdString(), "");
     mr::imex::FileValidation v = mr::imex::ValidateArxmlFile(target);
     EXPECT_EQ(v.release, mr::xml::arschema::VersionByRelease(c.release)->bit);

@@ -14,40 +14,14 @@
 
 #include "platform/imex/release_fit.h"
 #include "tests/schema_check.h"
+#include "tests/tools/MRImEx/imex_process.h"
 #include "tools/MRImEx/exit_codes.h"
 
 namespace {
 
-const QString kValuesImExProgram = QStringLiteral(MR_BINARY_DIR "/bin/MRImEx");
 const QString kValuesFixtures = QStringLiteral(MR_TEST_DATA "/arxml/release_values");
 
-QMap<QString, QByteArray> ValuesHashes(const QString& root) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile f(path);
-    out[QDir(root).relativeFilePath(path)] =
-        f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray("?");
-  }
-  return out;
-}
 
-struct ValuesRun {
-  int code = -1;
-  QString out, err;
-};
-
-ValuesRun RunValuesImEx(const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove(QStringLiteral("DISPLAY"));
-  p.setProcessEnvironment(env);
-  p.start(kValuesImExProgram, args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
-}
 
 const QString kTextTable = QStringLiteral("Types.arxml: /Lamp/LampMode_Cm: CATEGORY: \"TextTable\"");
 const QString kValue2 = QStringLiteral("Types.arxml: /Lamp/LampMode: CATEGORY: \"VALUE2\"");
@@ -96,13 +70,13 @@ TEST(MRImExReleaseValues, AValueTheReleasesPatternRefusesIsRefusedOrLeftOut) {
       QDir().mkpath(QFileInfo(target).absolutePath());
       ASSERT_TRUE(QFile::copy(path, target));
     }
-    const QMap<QString, QByteArray> before = ValuesHashes(ws.path());
+    const QMap<QString, QByteArray> before = mr::test::FileHashes(ws.path());
     const QString target = out.filePath(QStringLiteral("Lamp.arxml"));
     QStringList args = {"-d", ws.filePath(QLatin1String(c.mcf)), "-ef", target, "-s", QLatin1String(c.schema)};
     if (c.drop) args << QLatin1Char('-') + QLatin1String(mr::imex::kDropUnsupportedOption);
-    const ValuesRun r = RunValuesImEx(args);
+    const mr::test::ImExProcessRun r = mr::test::RunImExProcess(args);
     ASSERT_EQ(r.code, c.code) << r.err.toStdString() << r.out.toStdString();
-    EXPECT_EQ(ValuesHashes(ws.path()), before) << "the workspace stays as it was";
+    EXPECT_EQ(mr::test::FileHashes(ws.path()), before) << "the workspace stays as it was";
     const QString said = c.code == mrimex::kExitOk ? r.out : r.err;
     for (const QString& item : c.named) {
       EXPECT_TRUE(said.contains(ws.path() + QLatin1Char('/') + item)) << item.toStdString() << "\n" << said.toStdString();
@@ -111,11 +85,11 @@ TEST(MRImExReleaseValues, AValueTheReleasesPatternRefusesIsRefusedOrLeftOut) {
       }
     }
     if (c.code != mrimex::kExitOk) {
-      EXPECT_TRUE(ValuesHashes(out.path()).isEmpty()) << "nothing is written";
+      EXPECT_TRUE(mr::test::FileHashes(out.path()).isEmpty()) << "nothing is written";
       EXPECT_TRUE(r.err.contains(QStringLiteral("nothing was written")));
       continue;
     }
-    ASSERT_EQ(ValuesHashes(out.path()).keys(), QStringList{QStringLiteral("Lamp.arxml")});
+    ASSERT_EQ(mr::test::FileHashes(out.path()).keys(), QStringList{QStringLiteral("Lamp.arxml")});
     // Valid in the release it names, which is the one asked for.
     EXPECT_EQ(mr::test::SchemaFindings(target).join(u'\n').toStdString(), "");
     EXPECT_EQ(mr::imex::ValidateArxmlFile(target).release,
