@@ -57,7 +57,7 @@
 #include "platform/intermediate/output_window.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/model.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/macro_expansion.h"
 #include "util/message_box_runner.h"

@@ -21,7 +21,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "platform/objsrv/model_names.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/com/comerror.h"
 #include "platform/intermediate/main_window.h"
 #include "util/format.h"

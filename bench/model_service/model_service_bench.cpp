@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/testing_model.h"
 
 using namespace mr::objsrv;

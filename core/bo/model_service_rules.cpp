@@ -3,7 +3,7 @@
 #include "core/bo/compatibility.h"
 #include "core/bo/data_type_mapping.h"
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "platform/objsrv/check_switch.h"
+#include "platform/model_service/check_switch.h"
 #include "util/generator_program.h"
 
 // The key of a workspace option that switches a rule of the checker: the rule's row holds it.

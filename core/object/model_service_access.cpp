@@ -20,7 +20,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/model_names.h"
-#include "platform/objsrv/switched_rules.h"
+#include "platform/model_service/switched_rules.h"
 #include "util/output_messages.h"
 #include "util/settings.h"
 
@@ -499,7 +499,7 @@ void VisitElementCheckInObjectServer(IModelService* service, IElement* element,
   ApplyCheckOptions(api.Get(), true);
   ThrowIfFailed(api->BeginCheck(element, VARIANT_FALSE));
   VARIANT_BOOL passed = VARIANT_FALSE;
-  const HRESULT hr = model->CheckElementInto(element, take, &passed);
+  const HRESULT hr = mr::objsrv::CheckElementInto(*model, element, take, &passed);
   api->EndCheck();
   if (failed) std::rethrow_exception(failed);
   ThrowIfFailed(hr);
@@ -534,7 +534,7 @@ void ClearMessagesInObjectServer(IModelService* service) {
 void DropCheckCachesInObjectServer(IModelService* service) {
   auto* model = dynamic_cast<Model*>(service);
   if (!model) return;
-  model->DropCheckCaches();
+  mr::objsrv::DropCheckCaches(*model);
 #if defined(__GLIBC__)
   // A large check leaves its many small blocks spread over the heap and the threads' arenas:
   // their free pages go back to the system rather than waiting under what is allocated next.
@@ -549,7 +549,7 @@ void PlanElementChecksInObjectServer(IModelService* service, const std::vector<I
   ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();
   if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
   ApplyCheckOptions(api.Get(), true);
-  model->PlanElementChecks(elements);
+  mr::objsrv::PlanElementChecks(*model, elements);
 }
 
 void SetModelServiceCheckRunner(VModelServiceCheckRunner runner) {

@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "platform/com/comptr.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 namespace mr::objsrv {
 class ICheckMessage;

@@ -14,7 +14,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/reference_tips.h"
 #include "dialogs/framework/select_dialog.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 

@@ -10,7 +10,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/serviceneeds/service_need_data.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 

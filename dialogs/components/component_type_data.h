@@ -13,7 +13,7 @@
 #include "dialogs/packages/package_assignment_page.h"
 #include "dialogs/portgroups/port_group_data.h"
 #include "dialogs/ports/port_dlg_data.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 class VCalibrationParameterDlgData;
 class VPerInstanceMemoryDlgData;

@@ -15,7 +15,7 @@
 #include "dialogs/connectors/auto_connect_dialog.h"
 #include "platform/objsrv/model_names.h"
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_codes.h"
 #include "util/message_box_runner.h"

@@ -16,7 +16,7 @@
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "dialogs/framework/row_list_field.h"
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "util/format.h"

@@ -16,7 +16,7 @@
 
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 // The option set of the dialog and of the automation configurator.
 struct PortCreationOptions {

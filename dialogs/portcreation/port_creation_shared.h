@@ -13,7 +13,7 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/portcreation/port_creation_strings.h"
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
 #include "util/string_resources.h"

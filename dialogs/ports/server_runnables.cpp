@@ -17,7 +17,7 @@
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 #include "util/output_messages.h"

@@ -12,7 +12,7 @@
 #include "dialogs/framework/element_reads.h"
 #include "platform/objsrv/model_names.h"
 #include "dialogs/runnables/runnable_strings.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/xml/identifier_rule.h"
 #include "util/message_box_runner.h"
 #include "core/object/model_service_access.h"

@@ -13,7 +13,7 @@
 #include "dialogs/framework/row_list_field.h"
 #include "dialogs/runnables/behaviour_kinds.h"
 #include "dialogs/runnables/runnable_strings.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 class VComponentTypeDlgData;
 class VRunnableDlgData;

@@ -15,7 +15,7 @@
 #include "dialogs/settings/settings_strings.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
-#include "platform/objsrv/switched_rules.h"
+#include "platform/model_service/switched_rules.h"
 #include "util/app_message_box.h"
 #include "util/message_box_codes.h"
 #include "util/output_messages.h"

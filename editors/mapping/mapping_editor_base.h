@@ -16,7 +16,7 @@
 
 #include "core/object/notify_manager.h"
 #include "platform/com/comptr.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "ui/editor_views.h"
 
 class VAdvancedListCtrl;

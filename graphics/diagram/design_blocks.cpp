@@ -12,7 +12,7 @@
 #include "graphics/diagram/interface_design.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/model_names.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/streams.h"

@@ -17,7 +17,8 @@
 #include "platform/objsrv/check_cache.h"
 #include "platform/objsrv/element_slots.h"
 #include "platform/objsrv/model_impl.h"
-#include "platform/objsrv/model_service_impl.h"
+#include "platform/objsrv/catalogue_check.h"
+#include "platform/objsrv/item_list.h"
 #include "platform/objsrv/model_store_shared.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/split_parts.h"
@@ -621,6 +622,21 @@ struct Checker {
 
 std::span<const CheckRule> CheckCatalogue() { return kRules; }
 
+// Messages about references and types (validity) and about names, identities and structure.
+bool IsValidityMessage(int number) {
+  return number == kCheckUnresolvedReference || number == kCheckReferenceDestMismatch ||
+         number == kCheckPortWithoutInterface || number == kCheckDataPrototypeWithoutType ||
+         number == kCheckPrototypeWithoutType || (number >= kCheckSchemaFirst && number <= kCheckSchemaLast);
+}
+bool IsStructuralMessage(int number) {
+  return number == kCheckDuplicateShortName || number == kCheckInvalidShortName || number == kCheckDuplicateUuid ||
+         number == kCheckIncompatibleConnector || number == kCheckCompositionContainsItself;
+}
+
+ComPtr<ICheckMessageList> MakeCheckMessageList(std::vector<ComPtr<ICheckMessage>> items) {
+  return ComPtr<ICheckMessageList>(new ItemList<ICheckMessageList, ICheckMessage>(std::move(items), "Message"));
+}
+
 bool SchemaFindingBlocksGeneration(int number) {
   return number == kCheckSchemaIdentifier || number == kCheckSchemaMissing;
 }
@@ -646,7 +662,7 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
     }
     AddFileFindings(c.cache, files, &shown, &found);
     *out = Emit(this, found);
-    RecordCheckRun(*impl_, out->Get());
+    CheckRunDone(*impl_, out->Get());
     return S_OK;
   }
   int n = 0;
@@ -665,7 +681,7 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
   }
   AddFileFindings(c.cache, files, &shown, &found);
   *out = Emit(this, found);
-  RecordCheckRun(*impl_, out->Get());
+  CheckRunDone(*impl_, out->Get());
   return S_OK;
 }
 
@@ -799,7 +815,7 @@ std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<
 }
 
 bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWalk* walk,
-                              std::vector<Model::Impl::ServiceState::RuleFinding>* out) {
+                              std::vector<CatalogueFinding>* out) {
   const Model::Impl::CheckCache* cache = m.checkCache.get();
   if (!cache || cache->stamp != m.contentStamp || e >= m.s.elems.size()) return false;
   std::vector<std::uint64_t>& marks = walk->marks;
@@ -926,7 +942,7 @@ HRESULT Model::CheckElement(IElement* element, ComPtr<ICheckMessageList>* out) {
   std::vector<ComPtr<ICheckMessage>> found;
   CatalogueFindings(this, e, k == kind::kComponentType || k == kind::kEcuProject, &found, nullptr);
   *out = MakeCheckMessageList(std::move(found));
-  RecordCheckRun(*impl_, out->Get());
+  CheckRunDone(*impl_, out->Get());
   return S_OK;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/com/for_pieces.h"
 #include "platform/com/usable_cpus.h"
 #include "platform/com/work_pool.h"
+#include "platform/objsrv/catalogue_check.h"
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/element.h"
@@ -823,6 +824,24 @@ void Model::FireResetNotify(const QList<MSResetNotification>& set) {
 }
 void Model::FireOutputLine(const QString& text, int operation, int category) {
   impl_->events.boSinks.Fire([&](IMerovanBOEvents& k) { k.MerovanBOOutputLine(text, operation, category); });
+}
+
+// ---- the model's extension
+
+namespace {
+
+ModelExtension gExtension;
+
+}  // namespace
+
+void InstallModelExtension(const ModelExtension& extension) { gExtension = extension; }
+
+bool Model::QueryExtra(const Iid& iid, void** out) {
+  return gExtension.queryInterface && gExtension.queryInterface(this, iid, out);
+}
+
+void CheckRunDone(Model::Impl& m, ICheckMessageList* list) {
+  if (gExtension.checkRunDone) gExtension.checkRunDone(m, list);
 }
 
 // ---- model service

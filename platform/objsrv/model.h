@@ -174,24 +174,6 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT GetSignalTransmissions(IElement* signal, IElement* ecu, QList<SignalTransmission>* out) override;
   HRESULT GetNetworkText(IElement* network, QString* out) override;
 
-  // Works out ahead, on several threads, what the model service's checker will find when it then
-  // checks each of the elements in turn (IChecker::CheckElement) with the check options as they
-  // are set now: component types and ECU projects in consistency mode; other elements are
-  // checked as always. Each such check then takes what was worked out for its element, once, and
-  // lists and records the same messages as without; a change of the model or of the options
-  // drops what is left.
-  void PlanElementChecks(const std::vector<IElement*>& elements);
-
-  // The checker's check of the element (IChecker::CheckElement) with each message that the run
-  // would list handed to take as it is found, in the same order, instead of being kept: a run of
-  // hundreds of thousands of messages is never held. The run is counted in the message store but
-  // leaves no messages there. passed: false when any error was found.
-  HRESULT CheckElementInto(IElement* element, const std::function<void(ICheckMessage*)>& take, VARIANT_BOOL* passed);
-  // Forgets what the checks worked out and keep for later checks of the unchanged model (the
-  // check options and the message store stay): for a program that checks once and then needs
-  // the memory. A later check works it out again and finds the same.
-  void DropCheckCaches();
-
   // Sends a model-service notification set to the advised sinks.
   void FireNotify(const QList<MSNotification>& set);
   void FireResetNotify(const QList<MSResetNotification>& set);
@@ -203,7 +185,7 @@ class Model final : public com::ComObject<IModel, IModelService> {
   const Impl& impl() const { return *impl_; }
 
  protected:
-  // The model service's main interface (model_service.h), an object of its own over the model.
+  // The interfaces of the model's extension (see ModelExtension).
   bool QueryExtra(const Iid& iid, void** out) override;
 
  private:
@@ -212,5 +194,14 @@ class Model final : public com::ComObject<IModel, IModelService> {
   std::unique_ptr<Impl> impl_;
   int modelIndex_;
 };
+
+// What a library above the store adds to every model (the model service): the interfaces it
+// answers besides the model's own (an object of its own over the model), and what it keeps of
+// each check run the model makes. Installed once, before the first model is asked for them.
+struct ModelExtension {
+  bool (*queryInterface)(Model* model, const Iid& iid, void** out) = nullptr;
+  void (*checkRunDone)(Model::Impl& m, ICheckMessageList* list) = nullptr;
+};
+void InstallModelExtension(const ModelExtension& extension);
 
 }  // namespace mr::objsrv

@@ -11,7 +11,7 @@
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/signals/e2e_configuration_dialog.h"
 #include "platform/objsrv/check.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "tests/dialogs/dialog_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_names.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 
 using namespace model_names;

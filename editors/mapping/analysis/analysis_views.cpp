@@ -33,7 +33,7 @@
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_names.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 #include "util/output_messages.h"

@@ -22,7 +22,7 @@
 #include "core/object/notify_message.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/output_messages.h"
 #include "util/string_resources.h"

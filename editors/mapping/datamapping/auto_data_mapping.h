@@ -11,7 +11,7 @@
 
 #include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 class QPoint;
 class VAdvancedListCtrl;

@@ -7,7 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/output_messages.h"
 

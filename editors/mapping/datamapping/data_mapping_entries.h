@@ -7,7 +7,7 @@
 
 #include "platform/com/unknown.h"
 #include "platform/objsrv/interfaces.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 namespace data_mapping_entry {
 

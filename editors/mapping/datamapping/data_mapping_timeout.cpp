@@ -14,7 +14,7 @@
 #include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/app_message_box.h"
 #include "util/format.h"

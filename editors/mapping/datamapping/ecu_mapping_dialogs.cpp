@@ -16,7 +16,7 @@
 #include "editors/mapping/datamapping/data_mapping_entries.h"
 #include "graphics/diagram/design_blocks.h"
 #include "platform/gui/report_list.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/shared_fonts_images.h"
 #include "util/string_resources.h"

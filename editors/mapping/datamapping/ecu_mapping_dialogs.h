@@ -12,7 +12,7 @@
 
 #include "dialogs/framework/table_dialog.h"
 #include "platform/com/comptr.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/interfaces.h"
 
 class VAdvancedListCtrl;

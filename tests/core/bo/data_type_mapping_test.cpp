@@ -8,7 +8,7 @@
 #include "core/bo/data_type_mapping.h"
 #include "core/bo/model_service_rules.h"
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "tests/platform/objsrv/arxml_workspace.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bo/model_service_rules.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/testing_model.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/model_service_access.h"
-#include "platform/objsrv/switched_rules.h"
+#include "platform/model_service/switched_rules.h"
 
 // Named: the test files of the folder build as one unit.
 namespace check_switch_keys_test {

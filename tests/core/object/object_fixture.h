@@ -10,7 +10,7 @@
 #include "core/object/clipboard.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/call_log.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"

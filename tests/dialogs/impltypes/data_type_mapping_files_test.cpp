@@ -12,7 +12,7 @@
 #include "core/bo/model_service_rules.h"
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "dialogs/framework/select_dialog.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/output_sink.h"
 #include "tests/schema_check.h"

@@ -19,7 +19,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "tests/util/output_sink.h"
 #include "core/object/model_service_access.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;

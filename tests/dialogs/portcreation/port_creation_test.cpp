@@ -6,7 +6,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/portcreation/port_creation.h"
 #include "platform/objsrv/change_set_scope.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;

@@ -46,7 +46,7 @@
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
 #include "platform/intermediate/layer_host.h"
 #include "platform/gui/resizing_windows.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/gui/report_list.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"

@@ -5,6 +5,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/testing_model.h"
 #include "xml_fixture.h"
@@ -392,7 +393,7 @@ TEST(ObjsrvCheck, TheKeyTableTellsAUuidsOwnersAsTheIndexDoes) {
       ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
       ASSERT_EQ(written->SetProperty(Prop::Uuid, QStringLiteral("0b5c6a52-7d7e-4f7c-9d0e-2d1f3f6a1b12")), S_OK);
       ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
-      t.model().DropCheckCaches();
+      DropCheckCaches(t.model());
       EXPECT_EQ(byKeys, DuplicateUuidCount(t.Service(), e.Get()));
     }
   }

@@ -4,7 +4,7 @@
 // map, the mapped ones first, a group's members below it.
 #include <gtest/gtest.h>
 
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/testing_model.h"
 

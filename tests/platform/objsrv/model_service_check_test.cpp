@@ -8,7 +8,7 @@
 #include "arxml_workspace.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;

@@ -11,7 +11,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/check.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "tests/schema_check.h"
 

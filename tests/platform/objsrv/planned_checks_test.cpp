@@ -12,8 +12,8 @@
 #include "arxml_workspace.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/model_impl.h"
-#include "platform/objsrv/model_service.h"
-#include "platform/objsrv/model_service_impl.h"
+#include "platform/model_service/model_service.h"
+#include "platform/model_service/model_service_impl.h"
 #include "tests/util/cpu_affinity_scope.h"
 
 using namespace mr::objsrv;
@@ -69,7 +69,7 @@ class PlannedChecks : public ArxmlWorkspace {
     if (way.plan) {
       CpuAffinityScope cpus(way.cpus > 0 ? way.cpus : CPU_SETSIZE);
       EXPECT_TRUE(cpus.ok());
-      model.model().PlanElementChecks(raw);
+      PlanElementChecks(model.model(), raw);
       // Every component type of the list is worked out ahead, nothing else.
       std::set<std::uint32_t> types;
       for (IElement* e : raw) {
@@ -87,7 +87,7 @@ class PlannedChecks : public ArxmlWorkspace {
       ComPtr<ICheckMessageList> list;
       int n = 0;
       if (way.into) {
-        EXPECT_EQ(model.model().CheckElementInto(elements[i].Get(), [&](ICheckMessage* m) { found.emplace_back(m); }, &passed),
+        EXPECT_EQ(CheckElementInto(model.model(), elements[i].Get(), [&](ICheckMessage* m) { found.emplace_back(m); }, &passed),
                   S_OK);
         // A run handed over leaves nothing in the store.
         EXPECT_EQ(store->GetLastRunMessages(&list), S_OK);
@@ -103,7 +103,7 @@ class PlannedChecks : public ArxmlWorkspace {
           found.push_back(m);
         }
       }
-      if (way.drop) model.model().DropCheckCaches();
+      if (way.drop) DropCheckCaches(model.model());
       lines << paths[qsizetype(i)] + (passed == VARIANT_TRUE ? u" passed"_qs : u" failed"_qs);
       for (const ComPtr<ICheckMessage>& m : found) {
         int number = 0, severity = 0;

@@ -7,7 +7,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"

@@ -8,8 +8,8 @@
 
 #include "arxml_workspace.h"
 #include "platform/objsrv/check.h"
-#include "platform/objsrv/model_service.h"
-#include "platform/objsrv/switched_rules.h"
+#include "platform/model_service/model_service.h"
+#include "platform/model_service/switched_rules.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;

@@ -42,7 +42,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "design_program/program_editors.h"
 #include "tests/app/app_fixture.h"
 #include "tests/schema_check.h"

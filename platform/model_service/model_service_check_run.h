@@ -12,8 +12,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/objsrv/model_service_impl.h"
-#include "platform/objsrv/switched_rules.h"
+#include "platform/model_service/model_service_impl.h"
+#include "platform/model_service/switched_rules.h"
 
 namespace mr::objsrv {
 

@@ -6,10 +6,15 @@
 // are made anew on every request and hold the model. The rules and their grades are written down
 // in docs/model-service-rules.md. What the answers are derived from is kept per content stamp of
 // the model, so a diagram that asks for thousands of pairs pays for each interface pair once.
-#include "platform/objsrv/check_switch.h"
+#include <functional>
+#include <vector>
+
+#include "platform/model_service/check_switch.h"
 #include "platform/objsrv/interfaces.h"
 
 namespace mr::objsrv {
+
+class Model;
 
 // Compatibility grades (QueryPortCompatibility and the pair tests).
 constexpr int kGradeCompatible = -1;   // works as it stands
@@ -508,5 +513,28 @@ HRESULT ComputeDataTypeUsage(IModel* model, IElement* project, ComPtr<IObjectLis
 // application type against an implementation type as a map of the two would have it.
 int DataTypeMapGrade(IElement* map);
 int DataTypePairGrade(IElement* applicationType, IElement* implementationType);
+
+// Works out ahead, on several threads, what the model service's checker will find when it then
+// checks each of the elements in turn (IChecker::CheckElement) with the check options as they
+// are set now: component types and ECU projects in consistency mode; other elements are
+// checked as always. Each such check then takes what was worked out for its element, once, and
+// lists and records the same messages as without; a change of the model or of the options
+// drops what is left.
+void PlanElementChecks(Model& model, const std::vector<IElement*>& elements);
+
+// The checker's check of the element (IChecker::CheckElement) with each message that the run
+// would list handed to take as it is found, in the same order, instead of being kept: a run of
+// hundreds of thousands of messages is never held. The run is counted in the message store but
+// leaves no messages there. passed: false when any error was found.
+HRESULT CheckElementInto(Model& model, IElement* element, const std::function<void(ICheckMessage*)>& take, VARIANT_BOOL* passed);
+// Forgets what the checks worked out and keep for later checks of the unchanged model (the
+// check options and the message store stay): for a program that checks once and then needs
+// the memory. A later check works it out again and finds the same.
+void DropCheckCaches(Model& model);
+
+// Makes every model answer the service's interfaces and keep its check runs (ModelExtension),
+// from the start of every program that uses the service.
+bool InstallModelService();
+inline const bool kModelServiceInstalled = InstallModelService();
 
 }  // namespace mr::objsrv

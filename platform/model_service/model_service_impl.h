@@ -12,9 +12,10 @@
 
 #include <QString>
 
+#include "platform/objsrv/catalogue_check.h"
 #include "platform/objsrv/element_slots.h"
 #include "platform/objsrv/model_impl.h"
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 
 namespace mr::objsrv {
 
@@ -87,12 +88,7 @@ struct Model::Impl::ServiceState {
   // instead and has its text made when its message is: a run over thousands of component types
   // keeps each one's findings until its check takes them, and a composition of 20,000 prototypes
   // holds hundreds of thousands, as indexes rather than texts (RuleFindingText).
-  struct RuleFinding {
-    int number;
-    std::uint32_t elem;
-    QString text;
-    std::uint32_t port = kNoElem, portElement = kNoElem;
-  };
+  using RuleFinding = CatalogueFinding;
   struct RuleRoot {
     bool listed = false, judged = false;
     std::vector<std::uint32_t> targets;
@@ -149,36 +145,8 @@ Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m);
 // Adds the messages of a check run to the store.
 void RecordCheckRun(Model::Impl& m, ICheckMessageList* list);
 
-// The catalogue's messages of the element's subtree and, withUses, of the subtrees of the
-// top-level elements it uses (transitively), as the check lists them; not recorded in the store.
-// roots: the elements whose subtrees were checked (check.cpp).
-// filesShown: the documents whose findings of no element this run has listed already (null: the
-// call is a run of its own).
-void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector<ComPtr<ICheckMessage>>* out,
-                       std::vector<std::uint32_t>* roots, std::unordered_set<std::uint32_t>* filesShown = nullptr);
-// Checks every subtree the elements reach (as CatalogueFindings with uses does for each in turn)
-// that the check cache lacks, on several threads, and keeps what it finds in the cache as those
-// checks would; the subtrees reached, each once, level by level (check.cpp).
-std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<std::uint32_t>& elems);
-// What the catalogue finds for the element with what it uses, as CatalogueFindings lists it, from
-// the check cache alone (false when the cache lacks a subtree reached); the subtrees reached are
-// walk->roots afterwards. Reads only: several threads may ask at once, each with a walk of its
-// own, while nothing changes the model or its check cache.
-struct CatalogueWalk {
-  std::vector<std::uint64_t> marks;  // a bit per element, clear between walks
-  std::vector<std::uint32_t> roots;
-};
-bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWalk* walk,
-                              std::vector<Model::Impl::ServiceState::RuleFinding>* out);
-ComPtr<ICheckMessage> MakeCheckMessage(int number, int severity, QString text, ComPtr<IElement> element);
-// A finding's text with where in its file it stands ("File.arxml line 12"), before its full stop.
-QString FindingAt(QString text, const QString& place);
-// Where the short name of element e stands in its file ("File.arxml line 12"; the file alone for
-// a document edited since it was read; empty for one of no file) (check.cpp).
-QString NamePlace(Model* model, std::uint32_t e);
 // The text of a finding as its message shows it (model_service_check.cpp).
 QString RuleFindingText(const Model::Impl& m, const Model::Impl::ServiceState::RuleFinding& f);
-ComPtr<ICheckMessageList> MakeCheckMessageList(std::vector<ComPtr<ICheckMessage>> items);
 
 // The rules (model_service_rules.cpp).
 struct ServiceRules {

@@ -2,8 +2,8 @@
 // trigger fits a system signal or signal group (the fit codes of model_service.h), and the writes
 // that map a port element entry onto a signal and remove that mapping again.
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service_impl.h"
-#include "platform/objsrv/model_service_reads.h"
+#include "platform/model_service/model_service_impl.h"
+#include "platform/model_service/model_service_reads.h"
 
 namespace mr::objsrv {
 

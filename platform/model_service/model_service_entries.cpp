@@ -9,8 +9,8 @@
 #include <set>
 
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service_impl.h"
-#include "platform/objsrv/model_service_reads.h"
+#include "platform/model_service/model_service_impl.h"
+#include "platform/model_service/model_service_reads.h"
 
 namespace mr::objsrv {
 

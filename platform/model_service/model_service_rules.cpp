@@ -3,7 +3,7 @@
 // connectors and ports. docs/model-service-rules.md lists every rule with its grade.
 #include <algorithm>
 
-#include "platform/objsrv/model_service_impl.h"
+#include "platform/model_service/model_service_impl.h"
 
 namespace mr::objsrv {
 

@@ -11,7 +11,7 @@
 #include <QVariant>
 
 #include "platform/objsrv/check.h"
-#include "platform/objsrv/model_service_impl.h"
+#include "platform/model_service/model_service_impl.h"
 
 namespace mr::objsrv {
 

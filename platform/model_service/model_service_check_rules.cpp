@@ -11,7 +11,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interface_mappings.h"
-#include "platform/objsrv/model_service_check_run.h"
+#include "platform/model_service/model_service_check_run.h"
 #include "platform/objsrv/schema.h"
 
 namespace mr::objsrv {

@@ -10,7 +10,7 @@
 
 #include <QStringView>
 
-#include "platform/objsrv/model_service.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/roles.h"
 
 namespace mr::objsrv {

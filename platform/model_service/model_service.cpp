@@ -5,7 +5,8 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
-#include "platform/objsrv/model_service_impl.h"
+#include "platform/objsrv/item_list.h"
+#include "platform/model_service/model_service_impl.h"
 
 namespace mr::objsrv {
 
@@ -13,34 +14,6 @@ using com::Fail;
 using com::IUnknown;
 
 namespace {
-
-// A read-only list of the service's, counted from 1; a position outside it raises
-// DISP_E_BADINDEX naming the item by its noun ("Message 3 is outside 1 to 2.").
-template <class List, class Item>
-class ServiceList final : public com::ComObject<List> {
- public:
-  ServiceList(std::vector<ComPtr<Item>> items, const char* noun) : items_(std::move(items)), noun_(noun) {}
-  HRESULT GetCount(int* out) override {
-    if (!out) return E_POINTER;
-    *out = static_cast<int>(items_.size());
-    return S_OK;
-  }
-  HRESULT GetItem(int position, ComPtr<Item>* out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (position < 1 || position > static_cast<int>(items_.size()))
-      return Fail(DISP_E_BADINDEX, QStringLiteral("%1 %2 is outside 1 to %3.")
-                                       .arg(QLatin1String(noun_))
-                                       .arg(position)
-                                       .arg(items_.size()));
-    *out = items_[static_cast<std::size_t>(position - 1)];
-    return S_OK;
-  }
-
- private:
-  std::vector<ComPtr<Item>> items_;
-  const char* noun_;
-};
 
 class ServicePortInContext final : public com::ComObject<IPortInContext, IPortInstance> {
  public:
@@ -86,17 +59,6 @@ class ServiceMessage final : public com::ComObject<ICheckMessage> {
 };
 
 }  // namespace
-
-// Messages about references and types (validity) and about names, identities and structure.
-bool IsValidityMessage(int number) {
-  return number == kCheckUnresolvedReference || number == kCheckReferenceDestMismatch ||
-         number == kCheckPortWithoutInterface || number == kCheckDataPrototypeWithoutType ||
-         number == kCheckPrototypeWithoutType || (number >= kCheckSchemaFirst && number <= kCheckSchemaLast);
-}
-bool IsStructuralMessage(int number) {
-  return number == kCheckDuplicateShortName || number == kCheckInvalidShortName || number == kCheckDuplicateUuid ||
-         number == kCheckIncompatibleConnector || number == kCheckCompositionContainsItself;
-}
 
 namespace {
 
@@ -592,11 +554,7 @@ class ServiceApi final : public com::ComObject<IModelServiceAPI, IConnectorCheck
 }  // namespace
 
 ComPtr<IObjectList> MakeObjectList(std::vector<ComPtr<IUnknown>> items) {
-  return ComPtr<IObjectList>(new ServiceList<IObjectList, IUnknown>(std::move(items), "Item"));
-}
-
-ComPtr<ICheckMessageList> MakeCheckMessageList(std::vector<ComPtr<ICheckMessage>> items) {
-  return ComPtr<ICheckMessageList>(new ServiceList<ICheckMessageList, ICheckMessage>(std::move(items), "Message"));
+  return ComPtr<IObjectList>(new ItemList<IObjectList, IUnknown>(std::move(items), "Item"));
 }
 
 ComPtr<IPortInContext> MakePortInContext(ComPtr<IElement> port, ComPtr<IElement> context) {
@@ -624,11 +582,20 @@ void RecordCheckRun(Model::Impl& m, ICheckMessageList* list) {
   }
 }
 
-bool Model::QueryExtra(const Iid& iid, void** out) {
+namespace {
+
+bool ServiceInterfaceOf(Model* model, const Iid& iid, void** out) {
   if (iid != IModelServiceAPI::kIid) return false;
-  auto* api = new ServiceApi(ComPtr<Model>(this));
+  auto* api = new ServiceApi(ComPtr<Model>(model));
   *out = static_cast<IModelServiceAPI*>(api);
   api->AddRef();
+  return true;
+}
+
+}  // namespace
+
+bool InstallModelService() {
+  InstallModelExtension(ModelExtension{&ServiceInterfaceOf, &RecordCheckRun});
   return true;
 }
 

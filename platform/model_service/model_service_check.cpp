@@ -13,10 +13,10 @@
 #include "platform/com/for_slices.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interface_mappings.h"
-#include "platform/objsrv/model_service_check_run.h"
-#include "platform/objsrv/model_service_impl.h"
+#include "platform/model_service/model_service_check_run.h"
+#include "platform/model_service/model_service_impl.h"
 #include "platform/objsrv/schema.h"
-#include "platform/objsrv/switched_rules.h"
+#include "platform/model_service/switched_rules.h"
 
 namespace mr::objsrv {
 
@@ -516,23 +516,23 @@ void CheckerRun::Finish(VARIANT_BOOL* passed) {
   if (passed) *passed = ::ToVariantBool(!errorFound);
 }
 
-HRESULT Model::CheckElementInto(IElement* element, const std::function<void(ICheckMessage*)>& take, VARIANT_BOOL* passed) {
-  return CheckOneElement(this, element, &take, passed);
+HRESULT CheckElementInto(Model& model, IElement* element, const std::function<void(ICheckMessage*)>& take, VARIANT_BOOL* passed) {
+  return CheckOneElement(&model, element, &take, passed);
 }
 
-void Model::DropCheckCaches() {
-  impl_->checkCache.reset();
-  if (impl_->serviceState) impl_->serviceState->DropDerived();
+void DropCheckCaches(Model& model) {
+  model.impl().checkCache.reset();
+  if (model.impl().serviceState) model.impl().serviceState->DropDerived();
 }
 
-void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
-  Impl& m = *impl_;
-  Impl::ServiceState& st = ServiceStateOf(m);
+void PlanElementChecks(Model& self, const std::vector<IElement*>& elements) {
+  Model::Impl& m = self.impl();
+  Model::Impl::ServiceState& st = ServiceStateOf(m);
   st.planned.clear();
   if (!st.consistencyMode) return;
   std::vector<std::uint32_t> elems;
   for (IElement* element : elements) {
-    const std::uint32_t e = element ? ElemOf(element) : kNoElem;
+    const std::uint32_t e = element ? self.ElemOf(element) : kNoElem;
     if (e == kNoElem) continue;
     const int k = m.E(e).kind;
     if (k == kind::kComponentType || k == kind::kEcuProject) elems.push_back(e);
@@ -541,11 +541,11 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
   // First on this thread, in the order the runs one after the other would: the catalogue over
   // every subtree reached that is not checked yet, and the switched rules over every subtree
   // reached that they have not judged (both learn what later checks read: caches, the UUID index).
-  const std::vector<std::uint32_t> reached = CheckSubtreesReached(this, elems);
+  const std::vector<std::uint32_t> reached = CheckSubtreesReached(&self, elems);
   {
-    CheckerRun judge{this, st};
+    CheckerRun judge{&self, st};
     judge.keepOnly = true;
-    ServiceRules rules{this, st};
+    ServiceRules rules{&self, st};
     st.JudgeUnder(st.maxShortNameLength);
     // The rule on unused port elements reads each component type's whole behaviour: it is worked
     // out ahead for the component types to be judged, on several threads, from the ports looked
@@ -563,7 +563,7 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
         ports.push_back(judge.PortInterfaces(rules, root));
       }
       std::vector<CheckerRun::Findings> found(types.size());
-      const Impl& model = m;
+      const Model::Impl& model = m;
       const ServiceRules& reading = rules;
       com::ForSlices(types.size(), 2, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
@@ -575,7 +575,7 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
     std::unordered_set<std::uint32_t> done;
     for (std::uint32_t root : reached) {
       if (!CheckerRun::IsApartRoot(m, root)) continue;
-      Impl::ServiceState::RuleRoot& kept = st.RuleRootOf(root);
+      Model::Impl::ServiceState::RuleRoot& kept = st.RuleRootOf(root);
       if (kept.judged) continue;
       done.clear();
       judge.JudgeRoot(rules, root, kept, true, done);
@@ -584,16 +584,16 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
   // Then each element's run from what is kept, on several threads, reading only: its catalogue
   // findings subtree by subtree, then what the rules found in the same subtrees. A run whose
   // subtrees are not all apart is left to the check itself.
-  using Finding = Impl::ServiceState::RuleFinding;
+  using Finding = Model::Impl::ServiceState::RuleFinding;
   std::vector<std::optional<std::vector<Finding>>> runs(elems.size());
-  const Impl& model = m;
-  const Impl::ServiceState& state = st;
+  const Model::Impl& model = m;
+  const Model::Impl::ServiceState& state = st;
   com::ForSlices(elems.size(), 2, [&](std::size_t begin, std::size_t end) {
     CatalogueWalk walk;
     for (std::size_t i = begin; i < end; ++i) {
       std::vector<Finding> found;
       if (!CheckedCatalogueFindings(model, elems[i], &walk, &found)) continue;
-      std::vector<const Impl::ServiceState::RuleRoot*> judged;
+      std::vector<const Model::Impl::ServiceState::RuleRoot*> judged;
       judged.reserve(walk.roots.size());
       for (std::uint32_t root : walk.roots) {
         const std::uint32_t slot = state.ruleRootSlots.Get(root);
@@ -601,7 +601,7 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
         judged.push_back(&state.ruleRoots[slot - 1]);
       }
       if (judged.size() != walk.roots.size()) continue;
-      for (const Impl::ServiceState::RuleRoot* r : judged) found.insert(found.end(), r->findings.begin(), r->findings.end());
+      for (const Model::Impl::ServiceState::RuleRoot* r : judged) found.insert(found.end(), r->findings.begin(), r->findings.end());
       runs[i] = std::move(found);
     }
   });

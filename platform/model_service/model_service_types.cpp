@@ -3,8 +3,8 @@
 #include <set>
 
 #include "platform/com/comerror.h"
-#include "platform/objsrv/model_service_impl.h"
-#include "platform/objsrv/model_service_reads.h"
+#include "platform/model_service/model_service_impl.h"
+#include "platform/model_service/model_service_reads.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
