@@ -46,7 +46,6 @@ constexpr int kDataExchangeAnalysisText = 36279;
 // The view code under which the shell opens an ECU project's data exchange analysis.
 constexpr int kDataExchangeAnalysisView = 11;
 constexpr int kExchangeFileFailed = 16006;
-// The schema of the exchange file the generator reads (AUTOSAR 4.6.0).
 // Commands that only make sense in an editor.
 constexpr unsigned kEditorOnlyCommands[] = {6224, 6226, 32939, 32940, 32941, 32942, 32943, 32944, 32945,
                                             32950, 32951, 36579, 36580, 37787, 37788, 42027};

@@ -1,7 +1,8 @@
 #pragma once
-// The project's one pool of worker threads (a QThreadPool), and the two ways work is handed to
-// it: tasks the calling thread shares (RunEach, under ForSlices and ForPieces), and a thread lent
-// for work that runs beside the caller (PoolThread).
+// The libraries' pool of worker threads (a QThreadPool; the parse of a workspace's files and the
+// program's long work have pools of their own, see docs/architecture.md), and the two ways work is
+// handed to it: tasks the calling thread shares (RunEach, under ForSlices and ForPieces), and a
+// thread lent for work that runs beside the caller (PoolThread).
 #include <cstddef>
 #include <exception>
 #include <memory>
