@@ -299,12 +299,17 @@ int VCalibrationParameterDlgData::Validate() {
   if (const int r = CheckNameInParent<&VComponentTypeDlgData::GetCalibrationParameters>(kind::kCalibrationParameter, kName);
       r != -1)
     return r;
+  if (const int r = DeferredRefusal(); r != -1) return r;
+  return VDialogData::Validate();
+}
+
+int VCalibrationParameterDlgData::RefusalOnLeaving() {
   // The generated code declares a parameter by its type: one the table's "New" made has one.
   if (!IsReadOnly() && madeByNew_ && !GetDataType()) {
     ShowErrorMessage(component_text::kParameterUntyped, {name_});
     return calparam_ctl::kDataTypeEdit;
   }
-  return VDialogData::Validate();
+  return -1;
 }
 
 QString VCalibrationParameterDlgData::GetToolTipText(int, int controlId) const {

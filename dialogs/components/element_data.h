@@ -145,6 +145,7 @@ class VCalibrationParameterDlgData : public VDlgDataOf<VCalibrationParameterDlgD
   void AssignOwn(const VCalibrationParameterDlgData& other);
   bool Store(bool complete = true) override;
   int Validate() override;
+  int RefusalOnLeaving() override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 

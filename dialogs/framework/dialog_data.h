@@ -169,6 +169,19 @@ class VDialogData : public VIRefCount {
     return true;
   }
 
+  // The refusal that waits until the user leaves the element (the row of a list, or a save): a
+  // new element's missing data type, which the user types the name of first. -1 when none, else
+  // the id of the control to focus (after its message was shown). Validate asks it too, but not
+  // while an edit is stored as the user types (ValidateWhileEditing).
+  virtual int RefusalOnLeaving() { return -1; }
+  // Validate without RefusalOnLeaving: the check of an edit that a sheet beside a list stores at
+  // once.
+  int ValidateWhileEditing() {
+    const bool saved = std::exchange(editing_, true);
+    const int r = Validate();
+    editing_ = saved;
+    return r;
+  }
   // -1 when valid, else the id of the control to focus (after its message was shown).
   virtual int Validate() {
     if (config_ && !name_.isEmpty() && vmodel::IsPackageableKind(config_->GetElementType()) && !package_) {
@@ -372,6 +385,8 @@ class VDialogData : public VIRefCount {
   static QString UseText(mr::objsrv::IElement* element);
 
  protected:
+  // RefusalOnLeaving for Validate: none while an edit is stored as the user types.
+  int DeferredRefusal() { return editing_ ? -1 : RefusalOnLeaving(); }
   bool IsElementReadOnly() const {
     VARIANT_BOOL ro = VARIANT_FALSE;
     return element_ && SUCCEEDED(element_->GetReadOnly(&ro)) && ro != VARIANT_FALSE;
@@ -411,6 +426,9 @@ class VDialogData : public VIRefCount {
   ElementPtr owner_;
   VSmartPtr<VDialogConfig> config_;
   VSmartPtr<VDialogData> variationPoint_;
+
+ private:
+  bool editing_ = false;  // set while ValidateWhileEditing runs
 };
 
 // The part of a dialog data that each kind would otherwise write again: the copy Clone makes (by

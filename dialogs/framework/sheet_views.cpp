@@ -253,7 +253,8 @@ void VMerovanDataNestedPropSheetView::SetModified(bool modified, bool store) {
   int invalid = -1;
   try {
     VWspReadAccess read;
-    invalid = sheet->GetDlgData()->Validate();
+    // What waits until the user leaves the element is asked then (the list's row change, a save).
+    invalid = sheet->GetDlgData()->ValidateWhileEditing();
   } catch (const ComError& e) {
     sheet->SetValidating(false);
     ShowErrorMessage(dlg_text::kStoreFailed, {sheet->GetDlgData()->GetKindCaption(), e.ErrorMessage()});

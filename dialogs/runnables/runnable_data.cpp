@@ -812,13 +812,18 @@ int VInterRunnableVarDlgData::Validate() {
                                                                                          kNameControl);
       r != -1)
     return r;
+  if (const int r = DeferredRefusal(); r != -1) return r;
+  return VDialogData::Validate();
+}
+
+int VInterRunnableVarDlgData::RefusalOnLeaving() {
   // The generated code declares a variable by its type: a new or edited one has one (also one
   // the table's "New" stored before the user saw it).
   if (!IsReadOnly() && (!HasElement() || IsModified() || IsMadeByNew()) && !GetDataType()) {
     ShowErrorMessage(runnable_text::kVariableUntyped, {name_});
     return runnable_ctl::kDataTypeEdit;
   }
-  return VDialogData::Validate();
+  return -1;
 }
 
 bool VInterRunnableVarDlgData::IsControlReadOnly(int pageIndex, int controlId) const {

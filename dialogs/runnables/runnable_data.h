@@ -243,6 +243,7 @@ class VInterRunnableVarDlgData : public VDlgDataOf<VInterRunnableVarDlgData, VTy
   // it does not enter itself into the owner's list (the caller does).
   bool Store(bool complete = true) override;
   int Validate() override;
+  int RefusalOnLeaving() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&initValueKind_, &calibrationAccess_, &communication}; }
 

@@ -1,6 +1,7 @@
 #include "editors/component_tables/cte_table_views.h"
 
 #include "editors/component_tables/cte_table_shared.h"
+#include "dialogs/framework/name_page.h"
 #include "dialogs/framework/property_sheet.h"
 
 using namespace cte_table_detail;
@@ -586,10 +587,25 @@ bool VCTETableView::CanChangeSelection(int, int) {
   if (!sheet || !sheet->GetDlgData()) return true;
   // The shown element keeps the user while its input is refused; what it takes is stored with
   // the sheet's next change report.
-  return sheet->CommitAndValidate();
+  return sheet->CommitAndValidate() && PassesLeavingCheck();
+}
+
+bool VCTETableView::PassesLeavingCheck() {
+  VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet();
+  VDialogData* d = sheet ? sheet->GetDlgData().Get() : nullptr;
+  if (!d || d->IsReadOnly()) return true;
+  int refused = -1;
+  {
+    VWspReadAccess read;
+    refused = d->RefusalOnLeaving();
+  }
+  if (refused == -1) return true;
+  sheet->ActivateControl(refused);
+  return false;
 }
 
 void VCTETableView::SelectionChanged() {
+  saidAtSave_ = nullptr;
   UpdateButtons();
   ShowSelected();
   // The tree form tells nobody of its selection.
@@ -696,9 +712,10 @@ QString VCTETableView::CreateElement(const QString& base) {
   FillList();
   SelectRow(name);
   // The sheet beside the list takes the new element as a change of its own: what its checks
-  // refuse (an untyped variable or parameter) is said now, with the focus on the control; the
-  // element stays made.
-  if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet(); sheet && sheet->GetPageCount() > 0) sheet->SetActivePage(0);
+  // refuse is said now, with the focus on the control; the element stays made. What waits until
+  // the user leaves the element (an untyped variable's or parameter's data type) is said then.
+  VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet();
+  if (sheet && sheet->GetPageCount() > 0) sheet->SetActivePage(0);
   SetModified(true, true);
   const bool refused = IsModified();
   // Announced once the change set is in the model.
@@ -707,7 +724,8 @@ QString VCTETableView::CreateElement(const QString& base) {
     m->AddItem(item, true);
     Broadcast(m.Get(), true);
   }
-  if (!refused) Pane()->setFocus();
+  // The user names the new element first: its Name field has the keys, the name selected.
+  if (!refused && !(sheet && sheet == GetCurrentNestedSheet() && sheet->ActivateControl(name_page_ctl::kNameEdit))) Pane()->setFocus();
   return name;
 }
 
@@ -851,6 +869,14 @@ void VCTETableView::OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPt
   IElement* shown = type_->GetElement().Get();
   bool refresh = false;
   bool renamed = false;
+  if (auto* save = dynamic_cast<VSaveNotifyMessage*>(message.Get())) {
+    // A save of the workspace is a leave of the shown element: what it still lacks is said, once
+    // for the element (a save tells its editors more than once).
+    VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet();
+    VSmartPtr<VDialogData> shown = sheet ? sheet->GetDlgData() : nullptr;
+    if (save->GetValue() && isVisible() && shown && shown != saidAtSave_ && !PassesLeavingCheck()) saidAtSave_ = shown;
+    return;
+  }
   if (typeId == VRefreshNotifyMessage().GetTypeId()) {
     refresh = true;
   } else if (m && (typeId == VCreateNotifyMessage().GetTypeId() || typeId == VDeleteNotifyMessage().GetTypeId() ||

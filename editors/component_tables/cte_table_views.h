@@ -140,6 +140,9 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   void LoadContents(int reason) override;
   void SetModified(bool modified, bool store) override;
   void Refresh(QWidget* from, int hint, QObject* item) override;
+  // The refusal the shown element keeps for when the user leaves it (RefusalOnLeaving): false
+  // after it was said, with the focus on its control.
+  bool PassesLeavingCheck();
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
   VSmartPtr<VDataItem> GetSelectedItem() override;
 
@@ -215,6 +218,8 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   VSmartPtr<VDataItem> ItemOf(VDialogData* data) const;
 
  private:
+  // The shown element whose refusal a save has said (a save tells its editors more than once).
+  VSmartPtr<VDialogData> saidAtSave_;
   mr::com::ComPtr<mr::objsrv::IElement> ShownType();
   void FillList();
   void UpdateButtons();

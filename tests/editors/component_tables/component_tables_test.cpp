@@ -1116,8 +1116,9 @@ TEST_F(ComponentTablesTest, TheLibrarysShowInAndDoubleClickSelectTheEntryOfTheir
 }
 
 // "New" of every list, in a workspace without the "uint16" new elements are typed by: a variable
-// or parameter is made, and the sheet beside the list says it has no data type, with the focus on
-// its Data Type; the other kinds need none. A variable New made may still be made implicit.
+// or parameter is made, its name takes the keys, and when the user leaves it (a save) the sheet
+// beside the list says it has no data type, with the focus on its Data Type; the other kinds need
+// none. A variable New made may still be made implicit.
 TEST_F(ComponentTablesTest, NewOfEveryListSaysWhatTheNewElementLacks) {
   struct Case {
     int view;
@@ -1148,7 +1149,14 @@ TEST_F(ComponentTablesTest, NewOfEveryListSaysWhatTheNewElementLacks) {
     Settle();
     EXPECT_TRUE(Element(kBehaviour + QString::fromLatin1(c.name))) << "made all the same";
     EXPECT_EQ(SelectedShown(Frame()), QString::fromLatin1(c.name));
+    // The new element's name has the keys; what the element lacks is said when the user leaves
+    // it, here by saving.
+    QWidget* named = view->window()->focusWidget();
+    EXPECT_EQ(named ? named->objectName() : QString(), u"16214"_qs);
     if (*c.says) {
+      EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+      app_.SaveWorkspace(false);
+      Settle();
       ASSERT_EQ(runner_.texts.size(), 1) << runner_.Firsts().toStdString();
       EXPECT_TRUE(runner_.texts.front().contains(QString::fromLatin1(c.says))) << runner_.texts.front().toStdString();
       // The focus of the main window (the one it has whenever it is the active window).
