@@ -434,6 +434,7 @@ bool ExportForCodeGeneration(ICollection* objects, const QString& path) {
   server.SetExportDataMappings(false);
   server.SetCreateUuids(false);
   server.SetExportAutosarPackage(true);
+  server.SetJudgeRelease(false);
   mr::com::ClearErrorInfo();
   if (FAILED(server.Export(objects, path))) {
     mr::com::TakeErrorInfo();

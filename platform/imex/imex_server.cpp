@@ -293,7 +293,8 @@ HRESULT ImExServer::ExportText(mr::objsrv::ICollection* elements, std::string* t
   if (createUuids_) AddUuids(*r.tree, r.tree->Root());
   for (const QString& w : r.warnings)
     if (output_) output_(w, 0);
-  if (HRESULT hr = FitExportToRelease(r, *schema); FAILED(hr)) return hr;
+  if (judgeRelease_)
+    if (HRESULT hr = FitExportToRelease(r, *schema); FAILED(hr)) return hr;
   if (output_ && r.tree->Root() != kNoNode) NameOutsideReferences(r);
   // What the documents hold unchanged is written as their files hold it.
   *text = WriteExport(r);

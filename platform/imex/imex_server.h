@@ -53,10 +53,14 @@ class ImExServer {
   void SetExportSystems(bool exportThem) { exportSystems_ = exportThem; }
   void SetExportEndToEndProtections(bool exportThem) { exportEndToEnd_ = exportThem; }
   void SetExportDataMappings(bool exportThem) { exportDataMappings_ = exportThem; }
-  // An export into a release older than its files' is checked against that release before it is
-  // written; what the release cannot hold refuses the export (nothing written, the output names
+  // An export is checked against the release it is written in before it is written (see
+  // release_fit.h); what the release cannot hold refuses the export (nothing written, the output names
   // each item) or, with this set, is left out of it, each item named in the output.
   void SetDropUnsupported(bool drop) { dropUnsupported_ = drop; }
+  // Off: the export is written as the model holds it, unjudged by its release (the code
+  // generation's exchange file, which only this tool's generator reads: a value another tool
+  // would refuse must not stop a generation, nor be left out of what it reads). On by default.
+  void SetJudgeRelease(bool judge) { judgeRelease_ = judge; }
   // What a refusal tells the user to do to leave those out (the export dialog's check box unless set).
   void SetDropWay(DropWay way) { dropWay_ = way; }
 
@@ -186,6 +190,7 @@ class ImExServer {
   bool exportEndToEnd_ = true;
   bool exportDataMappings_ = true;
   bool dropUnsupported_ = false;
+  bool judgeRelease_ = true;
   DropWay dropWay_ = DropWay::kExportDialog;
   ExistingElements existing_ = kRefuseExisting;
   bool lockImported_ = false;
