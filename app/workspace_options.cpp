@@ -7,12 +7,6 @@
 
 namespace {
 
-const WorkspaceOptionKey* Find(const QString& key) {
-  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys())
-    if (*k.key == key) return &k;
-  return nullptr;
-}
-
 QString DefaultText(const WorkspaceOptionKey& k) {
   switch (k.form) {
     case OptionForm::Flag:
@@ -23,13 +17,6 @@ QString DefaultText(const WorkspaceOptionKey& k) {
     default:
       return k.defaultText.toString();
   }
-}
-
-// Keys whose default is another key's loaded value.
-const QString* FallbackOf(const QString& key) {
-  if (key == kOptUnconnectedPortsModeSenderPorts) return &kOptUnconnectedPortsSenderPorts;
-  if (key == kOptUnconnectedPortsModeReceiverPorts) return &kOptUnconnectedPortsReceiverPorts;
-  return nullptr;
 }
 
 // Where the default-package map holds each kind's package: (model type id, sub-key).
@@ -114,7 +101,7 @@ void VWorkspaceOptions::Load(mr::objsrv::IModel* server) {
     // A stored empty package is the user's choice of no default package, not a missing value.
     const bool absent = FAILED(read) || read == S_FALSE || (stored.isEmpty() && k.form != OptionForm::Package);
     if (absent) {
-      if (const QString* fallback = FallbackOf(*k.key)) values_.insert(*k.key, values_.value(*fallback));
+      if (const QString* fallback = OptionFallbackOf(*k.key)) values_.insert(*k.key, values_.value(*fallback));
       else if (*k.key == kOptPackageImportAR4) values_.insert(*k.key, OptionFlagText(true));
       continue;
     }
@@ -145,7 +132,7 @@ HRESULT VWorkspaceOptions::Store(mr::objsrv::IModel* server) const {
 }
 
 bool VWorkspaceOptions::Flag(const QString& key) const {
-  const WorkspaceOptionKey* k = Find(key);
+  const WorkspaceOptionKey* k = FindWorkspaceOptionKey(key);
   return ReadOptionFlag(values_.value(key), k ? k->form : OptionForm::Flag);
 }
 

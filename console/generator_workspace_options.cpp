@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/constants/workspace_option_keys.h"
+#include "platform/model_service/switched_rules.h"
 #include "platform/objsrv/roles.h"
 
 namespace {
@@ -26,19 +28,14 @@ int IntegerValue(const QString& v) {
   return int(value);
 }
 
-const char* const kAutosarXmlFlags[] = {"ExtendedShortNameLength", "DataTypeInvalidValueWithinRange"};
-const char* const kCheckFlags[] = {
-    "DataMapping_Length", "DataMapping_Unit", "DataMapping_Scale", "DataMapping_Defines", "DataMapping_InitValues",
-    "DataMapping_InvalidValues", "DataTypeMapping_MissingAppImplMap", "PortInterfaceMapping_UnmappedDataPrototypes",
-    "PortInterfaceMapping_InconsistentTexttables", "DataType_UseTerminatingNullByteForStrings",
-    "DataMapping_Compatibility"};
-const char* const kUnconnectedFlags[] = {"UnconnectedPorts_SenderPorts", "UnconnectedPorts_ReceiverPorts",
-                                         "UnconnectedPorts_ServerPorts", "UnconnectedPorts_ClientPorts"};
-const char* const kLaterCheckFlags[] = {"UnconnectedPorts_Calibration", "UnconnectedPorts_NvM", "UnconnectedPorts_Trigger"};
-const char* const kLastCheckFlags[] = {
-    "PortCompat_CheckDelegationConnectorComSpec", "UnconnectedReceiver_Requires_InitVals", "E2EConsistency",
-    "PortGroupConsistency", "BlueprintCompliance", "PortPrototypeBPWithoutPortInterface", "DifferentBlueprintDefinitions",
-    "UnusedDataElements", "UnusedTriggerElements", "ECUProjectNameConsistence"};
+// The options of the section MISC read for AUTOSAR 4 workspaces only.
+const char* const kAutosar4MiscFlags[] = {"LoadExternalServiceFiles", "EnableDataTransformation", "UseE2EXf"};
+
+bool IsAutosar4MiscFlag(QStringView key) {
+  for (const char* k : kAutosar4MiscFlags)
+    if (key == QLatin1String(k)) return true;
+  return false;
+}
 
 const char* const kDefaultPackageKeys[] = {
     "DefaultPackage_DataTypes", "DefaultPackage_Constants", "DefaultPackage_PortInterfaces",
@@ -65,13 +62,36 @@ QMap<QString, QString> VGeneratorWorkspaceOptions::ParseSection(const QStringLis
 
 VGeneratorWorkspaceOptions::VGeneratorWorkspaceOptions(Model model) : model_(std::move(model)) { Load(); }
 
+void VGeneratorWorkspaceOptions::ReadFlag(const QMap<QString, QString>& lines, const QString& key, bool notZeroRule) {
+  const auto it = lines.constFind(key);
+  if (it != lines.constEnd()) flags_[key] = notZeroRule ? NotZeroValue(*it) : FlagValue(*it);
+}
+
 void VGeneratorWorkspaceOptions::ReadFlags(const QMap<QString, QString>& lines, std::initializer_list<const char*> keys,
                                            bool notZeroRule) {
-  for (const char* k : keys) {
-    const QString key = QString::fromLatin1(k);
-    const auto it = lines.constFind(key);
-    if (it != lines.constEnd()) flags_[key] = notZeroRule ? NotZeroValue(*it) : FlagValue(*it);
-  }
+  for (const char* k : keys) ReadFlag(lines, QString::fromLatin1(k), notZeroRule);
+}
+
+void VGeneratorWorkspaceOptions::ReadSwitches(const std::function<QMap<QString, QString>(const char*)>& section) {
+  // Each rule's option in the section the options table keeps it in; a key that takes another's
+  // value where none is stored reads after that one.
+  QMap<QString, QMap<QString, QString>> sections;
+  auto linesOf = [&](const QString& name) -> const QMap<QString, QString>& {
+    auto it = sections.find(name);
+    if (it == sections.end()) it = sections.insert(name, section(name.toLatin1().constData()));
+    return *it;
+  };
+  for (const bool followers : {false, true})
+    for (const mr::objsrv::SwitchedCheckRule& r : mr::objsrv::SwitchedCheckRules()) {
+      const QString* fallback = OptionFallbackOf(r.optionKey);
+      const WorkspaceOptionKey* option = FindWorkspaceOptionKey(r.optionKey);
+      if ((fallback != nullptr) != followers || !option) continue;
+      if (!autosar4_ && *option->section == kSectionMisc && IsAutosar4MiscFlag(r.optionKey)) continue;
+      const QMap<QString, QString>& lines = linesOf(*option->section);
+      const QString key = r.optionKey.toString();
+      if (fallback && !lines.contains(key)) flags_[key] = flags_.value(*fallback);
+      ReadFlag(lines, key);
+    }
 }
 
 void VGeneratorWorkspaceOptions::Load() {
@@ -82,16 +102,13 @@ void VGeneratorWorkspaceOptions::Load() {
   mappingSets_.clear();
   autosar4_ = false;
   // Defaults.
-  for (const char* k : kAutosarXmlFlags) flags_[QString::fromLatin1(k)] = true;
+  flags_[u"ExtendedShortNameLength"_qs] = true;
   integers_[u"SyncAliveTimeout"_qs] = 1;
   flags_[u"ShowCalibrationObjects"_qs] = flags_[u"UseGraphicEditors"_qs] = true;
-  for (const char* k : kCheckFlags) flags_[QString::fromLatin1(k)] = true;
+  flags_[kOptDataMappingCompatibility] = true;
   integers_[u"SoftwareDesign_PortCompatibility"_qs] = 0;
-  for (const char* k : kUnconnectedFlags) flags_[QString::fromLatin1(k)] = true;
-  flags_[u"UnconnectedPorts_ModeSenderPorts"_qs] = flags_[u"UnconnectedPorts_ModeReceiverPorts"_qs] = true;
-  for (const char* k : kLaterCheckFlags) flags_[QString::fromLatin1(k)] = true;
-  flags_[u"ReportIncompleteDataMapping"_qs] = false;
-  for (const char* k : kLastCheckFlags) flags_[QString::fromLatin1(k)] = true;
+  // The switches of the checker's rules, as their rows give them.
+  for (const mr::objsrv::SwitchedCheckRule& r : mr::objsrv::SwitchedCheckRules()) flags_[r.optionKey.toString()] = r.optionDefault;
   flags_[u"CheckDifferencesBeforeImport"_qs] = flags_[u"ReplaceLegacyTypes"_qs] = false;
   flags_[u"SubstituteMissingObjects"_qs] = true;
   flags_[u"PackageImport"_qs] = false;
@@ -101,8 +118,7 @@ void VGeneratorWorkspaceOptions::Load() {
   integers_[u"ImportModePresetForCreated"_qs] = 0;
   flags_[u"LockCreatedObjects"_qs] = flags_[u"DoConsistenceCheckAfterImport"_qs] = true;
   flags_[u"FindUnusedElementsafterImport"_qs] = flags_[u"MergeElementsFromDifferentPackagesDuringImport"_qs] = false;
-  for (const char* k : {"LoadExternalServiceFiles", "EnableDataTransformation", "UseE2EXf", "DeleteUnreferencedMCFFiles"})
-    flags_[QString::fromLatin1(k)] = false;
+  for (const char* k : {"LoadExternalServiceFiles", "UseE2EXf", "DeleteUnreferencedMCFFiles"}) flags_[QString::fromLatin1(k)] = false;
   flags_[u"UseSIPGenerator"_qs] = false;
   texts_[u"SWCGeneratorPath"_qs] = u"$(InstallDirBin)\\MRSwcGen.exe"_qs;
   texts_[u"GeneratorOutputPath"_qs] = u"$(InstallDir)\\Output\\"_qs;
@@ -122,23 +138,14 @@ void VGeneratorWorkspaceOptions::Load() {
   QMap<QString, QString> s = section("AUTOSAR_XML");
   ReadFlags(s, {"ExtendedShortNameLength"});
   integer(s, "SyncAliveTimeout");
-  ReadFlags(s, {"DataTypeInvalidValueWithinRange"});
 
   s = section("GRAPHIC_OBJECT_FILTER");
   ReadFlags(s, {"ShowCalibrationObjects", "UseGraphicEditors"});
 
   s = section("CHECK_AND_SYNCHRONIZE");
-  for (const char* k : kCheckFlags) ReadFlags(s, {k});
+  ReadFlag(s, kOptDataMappingCompatibility);
   integer(s, "SoftwareDesign_PortCompatibility");
-  for (const char* k : kUnconnectedFlags) ReadFlags(s, {k});
-  // The mode ports follow the sender and receiver flags just read unless stored themselves.
-  flags_[u"UnconnectedPorts_ModeSenderPorts"_qs] = flags_[u"UnconnectedPorts_SenderPorts"_qs];
-  ReadFlags(s, {"UnconnectedPorts_ModeSenderPorts"});
-  flags_[u"UnconnectedPorts_ModeReceiverPorts"_qs] = flags_[u"UnconnectedPorts_ReceiverPorts"_qs];
-  ReadFlags(s, {"UnconnectedPorts_ModeReceiverPorts"});
-  for (const char* k : kLaterCheckFlags) ReadFlags(s, {k});
-  ReadFlags(s, {"ReportIncompleteDataMapping"});
-  for (const char* k : kLastCheckFlags) ReadFlags(s, {k});
+  ReadSwitches(section);
 
   s = section("DEFAULT_PACKAGES");
   for (const char* k : kDefaultPackageKeys) {
@@ -176,7 +183,7 @@ void VGeneratorWorkspaceOptions::Load() {
                 "MergeElementsFromDifferentPackagesDuringImport"});
 
   s = section("MISC");
-  if (autosar4_) ReadFlags(s, {"LoadExternalServiceFiles", "EnableDataTransformation", "UseE2EXf"});
+  if (autosar4_) ReadFlags(s, {"LoadExternalServiceFiles", "UseE2EXf"});
   ReadFlags(s, {"DeleteUnreferencedMCFFiles"});
 
   s = section("GENERATOR");

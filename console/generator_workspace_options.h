@@ -1,6 +1,7 @@
 #pragma once
 // The workspace options MRSwcGen reads from an open workspace: flags, numbers, texts, default
-// packages and mapping sets of the stored settings sections, with their defaults.
+// packages and mapping sets of the stored settings sections, with their defaults. The switches of
+// the checker's rules come from the rows of the switched rules, as in the design program.
 #include <functional>
 #include <optional>
 
@@ -42,7 +43,11 @@ class VGeneratorWorkspaceOptions {
   static QMap<QString, QString> ParseSection(const QStringList& lines);
 
  private:
+  void ReadFlag(const QMap<QString, QString>& lines, const QString& key, bool notZeroRule = false);
   void ReadFlags(const QMap<QString, QString>& lines, std::initializer_list<const char*> keys, bool notZeroRule = false);
+  // The switches of the checker's rules, one for each row of the switched rules: its option in
+  // the section the workspace options keep it in (section: the lines of a section by name).
+  void ReadSwitches(const std::function<QMap<QString, QString>(const char*)>& section);
 
   Model model_;
   bool autosar4_ = false;

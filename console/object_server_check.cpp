@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/constants/workspace_option_keys.h"
 #include "core/object/model_service_access.h"
 
 #include "console/console_workspace.h"
@@ -201,6 +202,8 @@ VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* mode
   m.elementExists = [kindAt](int kind, const QString& path) { return kindAt(path) == kind; };
   return m;
 }
+
+QStringList GeneratorOwnCheckRules() { return {kOptDataTypeMappingMissingAppImplMap}; }
 
 VCheckOptionScope::VCheckOptionScope(const VGeneratorWorkspaceOptions* options, QStringList ownRules) {
   if (options)

@@ -75,6 +75,9 @@ VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* mode
 // The checks of CheckInObjectServer take their rule switches and short-name length from the
 // workspace options while the scope lasts (without options: the fixed rule set). The switches of
 // ownRules read as off: a tool that reports that fault itself does not have it reported twice.
+// The rules the generator reports itself and so leaves out of its checks (an application type
+// without an implementation type is an error of its own).
+QStringList GeneratorOwnCheckRules();
 class VCheckOptionScope {
  public:
   explicit VCheckOptionScope(const VGeneratorWorkspaceOptions* options, QStringList ownRules = {});

@@ -192,9 +192,7 @@ class Runner {
       return RunWorkspaceChecker();
     }
     bool result = true;
-    // The generator reports an application type without an implementation type as an error of
-    // its own.
-    const VCheckOptionScope settings(options_.get(), {kOptDataTypeMappingMissingAppImplMap});
+    const VCheckOptionScope settings(options_.get(), GeneratorOwnCheckRules());
     // The model objects first, so that their checks can be worked out on several threads; each
     // object's failure is reported at its turn.
     std::vector<mr::com::ComPtr<mr::objsrv::IElement>> elements(std::size_t(objects_.size()));

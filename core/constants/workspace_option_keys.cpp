@@ -109,6 +109,18 @@ std::span<const WorkspaceOptionKey> WorkspaceOptionKeys() {
   return keys;
 }
 
+const WorkspaceOptionKey* FindWorkspaceOptionKey(QStringView key) {
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys())
+    if (*k.key == key) return &k;
+  return nullptr;
+}
+
+const QString* OptionFallbackOf(QStringView key) {
+  if (key == kOptUnconnectedPortsModeSenderPorts) return &kOptUnconnectedPortsSenderPorts;
+  if (key == kOptUnconnectedPortsModeReceiverPorts) return &kOptUnconnectedPortsReceiverPorts;
+  return nullptr;
+}
+
 void RegisterPathOptions() {
   std::vector<mr::objsrv::PathSetting> settings;
   for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) {

@@ -146,6 +146,11 @@ struct WorkspaceOptionKey {
 // - "DefaultPackage_ECUProjects" is written but not read back;
 // - with "DataMapping_Compatibility" set, the six DataMapping keys are written as "1".
 std::span<const WorkspaceOptionKey> WorkspaceOptionKeys();
+// The entry of a key (null for one the table lacks).
+const WorkspaceOptionKey* FindWorkspaceOptionKey(QStringView key);
+// The key whose loaded value a key takes where the workspace stores none (the mode ports follow
+// the sender and receiver ports); null for the others.
+const QString* OptionFallbackOf(QStringView key);
 
 // Names the options whose values are model paths (the default packages, the default mapping
 // sets and component type) to the object server, so that they follow a rename or move of what

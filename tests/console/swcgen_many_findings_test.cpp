@@ -46,7 +46,7 @@ ExpectedReport Expected(const QString& mcf, const QString& ecu, bool verbose) {
   const QString code = ConfigurationSchemaCode(mcf);
   const VGeneratorWorkspaceOptions options(
       WorkspaceOptionsModel(server.model.Get(), [code] { return code.startsWith(u'4') ? 2 : 1; }));
-  const VCheckOptionScope scope(&options, {kOptDataTypeMappingMissingAppImplMap});
+  const VCheckOptionScope scope(&options, GeneratorOwnCheckRules());
   mr::com::ComPtr<mr::objsrv::IElement> element;
   EXPECT_EQ(server.model->FindByPath(ecu, &element), S_OK);
   const StringTable& strings = swcgen::Strings();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The README's first steps on a copy of samples/project: a new workspace from the project file,
-# its ECU extract read in, AUTOSAR XML files of one's own listed in it, then checked and
-# generated for.
+# The README's first steps on a copy of samples/project: a new workspace from the project file
+# with its ECU extract read in, the update that finds nothing new, the sample's AUTOSAR XML files
+# listed in it, then checked and generated for.
 #   first_steps_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 bin="${1:?build dir}/bin"
@@ -18,8 +18,13 @@ step() {
 cp -r "$src/samples/project" "$work/MyEcu"
 step "-n" env QT_QPA_PLATFORM=offscreen timeout 60 "$bin/MerovanPNT" -n "$work/MyEcu/DemoEcu.mpa"
 [ -f "$work/MyEcu/DemoEcu.mcf" ] || { echo "first_steps_test: -n made no DemoEcu.mcf"; fails=$((fails + 1)); }
+grep -q "EcuExtract.arxml" "$work/MyEcu/DemoEcu.mcf" || { echo "first_steps_test: -n did not list the extract"; fails=$((fails + 1)); }
+# -s reads only the extracts the workspace does not hold yet: here none, and it says so.
+before=$(sha256sum "$work/MyEcu/DemoEcu.mcf")
 step "-s" env QT_QPA_PLATFORM=offscreen timeout 60 "$bin/MerovanPNT" -s "$work/MyEcu/DemoEcu.mpa"
-grep -q "EcuExtract.arxml" "$work/MyEcu/DemoEcu.mcf" || { echo "first_steps_test: -s did not list the extract"; fails=$((fails + 1)); }
+[ "$(sha256sum "$work/MyEcu/DemoEcu.mcf")" = "$before" ] || { echo "first_steps_test: -s changed the workspace file"; fails=$((fails + 1)); }
+grep -rq "The workspace holds every ECU extract of the project." "$work/MyEcu/Logs" ||
+  { echo "first_steps_test: -s did not say that the workspace holds every extract"; fails=$((fails + 1)); }
 # The ECU project comes with its ECU composition, the new workspace with the predefined interfaces.
 grep -q "<ROOT-SW-COMPOSITION-PROTOTYPE" "$work/MyEcu"/*.arxml || { echo "first_steps_test: the ECU project has no ECU composition"; fails=$((fails + 1)); }
 grep -q "ServicePortInterfaces_" "$work/MyEcu/DemoEcu.mcf" || { echo "first_steps_test: no predefined interfaces in the workspace"; fails=$((fails + 1)); }
