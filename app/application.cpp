@@ -386,7 +386,9 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
     return false;
   }
   const VJob job = SelectJob(commandLine_);
-  silent_ = IsSilentRun(commandLine_);
+  // A run without a window (a job this program refuses, where no one would see the window) says
+  // what it says on the console.
+  silent_ = IsSilentRun(commandLine_) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!silent_) LeaveACpuToTheWindow();
   // The workspace to open is read while the program sets up and makes its window.
   if (OpensWorkspaceInWindow(commandLine_)) Workspace().ReadAhead(commandLine_.fileName);
@@ -515,6 +517,7 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
           result_.runCode = kRunUpdateNotSaved;
           throw ComError(kRunUpdateNotSaved, WorkspaceNotSavedText(Workspace()));
         }
+        project.NoteSaved(Workspace().Path());
         doc_->SaveModified();
         if (mainWindow_) QTimer::singleShot(0, mainWindow_.get(), &QWidget::close);
       }

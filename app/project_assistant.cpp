@@ -175,41 +175,24 @@ void VProjectAssistantWrapper::OpenLog(const QString& fileName) {
     std::lock_guard<std::mutex> lock(logMutex_);
     logPath_ = path;
     logBytes_ = QByteArray("\xEF\xBB\xBF");
-    logInPlace_ = logStaged_ = -1;
+    logSaved_.clear();
   }
-  mr::imex::SetSaveCompanion({[this](std::vector<mr::xml::StagedFile>* files, QString* error) { return StageLog(files, error); },
-                              [this](bool committed) {
-                                std::lock_guard<std::mutex> lock(logMutex_);
-                                if (committed) logInPlace_ = logStaged_;
-                                logStaged_ = -1;
-                              }});
 }
 
-bool VProjectAssistantWrapper::StageLog(std::vector<mr::xml::StagedFile>* files, QString* error) {
+void VProjectAssistantWrapper::NoteSaved(const QString& workspaceFile) {
   std::lock_guard<std::mutex> lock(logMutex_);
-  if (logPath_.isEmpty()) return true;
-  QString why;
-  mr::xml::StagedFile staged;
-  if (!LogGuard().Accepts(logPath_, &why) ||
-      !mr::xml::StageFile(logPath_, logBytes_.constData(), std::size_t(logBytes_.size()), &staged, &why)) {
-    if (error) *error = u"The log file "_qs + logPath_ + u" cannot be written: "_qs + why;
-    return false;
-  }
-  files->push_back(staged);
-  logStaged_ = logBytes_.size();
-  return true;
+  logSaved_ = workspaceFile;
 }
 
 bool VProjectAssistantWrapper::CloseLog() {
-  mr::imex::SetSaveCompanion({});
   std::lock_guard<std::mutex> lock(logMutex_);
   if (logPath_.isEmpty()) return logError_.isEmpty();
   const QString path = logPath_;
   logPath_.clear();
-  if (logInPlace_ == logBytes_.size()) return true;  // the last save put all of it in place
   QString why;
   if (!LogGuard().Accepts(path, &why) || !mr::xml::WriteFileAtomically(path, logBytes_, &why)) {
-    logError_ = u"The log file "_qs + path + u" could not be written: "_qs + why;
+    logError_ = (logSaved_.isEmpty() ? QString() : u"The workspace "_qs + logSaved_ + u" was saved. "_qs) + u"The log file "_qs +
+                path + u" could not be written: "_qs + why;
     return false;
   }
   return true;
@@ -580,6 +563,7 @@ void VProjectAssistantWrapper::UpdateEcuProject(VWorkspace& workspace, bool sile
       // A workspace without ECU projects gets the project's, as a new workspace would.
       MakeEcuProject(*this, model, workspace.Path());
       if (!workspace.SaveWorkspace()) throw ComError(kSaveFailed, WorkspaceNotSavedText(workspace));
+      NoteSaved(workspace.Path());
       return;
     }
     CheckServer(all->GetItem(1, &ecu));
@@ -620,13 +604,18 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
   if (workspace.IsOpen() && workspace.Server() && workspace.Path().compare(target, Qt::CaseInsensitive) == 0) {
     OnOutputLine(u"Adding the ECU project to the workspace "_qs + target + u'\n');
     MakeEcuProject(*this, workspace.Server(), target);
-    // Said before the save, which puts the log in place with the workspace.
     OnOutputLine(u"Saving the workspace "_qs + target + u'\n');
     if (!workspace.SaveWorkspace()) throw ComError(kSaveFailed, WorkspaceNotSavedText(workspace));
+    NoteSaved(target);
     return;
   }
   // A workspace file that an interrupted run of this job left to its journal is completed first.
-  const bool exists = mr::imex::StatWorkspaceFile(target) != mr::imex::PathKind::Missing;
+  QString unrecovered;
+  const bool exists = mr::imex::StatWorkspaceFile(target, &unrecovered) != mr::imex::PathKind::Missing;
+  // One that cannot be completed stays as it is: a second set of files beside the first would
+  // hide it.
+  if (!exists && QFileInfo::exists(mr::imex::SaveJournalPath(target)))
+    throw ComError(E_FAIL, u"The workspace "_qs + target + u" was not made; nothing was written. "_qs + unrecovered);
   if (exists && !QFileInfo(target).isFile())
     throw ComError(E_INVALIDARG, u"The workspace file "_qs + target + u" is not a regular file; nothing was written."_qs);
   VNewWorkspaceRollback rollback(target);
@@ -648,8 +637,8 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
     const mr::imex::SchemaInfo* schema =
         QFileInfo(target).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) == 0 ? &mr::imex::DefaultSchema() : nullptr;
     if (!schema) throw ComError(E_INVALIDARG, u"The workspace file "_qs + target + u" is no .mcf file."_qs);
-    // The workspace file is written by the save below, with the documents and the log, in one
-    // journal: a kill or a failure leaves all of it or none.
+    // The workspace file is written by the save below, with the documents, in one journal: a
+    // kill or a failure leaves all of it or none.
     CheckServer(server->CreateWorkspace(target, r.projectFile, schema->ServerIndex(), IModel::kCreateWithFirstSave));
     int notWritable = 0;
     CheckServer(server->WriteSetting(kSectionMisc, kOptLoadExternalServiceFiles, u"1"_qs, &notWritable));
@@ -665,10 +654,9 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
                                     QString(), {}, &lines);
     for (const QString& line : lines) OnOutputLine(line + u'\n');
   }
-  // Said before the save, which puts the log in place with the workspace: a job that saved has
-  // nothing left to write.
   OnOutputLine(u"Saving the workspace "_qs + target + u'\n');
   CheckServer(server->Save());
+  NoteSaved(target);
   rollback.Done();
 }
 

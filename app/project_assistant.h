@@ -46,14 +46,15 @@ class VProjectAssistantWrapper {
   void LoadProjectFile(const QString& path);
   const VApplProjectAssistantFileReader& Project() const { return reader_; }
 
-  // The log file in the project's Logs folder (UTF-8 with byte-order mark, replaced); problems
-  // are printed to standard output and the job goes on without a log. The lines are kept until
-  // the log is written: with every workspace save while it is open (staged in the save's
-  // journal, so that the log and the workspace are put in place together), and at CloseLog.
+  // The log file in the project's Logs folder (UTF-8 with byte-order mark, replaced); one that
+  // cannot be opened fails the job before it writes anything. The lines are kept until CloseLog
+  // writes them, on their own after any save of the job: the log is no file of the workspace.
   void OpenLog(const QString& fileName);
-  // Writes what the last save did not put in place; false (the reason in LogError) when the
-  // log cannot be written.
+  // Writes the log; false (the reason in LogError) when it cannot be written. After a save of the
+  // job (NoteSaved) the reason says that the workspace was saved.
   bool CloseLog();
+  // The job's workspace was saved: its log cannot undo that.
+  void NoteSaved(const QString& workspaceFile);
   // The reason the log of the last job could not be written (empty when it was); cleared by OpenLog.
   QString LogError() const;
   // A line of the job; may be called from any thread. Written as it stands.
@@ -91,12 +92,10 @@ class VProjectAssistantWrapper {
   // The update copy of the project file, once one was read; until SetProjectFile.
   std::unique_ptr<VApplProjectAssistantFileReader> secondary_;
   mr::imex::OutputGuard LogGuard() const;
-  bool StageLog(std::vector<mr::xml::StagedFile>* files, QString* error);
   mutable std::mutex logMutex_;
   QString logPath_;           // empty: no log open
   QByteArray logBytes_;       // what the log holds so far
-  qsizetype logInPlace_ = -1;  // how much of it a save put in place (-1: none)
-  qsizetype logStaged_ = -1;   // how much the save under way staged
+  QString logSaved_;          // the workspace file a save of the job wrote (empty: none)
   QString logError_;
 };
 

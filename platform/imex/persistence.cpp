@@ -42,8 +42,6 @@ using namespace mr::xml;
 
 namespace {
 
-SaveCompanion gSaveCompanion;
-
 constexpr HRESULT kPathNotFound = MakeHResult(0x80030003u);  // STG_E_PATHNOTFOUND
 
 // The element order of the workspace's release, and the release new elements must belong to
@@ -506,21 +504,18 @@ struct WorkspaceSave {
   // The texts of the documents written, made and staged a few at a time.
   HRESULT StageDocuments();
 
-  // What goes with the save (a job's log) before the workspace file, which is put in place last.
+  // The settings, then the workspace file, which is put in place last.
   HRESULT StageRestAndCommit() {
     if (writeSettings) {
       if (HRESULT hr = Stage(settingsPath, settingsOut.constData(), static_cast<std::size_t>(settingsOut.size())); FAILED(hr))
         return hr;
     }
-    const bool companion = (!staged.empty() || writeMcf) && gSaveCompanion.stage;
-    if (QString err; companion && !gSaveCompanion.stage(&staged, &err)) return DiscardStagedFiles(err + QStringLiteral(" Nothing was written."));
     if (writeMcf) {
       const QByteArray mcfText = WriteMcf(mcf);
       if (HRESULT hr = Stage(mcfPath, mcfText.constData(), static_cast<std::size_t>(mcfText.size())); FAILED(hr)) return hr;
     }
     QString err;
     const bool committed = CommitFilesTogether(mcfPath, staged, &err);
-    if (companion && gSaveCompanion.done) gSaveCompanion.done(committed);
     if (!committed) return Fail(MR_E_FILE_WRITE, err);
     return S_OK;
   }
@@ -749,7 +744,6 @@ HRESULT SaveWorkspaceInSchema(Model& model, const QString& path, int schemaCode,
   return p->SaveInSchema(model, path, *schema, dropUnsupported, dropped, dropWay);
 }
 
-void SetSaveCompanion(SaveCompanion companion) { gSaveCompanion = std::move(companion); }
 
 void WorkspacePersistence::NoteFileRead(const Model& model, const QString& path, const FileStamp& stamp) {
   if (State* st = StateOf(model)) st->stamps[StampKey(path)] = stamp;

@@ -86,16 +86,6 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
 // Registers WorkspacePersistence with the object server.
 void InitImex();
 
-// Files that go with every workspace save of this process while set: a job's log is put in
-// place by the save the job makes, named by its journal, so that a kill leaves the old or the
-// new of everything, the log included. `stage` adds its staged files to the save's (false, with
-// the reason, fails the save and nothing is written); `done` hears whether the save put them in
-// place. An empty companion ends it.
-struct SaveCompanion {
-  std::function<bool(std::vector<mr::xml::StagedFile>* files, QString* error)> stage;
-  std::function<void(bool committed)> done;
-};
-void SetSaveCompanion(SaveCompanion companion);
 // The registered persistence's NoteFileRead.
 void RememberFileRead(const mr::objsrv::Model& model, const QString& path, const FileStamp& stamp);
 // The registered persistence's SaveInSchema for a schema code (E_INVALIDARG for an unknown one).

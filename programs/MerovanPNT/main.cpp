@@ -47,7 +47,11 @@ int main(int argc, char** argv) {
     }
     // A run for automation has its (hidden) window and editors. The usage goes in a box only where
     // someone can see and close it; otherwise (no display, or an offscreen one) it is printed.
-    const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display && !(probe.help && !VisibleDisplay());
+    // A job this program refuses ends by itself as well: its refusal goes to the console and the
+    // result file, in a box only over a window someone can see.
+    const bool unseen = !VisibleDisplay();
+    const bool refusedUnseen = IsJobOfAnotherProgram(SelectJob(probe)) && unseen;
+    const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display && !(probe.help && unseen) && !refusedUnseen;
     // The workspace to open is read while the Qt application object and the window are made.
     if (windowed) VMerovanPNTApp::ReadAheadBeforeStart(args);
     std::unique_ptr<QCoreApplication> qapp;
@@ -56,7 +60,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("MerovanPNT"));
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
     UseInstalledMachineValues();
-    if (!IsSilentRun(probe) && !display && !probe.help && SelectJob(probe) != VJob::Register &&
+    if (!IsSilentRun(probe) && !display && !probe.help && !refusedUnseen && SelectJob(probe) != VJob::Register &&
         SelectJob(probe) != VJob::Unregister) {
       std::fputs("MerovanPNT: no display (DISPLAY or WAYLAND_DISPLAY) to show the main window on.\n", stderr);
       return 1;
