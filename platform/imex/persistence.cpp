@@ -334,7 +334,7 @@ struct WorkspaceSave {
     ReadError rerr;
     bool ro = false;
     const bool interrupted = QFileInfo::exists(SaveJournalPath(mcfPath));
-    if (!RecoverFolder(QFileInfo(mcfPath).absolutePath(), {}, &note, &ro, &rerr)) return Fail(MR_E_FILE_WRITE, rerr.Text());
+    if (!RecoverFolder(QFileInfo(mcfPath).absolutePath(), {mcfPath}, &note, &ro, &rerr)) return Fail(MR_E_FILE_WRITE, rerr.Text());
     if (!note.isEmpty()) qWarning().noquote() << note;
     completedOwnJournal = interrupted && !QFileInfo::exists(SaveJournalPath(mcfPath));
     return S_OK;

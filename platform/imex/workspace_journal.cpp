@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -33,17 +34,30 @@ namespace mr::imex {
 
 namespace {
 
-// Each line: the percent-encoded temporary path, tab, the target path, tab, the hash of the
-// temporary's content in 16 hex digits (recovery puts in place only the bytes the save staged).
-// A journal of the form before names the same, its hashes of the kind that form used.
-constexpr char kJournalHeader[] = "MR-SAVE-JOURNAL 3";
+// Each line: the percent-encoded temporary path, tab, the target path (both relative to the
+// journal's folder, so that a folder moved after a kill is completed as it would have been in
+// place), tab, the hash of the temporary's content in 16 hex digits (recovery puts in place only
+// the bytes the save staged), tab, the hash of what the target held when the save began ("-": it
+// did not exist, "?": it could not be read). Journals of the forms before name absolute paths and
+// no target's state, those of the second form hashes of the kind that form used.
+constexpr char kJournalHeader[] = "MR-SAVE-JOURNAL 4";
+constexpr char kAbsoluteJournalHeader[] = "MR-SAVE-JOURNAL 3";
 constexpr char kSerialHashJournalHeader[] = "MR-SAVE-JOURNAL 2";
+constexpr char kTargetMissing[] = "-";
+constexpr char kTargetUnread[] = "?";
 constexpr char kJournalSuffix[] = ".save-journal";
 constexpr qsizetype kJournalSuffixBytes = 13;
 constexpr qsizetype kMaxJournalNameBytes = 255 - 13;  // room for its temporary name
 
 QByteArray JournalPath(const QString& path) { return QUrl::toPercentEncoding(path, "/"); }
 QString PathFromJournal(const QByteArray& text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text)); }
+QByteArray HexHash(quint64 hash) { return QByteArray::number(hash, 16).rightJustified(16, '0'); }
+// The folder a journal's relative paths start from: where the journal lies, links resolved.
+QDir JournalBase(const QString& journalPath) {
+  const QFileInfo fi(journalPath);
+  const QString canonical = QFileInfo(fi.absolutePath()).canonicalFilePath();
+  return QDir(canonical.isEmpty() ? fi.absolutePath() : canonical);
+}
 
 // The files a save of the workspace writes, as the workspace file `mcf` at mcfPath names them:
 // the workspace file, its settings store, the files it lists.
@@ -153,16 +167,25 @@ void WorkspaceLock::Release() {
   gFolderLocks.erase(it);
 }
 
-bool SaveJournalText(const std::vector<mr::xml::StagedFile>& files, QByteArray* out, QString* error) {
+bool SaveJournalText(const QString& journalPath, const std::vector<mr::xml::StagedFile>& files, QByteArray* out,
+                     QString* error) {
   QByteArray journal = QByteArray(kJournalHeader) + '\n';
+  const QDir base = JournalBase(journalPath);
   for (const mr::xml::StagedFile& f : files) {
     quint64 hash = f.hash;
     if (!f.hashed && !HashFile(f.temporary, &hash)) {
       if (error) *error = QStringLiteral("%1: the staged file cannot be read back").arg(f.temporary);
       return false;
     }
-    journal += JournalPath(f.temporary) + '\t' + JournalPath(f.target) + '\t' +
-               QByteArray::number(hash, 16).rightJustified(16, '0') + '\n';
+    // What the target holds now, under the lock, is what the save replaces: recovery puts the
+    // staged file in place only while the target still holds that.
+    QByteArray before = kTargetMissing;
+    if (StatPath(f.target) != PathKind::Missing) {
+      quint64 was = 0;
+      before = HashFile(f.target, &was) ? HexHash(was) : QByteArray(kTargetUnread);
+    }
+    journal += JournalPath(base.relativeFilePath(f.temporary)) + '\t' + JournalPath(base.relativeFilePath(f.target)) + '\t' +
+               HexHash(hash) + '\t' + before + '\n';
   }
   *out = std::move(journal);
   return true;
@@ -184,12 +207,12 @@ bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::Stag
     discardAll(0);
     return false;
   }
+  const QString journalPath = SaveJournalPath(mcfPath);
   QByteArray journal;
-  if (!SaveJournalText(files, &journal, error)) {
+  if (!SaveJournalText(journalPath, files, &journal, error)) {
     discardAll(0);
     return false;
   }
-  const QString journalPath = SaveJournalPath(mcfPath);
   SaveStep(journalPath, 0);
   if (!mr::xml::WriteFileAtomically(journalPath, journal, error)) {
     discardAll(0);
@@ -200,8 +223,15 @@ bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::Stag
     SaveStep(f.target, ++step);
     if (!mr::xml::CommitStaged(f, error)) {
       // The journal and the files not yet in place stay: the next open (which waits for this
-      // program's lock to end) completes the save.
-      if (error) *error += QStringLiteral(" The save is incomplete; opening the workspace again completes it.");
+      // program's lock to end) completes the save. A workspace file not in place yet (a new
+      // workspace, a save as) is found by its journal when it is opened.
+      if (!error) return false;
+      if (StatPath(mcfPath) == PathKind::Missing)
+        *error += QStringLiteral(" The save is incomplete, and the workspace file %1 is not in place yet; opening that "
+                                 "file again completes the save.")
+                      .arg(mcfPath);
+      else
+        *error += QStringLiteral(" The save is incomplete; opening the workspace again completes it.");
       return false;
     }
   }
@@ -235,11 +265,151 @@ QString ProjectLogsFolder(const QString& projectFile, const QString& mcfPath) {
   return mr::xml::CanonicalPath(logs.isEmpty() ? base.absolutePath() : logs);
 }
 
+// A journal as read: its lines, with the paths resolved and the targets' states at the start.
+struct JournalLine {
+  mr::xml::StagedFile file;
+  bool stateKnown = false;  // the form before names no state
+  bool wasMissing = false;  // the target did not exist when the save began
+  quint64 was = 0;          // else the hash of what it held
+};
+struct Journal {
+  QString path;
+  bool serialHashes = false;  // hashes of the second form
+  bool absolute = false;      // a form before: absolute paths, and the project's log among the files
+  std::vector<JournalLine> lines;
+  bool Hash(const QString& file, quint64* hash) const { return serialHashes ? HashFileSerial(file, hash) : HashFile(file, hash); }
+};
+
+// Reads a journal of any form; false with the reason.
+bool ReadJournal(const QString& journalPath, Journal* out, QString* why) {
+  QByteArray text;
+  if (!mr::xml::ReadRegularFile(journalPath, mr::xml::kMaxSmallFileSize, &text, why)) return false;
+  QList<QByteArray> lines = text.split('\n');
+  const QByteArray header = lines.isEmpty() ? QByteArray() : lines.front();
+  if (header != kJournalHeader && header != kAbsoluteJournalHeader && header != kSerialHashJournalHeader) {
+    *why = QStringLiteral("it is not a save journal");
+    return false;
+  }
+  out->path = journalPath;
+  out->serialHashes = header == kSerialHashJournalHeader;
+  out->absolute = header != kJournalHeader;
+  const QDir base = JournalBase(journalPath);
+  const qsizetype fields = out->absolute ? 3 : 4;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    if (lines[i].isEmpty()) continue;
+    const QList<QByteArray> parts = lines[i].split('\t');
+    bool hex = parts.size() == fields && parts[2].size() == 16;
+    JournalLine line;
+    line.file.hash = hex ? parts[2].toULongLong(&hex, 16) : 0;
+    line.file.hashed = true;
+    if (hex && fields == 4 && parts[3] != kTargetUnread) {
+      line.stateKnown = true;
+      line.wasMissing = parts[3] == kTargetMissing;
+      if (!line.wasMissing) line.was = parts[3].size() == 16 ? parts[3].toULongLong(&hex, 16) : (hex = false, 0);
+    }
+    if (!hex) {
+      *why = QStringLiteral("line %1 is malformed").arg(i + 1);
+      return false;
+    }
+    auto resolve = [&](const QByteArray& p) { return QDir::cleanPath(base.absoluteFilePath(PathFromJournal(p))); };
+    line.file.target = out->absolute ? PathFromJournal(parts[1]) : resolve(parts[1]);
+    line.file.temporary = out->absolute ? PathFromJournal(parts[0]) : resolve(parts[0]);
+    // Only a file's own temporary file is ever renamed over it.
+    if (!mr::xml::IsTemporaryFileOf(line.file.temporary, line.file.target)) {
+      *why = QStringLiteral("line %1 names no temporary file of %2").arg(i + 1).arg(line.file.target);
+      return false;
+    }
+    out->lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+// The journal's workspace file (the one in its folder whose journal it is, as the journal leaves
+// it: a save as puts its workspace file in place last), after every target was found to be a
+// file a save of that workspace writes and no other workspace's workspace file; false with the
+// reason.
+bool JournalWorkspace(const Journal& j, const std::vector<bool>& staged, QString* mcfPath, QString* why) {
+  const QString folder = QFileInfo(j.path).absolutePath();
+  const QString journalCanonical = mr::xml::CanonicalPath(j.path);
+  QString mcfSource;
+  for (std::size_t i = 0; i < j.lines.size() && mcfPath->isEmpty(); ++i) {
+    const mr::xml::StagedFile& f = j.lines[i].file;
+    if (IsWorkspaceFileName(f.target) && mr::xml::CanonicalPath(SaveJournalPath(f.target)) == journalCanonical) {
+      *mcfPath = f.target;
+      mcfSource = staged[i] ? f.temporary : f.target;
+    }
+  }
+  if (mcfPath->isEmpty()) {
+    const QDir dir(folder);
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+      if (IsWorkspaceFileName(n) && mr::xml::CanonicalPath(SaveJournalPath(dir.filePath(n))) == journalCanonical) {
+        *mcfPath = mcfSource = dir.filePath(n);
+        break;
+      }
+  }
+  McfFile mcf;
+  if (mcfPath->isEmpty() || !ReadMcfFile(mcfSource, &mcf, nullptr)) {
+    *why = QStringLiteral("it belongs to no workspace file in %1 that can be read").arg(folder);
+    return false;
+  }
+  // A journal of the forms before may name the log its project's jobs saved with the workspace.
+  const QString logs = !j.absolute || mcf.projectAssistant.isEmpty()
+                           ? QString()
+                           : ProjectLogsFolder(ResolveMcfPath(*mcfPath, mcf.projectAssistant), *mcfPath);
+  // Whose each file is, asked as the save asked it: a file the save writes (one other workspaces
+  // list too included) is completed.
+  WorkspaceReach reach;
+  for (const JournalLine& line : j.lines) {
+    const FileOwnership whose = WhoseFile(line.file.target, *mcfPath, mcf, reach);
+    const bool ours =
+        whose.own || (!logs.isEmpty() && QFileInfo(mr::xml::CanonicalPath(line.file.target)).absolutePath() == logs);
+    if (!ours) {
+      *why = QStringLiteral("it would put %1 in place, which is no file of the workspace %2").arg(line.file.target, *mcfPath);
+      return false;
+    }
+    if (!whose.otherWorkspace.isEmpty()) {
+      *why = QStringLiteral("it would put %1 in place, which is the workspace file of another workspace").arg(line.file.target);
+      return false;
+    }
+  }
+  return true;
+}
+
+// What a line's target holds beside its staged file (staged: the temporary is still there), in
+// the words the refusal uses; false when the line cannot be completed as it stands.
+bool TargetState(const Journal& j, const JournalLine& line, bool staged, QString* state) {
+  const mr::xml::StagedFile& f = line.file;
+  quint64 now = 0;
+  const bool there = StatPath(f.target) != PathKind::Missing;
+  const bool read = there && j.Hash(f.target, &now);
+  const bool holdsSaved = read && now == f.hash;
+  if (!staged) {
+    *state = holdsSaved ? QStringLiteral("%1 holds the saved content").arg(f.target)
+                        : QStringLiteral("%1 holds neither the saved content nor a staged copy of it (its temporary file %2 "
+                                         "is gone)")
+                              .arg(f.target, f.temporary);
+    return holdsSaved;
+  }
+  // The target must still hold what it held when the save began: a file changed since (by an
+  // editor, a copy, a restore) is the user's, and no save of before is put over it.
+  const bool unchanged = !line.stateKnown || (line.wasMissing ? !there : read && now == line.was);
+  if (unchanged || holdsSaved) {
+    *state = QStringLiteral("%1 holds the content from before the save; the saved content is in %2").arg(f.target, f.temporary);
+    return true;
+  }
+  *state = (there ? QStringLiteral("%1 was changed after the save was interrupted (it holds neither the content from before "
+                                   "the save nor the saved content); the saved content is in %2")
+                  : QStringLiteral("%1 was removed after the save was interrupted; the saved content is in %2"))
+               .arg(f.target, f.temporary);
+  return false;
+}
+
 // Completes the save a journal names (every temporary file was complete before the journal
 // was written). It writes only files of the journal's workspace (as the journal leaves its
 // workspace file) that no other workspace names, and only where each file either still has its
-// staged temporary or already holds what the save staged for it: otherwise it says which file
-// holds what and changes nothing. `readOnly` is set when the folder cannot be written.
+// staged temporary and holds what it held when the save began, or already holds what the save
+// staged for it: otherwise it says which file holds what and changes nothing. `readOnly` is set
+// when the folder cannot be written.
 bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readOnly, ReadError* error) {
   auto bad = [&](const QString& why) {
     if (error)
@@ -249,96 +419,35 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
                              .arg(why)};
     return false;
   };
-  QByteArray text;
+  Journal j;
   QString why;
-  if (!mr::xml::ReadRegularFile(journalPath, mr::xml::kMaxSmallFileSize, &text, &why)) return bad(why);
-  QList<QByteArray> lines = text.split('\n');
-  if (lines.isEmpty() || (lines.front() != kJournalHeader && lines.front() != kSerialHashJournalHeader))
-    return bad(QStringLiteral("it is not a save journal"));
-  const auto hashFile = lines.front() == kJournalHeader ? &HashFile : &HashFileSerial;
-  std::vector<mr::xml::StagedFile> files;
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    if (lines[i].isEmpty()) continue;
-    const QList<QByteArray> parts = lines[i].split('\t');
-    bool hex = false;
-    const quint64 hash = parts.size() == 3 && parts[2].size() == 16 ? parts[2].toULongLong(&hex, 16) : 0;
-    if (parts.size() != 3 || !hex) return bad(QStringLiteral("line %1 is malformed").arg(i + 1));
-    mr::xml::StagedFile f{PathFromJournal(parts[1]), PathFromJournal(parts[0]), hash, true};
-    // Only a file's own temporary file is ever renamed over it.
-    if (!mr::xml::IsTemporaryFileOf(f.temporary, f.target))
-      return bad(QStringLiteral("line %1 names no temporary file of %2").arg(i + 1).arg(f.target));
-    files.push_back(f);
-  }
+  if (!ReadJournal(journalPath, &j, &why)) return bad(why);
   // Every temporary still there must be one this program staged for its target (the marker a
   // journal cannot forge with the name and hash) and hold what the save staged, before any is
   // put in place.
-  std::vector<bool> staged(files.size(), false);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const mr::xml::StagedFile& f = files[i];
+  std::vector<bool> staged(j.lines.size(), false);
+  for (std::size_t i = 0; i < j.lines.size(); ++i) {
+    const mr::xml::StagedFile& f = j.lines[i].file;
     if (!QFileInfo(f.temporary).isFile()) continue;
     if (!mr::xml::IsMarkedTemporaryOf(f.temporary, f.target))
       return bad(QStringLiteral("%1 is not a file staged for %2").arg(f.temporary, f.target));
     quint64 now = 0;
-    if (!hashFile(f.temporary, &now) || now != f.hash)
+    if (!j.Hash(f.temporary, &now) || now != f.hash)
       return bad(QStringLiteral("%1 is not the file the save staged for %2").arg(f.temporary, f.target));
     staged[i] = true;
   }
-  // The journal's workspace: the workspace file in its folder whose journal it is, as the journal
-  // leaves it (a save as puts its workspace file in place last).
-  const QString folder = QFileInfo(journalPath).absolutePath();
-  const QString journalCanonical = mr::xml::CanonicalPath(journalPath);
-  QString mcfPath, mcfSource;
-  for (std::size_t i = 0; i < files.size() && mcfPath.isEmpty(); ++i)
-    if (IsWorkspaceFileName(files[i].target) && mr::xml::CanonicalPath(SaveJournalPath(files[i].target)) == journalCanonical) {
-      mcfPath = files[i].target;
-      mcfSource = staged[i] ? files[i].temporary : files[i].target;
-    }
-  if (mcfPath.isEmpty()) {
-    const QDir dir(folder);
-    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-      if (IsWorkspaceFileName(n) && mr::xml::CanonicalPath(SaveJournalPath(dir.filePath(n))) == journalCanonical) {
-        mcfPath = mcfSource = dir.filePath(n);
-        break;
-      }
-  }
-  McfFile mcf;
-  if (mcfPath.isEmpty() || !ReadMcfFile(mcfSource, &mcf, nullptr))
-    return bad(QStringLiteral("it belongs to no workspace file in %1 that can be read").arg(folder));
-  const QString logs =
-      mcf.projectAssistant.isEmpty() ? QString() : ProjectLogsFolder(ResolveMcfPath(mcfPath, mcf.projectAssistant), mcfPath);
-  // Whose each file is, asked as the save asked it: a file the save writes (one other workspaces
-  // list too included) is completed; the log its project's jobs write with its save too.
-  WorkspaceReach reach;
-  for (const mr::xml::StagedFile& f : files) {
-    const FileOwnership whose = WhoseFile(f.target, mcfPath, mcf, reach);
-    const bool ours = whose.own || (!logs.isEmpty() && QFileInfo(mr::xml::CanonicalPath(f.target)).absolutePath() == logs);
-    if (!ours)
-      return bad(QStringLiteral("it would put %1 in place, which is no file of the workspace %2").arg(f.target, mcfPath));
-    if (!whose.otherWorkspace.isEmpty())
-      return bad(QStringLiteral("it would put %1 in place, which is the workspace file of another workspace").arg(f.target));
-  }
-  // A temporary that is gone was put in place, unless something else took it: its target must
-  // hold what the save staged. Otherwise the files are of two states, and which holds which is
-  // the user's to see; nothing is changed.
+  QString mcfPath;
+  if (!JournalWorkspace(j, staged, &mcfPath, &why)) return bad(why);
+  // Which file holds which state is the user's to see where any cannot be completed as it
+  // stands; nothing is changed then.
   QStringList states;
-  bool mixed = false;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const mr::xml::StagedFile& f = files[i];
-    if (staged[i]) {
-      states << QStringLiteral("%1 holds the content from before the save; the saved content is in %2")
-                    .arg(f.target, f.temporary);
-      continue;
-    }
-    quint64 now = 0;
-    if (hashFile(f.target, &now) && now == f.hash) {
-      states << QStringLiteral("%1 holds the saved content").arg(f.target);
-      continue;
-    }
-    mixed = true;
-    states << QStringLiteral("%1 holds neither the saved content nor a staged copy of it (its temporary file %2 is gone)")
-                  .arg(f.target, f.temporary);
+  bool whole = true;
+  for (std::size_t i = 0; i < j.lines.size(); ++i) {
+    QString state;
+    whole = TargetState(j, j.lines[i], staged[i], &state) && whole;
+    states << state;
   }
-  if (mixed) {
+  if (!whole) {
     if (error)
       *error = ReadError{journalPath, 0, 0,
                          QStringLiteral("a save that was interrupted cannot be completed, and nothing was changed: %1. "
@@ -346,26 +455,27 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
                              .arg(states.join(QStringLiteral("; ")))};
     return false;
   }
+  const QString folder = QFileInfo(journalPath).absolutePath();
   if (::access(QFile::encodeName(folder).constData(), W_OK) != 0 && errno == EROFS) {
     *readOnly = true;
     notes->append(QStringLiteral("%1: a save was interrupted here, but the folder is on read-only media, so it cannot be "
                                  "completed; the workspace is opened read-only as it stands (%2 files named by the journal)")
                       .arg(journalPath)
-                      .arg(files.size()));
+                      .arg(j.lines.size()));
     return true;
   }
   int completed = 0;
-  for (std::size_t i = 0; i < files.size(); ++i) {
+  for (std::size_t i = 0; i < j.lines.size(); ++i) {
     if (!staged[i]) continue;
     QString err;
-    if (!mr::xml::CommitStaged(files[i], &err)) return bad(err);
+    if (!mr::xml::CommitStaged(j.lines[i].file, &err)) return bad(err);
     ++completed;
   }
   QFile::remove(journalPath);
   notes->append(QStringLiteral("%1: a save that was interrupted has been completed (%2 of its %3 files were put in place now).")
-                    .arg(files.empty() ? journalPath : files.back().target)
+                    .arg(j.lines.empty() ? journalPath : j.lines.back().file.target)
                     .arg(completed)
-                    .arg(files.size()));
+                    .arg(j.lines.size()));
   return true;
 }
 
@@ -379,10 +489,28 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
   const QDir dir(folder);
   const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   // Every journal of the folder: a save as into it leaves its journal beside a workspace file
-  // that may not be in place yet.
-  for (const QString& n : names)
-    if (IsJournalName(n) && !CompleteJournal(dir.filePath(n), &notes, &ro, error)) return false;
-  if (!ro) {
+  // that may not be in place yet. One that cannot be used blocks only its own workspace: the
+  // open of another says so and goes on, and the staged files it names stay for it.
+  const QString ownJournal = ownFiles.isEmpty() ? QString() : mr::xml::CanonicalPath(SaveJournalPath(ownFiles.front()));
+  QSet<QString> keptTemporaries;
+  bool keptUnread = false;
+  for (const QString& n : names) {
+    if (!IsJournalName(n)) continue;
+    const QString path = dir.filePath(n);
+    ReadError why;
+    if (CompleteJournal(path, &notes, &ro, &why)) continue;
+    if (mr::xml::CanonicalPath(path) == ownJournal) {
+      if (error) *error = why;
+      return false;
+    }
+    notes << QStringLiteral("%1: %2 (it is not the journal of %3, which opens as it stands)")
+                 .arg(path, why.message, ownFiles.value(0, folder));
+    Journal kept;
+    QString unread;
+    if (!ReadJournal(path, &kept, &unread)) keptUnread = true;
+    for (const JournalLine& line : kept.lines) keptTemporaries.insert(QFileInfo(line.file.temporary).absoluteFilePath());
+  }
+  if (!ro && !keptUnread) {
     // Leftovers of a save killed before its journal: only files that carry the marker of a
     // staged file, so a user's file of a like name stays.
     QStringList removed;
@@ -391,7 +519,7 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
       const qsizetype at = n.lastIndexOf(QLatin1String(".mrtmp-"));
       if (at <= 0 || n.size() != at + 13) continue;
       const QString temp = dir.filePath(n);
-      if (!QFileInfo::exists(temp)) continue;
+      if (!QFileInfo::exists(temp) || keptTemporaries.contains(QFileInfo(temp).absoluteFilePath())) continue;
       const QString name = mr::xml::MarkedTargetName(temp);
       if (name.isEmpty()) continue;
       const QString target = dir.filePath(name);
@@ -405,7 +533,7 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
     }
     // Temporaries of this workspace's files in other folders.
     for (const QString& t : mr::xml::StrayTemporaryFiles(owned)) {
-      if (QFileInfo(t).absolutePath() == QFileInfo(folder).absoluteFilePath()) continue;
+      if (QFileInfo(t).absolutePath() == QFileInfo(folder).absoluteFilePath() || keptTemporaries.contains(t)) continue;
       const QString name = QFileInfo(t).fileName();
       for (const QString& own : owned)
         if (mr::xml::IsMarkedTemporaryOf(t, own) && mr::xml::IsLeftoverOfEndedWriter(t) && QFile::remove(t)) {

@@ -18,8 +18,10 @@ namespace mr::imex {
 // workspace (and temporary files the next open removes), a kill after it a save the next open
 // completes. On failure every staged file that is not in place is removed.
 bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::StagedFile>& files, QString* error);
-// The journal naming staged files (each with the hash of its staged content).
-bool SaveJournalText(const std::vector<mr::xml::StagedFile>& files, QByteArray* out, QString* error = nullptr);
+// The journal at journalPath naming staged files: each with the hash of its staged content and
+// of what its target holds now, by paths relative to the journal's folder.
+bool SaveJournalText(const QString& journalPath, const std::vector<mr::xml::StagedFile>& files, QByteArray* out,
+                     QString* error = nullptr);
 // The save journal of a workspace file.
 QString SaveJournalPath(const QString& mcfPath);
 
@@ -45,6 +47,8 @@ class WorkspaceLock {
 // Puts right what killed saves left in a folder (the caller holds its lock): completes every
 // save journal there (also a save as's, whose workspace file may not be in place yet) and
 // removes temporary files that carry the staging marker, in the folder and beside ownFiles.
+// ownFiles begins with the workspace file being opened or saved: only its own journal that
+// cannot be used fails the recovery; another's is said in `note` and left with its staged files.
 // A journal on read-only media is reported in `note` and sets readOnly.
 bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* note, bool* readOnly, ReadError* error);
 

@@ -1,7 +1,8 @@
 // The project jobs (-n, -s, -m) of the design program on a project whose workspace lies in another
 // folder than its ECU extract: a run killed at any rename leaves the whole old or the whole new
-// (the extract, the workspace and the log), a run whose log cannot be written fails and writes
-// nothing, and the merge runs its import as a job, with no window.
+// (the extract and the workspace; the log is written on its own after the save), a run whose log
+// cannot be written fails and says what it saved, and the merge runs its import as a job, with no
+// window.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -45,6 +46,12 @@ Tree Snapshot(const QString& root) {
 
 Tree WithoutTemporaries(Tree t) {
   for (auto it = t.begin(); it != t.end();) it = it.key().contains(QLatin1String(".mrtmp-")) ? t.erase(it) : std::next(it);
+  return t;
+}
+
+// The workspace's side of a tree: the jobs' logs are no part of the save.
+Tree WithoutLogs(Tree t) {
+  for (auto it = t.begin(); it != t.end();) it = it.key().startsWith(QLatin1String("Logs/")) ? t.erase(it) : std::next(it);
   return t;
 }
 
@@ -95,7 +102,7 @@ TEST_F(ProjectJobsSafety, NewWorkspaceKilledAtAnyRenameLeavesTheWholeOldOrTheWho
   ASSERT_TRUE(newTree.contains(log));
   ASSERT_EQ(newTree.value(QStringLiteral("EcuExtract.arxml")), oldTree.value(QStringLiteral("EcuExtract.arxml")))
       << "the extract stays as delivered: the import's locks are kept in the workspace's settings";
-  // The journal, the new document, the settings, the log, the workspace file.
+  // The journal, the new document, the settings, the workspace file, then the log.
   constexpr int kRenames = 5;
   bool sawOld = false, sawNew = false;
   for (int n = 1; n <= kRenames + 1; ++n) {
@@ -115,8 +122,8 @@ TEST_F(ProjectJobsSafety, NewWorkspaceKilledAtAnyRenameLeavesTheWholeOldOrTheWho
       if (!name.startsWith(QLatin1String("Logs/"))) {
         EXPECT_FALSE(name.contains(QLatin1String(".mrtmp-"))) << name.toStdString();
       }
-    const Tree now = WithoutTemporaries(Snapshot(dir_.path()));
-    const bool isOld = now == oldTree, isNew = now == newTree;
+    const Tree now = WithoutLogs(WithoutTemporaries(Snapshot(dir_.path())));
+    const bool isOld = now == WithoutLogs(oldTree), isNew = now == WithoutLogs(newTree);
     EXPECT_TRUE(isOld || isNew) << "exit " << killed.code << ": " << QStringList(now.keys()).join(' ').toStdString();
     sawOld = sawOld || (killed.code != 0 && isOld);
     sawNew = sawNew || (killed.code != 0 && isNew);
@@ -133,8 +140,9 @@ TEST_F(ProjectJobsSafety, NewWorkspaceKilledAtAnyRenameLeavesTheWholeOldOrTheWho
 }
 
 // The Logs folder is a full file system: the log's empty probe at the start fits, its lines do
-// not. The run is in a user and mount namespace of its own, so the test needs no privileges.
-TEST_F(ProjectJobsSafety, AJobWhoseLogCannotBeWrittenFailsAndWritesNothing) {
+// not. The log is written after the save: the job fails and says that the workspace was saved.
+// The run is in a user and mount namespace of its own, so the test needs no privileges.
+TEST_F(ProjectJobsSafety, AJobWhoseLogCannotBeWrittenAfterItsSaveFailsAndSaysTheWorkspaceWasSaved) {
   const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
   if (unshare.isEmpty()) GTEST_SKIP() << "unshare is not installed";
   constexpr char kFullLogs[] =
@@ -169,9 +177,16 @@ TEST_F(ProjectJobsSafety, AJobWhoseLogCannotBeWrittenFailsAndWritesNothing) {
     EXPECT_NE(r.code, 97) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("PntNewWsp.log")) || r.out.contains(QStringLiteral("PntUpdateWsp.log")))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("cannot be written"))) << r.out.toStdString();
-    // The mount is gone with the run: the folder below it is as it was, and so is everything else.
-    EXPECT_EQ(Snapshot(dir_.path()), before) << QStringList(Snapshot(dir_.path()).keys()).join(' ').toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("could not be written"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The workspace ") + Path(QLatin1String(c.workspace)) + QStringLiteral(" was saved.")))
+        << r.out.toStdString();
+    // The mount is gone with the run: the folder below it is as it was; the workspace is saved.
+    const Tree after = Snapshot(dir_.path());
+    EXPECT_EQ(after.value(QStringLiteral("Logs/PntNewWsp.log")), before.value(QStringLiteral("Logs/PntNewWsp.log")));
+    EXPECT_NE(WithoutLogs(after), WithoutLogs(before));
+    mr::imex::LoadedWorkspace ws;
+    mr::imex::ReadError error;
+    EXPECT_TRUE(mr::imex::LoadWorkspace(Path(QLatin1String(c.workspace)), &ws, &error)) << error.Text().toStdString();
   }
 }
 

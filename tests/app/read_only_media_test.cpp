@@ -76,7 +76,7 @@ class ReadOnlyMedia : public ::testing::Test {
     QFile journal(mr::imex::SaveJournalPath(Ws(QStringLiteral("Demo.mcf"))));
     ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
     QByteArray text;
-    ASSERT_TRUE(mr::imex::SaveJournalText({staged}, &text));
+    ASSERT_TRUE(mr::imex::SaveJournalText(journal.fileName(), {staged}, &text));
     journal.write(text);
   }
   // A project file outside the medium naming the workspace on it, with one ECU extract.

@@ -165,7 +165,7 @@ TEST(WspCheckerCommandLine, AnInterruptedSaveAsIsCompletedBeforeTheFileIsLookedF
   }
   const QString mcf = dir.filePath(u"Copy.mcf"_qs);
   QByteArray journal;
-  ASSERT_TRUE(mr::imex::SaveJournalText(staged, &journal));
+  ASSERT_TRUE(mr::imex::SaveJournalText(mr::imex::SaveJournalPath(mcf), staged, &journal));
   WriteFileWspcheckerCommandLine(mr::imex::SaveJournalPath(mcf), journal);
   ASSERT_FALSE(QFileInfo::exists(mcf));
   ConsoleCapture cap;

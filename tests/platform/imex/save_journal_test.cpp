@@ -398,7 +398,7 @@ TEST_F(SaveJournal, AJournalPutsInPlaceOnlyFilesItsWorkspaceSaves) {
     mr::xml::StagedFile staged;
     ASSERT_TRUE(mr::xml::StageFile(target, crafted.constData(), std::size_t(crafted.size()), &staged));
     QByteArray journal;
-    ASSERT_TRUE(SaveJournalText({staged}, &journal));
+    ASSERT_TRUE(SaveJournalText(SaveJournalPath(ws + QStringLiteral("/Demo.mcf")), {staged}, &journal));
     write(SaveJournalPath(ws + QStringLiteral("/Demo.mcf")), journal);
     auto hashTree = [&] {
       Hashes h = HashFolder(root.path());
@@ -629,7 +629,7 @@ TEST_F(SaveJournal, RecoveryPutsInPlaceOnlyTheBytesTheSaveStaged) {
       ASSERT_TRUE(mr::xml::StageFile(victim, "<AUTOSAR/>", 10, &staged));
     }
     QByteArray journal;
-    ASSERT_TRUE(SaveJournalText({staged}, &journal));
+    ASSERT_TRUE(SaveJournalText(SaveJournalPath(ws.mcf), {staged}, &journal));
     QFile j(SaveJournalPath(ws.mcf));
     ASSERT_TRUE(j.open(QIODevice::WriteOnly));
     j.write(journal);

@@ -251,7 +251,7 @@ TEST_F(WorkspaceSafety, OpenRemovesLeftoversOfAKilledSaveAndRefusesAForgedJourna
   // A journal that names anything but a file's own temporary file is not followed.
   const QString victim = ws.dir.filePath(QStringLiteral("components.arxml"));
   QByteArray crafted;
-  ASSERT_TRUE(SaveJournalText({mr::xml::StagedFile{victim, ws.mcf, 0, false}}, &crafted));
+  ASSERT_TRUE(SaveJournalText(SaveJournalPath(ws.mcf), {mr::xml::StagedFile{victim, ws.mcf, 0, false}}, &crafted));
   Put(SaveJournalPath(ws.mcf), crafted);
   EXPECT_FALSE(LoadWorkspace(ws.mcf, &loaded, &err));
   EXPECT_TRUE(err.message.contains(QStringLiteral("interrupted save"))) << err.Text().toStdString();

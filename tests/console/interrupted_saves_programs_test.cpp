@@ -1,0 +1,196 @@
+// Every saving job as users start it (a process of its own, offscreen), interrupted at each rename
+// of its run by a preloaded shim (killed just before, killed just after, or the rename failing
+// with EIO), then opened by the checker and by the design program: in every cell the workspace is
+// the whole old or the whole new one, it opens wherever its files are whole, nothing staged or
+// journaled is left, and what the job said was true.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "tests/schema_check.h"
+
+namespace {
+
+const QString kInterruptedBin = QStringLiteral(MR_BINARY_DIR "/bin/");
+const QString kInterruptedSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
+
+QByteArray ReadInterrupted(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file below root by relative path, with the hash of its content (UUIDs, fresh in every
+// run, and the root's own path masked). The jobs' logs are no part of a save.
+using Tree = QMap<QString, QByteArray>;
+Tree WorkspaceTree(const QString& root) {
+  static const QRegularExpression uuid(QStringLiteral("UUID=\"[^\"]*\""));
+  Tree t;
+  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString name = QDir(root).relativeFilePath(path);
+    if (name.startsWith(QLatin1String("Logs/")) || name.startsWith(QLatin1String("scratch/")) || name.startsWith(QLatin1String("m.log")))
+      continue;
+    QString text = QString::fromUtf8(ReadInterrupted(path));
+    text.replace(root, QStringLiteral("<root>")).replace(uuid, QStringLiteral("UUID=\"\""));
+    t[name] = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex();
+  }
+  return t;
+}
+
+QStringList Leftovers(const Tree& t) {
+  QStringList out;
+  for (const QString& name : t.keys())
+    if (name.contains(QLatin1String(".mrtmp-")) || name.endsWith(QLatin1String(".save-journal"))) out << name;
+  return out;
+}
+
+struct JobRun {
+  int code = -1;  // -1: killed
+  QString out;
+};
+
+// A program of the tool family in `dir`, offscreen, with the shim preloaded as `shim` says.
+JobRun RunIn(const QString& dir, const QString& home, const QString& program, const QStringList& args,
+          const QMap<QString, QString>& shim = {}) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+  env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+  if (!shim.isEmpty()) {
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MR_STOP_AT_RENAME));
+    // A program built with the address sanitizer wants its runtime first; the shim only wraps
+    // the renames, so the order does not matter to it.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+    for (auto it = shim.begin(); it != shim.end(); ++it) env.insert(it.key(), it.value());
+  }
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(dir);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(kInterruptedBin + program, args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+// One saving job: the project "DemoEcu.mpa" with its extract in the folder, the demo workspace
+// in "ws"; the project names `projectWorkspace` as its workspace.
+struct SavingJob {
+  const char* name;
+  const char* program;
+  QStringList args;
+  const char* projectWorkspace;
+  const char* workspace;  // the workspace the save writes
+  const char* modelObject;  // for the checker's open
+};
+
+const SavingJob kSavingJobs[] = {
+    {"-n, a new workspace", "MerovanPNT", {"-n", "DemoEcu.mpa"}, "ws/DemoEcu.mcf", "ws/DemoEcu.mcf", "DemoEcu"},
+    {"-n, an existing workspace", "MerovanPNT", {"-n", "DemoEcu.mpa"}, "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor"},
+    {"-s", "MerovanPNT", {"-s", "DemoEcu.mpa"}, "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor"},
+    {"-ru -s", "MRWspChecker", {"-d", "ws/Demo.mcf", "-ru", "-s"}, "ws/DemoEcu.mcf", "ws/Demo.mcf", "DoorSensor"},
+    {"save as", "MerovanPNT", {"-a", "x", "copy/Demo.mcf", "ws/Demo.mcf"}, "ws/DemoEcu.mcf", "copy/Demo.mcf", "DoorSensor"},
+    {"the merge", "MerovanPNT", {"-m", "ws/Demo.mcf", "DemoEcu.mpa", "-f", "All", "-l", "m.log"}, "ws/DemoEcu.mcf",
+     "ws/Demo.mcf", "DoorSensor"},
+    {"MRImEx -if", "MRImEx", {"-d", "ws/Demo.mcf", "-if", "EcuExtract.arxml"}, "ws/DemoEcu.mcf", "ws/Demo.mcf", "DoorSensor"},
+};
+
+void MakeFolder(const QString& root, const SavingJob& job) {
+  const QString project = kInterruptedSamples + QStringLiteral("project/");
+  for (const QString& f : QDir(project).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(project + f, root + u'/' + f));
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("ws")));
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("copy")));
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("scratch")));
+  for (const QString& f : QDir(kInterruptedSamples).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(kInterruptedSamples + f, root + QStringLiteral("/ws/") + f));
+  QFile mpa(root + QStringLiteral("/DemoEcu.mpa"));
+  ASSERT_TRUE(mpa.open(QIODevice::ReadOnly));
+  QByteArray text = mpa.readAll();
+  mpa.close();
+  text.replace("<MRWorkspace>DemoEcu.mcf", QByteArray("<MRWorkspace>") + job.projectWorkspace);
+  ASSERT_TRUE(mpa.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  mpa.write(text);
+}
+
+// What the checker and then the design program make of the workspace a cell left.
+struct NextOpens {
+  JobRun check, design;
+};
+NextOpens OpenNext(const QString& root, const QString& home, const SavingJob& job) {
+  NextOpens n;
+  n.check = RunIn(root, home, QStringLiteral("MRWspChecker"), {"-d", job.workspace, "-m", job.modelObject});
+  QDir(root + QStringLiteral("/scratch")).removeRecursively();
+  QDir(root).mkpath(QStringLiteral("scratch"));
+  n.design = RunIn(root, home, QStringLiteral("MerovanPNT"), {"-a", "x", "scratch/Open.mcf", job.workspace});
+  return n;
+}
+
+TEST(InterruptedSaves, EverySavingJobInterruptedAtEachRenameLeavesTheWholeOldOrTheWholeNewWorkspace) {
+  QTemporaryDir home;
+  const char* const kWhen[] = {"before", "after", "fail"};
+  for (const SavingJob& job : kSavingJobs) {
+    SCOPED_TRACE(job.name);
+    // The workspace before and after a run without a fault, and how many renames that run makes.
+    QTemporaryDir clean;
+    MakeFolder(clean.path(), job);
+    const Tree oldTree = WorkspaceTree(clean.path());
+    const NextOpens oldOpens = OpenNext(clean.path(), home.path(), job);
+    const QString count = clean.filePath(QStringLiteral("scratch/renames"));
+    const JobRun ok = RunIn(clean.path(), home.path(), QLatin1String(job.program), job.args,
+                         {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}});
+    ASSERT_EQ(ok.code, 0) << ok.out.toStdString();
+    const int renames = ReadInterrupted(count).trimmed().toInt();
+    const Tree newTree = WorkspaceTree(clean.path());
+    ASSERT_NE(newTree, oldTree) << "the job saves";
+    for (auto it = newTree.begin(); it != newTree.end(); ++it)
+      if (it.key().endsWith(QLatin1String(".arxml")) && oldTree.value(it.key()) != it.value()) {
+        EXPECT_EQ(mr::test::SchemaFindings(clean.filePath(it.key())), QStringList()) << it.key().toStdString();
+      }
+    const NextOpens newOpens = OpenNext(clean.path(), home.path(), job);
+    ASSERT_EQ(newOpens.check.code, 0) << newOpens.check.out.toStdString();
+    ASSERT_EQ(newOpens.design.code, 0) << newOpens.design.out.toStdString();
+    ASSERT_GE(renames, 2);
+    for (int k = 1; k <= renames; ++k)
+      for (const char* when : kWhen) {
+        SCOPED_TRACE(QStringLiteral("rename %1, %2").arg(k).arg(QLatin1String(when)).toStdString());
+        QTemporaryDir cell;
+        MakeFolder(cell.path(), job);
+        const JobRun r = RunIn(cell.path(), home.path(), QLatin1String(job.program), job.args,
+                            {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}});
+        if (QLatin1String(when) != QLatin1String("fail")) {
+          EXPECT_EQ(r.code, -1);
+        }
+        const NextOpens next = OpenNext(cell.path(), home.path(), job);
+        const Tree now = WorkspaceTree(cell.path());
+        EXPECT_EQ(Leftovers(now), QStringList()) << next.check.out.toStdString();
+        const bool isOld = now == oldTree, isNew = now == newTree;
+        EXPECT_TRUE(isOld || isNew) << r.out.toStdString() << next.check.out.toStdString();
+        // Whole files open, by each program, as they opened after a run without a fault.
+        EXPECT_EQ(next.check.code, isNew ? newOpens.check.code : oldOpens.check.code) << next.check.out.toStdString();
+        EXPECT_EQ(next.design.code, isNew ? newOpens.design.code : oldOpens.design.code) << next.design.out.toStdString();
+        // What the job said is what it left.
+        if (r.out.contains(QLatin1String("again completes"))) {
+          EXPECT_TRUE(isNew) << r.out.toStdString();
+        }
+        if (r.out.contains(QLatin1String("othing was written")) || r.out.contains(QLatin1String("othing was saved"))) {
+          EXPECT_TRUE(isOld) << r.out.toStdString();
+        }
+        if (r.code == 0) {
+          EXPECT_TRUE(isNew) << r.out.toStdString();
+        }
+      }
+  }
+}
+
+}  // namespace
