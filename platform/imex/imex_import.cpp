@@ -716,15 +716,27 @@ class ImportRun {
     for (const QString& line : notes_) output(line, 0);
     for (const Foreign& f : foreign_)
       output(QStringLiteral("%1 is a file of the workspace %2: it comes in as the copy %3.").arg(f.file, f.workspace, f.copy), 0);
+    // "1 element was", "2 elements were".
+    auto elements = [](std::size_t n, const char* one, const char* many) {
+      return n == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many).arg(n);
+    };
     if (sameTwice_ > 0)
-      output(QStringLiteral("%1 elements were delivered again alike (apart from UUIDs, whitespace or order): each is "
-                            "one element, as it was first.").arg(sameTwice_), 0);
+      output(elements(std::size_t(sameTwice_),
+                      "One element was delivered again alike (apart from UUIDs, whitespace or order): it is one element, "
+                      "as it was first.",
+                      "%1 elements were delivered again alike (apart from UUIDs, whitespace or order): each is one "
+                      "element, as it was first."),
+             0);
     if (replacedByLater_ > 0)
-      output(QStringLiteral("%1 elements of one imported file were replaced by those of a later one.").arg(replacedByLater_), 0);
+      output(elements(std::size_t(replacedByLater_), "One element of one imported file was replaced by that of a later one.",
+                      "%1 elements of one imported file were replaced by those of a later one."),
+             0);
     const std::size_t keptOthers =
         leftOut_.size() - std::size_t(mergedInto_.size()) - std::size_t(sameTwice_) - std::size_t(replacedByLater_);
     if (keptOthers > 0)
-      output(QStringLiteral("%1 elements the workspace holds already were not imported.").arg(keptOthers), 0);
+      output(elements(keptOthers, "One element the workspace holds already was not imported.",
+                      "%1 elements the workspace holds already were not imported."),
+             0);
   }
 
   // The file a document comes from: the AUTOSAR 4 files in their order, then the older ones

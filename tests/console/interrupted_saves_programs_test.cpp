@@ -12,16 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "shimmed_run.h"
 #include "tests/schema_check.h"
 
 namespace {
 
-const QString kInterruptedBin = QStringLiteral(MR_BINARY_DIR "/bin/");
 const QString kInterruptedSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
 
 QByteArray ReadInterrupted(const QString& path) {
@@ -53,35 +51,6 @@ QStringList Leftovers(const Tree& t) {
   for (const QString& name : t.keys())
     if (name.contains(QLatin1String(".mrtmp-")) || name.endsWith(QLatin1String(".save-journal"))) out << name;
   return out;
-}
-
-struct JobRun {
-  int code = -1;  // -1: killed
-  QString out;
-};
-
-// A program of the tool family in `dir`, offscreen, with the shim preloaded as `shim` says.
-JobRun RunIn(const QString& dir, const QString& home, const QString& program, const QStringList& args,
-          const QMap<QString, QString>& shim = {}) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
-  env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-  if (!shim.isEmpty()) {
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MR_STOP_AT_RENAME));
-    // A program built with the address sanitizer wants its runtime first; the shim only wraps
-    // the renames, so the order does not matter to it.
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
-    for (auto it = shim.begin(); it != shim.end(); ++it) env.insert(it.key(), it.value());
-  }
-  p.setProcessEnvironment(env);
-  p.setWorkingDirectory(dir);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(kInterruptedBin + program, args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
 
 // One saving job: the project "DemoEcu.mpa" with its extract in the folder, the demo workspace
@@ -125,14 +94,14 @@ void MakeFolder(const QString& root, const SavingJob& job) {
 
 // What the checker and then the design program make of the workspace a cell left.
 struct NextOpens {
-  JobRun check, design;
+  ShimmedRun check, design;
 };
 NextOpens OpenNext(const QString& root, const QString& home, const SavingJob& job) {
   NextOpens n;
-  n.check = RunIn(root, home, QStringLiteral("MRWspChecker"), {"-d", job.workspace, "-m", job.modelObject});
+  n.check = RunShimmed(root, home, QStringLiteral("MRWspChecker"), {"-d", job.workspace, "-m", job.modelObject});
   QDir(root + QStringLiteral("/scratch")).removeRecursively();
   QDir(root).mkpath(QStringLiteral("scratch"));
-  n.design = RunIn(root, home, QStringLiteral("MerovanPNT"), {"-a", "x", "scratch/Open.mcf", job.workspace});
+  n.design = RunShimmed(root, home, QStringLiteral("MerovanPNT"), {"-a", "x", "scratch/Open.mcf", job.workspace});
   return n;
 }
 
@@ -147,7 +116,7 @@ TEST(InterruptedSaves, EverySavingJobInterruptedAtEachRenameLeavesTheWholeOldOrT
     const Tree oldTree = WorkspaceTree(clean.path());
     const NextOpens oldOpens = OpenNext(clean.path(), home.path(), job);
     const QString count = clean.filePath(QStringLiteral("scratch/renames"));
-    const JobRun ok = RunIn(clean.path(), home.path(), QLatin1String(job.program), job.args,
+    const ShimmedRun ok = RunShimmed(clean.path(), home.path(), QLatin1String(job.program), job.args,
                          {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}});
     ASSERT_EQ(ok.code, 0) << ok.out.toStdString();
     const int renames = ReadInterrupted(count).trimmed().toInt();
@@ -166,7 +135,7 @@ TEST(InterruptedSaves, EverySavingJobInterruptedAtEachRenameLeavesTheWholeOldOrT
         SCOPED_TRACE(QStringLiteral("rename %1, %2").arg(k).arg(QLatin1String(when)).toStdString());
         QTemporaryDir cell;
         MakeFolder(cell.path(), job);
-        const JobRun r = RunIn(cell.path(), home.path(), QLatin1String(job.program), job.args,
+        const ShimmedRun r = RunShimmed(cell.path(), home.path(), QLatin1String(job.program), job.args,
                             {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}});
         if (QLatin1String(when) != QLatin1String("fail")) {
           EXPECT_EQ(r.code, -1);
@@ -191,6 +160,90 @@ TEST(InterruptedSaves, EverySavingJobInterruptedAtEachRenameLeavesTheWholeOldOrT
         }
       }
   }
+}
+
+// A save of `-ru -s` killed after its journal, before its second rename: one file is in place,
+// the others are still staged.
+void KillRemoveUnusedAtItsSecondRename(const QString& root, const QString& home) {
+  const ShimmedRun r = RunShimmed(root, home, QStringLiteral("MRWspChecker"), {"-d", "ws/Demo.mcf", "-ru", "-s"},
+                                  {{"SHIM_RENAME_AT", "3"}, {"SHIM_RENAME_WHEN", "before"}});
+  ASSERT_EQ(r.code, -1) << r.out.toStdString();
+  ASSERT_TRUE(QFileInfo::exists(root + QStringLiteral("/ws/Demo.mcf.save-journal")));
+}
+
+// The targets whose staged files are still there, as the folder shows them.
+QStringList StagedTargets(const QString& folder) {
+  QStringList out;
+  for (const QString& n : QDir(folder).entryList({QStringLiteral("*.mrtmp-*")}, QDir::Files | QDir::Hidden))
+    if (!n.contains(QLatin1String(".save-journal"))) out << n.left(n.lastIndexOf(QLatin1String(".mrtmp-")));
+  return out;
+}
+
+// The user changes a file after the kill (an editor, a copy, a restore): the next open keeps it,
+// says which file holds which state, fails, and changes nothing; once the user has removed the
+// journal the workspace opens as the user left it.
+TEST(InterruptedSaves, AFileChangedAfterTheKillIsKeptAndTheOpenSaysWhichFileHoldsWhat) {
+  QTemporaryDir home, root;
+  MakeFolder(root.path(), kSavingJobs[3]);
+  KillRemoveUnusedAtItsSecondRename(root.path(), home.path());
+  const QString ws = root.filePath(QStringLiteral("ws"));
+  const QStringList staged = StagedTargets(ws);
+  ASSERT_FALSE(staged.isEmpty());
+  QString edited;
+  for (const QString& t : staged)
+    if (t.endsWith(QLatin1String(".arxml"))) edited = t;
+  ASSERT_FALSE(edited.isEmpty()) << staged.join(u' ').toStdString();
+  {
+    QFile f(ws + u'/' + edited);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("<!-- the user's edit -->\n");
+  }
+  const Tree before = WorkspaceTree(root.path());
+  const ShimmedRun check = RunShimmed(root.path(), home.path(), QStringLiteral("MRWspChecker"), {"-d", "ws/Demo.mcf", "-m", "DoorSensor"});
+  EXPECT_NE(check.code, 0) << check.out.toStdString();
+  EXPECT_TRUE(check.out.contains(ws + u'/' + edited + QStringLiteral(" was changed after the save was interrupted")))
+      << check.out.toStdString();
+  EXPECT_TRUE(check.out.contains(QStringLiteral("cannot be completed, and nothing was changed"))) << check.out.toStdString();
+  const ShimmedRun design =
+      RunShimmed(root.path(), home.path(), QStringLiteral("MerovanPNT"), {"-a", "x", "scratch/Open.mcf", "ws/Demo.mcf"});
+  EXPECT_NE(design.code, 0) << design.out.toStdString();
+  EXPECT_EQ(WorkspaceTree(root.path()), before) << "nothing is changed, the user's edit and the staged files stay";
+}
+
+// A journal of no workspace of the folder blocks no other workspace there: the open says so and
+// goes on, and leaves the journal.
+TEST(InterruptedSaves, AJournalOfAnotherWorkspaceBlocksOnlyItsOwn) {
+  QTemporaryDir home, root;
+  MakeFolder(root.path(), kSavingJobs[3]);
+  const QString stray = root.filePath(QStringLiteral("ws/Zzz.mcf.save-journal"));
+  {
+    QFile f(stray);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("MR-SAVE-JOURNAL 4\n");
+  }
+  const Tree before = WorkspaceTree(root.path());
+  const ShimmedRun check = RunShimmed(root.path(), home.path(), QStringLiteral("MRWspChecker"), {"-d", "ws/Demo.mcf", "-m", "DoorSensor"});
+  EXPECT_EQ(check.code, 0) << check.out.toStdString();
+  EXPECT_TRUE(check.out.contains(QStringLiteral("it is not the journal of"))) << check.out.toStdString();
+  const ShimmedRun design =
+      RunShimmed(root.path(), home.path(), QStringLiteral("MerovanPNT"), {"-a", "x", "scratch/Open.mcf", "ws/Demo.mcf"});
+  EXPECT_EQ(design.code, 0) << design.out.toStdString();
+  EXPECT_EQ(WorkspaceTree(root.path()), before);
+}
+
+// A folder moved after the kill is completed as it would have been in place.
+TEST(InterruptedSaves, AFolderMovedAfterTheKillIsCompleted) {
+  QTemporaryDir home, clean, root;
+  MakeFolder(clean.path(), kSavingJobs[3]);
+  ASSERT_EQ(RunShimmed(clean.path(), home.path(), QStringLiteral("MRWspChecker"), {"-d", "ws/Demo.mcf", "-ru", "-s"}).code, 0);
+  MakeFolder(root.path(), kSavingJobs[3]);
+  KillRemoveUnusedAtItsSecondRename(root.path(), home.path());
+  ASSERT_TRUE(QDir(root.path()).rename(QStringLiteral("ws"), QStringLiteral("moved")));
+  const ShimmedRun check =
+      RunShimmed(root.path(), home.path(), QStringLiteral("MRWspChecker"), {"-d", "moved/Demo.mcf", "-m", "DoorSensor"});
+  EXPECT_EQ(check.code, 0) << check.out.toStdString();
+  EXPECT_TRUE(check.out.contains(QStringLiteral("has been completed"))) << check.out.toStdString();
+  EXPECT_EQ(WorkspaceTree(root.filePath(QStringLiteral("moved"))), WorkspaceTree(clean.filePath(QStringLiteral("ws"))));
 }
 
 }  // namespace

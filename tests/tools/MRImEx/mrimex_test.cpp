@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -188,6 +189,7 @@ TEST(MRImExImport, AddsFilesOrRefusesClashesUntouched) {
   const RunResult alike = Execute({"-d", mcf, "-if", dir.filePath(QStringLiteral("again.arxml"))});
   EXPECT_EQ(alike.rc, kExitOk) << alike.err.toStdString();
   EXPECT_TRUE(alike.out.contains(QStringLiteral("delivered again alike"))) << alike.out.toStdString();
+  EXPECT_FALSE(alike.out.contains(QRegularExpression(QStringLiteral("\\b1 elements")))) << alike.out.toStdString();
   EXPECT_EQ(ReadAll(mcf), before);
   // One that differs refuses the import, naming the element.
   QFile different(dir.filePath(QStringLiteral("different.arxml")));

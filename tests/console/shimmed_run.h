@@ -1,0 +1,45 @@
+#pragma once
+// A program of the tool family started as users start it (a process of its own, offscreen or
+// without a display, a settings home of the test's own, no session bus), in a folder, with the
+// rename shim (stop_at_rename.c) preloaded where `shim` gives its settings.
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+struct ShimmedRun {
+  int code = -1;  // -1: the program did not end normally (killed)
+  QString out;
+};
+
+inline ShimmedRun RunShimmed(const QString& dir, const QString& home, const QString& program, const QStringList& args,
+                             const QMap<QString, QString>& shim = {}, bool withoutDisplay = false) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  if (withoutDisplay)
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QLatin1String(v));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+  env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+  if (!shim.isEmpty()) {
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MR_STOP_AT_RENAME));
+    // A program built with the address sanitizer wants its runtime first; the shim only wraps
+    // the renames, so the order does not matter to it.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+    for (auto it = shim.begin(); it != shim.end(); ++it) env.insert(it.key(), it.value());
+  }
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(dir);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral(MR_BINARY_DIR "/bin/") + program, args);
+  EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString() << " did not end";
+  if (p.state() != QProcess::NotRunning) {
+    p.kill();
+    p.waitForFinished();
+  }
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
