@@ -68,10 +68,11 @@ inline std::string FacetBaseType(std::size_t i, const FacetValue& v) {
          "</BASE-TYPE-SIZE>\r\n\t\t\t\t\t<BASE-TYPE-ENCODING>NONE</BASE-TYPE-ENCODING>\r\n\t\t\t\t</SW-BASE-TYPE>\r\n";
 }
 
-// Writes the 4.4.0 workspace "Facets.mcf" of every row (and, with `longName`, a base type whose
-// short name is that long: no release takes one over 128 characters, and a name cannot be left
-// out) into `folder`, its file in the subfolder "types" as another tool writes it (CRLF, tabs).
-inline QString WriteFacetWorkspace(const QString& folder, int longName = 0) {
+// Writes the 4.4.0 workspace "Facets.mcf" of every row (only those `onlyAcceptedIn` takes, where
+// given; with `longName`, a base type whose short name is that long instead: no release takes one
+// over 128 characters, and a name cannot be left out) into `folder`, its file in the subfolder
+// "types" as another tool writes it (CRLF, tabs).
+inline QString WriteFacetWorkspace(const QString& folder, int longName = 0, const char* onlyAcceptedIn = nullptr) {
   std::string types =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 "
@@ -80,7 +81,8 @@ inline QString WriteFacetWorkspace(const QString& folder, int longName = 0) {
     types += "\t\t\t\t<SW-BASE-TYPE>\r\n\t\t\t\t\t<SHORT-NAME>" + std::string(std::size_t(longName), 'L') +
              "</SHORT-NAME>\r\n\t\t\t\t</SW-BASE-TYPE>\r\n";
   } else {
-    for (std::size_t i = 0; i < FacetValues().size(); ++i) types += FacetBaseType(i, FacetValues()[i]);
+    for (std::size_t i = 0; i < FacetValues().size(); ++i)
+      if (!onlyAcceptedIn || !FacetValues()[i].Refused(onlyAcceptedIn)) types += FacetBaseType(i, FacetValues()[i]);
   }
   types += "\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
   QDir().mkpath(folder + QStringLiteral("/types"));
@@ -96,6 +98,24 @@ inline QString WriteFacetWorkspace(const QString& folder, int longName = 0) {
   return folder + QStringLiteral("/Facets.mcf");
 }
 
+// Whether the element of row i in the written text holds `piece`.
+inline bool FacetHolds(const QString& text, std::size_t i, const QString& piece) {
+  const qsizetype at = text.indexOf(QStringLiteral("<SHORT-NAME>Bt%1</SHORT-NAME>").arg(i));
+  const qsizetype end = text.indexOf(QStringLiteral("</SW-BASE-TYPE>"), at);
+  const qsizetype found = at < 0 ? -1 : text.indexOf(piece, at);
+  return found > at && found < end;
+}
+
+// Each row the release takes has its value in its element of the written text.
+inline void ExpectFacetValuesWritten(const char* release, const QString& text) {
+  for (std::size_t i = 0; i < FacetValues().size(); ++i) {
+    const FacetValue& v = FacetValues()[i];
+    if (v.Refused(release)) continue;
+    const QString value = QStringLiteral("<%1>%2</%1>").arg(QLatin1String(v.tag), QString::fromStdString(v.value));
+    EXPECT_TRUE(FacetHolds(text, i, value)) << value.toStdString() << " in " << release;
+  }
+}
+
 // What a write of the workspace into `release` must say and hold: each refused row named (in
 // the refusal, or as left out), each accepted row's value in the written text.
 inline void ExpectFacetOutcome(const char* release, bool written, bool dropped, const QString& said, const QString& text) {
@@ -104,21 +124,17 @@ inline void ExpectFacetOutcome(const char* release, bool written, bool dropped, 
     SCOPED_TRACE(std::string(v.tag) + " \"" + v.value + "\" in " + release);
     const QString item = FacetElement(i) + QStringLiteral(": %1: ").arg(QLatin1String(v.tag));
     const QString element = QStringLiteral("<SHORT-NAME>Bt%1</SHORT-NAME>").arg(i);
-    const QString value = QStringLiteral("<%1>%2</%1>").arg(QLatin1String(v.tag), QString::fromStdString(v.value));
     if (v.Refused(release)) {
       EXPECT_TRUE(said.contains(item)) << said.toStdString();
       if (dropped) {
-        EXPECT_TRUE(said.contains(QStringLiteral("Left out: ")) && text.contains(element)) << "the element stays, its value goes";
+        EXPECT_TRUE(said.contains(QStringLiteral("Left out: ")) && text.contains(element)) << "the element stays";
+        EXPECT_FALSE(FacetHolds(text, i, QStringLiteral("<%1>").arg(QLatin1String(v.tag)))) << "its value goes";
       }
     } else {
       EXPECT_FALSE(said.contains(item)) << said.toStdString();
-      if (written) {
-        const qsizetype at = text.indexOf(element);
-        EXPECT_TRUE(at >= 0 && text.indexOf(value, at) > at && text.indexOf(value, at) < text.indexOf(QStringLiteral("</SW-BASE-TYPE>"), at))
-            << value.toStdString();
-      }
     }
   }
+  if (written) ExpectFacetValuesWritten(release, text);
 }
 
 // Whether any row is refused in the release.

@@ -86,36 +86,39 @@ class ReleaseFacetsWindowSave : public ::testing::Test {
 // save, the box names each item and the job that can leave them out.
 TEST_F(ReleaseFacetsWindowSave, TheDesignProgramsSaveAsRefusesOrWritesEveryFacetsEdge) {
   for (const char* release : kSavedReleases) {
-    SCOPED_TRACE(release);
-    QTemporaryDir ws;
-    const QString mcf = mr::test::WriteFacetWorkspace(ws.filePath(QStringLiteral("projects")));
-    const auto before = mr::test::FileHashes(ws.filePath(QStringLiteral("projects")));
-    ASSERT_TRUE(QDir().mkpath(ws.filePath(QStringLiteral("copy"))));
-    const QString target = ws.filePath(QStringLiteral("copy/Copy.mcf"));
-    app_.ShellDialogs().saveAs = [&](QWidget*, VWorkspace&, QString* path, int* code) {
-      *path = target;
-      *code = mr::imex::SchemaByName(QLatin1String(release))->code;
-      return true;
-    };
-    ASSERT_TRUE(doc_.OpenDocumentFile(mcf, false));
-    runner_.boxes.clear();
-    const bool saved = doc_.DoSave({});
-    QString shown;
-    for (const auto& b : runner_.boxes) shown += b.text + u'\n';
-    EXPECT_EQ(mr::test::FileHashes(ws.filePath(QStringLiteral("projects"))), before) << "the source stays as it was";
-    if (mr::test::FacetRefusesAny(release)) {
-      EXPECT_FALSE(saved);
-      EXPECT_TRUE(shown.contains(QStringLiteral("cannot hold"))) << shown.toStdString();
-      EXPECT_TRUE(shown.contains(mr::imex::HowToDrop(mr::imex::DropWay::kSaveWithoutChoice))) << shown.toStdString();
-      EXPECT_TRUE(mr::test::FileHashes(ws.filePath(QStringLiteral("copy"))).isEmpty()) << "nothing is written";
-      mr::test::ExpectFacetOutcome(release, false, false, shown, QString());
-    } else {
-      ASSERT_TRUE(saved) << shown.toStdString();
-      const QString written = ws.filePath(QStringLiteral("copy/types/Facets.arxml"));
-      mr::test::ExpectFacetOutcome(release, true, false, shown, FacetsText(written));
-      ExpectValidCopy(release, written);
+    // The whole table, which every release refuses some of; then only what the release takes.
+    for (bool whole : {true, false}) {
+      SCOPED_TRACE(std::string(release) + (whole ? "" : ", what it takes"));
+      QTemporaryDir ws;
+      const QString mcf = mr::test::WriteFacetWorkspace(ws.filePath(QStringLiteral("projects")), 0, whole ? nullptr : release);
+      const auto before = mr::test::FileHashes(ws.filePath(QStringLiteral("projects")));
+      ASSERT_TRUE(QDir().mkpath(ws.filePath(QStringLiteral("copy"))));
+      const QString target = ws.filePath(QStringLiteral("copy/Copy.mcf"));
+      app_.ShellDialogs().saveAs = [&](QWidget*, VWorkspace&, QString* path, int* code) {
+        *path = target;
+        *code = mr::imex::SchemaByName(QLatin1String(release))->code;
+        return true;
+      };
+      ASSERT_TRUE(doc_.OpenDocumentFile(mcf, false));
+      runner_.boxes.clear();
+      const bool saved = doc_.DoSave({});
+      QString shown;
+      for (const auto& b : runner_.boxes) shown += b.text + u'\n';
+      EXPECT_EQ(mr::test::FileHashes(ws.filePath(QStringLiteral("projects"))), before) << "the source stays as it was";
+      if (whole) {
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(shown.contains(QStringLiteral("cannot hold"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(mr::imex::HowToDrop(mr::imex::DropWay::kSaveWithoutChoice))) << shown.toStdString();
+        EXPECT_TRUE(mr::test::FileHashes(ws.filePath(QStringLiteral("copy"))).isEmpty()) << "nothing is written";
+        mr::test::ExpectFacetOutcome(release, false, false, shown, QString());
+      } else {
+        ASSERT_TRUE(saved) << shown.toStdString();
+        const QString written = ws.filePath(QStringLiteral("copy/types/Facets.arxml"));
+        mr::test::ExpectFacetValuesWritten(release, FacetsText(written));
+        ExpectValidCopy(release, written);
+      }
+      doc_.Workspace().CloseWorkspace();
     }
-    doc_.Workspace().CloseWorkspace();
   }
 }
 
