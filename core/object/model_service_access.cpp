@@ -366,6 +366,19 @@ bool RunModelServiceCheck(ICollection* items, bool flag, bool fixedRules) {
   return RunModelServiceCheckOn(items, flag, fixedRules);
 }
 
+bool RunModelServiceCheckEach(ICollection* items, std::vector<bool>* passed) {
+  passed->clear();
+  std::vector<VARIANT_BOOL> each;
+  const bool run = RunCheckerRequest(items, false, true, false, [items, &each](IChecker* c, VARIANT_BOOL* done) {
+    const HRESULT hr = c->CheckEachConsistency(items, &each);
+    *done = VARIANT_TRUE;
+    return hr;
+  });
+  if (!run) return false;
+  for (VARIANT_BOOL v : each) passed->push_back(v == VARIANT_TRUE);
+  return true;
+}
+
 namespace {
 // The runs a higher layer installs in place of a check's own: the check command's and the
 // second model service check's, one slot each.

@@ -73,6 +73,10 @@ bool RunSelectionCheck(mr::com::IUnknown* object, bool beginCheckFlag);
 // launch ask for it; fixedRules: the fixed rule set (as without workspace options) instead of the
 // workspace's switches.
 bool RunModelServiceCheck(mr::objsrv::ICollection* items, bool flag, bool fixedRules = false);
+// RunModelServiceCheck of each item on its own (a collection of that item alone), all in one
+// request: one verdict per item, in the collection's order. False, verdicts cleared, without an
+// item, a service or a checker, and on a COM error (shown).
+bool RunModelServiceCheckEach(mr::objsrv::ICollection* items, std::vector<bool>* passed);
 // The selection check of the second check commands.
 bool RunModelServiceCheck2(mr::objsrv::ICollection* items, bool flag);
 // The model service's check of one element (its consistency check); true when it passes.

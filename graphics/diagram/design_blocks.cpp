@@ -474,15 +474,61 @@ QString VSoftwareDesignConnection::GetNameText() const {
   return name_;
 }
 
+namespace {
+VConnectorCheckScope*& InnermostConnectorCheck() {
+  static VConnectorCheckScope* innermost = nullptr;
+  return innermost;
+}
+}  // namespace
+
+VConnectorCheckScope::VConnectorCheckScope(const std::vector<VSmartPtr<VObject>>& designs)
+    : outer_(InnermostConnectorCheck()) {
+  for (const auto& d : designs)
+    if (auto* c = dynamic_cast<VSoftwareDesignConnection*>(d.Get()); c && c->GetConnectorObject())
+      connectors_.emplace_back(c->GetConnectorObject());
+  InnermostConnectorCheck() = this;
+}
+
+VConnectorCheckScope::~VConnectorCheckScope() { InnermostConnectorCheck() = outer_; }
+
+int VConnectorCheckScope::VerdictOf(IElement* connector) {
+  VConnectorCheckScope* scope = InnermostConnectorCheck();
+  return scope && connector ? scope->Verdict(connector) : -1;
+}
+
+int VConnectorCheckScope::Verdict(IElement* connector) {
+  if (!checked_) {
+    checked_ = true;
+    // The connectors of the first one's model, in one collection; one that cannot be added is
+    // checked on its own when asked.
+    mr::objsrv::IModel* model = connectors_.empty() ? nullptr : DsnModelOf(connectors_.front().Get());
+    ComPtr<mr::objsrv::ICollection> items;
+    if (!model || FAILED(model->CreateCollection(&items)) || !items) return -1;
+    std::vector<IElement*> added;
+    for (const auto& c : connectors_)
+      if (DsnModelOf(c.Get()) == model && SUCCEEDED(items->Add(c.Get()))) added.push_back(c.Get());
+    std::vector<bool> passed;
+    // A check that cannot be run fails every connector, as each check of its own would.
+    const bool run = RunModelServiceCheckEach(items.Get(), &passed) && passed.size() == added.size();
+    for (std::size_t i = 0; i < added.size(); ++i) verdicts_[added[i]] = run && passed[i];
+  }
+  const auto it = verdicts_.find(connector);
+  return it == verdicts_.end() ? -1 : it->second ? 1 : 0;
+}
+
 std::uint32_t VSoftwareDesignConnection::GetFillColour(int code) const {
   if (code != 0) return 0xFFFFFF;
   // Inconsistent connectors are marked only when the editor asks for it; the verdict comes from
   // the model service's check and compatibility grade, never from a guess here.
   if (!connector_ || !conf_ || !conf_->GetHighlightConnectors()) return 0;
-  ComPtr<mr::objsrv::ICollection> items;
-  mr::objsrv::IModel* model = DsnModelOf(connector_.Get());
-  if (!model || FAILED(model->CreateCollection(&items)) || !items || FAILED(items->Add(connector_.Get()))) return 255;
-  if (!RunModelServiceCheck(items.Get(), false)) return 255;
+  const int verdict = VConnectorCheckScope::VerdictOf(connector_.Get());
+  if (verdict == 0) return 255;
+  if (verdict < 0) {
+    ComPtr<mr::objsrv::ICollection> items;
+    mr::objsrv::IModel* model = DsnModelOf(connector_.Get());
+    if (!model || FAILED(model->CreateCollection(&items)) || !items || FAILED(items->Add(connector_.Get()))) return 255;
+    if (!RunModelServiceCheck(items.Get(), false)) return 255;
+  }
   // A connector of grade 2 works (the two ends differ only in what the requirer does not use):
   // only the grades that cannot work are red.
   int state = mr::objsrv::kGradeCompatible;

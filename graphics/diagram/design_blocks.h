@@ -226,6 +226,29 @@ class VSoftwareDesignConnection : public VObject {
   mutable QString name_;
 };
 
+// While it lasts, the colours of design connections take the verdicts of one check of the given
+// connections' connectors as a collection (each judged as it is checked on its own), made the
+// first time one of them is asked: a sheet of thousands of connectors asks the model service
+// once, not once each. The model must not change while it lasts (one synchronisation of a sheet
+// with its design). Scopes nest; the innermost one answers.
+class VConnectorCheckScope {
+ public:
+  explicit VConnectorCheckScope(const std::vector<VSmartPtr<VObject>>& designs);
+  ~VConnectorCheckScope();
+  VConnectorCheckScope(const VConnectorCheckScope&) = delete;
+  VConnectorCheckScope& operator=(const VConnectorCheckScope&) = delete;
+  // The innermost scope's verdict of the connector: 1 passed, 0 failed, -1 not one of its
+  // connectors (or no scope).
+  static int VerdictOf(mr::objsrv::IElement* connector);
+
+ private:
+  int Verdict(mr::objsrv::IElement* connector);
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> connectors_;
+  std::map<mr::objsrv::IElement*, bool> verdicts_;
+  bool checked_ = false;
+  VConnectorCheckScope* outer_;
+};
+
 namespace mr::canvas {
 class Archive;
 }

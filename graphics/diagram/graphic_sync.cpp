@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/port_layout.h"
 #include "graphics/diagram/symbol_drag_data.h"
@@ -381,6 +382,8 @@ void VGraphicModel::SyncPorts(VIGraphicComponent* block) {
 void VGraphicModel::SyncConnections() {
   std::vector<VSmartPtr<VObject>> designs;
   owner_->CollectDesignConnections(&designs);
+  // The colours of the sheet's connectors from one check of them all.
+  const VConnectorCheckScope checked(designs);
   VGraphicComponentMap left;
   components_.CopyConnections(&left);
   std::vector<VObject*> fresh;

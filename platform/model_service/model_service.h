@@ -276,6 +276,11 @@ class IChecker : public com::IUnknown {
   virtual HRESULT CheckConsistency(com::IUnknown* target, VARIANT_BOOL* passed) = 0;
   // The selected elements and what lies below them, never what they use.
   virtual HRESULT CheckSelection(com::IUnknown* target, VARIANT_BOOL* passed) = 0;
+  // Each element of the collection judged as CheckConsistency of that element alone judges it,
+  // all in one request: passed gets one verdict per item, in the collection's order (an item of
+  // no element of this model passes, as a check of nothing does). The messages of all of them
+  // are recorded as one run.
+  virtual HRESULT CheckEachConsistency(ICollection* items, std::vector<VARIANT_BOOL>* passed) = 0;
   virtual HRESULT GetCheckOptions(ComPtr<ICheckOptions>* out) = 0;
 };
 

@@ -2,6 +2,7 @@
 // runs the object server's rule catalogue over its scope, then the rules the options switch on
 // (docs/model-service-rules.md, "Checks"), and records the result as one run of the message store.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -207,6 +208,27 @@ class ServiceChecker final : public com::ComObject<IChecker> {
   HRESULT CheckSelection(IUnknown* target, VARIANT_BOOL* passed) override {
     return Targets(target, passed, [](CheckerRun& run, std::uint32_t e) { run.Catalogue(e, false); });
   }
+  HRESULT CheckEachConsistency(ICollection* items, std::vector<VARIANT_BOOL>* passed) override {
+    if (!passed) return E_POINTER;
+    if (!items) return Fail(E_INVALIDARG, QStringLiteral("Nothing to check."));
+    std::vector<std::uint32_t> elems;
+    if (HRESULT hr = ItemsOf(items, &elems, true); FAILED(hr)) return hr;
+    // Each element in a run of its own, as it is checked alone (its own file findings, its own
+    // switched rules); only the store sees one run.
+    std::vector<ComPtr<ICheckMessage>> all;
+    passed->assign(elems.size(), VARIANT_TRUE);
+    for (std::size_t i = 0; i < elems.size(); ++i) {
+      if (elems[i] == kNoElem) continue;
+      CheckerRun run{model_.Get(), ServiceStateOf(model_->impl())};
+      CheckTarget(model_.Get(), run, elems[i]);
+      run.SwitchedRules();
+      (*passed)[i] = ::ToVariantBool(!run.errorFound);
+      std::move(run.messages.begin(), run.messages.end(), std::back_inserter(all));
+    }
+    ComPtr<ICheckMessageList> list = MakeCheckMessageList(std::move(all));
+    RecordCheckRun(model_->impl(), list.Get());
+    return S_OK;
+  }
   HRESULT GetCheckOptions(ComPtr<ICheckOptions>* out) override {
     if (!out) return E_POINTER;
     *out = ComPtr<ICheckOptions>(new ServiceCheckOptions(model_));
@@ -214,19 +236,25 @@ class ServiceChecker final : public com::ComObject<IChecker> {
   }
 
  private:
+  // The elements of a collection's items in order; an item of no element of this model is left
+  // out, or kept as kNoElem.
+  HRESULT ItemsOf(ICollection* items, std::vector<std::uint32_t>* elems, bool keepOthers) {
+    int n = 0;
+    if (HRESULT hr = items->GetCount(&n); FAILED(hr)) return hr;
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> el;
+      if (HRESULT hr = items->GetItem(i, &el); FAILED(hr)) return hr;
+      if (const std::uint32_t e = el ? model_->ElemOf(el.Get()) : kNoElem; e != kNoElem || keepOthers) elems->push_back(e);
+    }
+    return S_OK;
+  }
   template <class Each>
   HRESULT Targets(IUnknown* target, VARIANT_BOOL* passed, Each each) {
     if (!passed) return E_POINTER;
     if (!target) return Fail(E_INVALIDARG, QStringLiteral("Nothing to check."));
     std::vector<std::uint32_t> elems;
     if (ComPtr<ICollection> items = ComPtr<IUnknown>(target).As<ICollection>()) {
-      int n = 0;
-      if (HRESULT hr = items->GetCount(&n); FAILED(hr)) return hr;
-      for (int i = 1; i <= n; ++i) {
-        ComPtr<IElement> el;
-        if (HRESULT hr = items->GetItem(i, &el); FAILED(hr)) return hr;
-        if (const std::uint32_t e = el ? model_->ElemOf(el.Get()) : kNoElem; e != kNoElem) elems.push_back(e);
-      }
+      if (HRESULT hr = ItemsOf(items.Get(), &elems, false); FAILED(hr)) return hr;
     } else if (ComPtr<IElement> el = ComPtr<IUnknown>(target).As<IElement>()) {
       const std::uint32_t e = model_->ElemOf(el.Get());
       if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/com/unknown.h"
 #include "platform/objsrv/events.h"
 #include "core/bo/port_queries.h"
+#include "core/object/model_service_access.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/persistence.h"
@@ -244,12 +246,42 @@ TEST(DesignConnectionColour, OnlyConnectorsThatCannotWorkAreRed) {
       {"/Lights/Ecu/LightsEcu/SpeedAsVelocity", 0},            // grade 2 through an interface mapping
       {"/Lights/Ecu/LightsEcu/SpeedAsTemp", 255},              // incompatible
   };
+  std::vector<VSmartPtr<VObject>> links;
   for (const auto& c : cases) {
     ComPtr<IElement> connector = t.Find(QString::fromLatin1(c.connector));
     ASSERT_TRUE(connector) << c.connector;
     VSoftwareDesignConnection link(connector, conf);
     EXPECT_EQ(link.GetFillColour(0), c.colour) << c.connector;
+    links.emplace_back(new VSoftwareDesignConnection(connector, conf));
   }
+  // A connector whose own check fails (a name longer than short names may be) is red too.
+  auto* renamed = static_cast<VSoftwareDesignConnection*>(links[0].Get());
+  ASSERT_EQ(renamed->GetConnectorObject()->SetShortName(QStringLiteral("DimToMiddleOverTheLongestConnectorNameOfAll")), S_OK);
+  std::vector<std::uint32_t> alone;
+  for (const auto& l : links) alone.push_back(l->GetFillColour(0));
+  EXPECT_EQ(alone, (std::vector<std::uint32_t>{255, 0, 0, 255}));
+  // A sheet's connectors checked as one collection keep the colours each check of its own gives.
+  {
+    const VConnectorCheckScope checked(links);
+    std::vector<std::uint32_t> together;
+    for (const auto& l : links) together.push_back(l->GetFillColour(0));
+    EXPECT_EQ(together, alone);
+  }
+  // One run judged them all: its messages hold the renamed connector's, which the last check
+  // before (of the last connector alone) did not.
+  ComPtr<mr::objsrv::ICollection> items;
+  ASSERT_EQ(t.Root()->CreateCollection(&items), S_OK);
+  items->Add(renamed->GetConnectorObject());
+  const auto named = [](const std::vector<VCheckMessageInfo>& run) {
+    return std::count_if(run.begin(), run.end(), [](const VCheckMessageInfo& m) {
+      return m.text.contains(QLatin1String("DimToMiddleOverTheLongestConnectorNameOfAll"));
+    });
+  };
+  EXPECT_EQ(named(LastCheckRunMessages(items.Get())), 1);
+  // A connector the collection does not hold is checked on its own.
+  const VConnectorCheckScope checked({links.begin(), links.begin() + 2});
+  EXPECT_EQ(links[3]->GetFillColour(0), 255u);
+  EXPECT_EQ(named(LastCheckRunMessages(items.Get())), 0);
 }
 
 TEST_F(DesignSheets, ChangesMadeElsewhereReachEverySheetInOneReload) {

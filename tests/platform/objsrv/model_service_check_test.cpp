@@ -3,6 +3,7 @@
 // the message store, and the rule check the component dialogs ask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "arxml_workspace.h"
@@ -663,6 +664,34 @@ TEST_F(FindingPlaceWorkspace, FindingsOfNoElementComeWithEveryCheckOfTheFile) {
   EXPECT_EQ(TextsIn(list.Get(), kCheckSchemaUnknownElement), (QStringList{kUnderRoot, kUnderPackages}));
   ASSERT_EQ(t.Service()->CheckElement(Find("/Body/Mirror").Get(), &list), S_OK);
   EXPECT_EQ(TextsIn(list.Get(), kCheckSchemaUnknownElement), QStringList{});
+}
+
+// A check of each element of a collection judges each as a check of that element alone does: the
+// findings of no element of a file fail every element of the file the run reaches, not only the
+// first; the messages of them all are one run.
+TEST_F(FindingPlaceWorkspace, EachElementOfACollectionIsJudgedAsOnItsOwn) {
+  const std::initializer_list<const char*> paths = {"/Body/Door", "/Body/DoorIf", "/Body/Window", "/Body/Mirror",
+                                                    "/Body/Door/Door-State", "/Body/Window"};
+  for (const bool consistency : {true, false}) {
+    ASSERT_EQ(options->SetConsistencyMode(::ToVariantBool(consistency)), S_OK);
+    std::vector<VARIANT_BOOL> alone;
+    for (const char* p : paths) {
+      VARIANT_BOOL passed = 7;
+      ASSERT_EQ(checker->CheckConsistency(Find(p).Get(), &passed), S_OK) << p;
+      alone.push_back(passed);
+    }
+    EXPECT_NE(std::count(alone.begin(), alone.end(), VARIANT_TRUE), 0) << consistency;
+    EXPECT_NE(std::count(alone.begin(), alone.end(), VARIANT_FALSE), 0) << consistency;
+    std::vector<VARIANT_BOOL> each;
+    ASSERT_EQ(checker->CheckEachConsistency(Collection(paths).Get(), &each), S_OK);
+    EXPECT_EQ(each, alone) << consistency;
+    // Each element of the door's file the run reached brought the file's findings along.
+    const int ofTheDoor = consistency ? 5 : 3;
+    EXPECT_EQ(TextsOf(kCheckSchemaUnknownElement).count(kUnderRoot), ofTheDoor) << consistency;
+  }
+  std::vector<VARIANT_BOOL> none{VARIANT_FALSE};
+  ASSERT_EQ(checker->CheckEachConsistency(Collection({}).Get(), &none), S_OK);
+  EXPECT_TRUE(none.empty());
 }
 
 // A name or symbol the rules refuse names the file and the line it stands on; once the file is
