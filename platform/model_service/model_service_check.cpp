@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include <QStringList>
 #include <QVariant>
@@ -217,9 +218,11 @@ class ServiceChecker final : public com::ComObject<IChecker> {
     // switched rules); only the store sees one run.
     std::vector<ComPtr<ICheckMessage>> all;
     passed->assign(elems.size(), VARIANT_TRUE);
+    bool first = true;
     for (std::size_t i = 0; i < elems.size(); ++i) {
       if (elems[i] == kNoElem) continue;
       CheckerRun run{model_.Get(), ServiceStateOf(model_->impl())};
+      run.validateBeside = std::exchange(first, false);
       CheckTarget(model_.Get(), run, elems[i]);
       run.SwitchedRules();
       (*passed)[i] = ::ToVariantBool(!run.errorFound);
@@ -407,7 +410,7 @@ ComPtr<ICheckMessage> CheckerRun::MessageOf(const Model::Impl::ServiceState::Rul
 void CheckerRun::Catalogue(std::uint32_t e, bool withUses) {
   std::vector<ComPtr<ICheckMessage>> found;
   std::vector<std::uint32_t> checked;
-  CatalogueFindings(model, e, withUses, &found, &checked, &filesShown);
+  CatalogueFindings(model, e, withUses, &found, &checked, &filesShown, validateBeside);
   for (const auto& f : found) Add(f);
   for (std::uint32_t r : checked)
     if (st.rootMarks.Get(r) != rootPass) {

@@ -51,6 +51,8 @@ struct CheckerRun {
   bool keepOnly = false;
 
   void Catalogue(std::uint32_t e, bool withUses);
+  // Whether Catalogue validates the documents beside its walk (see CatalogueFindings).
+  bool validateBeside = true;
 
   std::vector<std::uint32_t> ChildrenOf(std::uint32_t e, int kind) const { return ServiceChildren(model, e, kind); }
 

@@ -27,9 +27,13 @@ struct CatalogueFinding {
 // top-level elements it uses (transitively), as the check lists them; not recorded in the store.
 // roots: the elements whose subtrees were checked (check.cpp).
 // filesShown: the documents whose findings of no element this run has listed already (null: the
-// call is a run of its own).
+// call is a run of its own). validateBeside: the documents the walk reaches are validated on
+// other threads beside it from its start (a check of thousands of elements one after the other
+// asks it of the first only: the later ones find them validated, and a thread each costs more
+// than it saves).
 void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector<ComPtr<ICheckMessage>>* out,
-                       std::vector<std::uint32_t>* roots, std::unordered_set<std::uint32_t>* filesShown = nullptr);
+                       std::vector<std::uint32_t>* roots, std::unordered_set<std::uint32_t>* filesShown = nullptr,
+                       bool validateBeside = true);
 // Checks every subtree the elements reach (as CatalogueFindings with uses does for each in turn)
 // that the check cache lacks, on several threads, and keeps what it finds in the cache as those
 // checks would; the subtrees reached, each once, level by level (check.cpp).

@@ -849,7 +849,8 @@ bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWa
 }
 
 void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector<ComPtr<ICheckMessage>>* out,
-                       std::vector<std::uint32_t>* roots, std::unordered_set<std::uint32_t>* filesShown) {
+                       std::vector<std::uint32_t>* roots, std::unordered_set<std::uint32_t>* filesShown,
+                       bool validateBeside) {
   std::unordered_set<std::uint32_t> shownHere;
   if (!filesShown) filesShown = &shownHere;
   Model::Impl::CheckCache& cache = CacheOf(model->impl());
@@ -864,7 +865,7 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
   // to the walk, which validates the document again when it asks (a validation that throws is not
   // made).
   com::PoolThread validating;
-  if (e < m.s.elems.size() && m.E(e).node != xml::kNoNode && m.E(e).doc < m.s.docs.size())
+  if (validateBeside && e < m.s.elems.size() && m.E(e).node != xml::kNoNode && m.E(e).doc < m.s.docs.size())
     validating = com::PoolThread([model, &m, &cache, e, withUses] {
       try {
         const std::uint32_t own = m.E(e).doc;
