@@ -146,6 +146,36 @@ const OutputGuard::Batch::Others& OutputGuard::Batch::Around(const QString& fold
 
 bool OutputGuard::Batch::Accepts(const QString& path, QString* error) const { return guard_.AcceptsIn(path, error, this); }
 
+QString OutputGuard::Batch::Resolved(const QString& folder) const {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = resolved_.constFind(folder); it != resolved_.constEnd()) return *it;
+  }
+  const QString canonical = StatPath(folder) == PathKind::Folder ? QFileInfo(folder).canonicalFilePath() : QString();
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return *resolved_.insert(folder, canonical);
+}
+
+std::optional<bool> OutputGuard::AcceptsInResolvedFolder(const QString& path, QString* error, const Batch& batch) const {
+  // A generator writes thousands of files into a few folders: each folder is resolved once, and
+  // a file that is no link lies where its resolved folder and its name say (its own look, links
+  // not followed, gives its device and inode).
+  const QFileInfo info(path);
+  const QString name = info.fileName();
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return std::nullopt;
+  struct stat st;
+  const bool exists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+  if (exists ? !S_ISREG(st.st_mode) : errno != ENOENT) return std::nullopt;
+  const QString folder = batch.Resolved(info.absolutePath());
+  if (folder.isEmpty()) return std::nullopt;
+  const QString canonical = folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+  QString what;
+  if (IsProtected(canonical, exists, exists ? static_cast<quint64>(st.st_dev) : 0, exists ? static_cast<quint64>(st.st_ino) : 0,
+                  &what, &batch))
+    return GuardFail(error, QStringLiteral("%1 is not written over: %2.").arg(path, what));
+  return true;
+}
+
 bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what,
                               const Batch* batch) const {
   if (exists ? ids_.contains({dev, ino}) : paths_.contains(canonical)) {
@@ -181,6 +211,8 @@ bool OutputGuard::Accepts(const QString& path, QString* error) const { return Ac
 
 bool OutputGuard::AcceptsIn(const QString& path, QString* error, const Batch* batch) const {
   if (path.isEmpty()) return GuardFail(error, QStringLiteral("No output file name is given."));
+  if (batch)
+    if (const std::optional<bool> accepted = AcceptsInResolvedFolder(path, error, *batch)) return *accepted;
   QString why;
   const PathKind k = StatPath(path, &why);
   if (k != PathKind::Regular && k != PathKind::Missing)

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/imex/workspace_reach.h"
@@ -97,10 +98,14 @@ class OutputGuard {
       QHash<QString, QString> paths;
     };
     const Others& Around(const QString& folder) const;
+    // An output's folder as given, resolved once for the batch: its canonical path when it is a
+    // folder (empty otherwise), so that a file in it that is no link takes one look of its own.
+    QString Resolved(const QString& folder) const;
     const OutputGuard& guard_;
     mutable WorkspaceReach reach_{true};
     mutable std::mutex mutex_;
     mutable QHash<QString, std::shared_ptr<const Others>> folders_;
+    mutable QHash<QString, QString> resolved_;
   };
 
   // Accepts, then writes the file atomically.
@@ -109,6 +114,10 @@ class OutputGuard {
 
  private:
   bool AcceptsIn(const QString& path, QString* error, const Batch* batch) const;
+  // AcceptsIn of a batch for a path that is a regular file and no link, or nothing yet, in a
+  // folder the batch has resolved: one look at the path. Nothing when the path is none of these
+  // (AcceptsIn then looks at it in full).
+  std::optional<bool> AcceptsInResolvedFolder(const QString& path, QString* error, const Batch& batch) const;
   bool IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what,
                    const Batch* batch) const;
   // The other workspaces around an output, as they are when it is asked (shared by copies).

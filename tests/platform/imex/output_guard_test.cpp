@@ -385,3 +385,46 @@ TEST(OutputGuard, AListingThroughAFolderLinkNamesTheFileAndALoopOfLinksEndsTheWa
   EXPECT_EQ(batchWhy, why);
   EXPECT_TRUE(guard.Accepts(p("lib/x/Y.arxml"), &why)) << why.toStdString();
 }
+
+// A batch resolves each output folder once and then takes one look at each file in it that is no
+// link: every file of a folder reached through a folder link, through "..", through a link of its
+// own, not there yet or no file at all is answered as the single check answers it, in the same
+// words; another workspace's files stay refused.
+TEST(OutputGuard, ABatchAnswersEveryFileOfAFolderAsTheSingleCheck) {
+  const GuardTree tree;
+  auto p = [&](const char* rel) { return tree.P(rel); };
+  WriteGuardText(p("other/gen/A.h"), "/* theirs */\n");
+  WriteGuardText(p("other/gen/C.h"), "/* nobody's */\n");
+  tree.Workspace("other/O.mcf", "gen/A.h</ARXML></FILEREF><FILEREF><ARXML ROOTITEM=\"PACKAGE\">gen/B.h");
+  ASSERT_TRUE(QFile::link(p("other/gen"), p("mine")));
+  ASSERT_TRUE(QFile::link(p("other/gen/A.h"), p("other/gen/Soft.h")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(p("other/gen/Pipe.h")).constData(), 0600), 0);
+  const struct {
+    const char* asked;
+    bool accepted;
+  } cases[] = {
+      {"mine/A.h", false},           // another's, through a folder link
+      {"mine/B.h", false},           // another's, not there yet
+      {"mine/C.h", true},            // a file nobody lists
+      {"mine/D.h", true},            // nothing there yet
+      {"other/gen/A.h", false},      // another's, where it lies
+      {"mine/../mine/A.h", false},   // another spelling of the folder
+      {"mine/Soft.h", false},        // a link of its own to another's file
+      {"mine/Pipe.h", false},        // no file
+      {"mine/gone/E.h", false},      // its folder is not there
+      {"other/gen/./C.h", true},
+  };
+  OutputGuard guard;
+  guard.ProtectWorkspace(p("demo/Demo.mcf"));
+  const OutputGuard::Batch batch(guard);
+  for (int round = 0; round < 2; ++round)  // the second round finds every folder resolved
+    for (const auto& c : cases) {
+      QString one, many;
+      EXPECT_EQ(guard.Accepts(p(c.asked), &one), c.accepted) << c.asked << ": " << one.toStdString();
+      EXPECT_EQ(batch.Accepts(p(c.asked), &many), c.accepted) << c.asked << ": " << many.toStdString();
+      EXPECT_EQ(many, one) << c.asked;
+      if (!c.accepted) {
+        EXPECT_TRUE(many.contains(p(c.asked))) << many.toStdString();
+      }
+    }
+}
