@@ -7,9 +7,16 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <QDir>
@@ -23,9 +30,69 @@ namespace bench {
 
 struct Measure {
   double seconds = 0;
-  long peakKb = 0;
+  double cpuSeconds = 0;  // user and system time of the run's processes
+  long peakKb = 0;        // the largest peak of the run's processes (the kernel's count)
+  // The peaks of the run's processes (the program and every process below it) added up, and
+  // how many there were, as sampled every few milliseconds while they run (0: none was seen).
+  long sumPeakKb = 0;
+  int processes = 0;
   int exitCode = -1;
 };
+
+namespace measured_detail {
+
+// The processes below pid (its children, theirs, ...), as the kernel lists them.
+inline void Descendants(pid_t pid, std::vector<pid_t>* out) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  pid_t child = 0;
+  while (children >> child) {
+    out->push_back(child);
+    Descendants(child, out);
+  }
+}
+
+// The peak resident memory of a process so far (VmHWM, KiB); -1 when it cannot be read.
+inline long HighWaterKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// Samples the peaks of pid and of every process below it until stopped.
+class PeakSampler {
+ public:
+  explicit PeakSampler(pid_t pid)
+      : thread_([this, pid] {
+          while (!stop_.load()) {
+            std::vector<pid_t> all{pid};
+            Descendants(pid, &all);
+            {
+              const std::lock_guard<std::mutex> lock(mutex_);
+              for (pid_t p : all)
+                if (const long kb = HighWaterKb(p); kb > 0) peaks_[p] = std::max(peaks_[p], kb);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          }
+        }) {}
+  // Stops sampling; the sum of the peaks seen and the number of processes.
+  std::pair<long, int> Stop() {
+    stop_ = true;
+    thread_.join();
+    long sum = 0;
+    for (const auto& [p, kb] : peaks_) sum += kb;
+    return {sum, static_cast<int>(peaks_.size())};
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::map<pid_t, long> peaks_;
+  std::thread thread_;
+};
+
+}  // namespace measured_detail
 
 // Runs program with args and waits for it; quiet sends its standard output to /dev/null, `output`
 // (when given) to that file instead.
@@ -50,10 +117,17 @@ inline Measure RunMeasured(const QString& program, const QStringList& args, bool
     posix_spawn_file_actions_destroy(&actions);
     return m;
   }
+  measured_detail::PeakSampler sampler(pid);
   int status = 0;
   rusage usage{};
+  // Waited for without reaping, so that the sampler may look at the program to its end.
+  siginfo_t info{};
+  waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+  std::tie(m.sumPeakKb, m.processes) = sampler.Stop();
   wait4(pid, &status, 0, &usage);
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   m.peakKb = usage.ru_maxrss;
   m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   posix_spawn_file_actions_destroy(&actions);

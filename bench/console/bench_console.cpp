@@ -34,16 +34,31 @@ using bench::RunMeasured;
 using bench::Spread;
 using bench::SpreadOf;
 
-// The time each further component type may add between 1,000 and 10,000 of them.
-constexpr double kFurtherGoalMs = 0.3;
+// The time each further component type may add beyond 1,000 of them.
+constexpr double kFurtherGoalMs = 0.2;
 constexpr qsizetype kFurtherFrom = 1000;
 // Contract headers alone go to a folder per component type, each made by a generator run of its
 // own: so many component types show that run's cost (its start, its look around its folder).
 constexpr qsizetype kHeadersAlone = 200;
 
 void Print(const char* what, const Measure& m, int count = 0) {
-  std::printf("%-44s %9.3f s  %8ld KiB peak  exit %d", what, m.seconds, m.peakKb, m.exitCode);
+  std::printf("%-44s %9.3f s  CPU %8.3f s  %8ld KiB peak", what, m.seconds, m.cpuSeconds, m.peakKb);
+  if (m.processes > 1) std::printf(" (%d processes: %ld KiB their peaks together)", m.processes, m.sumPeakKb);
+  std::printf("  exit %d", m.exitCode);
   if (count > 0) std::printf("  %7.2f ms per component type", 1000.0 * m.seconds / count);
+  std::printf("\n");
+}
+
+// The peaks of a run's processes added up against those of the one-component run (goal at
+// 20,000 component types: at most kSumGoal), both figures beside the ratio.
+constexpr double kSumGoal = 1.3;
+constexpr qsizetype kSumGoalAt = 20000;
+void PrintSum(const Measure& m, const Measure& one, qsizetype n) {
+  if (m.sumPeakKb <= 0 || one.sumPeakKb <= 0) return;
+  const double ratio = double(m.sumPeakKb) / double(one.sumPeakKb);
+  std::printf("  the peaks of its processes together %ld KiB against the one-component run's %ld KiB: %.2fx", m.sumPeakKb,
+              one.sumPeakKb, ratio);
+  if (n >= kSumGoalAt) std::printf(" (goal at most %.1fx: %s)", kSumGoal, ratio <= kSumGoal ? "met" : "missed");
   std::printf("\n");
 }
 
@@ -97,11 +112,11 @@ int main(int argc, char** argv) {
   // The practical limit: one bare streaming pass over the same files, once a round.
   QStringList xmllint{u"--stream"_qs, u"--noout"_qs};
   for (const QString& f : ws.Files()) xmllint << f;
-  // 1, 100, 1,000 and 10,000 component types, as far as the workspace has them, and all of them.
+  // 1, 100, 1,000, 10,000 and 20,000 component types, as far as the workspace has them, and all of them.
   QList<qsizetype> counts;
   // The names go in one argument, which the kernel takes up to 128 KB long.
   constexpr qsizetype kLongestArgument = 128 * 1024 - 1;
-  for (qsizetype n : {qsizetype(1), qsizetype(100), qsizetype(1000), qsizetype(10000), names.size()}) {
+  for (qsizetype n : {qsizetype(1), qsizetype(100), qsizetype(1000), qsizetype(10000), kSumGoalAt, names.size()}) {
     if (n > names.size() || counts.contains(n)) continue;
     if (const qsizetype bytes = names.mid(0, n).join(u';').toLocal8Bit().size(); bytes > kLongestArgument) {
       std::printf("not run: the names of %lld component types take %lld bytes, more than one argument holds (128 KB)\n",
@@ -112,7 +127,8 @@ int main(int argc, char** argv) {
   }
   std::vector<double> bareTimes, checkerTimes;
   // By count: each round's time, growth per further component type (ms) and peak ratio.
-  std::vector<std::vector<double>> times(std::size_t(counts.size())), growth(times.size()), peaks(times.size());
+  std::vector<std::vector<double>> times(std::size_t(counts.size())), growth(times.size()), peaks(times.size()),
+      sums(times.size());
   // By count above kFurtherFrom: each round's time per further component type beyond kFurtherFrom (ms).
   std::vector<std::vector<double>> further(times.size());
   std::vector<double> headersAlone;  // ms per component type beyond the first, contract headers alone
@@ -124,7 +140,10 @@ int main(int argc, char** argv) {
     const Measure checker =
         RunMeasured(bin + u"MRWspChecker"_qs, {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, names.first()});
     Print("MRWspChecker -er -m <one component type>", checker);
-    if (bare.seconds > 0) std::printf("  %.2fx the bare pass\n", checker.seconds / bare.seconds);
+    if (bare.seconds > 0)
+      std::printf("  %.3f s against the bare pass's %.3f s: %.2fx; CPU %.3f s against %.3f s: %.2fx\n", checker.seconds,
+                  bare.seconds, checker.seconds / bare.seconds, checker.cpuSeconds, bare.cpuSeconds,
+                  bare.cpuSeconds > 0 ? checker.cpuSeconds / bare.cpuSeconds : 0.0);
     checkerTimes.push_back(checker.seconds);
     Measure one, from;
     for (qsizetype c = 0; c < counts.size(); ++c) {
@@ -160,20 +179,23 @@ int main(int argc, char** argv) {
         if (perFurther < 0) {
           NotMeasured(n, kFurtherFrom);
         } else {
-          std::printf("  %.3f ms per further component type beyond %lld (goal at most %.1f)\n", perFurther,
-                      qint64(kFurtherFrom), kFurtherGoalMs);
+          std::printf("  %.3f ms per further component type beyond %lld (%.3f s against %.3f s; goal at most %.1f)\n",
+                      perFurther, qint64(kFurtherFrom), m.seconds, from.seconds, kFurtherGoalMs);
           further[std::size_t(c)].push_back(perFurther);
         }
       }
       if (n == 1) {
         one = m;
-        if (bare.seconds > 0) std::printf("  %.2fx the bare pass\n", m.seconds / bare.seconds);
+        if (bare.seconds > 0)
+          std::printf("  %.3f s against the bare pass's %.3f s: %.2fx\n", m.seconds, bare.seconds, m.seconds / bare.seconds);
       } else if (one.seconds > 0 && one.peakKb > 0) {
         // The growth: what each component type beyond the first adds against this round's
         // one-component run, and the peak beside that run's.
         const double perComponent = 1000.0 * (m.seconds - one.seconds) / double(n - 1);
         const double peak = double(m.peakKb) / double(one.peakKb);
-        std::printf("  peak %.2fx the one-component run's\n", peak);
+        std::printf("  largest peak %ld KiB, %.2fx the one-component run's %ld KiB\n", m.peakKb, peak, one.peakKb);
+        PrintSum(m, one, n);
+        sums[std::size_t(c)].push_back(double(m.sumPeakKb) / double(std::max(1L, one.sumPeakKb)));
         peaks[std::size_t(c)].push_back(peak);
         if (perComponent < 0) {
           NotMeasured(n, 1);
@@ -224,7 +246,12 @@ int main(int argc, char** argv) {
     std::printf("%-44s %9.3f s  (%.3f - %.3f)\n", label.c_str(), t.median, t.least, t.greatest);
     if (!peaks[std::size_t(c)].empty()) {
       const Spread p = SpreadOf(peaks[std::size_t(c)]);
-      std::printf("  peak %.2fx the one-component run's (%.2f - %.2f)\n", p.median, p.least, p.greatest);
+      std::printf("  largest peak %.2fx the one-component run's (%.2f - %.2f)\n", p.median, p.least, p.greatest);
+      const Spread sum = SpreadOf(sums[std::size_t(c)]);
+      std::printf("  the peaks of its processes together %.2fx the one-component run's (%.2f - %.2f)", sum.median, sum.least,
+                  sum.greatest);
+      if (counts[c] >= kSumGoalAt) std::printf("; goal at most %.1fx: %s", kSumGoal, sum.median <= kSumGoal ? "met" : "missed");
+      std::printf("\n");
     }
     if (!growth[std::size_t(c)].empty()) {
       const Spread g = SpreadOf(growth[std::size_t(c)]);

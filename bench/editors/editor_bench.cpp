@@ -2,7 +2,7 @@
 // ports: 4,000 ports) and 2,000 connectors, as the component type editor opens it: the sheets
 // built from the model, the stored diagram read (none on the first open), the symbols brought up
 // to date, the tab window made and the first sheet drawn in a 1600 x 1000 window (goal: under
-// 500 ms). Then the same page opened again, in a new editor, on the diagram the first stored, and
+// 350 ms). Then the same page opened again, in a new editor, on the diagram the first stored, and
 // one prototype made elsewhere while it is open (goal: under 100 ms). On a workspace's composition
 // also the routes of its first sheet: every connector routed again (goal: under 1 s), and the
 // busiest port moved a step with its connectors routed again (goal: under 5 ms), beside one bare
@@ -54,6 +54,9 @@
 #include "ui/editor_doc.h"
 
 using EditorClock = std::chrono::steady_clock;
+
+// The page of 500 prototypes opened with its first sheet drawn, stored diagram or none (ms).
+constexpr double kFirstSheetGoalMs = 350;
 
 namespace {
 
@@ -346,8 +349,8 @@ int main(int argc, char** argv) {
     delete doc;
   }
   std::printf("symbols on the first sheet: %zu, on reopening: %zu\n", shown, shownAgain);
-  EditorReport("open, no stored diagram: first sheet drawn", first, 500);
-  EditorReport("open, stored diagram: first sheet drawn", again, 500);
+  EditorReport("open, no stored diagram: first sheet drawn", first, kFirstSheetGoalMs);
+  EditorReport("open, stored diagram: first sheet drawn", again, kFirstSheetGoalMs);
   EditorReport("a prototype made elsewhere: shown on the sheet", change, 100);
   return 0;
 }

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/com/usable_cpus.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/persistence.h"
@@ -80,6 +81,23 @@ double BarePass(const QStringList& files) {
   lint.start(QStringLiteral("xmllint"), QStringList{QStringLiteral("--stream"), QStringLiteral("--noout")} + files);
   if (!lint.waitForFinished(-1) || lint.exitCode() != 0) return -1;
   return Seconds(t);
+}
+
+// The open's goals against the bare pass, by the CPUs it may use (on two, and on thirteen or more;
+// none in between), each ratio beside the seconds it is made of.
+void PrintOpenGoals(double bare, double bareCpu, double open, double openCpu, double peakPerByte) {
+  const unsigned cpus = mr::com::UsableCpuCount();
+  const bool few = cpus <= 2, many = cpus >= 13;
+  auto line = [](const char* what, double seconds, double bareSeconds, double goal) {
+    const double ratio = bareSeconds > 0 ? seconds / bareSeconds : 0.0;
+    std::printf("  %-10s %.3f s against the bare pass's %.3f s: %.2fx", what, seconds, bareSeconds, ratio);
+    if (goal > 0) std::printf("  goal at most %.2fx: %s", goal, ratio <= goal ? "met" : "missed");
+    std::printf("\n");
+  };
+  std::printf("the open on %u CPUs%s\n", cpus, few || many ? "" : " (its goals are set for 2 and for 13 or more CPUs)");
+  line("wall clock", open, bare, few ? 0.85 : many ? 0.5 : 0.0);
+  line("CPU", openCpu, bareCpu, few ? 1.35 : many ? 1.6 : 0.0);
+  std::printf("  %-10s %.2fx the files  goal at most 1.90x: %s\n", "peak", peakPerByte, peakPerByte <= 1.9 ? "met" : "missed");
 }
 
 // --save-one: one element deleted and the workspace saved in place, on a copy of it.
@@ -247,15 +265,13 @@ int main(int argc, char** argv) {
                   SystemSeconds(RUSAGE_CHILDREN));
     std::printf("object server open: %.2f s, CPU %.2f s (system %.2f s); %zu elements; model %.1f MB\n", open,
                 openCpu, openSys, model->ElementCount(), model->MemoryBytes() / 1e6);
-    if (!noBare)
-      std::printf("against the bare pass: wall clock %.2fx, CPU %.2fx\n", bare > 0 ? open / bare : 0.0,
-                  bareCpu > 0 ? openCpu / bareCpu : 0.0);
     // The open's own: above what the process held before it (its libraries and this bench); the
     // whole process's peak beside it.
     std::printf("peak RSS %.1f MB above the start (%.2fx files, %.0f bytes per element); whole process %.1f MB (%.2fx files)\n",
                 (PeakRssBytes() - rssBefore) / 1e6, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
                 (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())),
                 PeakRssBytes() / 1e6, PeakRssBytes() / static_cast<double>(bytes));
+    if (!noBare) PrintOpenGoals(bare, bareCpu, open, openCpu, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes));
     return 0;
   }
 
