@@ -43,6 +43,7 @@ VAdminDataDialog::VAdminDataDialog(mr::com::ComPtr<mr::objsrv::IElement> element
     : VTableDialog(kTemplate, QStringLiteral("Admin Data"), kAdminDataControls, VDlgButtons::OkCancel, parent),
       element_(std::move(element)) {
   table_ = new QTableWidget(0, 4, this);
+  table_->setTabKeyNavigation(false);  // Tab leaves the table; the arrows move between cells
   table_->setObjectName(QString::number(kRevisions));
   QStringList headings;
   for (const char* h : kRevisionColumns) headings << QString::fromLatin1(h);

@@ -182,6 +182,8 @@ QWidget* MakeTableControl(const VControlSpec& c, const QString& text, QWidget* p
       t->setHorizontalHeaderLabels(headings);
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
       t->verticalHeader()->hide();
+      // Tab goes on to the next control, as in every other table: the arrows move between cells.
+      t->setTabKeyNavigation(false);
       return t;
     }
     case VCtl::Frame:

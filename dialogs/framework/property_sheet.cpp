@@ -1,5 +1,7 @@
 #include "dialogs/framework/property_sheet.h"
 
+#include "dialogs/framework/name_page.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -470,6 +472,7 @@ int VMerovanDataPropSheet::DoModal() {
   SheetList().append(this);
   open_ = true;
   OnInitDialog();
+  FocusNewElementName();
   const int result = RunModalDialog(this);
   open_ = false;
   SheetList().removeAll(this);
@@ -555,6 +558,21 @@ void VMerovanDataPropSheet::Refresh(bool reload) {
   QWidget* focus = QApplication::focusWidget();
   RefreshPages();
   if (focus) focus->setFocus();
+}
+
+void VMerovanDataPropSheet::FocusNewElementName() {
+  // A new element is named first: the keys go to the Name of the page the sheet opens on (or its
+  // first field, where the Name has an id of its own), not to OK, which would come first in the
+  // Tab order.
+  if (!data_ || data_->HasElement() || data_->IsReadOnly()) return;
+  VMerovanDataPropPage* page = DataPage(GetActiveIndex());
+  if (!page) return;
+  QWidget* first = page->Control(name_page_ctl::kNameEdit);
+  for (QWidget* w = page->nextInFocusChain(); !first && w && w != page; w = w->nextInFocusChain())
+    if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page) &&
+        qobject_cast<QLineEdit*>(w))
+      first = w;
+  if (first && first->isEnabled()) ActivatePage(page, first);
 }
 
 bool VMerovanDataPropSheet::ActivateControl(int controlId) {

@@ -426,6 +426,8 @@ class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
   bool IsEmbedded() const { return embedded_; }
   // Brings the first page that holds the control to the front and focuses the control.
   bool ActivateControl(int controlId);
+  // A new element's sheet: the Name of the page it opens on takes the keys.
+  void FocusNewElementName();
   // Brings the page to the front and focuses the control (one of the page's, also of a sheet
   // nested in it); false when the page is not in this sheet.
   bool ActivatePage(VMerovanDataPropPage* page, QWidget* control);

@@ -1,5 +1,7 @@
 #include "editors/component_tables/cte_table_views.h"
 
+#include <QKeyEvent>
+
 #include "editors/component_tables/cte_table_shared.h"
 #include "dialogs/framework/name_page.h"
 #include "dialogs/framework/property_sheet.h"
@@ -117,6 +119,7 @@ VCTETableView::VCTETableView(int kind, const QString& title, const QString& base
     : VMerovanDataNestedPropSheetView(parent), kind_(kind), title_(title), base_(base), selectView_(selectView) {
   list_ = new VSelectionNotifyListCtrl(this, this);
   list_->setObjectName(QStringLiteral("8535"));
+  list_->installEventFilter(this);
   buttons_ = LayOutTableView(this, list_, title_, true, 12, [this] { OnNew(); }, [this] { OnDelete(); }, [this] { OnCopy(); });
   // From construction to destruction, so that a hidden table learns that it is out of date.
   GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
@@ -139,6 +142,7 @@ VCTETableView::VCTETableView(int kind, const QString& title, const QString& base
   // One column, under its heading all the same.
   tree_->setHeaderHidden(false);
   tree_->header()->setStretchLastSection(true);
+  tree_->installEventFilter(this);
   buttons_ = LayOutTablePane(this, tree_, 12, [this] { OnNew(); }, [this] { OnDelete(); }, [this] { OnCopy(); });
   GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
 }
@@ -372,6 +376,19 @@ bool VCTETableView::RunCommand(int id) {
     return false;
   }
   return true;
+}
+
+bool VCTETableView::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+C and Ctrl+V in the list are the row menu's Copy and Paste.
+  if (event->type() == QEvent::KeyPress && (watched == list_ || watched == tree_)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int id = key->matches(QKeySequence::Copy) ? int(cmd::kCopy) : key->matches(QKeySequence::Paste) ? int(cmd::kPaste) : 0;
+    if (id != 0) {
+      if (IsCommandEnabled(id)) RunCommand(id);
+      return true;
+    }
+  }
+  return VMerovanDataNestedPropSheetView::eventFilter(watched, event);
 }
 
 int VCTETableView::HandleShortcut(int key) {

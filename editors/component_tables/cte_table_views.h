@@ -140,6 +140,7 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   void LoadContents(int reason) override;
   void SetModified(bool modified, bool store) override;
   void Refresh(QWidget* from, int hint, QObject* item) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // The refusal the shown element keeps for when the user leaves it (RefusalOnLeaving): false
   // after it was said, with the focus on its control.
   bool PassesLeavingCheck();

@@ -280,6 +280,38 @@ TEST_F(LibraryTreeTest, TheLibraryCreationCommandsOpenTheirSheets) {
   EXPECT_TRUE(app_.IsCommandEnabled(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
 }
 
+// A "New ..." sheet opens with the keys in the new element's name: what the user types is its name.
+TEST_F(LibraryTreeTest, ANewElementsSheetOpensWithTheFocusInItsName) {
+  const struct {
+    int command, category;
+    const char* name;  // the id of the sheet's name field
+  } cases[] = {
+      {kNewUnit, kUnits, "16214"},
+      {kNewModeGroup, kModeGroups, "16214"},
+      {kNewTypeMappingSet, kMappingSets, "6796"},
+      {kNewInterfaceMappingSet, kMappingSets, "16214"},
+      {kNewPortBlueprint, kPortBlueprints, "16214"},
+      {kNewImplementationValue, kImplementationTypes, "6821"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    QString focused;
+    QString typed;
+    scripts_.push_back([&](QDialog* d) {
+      QApplication::processEvents();
+      QWidget* focus = d->focusWidget();
+      focused = focus ? focus->objectName() : QString();
+      if (focus) QTest::keyClicks(focus, "Typed");
+      if (auto* name = qobject_cast<QLineEdit*>(focus)) typed = name->text();
+      Click(d, kIdCancel);
+    });
+    app_.ExecuteCommand(c.command, c.category, kContextLibraryWindow, {});
+    EXPECT_EQ(focused, QString::fromLatin1(c.name));
+    EXPECT_TRUE(typed.endsWith("Typed")) << typed.toStdString();
+  }
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
 // "New Interface Mapping Set..." opens the set's sheet; no default package names where sets go,
 // so the sheet asks for the package before it stores anything.
 TEST_F(LibraryTreeTest, NewInterfaceMappingSetOpensItsSheetWhichAsksForThePackage) {

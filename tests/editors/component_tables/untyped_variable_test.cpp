@@ -32,7 +32,7 @@ using mr::objsrv::IElement;
 
 namespace untyped_variable_test {
 
-constexpr int et_ComponentType = 8, bt_ComponentType = 2, kViewVariables = 7;
+constexpr int et_ComponentType = 8, bt_ComponentType = 2, kViewRunnables = 5, kViewVariables = 7;
 constexpr int kNewButton = 16087, kOkButton = 1;
 const QString kType = u"LightControl"_qs;
 const QString kBehaviour = u"/Demo/ComponentTypes/LightControl/LightControl_Behavior/"_qs;
@@ -186,6 +186,57 @@ TEST_F(UntypedVariableTest, LeftUntypedTheRefusalComesOnceOnLeavingTheRowOrSavin
     Settle();
     EXPECT_EQ(runner_.texts.size(), 1) << runner_.Firsts().toStdString();
   }
+}
+
+// The keys of the tables: Ctrl+C and Ctrl+V in the list copy the selected row as the row menu's
+// Copy and Paste do; Tab and Shift+Tab leave the runnable's Triggers table for the controls
+// beside it, so that "Add..." is reached without a mouse.
+TEST_F(UntypedVariableTest, CtrlCCtrlVCopyARowAndTabLeavesTheTriggersTable) {
+  ASSERT_TRUE(view_->SelectRow(u"IrvTargetLevel"_qs));
+  Settle();
+  const int rows = int(view_->RowNames().size());
+  QWidget* list = view_->findChild<QWidget*>(u"8535"_qs);
+  ASSERT_TRUE(list);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(int(view_->RowNames().size()), rows + 1) << view_->RowNames().join(u' ').toStdString();
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, kType, kViewRunnables));
+  Settle();
+  auto* frame = qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
+  auto* strip = frame ? frame->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
+  view_ = strip ? qobject_cast<VCTETableView*>(strip->GetRightPane()) : nullptr;
+  ASSERT_TRUE(view_);
+  ASSERT_FALSE(view_->RowNames().isEmpty());
+  ASSERT_TRUE(view_->SelectRow(view_->RowNames().front()));
+  Settle();
+  // The Triggers page in front, its table the one shown.
+  QWidget* triggers = nullptr;
+  for (QWidget* w : view_->GetCurrentNestedSheet()->findChildren<QWidget*>(QString::number(runnable_page::kList)))
+    if (w->isVisible()) triggers = w;
+  ASSERT_TRUE(triggers);
+  triggers->setFocus();
+  Settle();
+  ASSERT_EQ(QApplication::focusWidget(), triggers);
+  QTest::keyClick(triggers, Qt::Key_Tab);
+  Settle();
+  EXPECT_NE(QApplication::focusWidget(), triggers) << "Tab leaves the table";
+  // Tab after Tab from the table comes to "Add...", and Shift+Tab back into the table.
+  QStringList walked;
+  for (int i = 0; i < 16 && FocusName() != QString::number(runnable_page::kAdd); ++i) {
+    walked << FocusName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Settle();
+  }
+  EXPECT_EQ(FocusName(), QString::number(runnable_page::kAdd)) << walked.join(u' ').toStdString();
+  for (int i = 0; i < 16 && QApplication::focusWidget() != triggers; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    Settle();
+  }
+  EXPECT_EQ(QApplication::focusWidget(), triggers);
 }
 
 }  // namespace untyped_variable_test
