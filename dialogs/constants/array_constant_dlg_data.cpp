@@ -432,9 +432,10 @@ bool VArrayConstant4DlgData::ReorderElements(const std::vector<VArrayElementCons
 }
 
 bool VArrayConstant4DlgData::CanDefineOrder() const {
+  // The last value of a rule is its fill value: a rule keeps its order.
   const int kind = elementKind_.Get();
-  return kind == ConstantKind::kTextual || kind == ConstantKind::kNumeric || kind == ConstantKind::kReference ||
-         kind == ConstantKind::kApplicationValue;
+  return !ruleBased_ && (kind == ConstantKind::kTextual || kind == ConstantKind::kNumeric ||
+                         kind == ConstantKind::kReference || kind == ConstantKind::kApplicationValue);
 }
 
 void VArrayConstant4DlgData::MakeDefault() {
@@ -449,10 +450,13 @@ void VArrayConstant4DlgData::OfferKindsForRule() { elementKind_.Offer(ConstantKi
 
 bool VArrayConstant4DlgData::CanBeRuleBased() const {
   // Numbers or texts, and arrays, records or application values (the two forms of a rule in the
-  // model); the model keeps a rule for a constant's own array value only.
+  // model), wherever the array stands: a constant's value, an init or invalid value, a value of
+  // another array or record, the element type of another array.
   const int kind = elementKind_.Get();
-  return !IsEmbedded() && kind >= 0 && kind != ConstantKind::kReference;
+  return kind >= 0 && kind != ConstantKind::kReference;
 }
+
+bool VArrayConstant4DlgData::HoldsRuleInModel() const { return HasElement() && mr::objsrv::IsRuleHolderKind(ElementType()); }
 
 QString VArrayConstant4DlgData::ValueTextTail() const {
   if (!ruleBased_) return {};
@@ -494,7 +498,7 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
   ruleBased_ = false;
   rule_.Set(kFillUntilEnd);
   maxSize_.Set(1);
-  if (ElementType() == kConstant) {
+  if (HoldsRuleInModel()) {
     ruleBased_.Load(value);
     if (ruleBased_) {
       rule_.Load(value);
@@ -545,7 +549,7 @@ void SetFormKeepingEntries(IElement* value, bool ruleBased, const std::vector<VC
 }  // namespace
 
 void VArrayConstant4DlgData::StoreElements(IElement* value) {
-  const bool ruleBased = ruleBased_ && ElementType() == kConstant;
+  const bool ruleBased = ruleBased_ && HoldsRuleInModel();
   std::vector<VCompositeElementDlgData*> members;
   QStringList labels;
   for (VArrayElementConstant4DlgData* element : Elements()) {
@@ -557,7 +561,7 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
     labels << (ruleBased ? QString() : element->GetLoadedLabel());
   }
   bool formChanged = false;
-  if (ElementType() == kConstant) {
+  if (HoldsRuleInModel()) {
     QVariant flag;
     ThrowIfFailed(value->GetProperty(Prop::ValueFlag, &flag));
     // The model keeps numbers in one form of a rule and arrays, records and application values in

@@ -245,23 +245,28 @@ class VArrayConstant4DlgData : public VDlgDataOf<VArrayConstant4DlgData, VArrayC
   // The elements take the order given, each by its place in the list; false, and nothing
   // changes, unless the list holds every element of the array exactly once.
   bool ReorderElements(const std::vector<VArrayElementConstant4DlgData*>& order);
-  // Single values (no arrays or records) can be put into a new order.
+  // Single values (no arrays or records) of an array not specified by rule can be put into a new
+  // order.
   bool CanDefineOrder() const;
 
   // "Specify by Rule": the elements up to the last explicit index are stored, the last of them
-  // fills the rest of the array by the rule. Only a constant of a package holding numbers can
-  // be specified by rule: the AUTOSAR form of such a value takes numbers.
+  // fills the rest of the array by the rule. Any array value but one of references can be
+  // specified by rule: the AUTOSAR forms of a rule take numbers and texts, or arrays, records and
+  // application values.
   bool IsRuleBased() const { return ruleBased_; }
   // The element kinds the page offers: "Reference" only while the array is not specified by rule.
   void OfferKindsForRule();
   void SetRuleBased(bool ruleBased) { ruleBased_ = ruleBased; }
   bool CanBeRuleBased() const;
+  // The model element the array is bound to keeps a rule (a constant, an init or invalid value,
+  // a value of an array or record).
+  bool HoldsRuleInModel() const;
   int GetRule() const { return rule_.Get(); }
   void SetRule(int rule) { rule_.Set(rule == kFillUntilMaxSize ? kFillUntilMaxSize : kFillUntilEnd); }
   int GetMaxSize() const { return maxSize_; }
   void SetMaxSize(int size) { maxSize_.Set(size); }
   // The number of values and their kind (which the page changes through SetNumberOfValues and
-  // SetElementKind), then the rule's flag, rule and maximum size (a constant of a package only).
+  // SetElementKind), then the rule's flag, rule and maximum size.
   std::vector<VBoundField*> BoundFields() override { return {&count_, &elementKind_, &ruleBased_, &rule_, &maxSize_}; }
   int GetLastExplicitIndex() const { return lastExplicit_; }
   void SetLastExplicitIndex(int index) { lastExplicit_ = index; }

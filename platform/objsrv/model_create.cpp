@@ -93,11 +93,13 @@ HRESULT PlaceChild(Model::Impl& m, NewChild& c) {
       return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 cannot be a member of %2.").arg(WithArticle(KindName(kind), true), m.Path(parent)));
     c.tag = "IMPLEMENTATION-DATA-TYPE-ELEMENT";
     c.container = "SUB-ELEMENTS";
-  } else if (kind == kind::kArrayElementValue && parentKind == kind::kConstant) {
-    // The values of an array specified by rule are the numbers the rule takes.
+  } else if (kind == kind::kArrayElementValue && IsRuleHolderKind(parentKind)) {
+    // The values of an array specified by rule are the numbers the rule takes, or its arrays,
+    // records and application values; the form is a constant's value or the value itself.
     const xml::DocTree& pt = m.Tree(m.E(parent).doc);
-    const xml::NodeId spec = WalkPath(pt, m.E(parent).node, "VALUE-SPEC");
-    const xml::NodeId form = spec == xml::kNoNode ? xml::kNoNode : pt.FirstChildElement(spec);
+    const bool constant = parentKind == kind::kConstant;
+    const xml::NodeId spec = constant ? WalkPath(pt, m.E(parent).node, "VALUE-SPEC") : xml::kNoNode;
+    const xml::NodeId form = !constant ? m.E(parent).node : spec == xml::kNoNode ? xml::kNoNode : pt.FirstChildElement(spec);
     const std::string_view formTag = form == xml::kNoNode ? std::string_view() : pt.TagName(form);
     const int parentSub = formTag == kRuleBasedValueTag ? kRuleBasedValueParent
                           : formTag == kCompositeRuleTag ? kCompositeRuleParent

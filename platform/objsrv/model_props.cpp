@@ -269,8 +269,12 @@ HRESULT WriteConstantKind(PropertyWrite& w) { return w.m.writer.SetConstantKind(
 HRESULT ReadValueFlag(const PropertyRead& r, QVariant* out) {
   const Elem& h = r.Holder();
   const xml::DocTree& t = r.m.Tree(h.doc);
-  xml::NodeId spec = t.FirstChildElement(h.node, N("VALUE-SPEC"));
-  xml::NodeId v = spec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(spec);
+  // A constant's value below its VALUE-SPEC; any other value is the element itself.
+  xml::NodeId v = h.node;
+  if (h.kind == kind::kConstant) {
+    const xml::NodeId spec = t.FirstChildElement(h.node, N("VALUE-SPEC"));
+    v = spec == xml::kNoNode ? xml::kNoNode : t.FirstChildElement(spec);
+  }
   *out = v != xml::kNoNode && IsRuleBasedValueTag(t.TagName(v));
   return S_OK;
 }

@@ -303,15 +303,18 @@ void ModelWriter::MoveToCompositeRuleContainer(std::uint32_t value, std::uint32_
 }
 
 HRESULT ModelWriter::SetRuleBased(std::uint32_t e, bool ruleBased) {
-  if (m_.E(e).kind != kind::kConstant)
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("Only a constant's array value can be specified by rule."));
+  // A constant's value stands below its VALUE-SPEC; an init or invalid value and a value of an
+  // array or record is the element itself.
+  const bool constant = m_.E(e).kind == kind::kConstant;
+  if (!IsRuleHolderKind(m_.E(e).kind))
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("Only an array value can be specified by rule."));
   const std::uint32_t doc = m_.E(e).doc;
-  xml::NodeId spec = WalkPath(m_.Tree(doc), m_.E(e).node, "VALUE-SPEC");
-  xml::NodeId current = spec == xml::kNoNode ? xml::kNoNode : m_.Tree(doc).FirstChildElement(spec);
+  xml::NodeId spec = constant ? WalkPath(m_.Tree(doc), m_.E(e).node, "VALUE-SPEC") : m_.Tree(doc).Parent(m_.E(e).node);
+  xml::NodeId current = !constant ? m_.E(e).node : spec == xml::kNoNode ? xml::kNoNode : m_.Tree(doc).FirstChildElement(spec);
   const std::string_view tag = current == xml::kNoNode ? std::string_view() : m_.Tree(doc).TagName(current);
   if (IsRuleBasedValueTag(tag) == ruleBased) return S_OK;
   if (tag != "ARRAY-VALUE-SPECIFICATION" && !IsRuleBasedValueTag(tag))
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("Constant %1 holds no array value to specify by rule.").arg(m_.Path(e)));
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 holds no array value to specify by rule.").arg(m_.Path(e)));
   // The values go along: numbers become the numbers the rule takes, arrays, records and
   // application values the arguments of a composite rule, and back.
   std::vector<std::uint32_t> kids;
@@ -332,7 +335,7 @@ HRESULT ModelWriter::SetRuleBased(std::uint32_t e, bool ruleBased) {
   }
   const bool composite = ruleBased ? !kids.empty() && allComposite : tag == kCompositeRuleTag;
   if (ruleBased && !allNumbers && !composite)
-    return Fail(MR_E_WRONG_KIND, QStringLiteral("Constant %1 holds values that a rule does not take: numbers and texts, "
+    return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 holds values that a rule does not take: numbers and texts, "
                                                 "or arrays, records and application values.")
                                      .arg(m_.Path(e)));
   const std::string_view ruleTag = composite ? kCompositeRuleTag : kRuleBasedValueTag;
@@ -357,6 +360,7 @@ HRESULT ModelWriter::SetRuleBased(std::uint32_t e, bool ruleBased) {
       }
     }
     xml::NodeId n = Retag(doc, current, ruleBased ? ruleTag : std::string_view("ARRAY-VALUE-SPECIFICATION"));
+    if (!constant) m_.E(e).node = n;
     {
       TreeEditor t = m_.MutableTree(doc);
       KeepOnlyShortLabel(t, n);
@@ -374,6 +378,7 @@ HRESULT ModelWriter::SetRuleBased(std::uint32_t e, bool ruleBased) {
     if (HRESULT hr = Delete(c); FAILED(hr)) return hr;
   RemoveRefsUnder(e, doc, current);
   xml::NodeId n = Retag(doc, current, ruleBased ? kRuleBasedValueTag : std::string_view("ARRAY-VALUE-SPECIFICATION"));
+  if (!constant) m_.E(e).node = n;
   {
     TreeEditor t = m_.MutableTree(doc);
     KeepOnlyShortLabel(t, n);

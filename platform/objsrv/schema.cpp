@@ -534,8 +534,21 @@ bool IsUnnamedKindTag(std::string_view tag) {
     if (tag == r.tag) return true;
   for (const char* t : kValueSpecTags)
     if (tag == t) return true;
-  return tag == "SDG" || tag == "V" || tag == "VT";
+  return tag == "SDG" || tag == "V" || tag == "VT" || IsRuleBasedValueTag(tag);
 }
+
+namespace {
+// A value specified by rule that holds its values as model elements: a constant's, or one that
+// is itself a value element (an init or invalid value, a value of an array or record).
+bool IsRuleOfValues(const xml::DocTree& doc, xml::NodeId rule) {
+  const xml::NodeId spec = doc.Parent(rule);
+  if (spec == xml::kNoNode || spec == doc.DocumentNode()) return false;
+  const xml::NodeId holder = doc.Parent(spec);
+  if (doc.TagName(spec) == "VALUE-SPEC")
+    return holder != xml::kNoNode && holder != doc.DocumentNode() && doc.TagName(holder) == "CONSTANT-SPECIFICATION";
+  return ClassifyUnnamed(doc, rule).kind >= 0;
+}
+}  // namespace
 
 Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
   Classification c;
@@ -546,15 +559,16 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
   xml::NodeId g = p != xml::kNoNode && p != doc.DocumentNode() ? doc.Parent(p) : xml::kNoNode;
   std::string_view grand = (g != xml::kNoNode && g != doc.DocumentNode()) ? doc.TagName(g) : std::string_view();
   if (tag == "V" || tag == "VT") {
-    // The numbers (and texts) of a constant's array value specified by rule, below
-    // VALUE-SPEC/NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/ARGUMENTSS/RULE-ARGUMENTS.
-    static const char* const kAbove[] = {"RULE-ARGUMENTS", "ARGUMENTSS", "RULE-BASED-VALUES",
-                                         kRuleBasedValueTag.data(), "VALUE-SPEC", "CONSTANT-SPECIFICATION"};
+    // The numbers (and texts) of an array value specified by rule, below
+    // NUMERICAL-RULE-BASED-VALUE-SPECIFICATION/RULE-BASED-VALUES/ARGUMENTSS/RULE-ARGUMENTS, where
+    // the rule is a constant's value or a value element itself.
+    static const char* const kAbove[] = {"RULE-ARGUMENTS", "ARGUMENTSS", "RULE-BASED-VALUES", kRuleBasedValueTag.data()};
     xml::NodeId up = node;
     for (const char* above : kAbove) {
       up = doc.Parent(up);
       if (up == xml::kNoNode || up == doc.DocumentNode() || doc.TagName(up) != above) return c;
     }
+    if (!IsRuleOfValues(doc, up)) return c;
     c.kind = kind::kArrayElementValue;
     c.subKind = tag == "V" ? 1 : 0;
     return c;
@@ -568,17 +582,20 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
     return c;
   }
   static const RowsByTag valueSpecsByTag(std::size(kValueSpecTags), [](std::size_t i) { return kValueSpecTags[i]; });
-  for (const int i : valueSpecsByTag.Of(doc.Tag(node))) {
+  // The value kind of the tag; a value specified by rule stands where any value may and is an
+  // array value.
+  int i = IsRuleBasedValueTag(tag) ? 2 : -1;
+  if (i < 0)
+    for (const auto row : valueSpecsByTag.Of(doc.Tag(node))) {
+      i = static_cast<int>(row);
+      break;
+    }
+  if (i >= 0) {
     if (parent == "FIELDS" && grand == "RECORD-VALUE-SPECIFICATION") c.kind = kind::kRecordElementValue;
     else if (parent == "ELEMENTS" && grand == "ARRAY-VALUE-SPECIFICATION") c.kind = kind::kArrayElementValue;
     else if ((parent == "ARGUMENTS" || parent == "COMPOUND-PRIMITIVE-ARGUMENTS") && grand == kCompositeRuleTag) {
-      // The values of a constant's array specified by a composite rule (a rule nested in an
-      // array or record value is kept as it is).
-      const xml::NodeId spec = doc.Parent(g);
-      const xml::NodeId holder = spec == xml::kNoNode || spec == doc.DocumentNode() ? xml::kNoNode : doc.Parent(spec);
-      if (holder == xml::kNoNode || holder == doc.DocumentNode() || doc.TagName(spec) != "VALUE-SPEC" ||
-          doc.TagName(holder) != "CONSTANT-SPECIFICATION")
-        return c;
+      // The values of an array specified by a composite rule, a constant's or a value element's.
+      if (!IsRuleOfValues(doc, g)) return c;
       c.kind = kind::kArrayElementValue;
     }
     else if (parent == "INVALID-VALUE") c.kind = kind::kInvalidValueSpec;
@@ -774,6 +791,11 @@ const char* HeldValueContainer(int valueKind, std::string_view parentTag) {
 
 bool IsHeldValueKind(int kind) {
   return kind == kind::kInitValueSpec || kind == kind::kRamBlockInitValueSpec || kind == kind::kInvalidValueSpec;
+}
+
+bool IsRuleHolderKind(int kind) {
+  return kind == kind::kConstant || IsHeldValueKind(kind) || kind == kind::kArrayElementValue ||
+         kind == kind::kRecordElementValue;
 }
 
 bool IsUnsetByMinusOne(Prop p) {

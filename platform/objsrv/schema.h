@@ -85,6 +85,9 @@ struct PropertySpec {
 // a data type's invalid value): the references in them count for the holder, and a write that
 // makes one on the way (a constant reference) makes it an element at once.
 bool IsHeldValueKind(int kind);
+// The elements whose array value can be specified by rule: constants (their value), held values
+// (init and invalid values) and the values of arrays and records.
+bool IsRuleHolderKind(int kind);
 // The holder of a held value of kind below an element of a form that names it otherwise than its
 // child rule (the ROM and RAM block init values of an NV provide com spec); nullptr: the rule's.
 const char* HeldValueContainer(int valueKind, std::string_view parentTag);
@@ -118,15 +121,16 @@ struct ChildRule {
 inline constexpr const char* kValueSpecTags[] = {"TEXT-VALUE-SPECIFICATION", "NUMERICAL-VALUE-SPECIFICATION",
                                                  "ARRAY-VALUE-SPECIFICATION", "RECORD-VALUE-SPECIFICATION",
                                                  "CONSTANT-REFERENCE", "APPLICATION-VALUE-SPECIFICATION"};
-// A constant's array value specified by rule: its tag, and the parent sub-kind of the child rule
-// that makes its values (the numbers the rule takes).
+// An array value specified by rule (a constant's, an init or invalid value, a value of an array
+// or record): its tag, and the parent sub-kind of the child rule that makes its values (the
+// numbers the rule takes), one that no element's own sub-kind is.
 inline constexpr std::string_view kRuleBasedValueTag = "NUMERICAL-RULE-BASED-VALUE-SPECIFICATION";
-inline constexpr int kRuleBasedValueParent = 1;
+inline constexpr int kRuleBasedValueParent = 1001;
 // The form of a rule over arrays, records and application values: the arrays and records are
 // its ARGUMENTS, the application values its COMPOUND-PRIMITIVE-ARGUMENTS, and RULE and
 // MAX-SIZE-TO-FILL stand beside them.
 inline constexpr std::string_view kCompositeRuleTag = "COMPOSITE-RULE-BASED-VALUE-SPECIFICATION";
-inline constexpr int kCompositeRuleParent = 8;
+inline constexpr int kCompositeRuleParent = 1008;
 inline constexpr bool IsRuleBasedValueTag(std::string_view tag) {
   return tag == kRuleBasedValueTag || tag == kCompositeRuleTag;
 }

@@ -127,6 +127,14 @@ const ChildRule kChildRules[] = {
     // a new value of a composite rule is an array until its kind is set
     {kind::kConstant, kind::kArrayElementValue, -1, "VALUE-SPEC/COMPOSITE-RULE-BASED-VALUE-SPECIFICATION/ARGUMENTS",
      "ARRAY-VALUE-SPECIFICATION", kCompositeRuleParent},
+    // the values of a rule that is itself a value: an init or invalid value, a value of an array
+    // or record
+#define MR_RULE_VALUES(parentKind)                                                                         \
+    {parentKind, kind::kArrayElementValue, -1, "RULE-BASED-VALUES/ARGUMENTSS/RULE-ARGUMENTS", "V", kRuleBasedValueParent}, \
+    {parentKind, kind::kArrayElementValue, -1, "ARGUMENTS", "ARRAY-VALUE-SPECIFICATION", kCompositeRuleParent},
+    MR_RULE_VALUES(kind::kInitValueSpec) MR_RULE_VALUES(kind::kRamBlockInitValueSpec) MR_RULE_VALUES(kind::kInvalidValueSpec)
+    MR_RULE_VALUES(kind::kArrayElementValue) MR_RULE_VALUES(kind::kRecordElementValue)
+#undef MR_RULE_VALUES
     // the elements of an array or record value of a blueprint init value
     {kind::kBlueprintInitValue, kind::kArrayElementValue, -1, "VALUE/ARRAY-VALUE-SPECIFICATION/ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kBlueprintInitValue, kind::kRecordElementValue, -1, "VALUE/RECORD-VALUE-SPECIFICATION/FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},

@@ -294,6 +294,17 @@ const PropertySpec kDesignRows[] = {
     {kind::kConstant, Prop::ArraySize, MR_RULE_VALUES "MAX-SIZE-TO-FILL|" MR_COMPOSITE_RULE "MAX-SIZE-TO-FILL"},
 #undef MR_COMPOSITE_RULE
 #undef MR_RULE_VALUES
+    // a value element specified by rule (an init or invalid value, a value of an array or record):
+    // its own rule and size, by its form
+#define MR_VALUE_RULE(valueKind)                                                                                   \
+    {valueKind, Prop::ValueFlag, "#computed"},                                                                     \
+    {valueKind, Prop::ContinuationMode, "RULE-BASED-VALUES/RULE", nullptr, kRuleBasedValueTag.data(), kFillRules,  \
+     "FILL_UNTIL_END"},                                                                                            \
+    {valueKind, Prop::ContinuationMode, "RULE", nullptr, kCompositeRuleTag.data(), kFillRules, "FILL_UNTIL_END"},  \
+    {valueKind, Prop::ArraySize, "RULE-BASED-VALUES/MAX-SIZE-TO-FILL", nullptr, kRuleBasedValueTag.data()},        \
+    {valueKind, Prop::ArraySize, "MAX-SIZE-TO-FILL", nullptr, kCompositeRuleTag.data()},
+    MR_VALUE_RULE(kind::kInvalidValueSpec) MR_VALUE_RULE(kind::kArrayElementValue) MR_VALUE_RULE(kind::kRecordElementValue)
+#undef MR_VALUE_RULE
     {kind::kRecordElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     {kind::kArrayElementValue, Prop::SizeIndicator, "#tool:SizeIndicator"},
     // the tag (older files: tool data of these names)

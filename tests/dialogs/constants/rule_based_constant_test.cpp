@@ -1,6 +1,6 @@
 // Array constants specified by rule on the real object server: loaded from a file as the
-// supplier's tool writes them (fill until the end, fill until a maximum size, a nested rule the
-// dialog does not edit), turned into and out of rule form in the sheet, stored, saved and checked
+// supplier's tool writes them (fill until the end, fill until a maximum size, a rule as a value of
+// an array), turned into and out of rule form in the sheet, stored, saved and checked
 // against the AUTOSAR content model, and Cancel.
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include "platform/objsrv/model.h"
 #include "platform/xml/arschema.h"
 #include "tests/schema_check.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -85,8 +86,8 @@ TEST_F(RuleBasedConstantTest, RulesLoadFromTheFileWithTheirFillValue) {
       {"IdleSpeed", true, Arr::kFillUntilEnd, 1, "{650,700,800..End}", "[0],[1],[2..End]"},
       {"InjectorTrim", true, Arr::kFillUntilMaxSize, 6, "{0.5..Max}", "[0..Max]"},
       {"Knock", false, Arr::kFillUntilEnd, 1, "{1,2,3,3,3}", "[0],[1],[2],[3],[4]"},
-      // A rule inside an array is no value of the array: it stays in the file as it is.
-      {"Limits", false, Arr::kFillUntilEnd, 1, "{10}", "[0]"},
+      // A rule inside an array is a value of the array, itself specified by rule.
+      {"Limits", false, Arr::kFillUntilEnd, 1, "{10,{99..End}}", "[0],[1]"},
       // A rule over records.
       {"Gears", true, Arr::kFillUntilMaxSize, 4, "{{1,3.5},{2,2.1}..Max}", "[0],[1..Max]"},
   };
@@ -385,6 +386,68 @@ TEST_F(RuleBasedConstantTest, TheModelMovesTheNumbersBetweenBothForms) {
   ASSERT_EQ(names->SetProperty(Prop::ValueFlag, false), S_OK);
   EXPECT_EQ(ModelValues(names.Get()), "0:Off");
   ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// A nested array specified by rule, made as the user makes it: a new constant of arrays, its
+// element type's sheet ("Specify by Rule" on the template that every value copies). Each value of
+// the constant is then a rule of its own in the file, read back as it was written.
+TEST_F(RuleBasedConstantTest, ANestedArrayIsSpecifiedByRuleThroughItsElementTypesSheet) {
+  QStringList seen;
+  int dialogs = 0;
+  Script([&](QDialog* d) {
+    if (dialogs++ > 0) {
+      // The element type: three numbers, the last filling up to the end.
+      Retype(d, Arr::kCountEdit, QStringLiteral("3"));
+      emit EditOf(d, Arr::kCountEdit)->editingFinished();
+      QAbstractButton* rule = ButtonOfRuleBasedConstant(d, Arr::kRuleCheck);
+      ASSERT_TRUE(rule && rule->isEnabled());
+      rule->click();
+      Click(d, kIdOk);
+      return;
+    }
+    Type(d, Arr::kNameEdit, QStringLiteral("Map"));
+    Retype(d, Arr::kCountEdit, QStringLiteral("2"));
+    emit EditOf(d, Arr::kCountEdit)->editingFinished();
+    QComboBox* kinds = ComboOfRuleBasedConstant(d, Arr::kElementTypeCombo);
+    ASSERT_TRUE(kinds);
+    kinds->setCurrentIndex(ConstantKind::kArray);
+    emit kinds->activated(ConstantKind::kArray);
+    Click(d, Arr::kElementTypeButton);
+    seen << ColumnRuleBasedConstant(GridOfRuleBasedConstant(d), 0).join(",");
+    KeepScreenshot(d, QStringLiteral("rule_based_nested_array"));
+    Click(d, kIdOk);
+  });
+  VArrayConstant4PropSheet sheet(NewConfigIn(QStringLiteral("/Engine/Calibration/Constants")));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(seen, QStringList{"[0].[0],[0].[1],[0].[2..End],[1].[0],[1].[1],[1].[2..End]"});
+
+  ExpectSavedFilesFitSchema();
+  QFile file(t.model().DocumentPath(0));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString saved = QString::fromUtf8(file.readAll()).remove(QRegularExpression(QStringLiteral("\\s")));
+  const QString rule = QStringLiteral(
+      "<NUMERICAL-RULE-BASED-VALUE-SPECIFICATION><RULE-BASED-VALUES><RULE>FILL_UNTIL_END</RULE><ARGUMENTSS><RULE-ARGUMENTS>"
+      "<V>0</V><V>0</V><V>0</V></RULE-ARGUMENTS></ARGUMENTSS></RULE-BASED-VALUES></NUMERICAL-RULE-BASED-VALUE-SPECIFICATION>");
+  EXPECT_TRUE(saved.contains(u"<SHORT-NAME>Map</SHORT-NAME><VALUE-SPEC><ARRAY-VALUE-SPECIFICATION><ELEMENTS>"_qs + rule + rule +
+                             u"</ELEMENTS></ARRAY-VALUE-SPECIFICATION></VALUE-SPEC>"_qs))
+      << saved.toStdString();
+  // Read again: two values, each an array specified by rule.
+  ComPtr<mr::objsrv::Model> reread = mr::objsrv::Model::Create();
+  ASSERT_EQ(reread->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+  ComPtr<IElement> map;
+  ASSERT_EQ(reread->FindByPath(QString(kPackage) + "Map", &map), S_OK);
+  ASSERT_TRUE(map);
+  for (const ComPtr<IElement>& value : CompositeEntries(map.Get(), kArrayElementValue))
+    EXPECT_EQ(ModelValues(value.Get()), "1:0,1:0,1:0 rule 0");
+  Arr again(Config("Map"));
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.GetValueText(200), "{{0,0,0..End},{0,0,0..End}}");
 }
 
 }  // namespace
