@@ -683,7 +683,7 @@ HRESULT FormatConstantValueText(IElement* c, QString* text) {
     if (key != 0) out += QLatin1Char(',');
     out += part;
   }
-  // Only a constant itself says whether its values go on; the values inside it do not.
+  // A value specified by rule (a constant's, or one inside another value) goes on by its rule.
   VARIANT_BOOL more = VARIANT_FALSE;
   if (HasProperty(current.Get(), Prop::ValueFlag) && FAILED(hr = ReadBool(current.Get(), Prop::ValueFlag, &more))) {
     *text = out;
