@@ -421,6 +421,91 @@ void WalkHead(const xml::DocTree& t, xml::NodeId top, std::size_t small, const C
   head.refs += outer.refs;
 }
 
+// Where the head's items and the parts of a plan walked in parts go in the plan, in the walk's
+// order: each head item's place, each head key's, each part's first item and first key; the
+// plan's counts added up on the way.
+struct PartPlaces {
+  std::vector<std::uint32_t> placed, headKeyAt;
+  std::vector<std::size_t> partItemsAt, partKeysAt;
+  std::size_t items = 0, keys = 0;
+};
+
+PartPlaces PlacesOfParts(const IndexPlan& head, const std::vector<std::uint32_t>& headKeyOf, std::size_t headKeys,
+                         const std::vector<PlanCut>& cuts, const std::vector<IndexPlan>& parts, IndexPlan& plan) {
+  PartPlaces at;
+  std::vector<std::uint32_t>& placed = at.placed;
+  std::vector<std::uint32_t>& headKeyAt = at.headKeyAt;
+  std::vector<std::size_t>& partItemsAt = at.partItemsAt;
+  std::vector<std::size_t>& partKeysAt = at.partKeysAt;
+  std::size_t& items = at.items;
+  std::size_t& keys = at.keys;
+  placed.resize(head.items.size());
+  headKeyAt.assign(headKeys, 0);
+  partItemsAt.resize(cuts.size());
+  partKeysAt.resize(cuts.size());
+  std::size_t c = 0;
+  const auto placePart = [&](std::size_t p) {
+    partItemsAt[p] = items;
+    partKeysAt[p] = keys;
+    items += parts[p].items.size();
+    keys += parts[p].keys.size();
+    plan.elements += parts[p].elements;
+    plan.facets += parts[p].facets;
+    plan.refs += parts[p].refs;
+  };
+  for (std::size_t i = 0; i < head.items.size(); ++i) {
+    for (; c < cuts.size() && cuts[c].at == i; ++c) placePart(c);
+    placed[i] = static_cast<std::uint32_t>(items++);
+    if (headKeyOf[i] != kNoElem) headKeyAt[headKeyOf[i]] = static_cast<std::uint32_t>(keys++);
+  }
+  for (; c < cuts.size(); ++c) placePart(c);
+  plan.elements += head.elements;
+  plan.facets += head.facets;
+  plan.refs += head.refs;
+  return at;
+}
+
+// The second and third steps of a plan's keys once its items are in place: the item standing for
+// each element's parent (the packages in item order, each merged into the first of its path),
+// then each element's group; then the occurrences.
+void KeyGroupsAndOccurrences(const xml::DocTree& t, IndexPlan& plan) {
+  const std::size_t n = plan.items.size();
+  constexpr std::size_t kItemsPerPiece = std::size_t{1} << 16;
+  const std::size_t pieces = (n + kItemsPerPiece - 1) / kItemsPerPiece;
+  ItemIndexes self(n);
+  std::vector<std::vector<std::uint32_t>> packagesOf(pieces);
+  com::ForPieces(pieces, 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t p = from; p < to; ++p)
+      for (std::size_t i = p * kItemsPerPiece; i < std::min(n, (p + 1) * kItemsPerPiece); ++i) {
+        self[i] = static_cast<std::uint32_t>(i);
+        if (!(plan.items[i].flags & IndexItem::kRef) && MergesAsPackage(plan.items[i]))
+          packagesOf[p].push_back(static_cast<std::uint32_t>(i));
+      }
+  });
+  PackageMerge packages;
+  for (const std::vector<std::uint32_t>& list : packagesOf)
+    for (const std::uint32_t i : list) {
+      const IndexItem& it = plan.items[i];
+      std::string_view name;
+      PlainName(t, it, &name);
+      self[i] = packages.Self(t, plan, self, i, it.owner == kNoElem ? kNoElem : self[it.owner], name);
+    }
+  GroupHashes groupOf(plan.keys.size());
+  com::ForPieces(plan.keys.size(), kItemsPerPiece / 4, [&](std::size_t from, std::size_t to) {
+    for (std::size_t j = from; j < to; ++j) {
+      const IndexItem& it = plan.items[plan.keys[j].group];
+      groupOf[j] = GroupOf(t, it, it.owner == kNoElem ? kNoElem : self[it.owner]);
+    }
+  });
+  // The third: the occurrences, in parts of the groups' table side by side, one for every
+  // quarter piece of keys up to the CPUs (each key's visit waits for memory, so more threads
+  // shorten the step: on 15 CPUs 6.4 ms against 9.3 ms, medians, with a part for every piece and
+  // no lines asked for ahead).
+  constexpr std::size_t kKeysPerPart = kItemsPerPiece / 4;
+  CountOccurrences(plan, groupOf,
+                   std::clamp<std::size_t>(plan.keys.size() / kKeysPerPart, 1, std::max(1u, com::UsableCpuCount())));
+}
+
 // A plan walked in parts (see PlanIndex). With `loadedFile`, each part's keys are worked out from
 // their owners' path states beside its walk (the head's before the parts, an owner comes before
 // its items), and the groups and occurrences of all of them once they are put together.
@@ -508,28 +593,10 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   // Where the head's items and the parts go, in the walk's order (owners and groups moved with
   // them), then all put there side by side.
   IndexPlan plan;
-  std::vector<std::uint32_t> placed(head.items.size()), headKeyAt(headKeys.size(), 0);
-  std::vector<std::size_t> partItemsAt(cuts.size()), partKeysAt(cuts.size());
-  std::size_t items = 0, keys = 0;
-  std::size_t c = 0;
-  const auto placePart = [&](std::size_t p) {
-    partItemsAt[p] = items;
-    partKeysAt[p] = keys;
-    items += parts[p].items.size();
-    keys += parts[p].keys.size();
-    plan.elements += parts[p].elements;
-    plan.facets += parts[p].facets;
-    plan.refs += parts[p].refs;
-  };
-  for (std::size_t i = 0; i < head.items.size(); ++i) {
-    for (; c < cuts.size() && cuts[c].at == i; ++c) placePart(c);
-    placed[i] = static_cast<std::uint32_t>(items++);
-    if (headKeyOf[i] != kNoElem) headKeyAt[headKeyOf[i]] = static_cast<std::uint32_t>(keys++);
-  }
-  for (; c < cuts.size(); ++c) placePart(c);
-  plan.elements += head.elements;
-  plan.facets += head.facets;
-  plan.refs += head.refs;
+  const PartPlaces at = PlacesOfParts(head, headKeyOf, headKeys.size(), cuts, parts, plan);
+  const std::vector<std::uint32_t>& placed = at.placed, &headKeyAt = at.headKeyAt;
+  const std::vector<std::size_t>& partItemsAt = at.partItemsAt, &partKeysAt = at.partKeysAt;
+  const std::size_t items = at.items, keys = at.keys;
   // Room for them all at once, backed on several threads (each part fills its own stretch): the
   // items first, then, once the parts' items are gone, the keys. A plan holding both its parts and
   // itself at once raised the open's peak where a large document was planned beside another's
@@ -587,43 +654,7 @@ IndexPlan PlanInParts(const xml::DocTree& t, xml::NodeId top, const QString* loa
   if (walked) walked(plan);
   if (!keyed) return plan;
 
-  // The second step: the item standing for each element's parent (the packages in item order,
-  // each merged into the first of its path), then each element's group.
-  const std::size_t n = plan.items.size();
-  constexpr std::size_t kItemsPerPiece = std::size_t{1} << 16;
-  const std::size_t pieces = (n + kItemsPerPiece - 1) / kItemsPerPiece;
-  ItemIndexes self(n);
-  std::vector<std::vector<std::uint32_t>> packagesOf(pieces);
-  com::ForPieces(pieces, 1, [&](std::size_t from, std::size_t to) {
-    for (std::size_t p = from; p < to; ++p)
-      for (std::size_t i = p * kItemsPerPiece; i < std::min(n, (p + 1) * kItemsPerPiece); ++i) {
-        self[i] = static_cast<std::uint32_t>(i);
-        if (!(plan.items[i].flags & IndexItem::kRef) && MergesAsPackage(plan.items[i]))
-          packagesOf[p].push_back(static_cast<std::uint32_t>(i));
-      }
-  });
-  PackageMerge packages;
-  for (const std::vector<std::uint32_t>& list : packagesOf)
-    for (const std::uint32_t i : list) {
-      const IndexItem& it = plan.items[i];
-      std::string_view name;
-      PlainName(t, it, &name);
-      self[i] = packages.Self(t, plan, self, i, it.owner == kNoElem ? kNoElem : self[it.owner], name);
-    }
-  GroupHashes groupOf(plan.keys.size());
-  com::ForPieces(plan.keys.size(), kItemsPerPiece / 4, [&](std::size_t from, std::size_t to) {
-    for (std::size_t j = from; j < to; ++j) {
-      const IndexItem& it = plan.items[plan.keys[j].group];
-      groupOf[j] = GroupOf(t, it, it.owner == kNoElem ? kNoElem : self[it.owner]);
-    }
-  });
-  // The third: the occurrences, in parts of the groups' table side by side, one for every
-  // quarter piece of keys up to the CPUs (each key's visit waits for memory, so more threads
-  // shorten the step: on 15 CPUs 6.4 ms against 9.3 ms, medians, with a part for every piece and
-  // no lines asked for ahead).
-  constexpr std::size_t kKeysPerPart = kItemsPerPiece / 4;
-  CountOccurrences(plan, groupOf,
-                   std::clamp<std::size_t>(plan.keys.size() / kKeysPerPart, 1, std::max(1u, com::UsableCpuCount())));
+  KeyGroupsAndOccurrences(t, plan);
   return plan;
 }
 

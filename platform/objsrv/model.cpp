@@ -199,6 +199,191 @@ int AddLoadedDocument(Model::Impl& m, DocumentInput& d, IndexPlan& plan) {
   return static_cast<int>(doc);
 }
 
+// The plans of a load's documents, made on worker threads a few documents ahead of the thread
+// that indexes them (see AddDocuments), with what the workers and that thread share.
+struct LoadPlanners {
+  LoadPlanners(std::vector<DocumentInput>& docs, DocumentArrivals* arrivals, bool keysPlanned)
+      : docs(docs), arrivals(arrivals), keysPlanned(keysPlanned), n(docs.size()), plans(n), ready(n, 0), counts(n),
+        counted(n, 0), failures(n), cores(std::max(2u, com::UsableCpuCount())),
+        workers(n < 2 ? 0 : std::min({n, cores - 1, kPlansAhead})), nodes(n), nodesBefore(n + 1, 0) {
+    CountNodes();
+    loadNodes = allNodes;
+  }
+
+  // The nodes of each document, as foretold for those still being read (a tree is not looked at
+  // before its document has arrived).
+  void CountNodes() {
+    allNodes = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      allNodes += nodes[i] = arrivals ? arrivals->NodesOf(i) : docs[i].tree->NodeCount();
+      nodesBefore[i + 1] = allNodes;
+    }
+  }
+  // Whether document j may be planned while `from` is the first not indexed: the one after it
+  // always, so that the indexing never waits, and so the few after it that are small (beside a
+  // large document, with only the next one planned, the one after it was planned once the large
+  // one was indexed: the next one is indexed in less time than a plan takes, and the indexing
+  // waited 3-5 ms); further ones while the plans held stand for at most a quarter of the load's
+  // nodes (a plan takes about a third of its tree's memory, so a load of a few large files would
+  // otherwise hold the plans of all of them at once).
+  bool MayPlan(std::size_t j, std::size_t from) const {
+    const bool small = nodes[j] <= allNodes / kSmallPlanShare;
+    return j < from + kPlansAhead && (j <= from + 1 || (small && j <= from + kPlansAlwaysAhead) ||
+                                      nodesBefore[j + 1] - nodesBefore[from] <= allNodes / 4);
+  }
+  // A document of more than a core's share of the load's nodes (the shared packages beside a file
+  // per component) would be walked on one thread while the others wait for its plan: its items
+  // are walked in parts on them.
+  bool WalkedInParts(std::size_t docNodes) const { return docNodes >= kPlanInPartsFrom && docNodes * cores > loadNodes; }
+
+  // A worker: plans the next document it may, until there is none.
+  void Work() {
+    for (;;) {
+      std::size_t j;
+      {
+        std::unique_lock g(lock);
+        changed.wait(g, [&] { return stop || next >= n || MayPlan(next, indexed); });
+        if (stop || next >= n) return;
+        j = next++;
+      }
+      IndexPlan plan;
+      std::exception_ptr failure;
+      try {
+        if (arrivals) {
+          // Not ahead of a document still being read: its read (of a large file, the trees of
+          // its stretches beside its own) and the plans would stand in memory at once.
+          {
+            std::lock_guard g(arrivedLock);
+            for (; arrivedBefore < j; ++arrivedBefore) arrivals->Arrive(arrivedBefore);
+          }
+          if (!arrivals->Arrive(j)) throw DocumentNotRead(j);
+        }
+        const xml::DocTree& t = *docs[j].tree;
+        if (t.Root() != xml::kNoNode)
+          plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[j].path : nullptr, WalkedInParts(t.NodeCount()), [&](const IndexPlan& walked) {
+            {
+              std::lock_guard g(lock);
+              counts[j] = {walked.elements, walked.facets, walked.refs};
+              counted[j] = 1;
+            }
+            changed.notify_all();
+          });
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      {
+        std::lock_guard g(lock);
+        plans[j] = std::move(plan);
+        failures[j] = failure;
+        ready[j] = 1;
+        counted[j] = 1;
+      }
+      changed.notify_all();
+    }
+  }
+
+  // Room for the load's records and index entries, from what the first plans (made side by side)
+  // count per node, over all the documents' nodes (and, for the documents not planned yet, a
+  // sixteenth more), so that neither the record arrays nor the indexes are copied or rehashed
+  // while they grow. A load whose later files hold more per node grows them as an edit does.
+  // Answers the load's elements (without facets) as those plans foretell them.
+  std::size_t ReserveRoom(Model::Impl& m, bool intoEmpty) {
+    std::size_t first = 0;  // the plans made side by side before the first document is indexed
+    while (first < workers && MayPlan(first, 0)) ++first;
+    std::vector<PlanCount> countsNow;
+    std::vector<char> countedNow, failedNow(n, 0);
+    // While documents are read still, the room waits for the last to arrive: the nodes of those
+    // not read yet, foretold from their bytes, miss where the files differ in kind (a workspace of
+    // hundreds of files of several kinds got tables too small, which its later documents then
+    // doubled: 57 MB more for the rest of the run).
+    if (arrivals)
+      for (std::size_t i = 0; i < n; ++i) arrivals->Arrive(i);
+    {
+      std::unique_lock g(lock);
+      changed.wait(g, [&] { return std::all_of(counted.begin(), counted.begin() + static_cast<std::ptrdiff_t>(first), [](char c) { return c != 0; }); });
+      countsNow = counts;
+      countedNow = counted;
+      for (std::size_t i = 0; i < n; ++i) failedNow[i] = failures[i] != nullptr;
+    }
+    // As the documents that have arrived by now tell them; under the planners' lock, which their
+    // choice of the next document to plan reads these counts under.
+    if (arrivals) {
+      std::lock_guard g(lock);
+      CountNodes();
+    }
+    return ReserveForPlannedLoad(m, countsNow, countedNow, failedNow, nodes, allNodes, intoEmpty);
+  }
+
+  // The plan of document i when its turn to be indexed comes (lone: planned already).
+  IndexPlan PlanOf(std::size_t i, bool lone) {
+    IndexPlan plan;
+    if (lone) {
+      plan = std::move(plans[0]);
+    } else if (workers == 0) {
+      if (arrivals && !arrivals->Arrive(i)) throw DocumentNotRead(i);
+      const xml::DocTree& t = *docs[i].tree;
+      if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[i].path : nullptr);
+    } else {
+      std::unique_lock g(lock);
+      changed.wait(g, [&] { return ready[i] != 0; });
+      if (failures[i]) std::rethrow_exception(failures[i]);
+      plan = std::move(plans[i]);
+      plans[i] = IndexPlan();
+    }
+    return plan;
+  }
+
+  // Document i is indexed: the workers may plan further.
+  void Indexed(std::size_t i, std::optional<xml::ScratchReuse>& reuse) {
+    std::size_t unplanned;
+    {
+      std::lock_guard g(lock);
+      indexed = i + 1;
+      unplanned = n - next;
+    }
+    changed.notify_all();
+    // Every document has arrived once the first is indexed. Reuse is of use while plans are
+    // still to be made after the next one is freed: while it stands, the plan being indexed
+    // keeps the pages it has read, and with only one document left to plan (three files of
+    // 49 MB) that plan, made beside it, would be held beside the whole of it at the open's peak.
+    if (unplanned == 0) reuse.reset();
+    else if (arrivals && i == 0 && unplanned > 1) reuse.emplace();
+  }
+
+  // Every worker ends, also one waiting for a document that is read no more.
+  void Stop() {
+    {
+      std::lock_guard g(lock);
+      stop = true;
+    }
+    changed.notify_all();
+    if (arrivals) arrivals->EndReads();
+  }
+
+  std::vector<DocumentInput>& docs;
+  DocumentArrivals* const arrivals;
+  const bool keysPlanned;
+  const std::size_t n;
+  std::vector<IndexPlan> plans;
+  std::vector<char> ready;
+  // What each plan counts, as soon as its items are walked: the room for the load is made from
+  // the first ones while their keys are worked out still.
+  std::vector<PlanCount> counts;
+  std::vector<char> counted;
+  std::vector<std::exception_ptr> failures;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::size_t next = 0, indexed = 0;
+  // The documents that have arrived, in order, as far as a worker waited for them (under their
+  // own lock: a worker waits there for a read, with the planners' lock free).
+  std::mutex arrivedLock;
+  std::size_t arrivedBefore = 0;
+  bool stop = false;
+  const std::size_t cores, workers;
+  std::vector<std::size_t> nodes, nodesBefore;
+  std::size_t allNodes = 0, loadNodes = 0;
+};
+
 }  // namespace
 
 std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, DocumentArrivals* arrivals) {
@@ -219,102 +404,11 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
   // of the main thread, which makes the records in document order (so keys and orders are those
   // of adding the documents one by one) and frees each plan once its document is indexed. Room
   // for all the records and index entries is made once the first plans are in, from what they
-  // count per node of their trees.
+  // count per node of their trees. The elements' keys are planned too (unless a test leaves them
+  // to the index step).
   const std::size_t n = docs.size();
-  // The elements' keys are planned too (unless a test leaves them to the index step).
-  const bool keysPlanned = m.indexer.options.plannedKeys;
-  std::vector<IndexPlan> plans(n);
-  std::vector<char> ready(n, 0);
-  // What each plan counts, as soon as its items are walked: the room for the load is made from
-  // the first ones while their keys are worked out still.
-  std::vector<PlanCount> counts(n);
-  std::vector<char> counted(n, 0);
-  std::vector<std::exception_ptr> failures(n);
-  std::mutex lock;
-  std::condition_variable changed;
-  std::size_t next = 0, indexed = 0;
-  // The documents that have arrived, in order, as far as a worker waited for them (under their
-  // own lock: a worker waits there for a read, with the planners' lock free).
-  std::mutex arrivedLock;
-  std::size_t arrivedBefore = 0;
-  bool stop = false;
-  const std::size_t cores = std::max(2u, com::UsableCpuCount());
-  const std::size_t workers = n < 2 ? 0 : std::min({n, cores - 1, kPlansAhead});
-  // The nodes of each document, as foretold for those still being read (a tree is not looked at
-  // before its document has arrived).
-  std::vector<std::size_t> nodes(n), nodesBefore(n + 1, 0);
-  std::size_t allNodes = 0;
-  const auto countNodes = [&] {
-    allNodes = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      allNodes += nodes[i] = arrivals ? arrivals->NodesOf(i) : docs[i].tree->NodeCount();
-      nodesBefore[i + 1] = allNodes;
-    }
-  };
-  countNodes();
-  // Whether document j may be planned while `from` is the first not indexed: the one after it
-  // always, so that the indexing never waits, and so the few after it that are small (beside a
-  // large document, with only the next one planned, the one after it was planned once the large
-  // one was indexed: the next one is indexed in less time than a plan takes, and the indexing
-  // waited 3-5 ms); further ones while the plans held stand for at most a quarter of the load's
-  // nodes (a plan takes about a third of its tree's memory, so a load of a few large files would
-  // otherwise hold the plans of all of them at once).
-  const auto mayPlan = [&](std::size_t j, std::size_t from) {
-    const bool small = nodes[j] <= allNodes / kSmallPlanShare;
-    return j < from + kPlansAhead && (j <= from + 1 || (small && j <= from + kPlansAlwaysAhead) ||
-                                      nodesBefore[j + 1] - nodesBefore[from] <= allNodes / 4);
-  };
-  // A document of more than a core's share of the load's nodes (the shared packages beside a file
-  // per component) would be walked on one thread while the others wait for its plan: its items
-  // are walked in parts on them.
-  const std::size_t loadNodes = allNodes;
-  const auto walkedInParts = [&](std::size_t docNodes) {
-    return docNodes >= kPlanInPartsFrom && docNodes * cores > loadNodes;
-  };
-  auto work = [&] {
-    for (;;) {
-      std::size_t j;
-      {
-        std::unique_lock g(lock);
-        changed.wait(g, [&] { return stop || next >= n || mayPlan(next, indexed); });
-        if (stop || next >= n) return;
-        j = next++;
-      }
-      IndexPlan plan;
-      std::exception_ptr failure;
-      try {
-        if (arrivals) {
-          // Not ahead of a document still being read: its read (of a large file, the trees of
-          // its stretches beside its own) and the plans would stand in memory at once.
-          {
-            std::lock_guard g(arrivedLock);
-            for (; arrivedBefore < j; ++arrivedBefore) arrivals->Arrive(arrivedBefore);
-          }
-          if (!arrivals->Arrive(j)) throw DocumentNotRead(j);
-        }
-        const xml::DocTree& t = *docs[j].tree;
-        if (t.Root() != xml::kNoNode)
-          plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[j].path : nullptr, walkedInParts(t.NodeCount()), [&](const IndexPlan& walked) {
-            {
-              std::lock_guard g(lock);
-              counts[j] = {walked.elements, walked.facets, walked.refs};
-              counted[j] = 1;
-            }
-            changed.notify_all();
-          });
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      {
-        std::lock_guard g(lock);
-        plans[j] = std::move(plan);
-        failures[j] = failure;
-        ready[j] = 1;
-        counted[j] = 1;
-      }
-      changed.notify_all();
-    }
-  };
+  LoadPlanners planners(docs, arrivals, m.indexer.options.plannedKeys);
+  const std::size_t workers = planners.workers;
   // The plans' blocks, as each is freed, serve the plans made after it, until the last is made;
   // while documents are read still, from when the first is indexed (the room waits for the last
   // to arrive; the reads' scratch blocks would be kept too, beside the plans).
@@ -324,22 +418,13 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
   // The workers end before this function does, also when it throws.
   struct Joiner {
     std::vector<com::PoolThread>& pool;
-    std::mutex& lock;
-    std::condition_variable& changed;
-    bool& stop;
-    DocumentArrivals* arrivals;
+    LoadPlanners& planners;
     ~Joiner() {
-      {
-        std::lock_guard g(lock);
-        stop = true;
-      }
-      changed.notify_all();
-      // A worker waiting for a document that is read no more is let go.
-      if (arrivals) arrivals->EndReads();
+      planners.Stop();
       for (com::PoolThread& t : pool) t.join();
     }
-  } joiner{pool, lock, changed, stop, arrivals};
-  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
+  } joiner{pool, planners};
+  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back([&planners] { planners.Work(); });
 
   m.BeforeWrite();
   // Into an empty model, the references are resolved once all documents are indexed, on
@@ -348,87 +433,32 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
   const bool intoEmpty = m.s.elems.size() == 1 && m.s.refs.empty() && !m.InChangeSet();
   // The load's elements (without facets) as the first plans foretell them, for the paths kept to
   // its end.
-  std::size_t foretold = 0;
-  if (workers > 0) {
-    std::size_t first = 0;  // the plans made side by side before the first document is indexed
-    while (first < workers && mayPlan(first, 0)) ++first;
-    // Room for what the first plans (made side by side) count per node, over all the documents' nodes (and,
-    // for the documents not planned yet, a sixteenth more), so that neither the record arrays nor the indexes are copied or rehashed
-    // while they grow. A load whose later files hold more per node grows them as an edit does.
-    std::vector<PlanCount> countsNow;
-    std::vector<char> countedNow, failedNow(n, 0);
-    // While documents are read still, the room waits for the last to arrive: the nodes of those
-    // not read yet, foretold from their bytes, miss where the files differ in kind (a workspace of
-    // hundreds of files of several kinds got tables too small, which its later documents then
-    // doubled: 57 MB more for the rest of the run).
-    if (arrivals)
-      for (std::size_t i = 0; i < n; ++i) arrivals->Arrive(i);
-    {
-      std::unique_lock g(lock);
-      changed.wait(g, [&] { return std::all_of(counted.begin(), counted.begin() + static_cast<std::ptrdiff_t>(first), [](char c) { return c != 0; }); });
-      countsNow = counts;
-      countedNow = counted;
-      for (std::size_t i = 0; i < n; ++i) failedNow[i] = failures[i] != nullptr;
-    }
-    // As the documents that have arrived by now tell them; under the planners' lock, which their
-    // choice of the next document to plan reads these counts under.
-    if (arrivals) {
-      std::lock_guard g(lock);
-      countNodes();
-    }
-    foretold = ReserveForPlannedLoad(m, countsNow, countedNow, failedNow, nodes, allNodes, intoEmpty);
-  }
+  const std::size_t foretold = workers > 0 ? planners.ReserveRoom(m, intoEmpty) : 0;
   // A lone document is planned before the choice below, which asks its size.
   const bool lone = workers == 0 && n == 1;
   if (lone && arrivals && !arrivals->Arrive(0)) throw DocumentNotRead(0);
   if (lone) {
     const xml::DocTree& t = *docs[0].tree;
     if (t.Root() != xml::kNoNode)
-      plans[0] = PlanIndex(t, t.Root(), keysPlanned ? &docs[0].path : nullptr, t.NodeCount() >= kPlanInPartsFrom);
+      planners.plans[0] = PlanIndex(t, t.Root(), planners.keysPlanned ? &docs[0].path : nullptr, t.NodeCount() >= kPlanInPartsFrom);
   }
   // So is a lone large document (a workspace of one file), or any lone one of a test that sets
   // the parts of the fill.
   m.deferred = {};
-  const bool batch = workers > 0 || (lone && (plans[0].elements >= kDeferLoneFrom || m.indexer.options.fillParts != 0));
+  const bool batch =
+      workers > 0 || (lone && (planners.plans[0].elements >= kDeferLoneFrom || m.indexer.options.fillParts != 0));
   m.deferred.on = batch && intoEmpty;
   if (m.deferred.on) m.BeginLoadedKindLists();
   // What the load worked out per document is not kept past it (its room served each document
   // in turn).
   const DropLoadScratch deferredOff{m};
   if (m.deferred.on) m.indexer.BeginLoadChores();
-  if (m.deferred.on) m.deferred.paths.reserve(workers > 0 ? foretold : plans[0].elements);
+  if (m.deferred.on) m.deferred.paths.reserve(workers > 0 ? foretold : planners.plans[0].elements);
   for (std::size_t i = 0; i < n; ++i) {
-    IndexPlan plan;
-    if (lone) {
-      plan = std::move(plans[0]);
-    } else if (workers == 0) {
-      if (arrivals && !arrivals->Arrive(i)) throw DocumentNotRead(i);
-      const xml::DocTree& t = *docs[i].tree;
-      if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[i].path : nullptr);
-    } else {
-      std::unique_lock g(lock);
-      changed.wait(g, [&] { return ready[i] != 0; });
-      if (failures[i]) std::rethrow_exception(failures[i]);
-      plan = std::move(plans[i]);
-      plans[i] = IndexPlan();
-    }
+    IndexPlan plan = planners.PlanOf(i, lone);
     added.push_back(AddLoadedDocument(m, docs[i], plan));
     plan = IndexPlan();
-    if (workers > 0) {
-      std::size_t unplanned;
-      {
-        std::lock_guard g(lock);
-        indexed = i + 1;
-        unplanned = n - next;
-      }
-      changed.notify_all();
-      // Every document has arrived once the first is indexed. Reuse is of use while plans are
-      // still to be made after the next one is freed: while it stands, the plan being indexed
-      // keeps the pages it has read, and with only one document left to plan (three files of
-      // 49 MB) that plan, made beside it, would be held beside the whole of it at the open's peak.
-      if (unplanned == 0) reuse.reset();
-      else if (arrivals && i == 0 && unplanned > 1) reuse.emplace();
-    }
+    if (workers > 0) planners.Indexed(i, reuse);
   }
   if (m.deferred.on) FinishDeferredLoad(m);
   return added;

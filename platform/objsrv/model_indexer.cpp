@@ -92,6 +92,20 @@ void ModelIndexer::IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32
   IndexPlanned(doc, PlanIndex(m_.Tree(doc), node), nsParent, newElems, newRefs);
 }
 
+namespace {
+
+// What a planned key tells the working out of the key where it was not put as planned.
+LoadedKeys::KnownKey KnownKeyOf(const PlannedKey& planned, std::uint32_t occurrence) {
+  LoadedKeys::KnownKey known;
+  known.uuid = !planned.derived;
+  known.uuidKey = planned.key;
+  known.derived = planned.derived && occurrence == planned.occurrence;
+  known.derivedKey = planned.key;
+  return known;
+}
+
+}  // namespace
+
 void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::uint32_t nsParent,
                                 std::vector<std::uint32_t>* newElems, std::vector<std::uint32_t>* newRefs,
                                 IndexPlan* readOnce) {
@@ -122,11 +136,11 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
   static_assert(kGuesses > kPrefetchAhead);
   std::pair<std::size_t, LoadedKeys::KeyGuess> guesses[kGuesses];
   // The most the record arrays reach with this plan (none is backed past it).
-  const std::size_t elemsEnd = s.elems.size() + plan.elements + plan.facets, refsEnd = s.refs.size() + plan.refs,
-                    pathsEnd = m_.deferred.paths.size() + plan.elements;
+  const RecordEnds ends{s.elems.size() + plan.elements + plan.facets, s.refs.size() + plan.refs,
+                        m_.deferred.paths.size() + plan.elements};
   // A planned key is put before its record is made (below): the records' room is made first, so
   // that no key is left for a record whose making failed.
-  if (s.elems.capacity() < elemsEnd) s.elems.reserve(std::max(elemsEnd, s.elems.capacity() * 2));
+  if (s.elems.capacity() < ends.elems) s.elems.reserve(std::max(ends.elems, s.elems.capacity() * 2));
   // The records the items before each item ahead make when none of them merges (in the same
   // ring): the record of an owner ahead whose own is not made yet is foretold from them, so the
   // name slot of its child is asked for too (a child mostly follows its owner within a few items).
@@ -185,17 +199,7 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
         xml::ReleaseRead(readOnce->items, i, &itemsBack, chores);
         xml::ReleaseRead(readOnce->keys, keyAt, &keysBack, chores);
       }
-      // The records of the next items (an element item makes at most two: the element and its
-      // facet) in memory backed ahead, as far as the room made for them reaches.
-      if (tracking) {
-        BackAhead(s.elems, s.elems.size() + 2 * kReleaseReadEvery, &elemsBacked_, chores, elemsEnd);
-        BackAhead(s.refs, s.refs.size() + kReleaseReadEvery, &refsBacked_, chores, refsEnd);
-        if (m_.deferred.on)
-          BackAhead(m_.deferred.paths, m_.deferred.paths.size() + kReleaseReadEvery, &pathsBacked_, chores, pathsEnd);
-        const std::size_t base = m_.loadedKeys.Base();
-        BackAhead(m_.loadedKeys.NewPathStates(), s.elems.size() - base + 2 * kReleaseReadEvery, &pathStatesBacked_, chores,
-                  elemsEnd - base);
-      }
+      if (tracking) BackRecordsAhead(chores, ends);
     }
     const IndexItem& it = plan.items[i];
     const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
@@ -225,10 +229,8 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
       if (merged != kNoElem && !IsLaterPart(merged, doc, it.node, owner, name)) merged = kNoElem;
     }
     if (merged != kNoElem) {
-      m_.SaveFragments(merged);
-      s.fragments[merged].push_back({doc, it.node});
+      JoinPart(merged, doc, it.node, planned);
       elemOf[i] = merged;
-      if (planned) ++merged_[planned->group];  // it does not count in its group
       continue;
     }
     const Classification c{it.kind, it.subKind, (it.flags & IndexItem::kTransparent) != 0};
@@ -238,46 +240,63 @@ void ModelIndexer::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::u
     bool keyAdded = false;
     const auto next = static_cast<std::uint32_t>(s.elems.size());
     if (planned) {
-      std::uint32_t occurrence = planned->occurrence;
-      if (occurrence > 0 && !merged_.empty())
-        if (auto m = merged_.find(planned->group); m != merged_.end()) occurrence -= m->second;
-      // A UUID's key where no UUID is shared; a derived key where no earlier part merged away
-      // an occurrence before it.
-      const bool asPlanned = planned->derived ? occurrence == planned->occurrence : s.sharedUuids.empty();
-      if (asPlanned && m_.KeyAdd(planned->key, next, c.kind)) {
-        key = planned->key;
-        keyAdded = true;
-      } else {
-        LoadedKeys::KnownKey known;
-        known.uuid = !planned->derived;
-        known.uuidKey = planned->key;
-        known.derived = planned->derived && occurrence == planned->occurrence;
-        known.derivedKey = planned->key;
-        key = m_.loadedKeys.LoadKey(doc, it.node, owner, nameNow(), occurrence, known);
-      }
+      std::uint32_t occurrence = 0;
+      keyAdded = AddPlannedKey(*planned, next, c.kind, &occurrence);
+      key = keyAdded ? planned->key
+                     : m_.loadedKeys.LoadKey(doc, it.node, owner, nameNow(), occurrence, KnownKeyOf(*planned, occurrence));
     } else {
       const auto& [guessed, guess] = guesses[i % kGuesses];
       key = m_.loadedKeys.KeyFor(doc, it.node, owner, name, guessed == i ? &guess : nullptr);
     }
     const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, key, it.hash, keyAdded);
-    if (tracking) {
-      LoadedKeys::PathState st;
-      if (planned) {
-        st = {planned->path, planned->key1, planned->key2};
-      } else {
-        // The path state of e continues its parent's with "/" and its name as NameView reads it.
-        st = m_.loadedKeys.PathStateOf(doc, owner);
-        const std::string_view view = m_.NameView(e);
-        FnvLanes("/", st.path, st.key1, st.key2);
-        FnvLanes(view, st.path, st.key1, st.key2);
-      }
-      m_.loadedKeys.SetPathState(e, st);
-      if (m_.deferred.on) m_.deferred.paths.emplace_back(Mix(st.path), e);
-    }
+    if (tracking) KeepPathState(doc, e, owner, planned);
     if (newElems) newElems->push_back(e);
     AddFacet(e);
     elemOf[i] = e;
   }
+}
+
+void ModelIndexer::BackRecordsAhead(xml::MemoryChores* chores, const RecordEnds& ends) {
+  // The records of the next items (an element item makes at most two: the element and its
+  // facet) in memory backed ahead, as far as the room made for them reaches.
+  BackAhead(s.elems, s.elems.size() + 2 * kReleaseReadEvery, &elemsBacked_, chores, ends.elems);
+  BackAhead(s.refs, s.refs.size() + kReleaseReadEvery, &refsBacked_, chores, ends.refs);
+  if (m_.deferred.on)
+    BackAhead(m_.deferred.paths, m_.deferred.paths.size() + kReleaseReadEvery, &pathsBacked_, chores, ends.paths);
+  const std::size_t base = m_.loadedKeys.Base();
+  BackAhead(m_.loadedKeys.NewPathStates(), s.elems.size() - base + 2 * kReleaseReadEvery, &pathStatesBacked_, chores,
+            ends.elems - base);
+}
+
+void ModelIndexer::JoinPart(std::uint32_t merged, std::uint32_t doc, xml::NodeId node, const PlannedKey* planned) {
+  m_.SaveFragments(merged);
+  s.fragments[merged].push_back({doc, node});
+  if (planned) ++merged_[planned->group];  // it does not count in its group
+}
+
+bool ModelIndexer::AddPlannedKey(const PlannedKey& planned, std::uint32_t next, int kind, std::uint32_t* occurrence) {
+  *occurrence = planned.occurrence;
+  if (*occurrence > 0 && !merged_.empty())
+    if (auto m = merged_.find(planned.group); m != merged_.end()) *occurrence -= m->second;
+  // A UUID's key where no UUID is shared; a derived key where no earlier part merged away an
+  // occurrence before it.
+  const bool asPlanned = planned.derived ? *occurrence == planned.occurrence : s.sharedUuids.empty();
+  return asPlanned && m_.KeyAdd(planned.key, next, kind);
+}
+
+void ModelIndexer::KeepPathState(std::uint32_t doc, std::uint32_t e, std::uint32_t owner, const PlannedKey* planned) {
+  LoadedKeys::PathState st;
+  if (planned) {
+    st = {planned->path, planned->key1, planned->key2};
+  } else {
+    // The path state of e continues its parent's with "/" and its name as NameView reads it.
+    st = m_.loadedKeys.PathStateOf(doc, owner);
+    const std::string_view view = m_.NameView(e);
+    FnvLanes("/", st.path, st.key1, st.key2);
+    FnvLanes(view, st.path, st.key1, st.key2);
+  }
+  m_.loadedKeys.SetPathState(e, st);
+  if (m_.deferred.on) m_.deferred.paths.emplace_back(Mix(st.path), e);
 }
 
 // Whether the element at `node` of `doc` is a further part of `first` (found at its path): an

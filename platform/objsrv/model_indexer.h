@@ -20,6 +20,7 @@
 namespace mr::objsrv {
 
 struct IndexPlan;
+struct PlannedKey;
 
 class ModelIndexer : ModelPart {
  public:
@@ -79,6 +80,19 @@ class ModelIndexer : ModelPart {
   void FreeLoadScratch();
 
  private:
+  // The most the record arrays reach with a plan being indexed (none is backed past it).
+  struct RecordEnds {
+    std::size_t elems, refs, paths;
+  };
+  // The steps of IndexPlanned: the records of the next items backed ahead (every few items); an
+  // element of the plan joined as a further part of one another file holds; the planned key put
+  // for the record made next where it holds as planned (false, with the occurrence less the parts
+  // merged away before it, when the key is to be worked out); the path state of a new element
+  // kept, as planned or continuing its owner's.
+  void BackRecordsAhead(xml::MemoryChores* chores, const RecordEnds& ends);
+  void JoinPart(std::uint32_t merged, std::uint32_t doc, xml::NodeId node, const PlannedKey* planned);
+  bool AddPlannedKey(const PlannedKey& planned, std::uint32_t next, int kind, std::uint32_t* occurrence);
+  void KeepPathState(std::uint32_t doc, std::uint32_t e, std::uint32_t owner, const PlannedKey* planned);
   bool IsLaterPart(std::uint32_t first, std::uint32_t doc, xml::NodeId node, std::uint32_t owner,
                    std::string_view name) const;
 

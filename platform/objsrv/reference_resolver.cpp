@@ -217,8 +217,12 @@ void ReferenceResolver::ResolveNew(const std::vector<std::uint32_t>& newElems, c
 // The referrer list of an element (newest first) then holds the references the look-up gave it,
 // newest first, and after them those its path gave it, in the order they were made; a bucket of
 // unresolved references holds them newest first.
-void ReferenceResolver::ResolveLoadedTargets() {
-  auto& paths = m_.deferred.paths;
+namespace {
+
+using LoadedPaths = decltype(Model::Impl::DeferredResolution::paths);
+
+// Sorts the load's paths by hash and element.
+void SortLoadedPaths(LoadedPaths& paths) {
   if (paths.size() < (std::size_t{1} << 16)) {
     std::sort(paths.begin(), paths.end());  // by hash and element
   } else {
@@ -284,13 +288,13 @@ void ReferenceResolver::ResolveLoadedTargets() {
       }
     });
   }
-  // Where the paths of each value of a hash's top bits begin, so that a search looks among
-  // those few only: a few hundred at most in a small load; in a large one about eight, whatever
-  // its size, so that a search reads a cache line or two, not a binary search's worth of them.
-  const int headBits =
-      paths.size() < (std::size_t{1} << 16) ? 8 : std::clamp(static_cast<int>(std::bit_width(paths.size())) - 3, 16, 24);
-  // Read off the sorted paths in parts side by side: each head value begins at the first path
-  // of that value or more, and each part writes the values its paths are the first of.
+}
+
+// Where the paths of each value of the top headBits bits of a hash begin in the sorted paths (and
+// their end after the last value): read off the paths in parts side by side, each head value
+// beginning at the first path of that value or more, each part writing the values its paths are
+// the first of.
+std::vector<std::uint32_t> PathHeads(const LoadedPaths& paths, int headBits) {
   std::vector<std::uint32_t> headFrom((std::size_t{1} << headBits) + 1);
   const auto headOfPath = [&](std::size_t i) { return static_cast<std::size_t>(paths[i].first >> (64 - headBits)); };
   com::ForPieces(paths.size(), std::size_t{1} << 16, [&](std::size_t from, std::size_t to) {
@@ -301,6 +305,20 @@ void ReferenceResolver::ResolveLoadedTargets() {
   });
   for (std::size_t b = paths.empty() ? 0 : headOfPath(paths.size() - 1) + 1; b < headFrom.size(); ++b)
     headFrom[b] = static_cast<std::uint32_t>(paths.size());
+  return headFrom;
+}
+
+}  // namespace
+
+void ReferenceResolver::ResolveLoadedTargets() {
+  auto& paths = m_.deferred.paths;
+  SortLoadedPaths(paths);
+  // Where the paths of each value of a hash's top bits begin, so that a search looks among
+  // those few only: a few hundred at most in a small load; in a large one about eight, whatever
+  // its size, so that a search reads a cache line or two, not a binary search's worth of them.
+  const int headBits =
+      paths.size() < (std::size_t{1} << 16) ? 8 : std::clamp(static_cast<int>(std::bit_width(paths.size())) - 3, 16, 24);
+  const std::vector<std::uint32_t> headFrom = PathHeads(paths, headBits);
   // Each reference's target goes into its record, and whether its target's path gave it (else
   // the look-up) into its next link, which LinkLoadedReferrers reads before it links them.
   const std::size_t n = s.refs.size();
