@@ -171,13 +171,7 @@ bool VBlueprintPortPrototypeDlgData::Load(bool complete) {
 
 int VBlueprintPortPrototypeDlgData::Validate() {
   constexpr int kName = ctl::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kind::kPortPrototypeBlueprint, name_, kName); r != -1) return r;
+  if (const int r = ValidateNameAndSiblings(kind::kPortPrototypeBlueprint, kName); r != -1) return r;
   if (!portInterface) {
     ShowErrorMessage(port_text::kNoInterface, {GetKindCaption()});
     return ctl::kInterfaceEdit;

@@ -138,10 +138,7 @@ bool VDataTypeMappingSetDlgData::Store(bool complete) {
 
 int VDataTypeMappingSetDlgData::Validate() {
   constexpr int kName = 16214;
-  if (const int r = CheckNameGiven(kName); r != -1) return r;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  return CheckSiblingNames(kind::kDataTypeMappingSet, name_, kName);
+  return ValidateNameAndSiblings(kind::kDataTypeMappingSet, kName);
 }
 
 // ---- references of component types to sets -----------------------------------------------

@@ -327,9 +327,7 @@ bool VStructuredConstantDlgData::StoreConstant(bool complete) {
 int VStructuredConstantDlgData::ValidateConstant(int referenceMessage) {
   if (!ConstantConfig()) return -1;
   if (!IsEmbedded()) {
-    if (const int r = CheckNameGiven(nameEdit_); r != -1) return r;
-    if (const int r = VDialogData::Validate(); r != -1) return r;
-    if (const int r = CheckSiblingNames(kConstant, name_, nameEdit_); r != -1) return r;
+    if (const int r = ValidateNameAndSiblings(kConstant, nameEdit_); r != -1) return r;
   }
   for (const auto& leaf : leaves_) {
     if (!ValidateConstantReferences(leaf.Get())) {

@@ -159,9 +159,7 @@ int VReferenceConstantDlgData::ValidateReference() {
   using namespace const_text;
   if (!ConstantConfig()) return -1;
   if (!IsEmbedded()) {
-    if (const int r = CheckNameGiven(kNameEdit); r != -1) return r;
-    if (const int r = VDialogData::Validate(); r != -1) return r;
-    if (const int r = CheckSiblingNames(kConstant, name_, kNameEdit); r != -1) return r;
+    if (const int r = ValidateNameAndSiblings(kConstant, kNameEdit); r != -1) return r;
     if (!ValidateConstantReferences(this)) {
       ShowErrorMessage(kReferenceMissing, {GetKindCaption()});
       return kSelect;

@@ -97,6 +97,7 @@ int VDialogData::CheckNameGiven(int controlId) {
 
 int VDialogData::ValidateNameAndSiblings(int modelTypeId, int nameControlId) {
   if (const int r = CheckNameGiven(nameControlId); r != -1) return r;
+  if (const int r = CheckShortName(name_, nameControlId); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
   return CheckSiblingNames(modelTypeId, name_, nameControlId);
 }

@@ -325,8 +325,9 @@ class VDialogData : public VIRefCount {
   // --- name, clash and reference checks (dialog_data.cpp) ----------------------------------
   // The name is given: else the message that names the kind, and the control.
   int CheckNameGiven(int controlId);
-  // The checks of an element named among its kind's siblings: a name given, the shared checks,
-  // then no sibling of the kind has the name. The control of the first that fails, or -1.
+  // The checks of an element named among its kind's siblings: a name given, a short name (also
+  // one that reached the data without the edit's mask), the shared checks, then no sibling of the
+  // kind has the name. The control of the first that fails, or -1.
   int ValidateNameAndSiblings(int modelTypeId, int nameControlId);
   int CheckShortName(const QString& name, int controlId);
   static int GetShortNameErrorId(const QString& name);

@@ -24,10 +24,7 @@ bool VSwAddrMethodDlgData::Load(bool complete) {
 }
 
 int VSwAddrMethodDlgData::Validate() {
-  if (const int r = CheckNameGiven(kNameEdit); r != -1) return r;
-  if (const int r = CheckShortName(name_, kNameEdit); r != -1) return r;
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  return CheckSiblingNames(kAddressingMethod, name_, kNameEdit);
+  return ValidateNameAndSiblings(kAddressingMethod, kNameEdit);
 }
 
 bool VSwAddrMethodDlgData::CreateModelAddrMethod() {

@@ -666,14 +666,8 @@ bool VPortInterfaceMappingSetDlgData::Load(bool complete) {
 
 int VPortInterfaceMappingSetDlgData::Validate() {
   constexpr int kName = ctl::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = VDialogData::Validate(); r != -1) return r;
   // Its siblings are the other mapping sets of the package.
-  return CheckSiblingNames(kind::kPortInterfaceMappingSet, name_, kName);
+  return ValidateNameAndSiblings(kind::kPortInterfaceMappingSet, kName);
 }
 
 bool VPortInterfaceMappingSetDlgData::Store(bool complete) {

@@ -18,11 +18,8 @@ bool VBlueprintMappingSetDlgData::Load(bool complete) {
 
 int VBlueprintMappingSetDlgData::Validate() {
   constexpr int kName = VBlueprintMappingSetPropPage::kNameEdit;
-  if (const int r = CheckNameGiven(kName); r != -1) return r;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = VDialogData::Validate(); r != -1) return r;
   // Sets are checked against the names of their own kind.
-  return CheckSiblingNames(kBlueprintMappingSet, name_, kName);
+  return ValidateNameAndSiblings(kBlueprintMappingSet, kName);
 }
 
 bool VBlueprintMappingSetDlgData::Store(bool complete) {
