@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "platform/imex/schemas.h"
 #include "app/automation_application.h"
 #include "app/remote_control.h"
 #include "platform/imex/release_fit.h"
@@ -221,7 +222,8 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
        [&] { return app_->SaveWorkspaceAs(demo.Mcf(), demo.Path(QStringLiteral("Old.mcf")), QStringLiteral("MCF_AUTOSAR_999")); },
        "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u,
        QStringLiteral("0x80070057: Unable to save the workspace because <MCF_AUTOSAR_999> is not the name of an MCF schema. "
-                      "Please name one of MCF_AUTOSAR_321 to MCF_AUTOSAR_460, or none to keep the workspace's schema.")},
+                      "Please name one of MCF_AUTOSAR_321 to %1, or none to keep the workspace's schema.")
+           .arg(mr::imex::DefaultSchema().McfName())},
       {"SaveWorkspaceAs of a missing workspace",
        [&] { return app_->SaveWorkspaceAs(missing, demo.Path(QStringLiteral("Copy.mcf")), QString()); },
        "MerovanPNT30.Error.HResult", 0xC0500001u,

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/imex/schemas.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/workspace_io.h"
@@ -197,27 +198,30 @@ TEST_F(Autosar3Jobs, ASaveAsOfACarriedOverValueTheReleaseRefusesIsRefusedOrLeave
     ASSERT_TRUE(QFile::copy(fixtures + f, Path(QStringLiteral("gears/") + f)));
   const QString source = Path(QStringLiteral("gears/Gears30.mcf"));
   const struct {
-    const char* schema;
+    QString schema;
     bool drop;
-    const char* release;
-  } cases[] = {{"MCF_AUTOSAR_413", false, "4.1.3"}, {"MCF_AUTOSAR_413", true, "4.1.3"},
-               {"MCF_AUTOSAR_460", false, "4.6.0"}, {"", true, "4.6.0"}};
+    QString release;
+  } cases[] = {{"MCF_AUTOSAR_413", false, "4.1.3"},
+               {"MCF_AUTOSAR_413", true, "4.1.3"},
+               // The newest release, named and (a save as without a schema) as the conversion's own.
+               {mr::imex::DefaultSchema().McfName(), false, mr::imex::DefaultSchema().release},
+               {"", true, mr::imex::DefaultSchema().release}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.schema) + (c.drop ? " dropping" : ""));
+    SCOPED_TRACE(c.schema.toStdString() + (c.drop ? " dropping" : ""));
     const Ar3Files before = Ar3JobsSnapshot(Path(QStringLiteral("gears")));
     QTemporaryDir out;
     const QString copy = out.filePath(QStringLiteral("Copy.mcf"));
-    QStringList args{"-a", "job", copy, source, QLatin1String(c.schema)};
+    QStringList args{"-a", "job", copy, source, c.schema};
     if (c.drop) args << QStringLiteral("-dropunsupported");
     const Ar3JobRun r = Run(kAr3JobsProgram, args);
     EXPECT_EQ(Ar3JobsSnapshot(Path(QStringLiteral("gears"))), before);
     const QString item = QStringLiteral("/Gearbox/GearNames: CATEGORY: ");
     EXPECT_TRUE(r.out.contains(item) && r.out.contains(QStringLiteral("TEXT-TABLE")) &&
-                r.out.contains(QStringLiteral("(AUTOSAR %1)").arg(QLatin1String(c.release))))
+                r.out.contains(QStringLiteral("(AUTOSAR %1)").arg(c.release)))
         << r.out.toStdString();
     if (!c.drop) {
       EXPECT_NE(r.code, 0) << r.out.toStdString();
-      EXPECT_TRUE(r.out.contains(QStringLiteral("AUTOSAR %1 cannot hold 1 item").arg(QLatin1String(c.release))))
+      EXPECT_TRUE(r.out.contains(QStringLiteral("AUTOSAR %1 cannot hold 1 item").arg(c.release)))
           << r.out.toStdString();
       EXPECT_TRUE(Ar3JobsSnapshot(out.path()).isEmpty()) << "nothing is written";
       continue;

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "platform/imex/schemas.h"
 #include "tests/schema_check.h"
 
 namespace {
@@ -73,11 +74,12 @@ TEST(Autosar3Programs, AnExportOfACarriedOverValueTheReleaseRefusesIsRefusedOrLe
   const struct {
     QStringList release;
     bool drop;
-    const char* said;
+    QString said;
   } cases[] = {{{"-s", "autosar4.1.3"}, false, "(AUTOSAR 4.1.3)"},
                {{"-s", "autosar4.1.3"}, true, "(AUTOSAR 4.1.3)"},
-               {{}, false, "(AUTOSAR 4.6.0)"},
-               {{}, true, "(AUTOSAR 4.6.0)"}};
+               // Without a release, the conversion's own: the newest.
+               {{}, false, QStringLiteral("(AUTOSAR %1)").arg(mr::imex::DefaultSchema().release)},
+               {{}, true, QStringLiteral("(AUTOSAR %1)").arg(mr::imex::DefaultSchema().release)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.release.join(u' ').toStdString() + (c.drop ? " dropping" : ""));
     QTemporaryDir ws, out;
@@ -96,7 +98,7 @@ TEST(Autosar3Programs, AnExportOfACarriedOverValueTheReleaseRefusesIsRefusedOrLe
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Ar3ProgramFolderFiles(ws.path()), before);
     EXPECT_TRUE(said.contains(QStringLiteral("/Gearbox/GearNames: CATEGORY: ")) && said.contains(QStringLiteral("TEXT-TABLE")) &&
-                said.contains(QLatin1String(c.said)))
+                said.contains(c.said))
         << said.toStdString();
     if (!c.drop) {
       EXPECT_NE(p.exitCode(), 0) << said.toStdString();

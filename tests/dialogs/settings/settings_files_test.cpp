@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/imex/schemas.h"
 #include "app/workspace.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/settings/about_dialog.h"
@@ -334,7 +335,8 @@ TEST_F(SaveAsTest, OpeningAnAutosar3WorkspaceAsksToConvertIt) {
       EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Workspace conversion finished.")));
     }
     EXPECT_TRUE(output.lines.join(QString()).contains(
-        c.quiet ? QStringLiteral("is an AUTOSAR 3 workspace: it is read in its AUTOSAR 4.6.0 form, converted in memory")
+        c.quiet ? QStringLiteral("is an AUTOSAR 3 workspace: it is read in its AUTOSAR %1 form, converted in memory")
+                      .arg(mr::imex::DefaultSchema().release)
                 : QStringLiteral("types_302.arxml (AUTOSAR 3.0.2) converted to")))
         << output.lines.join(QString()).toStdString();
     {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/imex/schemas.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/ar3_workspace.h"
 #include "platform/imex/mcf_file.h"
@@ -151,7 +152,7 @@ TEST_F(Autosar3Workspace, APlainOpenRefusesAndNamesTheConversion) {
   EXPECT_TRUE(why.contains(QLatin1String("is AUTOSAR 3 (schema \"30XSDREV0003\")"))) << why.toStdString();
   EXPECT_TRUE(why.contains(QLatin1String("\"Convert Workspace\""))) << why.toStdString();
   EXPECT_TRUE(why.contains(QLatin1String("MerovanPNT -a job <another folder>/Types30.mcf ") + f.Path("Types30.mcf") +
-                           QLatin1String(" MCF_AUTOSAR_460")))
+                           u' ' + DefaultSchema().McfName()))
       << why.toStdString();
   EXPECT_EQ(f.Snapshot(), before);
 }
@@ -166,7 +167,7 @@ TEST_F(Autosar3Workspace, AnOpenInMemoryWritesNothingOfTheWorkspace) {
     ASSERT_EQ(model->Open(f.Path(name), QString(), kAr3InMemory), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     QString note;
     ASSERT_EQ(model->GetConversionResult(&note), S_OK);
-    EXPECT_TRUE(note.startsWith(f.Path(name) + QLatin1String(" is an AUTOSAR 3 workspace: it is read in its AUTOSAR 4.6.0 form")))
+    EXPECT_TRUE(note.startsWith(f.Path(name) + QStringLiteral(" is an AUTOSAR 3 workspace: it is read in its AUTOSAR %1 form").arg(DefaultSchema().release)))
         << note.toStdString();
     EXPECT_EQ(mr::test::SaveChecked(model), MR_E_FILE_WRITE);
     const QString why = mr::com::TakeErrorInfo().description;
