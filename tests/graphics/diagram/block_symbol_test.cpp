@@ -323,7 +323,7 @@ TEST(BlockSymbol, ANewBlockIsSizedByItsPortLabels) {
   SymbolDiagram d;
   const QString longText(2000, u'W');
   const struct {
-    const char* name;
+    QString name;
     QString left, right;
     int width;  // 0: computed from the labels below
   } rows[] = {
@@ -333,10 +333,11 @@ TEST(BlockSymbol, ANewBlockIsSizedByItsPortLabels) {
       {"A_prototype_with_a_rather_long_name", QStringLiteral("In"), {}, 0},  // the name
       {"A", longText, {}, 20 + 400},                             // a label counts for at most 400
       {"A", longText, longText, 2 * (20 + 400)},
+      {longText, QStringLiteral("In"), {}, 0},                   // so does the name
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(r.name + (" " + r.left.left(20).toStdString()) + " " + r.right.left(20).toStdString());
-    auto* b = AddBlock(d.m, QString::fromLatin1(r.name), QPoint(100, 100));
+    SCOPED_TRACE(r.name.left(40).toStdString() + " " + r.left.left(20).toStdString() + " " + r.right.left(20).toStdString());
+    auto* b = AddBlock(d.m, r.name, QPoint(100, 100));
     ASSERT_EQ(b->Bounds().size(), QSize(168, 132));
     std::vector<VInterfaceComponent*> ports;
     if (!r.left.isEmpty()) ports.push_back(AddPort(d.m, b, r.left, 0, 30));

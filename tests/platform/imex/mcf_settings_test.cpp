@@ -161,6 +161,8 @@ TEST(Settings, AsciiAndDecodedLinesMeetAsOneText) {
       {"names trimmed, a header's inside and values not", "  [ S ] \t\nK \t=  v \r\r\n", " S ", "K", QStringLiteral("  v \r"),
        "[ S ]\nK=  v \\r\n"},
       {"escapes in an ASCII line", "K=a\\nb\\\\\n", "", "K", QStringLiteral("a\nb\\"), "K=a\\nb\\\\\n"},
+      // Escaped backslashes alone are escapes too: they read back as the backslashes they stand for.
+      {"a value of backslashes only", "K=\\\\\\\\\n", "", "K", QStringLiteral("\\\\"), "K=\\\\\\\\\n"},
       {"a header without its bracket", "[S\nK=1\n", "S", "K", QStringLiteral("1"), "[S]\nK=1\n"},
   };
   for (const Case& c : cases) {

@@ -120,7 +120,7 @@ struct SvMutation {
   const char* from;
   const char* to;
   SchemaRule rule;
-  const char* lineOf;  // the text on the line the finding names
+  const char* lineOf;  // the text on the line the finding names; null: no finding (what the release allows)
 };
 
 const char* const kSv403 = "AUTOSAR_4-0-3.xsd";
@@ -136,6 +136,10 @@ TEST_P(SchemaMutation, IsFoundOnceWithItsRuleAndLine) {
   for (bool crlf : {false, true}) {
     const std::string text = SvCrlf(SvReplaced(SvBase(m.xsd, false), m.from, m.to), crlf);
     const std::vector<SchemaIssue> issues = SvValidate(text, dir);
+    if (!m.lineOf) {
+      for (const SchemaIssue& i : issues) ADD_FAILURE() << m.name << ": " << i.text.toStdString();
+      continue;
+    }
     ASSERT_EQ(issues.size(), 1u) << m.name;
     EXPECT_EQ(issues[0].rule, m.rule) << issues[0].text.toStdString();
     EXPECT_EQ(issues[0].line, SvLineOf(text, m.lineOf)) << issues[0].text.toStdString();
@@ -147,6 +151,9 @@ const SvMutation kSvMutations[] = {
         SvMutation{"MissingShortName", kSv403, "<SHORT-NAME>State</SHORT-NAME>\n", "\n", SchemaRule::kMissing, "<VARIABLE-DATA-PROTOTYPE"},
         SvMutation{"DoubleUnderscoreIn403", kSv403, "DoorState_If</SHORT", "DoorState__If</SHORT", SchemaRule::kIdentifier,
                  "DoorState__If"},
+        // The rule of the file's own release: 4.2.2 allows runs of "_".
+        SvMutation{"DoubleUnderscoreIn422", kSv422, "DoorState_If</SHORT", "DoorState__If</SHORT", SchemaRule::kIdentifier,
+                 nullptr},
         SvMutation{"Hyphen", kSv422, "DoorState_If</SHORT", "Door-State</SHORT", SchemaRule::kIdentifier, "Door-State"},
         SvMutation{"LeadingDigit", kSv422, "DoorState_If</SHORT", "1DoorState</SHORT", SchemaRule::kIdentifier, "1DoorState"},
         SvMutation{"TrailingDoubleUnderscoreIn403", kSv403, "DoorState_If</SHORT", "DoorState__</SHORT", SchemaRule::kIdentifier,
