@@ -149,24 +149,53 @@ struct LocatedElement {
   NodeId node;
 };
 
-// The elements written refer to others, which refer to others again: all of them go along.
+// The elements written refer to others, which refer to others again: all of them go along. With
+// the data mappings goes the communication of their signals: the I-signals, PDUs, frames,
+// clusters and ECU instances that refer to what is written (a signal's direction for the ECU is
+// told by the cluster's triggerings and the ECU instance's ports, which nothing refers to), and
+// what they refer to.
 void AddReferencedElements(const QHash<QString, LocatedElement>& byPath, const ElementFilter& filter, bool dataMappings,
                            QSet<QString>* referenced) {
   QStringList queue;
   for (auto it = byPath.cbegin(); it != byPath.cend(); ++it)
     if (filter(it.key(), it->tree->Tag(it->node))) queue << it.key();
   QSet<QString> seen(queue.cbegin(), queue.cend());
-  while (!queue.isEmpty()) {
-    const LocatedElement at = byPath.value(queue.takeLast());
-    QStringList refs;
-    CollectReferences(*at.tree, at.node, dataMappings ? kNoName : Names::Intern("DATA-MAPPINGS"), &refs);
-    for (const QString& ref : refs) {
-      const QString target = HoldingElement(ref, byPath);
-      if (target.isEmpty() || seen.contains(target)) continue;
-      seen.insert(target);
-      referenced->insert(target);
-      queue << target;
+  const NameId skip = dataMappings ? kNoName : Names::Intern("DATA-MAPPINGS");
+  const auto targetsOf = [&](const LocatedElement& at) {
+    QStringList refs, targets;
+    CollectReferences(*at.tree, at.node, skip, &refs);
+    for (const QString& ref : refs)
+      if (QString target = HoldingElement(ref, byPath); !target.isEmpty()) targets << target;
+    return targets;
+  };
+  const auto take = [&](const QString& path) {
+    seen.insert(path);
+    referenced->insert(path);
+    queue << path;
+  };
+  const auto follow = [&] {
+    while (!queue.isEmpty())
+      for (const QString& target : targetsOf(byPath.value(queue.takeLast())))
+        if (!seen.contains(target)) take(target);
+  };
+  follow();
+  if (!dataMappings) return;
+  std::vector<std::pair<QString, QStringList>> communication;
+  for (auto it = byPath.cbegin(); it != byPath.cend(); ++it) {
+    const std::string_view tag = it->tree->TagName(it->node);
+    if (!seen.contains(it.key()) && (IsCommunicationTag(tag) || tag == "ECU-INSTANCE"))
+      communication.emplace_back(it.key(), targetsOf(*it));
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [path, targets] : communication) {
+      if (seen.contains(path) ||
+          std::none_of(targets.cbegin(), targets.cend(), [&](const QString& t) { return seen.contains(t); }))
+        continue;
+      take(path);
+      grew = true;
     }
+    follow();
   }
 }
 
@@ -220,34 +249,44 @@ HRESULT ImExServer::ExportWorkspace(mr::objsrv::ICollection* elements, const QSt
   const SchemaInfo* schema = (schemaCode_ ? SchemaByCode(schemaCode_) : &DefaultSchema());
   if (!schema || !schema->arSchema)
     return Fail(E_INVALIDARG, QStringLiteral("A workspace can be exported for AUTOSAR %1 only.").arg(WorkspaceReleaseRange()));
+  McfFile mcf = NewMcf(mcfAbs, *schema, QString());
+  McfFileRef ref;
+  ref.arxml = RelativeMcfPath(mcfAbs, arxmlAbs);
+  ref.rootItem = QStringLiteral("PACKAGE");
+  mcf.fileRefs.push_back(ref);
+  // The workspace's settings go along (the checks' switches among them), so that the copy checks
+  // as the workspace does; without settings the new workspace file names no settings file.
+  const QByteArray settings = SettingsTextOf(*model_);
+  const QString settingsAbs = ResolveMcfPath(mcfAbs, mcf.profileSettings);
+  if (settings.isEmpty()) mcf.profileSettings.clear();
   {
-    // Neither file may be one of the open workspace, nor of another workspace in that folder
-    // (its workspace file included): the export makes a workspace, it never changes one.
+    // No file may be one of the open workspace, nor of another workspace in that folder (its
+    // workspace file included): the export makes a workspace, it never changes one.
     OutputGuard guard;
     guard.ProtectModel(*model_);
-    for (const QString& target : {mcfAbs, arxmlAbs})
+    QStringList targets{mcfAbs, arxmlAbs};
+    if (!settings.isEmpty()) targets << settingsAbs;
+    for (const QString& target : targets)
       if (QString why; !guard.Accepts(target, &why))
         return Fail(E_INVALIDARG, why + QStringLiteral(" The export is not written."));
   }
   std::string text;
   std::size_t written = 0;
   if (HRESULT hr = ExportText(elements, &text, &written); FAILED(hr)) return hr;
-  McfFile mcf = NewMcf(mcfAbs, *schema, QString());
-  McfFileRef ref;
-  ref.arxml = RelativeMcfPath(mcfAbs, arxmlAbs);
-  ref.rootItem = QStringLiteral("PACKAGE");
-  mcf.fileRefs.push_back(ref);
   const QByteArray mcfText = WriteMcf(mcf);
-  // Both files as one save: a failure or a kill leaves neither or both.
+  // The files as one save: a failure or a kill leaves none or all.
   WorkspaceLock lock;
   QString err;
   if (!lock.Acquire(mcfInfo.absolutePath(), &err)) return Fail(MR_E_FILE_WRITE, err);
-  std::vector<StagedFile> staged(2);
-  if (!StageFile(arxmlAbs, text.data(), text.size(), &staged[0], &err)) return Fail(MR_E_FILE_WRITE, err);
-  if (!StageFile(mcfAbs, mcfText.constData(), static_cast<std::size_t>(mcfText.size()), &staged[1], &err)) {
-    DiscardStaged(staged[0]);
-    return Fail(MR_E_FILE_WRITE, err);
-  }
+  std::vector<std::pair<QString, QByteArray>> files{{arxmlAbs, QByteArray::fromRawData(text.data(), qsizetype(text.size()))}};
+  if (!settings.isEmpty()) files.emplace_back(settingsAbs, settings);
+  files.emplace_back(mcfAbs, mcfText);
+  std::vector<StagedFile> staged(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (!StageFile(files[i].first, files[i].second.constData(), static_cast<std::size_t>(files[i].second.size()), &staged[i], &err)) {
+      for (std::size_t j = 0; j < i; ++j) DiscardStaged(staged[j]);
+      return Fail(MR_E_FILE_WRITE, err);
+    }
   if (!CommitFilesTogether(mcfAbs, staged, &err)) return Fail(MR_E_FILE_WRITE, err);
   if (output_) output_(QStringLiteral("%1 elements exported to %2.").arg(written).arg(mcfAbs), 0);
   return S_OK;

@@ -63,13 +63,13 @@ QByteArray SettingsHash(const QByteArray& text) {
   return text.isEmpty() ? QByteArray() : QCryptographicHash::hash(text, QCryptographicHash::Sha256);
 }
 
+}  // namespace
+
 QByteArray SettingsTextOf(const Model& model) {
   SettingsStore s;
   TreeToSettings(model.Settings(), s);
   return s.Serialize();
 }
-
-}  // namespace
 
 void SettingsToTree(const SettingsStore& store, DocTree& tree) {
   tree = DocTree();

@@ -96,5 +96,7 @@ HRESULT SaveWorkspaceInSchema(mr::objsrv::Model& model, const QString& path, int
 class SettingsStore;
 void SettingsToTree(const SettingsStore& store, mr::xml::DocTree& tree);
 void TreeToSettings(const mr::xml::DocTree& tree, SettingsStore& store);
+// The text of the model's settings as its settings file holds them (empty: no settings to keep).
+QByteArray SettingsTextOf(const mr::objsrv::Model& model);
 
 }  // namespace mr::imex

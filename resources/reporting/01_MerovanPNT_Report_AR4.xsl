@@ -71,28 +71,28 @@
     <l:label name="NumTriggerRPorts">Trigger receiver ports</l:label>
     <l:label name="NumTriggerPPorts">Trigger provider ports</l:label>
     <l:label name="NumTriggerPRPorts">Trigger provided/required ports</l:label>
-    <l:label name="NumDlgPorts">Delegation ports</l:label>
-    <l:label name="NumDlgReceiverPorts">Receiver delegation ports</l:label>
-    <l:label name="NumDlgSenderPorts">Sender delegation ports</l:label>
-    <l:label name="NumDlgClientPorts">Client delegation ports</l:label>
-    <l:label name="NumDlgServerPorts">Server delegation ports</l:label>
-    <l:label name="NumDlgModeRPorts">Mode receiver delegation ports</l:label>
-    <l:label name="NumDlgModePPorts">Mode provider delegation ports</l:label>
-    <l:label name="NumDlgCalibRPorts">Calibration receiver delegation ports</l:label>
-    <l:label name="NumDlgCalibPPorts">Calibration provider delegation ports</l:label>
-    <l:label name="NumDlgPRPorts">Provided/required delegation ports</l:label>
-    <l:label name="NumDlgTriggerRPorts">Trigger receiver delegation ports</l:label>
-    <l:label name="NumDlgTriggerPPorts">Trigger provider delegation ports</l:label>
-    <l:label name="NumDlgTriggerPRPorts">Trigger provided/required delegation ports</l:label>
-    <l:label name="ECUCompNumDlgPorts">Delegation ports</l:label>
-    <l:label name="ECUCompNumDlgRecPorts">Receiver delegation ports</l:label>
-    <l:label name="ECUCompNumDlgSenderPorts">Sender delegation ports</l:label>
-    <l:label name="ECUCompNumDlgClientPorts">Client delegation ports</l:label>
-    <l:label name="ECUCompNumDlgServerPorts">Server delegation ports</l:label>
-    <l:label name="ECUCompNumDlgPRPorts">Provided/required delegation ports</l:label>
-    <l:label name="ECUCompNumDlgTriggerRPorts">Trigger receiver delegation ports</l:label>
-    <l:label name="ECUCompNumDlgTriggerPPorts">Trigger provider delegation ports</l:label>
-    <l:label name="ECUCompNumDlgTriggerPRPorts">Trigger provided/required delegation ports</l:label>
+    <l:label name="NumDlgPorts">Delegation connectors</l:label>
+    <l:label name="NumDlgReceiverPorts">Receiver delegation connectors</l:label>
+    <l:label name="NumDlgSenderPorts">Sender delegation connectors</l:label>
+    <l:label name="NumDlgClientPorts">Client delegation connectors</l:label>
+    <l:label name="NumDlgServerPorts">Server delegation connectors</l:label>
+    <l:label name="NumDlgModeRPorts">Mode receiver delegation connectors</l:label>
+    <l:label name="NumDlgModePPorts">Mode provider delegation connectors</l:label>
+    <l:label name="NumDlgCalibRPorts">Calibration receiver delegation connectors</l:label>
+    <l:label name="NumDlgCalibPPorts">Calibration provider delegation connectors</l:label>
+    <l:label name="NumDlgPRPorts">Provided/required delegation connectors</l:label>
+    <l:label name="NumDlgTriggerRPorts">Trigger receiver delegation connectors</l:label>
+    <l:label name="NumDlgTriggerPPorts">Trigger provider delegation connectors</l:label>
+    <l:label name="NumDlgTriggerPRPorts">Trigger provided/required delegation connectors</l:label>
+    <l:label name="ECUCompNumDlgPorts">Delegation connectors</l:label>
+    <l:label name="ECUCompNumDlgRecPorts">Receiver delegation connectors</l:label>
+    <l:label name="ECUCompNumDlgSenderPorts">Sender delegation connectors</l:label>
+    <l:label name="ECUCompNumDlgClientPorts">Client delegation connectors</l:label>
+    <l:label name="ECUCompNumDlgServerPorts">Server delegation connectors</l:label>
+    <l:label name="ECUCompNumDlgPRPorts">Provided/required delegation connectors</l:label>
+    <l:label name="ECUCompNumDlgTriggerRPorts">Trigger receiver delegation connectors</l:label>
+    <l:label name="ECUCompNumDlgTriggerPPorts">Trigger provider delegation connectors</l:label>
+    <l:label name="ECUCompNumDlgTriggerPRPorts">Trigger provided/required delegation connectors</l:label>
     <l:label name="PPTShortName">Port</l:label>
     <l:label name="PPTFullName">Qualified name</l:label>
     <l:label name="PPTType">Kind</l:label>
@@ -264,6 +264,11 @@
     <l:value name="ScaleLinear">Scale linear</l:value>
     <l:value name="TextTable">Text table</l:value>
   </l:values>
+  <!-- The attributes that hold a kind or a coded value, which the words above spell out (without
+       the prefix of a record element, inner record element or union member); names and every
+       other text are printed as they stand. -->
+  <xsl:variable name="coded"
+                select="'|isInCompositionContext|IsInitial|IsDelgPort|HasServiceMapping|TrgType|Realization|SWCTRealization|CSclDirection|CompuMCategory|CompuMCateory|DTAbstrLvl|ArrayDTAbstrLvl|CalibAcc|CalibAccess|PPTType|PtAccAccessMode|ExAccAccessMode|IrvAccAccessMode|CSclElCategory|'"/>
   <xsl:variable name="labels" select="document('')/*/l:labels/l:label"/>
   <xsl:variable name="words" select="document('')/*/l:values/l:value"/>
 
@@ -300,10 +305,19 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- A value in words. -->
+  <!-- A value: the words of a coded value of a kind or value attribute, any other text as it is. -->
   <xsl:template name="value">
     <xsl:param name="text" select="string(.)"/>
-    <xsl:variable name="word" select="$words[@name = $text]"/>
+    <xsl:param name="attribute" select="name()"/>
+    <xsl:variable name="base">
+      <xsl:choose>
+        <xsl:when test="starts-with($attribute, 'RecEl_Inner_01_')"><xsl:value-of select="substring-after($attribute, 'RecEl_Inner_01_')"/></xsl:when>
+        <xsl:when test="starts-with($attribute, 'UnionEl_')"><xsl:value-of select="substring-after($attribute, 'UnionEl_')"/></xsl:when>
+        <xsl:when test="starts-with($attribute, 'RecEl')"><xsl:value-of select="substring-after($attribute, 'RecEl')"/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="$attribute"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:variable name="word" select="$words[@name = $text][contains($coded, concat('|', $base, '|'))]"/>
     <xsl:choose>
       <xsl:when test="$word"><xsl:value-of select="$word"/></xsl:when>
       <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
@@ -344,7 +358,7 @@
               <li><a href="#swct{position()}"><xsl:value-of select="@FullQualifiedName"/></a>
                 <xsl:if test="string(@SWCTRealization) != ''">
                   <xsl:text> (</xsl:text>
-                  <xsl:call-template name="value"><xsl:with-param name="text" select="string(@SWCTRealization)"/></xsl:call-template>
+                  <xsl:call-template name="value"><xsl:with-param name="text" select="string(@SWCTRealization)"/><xsl:with-param name="attribute" select="'SWCTRealization'"/></xsl:call-template>
                   <xsl:text>)</xsl:text>
                 </xsl:if></li>
             </xsl:for-each>
@@ -364,7 +378,7 @@
     <xsl:call-template name="description"><xsl:with-param name="text" select="Description"/></xsl:call-template>
     <xsl:call-template name="values"><xsl:with-param name="values" select="@*[not(contains(name(), 'NumDlg'))]"/></xsl:call-template>
     <xsl:if test="@*[contains(name(), 'NumDlg')]">
-      <h3>Delegation Ports of the ECU Composition</h3>
+      <h3>Delegation Connectors of the ECU Composition</h3>
       <xsl:call-template name="values"><xsl:with-param name="values" select="@*[contains(name(), 'NumDlg')]"/></xsl:call-template>
     </xsl:if>
     <xsl:if test="ECUCompDescription">
@@ -426,7 +440,7 @@
                 <xsl:value-of select="@TrgText"/>
               </xsl:when>
               <xsl:otherwise>
-                <xsl:call-template name="value"><xsl:with-param name="text" select="string(@TrgType)"/></xsl:call-template>
+                <xsl:call-template name="value"><xsl:with-param name="text" select="string(@TrgType)"/><xsl:with-param name="attribute" select="'TrgType'"/></xsl:call-template>
               </xsl:otherwise>
             </xsl:choose>
           </li>
@@ -483,7 +497,7 @@
                 <xsl:value-of select="$target"/>
                 <xsl:if test="normalize-space(@PtAccAccessMode) != ''">
                   <xsl:text> (</xsl:text>
-                  <xsl:call-template name="value"><xsl:with-param name="text" select="string(@PtAccAccessMode)"/></xsl:call-template>
+                  <xsl:call-template name="value"><xsl:with-param name="text" select="string(@PtAccAccessMode)"/><xsl:with-param name="attribute" select="'PtAccAccessMode'"/></xsl:call-template>
                   <xsl:text>)</xsl:text>
                 </xsl:if>
               </xsl:otherwise>

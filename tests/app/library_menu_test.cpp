@@ -21,6 +21,7 @@
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
 #include "tests/schema_check.h"
+#include "platform/imex/mcf_file.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/arschema.h"
 #include "demo_window_fixture.h"
@@ -190,7 +191,13 @@ TEST_F(LibraryMenuTest, ExportToMcfWritesANewWorkspaceAndNeverTheOpenOne) {
   runner_.files = {QStringList{target}};
   EXPECT_TRUE(item->Execute(cmd::kExportMcf, nullptr));
   EXPECT_EQ(runner_.dialogs.back().title, QStringLiteral("Export to MCF"));
-  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), (QStringList{QStringLiteral("Door.arxml"), QStringLiteral("Door.mcf")}));
+  // The workspace's settings go along, named by the new workspace file.
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files),
+            (QStringList{QStringLiteral("Door.arxml"), QStringLiteral("Door.mcf"), QStringLiteral("Door.settings.ini")}));
+  mr::imex::McfFile written;
+  mr::imex::ReadError error;
+  ASSERT_TRUE(mr::imex::ReadMcfFile(target, &written, &error));
+  EXPECT_EQ(written.profileSettings, QStringLiteral("Door.settings.ini"));
   const mr::xml::arschema::Version* release =
       dynamic_cast<mr::objsrv::Model*>(app_.Workspace().Server())->WorkspaceRelease();
   ASSERT_TRUE(release);

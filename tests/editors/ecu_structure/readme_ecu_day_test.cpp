@@ -37,7 +37,10 @@
 #include "dialogs/framework/browse_generator_dialog.h"
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "platform/intermediate/output_window.h"
+#include "platform/imex/mcf_file.h"
 #include "reporting/report_commands.h"
+#include "reporting/report_dialog.h"
+#include "reporting/report_utils.h"
 #include "util/generator_program.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
@@ -84,13 +87,15 @@ class ReadmeEcuDayTest : public ::testing::Test {
       ASSERT_TRUE(QFile::copy(src.filePath(f), dir_.filePath(f)));
       QFile::setPermissions(dir_.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
     }
-    // The jobs start in another folder than the project's.
+    // The jobs run as the user starts them, in another folder than the project's (a second
+    // program object here would take the shell's services from the one under test).
     QDir::setCurrent(elsewhere_.path());
     for (const char* job : {"-n", "-s"}) {
-      VMerovanPNTApp jobApp;
-      jobApp.InitInstance({QString::fromLatin1(job), dir_.filePath(u"DemoEcu.mpa"_qs)});
-      ASSERT_EQ(jobApp.Result().runCode, S_OK) << job;
-      jobApp.ExitInstance();
+      QProcess run;
+      run.setWorkingDirectory(elsewhere_.path());
+      run.start(QStringLiteral(MR_BINARY_DIR "/bin/MerovanPNT"), {QString::fromLatin1(job), dir_.filePath(u"DemoEcu.mpa"_qs)});
+      ASSERT_TRUE(run.waitForFinished(120000)) << job;
+      ASSERT_EQ(run.exitCode(), 0) << job << run.readAll().toStdString();
     }
     // MRImEx -d DemoEcu.mcf -if my/DataTypes.arxml -if my/PortInterfaces.arxml -if my/Components.arxml
     QDir(dir_.path()).mkpath(u"my"_qs);
@@ -148,6 +153,38 @@ class ReadmeEcuDayTest : public ::testing::Test {
     }
     return {};
   }
+  // Ports of the ECU composition from the extract's four signals, with their data mappings.
+  void PortsFromSignals(IElement* composition) {
+    mr::objsrv::ChangeSetScope scope(app_.Workspace().Server());
+    ComPtr<IElement> top;
+    ASSERT_EQ(app_.Workspace().Server()->CreateElement(mr::objsrv::kind::kPackage, nullptr, u"DemoEcuPorts"_qs, -1, &top), S_OK);
+    VPortCreationRun run(composition);
+    run.SetPackages(Package(u"/DemoEcuPorts"_qs, u"Interfaces"_qs).Get(), Package(u"/DemoEcuPorts"_qs, u"Types"_qs).Get(),
+                    Package(u"/DemoEcuPorts"_qs, u"Constants"_qs).Get(), Package(u"/DemoEcuPorts"_qs, u"Constraints"_qs).Get());
+    std::vector<PortCreationItem> items;
+    for (const auto& [name, direction] : {std::pair{"VehicleSpeed", 2}, {"LampRequest", 2}, {"DoorOpen", 1}, {"DiagData", 1}})
+      items.push_back({Element(u"/DemoEcuExtract/Signals/"_qs + QString::fromLatin1(name)), direction});
+    ASSERT_TRUE(run.Run(items)) << run.Report().join(u'|').toStdString();
+    EXPECT_EQ(run.CreatedPorts(), 4);
+    EXPECT_EQ(run.CreatedMappings(), 4);
+    ASSERT_EQ(scope.Commit(), S_OK);
+  }
+  // Triggers the entry of the library row's menu (or of one of its submenus) with the text.
+  void TriggerRowEntry(const QModelIndex& row, const QString& text) {
+    QMenu menu;
+    app_.MainWindow()->FillLibraryMenu(&menu, row);
+    QList<QMenu*> menus{&menu};
+    while (!menus.isEmpty())
+      for (QAction* a : menus.takeFirst()->actions()) {
+        if (a->menu()) menus << a->menu();
+        if (a->text() != text) continue;
+        ASSERT_TRUE(a->isEnabled()) << text.toStdString();
+        a->trigger();
+        Settle();
+        return;
+      }
+    FAIL() << "no entry " << text.toStdString();
+  }
   // Every AUTOSAR XML file the workspace lists, with what the schema finds in it.
   QStringList SchemaFindingsOfWorkspace() const {
     QStringList out;
@@ -189,21 +226,7 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   ComPtr<IElement> project = Element(u"/Systems/DemoEcu"_qs), composition;
   ASSERT_TRUE(project);
   ASSERT_EQ(project->GetReference(mr::objsrv::Prop::RootComposition, &composition), S_OK);
-  {
-    mr::objsrv::ChangeSetScope scope(app_.Workspace().Server());
-    ComPtr<IElement> top;
-    ASSERT_EQ(app_.Workspace().Server()->CreateElement(mr::objsrv::kind::kPackage, nullptr, u"DemoEcuPorts"_qs, -1, &top), S_OK);
-    VPortCreationRun run(composition.Get());
-    run.SetPackages(Package(u"/DemoEcuPorts"_qs, u"Interfaces"_qs).Get(), Package(u"/DemoEcuPorts"_qs, u"Types"_qs).Get(),
-                    Package(u"/DemoEcuPorts"_qs, u"Constants"_qs).Get(), Package(u"/DemoEcuPorts"_qs, u"Constraints"_qs).Get());
-    std::vector<PortCreationItem> items;
-    for (const auto& [name, direction] : {std::pair{"VehicleSpeed", 2}, {"LampRequest", 2}, {"DoorOpen", 1}, {"DiagData", 1}})
-      items.push_back({Element(u"/DemoEcuExtract/Signals/"_qs + QString::fromLatin1(name)), direction});
-    ASSERT_TRUE(run.Run(items)) << run.Report().join(u'|').toStdString();
-    EXPECT_EQ(run.CreatedPorts(), 4);
-    EXPECT_EQ(run.CreatedMappings(), 4);
-    ASSERT_EQ(scope.Commit(), S_OK);
-  }
+  PortsFromSignals(composition.Get());
   Settle();
 
   // The data mapping editor shows each port's data element on its signal.
@@ -359,8 +382,8 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   // user's files bring a second uint8. Nothing the program wrote is found.
   EXPECT_EQ(NewCheckerFindings(before, after),
             (QStringList{u"[warning] 40024: /Systems/EcuSwComposition/DoorSensorP: the port PpDoorState is connected to nothing."_qs,
-                         u"[warning] 40035: /Systems/DemoEcu: the elements /DemoEcuExtract/uint8, /Demo/BaseTypes/uint8 it uses "
-                         u"have one short name."_qs}))
+                         u"[warning] 40035: /Systems/DemoEcu: the elements /DemoEcuExtract/uint8, /Demo/BaseTypes/uint8, "
+                         u"/AUTOSAR_Platform/BaseTypes/uint8 it uses have one short name."_qs}))
       << after.Text();
   EXPECT_TRUE(after.Errors().filter(u"40025"_qs).isEmpty()) << after.Text();
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
@@ -544,13 +567,81 @@ TEST_F(ReadmeEcuDayTest, TheLibraryLeadsIntoTheDataMappingEditorWhosePortCreatio
               QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256))
         << f;
   }
+  // The new ports' types stand on the platform's uint8 (the job made the platform types), beside
+  // the extract's own: the checker notes the two names, and nothing else.
   const WorkspaceCheck after = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
-  EXPECT_EQ(NewCheckerFindings(before, after), QStringList()) << after.Text();
+  EXPECT_EQ(NewCheckerFindings(before, after),
+            QStringList{u"[warning] 40035: /Systems/DemoEcu: the elements /DemoEcuExtract/uint8, "
+                        u"/AUTOSAR_Platform/BaseTypes/uint8 it uses have one short name."_qs})
+      << after.Text();
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
   // Exit after the save asks nothing.
   EXPECT_TRUE(app_.MainWindow()->close());
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
   EXPECT_FALSE(app_.Workspace().IsOpen());
+}
+
+// After the README's ECU day, the DemoEcu row's "Generate Report..." prints every name as it
+// stands (the ECU composition "EcuSwComposition" among them) and counts the delegation
+// connectors under their own label; its "Export to MCF..." writes a workspace with every file its
+// workspace file names, which the checker finds as it finds the source.
+TEST_F(ReadmeEcuDayTest, TheProjectsReportAndMcfExportTellItAsItIs) {
+  ComPtr<IElement> project = Element(u"/Systems/DemoEcu"_qs), composition;
+  ASSERT_TRUE(project);
+  ASSERT_EQ(project->GetReference(mr::objsrv::Prop::RootComposition, &composition), S_OK);
+  PortsFromSignals(composition.Get());
+  Settle();
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
+  constexpr int kEcuProjects = 142;
+  const QModelIndex row = LibraryRow(app_.MainWindow(), kEcuProjects, kProject);
+  ASSERT_TRUE(row.isValid());
+
+  // The report, its output file typed in (the reporting folder is the program's, beside bin/).
+  VReportUtils::SetReportingFolder(QStringLiteral(MR_BINARY_DIR "/Reporting"));
+  QTemporaryDir reports;
+  const QString report = reports.filePath(u"DemoEcu.html"_qs);
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* dialog = qobject_cast<VReportSettingsDialog*>(d);
+    if (!dialog) return int(IDCANCEL);
+    d->setResult(0);
+    dialog->findChild<QLineEdit*>(QString::number(VReportSettingsDialog::kOutputFile))->setText(report);
+    dialog->OnGenerate();
+    return d->result() == 0 ? int(IDCANCEL) : d->result();
+  });
+  TriggerRowEntry(row, u"Generate Report..."_qs);
+  SetModalDialogRunner({});
+  VReportUtils::SetReportingFolder({});
+  QFile page(report);
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << runner_.texts.join(u'\n').toStdString();
+  const QString html = QString::fromUtf8(page.readAll());
+  EXPECT_TRUE(html.contains(u"<td>EcuSwComposition</td>"_qs)) << html.toStdString();
+  EXPECT_TRUE(html.contains(u"<th>Delegation connectors</th>"_qs)) << html.toStdString();
+  EXPECT_FALSE(html.contains(u"<th>Delegation ports</th>"_qs)) << html.toStdString();
+
+  // Export to MCF: every file the new workspace file names is there, valid, and the checker finds
+  // in the copy what it finds in the source.
+  QTemporaryDir out;
+  const QString target = out.filePath(u"DemoEcuExport.mcf"_qs);
+  runner_.files = {QStringList{target}};
+  runner_.texts.clear();
+  TriggerRowEntry(row, u"Export to MCF..."_qs);
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+  mr::imex::McfFile mcf;
+  mr::imex::ReadError error;
+  ASSERT_TRUE(mr::imex::ReadMcfFile(target, &mcf, &error)) << error.Text().toStdString();
+  QStringList named;
+  for (const mr::imex::McfFileRef& ref : mcf.fileRefs) named << ref.arxml;
+  if (!mcf.profileSettings.isEmpty()) named << mcf.profileSettings;
+  ASSERT_FALSE(mcf.fileRefs.empty());
+  for (const QString& f : named) {
+    EXPECT_TRUE(QFile::exists(mr::imex::ResolveMcfPath(target, f))) << f.toStdString();
+    if (f.endsWith(u".arxml"_qs))
+      for (const QString& i : mr::test::SchemaFindings(mr::imex::ResolveMcfPath(target, f))) ADD_FAILURE() << i.toStdString();
+  }
+  const WorkspaceCheck source = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
+  const WorkspaceCheck copy = CheckWorkspace(target, kProject);
+  EXPECT_EQ(copy.findings, source.findings) << "copy:\n" << copy.Text() << "\nsource:\n" << source.Text();
+  EXPECT_EQ(copy.exitCode, source.exitCode);
 }
 
 }  // namespace readme_ecu_day_test
