@@ -388,7 +388,9 @@ void CheckerRun::Report(int number, std::uint32_t e, const QString& detail, cons
 QString CheckerRun::FindingText(const Model::Impl& m, int number, std::uint32_t e, const QString& detail, const QString& more,
                                 const QString& place) {
   QString text = QString::fromLatin1(FindCheckRule(number)->text);
-  text = FindingAt(text.contains(QLatin1String("%2")) ? text.arg(m.Path(e), detail) : text.arg(m.Path(e)), place);
+  // A finding on an element without a name of its own (a data mapping) names its kind and owner.
+  const QString where = ElementTextOf(m.Path(e), m.E(e).kind);
+  text = FindingAt(text.contains(QLatin1String("%2")) ? text.arg(where, detail) : text.arg(where), place);
   if (!more.isEmpty()) text += u' ' + more;
   return text;
 }

@@ -234,7 +234,7 @@ TEST(UnresolvedReferencesPrograms, RuleFindingsNameTheUnresolvedPart) {
       {kOptPortInterfaceMappingInconsistentTexttables,
        u"[warning] 40041: /Body/Shared/IfMaps/AirToHeat: the value 1 of ? is mapped onto more than one value."_qs},
       {kOptDataMappingLength,
-       u"[error]   40025: /Body/Ecu/CabinEcu/Mapping/: the data mapping of ?/StateOut/? cannot work"_qs},
+       u"[error]   40025: Data Element Instance of /Body/Ecu/CabinEcu/Mapping: the data mapping of ?/StateOut/? cannot work"_qs},
       {kOptE2EConsistency,
        u"[error]   40027: /Body/Shared/Protection/AirProtection: the end-to-end protection names no element of its port"_qs},
   };

@@ -307,6 +307,10 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   const WorkspaceCheck wrong = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
   EXPECT_EQ(wrong.Errors().filter(u"40025"_qs).size(), 1) << wrong.Text();
+  // The nameless data mapping is named by its kind and owner.
+  for (const QString& f : wrong.Errors().filter(u"40025"_qs))
+    EXPECT_TRUE(f.startsWith(u"[error]   40025: Data Element Instance of /Systems/DemoEcu/DemoEcu_Mapping: the data mapping of "_qs))
+        << f.toStdString();
   EXPECT_TRUE(mapping->IsRowRed(speedRow())) << mapping->RowTexts().join(u'\n').toStdString();
   list->selectionModel()->select(list->model()->index(speedRow(), 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -338,16 +338,16 @@ TEST_F(CheckerWorkspace, DataMappingAndProtectionRulesReportTheGradesOfTheProjec
   options->SetSwitch(CheckSwitch::kReportIncompleteDataMapping, VARIANT_TRUE);
   EXPECT_FALSE(Check("/Lights/Ecu/LightsProject"));
   EXPECT_EQ(Joined(TextsOf(kCheckDataMappingBroken)),
-            "/Lights/Ecu/LightsProject/Mapping/: the data mapping of Server/NvOut/Block cannot work: it names what "
+            "Data Element Instance of /Lights/Ecu/LightsProject/Mapping: the data mapping of Server/NvOut/Block cannot work: it names what "
             "does not exist or what its port does not have, or a signal the ECU carries the other way.");  // its signal is gone
   EXPECT_EQ(Joined(TextsOf(kCheckDataMappingDeviates)),
-            "/Lights/Ecu/LightsProject/Mapping/: the data mapping of Server/SpeedOut/Valid joins data and signal of "
+            "Data Element Instance of /Lights/Ecu/LightsProject/Mapping: the data mapping of Server/SpeedOut/Valid joins data and signal of "
             "different forms (a record or array onto one signal, one value onto a signal group, or several senders "
             "onto one signal).");
   // The stored levels are mapped onto their group at positions 0 and 2 only; the position record
   // onto its group has a signal for each of its elements.
   EXPECT_EQ(Joined(TextsOf(kCheckGroupMappingPartUnmapped)),
-            "/Lights/Ecu/LightsProject/Mapping/: the data mapping of Server/NvOut/History maps a record or array onto a "
+            "Data Element Instance of /Lights/Ecu/LightsProject/Mapping: the data mapping of Server/NvOut/History maps a record or array onto a "
             "signal group without a signal of the group for each part. (no signal for [1])");
   // Without the mapping of its X, the position record on its group lacks a signal for X.
   ComPtr<ICollection> mappings;
@@ -374,7 +374,7 @@ TEST_F(CheckerWorkspace, DataMappingAndProtectionRulesReportTheGradesOfTheProjec
   ASSERT_TRUE(removed);
   Check("/Lights/Ecu/LightsProject");
   EXPECT_TRUE(TextsOf(kCheckGroupMappingPartUnmapped)
-                  .contains("/Lights/Ecu/LightsProject/Mapping/: the data mapping of MiddleP/SpeedOut/Pos maps a record "
+                  .contains("Data Element Instance of /Lights/Ecu/LightsProject/Mapping: the data mapping of MiddleP/SpeedOut/Pos maps a record "
                             "or array onto a signal group without a signal of the group for each part. (no signal for X)"))
       << Joined(TextsOf(kCheckGroupMappingPartUnmapped));
   const QStringList unmapped = TextsOf(kCheckUnmappedPortElement);
