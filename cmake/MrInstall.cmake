@@ -73,6 +73,14 @@ install(FILES ${_mr_registration}/merovanpnt-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME merovanpnt.xml)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/app/merovanpnt.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# A manual page for each program users start (the console tools' pages name the options their
+# help texts list, which tests/programs/man_pages_test.sh holds them to), and the design
+# program's entry for software centres, named by its id.
+set(MR_MANUAL_PAGES MerovanPNT MRWspChecker MRSwcGen MRImEx rg)
+foreach(page IN LISTS MR_MANUAL_PAGES)
+  install(FILES ${CMAKE_SOURCE_DIR}/resources/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+install(FILES ${_mr_registration}/com.ostrel.merovanpnt.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The predefined AUTOSAR XML files, in the folder "Predefines" beside the programs.
 # The build's folder holds them with the copies made for each release (util/CMakeLists.txt).
 install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/Predefines/ DESTINATION ${MR_INSTALL_PROGRAM_DIR}/Predefines

@@ -8,7 +8,8 @@
 # profile; the prefix's mime and desktop databases make the design program the default
 # application of both file types. Then a staged installation for the prefix /usr (DESTDIR), as a
 # package is built: the platform's layout, with the machine values under /etc, and no files of
-# the system's mime and desktop databases.
+# the system's mime and desktop databases. Both carry a manual page for each program users start and
+# the design program's metainfo file.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=${1:?build dir}
@@ -40,6 +41,18 @@ check_layout() {
   ls "$root"/lib/merovan/bin/Predefines/*.arxml >/dev/null 2>&1 || fail "no predefined files beside the programs in $root"
   [ -f "$root/share/mime/packages/merovanpnt.xml" ] || fail "the mime types are not installed in $root"
   [ -f "$root/share/applications/merovanpnt.desktop" ] || fail "the desktop entry is not installed in $root"
+  # A manual page for each program users start, read as man reads it (no warning) and as the
+  # manual's index reads its name line; the software centres' entry as they validate it.
+  local page warnings
+  for p in MerovanPNT MRWspChecker MRSwcGen MRImEx rg; do
+    page="$root/share/man/man1/$p.1"
+    [ -f "$page" ] || { fail "no manual page $p.1 in $root"; continue; }
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man finds faults in $p.1: $warnings"
+    lexgrog "$page" | grep -qF "\"$p - " || fail "the manual's index reads no name line of $p from $p.1"
+  done
+  appstreamcli validate --no-net "$root/share/metainfo/com.ostrel.merovanpnt.metainfo.xml" >"$work/metainfo.log" 2>&1 ||
+    fail "the metainfo file does not validate in $root: $(cat "$work/metainfo.log")"
 }
 check_layout "$prefix"
 
