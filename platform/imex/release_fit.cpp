@@ -130,7 +130,7 @@ bool FitJudgesAlways(SchemaRule rule) {
 std::vector<std::pair<SchemaIssue, UnsupportedItem>> FindUnsupported(const DocTree& tree, arschema::VersionMask own,
                                                                      arschema::VersionMask target, const FileOfPath& fileOf) {
   std::vector<SchemaIssue> issues = CheckAgainstSchema(tree, target);
-  // The files' own findings are needed only for a finding of the build, and only once.
+  // The files' own findings are needed only for a finding of the structure, and only once.
   std::set<std::pair<NodeId, int>> had;
   bool hadRead = own == kReadInNoRelease;
   const arschema::Version* release = arschema::VersionByBit(target);

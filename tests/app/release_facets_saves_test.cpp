@@ -1,20 +1,16 @@
 // A 4.4.0 workspace saved as 4.0.3, 4.1.3 and 4.6.0 over the table of each facet's first accepted
 // and first refused value, by the Save As job ("MerovanPNT -a job", a process of its own without
-// display, with and without -dropunsupported) and by the design program's Save As (the
-// document's save through its Save As dialog, which has no choice to drop): what the release
-// refuses is refused (nothing written) or dropped and listed, what it takes is written, and each
-// written file is valid in its release by the project's validator and, for 4.0.3 and 4.1.3, by
-// the official XSD. A save as the workspace's own release writes the files as they stand.
+// display, with and without -dropunsupported; the design program's Save As command is tested
+// with its dialog in tests/dialogs/settings): what the release refuses is refused (nothing
+// written) or dropped and listed, what it takes is written, and each written file is valid in its
+// release by the project's validator and, for 4.0.3 and 4.1.3, by the official XSD. A save as the
+// workspace's own release writes the files as they stand.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/application.h"
-#include "app/workspace.h"
-#include "app/workspace_doc.h"
-#include "app_fixture.h"
 #include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "program_run.h"
@@ -22,7 +18,6 @@
 #include "tests/release_facet_values.h"
 #include "tests/schema_check.h"
 #include "tests/tools/MRImEx/imex_process.h"
-#include "tests/util/scripted_runner.h"
 
 namespace {
 
@@ -70,54 +65,6 @@ TEST(ReleaseFacetsSaves, TheSaveAsJobRefusesDropsOrWritesEveryFacetsEdge) {
       const QString written = run.filePath(QStringLiteral("copy/types/Facets.arxml"));
       mr::test::ExpectFacetOutcome(release, true, drop, r.out, FacetsText(written));
       ExpectValidCopy(release, written);
-    }
-  }
-}
-
-class ReleaseFacetsWindowSave : public ::testing::Test {
- protected:
-  void SetUp() override { EnsureAppTestApp(); }
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VWspDoc& doc_ = app_.WorkspaceDoc();
-};
-
-// The design program's Save As has no choice to drop: a release that refuses a value refuses the
-// save, the box names each item and the job that can leave them out.
-TEST_F(ReleaseFacetsWindowSave, TheDesignProgramsSaveAsRefusesOrWritesEveryFacetsEdge) {
-  for (const char* release : kSavedReleases) {
-    // The whole table, which every release refuses some of; then only what the release takes.
-    for (bool whole : {true, false}) {
-      SCOPED_TRACE(std::string(release) + (whole ? "" : ", what it takes"));
-      QTemporaryDir ws;
-      const QString mcf = mr::test::WriteFacetWorkspace(ws.filePath(QStringLiteral("projects")), 0, whole ? nullptr : release);
-      const auto before = mr::test::FileHashes(ws.filePath(QStringLiteral("projects")));
-      ASSERT_TRUE(QDir().mkpath(ws.filePath(QStringLiteral("copy"))));
-      const QString target = ws.filePath(QStringLiteral("copy/Copy.mcf"));
-      app_.ShellDialogs().saveAs = [&](QWidget*, VWorkspace&, QString* path, int* code) {
-        *path = target;
-        *code = mr::imex::SchemaByName(QLatin1String(release))->code;
-        return true;
-      };
-      ASSERT_TRUE(doc_.OpenDocumentFile(mcf, false));
-      runner_.boxes.clear();
-      const bool saved = doc_.DoSave({});
-      QString shown;
-      for (const auto& b : runner_.boxes) shown += b.text + u'\n';
-      EXPECT_EQ(mr::test::FileHashes(ws.filePath(QStringLiteral("projects"))), before) << "the source stays as it was";
-      if (whole) {
-        EXPECT_FALSE(saved);
-        EXPECT_TRUE(shown.contains(QStringLiteral("cannot hold"))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(mr::imex::HowToDrop(mr::imex::DropWay::kSaveWithoutChoice))) << shown.toStdString();
-        EXPECT_TRUE(mr::test::FileHashes(ws.filePath(QStringLiteral("copy"))).isEmpty()) << "nothing is written";
-        mr::test::ExpectFacetOutcome(release, false, false, shown, QString());
-      } else {
-        ASSERT_TRUE(saved) << shown.toStdString();
-        const QString written = ws.filePath(QStringLiteral("copy/types/Facets.arxml"));
-        mr::test::ExpectFacetValuesWritten(release, FacetsText(written));
-        ExpectValidCopy(release, written);
-      }
-      doc_.Workspace().CloseWorkspace();
     }
   }
 }

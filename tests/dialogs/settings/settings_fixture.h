@@ -2,6 +2,7 @@
 // What the settings dialog tests share: a workspace of chosen fixture files and a settings
 // store loaded through persistence, a private settings profile, message boxes answered from a
 // script, the output window's lines and the broadcast notifications.
+#include <QComboBox>
 #include <QDir>
 #include <QSettings>
 
@@ -75,6 +76,22 @@ class SettingsTest : public ::testing::Test {
     if (!model) return;
     GetDataManager()->ClearModel();
     model.reset();
+  }
+
+  // The design program's Save As command as the user runs it: its dialog, the release chosen in
+  // its list ("4.1.3"), the path by Browse.
+  template <class App>
+  void RunSaveAsInto(App& app, const char* release, const QString& target) {
+    ScopedDialogScript script([&](QDialog* d) {
+      auto* versions = d->findChild<QComboBox*>("16798");
+      ASSERT_TRUE(versions);
+      versions->setCurrentIndex(versions->findText(QStringLiteral("Merovan Config. Files (*.mcf) AUTOSAR ") + QLatin1String(release)));
+      ASSERT_GE(versions->currentIndex(), 0);
+      boxes.files = {{target}};
+      Click(d, 16131);
+      Click(d, kIdOk);
+    });
+    app.ExecuteCommand(mr::intermediate::kCmdSaveWorkspaceAs, mr::intermediate::kNodeNone, mr::intermediate::kContextGeneral, {});
   }
 
   // A workspace of fixture files from tests/data/arxml/settings, with the fixture settings

@@ -105,18 +105,7 @@ TEST_F(ShellDialogsTest, SaveAsIntoAnOlderReleaseRefusesWhatItsPatternsRefuse) {
     const QMap<QString, QByteArray> before = hashes(ws.path());
     boxes = RecordingBoxes();
     const QString target = out.filePath(QStringLiteral("Copy.mcf"));
-    {
-      ScopedDialogScript script([&](QDialog* d) {
-        auto* versions = d->findChild<QComboBox*>("16798");
-        ASSERT_TRUE(versions);
-        versions->setCurrentIndex(versions->findText(QStringLiteral("Merovan Config. Files (*.mcf) AUTOSAR ") + QLatin1String(c.release)));
-        ASSERT_GE(versions->currentIndex(), 0);
-        boxes.files = {{target}};
-        Click(d, 16131);
-        Click(d, kIdOk);
-      });
-      app.ExecuteCommand(kCmdSaveWorkspaceAs, kNodeNone, kContextGeneral, {});
-    }
+    RunSaveAsInto(app, c.release, target);
     const QString said = boxes.texts.join(u'\n');
     EXPECT_TRUE(said.contains(QStringLiteral("AUTOSAR %1 cannot hold").arg(QLatin1String(c.release)))) << said.toStdString();
     for (const QString& item : c.named) EXPECT_TRUE(said.contains(item)) << item.toStdString() << "\n" << said.toStdString();
