@@ -10,7 +10,10 @@
 // against the AUTOSAR content model.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/com/comerror.h"
+#include "platform/model_service/model_service.h"
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/schema.h"
 #include "coverage_rows.h"
@@ -410,9 +413,67 @@ TEST_F(CommunicationOldRelease, TextTablesOfSignalMappingsNeedTheirRelease) {
   CheckRows(t.model(), {{ECU "BodyProject", {{kMap, 2}}, Prop::ContextComposition, ECU "BodyProject"}});
 }
 
+// How the data mapping of the ECU project says each signal travels, as its signal rows show it:
+// a signal sent on one channel and received on another (a gateway's) both ways, a group as its
+// ports carry it, and a member of a group that no port names as its group.
+TEST_F(CommunicationWorkspace, EachSignalRowTravelsAsTheEcuCarriesItOnEveryChannel) {
+  ComPtr<IModelServiceAPI> api = ComPtr<IModel>(t.Root()).As<IModelServiceAPI>();
+  ASSERT_TRUE(api);
+  ComPtr<IServiceModelAccess> access;
+  ASSERT_EQ(api->GetModelAccess(&access), S_OK);
+  ComPtr<IQueryAccess> query;
+  ASSERT_EQ(access->GetQueryAccess(&query), S_OK);
+  ComPtr<IObjectList> ports, signalList;
+  ASSERT_EQ(query->GetDataMapping(Find(ECU "BodyProject").Get(), &ports, &signalList), S_OK);
+  // Every signal row by its signal's path, a group's members after it, with its direction.
+  std::map<QString, int> directions;
+  const auto rowsOf = [&](IObjectList* list, const auto& self) -> void {
+    int n = 0;
+    list->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<mr::com::IUnknown> item;
+      ASSERT_EQ(list->GetItem(i, &item), S_OK);
+      ComPtr<ISignalEntry> row = item.As<ISignalEntry>();
+      ASSERT_TRUE(row);
+      ComPtr<IElement> signal;
+      row->GetSignal(&signal);
+      QString path;
+      if (signal) signal->GetPath(&path);
+      int d = -1;
+      ASSERT_EQ(row->GetDirectionKind(&d), S_OK);
+      directions[path] = d;
+      ComPtr<IObjectList> members;
+      row->GetSubEntries(&members);
+      if (members) self(members.Get(), self);
+    }
+  };
+  rowsOf(signalList.Get(), rowsOf);
+  const struct {
+    const char* signal;
+    int direction;
+  } rows[] = {
+      {SIG "Mode", kEntryBoth},                // out on the CAN channel, in on the LIN channel
+      {SIG "Status", kEntryTransmit},          // the group, out on the CAN channel
+      {SIG "StatusTemp", kEntryTransmit},      // its members, which no port names
+      {SIG "StatusLow", kEntryTransmit},
+      {SIG "StatusHigh", kEntryTransmit},
+      {SIG "StatusLevel0", kEntryTransmit},
+      {SIG "StatusLevel1", kEntryTransmit},
+      {"/Chassis/Signals/Mode", 0},            // the other department's signal of that name
+      {SIG "Speed", 0},                        // triggered on no channel
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.signal);
+    const auto it = directions.find(QString::fromLatin1(r.signal));
+    ASSERT_NE(it, directions.end());
+    EXPECT_EQ(it->second, r.direction);
+  }
+}
+
 }  // namespace
 
 // The macros of this file end with it (unity builds compile several files as one).
+
 #undef COM
 #undef CAN
 #undef LIN
