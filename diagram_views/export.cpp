@@ -7,14 +7,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSvgGenerator>
 
 #include "app/output_target.h"
 #include "app/workspace.h"
+#include "diagram_views/emf_writer.h"
 #include "diagram_views/viewport.h"
 #include "platform/gui/resizing_windows.h"
 #include "util/format.h"
@@ -39,39 +38,6 @@ constexpr int kFileNotWritten = 62575;   // "The file %s could not be written."
 constexpr int kSheetsNotWritten = 62576;  // "Not every sheet was exported:\n\n%s"
 constexpr int kNotWrittenLine = 62577;    // "%s: could not be written"
 constexpr int kBadSheetName = 62578;      // "sheet <%s>: its name cannot be a file name"
-
-// The vector file: false when it could not be written (the painter did not start or end on the
-// file). A diagram with nothing to draw writes nothing and is no failure.
-bool WriteVector(VGraphicViewport* view, const QString& path, bool pdf) {
-  const QRect area = view->RenderArea();
-  if (area.isEmpty()) return true;
-  if (pdf) {
-    // The PDF writer opens the file only when painting begins: an unwritable path shows there.
-    QPdfWriter writer(path);
-    writer.setTitle(ExportDescription());
-    writer.setCreator(ExportDescription());
-    writer.setResolution(96);
-    writer.setPageSize(QPageSize(QSizeF(area.size()) * 25.4 / 96.0, QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    view->RenderTo(&painter, QRectF(QPointF(0, 0), QSizeF(area.size())));
-    return painter.end();
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  QSvgGenerator svg;
-  svg.setOutputDevice(&file);
-  svg.setTitle(ExportDescription());
-  svg.setDescription(ExportDescription());
-  svg.setSize(area.size());
-  svg.setViewBox(QRect(QPoint(0, 0), area.size()));
-  QPainter painter;
-  if (!painter.begin(&svg)) return false;
-  view->RenderTo(&painter, QRectF(QPointF(0, 0), QSizeF(area.size())));
-  if (!painter.end()) return false;
-  return file.flush() && file.error() == QFileDevice::NoError;
-}
 
 // A sheet name from a stored diagram as a file name: no folder parts, no "." or "..", nothing a
 // file name cannot hold.
@@ -181,21 +147,15 @@ int WriteGraphic(VGraphicViewport* view, const QString& path, QString* refusal) 
     if (refusal) *refusal = why;
     return -2;
   }
-  if (ext == u"svg" || ext == u"pdf") return WriteVector(view, path, ext == u"pdf") ? 1 : -1;
-  if (ext == u"jpg" || ext == u"png" || ext == u"bmp") {
-    QImage image;
-    if (!view->RenderImage(&image)) return 1;
-    const char* format = ext == u"jpg" ? "JPG" : ext == u"png" ? "PNG" : "BMP";
-    return image.save(path, format, ext == u"jpg" ? 95 : -1) ? 1 : -1;
-  }
-  if (ext == u"tif" || ext == u"tga") {
-    QImage image;
-    if (!view->RenderImage(&image)) return 1;
-    // A Targa picture holds at most 65535 pixels each way.
-    if (ext == u"tga" && (image.width() > 0xFFFF || image.height() > 0xFFFF)) return -1;
-    return WriteRawPicture(ext == u"tif" ? TiffBytes(image) : TargaBytes(image), path) ? 1 : -1;
-  }
-  return 0;
+  // Every format is drawn by the viewport first: a diagram it cannot draw writes nothing and
+  // says so.
+  QImage image;
+  if (!view->RenderImage(&image)) return -1;
+  if (ext == u"emf") return WriteRawPicture(EnhancedMetafileBytes(image, ExportDescription()), path) ? 1 : -1;
+  if (ext == u"jpg") return image.save(path, "JPG", 95) ? 1 : -1;
+  // A Targa picture holds at most 65535 pixels each way.
+  if (ext == u"tga" && (image.width() > 0xFFFF || image.height() > 0xFFFF)) return -1;
+  return WriteRawPicture(ext == u"tif" ? TiffBytes(image) : TargaBytes(image), path) ? 1 : -1;
 }
 
 int ExportSheetFiles(const std::vector<std::pair<QString, VGraphicViewport*>>& sheets, const QString& folder,

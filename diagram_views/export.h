@@ -1,8 +1,8 @@
 #pragma once
-// Taking a diagram out of the program: a sheet written as a picture (PNG, JPEG, BMP) or as a
-// vector file (SVG, PDF, which stand in for the metafile of other platforms), the visible part
-// copied to the clipboard, and printing through the print dialog. The format follows the last
-// three characters of the path, compared without regard to case.
+// Taking a diagram out of the program: a sheet written as an enhanced metafile or as a JPEG,
+// TIFF or Targa picture, the visible part copied to the clipboard, and printing through the print
+// dialog. The format follows the last three characters of the path, compared without regard to
+// case.
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -13,11 +13,11 @@ class VGraphicViewport;
 
 // The export formats in the order of the save dialog's filter and of the export-all dialog.
 const QStringList& ExportExtensions();
-// The format's extension ("svg", "jpg", "png", "bmp", "pdf"); empty for another index.
+// The format's extension ("emf", "jpg", "tif", "tga"); empty for another index.
 QString ExportExtensionOfFormat(int index);
 // "<folder>/<prefix><sheet>.<ext>".
 QString ExportSheetPath(const QString& folder, const QString& prefix, const QString& sheet, const QString& extension);
-// The text written as the vector files' description.
+// The text written as the metafiles' description.
 QString ExportDescription();
 
 // Why the path may not receive a picture (a file of the open workspace or of another workspace
@@ -25,9 +25,9 @@ QString ExportDescription();
 // when it may (also when its folder is not there: then no file is there to protect, and the
 // writer says it cannot write).
 QString RefusedExportTarget(const QString& path);
-// Writes the view's diagram to the path: 1 written (or nothing to draw: a picture that cannot
-// be drawn writes nothing), 0 an extension of no format, -1 the file could not be written, -2
-// the path is refused (RefusedExportTarget, its reason into `refusal`); nothing is written then.
+// Writes the view's diagram to the path: 1 written, 0 an extension of no format, -1 the diagram
+// could not be drawn or the file could not be written, -2 the path is refused
+// (RefusedExportTarget, its reason into `refusal`); nothing is written then.
 int WriteGraphic(VGraphicViewport* view, const QString& path, QString* refusal = nullptr);
 // WriteGraphic with its failures shown: false after the error box "Unknown file format", after
 // the box naming the file that could not be written, or after the one with the refusal.

@@ -101,34 +101,38 @@ TEST_F(DiagramExportTest, TheDiagramMenuOffersTheExportPopup) {
   EXPECT_EQ(inPopup.join(u'|'), "Export Graphic...|Export All Sheets...|-|Export Graphic To Clipboard");
 }
 
-// "Export Graphic..." asks for the path and writes the diagram there: an SVG of the diagram's
-// size, a PNG of the picture the view draws.
+// "Export Graphic..." asks for the path and writes the diagram there: an enhanced metafile whose
+// header gives the drawn size and the description, a JPEG of the picture the view draws.
 TEST_F(DiagramExportTest, ExportGraphicWritesThePictureTheDialogNames) {
   QTemporaryDir out;
-  const QString svg = out.filePath(QStringLiteral("InteriorLight.svg"));
-  runner_.files.push_back({svg});
+  const QString emf = out.filePath(QStringLiteral("InteriorLight.emf"));
+  runner_.files.push_back({emf});
   ASSERT_TRUE(Choose(kCmdExportDiagram));
   ASSERT_EQ(runner_.dialogs.size(), 1u);
   EXPECT_EQ(runner_.dialogs[0].title, "Export graphic to file...");
   EXPECT_TRUE(runner_.dialogs[0].overwritePrompt);
-  QFile file(svg);
+  QFile file(emf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  QXmlStreamReader xml(&file);
-  ASSERT_TRUE(xml.readNextStartElement());
-  EXPECT_EQ(xml.name(), u"svg");
-  const QRect area = View()->RenderArea();
-  ASSERT_FALSE(area.isEmpty());
-  EXPECT_EQ(xml.attributes().value(QStringLiteral("viewBox")).toString(), QStringLiteral("0 0 %1 %2").arg(area.width()).arg(area.height()));
-  while (!xml.atEnd()) xml.readNext();
-  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-
-  const QString png = out.filePath(QStringLiteral("InteriorLight.png"));
-  runner_.files.push_back({png});
-  ASSERT_TRUE(Choose(kCmdExportDiagram));
-  QImage picture(png, "PNG");
-  ASSERT_FALSE(picture.isNull());
+  const QByteArray b = file.readAll();
+  auto le = [&](qsizetype at) {
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
+    return v;
+  };
+  ASSERT_GE(b.size(), 108);
+  EXPECT_EQ(le(0), 1u);
+  EXPECT_EQ(le(40), 0x464D4520u);
+  EXPECT_EQ(qsizetype(le(48)), b.size());
   QImage drawn;
   ASSERT_TRUE(View()->RenderImage(&drawn));
+  EXPECT_EQ(QSize(int(le(16)) + 1, int(le(20)) + 1), drawn.size());
+  EXPECT_TRUE(b.contains(QByteArray("e\0x\0p\0o\0r\0t\0e\0d\0", 16)));
+
+  const QString jpg = out.filePath(QStringLiteral("InteriorLight.jpg"));
+  runner_.files.push_back({jpg});
+  ASSERT_TRUE(Choose(kCmdExportDiagram));
+  QImage picture(jpg, "JPG");
+  ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.size(), drawn.size());
   // Cancelled: nothing more is written.
   ASSERT_TRUE(Choose(kCmdExportDiagram));
@@ -144,8 +148,8 @@ TEST_F(DiagramExportTest, AnExportNeverWritesOverAWorkspaceFile) {
   const QString components = demo_.Path(QStringLiteral("Components.arxml"));
   ASSERT_TRUE(QFile::exists(components));
   const QByteArray mcfHash = FileHash(mcf), componentsHash = FileHash(components);
-  const QString ontoMcf = demo_.Path(QStringLiteral("picture.png"));
-  const QString ontoComponents = demo_.Path(QStringLiteral("picture.svg"));
+  const QString ontoMcf = demo_.Path(QStringLiteral("picture.jpg"));
+  const QString ontoComponents = demo_.Path(QStringLiteral("picture.emf"));
   ASSERT_TRUE(QFile::link(mcf, ontoMcf));
   ASSERT_TRUE(QFile::link(components, ontoComponents));
   for (const QString& path : {ontoMcf, ontoComponents}) {
@@ -158,7 +162,7 @@ TEST_F(DiagramExportTest, AnExportNeverWritesOverAWorkspaceFile) {
   EXPECT_EQ(FileHash(mcf), mcfHash);
   EXPECT_EQ(FileHash(components), componentsHash);
   EXPECT_FALSE(RefusedExportTarget(ontoMcf).isEmpty());
-  EXPECT_TRUE(RefusedExportTarget(demo_.Path(QStringLiteral("new.png"))).isEmpty());
+  EXPECT_TRUE(RefusedExportTarget(demo_.Path(QStringLiteral("new.jpg"))).isEmpty());
 }
 
 // "Export All Sheets..." writes one file per sheet with the dialog's folder, prefix and format.

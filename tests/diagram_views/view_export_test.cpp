@@ -1,5 +1,6 @@
 // Taking a structure sheet out of the program: pictures checked by their ink box and chosen
-// pixels, vector files by their form, the extension rule, and printing through the print dialog.
+// pixels, the metafile read back by its records, the extension rule, and printing through the
+// print dialog.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,11 +44,11 @@ TEST_F(ViewExport, PicturesCoverTheSymbolsWithTheirMargin) {
   QRect symbols;
   for (mr::canvas::Component* c : model.Children()) symbols |= c->Bounds();
   EXPECT_EQ(area, symbols.adjusted(-15, -15, 15, 15));
-  for (const char* ext : {"png", "bmp", "jpg", "PNG"}) {
+  for (const char* ext : {"jpg", "JPG", "Jpg"}) {
     SCOPED_TRACE(ext);
     const QString path = dir.filePath(QStringLiteral("sheet.") + QString::fromLatin1(ext));
     ASSERT_TRUE(ExportGraphic(view.get(), path));
-    QImage image(path, QString::fromLatin1(ext).toLower() == u"jpg" ? "JPG" : QString::fromLatin1(ext).toUpper().toLatin1().constData());
+    QImage image(path, "JPG");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), area.size());  // magnification 100
     // Ink starts about the margin inside the picture and ends at least the margin before its end
@@ -58,7 +59,7 @@ TEST_F(ViewExport, PicturesCoverTheSymbolsWithTheirMargin) {
     EXPECT_GE(image.width() - 1 - ink.right(), 13);
     EXPECT_LE(image.width() - 1 - ink.right(), 40);
     EXPECT_NEAR(image.height() - 1 - ink.bottom(), 15, 3);
-    if (QString::fromLatin1(ext) == u"png") image.save(ScreenshotFile(QStringLiteral("ctl41_export")));
+    if (QString::fromLatin1(ext) == u"jpg") image.save(ScreenshotFile(QStringLiteral("ctl41_export")));
     // The body sensor's frame is there, the inside of its body is white.
     const QRect body = Block("BodySensor")->BodyRect().translated(-area.topLeft());
     EXPECT_LT(QColor(image.pixel(body.left(), body.center().y())).lightness(), 200);
@@ -67,38 +68,95 @@ TEST_F(ViewExport, PicturesCoverTheSymbolsWithTheirMargin) {
   EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
-TEST_F(ViewExport, VectorFilesAndTheExtensionRule) {
-  const QString svg = dir.filePath(QStringLiteral("sheet.SVG"));
-  ASSERT_TRUE(ExportGraphic(view.get(), svg));
-  QFile f(svg);
+// The metafile, read back record by record: its header (signature, version, size, record count,
+// the frame of the drawing and the description), the drawing as one bitmap of the drawn size
+// whose pixels are the drawing's, and the end record.
+TEST_F(ViewExport, TheMetafileHoldsTheDrawingAndTheExtensionRuleHolds) {
+  QImage drawn;
+  ASSERT_TRUE(view->RenderImage(&drawn));
+  const QString emf = dir.filePath(QStringLiteral("sheet.EMF"));
+  ASSERT_TRUE(ExportGraphic(view.get(), emf));
+  QFile f(emf);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray text = f.readAll();
-  EXPECT_TRUE(text.contains("<svg"));
-  EXPECT_TRUE(text.contains("exported Merovan graphic"));
-  EXPECT_TRUE(text.contains("BodySensor"));
-  const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-  ASSERT_TRUE(ExportGraphic(view.get(), pdf));
-  QFile p(pdf);
-  ASSERT_TRUE(p.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(p.read(5) == "%PDF-");
-  // The last three characters decide: "jpeg" is no format, a name ending in "png" is one.
+  const QByteArray b = f.readAll();
+  auto le = [&](qsizetype at) {
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
+    return v;
+  };
+  ASSERT_GE(b.size(), 108);
+  EXPECT_EQ(le(0), 1u);                 // EMR_HEADER
+  EXPECT_EQ(le(40), 0x464D4520u);       // " EMF"
+  EXPECT_EQ(le(44), 0x00010000u);
+  EXPECT_EQ(qsizetype(le(48)), b.size());
+  EXPECT_EQ(le(8), 0u);
+  EXPECT_EQ(le(16), quint32(drawn.width() - 1));  // bounds
+  EXPECT_EQ(le(20), quint32(drawn.height() - 1));
+  EXPECT_EQ(le(32), quint32(drawn.width() * 2540 / 96 - 1));  // frame in 0.01 mm
+  const quint32 chars = le(60), at = le(64);
+  QString description;
+  for (quint32 i = 0; i < chars; ++i) description += QChar(quint16(quint8(b[at + 2 * i]) | (quint8(b[at + 2 * i + 1]) << 8)));
+  EXPECT_EQ(description, QStringLiteral("exported Merovan graphic") + QChar(0) + QChar(0));
+  // The records, each by its type and size, up to the end record.
+  QList<quint32> types;
+  qsizetype bitmap = -1;
+  for (qsizetype r = 0; r < b.size();) {
+    const quint32 type = le(r), size = le(r + 4);
+    ASSERT_GT(size, 0u);
+    ASSERT_EQ(size % 4, 0u);
+    types << type;
+    if (type == 81) bitmap = r;
+    r += size;
+    ASSERT_LE(r, b.size());
+  }
+  EXPECT_EQ(types, (QList<quint32>{1, 81, 14}));
+  EXPECT_EQ(le(52), quint32(types.size()));
+  ASSERT_GE(bitmap, 0);
+  const qsizetype info = bitmap + qsizetype(le(bitmap + 48)), bits = bitmap + qsizetype(le(bitmap + 56));
+  const int width = int(le(info + 4)), height = int(le(info + 8));
+  ASSERT_EQ(QSize(width, height), drawn.size());
+  EXPECT_EQ(le(info + 12) >> 16, 32u);  // bits per pixel
+  // Bottom-up rows of blue, green, red and a spare byte.
+  auto pixel = [&](int x, int y) {
+    const qsizetype p = bits + (qsizetype(height - 1 - y) * width + x) * 4;
+    return QColor(quint8(b[p + 2]), quint8(b[p + 1]), quint8(b[p]));
+  };
+  const QRect body = Block("BodySensor")->BodyRect().translated(-view->RenderArea().topLeft());
+  EXPECT_EQ(pixel(body.left(), body.center().y()).rgb(), QColor(drawn.pixel(body.left(), body.center().y())).rgb());
+  EXPECT_LT(pixel(body.left(), body.center().y()).lightness(), 200);
+  EXPECT_GT(pixel(body.center().x(), body.center().y() + 20).lightness(), 240);
+  // The last three characters decide: "jpeg" is no format, a name ending in "tif" is one.
   EXPECT_FALSE(ExportGraphic(view.get(), dir.filePath(QStringLiteral("sheet.jpeg"))));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sheet.jpeg"))));
   EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Unknown file format")});
-  EXPECT_TRUE(ExportGraphic(view.get(), dir.filePath(QStringLiteral("cutepng"))));
-  EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("cutepng")), "PNG").isNull());
+  EXPECT_TRUE(ExportGraphic(view.get(), dir.filePath(QStringLiteral("motif"))));
+  QFile motif(dir.filePath(QStringLiteral("motif")));
+  ASSERT_TRUE(motif.open(QIODevice::ReadOnly));
+  EXPECT_EQ(motif.read(4), QByteArray("II*\0", 4));
   EXPECT_EQ(ExportSheetPath(QStringLiteral("/D"), QStringLiteral("P"), QStringLiteral("Sheet1"), ExportExtensionOfFormat(1)),
             "/D/PSheet1.jpg");
-  EXPECT_EQ(ExportExtensions(), (QStringList{"svg", "jpg", "png", "bmp", "pdf", "tif", "tga"}));
+  EXPECT_EQ(ExportExtensions(), (QStringList{"emf", "jpg", "tif", "tga"}));
 }
 
-// TIFF and Targa pictures hold the diagram's pixels as the PNG export draws them: read back by
+// A viewport that cannot draw (no diagram in it) writes no file in any format and says so.
+TEST_F(ViewExport, AViewportThatCannotDrawWritesNothingAndSaysSo) {
+  VGraphicViewport empty;
+  for (const QString& ext : ExportExtensions()) {
+    SCOPED_TRACE(ext.toStdString());
+    boxes.texts.clear();
+    const QString path = dir.filePath(QStringLiteral("nothing.") + ext);
+    EXPECT_EQ(WriteGraphic(&empty, path), -1);
+    EXPECT_FALSE(ExportGraphic(&empty, path));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The file ") + path + QStringLiteral(" could not be written.")});
+    EXPECT_FALSE(QFile::exists(path));
+  }
+}
+
+// TIFF and Targa pictures hold the diagram's pixels as the viewport draws them: read back by
 // their headers, of the drawn size, the frame of a block dark and its inside white.
 TEST_F(ViewExport, TiffAndTargaPicturesHoldTheDrawing) {
-  const QString png = dir.filePath(QStringLiteral("sheet.png"));
-  ASSERT_TRUE(ExportGraphic(view.get(), png));
-  const QImage drawn(png, "PNG");
-  ASSERT_FALSE(drawn.isNull());
+  QImage drawn;
+  ASSERT_TRUE(view->RenderImage(&drawn));
   auto le = [](const QByteArray& b, int at, int size) {
     quint32 v = 0;
     for (int i = size - 1; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
@@ -158,7 +216,7 @@ TEST_F(ViewExport, TiffAndTargaPicturesHoldTheDrawing) {
 
 // A file that cannot be written is reported, whatever the format; nothing says success.
 TEST_F(ViewExport, AFileThatCannotBeWrittenIsReported) {
-  for (const char* ext : {"svg", "pdf", "png", "jpg"}) {
+  for (const char* ext : {"emf", "jpg", "tif", "tga"}) {
     SCOPED_TRACE(ext);
     boxes.texts.clear();
     const QString path = dir.filePath(QStringLiteral("missing/sheet.") + QLatin1String(ext));
@@ -179,35 +237,36 @@ TEST_F(ViewExport, SheetNamesThatAreNoFileNamesAreRefused) {
       {QStringLiteral("a/b"), view.get()},        {QStringLiteral("back\\slash"), view.get()},
       {QStringLiteral("tab\there"), view.get()}};
   QStringList problems;
-  EXPECT_EQ(ExportSheetFiles(sheets, folder, QStringLiteral("P"), QStringLiteral("svg"), &problems), 1);
+  EXPECT_EQ(ExportSheetFiles(sheets, folder, QStringLiteral("P"), QStringLiteral("emf"), &problems), 1);
   EXPECT_EQ(problems.join(u'|').toStdString(),
             "sheet <../../x>: its name cannot be a file name|sheet <a/b>: its name cannot be a file name|"
             "sheet <back\\slash>: its name cannot be a file name|sheet <tab\there>: its name cannot be a file name");
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"PSheet1.svg"});
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"PSheet1.emf"});
   EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out"});
   // Without a prefix ".." is the folder above: refused.
   problems.clear();
-  EXPECT_EQ(ExportSheetFiles({{QStringLiteral(".."), view.get()}}, folder, QString(), QStringLiteral("svg"), &problems), 0);
+  EXPECT_EQ(ExportSheetFiles({{QStringLiteral(".."), view.get()}}, folder, QString(), QStringLiteral("emf"), &problems), 0);
   EXPECT_EQ(problems, QStringList{"sheet <..>: its name cannot be a file name"});
   EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out"});
   // A folder that is not there: each file named.
   problems.clear();
   EXPECT_EQ(ExportSheetFiles({{QStringLiteral("Sheet1"), view.get()}}, folder + QStringLiteral("/none"), QString(),
-                             QStringLiteral("pdf"), &problems),
+                             QStringLiteral("tif"), &problems),
             0);
-  EXPECT_EQ(problems, QStringList{folder + QStringLiteral("/none/Sheet1.pdf: could not be written")});
+  EXPECT_EQ(problems, QStringList{folder + QStringLiteral("/none/Sheet1.tif: could not be written")});
   ReportSheetExportProblems(problems);
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(boxes.texts[0], QStringLiteral("Not every sheet was exported:\n\n- ") + problems[0] + u'\n');
 }
 
 TEST_F(ViewExport, TheSaveDialogChoosesThePathAndCancelWritesNothing) {
-  boxes.files.push_back({dir.filePath(QStringLiteral("chosen.png"))});
+  boxes.files.push_back({dir.filePath(QStringLiteral("chosen.emf"))});
   EXPECT_TRUE(ExportGraphicToFile(view.get()));
   ASSERT_EQ(boxes.dialogs.size(), 1u);
   EXPECT_EQ(boxes.dialogs[0].title, "Export graphic to file...");
-  EXPECT_TRUE(boxes.dialogs[0].filter.startsWith("Scalable Vector Graphics (*.svg);;JPEG Fileformat (*.jpg);;"));
-  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("chosen.png"))));
+  EXPECT_EQ(boxes.dialogs[0].filter,
+            "Enhanced Metafile (*.emf);;JPEG Fileformat(*.jpg);;Tag Image File(*.tif);;Targa Image File(*.tga)");
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("chosen.emf"))));
   EXPECT_FALSE(ExportGraphicToFile(view.get()));  // cancelled
 }
 

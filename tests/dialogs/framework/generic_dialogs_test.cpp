@@ -237,7 +237,7 @@ TEST_F(GenericDialogsTest, ExportStartsFromTheGlobalOutputPath) {
   work_ = [&](QDialog* dlg) {
     auto* path = Control<QLineEdit>(dlg, VExportGraphicSheetsDlg::kOutputPath);
     EXPECT_EQ(path->text(), "/data/out");
-    EXPECT_EQ(Control<QComboBox>(dlg, VExportGraphicSheetsDlg::kType)->currentText(), "JPEG Fileformat (*.jpg)");
+    EXPECT_EQ(Control<QComboBox>(dlg, VExportGraphicSheetsDlg::kType)->currentText(), "JPEG Fileformat(*.jpg)");
     path->setText("/elsewhere");
     Click(dlg, VExportGraphicSheetsDlg::kBrowse);
     Control<QLineEdit>(dlg, VExportGraphicSheetsDlg::kPrefix)->setText("Sheet_");
