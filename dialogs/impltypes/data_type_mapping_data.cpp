@@ -128,9 +128,9 @@ void VDataTypeMappingDlgData::Reset() {
   Load(true);
 }
 
-void VDataTypeMappingDlgData::FindMapping() {
+VDataTypeMappingDlgData::Found VDataTypeMappingDlgData::FindMapping() {
   ApplyOptionsToService();
-  ProposeMappings();
+  return ProposeMappings();
 }
 
 void VDataTypeMappingDlgData::SetTypeChoice(int choice) {
@@ -291,11 +291,13 @@ ElementPtr VDataTypeMappingDlgData::FindCustomType(IElement* app) {
   return type;
 }
 
-void VDataTypeMappingDlgData::ProposeMappings() {
+VDataTypeMappingDlgData::Found VDataTypeMappingDlgData::ProposeMappings() {
+  Found seen;
   for (auto& [key, row] : rows_) {
     if (!row.editable) continue;
     if (row.state != kMappingStateNone && row.state != kMappingStateUnmapped && row.state != kMappingStateNoMapping)
       continue;
+    ++seen.open;
     IElement* app = key.applicationType.Get();
     VDataTypeMappingEntry next;
     next.map = row.map;
@@ -322,7 +324,9 @@ void VDataTypeMappingDlgData::ProposeMappings() {
       }
     }
     row = next;
+    if (row.state == kMappingStateNew || row.state == kMappingStateCreate) ++seen.found;
   }
+  return seen;
 }
 
 ElementPtr VDataTypeMappingDlgData::GetMappingSetPackage() {

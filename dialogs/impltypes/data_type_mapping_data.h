@@ -62,7 +62,12 @@ class VDataTypeMappingDlgData : public VDlgDataOf<VDataTypeMappingDlgData> {
   bool IsControlReadOnly(int, int) const override { return false; }
 
   void Reset();
-  void FindMapping();
+  // Proposes a mapping for every editable row that has none. What it looked at: the rows without
+  // a mapping (open) and those it found one for (found).
+  struct Found {
+    int open = 0, found = 0;
+  };
+  Found FindMapping();
   void SetTypeChoice(int choice);
   int GetTypeChoice() const { return typeChoice_; }
   void SetImplTypePackage(const ElementPtr& package);
@@ -91,7 +96,7 @@ class VDataTypeMappingDlgData : public VDlgDataOf<VDataTypeMappingDlgData> {
   bool IsRowEditable(const VDataTypeMappingKey& key);
   int GetCompatibilityLevel(IElement* map);
   void ApplyOptionsToService();
-  void ProposeMappings();
+  Found ProposeMappings();
   bool MatchesTypeChoice(IElement* type) const;
   ElementPtr FindUsedImplType(IElement* app) const;
   bool MayCreateType(IElement* app) const;

@@ -27,6 +27,7 @@
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/impltypes/impltype_strings.h"
 #include "util/message_box_runner.h"
 #include "util/output_messages.h"
 #include "util/string_resources.h"
@@ -306,13 +307,18 @@ void VDataTypeMappingDlg::FindMapping() {
   VWaitCursor wait;
   VWspReadAccess access;
   TransferOptions();
+  VDataTypeMappingDlgData::Found found;
   try {
-    data->FindMapping();
+    found = data->FindMapping();
   } catch (const mr::com::ComError& e) {
     ReportComError(e);
+    return;
   }
   SetModified(true, true);
   FillList();
+  // A search that finds nothing says so: the list alone would look as if nothing had happened.
+  if (found.open == 0) ShowInfoMessage(impl_text::kFindMappingNothingOpen);
+  else if (found.found == 0) ShowInfoMessage(impl_text::kFindMappingNoneFound, {found.open});
 }
 
 void VDataTypeMappingDlg::ResetMapping() {

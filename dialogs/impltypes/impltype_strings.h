@@ -14,4 +14,7 @@ inline constexpr int kCodeSymbolDigit = 7103;  // a code symbol led by a digit
 inline constexpr int kDataRefCaption = 8693;   // "Data Reference"
 inline constexpr int kDataTypeLabel = 36969;   // "Data Type : "
 inline constexpr int kAddrMethodCaption = 36557;  // "Addressing Method"
+// Our own: Find Mapping had no row without a mapping, or found a type for none of them ("%d").
+inline constexpr int kFindMappingNothingOpen = 36941;
+inline constexpr int kFindMappingNoneFound = 36942;
 }  // namespace impl_text

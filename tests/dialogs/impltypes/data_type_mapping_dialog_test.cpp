@@ -165,6 +165,40 @@ TEST_F(DataTypeMappingDialogTest, RowsOfTheProjectAndPlatformTypesStoredOnOk) {
   EXPECT_TRUE(reported);
 }
 
+// Find Mapping says when it finds nothing: with no type for the rows still without a mapping (a
+// second search, or custom types with none to make); a search that finds types says nothing, the
+// list shows them. (With no row left without a mapping it says so: the README's ECU day.)
+TEST_F(DataTypeMappingDialogTest, FindMappingSaysWhenItFindsNothing) {
+  VDataTypeMappingDlg dialog(Item(u"/Ecu/DemoEcu"_qs));
+  QStringList first, second;
+  RunScripted<VDataTypeMappingDlg, VDataTypeMappingDlg>(dialog, [&](VDataTypeMappingDlg* d) {
+    Click(d, dtm::kFindMapping);
+    first = boxes.texts;
+    boxes.texts.clear();
+    Click(d, dtm::kFindMapping);
+    second = boxes.texts;
+    boxes.texts.clear();
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(first, QStringList()) << "the first search finds types";
+  // The rows the first search found no platform type for are searched again, in vain.
+  ASSERT_EQ(second.size(), 1) << second.join(u'|').toStdString();
+  EXPECT_TRUE(second.front().startsWith(u"Find Mapping found no implementation data type for the 4 application data types "
+                                        u"without a mapping."_qs))
+      << second.front().toStdString();
+  VDataTypeMappingDlg custom(Item(u"/Ecu/DemoEcu"_qs));
+  QStringList none;
+  RunScripted<VDataTypeMappingDlg, VDataTypeMappingDlg>(custom, [&](VDataTypeMappingDlg* d) {
+    Click(d, dtm::kCustomTypes);
+    Click(d, dtm::kFindMapping);
+    none = boxes.texts;
+    Click(d, kIdCancel);
+  });
+  ASSERT_EQ(none.size(), 1) << none.join(u'|').toStdString();
+  EXPECT_TRUE(none.front().startsWith(u"Find Mapping found no implementation data type for the "_qs)) << none.front().toStdString();
+  EXPECT_FALSE(Modified());
+}
+
 TEST_F(DataTypeMappingDialogTest, CancelWritesNothing) {
   VDataTypeMappingDlg dialog(Item(u"/Ecu/DemoEcu"_qs));
   const int result = RunScripted<VDataTypeMappingDlg, VDataTypeMappingDlg>(dialog, [&](VDataTypeMappingDlg* d) {

@@ -352,10 +352,14 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
       d->findChild<QPushButton*>(QString::number(IDOK))->click();
       return d->result();
     });
-    // The door sensor's data are typed by implementation types: nothing to map, and OK says nothing.
+    // The door sensor's data are typed by implementation types: Find Mapping says it has nothing
+    // to map, and OK says nothing.
     EXPECT_EQ(typeMapping.DoModal(), IDOK);
     SetModalDialogRunner({});
-    EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
+    EXPECT_EQ(runner_.Firsts(), u"Find Mapping found nothing to map: every application data type that the project's "
+                                u"components use has its mapping."_qs);
+    runner_.texts.clear();
+    runner_.boxes.clear();
   }
   {
     QTemporaryDir out;
