@@ -168,6 +168,10 @@ bool ReadConvertedWorkspace(const QString& mcfPath, const SchemaInfo& target, Co
     c.report << QStringLiteral("The base types of the converted data types are in %1.").arg(w.documents.back().path);
   }
   c.notConverted = conv.notConverted;
+  if (const QString refusal = SettingsStoreRefusal(abs, old); !refusal.isEmpty()) {
+    if (error) *error = ReadError{abs, 0, 0, refusal};
+    return false;
+  }
   w.settingsPath = ResolveMcfPath(abs, old.profileSettings.isEmpty() ? DefaultSettingsFileName(abs) : old.profileSettings);
   QString serr;
   if (!w.settings.Load(w.settingsPath, &serr, &w.settingsBytes)) {

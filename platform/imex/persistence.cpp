@@ -412,6 +412,10 @@ struct WorkspaceSave {
     for (const auto& w : writes) targets << w.first;
     if (writeSettings) targets << settingsPath;
     if (writeMcf) targets << mcfPath;
+    // The settings store goes where the workspace file names it only where a store may be.
+    if (writeSettings)
+      if (const QString refusal = SettingsStoreRefusal(mcfPath, mcf); !refusal.isEmpty())
+        return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: %2. Nothing was written.").arg(mcfPath, refusal));
     if (moving) {
       // A copy under a new name never writes over the source's files, nor over those of any other
       // workspace whose workspace file lies where a file goes.

@@ -518,4 +518,24 @@ bool SettingsStore::Save(QString* error) const {
   return WriteFileAtomically(path_, bytes.constData(), static_cast<std::size_t>(bytes.size()), error);
 }
 
+bool IsSettingsStoreText(QByteArrayView bytes, qsizetype* line) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+  qsizetype number = 0;
+  for (qsizetype from = 0; from <= bytes.size();) {
+    ++number;
+    const qsizetype nl = bytes.indexOf('\n', from);
+    const qsizetype to = nl < 0 ? bytes.size() : nl;
+    const QByteArrayView l = bytes.sliced(from, to - from).trimmed();
+    from = to + 1;
+    const bool ok = !l.contains('\0') &&
+                    (l.isEmpty() || l.startsWith(';') || l.startsWith('#') || l.startsWith('[') ||
+                     (l.contains('=') && !l.startsWith('<')));
+    if (!ok) {
+      if (line) *line = number;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace mr::imex

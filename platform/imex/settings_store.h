@@ -119,4 +119,11 @@ class SettingsStore {
   QString path_;
 };
 
+// True when `bytes` are in the store's form: every line a section header ("[name]", also
+// without its "]", as the store reads it), a
+// "key=value", a comment (";" or "#") or blank (a UTF-8 byte order mark before the first line
+// allowed). Otherwise `line` receives the number of the first line that is none of these (an
+// XML declaration, a NUL byte, any other text): such a file is no settings store.
+bool IsSettingsStoreText(QByteArrayView bytes, qsizetype* line = nullptr);
+
 }  // namespace mr::imex

@@ -15,7 +15,9 @@
 
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/imex/settings_store.h"
 #include "platform/xml/atomic_file.h"
+#include "platform/xml/file_read.h"
 
 namespace mr::imex {
 
@@ -278,6 +280,52 @@ FileOwnership WhoseFile(const QString& file, const QString& mcfPath, const McfFi
   if (!(key == self) && (HasMcfSuffix(key.canonical) || HasMcfSuffix(QFileInfo(file).fileName()))) out.otherWorkspace = key.canonical;
   out.others = reach.Listing(file, mcfPath);
   return out;
+}
+
+QString SettingsStoreRefusal(const QString& mcfPath, const McfFile& mcf, WorkspaceReach& reach) {
+  const QString path = ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
+  const FileKey key = KeyOfFile(path);
+  QString why;
+  if (key == KeyOfFile(mcfPath) || HasMcfSuffix(key.canonical) || HasMcfSuffix(QFileInfo(path).fileName())) {
+    why = QStringLiteral("it is a workspace file");
+  } else {
+    const QStringList named = FilesNamedBy(mcfPath, mcf);
+    for (qsizetype i = 2; i < named.size() && why.isEmpty(); ++i)
+      if (KeyOfFile(named[i]) == key) why = QStringLiteral("it is a file the workspace lists");
+  }
+  if (why.isEmpty()) {
+    // Another workspace's file, but its settings store (a store the teams share).
+    const FileKey own = KeyOfFile(mcfPath);
+    const QString writer = QFileInfo(own.canonical).absolutePath();
+    QStringList mcfs = reach.Around(QFileInfo(key.canonical).absolutePath(), writer);
+    for (const QString& m : reach.Around(QFileInfo(path).absolutePath(), writer))
+      if (!mcfs.contains(m)) mcfs << m;
+    for (const QString& m : mcfs) {
+      const std::shared_ptr<const WorkspaceReach::Workspace> w = reach.Read(m);
+      if (w->self == own) continue;
+      if (std::find(w->named.begin() + (w->named.empty() ? 0 : 1), w->named.end(), key) != w->named.end()) {
+        why = QStringLiteral("it is a file of the workspace %1").arg(w->mcf);
+        break;
+      }
+    }
+  }
+  if (why.isEmpty() && key.exists) {
+    QByteArray bytes;
+    QString unread;
+    qsizetype line = 0;
+    if (mr::xml::ReadRegularFile(path, mr::xml::kMaxSmallFileSize, &bytes, &unread) && !IsSettingsStoreText(bytes, &line))
+      why = QStringLiteral("it is no settings store (its line %1 is no section, key=value, comment or blank line)").arg(line);
+  }
+  if (why.isEmpty()) return {};
+  const QString entry = mcf.profileSettings.isEmpty()
+                            ? QStringLiteral("the settings store %1 (the default name, no PROFILESETTINGS entry)").arg(path)
+                            : QStringLiteral("the PROFILESETTINGS entry \"%1\" (%2)").arg(mcf.profileSettings, path);
+  return QStringLiteral("%1 cannot be the workspace's settings store: %2; nothing is read from it or written to it").arg(entry, why);
+}
+
+QString SettingsStoreRefusal(const QString& mcfPath, const McfFile& mcf) {
+  WorkspaceReach reach;
+  return SettingsStoreRefusal(mcfPath, mcf, reach);
 }
 
 }  // namespace mr::imex

@@ -84,7 +84,7 @@ class WorkspaceReach {
   struct Workspace {
     QString mcf;                 // absolute
     FileKey self;
-    std::vector<FileKey> named;  // FilesNamedBy but the workspace file itself
+    std::vector<FileKey> named;  // FilesNamedBy but the workspace file itself: its settings store first
     QStringList namedPaths;      // the same as paths
   };
   // WorkspaceFilesAround.
@@ -133,5 +133,15 @@ struct FileOwnership {
   QString otherWorkspace;  // the file is the workspace file of another workspace (never written)
 };
 FileOwnership WhoseFile(const QString& file, const QString& mcfPath, const McfFile& mcf, WorkspaceReach& reach);
+
+// Why the settings store that the workspace file `mcf` at mcfPath names (its PROFILESETTINGS
+// entry, or the default name) cannot be that workspace's; empty when it can. The store is an
+// output like any other: never a workspace file, never a file this or another workspace in reach
+// lists (also through a link), never an existing file that is not in the store's form
+// (IsSettingsStoreText). A store that other workspaces use as theirs too (a team's shared
+// settings, often through a link) is one. Every open and every save asks it before anything is
+// written; the text names the entry and says why.
+QString SettingsStoreRefusal(const QString& mcfPath, const McfFile& mcf, WorkspaceReach& reach);
+QString SettingsStoreRefusal(const QString& mcfPath, const McfFile& mcf);
 
 }  // namespace mr::imex

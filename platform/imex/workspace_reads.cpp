@@ -385,6 +385,12 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
                              .arg(w.mcf.arSchema, WorkspaceArSchemaRange())};
     return false;
   }
+  // The settings store is an output like any other: one the workspace file may not name refuses
+  // the open, before anything is read from it or written.
+  if (const QString refusal = SettingsStoreRefusal(abs, w.mcf); !refusal.isEmpty()) {
+    if (error) *error = ReadError{abs, 0, 0, refusal};
+    return false;
+  }
   QStringList paths;
   QHash<QString, QString> listedAs;  // canonical path -> the text that listed it first
   for (const McfFileRef& r : w.mcf.fileRefs) {
