@@ -38,6 +38,7 @@ enum AppStringId : int {
   kIdsOpening = 36902,             // our own: status text while a workspace opens
   kIdsExternalFilesChanged = 36903,  // our own: the question for changed external files
   kIdsReloadDiscardQuestion = 36940,  // our own: the reload's question before it drops unsaved changes
+  kIdsSharedRemovalQuestion = 36930,  // our own: a save that takes elements other workspaces refer to
   kIdsWorkspaceFileAccess = 3285,
   kIdsConversionFinished = 16004,
   kIdsOtherInstallation = 36395,

@@ -241,6 +241,13 @@ VMerovanPNTApp::VMerovanPNTApp()
   if (!std::exchange(g_serversRegistered, false)) RegisterServers();
   SetOutputWindowSink(sink_.get());
   Workspace().askSave = [this](const QString& path) { return AskSaveQuestion(path); };
+  // A save that takes from another workspace an element it refers to asks the user, once per
+  // save; a job, with no one to ask, refuses it.
+  mr::imex::SetSharedRemovalQuestion([this](const QString& removals) {
+    return !jobMode_ && mainWindow_ &&
+           AppMessageBox(FormatText(LoadResourceString(kIdsSharedRemovalQuestion), {Workspace().Path(), removals}),
+                         MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+  });
   Workspace().onSaved = [this](const QString& path, bool inPlace) { result_.OnWorkspaceSaved(path, inPlace); };
   Workspace().onChanged = [this] { WorkspaceChanged(); };
   Workspace().closeEditors = [this] { return !editorHost_ || editorHost_->CloseAllEditors(); };

@@ -29,6 +29,7 @@
 #include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/settings_store.h"
+#include "platform/imex/shared_removals.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/model.h"
@@ -41,6 +42,8 @@ using mr::objsrv::Model;
 using namespace mr::xml;
 
 namespace {
+
+std::function<bool(const QString&)> gSharedRemovalQuestion;
 
 constexpr HRESULT kPathNotFound = MakeHResult(0x80030003u);  // STG_E_PATHNOTFOUND
 
@@ -308,6 +311,7 @@ struct WorkspaceSave {
     if (HRESULT hr = PlanDocuments(); FAILED(hr)) return hr;
     PlanSettingsAndWorkspaceFile();
     if (HRESULT hr = CheckTargets(); FAILED(hr)) return hr;
+    if (HRESULT hr = CheckSharedRemovals(); FAILED(hr)) return hr;
     if (HRESULT hr = FitToWriteRelease(); FAILED(hr)) return hr;
     if (HRESULT hr = StageDocuments(); FAILED(hr)) return hr;
     if (HRESULT hr = StageRestAndCommit(); FAILED(hr)) return hr;
@@ -447,6 +451,26 @@ struct WorkspaceSave {
       }
     }
     return S_OK;
+  }
+
+  // A file that other workspaces list too is the teams' to change from either workspace, but an
+  // element of it that another of them refers to is removed or renamed only when the user says so.
+  HRESULT CheckSharedRemovals() const {
+    if (moving) return S_OK;
+    WorkspaceReach reach;
+    std::vector<SharedRemoval> removals;
+    for (const auto& [target, doc] : writes) {
+      if (StatPath(target) != PathKind::Regular) continue;
+      const FileOwnership whose = WhoseFile(target, mcfPath, mcf, reach);
+      for (SharedRemoval& r : RemovalsOthersReferTo(target, model.Document(doc), whose.others, mcfPath, mcf)) removals.push_back(std::move(r));
+    }
+    if (removals.empty()) return S_OK;
+    const QString text = SharedRemovalsText(removals);
+    if (gSharedRemovalQuestion && gSharedRemovalQuestion(text)) return S_OK;
+    return Fail(MR_E_FILE_WRITE,
+                QStringLiteral("%1: the save would remove or rename elements of files that other workspaces list too and "
+                               "refer to:\n%2\nNothing was written: keep these elements, or change the other workspaces first.")
+                    .arg(mcfPath, text));
   }
 
   // Into a chosen release, each file is checked against it before anything is staged: what the
@@ -748,6 +772,7 @@ HRESULT SaveWorkspaceInSchema(Model& model, const QString& path, int schemaCode,
   return p->SaveInSchema(model, path, *schema, dropUnsupported, dropped, dropWay);
 }
 
+void SetSharedRemovalQuestion(std::function<bool(const QString&)> ask) { gSharedRemovalQuestion = std::move(ask); }
 
 void WorkspacePersistence::NoteFileRead(const Model& model, const QString& path, const FileStamp& stamp) {
   if (State* st = StateOf(model)) st->stamps[StampKey(path)] = stamp;

@@ -1,0 +1,122 @@
+// One file that two workspaces list: the checker's repair of one (a process of its own, as the
+// user starts it) changes the shared file, but never removes an element of it that the other
+// workspace refers to: it refuses, names the element and the workspace, exits non-zero and writes
+// nothing. Where the other workspace refers to nothing it would remove, the save goes on.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include "program_run.h"
+#include "tests/schema_check.h"
+
+namespace {
+
+const QString kSharedBin = QStringLiteral(MR_BINARY_DIR "/bin/");
+const QString kSharedSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
+
+// The other team's workspace in the shared folder: the shared types and a file of its own whose
+// interface uses one of them.
+QByteArray SharedOtherMcf() {
+  return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\r\n<MCF ARSCHEMA=\"431\">\r\n"
+         "\t<NAME>B</NAME>\r\n\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">DataTypes.arxml</ARXML></FILEREF>\r\n"
+         "\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">teamB/Theirs.arxml</ARXML></FILEREF>\r\n</MCF>\r\n";
+}
+QByteArray SharedTheirs(const char* type) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+         "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\">\r\n"
+         "\t<AR-PACKAGES>\r\n\t\t<AR-PACKAGE>\r\n\t\t\t<SHORT-NAME>TeamB</SHORT-NAME>\r\n\t\t\t<ELEMENTS>\r\n"
+         "\t\t\t\t<SENDER-RECEIVER-INTERFACE>\r\n\t\t\t\t\t<SHORT-NAME>LampIf</SHORT-NAME>\r\n"
+         "\t\t\t\t\t<DATA-ELEMENTS>\r\n\t\t\t\t\t\t<VARIABLE-DATA-PROTOTYPE>\r\n\t\t\t\t\t\t\t<SHORT-NAME>On</SHORT-NAME>\r\n"
+         "\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">" +
+         QByteArray(type) +
+         "</TYPE-TREF>\r\n\t\t\t\t\t\t</VARIABLE-DATA-PROTOTYPE>\r\n\t\t\t\t\t</DATA-ELEMENTS>\r\n"
+         "\t\t\t\t</SENDER-RECEIVER-INTERFACE>\r\n\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
+}
+
+class SharedFileRemovals : public ::testing::Test {
+ public:
+  QString Path(const QString& relative) const { return root_ + u'/' + relative; }
+  void Write(const QString& relative, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(relative)).absolutePath()));
+    QFile f(Path(relative));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << relative.toStdString();
+    f.write(bytes);
+  }
+  // ws/Demo.mcf (the sample) lists ../shared/DataTypes.arxml, which shared/B.mcf lists too.
+  void Lay(const char* theirType) {
+    ASSERT_TRUE(QDir(root_).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("ws"))));
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("shared"))));
+    for (const QString& f : QDir(kSharedSamples).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(kSharedSamples + f, Path((f == QLatin1String("DataTypes.arxml") ? "shared/" : "ws/") + f)));
+    QFile mcf(Path(QStringLiteral("ws/Demo.mcf")));
+    ASSERT_TRUE(mcf.open(QIODevice::ReadOnly));
+    const QByteArray text = mcf.readAll().replace(">DataTypes.arxml<", ">../shared/DataTypes.arxml<");
+    mcf.close();
+    Write(QStringLiteral("ws/Demo.mcf"), text);
+    Write(QStringLiteral("shared/B.mcf"), SharedOtherMcf());
+    Write(QStringLiteral("shared/teamB/Theirs.arxml"), SharedTheirs(theirType));
+  }
+  QMap<QString, QByteArray> All() const {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString p = it.next();
+      QFile f(p);
+      out[QDir(root_).relativeFilePath(p)] =
+          f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() : "?";
+    }
+    return out;
+  }
+  ProgramRun Repair() {
+    return RunProgramOffscreen(kSharedBin + QStringLiteral("MRWspChecker"), {"-d", Path(QStringLiteral("ws/Demo.mcf")), "-ru", "-s"},
+                               {home_.path(), root_, true});
+  }
+  QTemporaryDir top_, home_;
+  QString root_ = top_.filePath(QStringLiteral("tree"));
+};
+
+TEST_F(SharedFileRemovals, TheRepairNeverRemovesAnElementTheOtherWorkspaceRefersTo) {
+  ASSERT_TRUE(top_.isValid());
+  Lay("/Demo/DataTypes/Flag");
+  ASSERT_EQ(mr::test::SchemaFindings(Path(QStringLiteral("shared/teamB/Theirs.arxml"))), QStringList());
+  const auto before = All();
+  const ProgramRun run = Repair();
+  EXPECT_NE(run.code, 0) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("/Demo/DataTypes/Flag in %1, to which the workspace %2 refers (in %3)")
+                                   .arg(Path(QStringLiteral("shared/DataTypes.arxml")), Path(QStringLiteral("shared/B.mcf")),
+                                        Path(QStringLiteral("shared/teamB/Theirs.arxml")))))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("Nothing was written"))) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("successfully saved"))) << run.out.toStdString();
+  EXPECT_EQ(All(), before);
+}
+
+TEST_F(SharedFileRemovals, TheRepairChangesTheSharedFileWhereTheOtherWorkspaceRefersToNothingItRemoves) {
+  ASSERT_TRUE(top_.isValid());
+  // Percent is used by this workspace too: the repair keeps it, and removes Flag.
+  Lay("/Demo/DataTypes/Percent");
+  const auto before = All();
+  const ProgramRun run = Repair();
+  EXPECT_EQ(run.code, 0) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("successfully saved"))) << run.out.toStdString();
+  const auto after = All();
+  EXPECT_NE(after.value(QStringLiteral("shared/DataTypes.arxml")), before.value(QStringLiteral("shared/DataTypes.arxml")));
+  for (const char* f : {"shared/B.mcf", "shared/teamB/Theirs.arxml"})
+    EXPECT_EQ(after.value(QLatin1String(f)), before.value(QLatin1String(f))) << f;
+  QFile shared(Path(QStringLiteral("shared/DataTypes.arxml")));
+  ASSERT_TRUE(shared.open(QIODevice::ReadOnly));
+  const QByteArray text = shared.readAll();
+  EXPECT_FALSE(text.contains("<SHORT-NAME>Flag</SHORT-NAME>"));
+  EXPECT_TRUE(text.contains("<SHORT-NAME>Percent</SHORT-NAME>"));
+  EXPECT_EQ(mr::test::SchemaFindings(Path(QStringLiteral("shared/DataTypes.arxml"))), QStringList());
+}
+
+}  // namespace
