@@ -107,7 +107,9 @@ const QString& VReportUtils::GetIrvAccessText(int v) {
   return TextOf(t, v);
 }
 const QString& VReportUtils::GetTimeUnitText(int v) {
-  static const ValueTable t = MakeTable({{0, "usec"}, {1, "msec"}, {2, "sec"}});
+  static const ValueTable t = MakeTable({{kTimeUnitMicroseconds, TimeUnitText(kTimeUnitMicroseconds)},
+                                         {kTimeUnitMilliseconds, TimeUnitText(kTimeUnitMilliseconds)},
+                                         {kTimeUnitSeconds, TimeUnitText(kTimeUnitSeconds)}});
   return TextOf(t, v);
 }
 const QString& VReportUtils::GetFilterText(int v) {
@@ -185,9 +187,7 @@ void VReportUtils::GetEventDescriptionText(IElement* event, QString* text) {
     case kind::kTimingEvent: {
       QVariant period;
       mr::com::ThrowIfFailed(event->GetProperty(Prop::Period, &period));
-      int count = 0, unit = kTimeUnitSeconds;
-      SplitSecondsToTimeUnit(period.toDouble(), &count, &unit);
-      *text = QString::number(count) + GetTimeUnitText(unit);
+      *text = TimeCountText(period.toDouble());
       return;
     }
     case kind::kInitEvent:

@@ -41,3 +41,15 @@ double TimeUnitToSeconds(int count, int unit) {
     default: return count;
   }
 }
+
+const char* TimeUnitText(int unit) {
+  if (unit == kTimeUnitMicroseconds) return "usec";
+  if (unit == kTimeUnitMilliseconds) return "msec";
+  return "sec";
+}
+
+QString TimeCountText(double seconds) {
+  int count = 0, unit = kTimeUnitSeconds;
+  SplitSecondsToTimeUnit(seconds, &count, &unit);
+  return QString::number(count) + QString::fromLatin1(TimeUnitText(unit));
+}

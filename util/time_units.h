@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 // Times in seconds as a count of one unit: the timeouts of communication specifications are
 // edited as a whole number of microseconds, milliseconds or seconds.
 
@@ -16,3 +17,8 @@ inline constexpr int kTimeUnitSeconds = 2;
 void SplitSecondsToTimeUnit(double seconds, int* count, int* unit);
 // The time in seconds of a count of a unit (an unknown unit counts as seconds).
 double TimeUnitToSeconds(int count, int unit);
+// A unit's text: "usec", "msec", "sec" (an unknown unit reads as seconds).
+const char* TimeUnitText(int unit);
+// A time as the count of its unit and the unit's text (SplitSecondsToTimeUnit): "20usec", "5msec",
+// "1sec", as the report and the runnables' trigger tables show a period.
+QString TimeCountText(double seconds);

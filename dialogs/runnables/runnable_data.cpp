@@ -1,5 +1,7 @@
 #include "dialogs/runnables/runnable_data.h"
 
+#include "util/time_units.h"
+
 #include "core/bo/short_names.h"
 
 #include <algorithm>
@@ -187,7 +189,8 @@ void VBehaviourPointDlgData::SetTarget(const VBehaviourCandidate& target) {
 }
 
 QString VBehaviourPointDlgData::TargetText() const {
-  if (kind_->code == bk::code::kTiming) return QString::number(period.Get()) + QStringLiteral(" s");
+  // A period as the report shows it: the count of its unit ("20usec"), never "2e-05 s".
+  if (kind_->code == bk::code::kTiming) return TimeCountText(period.Get());
   if (kind_->modelKind == kind::kWaitPoint)
     return target_.Text() + QStringLiteral(", ") + QString::number(timeout.Get()) + QStringLiteral(" s");
   if (kind_->modelKind == kind::kActivationReason)

@@ -71,7 +71,7 @@ TEST_F(RunnableDataTest, EveryTriggerAndAccessPointLoadsWithWhatItNames) {
     int code;
     const char* target;
   } cases[] = {
-      {"WiperControl_Cyclic", "TE_Cyclic_20ms", bk::code::kTiming, "0.02 s"},
+      {"WiperControl_Cyclic", "TE_Cyclic_20ms", bk::code::kTiming, "20msec"},
       {"WiperControl_Cyclic", "DRE_Speed", bk::code::kDataReceived, "RpSpeed.Speed"},
       {"WiperControl_Diag", "DREE_Speed", bk::code::kDataReceiveError, "RpSpeed.Speed"},
       {"WiperControl_Diag", "DSCE_Status", bk::code::kDataSendCompleted, "SendStatus"},
