@@ -22,6 +22,7 @@
 #include <mutex>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
@@ -483,6 +484,27 @@ bool IsJournalName(const QString& name) { return name.endsWith(QLatin1String(kJo
 
 }  // namespace
 
+namespace {
+
+// Adds the staged files that the journals of the workspaces in reach of a folder name; false when
+// one of them cannot be read (then nothing is swept). A save of a workspace elsewhere that lists
+// a file of this folder stages it here, and its journal, beside that workspace, completes it.
+bool AddTemporariesJournaledAround(const QString& folder, QSet<QString>* out) {
+  WorkspaceReach reach;
+  QSet<QString> journals;
+  for (const QString& mcf : reach.Around(folder, folder))
+    for (const QString& j : reach.JournalsIn(QFileInfo(mcf).absolutePath())) journals.insert(j);
+  for (const QString& path : journals) {
+    Journal j;
+    QString why;
+    if (!ReadJournal(path, &j, &why)) return false;
+    for (const JournalLine& line : j.lines) out->insert(QFileInfo(line.file.temporary).absoluteFilePath());
+  }
+  return true;
+}
+
+}  // namespace
+
 bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* note, bool* readOnly, ReadError* error) {
   QStringList notes;
   bool ro = false;
@@ -510,6 +532,14 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
     if (!ReadJournal(path, &kept, &unread)) keptUnread = true;
     for (const JournalLine& line : kept.lines) keptTemporaries.insert(QFileInfo(line.file.temporary).absoluteFilePath());
   }
+  // What a journal of another workspace in reach names stays for that journal's completion (the
+  // journals around are read once, when there is a leftover to sweep).
+  bool aroundRead = false;
+  auto kept = [&](const QString& temporary) {
+    if (keptTemporaries.contains(temporary)) return true;
+    if (!std::exchange(aroundRead, true) && !AddTemporariesJournaledAround(folder, &keptTemporaries)) keptUnread = true;
+    return keptUnread || keptTemporaries.contains(temporary);
+  };
   if (!ro && !keptUnread) {
     // Leftovers of a save killed before its journal: only files that carry the marker of a
     // staged file, so a user's file of a like name stays.
@@ -519,13 +549,14 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
       const qsizetype at = n.lastIndexOf(QLatin1String(".mrtmp-"));
       if (at <= 0 || n.size() != at + 13) continue;
       const QString temp = dir.filePath(n);
-      if (!QFileInfo::exists(temp) || keptTemporaries.contains(QFileInfo(temp).absoluteFilePath())) continue;
+      if (!QFileInfo::exists(temp)) continue;
       const QString name = mr::xml::MarkedTargetName(temp);
       if (name.isEmpty()) continue;
       const QString target = dir.filePath(name);
       // Only what a writer that ended left: another program may be writing here now (an export,
       // a job's result, a save of a workspace elsewhere that lists a file of this folder).
       if (!mr::xml::IsMarkedTemporaryOf(temp, target) || !mr::xml::IsLeftoverOfEndedWriter(temp)) continue;
+      if (kept(QFileInfo(temp).absoluteFilePath())) continue;
       // A staged workspace file names the files its save staged in other folders too (an ECU
       // extract beside the project): their leftovers go with it.
       if (name.endsWith(QLatin1String(".mcf"), Qt::CaseInsensitive)) owned << SavedFilesOf(temp).mid(1);
@@ -533,7 +564,7 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
     }
     // Temporaries of this workspace's files in other folders.
     for (const QString& t : mr::xml::StrayTemporaryFiles(owned)) {
-      if (QFileInfo(t).absolutePath() == QFileInfo(folder).absoluteFilePath() || keptTemporaries.contains(t)) continue;
+      if (QFileInfo(t).absolutePath() == QFileInfo(folder).absoluteFilePath() || kept(QFileInfo(t).absoluteFilePath())) continue;
       const QString name = QFileInfo(t).fileName();
       for (const QString& own : owned)
         if (mr::xml::IsMarkedTemporaryOf(t, own) && mr::xml::IsLeftoverOfEndedWriter(t) && QFile::remove(t)) {
