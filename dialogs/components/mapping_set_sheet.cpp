@@ -168,7 +168,8 @@ void VDataTypeMappingSetPropPage::Refill() {
     ComPtr<IElement> type = types[i]->GetObject();
     const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString(), false, GetElementImageIndex(type.Get()));
     list->InsertOrSetItem(row, 1, types[i]->GetName(true));
-    list->InsertOrSetItem(row, 2, QString());  // the package image's column: the list shows a row's image first only
+    list->InsertOrSetItem(row, 2, QString());
+    list->SetCellImage(row, 2, GetKindImageIndex(mr::objsrv::kind::kPackage));
     list->InsertOrSetItem(row, 3, MapItemPackagePath(types[i].Get()));
     list->SetItemData(row, static_cast<int>(i));
   }

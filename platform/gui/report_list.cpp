@@ -113,9 +113,11 @@ QVariant VReportListModel::data(const QModelIndex& index, int role) const {
       if (index.column() < alignments_.size() && alignments_[index.column()]) return alignments_[index.column()];
       return {};
     case Qt::DecorationRole: {
-      // The row's image from the list's image list, in the first column.
-      if (index.column() != 0) return {};
-      const int image = rows_[size_t(index.row())].image;
+      // The row's image in the first column, a cell's own in the others, from the list's image
+      // list.
+      const VListRow& r = rows_[size_t(index.row())];
+      const std::size_t column = std::size_t(index.column());
+      const int image = column == 0 ? r.image : column < r.cellImages.size() ? r.cellImages[column] : -1;
       const QList<QIcon>& images = list_->GetImageList();
       if (image == kNoListImage || image < 0 || image >= images.size()) return {};
       return images[image];
@@ -365,6 +367,20 @@ bool VAdvancedListCtrl::SetItemTextAndImage(int row, int subItem, const QString&
   model_->SetText(row, subItem, text);
   if (image != kNoListImage) r->image = image;
   if (resort && sortingSwitch && subItem == sortColumn_) SortByColumn(sortColumn_, GetSortDirection() != 1);
+  return true;
+}
+
+bool VAdvancedListCtrl::SetCellImage(int row, int column, int image) {
+  VListRow* r = model_->Row(row);
+  if (!r || column < 0) return false;
+  if (column == 0) {
+    r->image = image;
+  } else {
+    if (r->cellImages.size() <= std::size_t(column)) r->cellImages.resize(std::size_t(column) + 1, -1);
+    r->cellImages[std::size_t(column)] = image;
+  }
+  const QModelIndex cell = model_->index(row, column);
+  emit model_->dataChanged(cell, cell, {Qt::DecorationRole});
   return true;
 }
 

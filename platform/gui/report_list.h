@@ -30,7 +30,8 @@ int CompareDateTexts(const QString& a, const QString& b);
 struct VListRow {
   std::vector<std::optional<QString>> texts;  // an absent text is asked from the text source
   QVariant param;
-  int image = -1;
+  int image = -1;               // the first column's image
+  std::vector<int> cellImages;  // the images of the other columns by column (-1 or absent: none)
   bool greyed = false;
   Qt::CheckState check = Qt::Unchecked;
   bool tickDisabled = false;  // the row's cell of the tick column shows greyed and takes no clicks
@@ -141,6 +142,8 @@ class VAdvancedListCtrl : public QTreeView {
   int InsertOrSetItem(int row, int subItem, const QString& text, bool resort = false, int image = kNoListImage);
   int InsertOrSetItemInt(int row, int subItem, int value, bool resort = false, int image = kNoListImage);
   bool SetItemTextAndImage(int row, int subItem, const QString& text, bool resort = false, int image = kNoListImage);
+  // The image a cell shows before its text (the first column's is the row's image); -1 none.
+  bool SetCellImage(int row, int column, int image);
   bool SetItemInt(int row, int subItem, int value, bool resort = false);
   QString GetItemText(int row, int subItem) const { return model_->Text(row, subItem); }
   void SetItemData(int row, const QVariant& param);

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include "core/bo/element_icons.h"
 #include "dialog_fixture.h"
 #include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/registry/element_sheets.h"
@@ -218,6 +219,11 @@ class MappingSetAssignmentTest : public DialogTest {
         if (list->GetItemText(row, 1) == QStringLiteral("Door")) door = row;
         EXPECT_TRUE(list->GetItemText(row, 0).isEmpty() && list->GetItemText(row, 2).isEmpty());
         EXPECT_FALSE(list->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        // The package image before the package path; no image beside the name and the path.
+        const QIcon package = list->model()->index(row, 2).data(Qt::DecorationRole).value<QIcon>();
+        ASSERT_FALSE(package.isNull());
+        EXPECT_EQ(package.cacheKey(), list->GetImageList()[GetKindImageIndex(mr::objsrv::kind::kPackage)].cacheKey());
+        for (int column : {1, 3}) EXPECT_FALSE(list->model()->index(row, column).data(Qt::DecorationRole).isValid()) << column;
         EXPECT_TRUE(list->GetItemText(row, 3).startsWith(u'/')) << list->GetItemText(row, 3).toStdString();
       }
       ASSERT_GE(door, 0);
