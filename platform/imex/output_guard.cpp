@@ -140,8 +140,12 @@ const OutputGuard::Batch::Others& OutputGuard::Batch::Around(const QString& fold
     if (!others->ids.contains({w->self.dev, w->self.ino}) && w->self.exists) others->ids.insert({w->self.dev, w->self.ino}, owner);
     if (!others->paths.contains(w->self.canonical)) others->paths.insert(w->self.canonical, owner);
   }
+  // Another thread may have listed the same folder meanwhile: its listing stays, as it may be read
+  // through the reference it was given (replacing it would free it under that reader).
   const std::lock_guard<std::mutex> lock(mutex_);
-  return **folders_.insert(folder, others);
+  auto it = folders_.constFind(folder);
+  if (it == folders_.constEnd()) it = folders_.insert(folder, others);
+  return **it;
 }
 
 bool OutputGuard::Batch::Accepts(const QString& path, QString* error) const { return guard_.AcceptsIn(path, error, this); }

@@ -159,7 +159,9 @@ QStringList WorkspaceReach::Below(const QString& from) {
   for (int depth = 0; depth < kReachLevelsDown && !level.empty() && taken < kReachMostFolders; ++depth) {
     std::vector<QString> next;
     for (const QString& at : level) {
-      for (const Subfolder& f : List(at)->folders) {
+      // Held for the loop: another thread's listing of the same folder may replace this one.
+      const std::shared_ptr<const Listed> listed = List(at);
+      for (const Subfolder& f : listed->folders) {
         if (!seen.insert({f.dev, f.ino}).second) continue;
         if (++taken > kReachMostFolders) break;
         out << List(f.path)->mcfs;

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -427,4 +431,34 @@ TEST(OutputGuard, ABatchAnswersEveryFileOfAFolderAsTheSingleCheck) {
         EXPECT_TRUE(many.contains(p(c.asked))) << many.toStdString();
       }
     }
+}
+
+// A generator asks one batch about its files on several threads at once, many of them the first
+// of their folder at the same moment: every answer holds (no listing is given back while another
+// thread reads it).
+TEST(OutputGuard, ABatchAnswersManyThreadsAtOnce) {
+  const GuardTree tree;
+  auto p = [&](const QString& rel) { return tree.root + u'/' + rel; };
+  WriteGuardText(p(QStringLiteral("other/gen0/A.h")), "/* theirs */\n");
+  tree.Workspace("other/O.mcf", "gen0/A.h");
+  constexpr int kFolders = 24, kFiles = 40, kThreads = 8;
+  for (int f = 0; f < kFolders; ++f) ASSERT_TRUE(QDir().mkpath(p(QStringLiteral("other/gen%1").arg(f))));
+  OutputGuard guard;
+  guard.ProtectWorkspace(p(QStringLiteral("demo/Demo.mcf")));
+  const OutputGuard::Batch batch(guard);
+  std::atomic<int> accepted{0}, refused{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int f = 0; f < kFolders; ++f)
+        for (int i = 0; i < kFiles; ++i) {
+          QString why;
+          const QString name = i == 0 ? QStringLiteral("A.h") : QStringLiteral("F%1.h").arg(i);
+          (batch.Accepts(p(QStringLiteral("other/gen%1/%2").arg(f).arg(name)), &why) ? accepted : refused)++;
+        }
+    });
+  for (std::thread& t : threads) t.join();
+  // Only the other workspace's own file is refused, by every thread.
+  EXPECT_EQ(refused.load(), kThreads);
+  EXPECT_EQ(accepted.load(), kThreads * (kFolders * kFiles - 1));
 }
