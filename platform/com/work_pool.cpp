@@ -34,7 +34,8 @@ WorkPoolState& Pool() {
   (void)forkHandled;
   // Never deleted: a pool's end waits on its threads, which a process at its exit need not.
   auto* made = new WorkPoolState;
-  made->pool.setMaxThreadCount(static_cast<int>(UsableCpuCount()));
+  // The process's CPUs, not a width bound that lasts while the pool is made: the pool outlives it.
+  made->pool.setMaxThreadCount(static_cast<int>(ProcessCpuCount()));
   made->pool.setExpiryTimeout(-1);
   WorkPoolState* expected = nullptr;
   if (gPool.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return *made;

@@ -701,7 +701,11 @@ HRESULT Model::Open(const QString& path, const QString& pa, int flags) {
   Reset();
   impl_->events.FireBatch(true);
   QString note;
-  HRESULT hr = p->Open(*this, path, pa, flags, &note);
+  HRESULT hr = E_FAIL;
+  {
+    const com::CpuWidthBound width(com::kWidestOpen);
+    hr = p->Open(*this, path, pa, flags, &note);
+  }
   impl_->events.FireBatch(false);
   if (FAILED(hr)) {
     com::ErrorInfo info = com::TakeErrorInfo();
