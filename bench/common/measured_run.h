@@ -70,8 +70,18 @@ class PeakSampler {
             Descendants(pid, &all);
             {
               const std::lock_guard<std::mutex> lock(mutex_);
-              for (pid_t p : all)
-                if (const long kb = HighWaterKb(p); kb > 0) peaks_[p] = std::max(peaks_[p], kb);
+              for (pid_t p : all) {
+                const long kb = HighWaterKb(p);
+                if (kb <= 0) continue;
+                // A child forked to start another program holds its parent's peak until it
+                // starts it: a process's peak counts from its last program on.
+                std::ifstream named("/proc/" + std::to_string(p) + "/comm");
+                std::string name;
+                std::getline(named, name);
+                auto& [program, peak] = peaks_[p];
+                if (program != name) program = name, peak = 0;
+                peak = std::max(peak, kb);
+              }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
           }
@@ -81,14 +91,14 @@ class PeakSampler {
     stop_ = true;
     thread_.join();
     long sum = 0;
-    for (const auto& [p, kb] : peaks_) sum += kb;
+    for (const auto& [p, seen] : peaks_) sum += seen.second;
     return {sum, static_cast<int>(peaks_.size())};
   }
 
  private:
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
-  std::map<pid_t, long> peaks_;
+  std::map<pid_t, std::pair<std::string, long>> peaks_;  // each process's program and peak
   std::thread thread_;
 };
 
