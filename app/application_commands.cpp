@@ -106,9 +106,13 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
 }
 
 QString VMerovanPNTApp::CommandStatusTip(int command) {
-  if (((command == kCmdWorkspaceSettings || command == kCmdWorkspaceSettingsOfTree) && shellDialogs_.workspaceSettings) ||
-      (command == kCmdGlobalSettings && shellDialogs_.globalSettings))
-    return {};
+  // The settings commands run the dialogs lent to the program; a program given none (a job, a
+  // test) says why they do not run.
+  const bool workspace = command == kCmdWorkspaceSettings || command == kCmdWorkspaceSettingsOfTree;
+  if (workspace || command == kCmdGlobalSettings) {
+    const bool lent = workspace ? bool(shellDialogs_.workspaceSettings) : bool(shellDialogs_.globalSettings);
+    return lent ? QString() : QStringLiteral("The settings dialogs are not part of this program.");
+  }
   return UnavailableLayerCommandReason(command);
 }
 
