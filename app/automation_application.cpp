@@ -56,7 +56,10 @@ bool IsWorkspaceOpenAt(const VWorkspace& w, const QString& path, Qt::CaseSensiti
 }
 
 VAutomationAnswer WorkspaceNotOpenedAnswer(const VWorkspace& workspace, const QString& path) {
-  return VAutomationAnswer::Failed(kRunFailedStart, WorkspaceNotOpenedText(workspace, path));
+  QString text = WorkspaceNotOpenedText(workspace, path);
+  // No name is refused before any open, which so reported nothing.
+  if (path.isEmpty() && workspace.LastFailure().isEmpty()) text += u"\nNo workspace file is named."_qs;
+  return VAutomationAnswer::Failed(kRunFailedStart, text);
 }
 
 VAutomationAnswer WorkspaceNotSavedAnswer(const VWorkspace& workspace) {
@@ -69,6 +72,8 @@ VAutomationAnswer OpenWorkspaceForCall(VMerovanPNTApp& app, const QString& path,
   if (const QString refused = RefusedClientPath(path); !refused.isEmpty())
     return VAutomationAnswer::Failed(E_INVALIDARG, refused);
   VAutomationCallScope scope(app.Workspace());
+  // What an earlier call's open reported is not this one's.
+  app.Workspace().ForgetLastFailure();
   if (beforeOpening) beforeOpening();
   // A failed opening is the caller's to know, not a success.
   if (!IsWorkspaceOpenAt(app.Workspace(), path, Qt::CaseSensitive) && !app.OpenDocumentFile(path, false))

@@ -276,14 +276,22 @@ void SetProjectReference(IElement* ecu, const QString& projectFile, const QStrin
 // The project's input files: the multiple-ECU file when there is one, else every ECU extract;
 // each must exist.
 QStringList ProjectInputFiles(const VApplProjectAssistantFileReader& r) {
+  // A file that is not there is said so; a pipe, a device or a folder is said as what it is.
+  auto take = [&r](int missing, const QString& f) {
+    QString why;
+    const mr::imex::PathKind kind = mr::imex::StatPath(f, &why);
+    if (kind == mr::imex::PathKind::Missing) Raise(missing, kFileProblem, {r.projectName, f});
+    if (kind != mr::imex::PathKind::Regular)
+      throw ComError(kFileProblem, QStringLiteral("The file %1 of the project %2 cannot be imported: %3.").arg(f, r.projectName, why));
+  };
   QStringList files;
   if (r.multiEcuFile.isEmpty()) {
     for (const QString& f : r.ecuExtractFiles) {
-      if (!QFileInfo(f).isFile()) Raise(kIdsExtractMissing, kFileProblem, {r.projectName, f});
+      take(kIdsExtractMissing, f);
       files.append(f);
     }
   } else {
-    if (!QFileInfo(r.multiEcuFile).isFile()) Raise(kIdsMultiEcuMissing, kFileProblem, {r.projectName, r.multiEcuFile});
+    take(kIdsMultiEcuMissing, r.multiEcuFile);
     files.append(r.multiEcuFile);
   }
   return files;

@@ -422,8 +422,8 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
   const qsizetype listedFiles = paths.size();
   for (const QString& e : w.mcf.externalFiles) {
     const QString p = ResolveMcfPath(abs, e);
-    if (StatPath(p) != PathKind::Regular) {
-      qWarning().noquote() << QStringLiteral("%1: the external file %2 is not there; it is left out.").arg(abs, p);
+    if (QString why; StatPath(p, &why) != PathKind::Regular) {
+      qWarning().noquote() << QStringLiteral("%1: the external file %2 is left out: %3.").arg(abs, p, why);
       continue;
     }
     QString canonical = mr::xml::CanonicalPath(p);

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "platform/imex/schemas.h"
@@ -188,6 +190,9 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
   const QString loop = demo.Path(QStringLiteral("Loop.mcf"));
   ASSERT_TRUE(QFile::link(demo.Path(QStringLiteral("Loop2.mcf")), loop));
   ASSERT_TRUE(QFile::link(loop, demo.Path(QStringLiteral("Loop2.mcf"))));
+  const QString fifo = demo.Path(QStringLiteral("Pipe.mcf"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString arxml = demo.Path(QStringLiteral("DataTypes.arxml"));
   struct Case {
     const char* call;
     std::function<QDBusPendingCall()> run;
@@ -212,6 +217,19 @@ TEST_F(AutomationTest, BadArgumentsAnswerErrorsWithTheCode) {
        QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.\nThe workspace %1 was not "
                       "opened:\nThe workspace file %1 cannot be opened: it is a folder.")
            .arg(folder)},
+      {"OpenWorkspace of no name", [&] { return app_->OpenWorkspace(QString()); },
+       "MerovanPNT30.Error.HResult", 0xC0500001u,
+       QStringLiteral("0xC0500001: Unable to update ECU-Project <>\n\nWorkspace is not open.\nNo workspace file is named.")},
+      {"OpenWorkspace of a named pipe", [&] { return app_->OpenWorkspace(fifo); },
+       "MerovanPNT30.Error.HResult", 0xC0500001u,
+       QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.\nThe workspace %1 was not "
+                      "opened:\nThe workspace file %1 cannot be opened: it is a named pipe, not a file.")
+           .arg(fifo)},
+      {"OpenWorkspace of an AUTOSAR XML file", [&] { return app_->OpenWorkspace(arxml); },
+       "MerovanPNT30.Error.HResult", 0xC0500001u,
+       QStringLiteral("0xC0500001: Unable to update ECU-Project <%1>\n\nWorkspace is not open.\nIt is not possible to open "
+                      "the workspace %1.\n\nMerovan Pentaro can't open a workspace of type *.pnt or *.mrw.")
+           .arg(arxml)},
       {"SaveWorkspaceAs in a refused schema",
        [&] { return app_->SaveWorkspaceAs(demo.Mcf(), demo.Path(QStringLiteral("Old.mcf")), QStringLiteral("MCF_AUTOSAR_212")); },
        "org.freedesktop.DBus.Error.InvalidArgs", 0x80070057u,

@@ -120,6 +120,47 @@ TEST_F(JobInputs, ThePassThroughJobRefusesSettingsAndReportsThatAreNoRegularFile
   }
 }
 
+// The ECU extract a project names, for the jobs that import it (-n and the merge): a pipe, a
+// device or a folder is said as what it is, and the job changes nothing.
+TEST_F(JobInputs, TheProjectJobsSayWhatAnExtractIsThatIsNoRegularFile) {
+  const QString samples = QStringLiteral(MR_SOURCE_DIR "/samples/");
+  const QString why[] = {QStringLiteral("it is a named pipe, not a file"), QStringLiteral("it is a device, not a file"),
+                         QStringLiteral("it is a folder")};
+  int i = 0;
+  for (const Unreadable& u : Unreadables()) {
+    const QString said = why[i++];
+    QTemporaryDir project;
+    for (const QString& f : QDir(samples).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(samples + f, project.filePath(f)));
+    QFile mpa(samples + QStringLiteral("project/DemoEcu.mpa"));
+    ASSERT_TRUE(mpa.open(QIODevice::ReadOnly));
+    QByteArray text = mpa.readAll();
+    text.replace("<ECUEX>EcuExtract.arxml</ECUEX>", "<ECUEX>" + QFile::encodeName(u.path) + "</ECUEX>");
+    {
+      QFile out(project.filePath(QStringLiteral("DemoEcu.mpa")));
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(text);
+    }
+    const QString mcf = project.filePath(QStringLiteral("Demo.mcf")), log = project.filePath(QStringLiteral("m.log"));
+    const QStringList jobs[] = {{"-n", project.filePath(QStringLiteral("DemoEcu.mpa"))},
+                                {"-m", mcf, project.filePath(QStringLiteral("DemoEcu.mpa")), "-f", "All", "-l", log}};
+    for (const QStringList& job : jobs) {
+      SCOPED_TRACE(std::string(u.what) + " for " + job.front().toStdString());
+      const QMap<QString, QByteArray> before = HashRegularFiles(project.path());
+      const ProcessRun r = RunProgram(kDesignProgram, job, home_.path());
+      ASSERT_TRUE(r.finished) << "the job did not end";
+      EXPECT_NE(r.code, 0) << r.out.toStdString();
+      EXPECT_TRUE((r.out + r.err).contains(u.path + QStringLiteral(" of the project DemoEcu cannot be imported: ") + said))
+          << r.out.toStdString() << r.err.toStdString();
+      // The jobs' logs say what happened; nothing else is written.
+      auto withoutLogs = [](QMap<QString, QByteArray> files) {
+        for (auto it = files.begin(); it != files.end();) it = it.key().endsWith(u".log"_qs) ? files.erase(it) : std::next(it);
+        return files;
+      };
+      EXPECT_EQ(withoutLogs(HashRegularFiles(project.path())), withoutLogs(before));
+    }
+  }
+}
+
 // The report runner's data file.
 TEST_F(JobInputs, TheReportRunnerRefusesDataThatIsNoRegularFile) {
   const QString design = dir_.filePath(QStringLiteral("design.xsl"));
