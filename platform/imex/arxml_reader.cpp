@@ -235,9 +235,13 @@ void InitHandler(xmlSAXHandler& h) {
   h.serror = StopAtFirstError;
 }
 
-QString MessageOf(const xmlError* e) {
-  QString m = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("malformed XML");
-  return m;
+// The parser's words, except for a file that ends inside an element, which the parser calls
+// extra content at its end: such a file is cut short.
+QString MessageOf(const xmlError* e, const xmlParserCtxt* ctxt) {
+  if (e && e->code == XML_ERR_DOCUMENT_END && ctxt && ctxt->nameNr > 0 && ctxt->name)
+    return QStringLiteral("the file ends inside the element <%1>: it is cut short")
+        .arg(QString::fromUtf8(reinterpret_cast<const char*>(ctxt->name)));
+  return e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("malformed XML");
 }
 
 constexpr std::size_t kChunk = detail::kReadChunk;
@@ -369,7 +373,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, co
     r.error = s.b.error;
   } else if (!ctxt->wellFormed || ctxt->errNo != 0) {
     const xmlError* e = xmlCtxtGetLastError(ctxt);
-    r.error = ReadError{name, e ? e->line : 0, e ? e->int2 : 0, MessageOf(e)};
+    r.error = ReadError{name, e ? e->line : 0, e ? e->int2 : 0, MessageOf(e, ctxt)};
   } else if (!s.b.sawRoot) {
     r.error = ReadError{name, 1, 1, QStringLiteral("the file holds no XML document")};
   } else {
@@ -493,7 +497,7 @@ bool ReadDocumentElement(const QString& path, DocumentElement* out, ReadError* e
     fail(0, 0, QStringLiteral("the file is empty (0 bytes); an AUTOSAR XML file holds an AUTOSAR element"));
   } else if (!ctxt->wellFormed || ctxt->errNo != 0) {
     const xmlError* e = xmlCtxtGetLastError(ctxt);
-    fail(e ? e->line : 0, e ? e->int2 : 0, MessageOf(e));
+    fail(e ? e->line : 0, e ? e->int2 : 0, MessageOf(e, ctxt));
   } else {
     fail(1, 1, QStringLiteral("the file holds no XML document"));
   }

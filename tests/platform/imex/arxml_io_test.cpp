@@ -2,10 +2,12 @@
 
 #include "fuzz/read_compare.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -221,6 +223,43 @@ TEST(ArxmlIo, BrokenFilesAreRefusedWithPosition) {
     EXPECT_FALSE(r.error.message.isEmpty());
     EXPECT_EQ(t.Root(), kNoNode) << c.file;
   }
+}
+
+// The demo's data types cut at every byte of its first elements after the document element's
+// start tag (start tags, attributes, texts, end tags, nested to the depth of a base type's
+// definition) and just before the document element's end tag: each cut is refused, and one that
+// ends inside an element says the file is cut short, naming that element, never that there is
+// extra content at its end.
+TEST(ArxmlIo, AFileCutShortIsSaidToBeCutShort) {
+  QFile whole(QStringLiteral(MR_SOURCE_DIR "/samples/DataTypes.arxml"));
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  const qsizetype first = bytes.indexOf('>', bytes.indexOf("<AUTOSAR")) + 1, last = bytes.lastIndexOf("</AUTOSAR>");
+  ASSERT_GT(first, 0);
+  ASSERT_GT(last, first);
+  QTemporaryDir dir;
+  const QString cut = dir.filePath(QStringLiteral("DataTypes.arxml"));
+  int cutShort = 0;
+  std::vector<qsizetype> cuts;
+  for (qsizetype n = first; n <= std::min(last, first + 1200); ++n) cuts.push_back(n);
+  cuts.push_back(last - 1);
+  cuts.push_back(last);
+  for (const qsizetype n : cuts) {
+    {
+      QFile f(cut);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(bytes.left(n));
+    }
+    DocTree t;
+    const ReadResult r = ReadArxmlFile(cut, t);
+    ASSERT_FALSE(r.ok) << n;
+    EXPECT_FALSE(r.error.message.contains(QStringLiteral("Extra content"))) << n << ": " << r.error.Text().toStdString();
+    if (r.error.message.contains(QStringLiteral(": it is cut short"))) {
+      EXPECT_TRUE(r.error.message.startsWith(QStringLiteral("the file ends inside the element <"))) << r.error.Text().toStdString();
+      ++cutShort;
+    }
+  }
+  EXPECT_GT(cutShort, 0);
 }
 
 // A file is read in pieces: text and multi-byte characters across the pieces read whole, and an
