@@ -127,7 +127,8 @@ TEST_F(LibraryLayerCommandsTest, ExportToMcfOfARowWritesAWorkspaceThatOpens) {
     ASSERT_TRUE(a && a->isEnabled());
     a->trigger();
   }
-  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), (QStringList{"Door.arxml", "Door.mcf"}));
+  // Every file the new workspace file names is written, its settings store among them.
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), (QStringList{"Door.arxml", "Door.mcf", "Door.settings.ini"}));
   ExpectSchemaClean(out.filePath(QStringLiteral("Door.arxml")));
   ComPtr<mr::objsrv::Model> opened = mr::objsrv::Model::Create();
   ASSERT_EQ(opened->Open(target, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
