@@ -398,9 +398,12 @@ constexpr bool DirectionsMeet(int entryDirection, int signalDirections) {
   if (signalDirections == 0 || entryDirection == 0 || entryDirection == kEntryBoth) return true;
   return (entryDirection & signalDirections) != 0;
 }
-// The directions (kTransmitted, kReceived) in which the ECU's ports carry a signal or signal
-// group, over all its transmissions; 0 when none names a port.
-int SignalDirectionsOf(IModelService* model, IElement* signal);
+// The directions (kTransmitted, kReceived) in which the ports of the project's ECU instance carry
+// a signal or signal group, over all its transmissions; 0 when none names a port. A project that
+// names no ECU instance, or several, reads the ports of every ECU.
+int SignalDirectionsOf(IModelService* model, IElement* signal, IElement* project);
+// The one ECU instance an ECU project names among its elements (null: none, or several).
+ComPtr<IElement> EcuInstanceOfProject(IElement* project);
 
 // The element access answers it.
 class ISignalFit : public com::IUnknown {

@@ -232,8 +232,9 @@ class SignalEntry final : public ResultMember, public IRowEntry, public ISignalE
   // signal no port names takes the directions of the elements mapped onto it.
   HRESULT GetDirectionKind(int* out) override {
     if (!out) return E_POINTER;
-    int d = SignalDirectionsOf(model, signal.Get());
-    if (d == 0 && parent) d = SignalDirectionsOf(model, parent->signal.Get());
+    IElement* project = result_->project.Get();
+    int d = SignalDirectionsOf(model, signal.Get(), project);
+    if (d == 0 && parent) d = SignalDirectionsOf(model, parent->signal.Get(), project);
     for (const SignalEntry* e = this; d == 0 && e; e = e->parent)
       for (PortEntry* p : e->mapped) d |= p->direction;
     *out = d;
@@ -813,7 +814,13 @@ int MappingGrade(Model* model, std::uint32_t mapping) {
     if (ComPtr<IElement> signal = reads::Ref(m.Get(), Prop::MappedSignal)) {
       const int d = reads::Int(port.Get(), Prop::Direction, 2);
       const int direction = d == 0 ? kEntryTransmit : d == 1 ? kEntryReceive : kEntryBoth;
-      if (!DirectionsMeet(direction, SignalDirectionsOf(model, signal.Get()))) return kGradeIncompatible;
+      ComPtr<IElement> project = m;
+      while (project && reads::Kind(project.Get()) != kind::kEcuProject) {
+        ComPtr<IElement> up;
+        project->GetParent(&up);
+        project = up;
+      }
+      if (!DirectionsMeet(direction, SignalDirectionsOf(model, signal.Get(), project.Get()))) return kGradeIncompatible;
     }
   if (reads::Kind(m.Get()) == kind::kDataElementInstance && element) {
     const bool composite = IsCompositeType(reads::Ref(element.Get(), Prop::DataType).Get());

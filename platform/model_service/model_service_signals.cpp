@@ -221,7 +221,9 @@ HRESULT MapEntryOnto(Model* model, IPortElementEntry* entry, IElement* signal) {
   // What the ECU receives is read from a signal it receives, what it sends written to one it sends.
   int direction = 0;
   entry->GetDirectionKind(&direction);
-  const int travels = SignalDirectionsOf(model, signal);
+  ComPtr<IElement> project;
+  if (ComPtr<IRowEntry> row = ComPtr<IPortElementEntry>(entry).As<IRowEntry>()) row->GetProject(&project);
+  const int travels = SignalDirectionsOf(model, signal, project.Get());
   if (!DirectionsMeet(direction, travels)) {
     QString name;
     signal->GetShortName(&name);
@@ -301,9 +303,20 @@ HRESULT UnmapEntryOf(IPortElementEntry* entry) {
 
 }  // namespace
 
-int SignalDirectionsOf(IModelService* model, IElement* signal) {
+ComPtr<IElement> EcuInstanceOfProject(IElement* project) {
+  ComPtr<ICollection> ecus;
+  if (!project || FAILED(project->GetReferencedElements(kind::kEcuInstance, &ecus)) || !ecus) return nullptr;
+  int n = 0;
+  ecus->GetCount(&n);
+  ComPtr<IElement> ecu;
+  if (n != 1 || FAILED(ecus->GetItem(1, &ecu))) return nullptr;
+  return ecu;
+}
+
+int SignalDirectionsOf(IModelService* model, IElement* signal, IElement* project) {
   QList<SignalTransmission> transmissions;
-  if (!model || !signal || FAILED(model->GetSignalTransmissions(signal, nullptr, &transmissions))) {
+  const ComPtr<IElement> ecu = EcuInstanceOfProject(project);
+  if (!model || !signal || FAILED(model->GetSignalTransmissions(signal, ecu.Get(), &transmissions))) {
     com::ClearErrorInfo();
     return 0;
   }

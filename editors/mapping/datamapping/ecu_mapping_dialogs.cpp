@@ -189,7 +189,9 @@ bool EntryFitsSignal(IPortElementEntry* entry, IElement* signal) {
   entry->GetDirectionKind(&direction);
   ComPtr<mr::objsrv::IModelService> service;
   signal->GetOwnerModel(&service);
-  return DirectionsMeet(direction, SignalDirectionsOf(service.Get(), signal));
+  ComPtr<IElement> project;
+  if (ComPtr<IRowEntry> row = dme::As<IRowEntry>(entry)) row->GetProject(&project);
+  return DirectionsMeet(direction, SignalDirectionsOf(service.Get(), signal, project.Get()));
 }
 
 bool IsSignalMappedInProject(IObjectList* ports, IElement* signal) {

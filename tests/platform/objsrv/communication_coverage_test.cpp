@@ -65,6 +65,41 @@ class CommunicationWorkspace : public CoverageWorkspace {
     if (e) { EXPECT_EQ(t.model().GetSignalTransmissions(e.Get(), instance.Get(), &list), expected) << path; }
     return list;
   }
+  // Every signal row of the project's data mapping by its signal's path, a group's members after
+  // it, with its direction.
+  std::map<QString, int> RowDirections(const char* project) {
+    std::map<QString, int> directions;
+    ComPtr<IModelServiceAPI> api = ComPtr<IModel>(t.Root()).As<IModelServiceAPI>();
+    ComPtr<IServiceModelAccess> access;
+    ComPtr<IQueryAccess> query;
+    ComPtr<IObjectList> ports, signalList;
+    EXPECT_TRUE(api && api->GetModelAccess(&access) == S_OK && access->GetQueryAccess(&query) == S_OK &&
+                query->GetDataMapping(Find(project).Get(), &ports, &signalList) == S_OK)
+        << project;
+    const auto rowsOf = [&](IObjectList* list, const auto& self) -> void {
+      int n = 0;
+      if (list) list->GetCount(&n);
+      for (int i = 1; i <= n; ++i) {
+        ComPtr<mr::com::IUnknown> item;
+        EXPECT_EQ(list->GetItem(i, &item), S_OK);
+        ComPtr<ISignalEntry> row = item.As<ISignalEntry>();
+        EXPECT_TRUE(row);
+        if (!row) continue;
+        ComPtr<IElement> signal;
+        row->GetSignal(&signal);
+        QString path;
+        if (signal) signal->GetPath(&path);
+        int d = -1;
+        EXPECT_EQ(row->GetDirectionKind(&d), S_OK);
+        directions[path] = d;
+        ComPtr<IObjectList> members;
+        row->GetSubEntries(&members);
+        if (members) self(members.Get(), self);
+      }
+    };
+    rowsOf(signalList.Get(), rowsOf);
+    return directions;
+  }
 };
 
 TEST_F(CommunicationWorkspace, TheFixturesFitTheContentModel) {
@@ -417,37 +452,7 @@ TEST_F(CommunicationOldRelease, TextTablesOfSignalMappingsNeedTheirRelease) {
 // a signal sent on one channel and received on another (a gateway's) both ways, a group as its
 // ports carry it, and a member of a group that no port names as its group.
 TEST_F(CommunicationWorkspace, EachSignalRowTravelsAsTheEcuCarriesItOnEveryChannel) {
-  ComPtr<IModelServiceAPI> api = ComPtr<IModel>(t.Root()).As<IModelServiceAPI>();
-  ASSERT_TRUE(api);
-  ComPtr<IServiceModelAccess> access;
-  ASSERT_EQ(api->GetModelAccess(&access), S_OK);
-  ComPtr<IQueryAccess> query;
-  ASSERT_EQ(access->GetQueryAccess(&query), S_OK);
-  ComPtr<IObjectList> ports, signalList;
-  ASSERT_EQ(query->GetDataMapping(Find(ECU "BodyProject").Get(), &ports, &signalList), S_OK);
-  // Every signal row by its signal's path, a group's members after it, with its direction.
-  std::map<QString, int> directions;
-  const auto rowsOf = [&](IObjectList* list, const auto& self) -> void {
-    int n = 0;
-    list->GetCount(&n);
-    for (int i = 1; i <= n; ++i) {
-      ComPtr<mr::com::IUnknown> item;
-      ASSERT_EQ(list->GetItem(i, &item), S_OK);
-      ComPtr<ISignalEntry> row = item.As<ISignalEntry>();
-      ASSERT_TRUE(row);
-      ComPtr<IElement> signal;
-      row->GetSignal(&signal);
-      QString path;
-      if (signal) signal->GetPath(&path);
-      int d = -1;
-      ASSERT_EQ(row->GetDirectionKind(&d), S_OK);
-      directions[path] = d;
-      ComPtr<IObjectList> members;
-      row->GetSubEntries(&members);
-      if (members) self(members.Get(), self);
-    }
-  };
-  rowsOf(signalList.Get(), rowsOf);
+  const std::map<QString, int> directions = RowDirections(ECU "BodyProject");
   const struct {
     const char* signal;
     int direction;
@@ -468,6 +473,33 @@ TEST_F(CommunicationWorkspace, EachSignalRowTravelsAsTheEcuCarriesItOnEveryChann
     ASSERT_NE(it, directions.end());
     EXPECT_EQ(it->second, r.direction);
   }
+}
+
+// A workspace of two ECU projects over one composition: each project reads the signals as its own
+// ECU instance's ports carry them, not as every ECU's do (the seat ECU only sends the mode the
+// body ECU sends on one channel and receives on the other).
+class TwoEcuWorkspace : public CommunicationWorkspace {
+ protected:
+  void SetUp() override { Open("communication", {"network.arxml", "system.arxml", "seat_project.arxml"}, 36); }
+};
+
+TEST_F(TwoEcuWorkspace, EachProjectReadsTheSignalsAsItsOwnEcuCarriesThem) {
+  const struct {
+    const char* project;
+    int direction;
+  } rows[] = {
+      {ECU "BodyProject", kEntryBoth},
+      {"/Seat/SeatProject", kEntryTransmit},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.project);
+    const std::map<QString, int> directions = RowDirections(r.project);
+    const auto it = directions.find(QStringLiteral(SIG "Mode"));
+    ASSERT_NE(it, directions.end());
+    EXPECT_EQ(it->second, r.direction);
+  }
+  ComPtr<IElement> seat = EcuInstanceOfProject(Find("/Seat/SeatProject").Get());
+  EXPECT_EQ(PathOf(seat), QStringLiteral(COM "SeatEcuInstance"));
 }
 
 }  // namespace
