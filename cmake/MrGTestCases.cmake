@@ -33,7 +33,14 @@ foreach(line IN LISTS lines)
       string(REPLACE "/" "_" file "${MR_TEST_NAME}.${suite}")
       add_test("${name}" "${MR_TEST_EXE}" "--gtest_filter=${suite}.*"
                "--gtest_output=xml:${results}/${file}.xml")
-      set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${MR_TEST_DIR}" ENVIRONMENT "${env}")
+      # Each suite keeps its temporary files in a folder of its own: the programs look for other
+      # workspaces around the files they write, and a shared /tmp would put every other suite's
+      # (and the machine's) workspaces in that reach.
+      string(MD5 tmpname "${file}")
+      string(SUBSTRING "${tmpname}" 0 8 tmpname)
+      file(MAKE_DIRECTORY "${results}/t/${tmpname}")
+      set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${MR_TEST_DIR}"
+                           ENVIRONMENT "${env};TMPDIR=${results}/t/${tmpname}")
     endif()
   elseif(NOT results AND suite AND line MATCHES "^  ([^ ]+)")
     set(name "${suite}.${CMAKE_MATCH_1}")
