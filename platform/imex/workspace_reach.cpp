@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include "platform/imex/mcf_file.h"
+#include "platform/imex/output_guard.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/imex/settings_store.h"
 #include "platform/xml/atomic_file.h"
