@@ -98,22 +98,8 @@ VCTENVBlockView::VCTENVBlockView(QWidget* parent)
     : VCTEListTableView(kNvBlockList, os::kind::kNvBlockDescriptor, LoadResourceString(nv_text::kDescriptorColumn),
                         QStringLiteral("NVBlockDescriptor"), 16, parent) {
   setObjectName(QStringLiteral("VCTENVBlockView"));
-  newMenu_ = new QMenu(this);
-  const std::pair<int, int> entries[] = {{kNewNvBlock, kNewNvBlockText}, {nv_assistant::kCommand, kFromPortText}};
-  for (const auto& [id, text] : entries) {
-    QAction* a = newMenu_->addAction(LoadResourceString(text));
-    a->setData(id);
-    // The status-bar prompt is the command's own string.
-    a->setStatusTip(LoadResourceString(id));
-    connect(a, &QAction::triggered, this, [this, id = id] {
-      try {
-        if (id == kNewNvBlock) OnNew();
-        else OnCreateFromPorts();
-      } catch (const mr::com::ComError& e) {
-        ReportComError(e);
-      }
-    });
-  }
+  newMenu_ = MakeNewDropDown(this, {{kNewNvBlock, kNewNvBlockText}, {nv_assistant::kCommand, kFromPortText}},
+                             [this](int id) { id == kNewNvBlock ? OnNew() : OnCreateFromPorts(); });
   Button(cte_table::kNew)->setMenu(newMenu_);
   AddNestedSheet(new VNVBlockDescriptorNestedPropSheet(this));
 }

@@ -95,25 +95,15 @@ VCandidateFilter FilterOf(Pick pick) {
 VCTERunnablesView::VCTERunnablesView(QWidget* parent)
     : VCTETableView(os::kind::kRunnable, QStringLiteral("Runnable Entity"), QStringLiteral("Runnable"), 13, parent) {
   setObjectName(QStringLiteral("VCTERunnablesView"));
-  newMenu_ = new QMenu(this);
-  const std::pair<int, int> entries[] = {{ct::kNewRunnable, cte_text::kNewRunnable},
-                                         {ct::kNewServerRunnables, cte_text::kNewServerRunnables},
-                                         {ct::kNewInitRunnable, cte_text::kNewInitRunnable}};
-  for (const auto& [id, text] : entries) {
-    QAction* a = newMenu_->addAction(LoadResourceString(text));
-    a->setData(id);
-    // The status-bar prompt is the command's own string.
-    a->setStatusTip(LoadResourceString(id));
-    connect(a, &QAction::triggered, this, [this, id = id] {
-      try {
-        if (id == ct::kNewRunnable) VCTETableView::OnNew();
-        else if (id == ct::kNewServerRunnables) OnCreateServerRunnables();
-        else OnNewInitRunnable();
-      } catch (const mr::com::ComError& e) {
-        ReportComError(e);
-      }
-    });
-  }
+  newMenu_ = MakeNewDropDown(this,
+                             {{ct::kNewRunnable, cte_text::kNewRunnable},
+                              {ct::kNewServerRunnables, cte_text::kNewServerRunnables},
+                              {ct::kNewInitRunnable, cte_text::kNewInitRunnable}},
+                             [this](int id) {
+                               if (id == ct::kNewRunnable) VCTETableView::OnNew();
+                               else if (id == ct::kNewServerRunnables) OnCreateServerRunnables();
+                               else OnNewInitRunnable();
+                             });
   Button(ct::kNew)->setMenu(newMenu_);
   // Two entries are there for every component type: nothing of the type's needed.
   flags_[kInternalTriggeringPointFlag] = flags_[kInternalTriggerOccurred] = true;

@@ -24,6 +24,25 @@ QWidget* LayOutTableView(VMerovanDataNestedPropSheetView* view, VAdvancedListCtr
   return LayOutTablePane(view, list, spacing, onNew, onDelete, onCopy);
 }
 
+QMenu* MakeNewDropDown(QWidget* owner, std::initializer_list<std::pair<int, int>> entries,
+                       std::function<void(int)> run) {
+  auto* menu = new QMenu(owner);
+  for (const auto& [id, text] : entries) {
+    QAction* a = menu->addAction(LoadResourceString(text));
+    a->setData(id);
+    // The status-bar prompt is the command's own string.
+    a->setStatusTip(LoadResourceString(id));
+    QObject::connect(a, &QAction::triggered, owner, [run, id = id] {
+      try {
+        run(id);
+      } catch (const mr::com::ComError& e) {
+        ReportComError(e);
+      }
+    });
+  }
+  return menu;
+}
+
 bool SelectOnlyRowNamed(VAdvancedListCtrl* list, const QString& name) {
   const int row = FindListItemByText(list, name);
   if (row < 0) return false;

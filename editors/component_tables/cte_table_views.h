@@ -7,6 +7,8 @@
 // and announced after that set is committed.
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "dialogs/framework/sheet_views.h"
@@ -58,6 +60,10 @@ QWidget* LayOutTablePane(VMerovanDataNestedPropSheetView* view, QWidget* pane, i
 // Selects and shows the list's row of the name alone; false (the selection as it was) when no
 // row shows it.
 bool SelectOnlyRowNamed(VAdvancedListCtrl* list, const QString& name);
+// A "New" drop-down of a table's commands: each entry (command id, text id) shows its text, has the
+// command's own string as its status-bar prompt and runs `run` with its id, a model error reported.
+QMenu* MakeNewDropDown(QWidget* owner, std::initializer_list<std::pair<int, int>> entries,
+                       std::function<void(int)> run);
 
 // A table comes in one of two forms: the sorted list, or a tree whose fixed categories (one per
 // element kind, in a given order) hold the elements of their kind by name. Everything below
