@@ -31,6 +31,7 @@ namespace {
 #define SIG "/Body/Signals/"
 #define ECU "/Body/Ecu/"
 #define SWC "/Body/Swcs/SeatCtrl/"
+#define GW "/Gateway/"
 
 constexpr int kMap = kind::kDataElementInstance;
 constexpr int kRecord = kind::kRecordElementSignalMapping;
@@ -448,27 +449,48 @@ TEST_F(CommunicationOldRelease, TextTablesOfSignalMappingsNeedTheirRelease) {
   CheckRows(t.model(), {{ECU "BodyProject", {{kMap, 2}}, Prop::ContextComposition, ECU "BodyProject"}});
 }
 
-// How the data mapping of the ECU project says each signal travels, as its signal rows show it:
-// a signal sent on one channel and received on another (a gateway's) both ways, a group as its
-// ports carry it, and a member of a group that no port names as its group.
-TEST_F(CommunicationWorkspace, EachSignalRowTravelsAsTheEcuCarriesItOnEveryChannel) {
-  const std::map<QString, int> directions = RowDirections(ECU "BodyProject");
+// The communication fixture beside a gateway ECU's own extract (gateway.arxml): its relay signal
+// comes in on two channels and goes out on a third, its door group comes in while no port names
+// the group's members, and nothing of it is mapped.
+class GatewayWorkspace : public CommunicationWorkspace {
+ protected:
+  void SetUp() override { Open("communication", {"network.arxml", "system.arxml", "gateway.arxml"}, 36); }
+};
+
+TEST_F(GatewayWorkspace, TheGatewayFixtureFitsTheContentModel) { EXPECT_EQ(SchemaIssues("gateway.arxml"), ""); }
+
+// How the data mapping of each ECU project says each signal travels, as its signal rows show it:
+// a signal sent on one channel and received on another (a gateway's) both ways, whatever channel
+// comes last; a group as its ports carry it, and a member of a group that no port names as its
+// group, also where nothing maps the member.
+TEST_F(GatewayWorkspace, EachSignalRowTravelsAsTheEcuCarriesItOnEveryChannel) {
   const struct {
+    const char* project;
     const char* signal;
     int direction;
   } rows[] = {
-      {SIG "Mode", kEntryBoth},                // out on the CAN channel, in on the LIN channel
-      {SIG "Status", kEntryTransmit},          // the group, out on the CAN channel
-      {SIG "StatusTemp", kEntryTransmit},      // its members, which no port names
-      {SIG "StatusLow", kEntryTransmit},
-      {SIG "StatusHigh", kEntryTransmit},
-      {SIG "StatusLevel0", kEntryTransmit},
-      {SIG "StatusLevel1", kEntryTransmit},
-      {"/Chassis/Signals/Mode", 0},            // the other department's signal of that name
-      {SIG "Speed", 0},                        // triggered on no channel
+      {ECU "BodyProject", SIG "Mode", kEntryBoth},            // out on the CAN channel, in on the LIN channel
+      {ECU "BodyProject", SIG "Status", kEntryTransmit},      // the group, out on the CAN channel
+      {ECU "BodyProject", SIG "StatusTemp", kEntryTransmit},  // its members, which no port names
+      {ECU "BodyProject", SIG "StatusLow", kEntryTransmit},
+      {ECU "BodyProject", SIG "StatusHigh", kEntryTransmit},
+      {ECU "BodyProject", SIG "StatusLevel0", kEntryTransmit},
+      {ECU "BodyProject", SIG "StatusLevel1", kEntryTransmit},
+      {ECU "BodyProject", "/Chassis/Signals/Mode", 0},        // the other department's signal of that name
+      {ECU "BodyProject", SIG "Speed", 0},                    // triggered on no channel
+      {GW "Ecu/GatewayProject", GW "Signals/Relay", kEntryBoth},       // in, out, in: the last channel receives
+      {GW "Ecu/GatewayProject", GW "Signals/Door", kEntryReceive},     // the group, in on the LIN channel
+      {GW "Ecu/GatewayProject", GW "Signals/DoorLeft", kEntryReceive}, // members no port names, mapped by nothing
+      {GW "Ecu/GatewayProject", GW "Signals/DoorRight", kEntryReceive},
+      {GW "Ecu/GatewayProject", SIG "Mode", 0},               // the body's signals: no port of the gateway
+      {GW "Ecu/GatewayProject", SIG "Status", 0},
   };
+  std::map<QString, std::map<QString, int>> byProject;
   for (const auto& r : rows) {
-    SCOPED_TRACE(r.signal);
+    SCOPED_TRACE(std::string(r.project) + " " + r.signal);
+    const QString project = QString::fromLatin1(r.project);
+    if (!byProject.count(project)) byProject[project] = RowDirections(r.project);
+    const std::map<QString, int>& directions = byProject[project];
     const auto it = directions.find(QString::fromLatin1(r.signal));
     ASSERT_NE(it, directions.end());
     EXPECT_EQ(it->second, r.direction);
@@ -512,3 +534,4 @@ TEST_F(TwoEcuWorkspace, EachProjectReadsTheSignalsAsItsOwnEcuCarriesThem) {
 #undef SIG
 #undef ECU
 #undef SWC
+#undef GW
