@@ -24,6 +24,7 @@
 #include "platform/gui/resizing_windows.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/layer_host.h"
+#include "tests/emf_records.h"
 #include "ui/editor_frame.h"
 
 namespace diagram_export_test {
@@ -114,18 +115,11 @@ TEST_F(DiagramExportTest, ExportGraphicWritesThePictureTheDialogNames) {
   QFile file(emf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray b = file.readAll();
-  auto le = [&](qsizetype at) {
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
-    return v;
-  };
-  ASSERT_GE(b.size(), 108);
-  EXPECT_EQ(le(0), 1u);
-  EXPECT_EQ(le(40), 0x464D4520u);
-  EXPECT_EQ(qsizetype(le(48)), b.size());
+  ASSERT_NO_FATAL_FAILURE(mr::test::ExpectEmfHeader(b));
+  const mr::test::EmfHeader header = mr::test::ReadEmfHeader(b);
   QImage drawn;
   ASSERT_TRUE(View()->RenderImage(&drawn));
-  EXPECT_EQ(QSize(int(le(16)) + 1, int(le(20)) + 1), drawn.size());
+  EXPECT_EQ(QSize(int(header.bounds[2]) + 1, int(header.bounds[3]) + 1), drawn.size());
   EXPECT_TRUE(b.contains(QByteArray("e\0x\0p\0o\0r\0t\0e\0d\0", 16)));
 
   const QString jpg = out.filePath(QStringLiteral("InteriorLight.jpg"));

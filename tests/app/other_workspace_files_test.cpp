@@ -4,26 +4,21 @@
 // report runner never writes its report over a file a workspace lists, also not through a link.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QPair>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <vector>
 
 #include "platform/imex/mcf_file.h"
-#include "program_run.h"
+#include "program_tree.h"
 #include "tests/schema_check.h"
 
 namespace {
 
 const QString kOtherFilesBin = QStringLiteral(MR_BINARY_DIR "/bin/");
-const QString kOtherFilesSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
 const QString kOtherFilesRunner = QStringLiteral(MR_BINARY_DIR "/Reporting/rg");
 const QString kOtherFilesDesign = QStringLiteral(MR_BINARY_DIR "/Reporting/designs/01_MerovanPNT_Report_AR4.xsl");
 
@@ -79,21 +74,12 @@ constexpr OwLayout kOwLayouts[] = {
     {"through a folder link", "other/O.mcf", "lnk/Theirs.arxml", "lib/x/Theirs.arxml", "other/lnk=../lib/x"},
 };
 
-class OtherWorkspaceFiles : public ::testing::Test {
+class OtherWorkspaceFiles : public ProgramTreeTest {
  public:
-  QString Path(const QString& relative) const { return root_ + u'/' + relative; }
-  void Write(const QString& relative, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(relative)).absolutePath()));
-    QFile f(Path(relative));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << relative.toStdString();
-    f.write(bytes);
-  }
   // A fresh tree: this workspace in demo/, the other one and its file where the layout puts them.
   void Lay(const OwLayout& l) {
-    ASSERT_TRUE(QDir(root_).removeRecursively());
-    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("demo"))));
-    for (const QString& f : QDir(kOtherFilesSamples).entryList(QDir::Files))
-      ASSERT_TRUE(QFile::copy(kOtherFilesSamples + f, Path(QStringLiteral("demo/") + f)));
+    Clear();
+    CopySamples(QStringLiteral("demo"));
     Write(QString::fromLatin1(l.otherMcf), OwOtherMcf(QString::fromLatin1(l.listedAs)));
     Write(QString::fromLatin1(l.file), kOwTheirs);
     if (const QStringList link = QString::fromLatin1(l.folderLink).split(u'='); link.size() == 2) {
@@ -104,19 +90,9 @@ class OtherWorkspaceFiles : public ::testing::Test {
   // folder that is this workspace's (what the run may write) and the run's log: the other's
   // files in this folder (our-own-folder layout) are kept by name.
   QMap<QString, QByteArray> NotOurs(const QString& ours, const QStringList& theirsInOurs) const {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString p = it.next();
-      const QString rel = QDir(root_).relativeFilePath(p);
-      if ((rel.startsWith(ours + u'/') && !theirsInOurs.contains(rel)) || rel == QLatin1String("merge.log")) continue;
-      QFile f(p);
-      out[rel] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() : "?";
-    }
-    return out;
-  }
-  ProgramRun Run(const QString& program, const QStringList& args) {
-    return RunProgramOffscreen(program, args, {home_.path(), root_, true});
+    return Hashes(Links::kByContent, [&](const QString& rel) {
+      return (rel.startsWith(ours + u'/') && !theirsInOurs.contains(rel)) || rel == QLatin1String("merge.log");
+    });
   }
   // The files the workspace lists, as absolute paths.
   QStringList Listed(const QString& mcf) const {
@@ -126,9 +102,6 @@ class OtherWorkspaceFiles : public ::testing::Test {
     for (const mr::imex::McfFileRef& r : m.fileRefs) out << QFileInfo(mr::imex::ResolveMcfPath(mcf, r.arxml)).absoluteFilePath();
     return out;
   }
-  // The tree lies in a private folder, so that the folders above and beside it hold nothing else.
-  QTemporaryDir top_, home_;
-  QString root_ = top_.filePath(QStringLiteral("tree"));
 };
 
 // One import path as the user starts it: the program and its arguments for the other's file, and

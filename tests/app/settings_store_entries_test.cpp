@@ -5,22 +5,16 @@
 // store the teams share through a link, and the default one, are written as stores.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
-#include <QTemporaryDir>
 
 #include "platform/imex/settings_store.h"
-#include "program_run.h"
+#include "program_tree.h"
 #include "tests/schema_check.h"
 
 namespace {
 
 const QString kStoreBin = QStringLiteral(MR_BINARY_DIR "/bin/");
-const QString kStoreSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
 
 // The other team's workspace beside ours: its file, and a settings store both teams use.
 const QByteArray kStoreTheirs =
@@ -70,20 +64,11 @@ constexpr StoreEntry kStoreEntries[] = {
     {"the default", "", "", ""},
 };
 
-class SettingsStoreEntries : public ::testing::Test {
+class SettingsStoreEntries : public ProgramTreeTest {
  public:
-  QString Path(const QString& relative) const { return root_ + u'/' + relative; }
-  void Write(const QString& relative, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(relative)).absolutePath()));
-    QFile f(Path(relative));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << relative.toStdString();
-    f.write(bytes);
-  }
   void Lay(const StoreEntry& e) {
-    ASSERT_TRUE(QDir(root_).removeRecursively());
-    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("demo"))));
-    for (const QString& f : QDir(kStoreSamples).entryList(QDir::Files))
-      ASSERT_TRUE(QFile::copy(kStoreSamples + f, Path(QStringLiteral("demo/") + f)));
+    Clear();
+    CopySamples(QStringLiteral("demo"));
     QFile mcf(Path(QStringLiteral("demo/Demo.mcf")));
     ASSERT_TRUE(mcf.open(QIODevice::ReadOnly));
     QByteArray text = mcf.readAll();
@@ -104,24 +89,7 @@ class SettingsStoreEntries : public ::testing::Test {
     }
   }
   // Every file below the root (links not followed) with the hash of its content.
-  QMap<QString, QByteArray> All() const {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString p = it.next();
-      QFile f(p);
-      out[QDir(root_).relativeFilePath(p)] =
-          QFileInfo(p).isSymLink() ? "link to " + QFileInfo(p).symLinkTarget().toUtf8()
-          : f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
-                                        : "?";
-    }
-    return out;
-  }
-  ProgramRun Run(const QString& program, const QStringList& args) {
-    return RunProgramOffscreen(program, args, {home_.path(), root_, true});
-  }
-  QTemporaryDir top_, home_;
-  QString root_ = top_.filePath(QStringLiteral("tree"));
+  QMap<QString, QByteArray> All() const { return Hashes(Links::kByTarget); }
 };
 
 // A job that writes settings, as the user starts it.

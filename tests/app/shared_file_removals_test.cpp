@@ -4,21 +4,15 @@
 // nothing. Where the other workspace refers to nothing it would remove, the save goes on.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
-#include <QMap>
-#include <QTemporaryDir>
 
-#include "program_run.h"
+#include "program_tree.h"
 #include "tests/schema_check.h"
 
 namespace {
 
 const QString kSharedBin = QStringLiteral(MR_BINARY_DIR "/bin/");
-const QString kSharedSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
 
 // The other team's workspace in the shared folder: the shared types and a file of its own whose
 // interface uses one of them.
@@ -40,22 +34,15 @@ QByteArray SharedTheirs(const char* type) {
          "\t\t\t\t</SENDER-RECEIVER-INTERFACE>\r\n\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
 }
 
-class SharedFileRemovals : public ::testing::Test {
+class SharedFileRemovals : public ProgramTreeTest {
  public:
-  QString Path(const QString& relative) const { return root_ + u'/' + relative; }
-  void Write(const QString& relative, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(relative)).absolutePath()));
-    QFile f(Path(relative));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << relative.toStdString();
-    f.write(bytes);
-  }
   // ws/Demo.mcf (the sample) lists ../shared/DataTypes.arxml, which shared/B.mcf lists too.
   void Lay(const char* theirType) {
-    ASSERT_TRUE(QDir(root_).removeRecursively());
-    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("ws"))));
+    Clear();
     ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("shared"))));
-    for (const QString& f : QDir(kSharedSamples).entryList(QDir::Files))
-      ASSERT_TRUE(QFile::copy(kSharedSamples + f, Path((f == QLatin1String("DataTypes.arxml") ? "shared/" : "ws/") + f)));
+    CopySamples(QStringLiteral("ws"), [](const QString& f) {
+      return (f == QLatin1String("DataTypes.arxml") ? QStringLiteral("shared/") : QStringLiteral("ws/")) + f;
+    });
     QFile mcf(Path(QStringLiteral("ws/Demo.mcf")));
     ASSERT_TRUE(mcf.open(QIODevice::ReadOnly));
     const QByteArray text = mcf.readAll().replace(">DataTypes.arxml<", ">../shared/DataTypes.arxml<");
@@ -64,23 +51,10 @@ class SharedFileRemovals : public ::testing::Test {
     Write(QStringLiteral("shared/B.mcf"), SharedOtherMcf());
     Write(QStringLiteral("shared/teamB/Theirs.arxml"), SharedTheirs(theirType));
   }
-  QMap<QString, QByteArray> All() const {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString p = it.next();
-      QFile f(p);
-      out[QDir(root_).relativeFilePath(p)] =
-          f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() : "?";
-    }
-    return out;
-  }
+  QMap<QString, QByteArray> All() const { return Hashes(Links::kByContent); }
   ProgramRun Repair() {
-    return RunProgramOffscreen(kSharedBin + QStringLiteral("MRWspChecker"), {"-d", Path(QStringLiteral("ws/Demo.mcf")), "-ru", "-s"},
-                               {home_.path(), root_, true});
+    return Run(kSharedBin + QStringLiteral("MRWspChecker"), {"-d", Path(QStringLiteral("ws/Demo.mcf")), "-ru", "-s"});
   }
-  QTemporaryDir top_, home_;
-  QString root_ = top_.filePath(QStringLiteral("tree"));
 };
 
 TEST_F(SharedFileRemovals, TheRepairNeverRemovesAnElementTheOtherWorkspaceRefersTo) {

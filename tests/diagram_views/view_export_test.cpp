@@ -11,6 +11,7 @@
 
 #include "diagram_views/export.h"
 #include "platform/gui/resizing_windows.h"
+#include "tests/emf_records.h"
 #include "tests/diagram_views/view_fixture.h"
 #include "tests/util/scripted_runner.h"
 #include "tests/util/screenshot.h"
@@ -79,24 +80,15 @@ TEST_F(ViewExport, TheMetafileHoldsTheDrawingAndTheExtensionRuleHolds) {
   QFile f(emf);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray b = f.readAll();
-  auto le = [&](qsizetype at) {
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
-    return v;
-  };
-  ASSERT_GE(b.size(), 108);
-  EXPECT_EQ(le(0), 1u);                 // EMR_HEADER
-  EXPECT_EQ(le(40), 0x464D4520u);       // " EMF"
-  EXPECT_EQ(le(44), 0x00010000u);
-  EXPECT_EQ(qsizetype(le(48)), b.size());
-  EXPECT_EQ(le(8), 0u);
-  EXPECT_EQ(le(16), quint32(drawn.width() - 1));  // bounds
-  EXPECT_EQ(le(20), quint32(drawn.height() - 1));
-  EXPECT_EQ(le(32), quint32(drawn.width() * 2540 / 96 - 1));  // frame in 0.01 mm
-  const quint32 chars = le(60), at = le(64);
-  QString description;
-  for (quint32 i = 0; i < chars; ++i) description += QChar(quint16(quint8(b[at + 2 * i]) | (quint8(b[at + 2 * i + 1]) << 8)));
-  EXPECT_EQ(description, QStringLiteral("exported Merovan graphic") + QChar(0) + QChar(0));
+  auto le = [&](qsizetype at) { return mr::test::EmfWord(b, at); };
+  ASSERT_NO_FATAL_FAILURE(mr::test::ExpectEmfHeader(b));
+  const mr::test::EmfHeader header = mr::test::ReadEmfHeader(b);
+  EXPECT_EQ(header.version, 0x00010000u);
+  EXPECT_EQ(header.bounds[0], 0u);
+  EXPECT_EQ(header.bounds[2], quint32(drawn.width() - 1));
+  EXPECT_EQ(header.bounds[3], quint32(drawn.height() - 1));
+  EXPECT_EQ(header.frame[2], quint32(drawn.width() * 2540 / 96 - 1));
+  EXPECT_EQ(header.description, QStringLiteral("exported Merovan graphic") + QChar(0) + QChar(0));
   // The records, each by its type and size, up to the end record.
   QList<quint32> types;
   qsizetype bitmap = -1;
@@ -110,7 +102,7 @@ TEST_F(ViewExport, TheMetafileHoldsTheDrawingAndTheExtensionRuleHolds) {
     ASSERT_LE(r, b.size());
   }
   EXPECT_EQ(types, (QList<quint32>{1, 81, 14}));
-  EXPECT_EQ(le(52), quint32(types.size()));
+  EXPECT_EQ(header.records, quint32(types.size()));
   ASSERT_GE(bitmap, 0);
   const qsizetype info = bitmap + qsizetype(le(bitmap + 48)), bits = bitmap + qsizetype(le(bitmap + 56));
   const int width = int(le(info + 4)), height = int(le(info + 8));
