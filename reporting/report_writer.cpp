@@ -4,6 +4,8 @@
 
 #include "reporting/report_writer_reads.h"
 
+#include "platform/model_service/model_service.h"
+
 using namespace report_model;
 
 namespace {
@@ -208,6 +210,9 @@ void VReportingXmlWriter::CollectSignalMappings(IElement* project) {
   ComPtr<mr::objsrv::IModelService> service;
   ThrowIfFailed(project->GetOwnerModel(&service));
   if (!service) ThrowIfFailed(E_POINTER);
+  // The project's signals as its own ECU instance sends and receives them (its channel, frame and
+  // PDU), not as the first ECU of the system that carries them does.
+  const ComPtr<IElement> ecu = mr::objsrv::EcuInstanceOfProject(project);
   for (const ComPtr<IElement>& mapping : RwChildren(project, kind::kDataElementInstance)) {
     if (!mapping) continue;
     ComPtr<IElement> port = RwRef(mapping.Get(), Prop::AccessedPort);
@@ -215,7 +220,7 @@ void VReportingXmlWriter::CollectSignalMappings(IElement* project) {
     if (!port || !signal) continue;
     SignalMappingRecord r;
     QList<mr::objsrv::SignalTransmission> transmissions;
-    ThrowIfFailed(service->GetSignalTransmissions(signal.Get(), nullptr, &transmissions));
+    ThrowIfFailed(service->GetSignalTransmissions(signal.Get(), ecu.Get(), &transmissions));
     r.signal = RwName(signal.Get());
     if (!transmissions.isEmpty()) {
       const mr::objsrv::SignalTransmission& t = transmissions.front();

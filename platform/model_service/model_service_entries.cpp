@@ -279,10 +279,12 @@ class SignalEntry final : public ResultMember, public IRowEntry, public ISignalE
   }
 
  private:
+  // The ways the project's ECU instance carries the signal (every ECU's where the project names
+  // none, or several): the rows of one ECU's data mapping show its own channels and messages.
   void Read() {
     if (transmissionsRead) return;
     transmissionsRead = true;
-    if (signal) model->GetSignalTransmissions(signal.Get(), nullptr, &transmissions);
+    if (signal) model->GetSignalTransmissions(signal.Get(), EcuInstanceOfProject(result_->project.Get()).Get(), &transmissions);
     com::ClearErrorInfo();
   }
 };

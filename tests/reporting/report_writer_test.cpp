@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "core/bo/port_queries.h"
 #include "platform/xml/document.h"
 #include "report_workspace.h"
 #include "reporting/report_text.h"
@@ -106,6 +107,49 @@ TEST_F(ReportWriterTest, EcuProjectWithItsCompositionAndPrototypes) {
   const QByteArray data = Written(w, &html);
   EXPECT_EQ(data, GoldenReportData("ecu_project", data));
   EXPECT_TRUE(html.contains(u"ECU Project BodyProject"));
+}
+
+// Two ECU projects over one composition, whose delegation port the seat project maps onto the
+// mode: the seat ECU sends it on the seat bus only, the body ECU on the body bus first. Each
+// project's report names the channel, frame and PDU of its own ECU.
+TEST_F(ReportWriterTest, EachEcuProjectReportsTheChannelOfItsOwnEcu) {
+  namespace kind = mr::objsrv::kind;
+  using mr::objsrv::Prop;
+  ReportWorkspace ws;
+  ASSERT_TRUE(ws.Open({"communication/network.arxml", "communication/system.arxml", "communication/seat_project.arxml"}));
+  ComPtr<IElement> port, mapping;
+  ASSERT_EQ(ws.Find(u"/Body/Ecu/BodyEcu"_qs)->CreateChild(kind::kPortPrototype, u"ModeOut"_qs, 0, &port), S_OK);
+  ASSERT_EQ(port->SetReference(Prop::PortInterface, ws.Find(u"/Body/Interfaces/SeatStatus"_qs).Get()), S_OK);
+  ComPtr<IElement> connector, composition = ws.Find(u"/Body/Ecu/BodyEcu"_qs);
+  ASSERT_EQ(CreateConnector(composition.Get(), composition.Get(), ws.Find(u"/Body/Swcs/SeatCtrl/StatusOut"_qs).Get(),
+                            ws.Find(u"/Body/Ecu/BodyEcu/Seat"_qs).Get(), port.Get(), nullptr, &connector),
+            S_OK);
+  for (const char* project : {"/Seat/SeatProject", "/Body/Ecu/BodyProject"}) {
+    ComPtr<IElement> p = ws.Find(QString::fromLatin1(project));
+    ASSERT_EQ(p->CreateChild(kind::kDataElementInstance, QString(), 0, &mapping), S_OK);
+    ASSERT_EQ(mapping->SetReference(Prop::ContextComposition, p.Get()), S_OK);
+    ASSERT_EQ(mapping->SetReference(Prop::AccessedPort, port.Get()), S_OK);
+    ASSERT_EQ(mapping->SetReference(Prop::AccessedElement, ws.Find(u"/Body/Interfaces/SeatStatus/Mode"_qs).Get()), S_OK);
+    ASSERT_EQ(mapping->SetReference(Prop::MappedSignal, ws.Find(u"/Body/Signals/Mode"_qs).Get()), S_OK);
+  }
+  const struct {
+    const char* project;
+    const char* row;
+  } cases[] = {
+      {"/Seat/SeatProject", "Channel=\"SeatLin\" Frame=\"SeatFrame\" PDU=\"BodyStatusPdu\""},
+      {"/Body/Ecu/BodyProject", "Channel=\"BodyCan\" Frame=\"BodyStatusFrame\" PDU=\"BodyStatusPdu\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.project);
+    VReportingXmlWriterAR4 w("report", DataFile(), html_ + "/image");
+    w.WriteEcuProjectEntry(ws.Find(QString::fromLatin1(c.project)).Get());
+    QString html;
+    const QByteArray data = Written(w, &html);
+    const qsizetype at = data.indexOf("<DelegationPort ");
+    ASSERT_GE(at, 0) << data.toStdString();
+    const QByteArray row = data.mid(at, data.indexOf('>', at) - at);
+    EXPECT_TRUE(row.contains(c.row)) << row.toStdString();
+  }
 }
 
 TEST_F(ReportWriterTest, ComponentTypesOfAnotherToolsFiles) {

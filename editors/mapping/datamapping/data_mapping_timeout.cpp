@@ -36,12 +36,13 @@ ComPtr<IElement> DmtRef(IElement* e, Prop p) {
   return t;
 }
 
-// The smallest positive Rx timeout (ms) of the I-signal ports that transport the signal; 0 none.
-void DmtLowerTimeout(IElement* signal, int* timeout) {
+// The smallest positive Rx timeout (ms) of the ECU's I-signal ports that transport the signal
+// (ecu null: of every ECU's); 0 none. Another ECU's deadline says nothing of this one's receiver.
+void DmtLowerTimeout(IElement* signal, IElement* ecu, int* timeout) {
   const ComPtr<IModelService> service = vmodel::ServiceOf(signal);
   if (!service) return;
   QList<SignalTransmission> transmissions;
-  mr::com::ThrowIfFailed(service->GetSignalTransmissions(signal, nullptr, &transmissions));
+  mr::com::ThrowIfFailed(service->GetSignalTransmissions(signal, ecu, &transmissions));
   for (const SignalTransmission& t : transmissions)
     for (const ComPtr<IElement>& port : t.ports) {
       QVariant seconds;
@@ -189,10 +190,11 @@ bool VECUDataMappingView::PropagateAliveTimeout() {
                                    MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer != IDYES && answer != IDNO) return true;
   QStringList lines;
+  const ComPtr<IElement> ecu = EcuInstanceOfProject(GetProject().Get());
   RunInChangeSet([&] {
     for (const Row& row : rows) {
       int timeout = 0;
-      DmtLowerTimeout(row.signal.Get(), &timeout);
+      DmtLowerTimeout(row.signal.Get(), ecu.Get(), &timeout);
       // A group: the signals of its members too.
       ComPtr<IObjectList> members;
       int n = 0;
@@ -202,7 +204,7 @@ bool VECUDataMappingView::PropagateAliveTimeout() {
         ComPtr<IElement> signal;
         members->GetItem(i, &item);
         if (ComPtr<ISignalEntry> m = ComPtr<IUnknown>(item).As<ISignalEntry>(); m && SUCCEEDED(m->GetSignal(&signal)))
-          DmtLowerTimeout(signal.Get(), &timeout);
+          DmtLowerTimeout(signal.Get(), ecu.Get(), &timeout);
       }
       DmtWalk walk;
       walk.text = QString::asprintf("%g", timeout / 1000.0);

@@ -66,10 +66,9 @@ class CommunicationWorkspace : public CoverageWorkspace {
     if (e) { EXPECT_EQ(t.model().GetSignalTransmissions(e.Get(), instance.Get(), &list), expected) << path; }
     return list;
   }
-  // Every signal row of the project's data mapping by its signal's path, a group's members after
-  // it, with its direction.
-  std::map<QString, int> RowDirections(const char* project) {
-    std::map<QString, int> directions;
+  // Every signal row of the project's data mapping by its signal's path, a group's members after it.
+  std::map<QString, ComPtr<ISignalEntry>> SignalRows(const char* project) {
+    std::map<QString, ComPtr<ISignalEntry>> rows;
     ComPtr<IModelServiceAPI> api = ComPtr<IModel>(t.Root()).As<IModelServiceAPI>();
     ComPtr<IServiceModelAccess> access;
     ComPtr<IQueryAccess> query;
@@ -90,15 +89,23 @@ class CommunicationWorkspace : public CoverageWorkspace {
         row->GetSignal(&signal);
         QString path;
         if (signal) signal->GetPath(&path);
-        int d = -1;
-        EXPECT_EQ(row->GetDirectionKind(&d), S_OK);
-        directions[path] = d;
+        rows[path] = row;
         ComPtr<IObjectList> members;
         row->GetSubEntries(&members);
         if (members) self(members.Get(), self);
       }
     };
     rowsOf(signalList.Get(), rowsOf);
+    return rows;
+  }
+  // The same rows with their directions.
+  std::map<QString, int> RowDirections(const char* project) {
+    std::map<QString, int> directions;
+    for (const auto& [path, row] : SignalRows(project)) {
+      int d = -1;
+      EXPECT_EQ(row->GetDirectionKind(&d), S_OK);
+      directions[path] = d;
+    }
     return directions;
   }
 };
@@ -522,6 +529,39 @@ TEST_F(TwoEcuWorkspace, EachProjectReadsTheSignalsAsItsOwnEcuCarriesThem) {
   }
   ComPtr<IElement> seat = EcuInstanceOfProject(Find("/Seat/SeatProject").Get());
   EXPECT_EQ(PathOf(seat), QStringLiteral(COM "SeatEcuInstance"));
+}
+
+// The connections a project's signal row shows (the editor's network, message and signal texts)
+// are those of its own ECU: the seat ECU's mode travels on the seat bus only, and the status the
+// body ECU sends travels nowhere for it.
+TEST_F(TwoEcuWorkspace, EachProjectsSignalRowsShowTheConnectionsOfItsOwnEcu) {
+  const struct {
+    const char* project;
+    const char* signal;
+    QStringList networks;  // of the row's connections, in order
+  } rows[] = {
+      {ECU "BodyProject", SIG "Mode", {COM "BodyCan/BodyCanChannel", COM "SeatLin/SeatLinChannel"}},
+      {ECU "BodyProject", SIG "Status", {COM "BodyCan/BodyCanChannel"}},
+      {"/Seat/SeatProject", SIG "Mode", {COM "SeatLin/SeatLinChannel"}},
+      {"/Seat/SeatProject", SIG "Status", {}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.project) + " " + r.signal);
+    const std::map<QString, ComPtr<ISignalEntry>> signalRows = SignalRows(r.project);
+    const auto it = signalRows.find(QString::fromLatin1(r.signal));
+    ASSERT_NE(it, signalRows.end());
+    int n = -1;
+    ASSERT_EQ(it->second->GetConnectionCount(&n), S_OK);
+    QStringList networks;
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> networkSignal, network;
+      ComPtr<ICollection> messages;
+      int directions = 0;
+      ASSERT_EQ(it->second->GetConnection(i, &networkSignal, &messages, &network, &directions), S_OK);
+      networks << PathOf(network);
+    }
+    EXPECT_EQ(networks, r.networks);
+  }
 }
 
 }  // namespace
