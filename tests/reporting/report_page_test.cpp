@@ -26,6 +26,7 @@
 #include "reporting/report_dialog.h"
 #include "reporting/report_picture.h"
 #include "reporting/report_utils.h"
+#include "tests/schema_check.h"
 #include "tests/util/scripted_runner.h"
 
 using mr::com::ComPtr;
@@ -274,6 +275,37 @@ TEST_F(ReportPageTest, TheShowcaseComponentTypes) {
   const QString first = delegation.left(delegation.indexOf(QStringLiteral("</table>")));
   EXPECT_EQ(Texts(first, "td").count("CPT_Controller") + Texts(first, "td").count("Showcase.CPT_Controller"), 1)
       << first.toStdString();
+}
+
+// Names that are also words of the report's data (a component type "PeriodicalTrigger", a port
+// "True", a data element "False", a type "ADT", an interface "InitTrigger", a runnable
+// "IntToPhys") print as they stand, each where the element is named; only kinds and coded values
+// are spelled out.
+TEST_F(ReportPageTest, NamesThatAreWordsOfTheDataPrintAsTheyStand) {
+  ReportWorkspace w;
+  ASSERT_EQ(mr::test::SchemaFindings(QStringLiteral(MR_TEST_DATA "/arxml/reporting/word_names.arxml")), QStringList());
+  ASSERT_TRUE(w.Open({"reporting/word_names.arxml"}));
+  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(w.t.Root()));
+  ComPtr<ICollection> selection;
+  ASSERT_EQ(w.t.Root()->CreateCollection(&selection), S_OK);
+  ASSERT_EQ(selection->Add(w.Find("/Words/PeriodicalTrigger").Get()), S_OK);
+  QTemporaryDir out;
+  const QString report = out.filePath(QStringLiteral("words.html"));
+  ASSERT_EQ(Generate(selection, report), IDOK) << boxes.Firsts().toStdString();
+  const QString html = QString::fromUtf8(PageBytes(report));
+  // Each where the element is named: the type in the contents, its heading and name, the port's
+  // row and heading, the data element with its type, the runnable.
+  const QStringList headings = Texts(html, "h2") + Texts(html, "h3") + Texts(html, "h4"), cells = Texts(html, "td");
+  EXPECT_TRUE(Texts(html, "li").contains(QStringLiteral("PeriodicalTrigger (Application component type)")))
+      << Texts(html, "li").join(" | ").toStdString();
+  for (const char* heading : {"PeriodicalTrigger", "Port PeriodicalTrigger.True", "Data Element False", "Runnable IntToPhys"})
+    EXPECT_TRUE(headings.contains(QLatin1String(heading))) << heading << " in " << headings.join(" | ").toStdString();
+  for (const char* cell : {"PeriodicalTrigger", "True", "PeriodicalTrigger.True", "InitTrigger", "ADT"})
+    EXPECT_TRUE(cells.contains(QLatin1String(cell))) << cell << " in " << cells.join(" | ").toStdString();
+  // The words of those names nowhere but where a kind or value is meant.
+  for (const char* word : {"Periodic", "Yes", "Application data type", "Internal to physical"})
+    EXPECT_FALSE((cells + headings).contains(QLatin1String(word)))
+        << word << " in " << (headings + cells).join(" | ").toStdString();
 }
 
 // A record data element has a row per record element and inner element, a union one per member:

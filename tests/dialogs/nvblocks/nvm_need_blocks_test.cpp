@@ -14,6 +14,7 @@
 #include "dialogs/components/per_instance_memory_sheet.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/nvblocks/nv_object_selection.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "dialogs/serviceneeds/service_need_data.h"
@@ -232,6 +233,52 @@ TEST_F(NvMNeedBlocksTest, TheMemorysNvMButtonsFollowTheLockAndTheLink) {
     EXPECT_EQ(FindControl(page, 8579)->isEnabled(), c.create);
     EXPECT_EQ(FindControl(page, 8580)->isEnabled(), c.properties);
   }
+}
+
+// The same rules on the memory's own sheet as the library and the memory list open it (the sheet
+// of the element's kind), with the component type locked as "Object Locking" locks it: a locked
+// type's memory shows its need's "Properties" only. Cancel writes nothing.
+TEST_F(NvMNeedBlocksTest, TheMemorysOwnSheetEnablesTheNvMButtonsByTheTypesLockAndTheLink) {
+  InitPropertySheets();
+  struct Case {
+    const char* memory;
+    bool locked;
+    bool create, properties;
+  };
+  // The unlocked ones first: the file is compared while the type was never locked.
+  const Case cases[] = {
+      {"Positions", false, true, false},
+      {"Log", false, true, true},
+      {"Positions", true, false, false},
+      {"Log", true, false, true},
+  };
+  ComPtr<mr::objsrv::IPackageableElement> seat = Find(QStringLiteral(SEAT)).As<mr::objsrv::IPackageableElement>();
+  ASSERT_TRUE(seat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.memory) + (c.locked ? " locked" : ""));
+    if (c.locked) {
+      ASSERT_EQ(seat->SetLocked(VARIANT_TRUE), S_OK);
+    }
+    int shown = 0;
+    Script([&](QDialog* d) {
+      ++shown;
+      auto* page = PageOf<VPerInstanceMemoryPropPage>(d);
+      ASSERT_TRUE(page);
+      ASSERT_TRUE(FindControl(page, 8579) && FindControl(page, 8580));
+      EXPECT_EQ(FindControl(page, 8579)->isEnabled(), c.create);
+      EXPECT_EQ(FindControl(page, 8580)->isEnabled(), c.properties);
+      Click(d, kIdCancel);
+    });
+    const ComPtr<IElement> memory = Find(QStringLiteral(SEAT "/SeatMemory_Behavior/") + QLatin1String(c.memory));
+    ASSERT_TRUE(memory);
+    RunPropertySheet(memory.Get(), -1, nullptr);
+    EXPECT_EQ(shown, 1);
+    if (!c.locked) {
+      Saved(QStringLiteral("seat.arxml"));
+      EXPECT_EQ(Bytes(), original);
+    }
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
 }
 
 // "Create New" in the memory's NvM group: a new NvM block need in its own sheet, its RAM block
