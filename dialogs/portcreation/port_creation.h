@@ -12,6 +12,7 @@
 // every signal it left out, why.
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 #include "platform/com/comptr.h"
@@ -135,7 +136,15 @@ class VPortCreationRun {
   bool ReadRepresentation(mr::objsrv::IElement* signal, Representation* r);
   QString NameWithVariant(mr::objsrv::IElement* element) const;
   mr::com::ComPtr<mr::objsrv::IElement> LengthConstraint(int encoding, int length);
+  // The implementation type of a platform type's name: the AUTOSAR platform's, else (with
+  // createFallback) the workspace's own stand-in, made once below /DataTypes/PlatformTypes on the
+  // base type of that name the ECU's signals are sent in. Where the platform's type stands on a
+  // base type that shares its short name with one the signals are sent in, the stand-in is taken
+  // instead, so that one run's types stand on one set of base types.
   mr::com::ComPtr<mr::objsrv::IElement> PlatformType(const QString& name, bool createFallback);
+  // The base type of the short name that an I-signal of the run (a selected signal or a member
+  // of a selected group), else of the workspace, is sent in; null where none is.
+  mr::com::ComPtr<mr::objsrv::IElement> SignalBaseTypeNamed(const QString& name);
   mr::com::ComPtr<mr::objsrv::IElement> NewDataType(const QString& name, int category);
   mr::com::ComPtr<mr::objsrv::IElement> SignalDataType(mr::objsrv::IElement* signal, const Representation& r);
   mr::com::ComPtr<mr::objsrv::IElement> MemberDataType(mr::objsrv::IElement* signal, const Representation& r,
@@ -171,6 +180,8 @@ class VPortCreationRun {
   int granularity_ = 0;
   int creation_ = 0;
   QString variantSuffix_;
+  std::vector<PortCreationItem> runItems_;
+  std::map<QString, mr::com::ComPtr<mr::objsrv::IElement>> signalBaseTypes_;  // by short name
   QStringList report_;
   int createdPorts_ = 0;
   int createdMappings_ = 0;

@@ -140,18 +140,54 @@ ComPtr<IElement> VPortCreationRun::LengthConstraint(int encoding, int length) {
   return found;
 }
 
+ComPtr<IElement> VPortCreationRun::SignalBaseTypeNamed(const QString& name) {
+  if (auto it = signalBaseTypes_.find(name); it != signalBaseTypes_.end()) return it->second;
+  ComPtr<IElement> found;
+  const auto consider = [&](IElement* iSignal) {
+    if (found || !iSignal) return;
+    ComPtr<IElement> base = PcRef(iSignal, Prop::BaseType);
+    if (base && PcName(base.Get()) == name) found = base;
+  };
+  for (const PortCreationItem& item : runItems_) {
+    consider(PcCarriedISignal(item.signal.Get()).Get());
+    for (const auto& m : PcMembers(item.signal.Get())) consider(PcCarriedISignal(m.Get()).Get());
+  }
+  if (!found) {
+    ComPtr<ICollection> all;
+    if (ComPtr<os::IModel> model = PcModelOf(composition_.Get()); model && SUCCEEDED(model->GetElementsOfKind(kind::kMappedSignal, &all)))
+      for (const auto& i : PcItems(all.Get())) consider(i.Get());
+  }
+  mr::com::ClearErrorInfo();
+  signalBaseTypes_.emplace(name, found);
+  return found;
+}
+
 ComPtr<IElement> VPortCreationRun::PlatformType(const QString& name, bool createFallback) {
   if (name.isEmpty()) return {};
   ComPtr<os::IModel> model = PcModelOf(composition_.Get());
   ComPtr<IElement> found;
-  if (model->FindByPath(kAutosarPlatformTypesPath + u'/' + name, &found) == S_OK && PcKind(found.Get()) == kind::kDataType)
-    return found;
+  // The run's types stand on the base types the ECU's signals are sent in: a platform type whose
+  // base type shares its short name with another of those is not taken (the project would use
+  // two base types of one name); the workspace's own stand-in on the signals' base type is.
+  ComPtr<IElement> own;
+  if (model->FindByPath(kAutosarPlatformTypesPath + u'/' + name, &found) == S_OK && PcKind(found.Get()) == kind::kDataType) {
+    const ComPtr<IElement> base = PcRef(found.Get(), Prop::BaseType);
+    own = base ? SignalBaseTypeNamed(PcName(base.Get())) : ComPtr<IElement>();
+    if (!own || PcSame(own.Get(), base.Get())) return found;
+  } else if (!createFallback) {
+    mr::com::ClearErrorInfo();
+    return {};
+  } else {
+    own = SignalBaseTypeNamed(name);
+  }
   mr::com::ClearErrorInfo();
-  if (!createFallback) return {};
   // The workspace's own stand-in, made once in the platform types package below the data types.
   const QString platformTypes = kDataTypesPackagePath + u'/' + kPlatformTypesPackageName;
-  if (model->FindByPath(platformTypes + u'/' + name, &found) == S_OK && PcKind(found.Get()) == kind::kDataType)
+  if (model->FindByPath(platformTypes + u'/' + name, &found) == S_OK && PcKind(found.Get()) == kind::kDataType) {
+    if (own && !PcRef(found.Get(), Prop::BaseType)) ThrowIfFailed(found->SetReference(Prop::BaseType, own.Get()));
+    mr::com::ClearErrorInfo();
     return found;
+  }
   mr::com::ClearErrorInfo();
   ComPtr<IElement> top, sub;
   if (model->FindByPath(kDataTypesPackagePath, &top) != S_OK) {
@@ -163,6 +199,7 @@ ComPtr<IElement> VPortCreationRun::PlatformType(const QString& name, bool create
     ThrowIfFailed(model->CreateElement(kind::kPackage, top.Get(), kPlatformTypesPackageName, -1, &sub));
   mr::com::ClearErrorInfo();
   ThrowIfFailed(model->CreateElement(kind::kDataType, sub.Get(), name, kPcValue, &found));
+  if (own) ThrowIfFailed(found->SetReference(Prop::BaseType, own.Get()));
   return found;
 }
 
@@ -737,6 +774,7 @@ ComPtr<IElement> VPortCreationRun::SendingPortOf(IElement* signal) {
 }
 
 bool VPortCreationRun::Run(const std::vector<PortCreationItem>& requested) {
+  runItems_ = requested;
   if (!composition_ || !project_) {
     Say(PcText(pt::kNoEcuProject, {PcPath(composition_.Get())}));
     return false;

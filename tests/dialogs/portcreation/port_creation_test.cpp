@@ -1,6 +1,7 @@
 // Port creation from the signals of an ECU extract written as other tools write them (tabs, CRLF,
 // UUIDs, a second ECU project): the data type each kind of signal gets, the ports and mappings,
 // the word the run says where it makes nothing, and the names and limits it derives.
+#include <QDir>
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
@@ -300,6 +301,62 @@ TEST_F(SignalPortCreationTest, WithoutThePlatformTypesAByteArrayGetsTheWorkspace
   EXPECT_TRUE(run->Report().join(QString()).contains(u"AUTOSAR platform type 'uint8' not found."_qs));
   EXPECT_EQ(run->CreatedPorts(), 3);
 }
+
+// The base type the platform's uint8 stands on, and whether one run then types its byte arrays
+// and its base-less signal with the workspace's own uint8 on the signals' base type u8: where
+// the platform's base type is another u8 than the one the signals are sent in (the project would
+// use two base types of one name), and only there.
+struct PlatformBaseCase {
+  const char* name;
+  const char* platformBase;  // "" none, else the path of the platform uint8's base type
+  bool standIn;
+};
+
+class PlatformBaseTest : public SignalPortCreationTest, public ::testing::WithParamInterface<PlatformBaseCase> {};
+
+TEST_P(PlatformBaseTest, OneRunsTypesStandOnTheBaseTypesTheSignalsAreSentIn) {
+  const PlatformBaseCase& c = GetParam();
+  {
+    mr::objsrv::ChangeSetScope scope(t.Root());
+    const QString base = QString::fromLatin1(c.platformBase);
+    if (base.startsWith(u"/AUTOSAR_Platform/BaseTypes/"_qs)) {
+      ComPtr<IElement> package, made;
+      ASSERT_EQ(t.Root()->CreateElement(kind::kPackage, Find(u"/AUTOSAR_Platform"_qs).Get(), u"BaseTypes"_qs, -1, &package), S_OK);
+      ASSERT_EQ(t.Root()->CreateElement(kind::kBaseType, package.Get(), base.section(u'/', -1), -1, &made), S_OK);
+      ASSERT_EQ(made->SetProperty(Prop::BaseTypeSize, 8), S_OK);
+    }
+    if (!base.isEmpty()) {
+      ASSERT_EQ(Find(u"/AUTOSAR_Platform/ImplementationDataTypes/uint8"_qs)->SetReference(Prop::BaseType, Find(base).Get()), S_OK);
+    }
+    ASSERT_EQ(scope.Commit(), S_OK);
+  }
+  Saved(u"ecus.arxml"_qs);
+  const WorkspaceCheck before = CheckSaved(u"BodyProject"_qs);
+  auto run = MakeRun("/Body/Ecus/BodyEcu");
+  ASSERT_TRUE(RunInSet(*run, Items({"Temp", "Blob", "Dyn", "Level"}))) << run->Report().join(u'|').toStdString();
+  const QString uint8 = c.standIn ? u"/DataTypes/PlatformTypes/uint8"_qs : u"/AUTOSAR_Platform/ImplementationDataTypes/uint8"_qs;
+  for (const char* type : {"/Generated/Types/T_Blob/Element", "/Generated/Types/T_Dyn/Element"})
+    EXPECT_EQ(RefPath(Find(QString::fromLatin1(type)).Get(), Prop::DataType), uint8) << type;
+  EXPECT_EQ(RefPath(Find(u"/Generated/Types/T_Level"_qs).Get(), Prop::ReferencedType), uint8);
+  if (c.standIn) {
+    EXPECT_EQ(RefPath(Find(uint8).Get(), Prop::BaseType), u"/Shared/u8"_qs);
+    EXPECT_EQ(IntOf(Find(uint8).Get(), Prop::Category), 12);
+  } else {
+    EXPECT_FALSE(Find(u"/DataTypes"_qs)) << "no stand-in beside the platform's type";
+  }
+  Saved(u"ecus.arxml"_qs);
+  for (const QString& f : QDir(dir.path()).entryList({u"*.arxml"_qs}, QDir::Files))
+    EXPECT_EQ(mr::test::SchemaFindings(dir.filePath(f)), QStringList()) << f.toStdString();
+  const WorkspaceCheck after = CheckSaved(u"BodyProject"_qs);
+  EXPECT_TRUE(NewCheckerFindings(before, after).filter(u"40035"_qs).isEmpty()) << after.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bases, PlatformBaseTest,
+    ::testing::Values(PlatformBaseCase{"None", "", false}, PlatformBaseCase{"TheSignalsOwn", "/Shared/u8", false},
+                      PlatformBaseCase{"AnotherName", "/AUTOSAR_Platform/BaseTypes/uint8", false},
+                      PlatformBaseCase{"AnotherOfTheSameName", "/AUTOSAR_Platform/BaseTypes/u8", true}),
+    [](const ::testing::TestParamInfo<PlatformBaseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SignalPortCreationTest, ASecondRunReFitsTheGroupsTypeAndReusesItsMembersTypes) {
   // The ECU sends the group, then receives it again (it sends it once only).

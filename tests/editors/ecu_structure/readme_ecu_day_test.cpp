@@ -387,11 +387,12 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   EXPECT_TRUE(SchemaFindingsOfWorkspace().isEmpty()) << SchemaFindingsOfWorkspace().join(u'\n').toStdString();
   const WorkspaceCheck after = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
   // What the user added says so: the new prototype's port is connected to nothing, and the
-  // user's files bring a second uint8. Nothing the program wrote is found.
+  // user's files bring a second uint8. Nothing the program wrote is found: the ports' types stand
+  // on the extract's base types, not on the platform's.
   EXPECT_EQ(NewCheckerFindings(before, after),
             (QStringList{u"[warning] 40024: /Systems/EcuSwComposition/DoorSensorP: the port PpDoorState is connected to nothing."_qs,
-                         u"[warning] 40035: /Systems/DemoEcu: the elements /DemoEcuExtract/uint8, /Demo/BaseTypes/uint8, "
-                         u"/AUTOSAR_Platform/BaseTypes/uint8 it uses have one short name."_qs}))
+                         u"[warning] 40035: /Systems/DemoEcu: the elements /DemoEcuExtract/uint8, /Demo/BaseTypes/uint8 "
+                         u"it uses have one short name."_qs}))
       << after.Text();
   EXPECT_TRUE(after.Errors().filter(u"40025"_qs).isEmpty()) << after.Text();
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
@@ -575,13 +576,27 @@ TEST_F(ReadmeEcuDayTest, TheLibraryLeadsIntoTheDataMappingEditorWhosePortCreatio
               QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256))
         << f;
   }
-  // The new ports' types stand on the platform's uint8 (the job made the platform types), beside
-  // the extract's own: the checker notes the two names, and nothing else.
+  // The new ports' types, the byte array's element among them, stand on the extract's base types,
+  // not on the platform's of the same names that the job put beside them: nothing new for the
+  // checker.
   const WorkspaceCheck after = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
-  EXPECT_EQ(NewCheckerFindings(before, after),
-            QStringList{u"[warning] 40035: /Systems/DemoEcu: the elements /DemoEcuExtract/uint8, "
-                        u"/AUTOSAR_Platform/BaseTypes/uint8 it uses have one short name."_qs})
-      << after.Text();
+  EXPECT_EQ(NewCheckerFindings(before, after), QStringList()) << after.Text();
+  EXPECT_TRUE(Element(u"/AUTOSAR_Platform/BaseTypes/uint8"_qs)) << "the job made the platform types";
+  // The 48-bit diagnosis data is a byte array, its element a uint8.
+  ComPtr<IElement> diagPort = Element(compositionPath + u"/DiagData"_qs), diagInterface, diagType;
+  ASSERT_TRUE(diagPort);
+  ASSERT_EQ(diagPort->GetReference(mr::objsrv::Prop::PortInterface, &diagInterface), S_OK);
+  QString interfacePath, elementType, elementBase;
+  diagInterface->GetPath(&interfacePath);
+  ASSERT_EQ(Element(interfacePath + u"/DiagData"_qs)->GetReference(mr::objsrv::Prop::DataType, &diagType), S_OK);
+  ComPtr<mr::objsrv::ICollection> arrayElements;
+  ComPtr<IElement> arrayElement;
+  ASSERT_EQ(diagType->GetChildrenOfKind(mr::objsrv::kind::kArrayDetail, &arrayElements), S_OK);
+  ASSERT_EQ(arrayElements->GetItem(1, &arrayElement), S_OK);
+  arrayElement->GetReferencePath(mr::objsrv::Prop::DataType, &elementType);
+  EXPECT_EQ(elementType, u"/DataTypes/PlatformTypes/uint8"_qs);
+  if (const ComPtr<IElement> type = Element(elementType)) type->GetReferencePath(mr::objsrv::Prop::BaseType, &elementBase);
+  EXPECT_EQ(elementBase, u"/DemoEcuExtract/uint8"_qs);
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
   // Exit after the save asks nothing.
   EXPECT_TRUE(app_.MainWindow()->close());
