@@ -382,14 +382,18 @@ class Runner {
 
   // The workspace and the run's inputs are protected once for every system-information file of
   // the run: a guard per file read the workspace file again and resolved each file it lists, for
-  // every component type of a run that writes each into a folder of its own.
+  // every component type of a run that writes each into a folder of its own. The files are the
+  // outputs of one run: the other workspaces around them are looked for once, not again in the
+  // same folders for every file (each file's private folder is listed, the folders around it are
+  // not).
   bool AcceptsSystemInfoFile(const QString& file, const QString& source, QString* refused) {
     if (!infoGuard_) {
       infoGuard_.emplace();
       infoGuard_->ProtectWorkspace(source);
       for (const QString& i : job_.systemDescriptionFiles) infoGuard_->ProtectFile(i);
+      infoChecks_.emplace(*infoGuard_);
     }
-    return infoGuard_->Accepts(file, refused);
+    return infoChecks_->Accepts(file, refused);
   }
 
   // The generator settings of one item.
@@ -748,6 +752,7 @@ class Runner {
   ObjectServerConnection server_;
   std::unique_ptr<VGeneratorWorkspaceOptions> options_;
   std::optional<mr::imex::OutputGuard> infoGuard_;
+  std::optional<mr::imex::OutputGuard::Batch> infoChecks_;  // of infoGuard_, which it must not outlive
   QTemporaryDir conversionDir_;
   QStringList convertedFiles_;
   bool conversionSource_ = false;

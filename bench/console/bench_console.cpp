@@ -114,12 +114,14 @@ int main(int argc, char** argv) {
   for (const QString& f : ws.Files()) xmllint << f;
   // 1, 100, 1,000, 10,000 and 20,000 component types, as far as the workspace has them, and all of them.
   QList<qsizetype> counts;
-  // The names go in one argument, which the kernel takes up to 128 KB long.
+  // The names go in one argument, which the kernel takes up to 128 KB long (the names of
+  // make-big-workspace --short-names fit for 20,000 component types).
   constexpr qsizetype kLongestArgument = 128 * 1024 - 1;
   for (qsizetype n : {qsizetype(1), qsizetype(100), qsizetype(1000), qsizetype(10000), kSumGoalAt, names.size()}) {
     if (n > names.size() || counts.contains(n)) continue;
     if (const qsizetype bytes = names.mid(0, n).join(u';').toLocal8Bit().size(); bytes > kLongestArgument) {
-      std::printf("not run: the names of %lld component types take %lld bytes, more than one argument holds (128 KB)\n",
+      std::printf("not run: the names of %lld component types take %lld bytes, more than one argument holds (128 KB; "
+                  "make-big-workspace --short-names gives shorter ones)\n",
                   qint64(n), qint64(bytes));
       continue;
     }
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
   std::vector<double> bareTimes, checkerTimes;
   // By count: each round's time, growth per further component type (ms) and peak ratio.
   std::vector<std::vector<double>> times(std::size_t(counts.size())), growth(times.size()), peaks(times.size()),
-      sums(times.size());
+      sums(times.size()), largestKb(times.size()), sumKb(times.size());
   // By count above kFurtherFrom: each round's time per further component type beyond kFurtherFrom (ms).
   std::vector<std::vector<double>> further(times.size());
   std::vector<double> headersAlone;  // ms per component type beyond the first, contract headers alone
@@ -162,6 +164,8 @@ int main(int argc, char** argv) {
         continue;
       }
       times[std::size_t(c)].push_back(m.seconds);
+      largestKb[std::size_t(c)].push_back(double(m.peakKb));
+      sumKb[std::size_t(c)].push_back(double(m.sumPeakKb));
       if (n >= 1000 && round == 1) {
         // The same run again into the folder it filled: once as it is, once with every header
         // changed (a byte added), so that each must be replaced.
@@ -200,7 +204,8 @@ int main(int argc, char** argv) {
         if (perComponent < 0) {
           NotMeasured(n, 1);
         } else {
-          std::printf("  %.3f ms per component type beyond the first\n", perComponent);
+          std::printf("  %.3f ms per component type beyond the first (%.3f s against %.3f s)\n", perComponent, m.seconds,
+                      one.seconds);
           growth[std::size_t(c)].push_back(perComponent);
         }
       }
@@ -244,6 +249,9 @@ int main(int argc, char** argv) {
       continue;
     }
     std::printf("%-44s %9.3f s  (%.3f - %.3f)\n", label.c_str(), t.median, t.least, t.greatest);
+    const Spread largest = SpreadOf(largestKb[std::size_t(c)]), together = SpreadOf(sumKb[std::size_t(c)]);
+    std::printf("  largest peak %.0f KiB (%.0f - %.0f), the peaks of its processes together %.0f KiB (%.0f - %.0f)\n",
+                largest.median, largest.least, largest.greatest, together.median, together.least, together.greatest);
     if (!peaks[std::size_t(c)].empty()) {
       const Spread p = SpreadOf(peaks[std::size_t(c)]);
       std::printf("  largest peak %.2fx the one-component run's (%.2f - %.2f)\n", p.median, p.least, p.greatest);
@@ -262,8 +270,8 @@ int main(int argc, char** argv) {
     if (c > 0 && !times[0].empty()) {
       const Spread base = SpreadOf(times[0]);
       if (t.least >= base.least)
-        std::printf("  %.3f ms per component type beyond the first from the least times of both\n",
-                    1000.0 * (t.least - base.least) / double(counts[c] - 1));
+        std::printf("  %.3f ms per component type beyond the first from the least times of both (%.3f s against %.3f s)\n",
+                    1000.0 * (t.least - base.least) / double(counts[c] - 1), t.least, base.least);
       else
         NotMeasured(counts[c], 1);
     }

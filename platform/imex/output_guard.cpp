@@ -135,7 +135,7 @@ const OutputGuard::Batch::Others& OutputGuard::Batch::Around(const QString& fold
     for (std::size_t i = 0; i < w->named.size(); ++i) {
       const FileKey& k = w->named[i];
       if (k.exists && !others->ids.contains({k.dev, k.ino})) others->ids.insert({k.dev, k.ino}, owner);
-      if (!others->paths.contains(k.canonical)) others->paths.insert(k.canonical, owner);
+      if (!k.exists && !others->paths.contains(k.canonical)) others->paths.insert(k.canonical, owner);
     }
     if (!others->ids.contains({w->self.dev, w->self.ino}) && w->self.exists) others->ids.insert({w->self.dev, w->self.ino}, owner);
     if (!others->paths.contains(w->self.canonical)) others->paths.insert(w->self.canonical, owner);
@@ -167,6 +167,10 @@ std::optional<bool> OutputGuard::AcceptsInResolvedFolder(const QString& path, QS
   const QFileInfo info(path);
   const QString name = info.fileName();
   if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return std::nullopt;
+  // A "." or ".." on the way is taken away from the folder's name before it is resolved, while
+  // the system follows a link before it goes up: the path is then looked at in full, as the
+  // write will take it.
+  if (HasDotSteps(path)) return std::nullopt;
   struct stat st;
   const bool exists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
   if (exists ? !S_ISREG(st.st_mode) : errno != ENOENT) return std::nullopt;

@@ -28,17 +28,21 @@ bool HasMcfSuffix(const char* name) {
   return n >= 4 && name[n - 4] == '.' && (name[n - 3] | 0x20) == 'm' && (name[n - 2] | 0x20) == 'c' && (name[n - 1] | 0x20) == 'f';
 }
 
-std::vector<FolderEntry> FolderEntries(const QString& folder, bool (*wanted)(const char* name)) {
+std::vector<FolderEntry> FolderEntries(const QString& folder, bool (*wantedFile)(const char* name)) {
   std::vector<FolderEntry> out;
   DIR* dir = ::opendir(QFile::encodeName(folder).constData());
   if (!dir) return out;
   while (const dirent* e = ::readdir(dir)) {
     const char* n = e->d_name;
-    if ((n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) || !wanted(n)) continue;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
     bool isFolder = e->d_type == DT_DIR;
+    // A file the name does not take costs nothing more: a generator's output folder holds tens
+    // of thousands of them.
+    if (!isFolder && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN && !wantedFile(n)) continue;
     if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
       struct stat st;
       isFolder = ::fstatat(::dirfd(dir), n, &st, 0) == 0 && S_ISDIR(st.st_mode);
+      if (!isFolder && !wantedFile(n)) continue;
     }
     out.push_back({QFile::decodeName(n), isFolder});
   }
@@ -47,13 +51,26 @@ std::vector<FolderEntry> FolderEntries(const QString& folder, bool (*wanted)(con
 }
 
 FileKey KeyOfFile(const QString& path) {
+  FileKey k = KeyOfNamedFile(path);
+  if (k.exists) k.canonical = mr::xml::CanonicalPath(path);
+  return k;
+}
+
+bool HasDotSteps(const QString& path) {
+  return path == QLatin1String(".") || path == QLatin1String("..") || path.startsWith(QLatin1String("./")) ||
+         path.startsWith(QLatin1String("../")) || path.contains(QLatin1String("/./")) || path.contains(QLatin1String("/../")) ||
+         path.endsWith(QLatin1String("/.")) || path.endsWith(QLatin1String("/.."));
+}
+
+FileKey KeyOfNamedFile(const QString& path) {
   FileKey k;
-  k.canonical = mr::xml::CanonicalPath(path);
   struct stat st;
   if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
     k.exists = true;
     k.dev = static_cast<quint64>(st.st_dev);
     k.ino = static_cast<quint64>(st.st_ino);
+  } else {
+    k.canonical = mr::xml::CanonicalPath(path);
   }
   return k;
 }
@@ -95,11 +112,19 @@ QStringList FoldersUp(const QString& folder) {
   return out;
 }
 
-bool AnyEntry(const char*) { return true; }
-
-bool IsJournalFileName(const QString& name) {
+const QString& JournalSuffix() {
   static const QString suffix = QFileInfo(SaveJournalPath(QStringLiteral("/x.mcf"))).fileName().mid(5);
-  return name.endsWith(suffix);
+  return suffix;
+}
+
+bool IsJournalFileName(const QString& name) { return name.endsWith(JournalSuffix()); }
+
+// The files a listing keeps: workspace files and save journals.
+bool IsReachFileName(const char* name) {
+  if (HasMcfSuffix(name)) return true;
+  static const QByteArray suffix = QFile::encodeName(JournalSuffix());
+  const std::size_t n = std::strlen(name);
+  return n >= std::size_t(suffix.size()) && std::memcmp(name + n - std::size_t(suffix.size()), suffix.constData(), std::size_t(suffix.size())) == 0;
 }
 
 QString Child(const QString& folder, const QString& name) {
@@ -118,7 +143,7 @@ std::shared_ptr<const WorkspaceReach::Listed> WorkspaceReach::List(const QString
       if (oneMoment_ || ((*it)->changed == changed && (*it)->trusted)) return *it;
   }
   auto listed = std::make_shared<Listed>();
-  std::vector<FolderEntry> entries = FolderEntries(folder, &AnyEntry);
+  std::vector<FolderEntry> entries = FolderEntries(folder, &IsReachFileName);
   // In the order of their names regardless of case.
   std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
     const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
@@ -225,7 +250,7 @@ std::shared_ptr<const WorkspaceReach::Workspace> WorkspaceReach::Read(const QStr
   w->self = KeyOfFile(mcfPath);
   const QStringList named = FilesNamedBy(mcfPath);
   for (qsizetype i = 1; i < named.size(); ++i) {
-    w->named.push_back(KeyOfFile(named[i]));
+    w->named.push_back(KeyOfNamedFile(named[i]));
     w->namedPaths << named[i];
   }
   if (oneMoment_) {
@@ -236,6 +261,25 @@ std::shared_ptr<const WorkspaceReach::Workspace> WorkspaceReach::Read(const QStr
 }
 
 QStringList WorkspaceReach::JournalsIn(const QString& folder) { return List(folder)->journals; }
+
+namespace {
+
+// Whether one of the files the workspace names, from its `from`-th on, is the file at path, whose
+// KeyOfFile is key. A path not there whose "." or ".." steps follow a link may still be spelled as
+// one that is (the steps are taken away from its folder's name before the folder is resolved,
+// while the system follows the link before it goes up): the existing files are then compared by
+// their canonical paths too.
+bool NamesFileOf(const WorkspaceReach::Workspace& w, const FileKey& key, const QString& path, std::size_t from) {
+  const bool spelledAround = !key.exists && HasDotSteps(path);
+  for (std::size_t i = from; i < w.named.size(); ++i) {
+    const FileKey& n = w.named[i];
+    if (n == key || (spelledAround && n.exists && mr::xml::CanonicalPath(w.namedPaths[qsizetype(i)]) == key.canonical))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 QStringList WorkspaceReach::Listing(const QString& file, const QString& ownMcf) {
   const FileKey key = KeyOfFile(file);
@@ -251,7 +295,7 @@ QStringList WorkspaceReach::Listing(const QString& file, const QString& ownMcf) 
     const std::shared_ptr<const Workspace> w = Read(m);
     if (!ownMcf.isEmpty() && w->self == own) continue;
     if (std::find(found.begin(), found.end(), w->self) != found.end()) continue;
-    if (std::any_of(w->named.begin(), w->named.end(), [&](const FileKey& n) { return n == key; })) {
+    if (NamesFileOf(*w, key, file, 0)) {
       out << w->mcf;
       found.push_back(w->self);
     }
@@ -306,7 +350,7 @@ QString SettingsStoreRefusal(const QString& mcfPath, const McfFile& mcf, Workspa
     for (const QString& m : mcfs) {
       const std::shared_ptr<const WorkspaceReach::Workspace> w = reach.Read(m);
       if (w->self == own) continue;
-      if (std::find(w->named.begin() + (w->named.empty() ? 0 : 1), w->named.end(), key) != w->named.end()) {
+      if (NamesFileOf(*w, key, path, 1)) {
         why = QStringLiteral("it is a file of the workspace %1").arg(w->mcf);
         break;
       }

@@ -45,17 +45,24 @@ struct FileKey {
   }
 };
 FileKey KeyOfFile(const QString& path);
+// Whether the path has a "." or ".." step, which its absolute form takes away from its name.
+bool HasDotSteps(const QString& path);
+// The key of a file a workspace names, as it is compared with the file looked at: an existing
+// file by device and inode alone (its canonical path, a look at each folder of it, stays empty:
+// no file that is not there has the path of one that is), one not there by its canonical path.
+// A workspace names hundreds of files, and every workspace in reach is read.
+FileKey KeyOfNamedFile(const QString& path);
 
-// The entries of a folder that `wanted` takes by their name ("." and ".." never), each with
-// whether it is a folder (links followed), read in one listing: an entry is looked at on its own
-// only where it is a link or the listing does not say what it is. A folder listing that looks at
-// every entry costs a call per entry, thousands for a generator's output folder that holds a
-// folder per component type.
+// The folders of a folder and those of its other entries that `wantedFile` takes by their name
+// ("." and ".." never), each with whether it is a folder (links followed), read in one listing:
+// an entry is looked at on its own only where it is a link or the listing does not say what it
+// is. A folder listing that looks at every entry costs a call per entry, thousands for a
+// generator's output folder that holds a folder per component type.
 struct FolderEntry {
   QString name;
   bool folder = false;
 };
-std::vector<FolderEntry> FolderEntries(const QString& folder, bool (*wanted)(const char* name));
+std::vector<FolderEntry> FolderEntries(const QString& folder, bool (*wantedFile)(const char* name));
 bool HasMcfSuffix(const QString& name);
 bool HasMcfSuffix(const char* name);
 
@@ -84,7 +91,7 @@ class WorkspaceReach {
   struct Workspace {
     QString mcf;                 // absolute
     FileKey self;
-    std::vector<FileKey> named;  // FilesNamedBy but the workspace file itself: its settings store first
+    std::vector<FileKey> named;  // FilesNamedBy but the workspace file itself, its settings store first (KeyOfNamedFile)
     QStringList namedPaths;      // the same as paths
   };
   // WorkspaceFilesAround.

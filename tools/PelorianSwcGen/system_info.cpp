@@ -299,13 +299,43 @@ class JsonSpans {
   qsizetype n_;
 };
 
-// The root object with the large arrays left empty, and each large array's items in pieces, as
-// the whole text would read; false where the text is not plainly an object whose large arrays
-// are named once each (it is then read in one, which also tells what is wrong with it).
-bool ReadInPieces(const QByteArray& json, QJsonObject* root, std::map<std::string_view, std::vector<QJsonArray>>* arrays) {
+// The large arrays' items as read from their pieces: each piece's items in order, and the first
+// problem of each piece that an item of it has (where a reading of the items one after the other
+// would have stopped).
+struct ReadPieces {
+  std::vector<QList<DataType>> dataTypes;
+  std::vector<QList<PortInterface>> portInterfaces;
+  std::vector<QList<ComponentType>> componentTypes;
+  std::map<std::string_view, std::vector<QString>> problems;  // by array, by piece (empty: none)
+};
+
+// Reads the items of one piece of the array `key` into its list of `out`; false at the first item
+// that does not read, whose problem it then gives.
+bool ReadPiece(std::string_view key, const QJsonArray& items, std::size_t piece, ReadPieces* out, QString* problem) {
+  auto each = [&](auto& lists, const auto& read) {
+    auto& list = lists[piece];
+    list.resize(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+      if (!read(items.at(i).toObject(), &list[i], problem)) return false;
+    return true;
+  };
+  if (key == "dataTypes") return each(out->dataTypes, ReadDataType);
+  if (key == "portInterfaces") return each(out->portInterfaces, ReadInterface);
+  return each(out->componentTypes, ReadComponentType);
+}
+
+// The largest piece of text a large array is cut into: each piece's JSON tree is given back once
+// its items are read, so that no more than a piece per thread is held as a tree at once.
+constexpr qsizetype kLargestPiece = qsizetype(1) << 20;
+
+// The root object with the large arrays left empty, and each large array's items read from its
+// pieces, as the whole text would read; false where the text is not plainly an object whose large
+// arrays are named once each (it is then read in one, which also tells what is wrong with it).
+bool ReadInPieces(const QByteArray& json, QJsonObject* root, ReadPieces* out) {
   const JsonSpans scan(json);
   // Each large array is cut at item boundaries into pieces, a few per thread.
-  const qsizetype share = std::max<qsizetype>(1, json.size() / qsizetype(4 * std::max(1u, mr::com::UsableCpuCount())));
+  const qsizetype share = std::clamp<qsizetype>(json.size() / qsizetype(4 * std::max(1u, mr::com::UsableCpuCount())), 1,
+                                                kLargestPiece);
   struct Span {
     std::string_view key;
     qsizetype begin, end;       // the array's brackets, [begin, end)
@@ -396,7 +426,17 @@ bool ReadInPieces(const QByteArray& json, QJsonObject* root, std::map<std::strin
       pieces.push_back({k, cuts[p], end});
     }
   }
-  std::vector<QJsonArray> read(pieces.size());
+  // Each piece's place among the pieces of its array.
+  std::vector<std::size_t> place(pieces.size());
+  std::map<std::string_view, std::size_t> count;
+  for (std::size_t p = 0; p < pieces.size(); ++p) place[p] = count[spans[pieces[p].span].key]++;
+  for (const std::string_view key : kPieceArrays) {
+    const std::size_t n = count[key];
+    if (key == "dataTypes") out->dataTypes.resize(n);
+    else if (key == "portInterfaces") out->portInterfaces.resize(n);
+    else out->componentTypes.resize(n);
+    out->problems[key].resize(n);
+  }
   std::vector<char> bad(pieces.size(), 0);
   mr::com::ForSlices(pieces.size(), 1, [&](std::size_t a, std::size_t b) {
     for (std::size_t p = a; p < b; ++p) {
@@ -407,13 +447,33 @@ bool ReadInPieces(const QByteArray& json, QJsonObject* root, std::map<std::strin
       text += ']';
       QJsonParseError e;
       const QJsonDocument d = QJsonDocument::fromJson(text, &e);
+      text = QByteArray();
+      const std::string_view key = spans[pieces[p].span].key;
       if (d.isNull() || !d.isArray()) bad[p] = 1;
-      else read[p] = d.array();
+      else ReadPiece(key, d.array(), place[p], out, &out->problems.at(key)[place[p]]);
     }
   });
   for (char b : bad)
     if (b) return false;
-  for (std::size_t p = 0; p < pieces.size(); ++p) (*arrays)[spans[pieces[p].span].key].push_back(std::move(read[p]));
+  return true;
+}
+
+// The items of an array read in pieces, in order; false with the first problem in the array's
+// order where an item does not read.
+template <class T>
+bool JoinPieces(std::vector<QList<T>>& pieces, const std::vector<QString>& problems, QList<T>* out, QString* problem) {
+  for (const QString& p : problems)
+    if (!p.isEmpty()) {
+      *problem = p;
+      return false;
+    }
+  qsizetype n = 0;
+  for (const QList<T>& piece : pieces) n += piece.size();
+  out->reserve(n);
+  for (QList<T>& piece : pieces) {
+    for (T& item : piece) out->append(std::move(item));
+    piece = QList<T>();
+  }
   return true;
 }
 
@@ -522,12 +582,12 @@ LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* proble
 LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* problem, JsonReading reading,
                            bool* readInPieces) {
   QJsonObject root;
-  std::map<std::string_view, std::vector<QJsonArray>> arrays;
+  ReadPieces read;
   const bool inPieces = reading == JsonReading::InPieces || (reading == JsonReading::AsFits && json.size() >= kPiecesFrom);
-  const bool pieces = inPieces && ReadInPieces(json, &root, &arrays);
+  const bool pieces = inPieces && ReadInPieces(json, &root, &read);
   if (readInPieces) *readInPieces = pieces;
   if (!pieces) {
-    arrays.clear();
+    read = ReadPieces();
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (doc.isNull() || !doc.isObject()) {
@@ -537,10 +597,10 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
     }
     root = doc.object();
   }
-  // A large array as read: in pieces, or from the root.
-  auto large = [&](const char* key) {
-    const auto it = arrays.find(key);
-    return Pieces(it != arrays.end() ? std::move(it->second) : std::vector<QJsonArray>{Arr(root, key)});
+  // A large array as read: from its pieces, or from the root.
+  auto large = [&](const char* key, auto& lists, auto* out, const auto& readItem) {
+    if (pieces) return JoinPieces(lists, read.problems.at(key), out, problem);
+    return ConvertEach(Pieces({Arr(root, key)}), out, problem, readItem);
   };
   if (Str(root, "format") != QLatin1String(kSystemInfoFormat)) {
     *problem = u"The file is not a system information file."_qs;
@@ -573,13 +633,13 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
     const QJsonObject o = v.toObject();
     s.baseTypes.append({Str(o, "name"), o.value(u"size"_qs).toInt(), Str(o, "encoding"), Str(o, "nativeDeclaration")});
   }
-  if (!ConvertEach(large("dataTypes"), &s.dataTypes, problem, ReadDataType)) return LoadResult::WrongFormat;
+  if (!large("dataTypes", read.dataTypes, &s.dataTypes, ReadDataType)) return LoadResult::WrongFormat;
   for (const QJsonValue& v : Arr(root, "modeDeclarationGroups")) {
     const QJsonObject o = v.toObject();
     s.modeGroups.append({Str(o, "name"), Strings(o, "modes"), Str(o, "initialMode")});
   }
-  if (!ConvertEach(large("portInterfaces"), &s.portInterfaces, problem, ReadInterface)) return LoadResult::WrongFormat;
-  ConvertEach(large("componentTypes"), &s.componentTypes, problem, ReadComponentType);
+  if (!large("portInterfaces", read.portInterfaces, &s.portInterfaces, ReadInterface)) return LoadResult::WrongFormat;
+  large("componentTypes", read.componentTypes, &s.componentTypes, ReadComponentType);
   s.BuildIndexes();
   *info = std::move(s);
   return LoadResult::Ok;
