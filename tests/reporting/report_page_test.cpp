@@ -26,6 +26,7 @@
 #include "reporting/report_dialog.h"
 #include "reporting/report_picture.h"
 #include "reporting/report_utils.h"
+#include "reporting/report_writer.h"
 #include "tests/schema_check.h"
 #include "tests/util/scripted_runner.h"
 

@@ -252,7 +252,7 @@ TEST_F(NvMNeedBlocksTest, TheMemorysOwnSheetEnablesTheNvMButtonsByTheTypesLockAn
       {"Positions", true, false, false},
       {"Log", true, false, true},
   };
-  ComPtr<mr::objsrv::IPackageableElement> seat = Find(QStringLiteral(SEAT)).As<mr::objsrv::IPackageableElement>();
+  mr::com::ComPtr<mr::objsrv::IPackageableElement> seat = Find(QStringLiteral(SEAT)).As<mr::objsrv::IPackageableElement>();
   ASSERT_TRUE(seat);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.memory) + (c.locked ? " locked" : ""));
@@ -269,7 +269,7 @@ TEST_F(NvMNeedBlocksTest, TheMemorysOwnSheetEnablesTheNvMButtonsByTheTypesLockAn
       EXPECT_EQ(FindControl(page, 8580)->isEnabled(), c.properties);
       Click(d, kIdCancel);
     });
-    const ComPtr<IElement> memory = Find(QStringLiteral(SEAT "/SeatMemory_Behavior/") + QLatin1String(c.memory));
+    const mr::com::ComPtr<mr::objsrv::IElement> memory = Find(QStringLiteral(SEAT "/SeatMemory_Behavior/") + QLatin1String(c.memory));
     ASSERT_TRUE(memory);
     RunPropertySheet(memory.Get(), -1, nullptr);
     EXPECT_EQ(shown, 1);

@@ -50,6 +50,7 @@
 #include <QListWidget>
 #include "ui/editor_frame.h"
 #include "tests/util/screenshot.h"
+#include "tests/editors/component_tables/type_editor.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -57,17 +58,12 @@ namespace kind = mr::objsrv::kind;
 
 namespace cte_tables_test {
 
-constexpr int et_ComponentType = 8;
-constexpr int bt_ComponentType = 2;
 // The remote control's view indexes of the tables.
 constexpr int kViewRunnables = 5, kViewExclusiveAreas = 6, kViewVariables = 7, kViewParameters = 8, kViewMemories = 10;
 const QString kType = u"LightControl"_qs;
 const QString kBehaviour = u"/Demo/ComponentTypes/LightControl/LightControl_Behavior/"_qs;
 
-inline void Settle(int ms = 60) {
-  QTest::qWait(ms);
-  QApplication::processEvents();
-}
+using type_editor::Settle;
 
 inline void Keep(QWidget* w, const QString& name) {
   if (w) w->grab().save(ScreenshotFile(name));
@@ -97,26 +93,22 @@ class ComponentTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppTestApp();
-    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
-    app_.MainWindow()->resize(1400, 800);
-    app_.MainWindow()->show();
-    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
-    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
+    rc_ = type_editor::StartWithTypeEditor(app_, demo_.Mcf(), kType);
+    ASSERT_TRUE(rc_);
     Settle();
   }
   void TearDown() override {
     SetModalDialogRunner({});
     rc_.reset();
   }
-  VTabEditorFrame* Frame() const {
-    return qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
+  VTabEditorFrame* Frame() const { return type_editor::FrontFrame(app_); }
+  // The type's editor in front (another type's opened first), switched to the table of the view.
+  bool OpenEditor(const QString& type = kType) {
+    return rc_->OpenEditor(type_editor::kComponentTypeEditor, type_editor::kComponentTypeObject, type);
   }
   VCTETableView* Open(int view, const QString& type = kType) {
-    if (type != kType && !rc_->OpenEditor(et_ComponentType, bt_ComponentType, type)) return nullptr;
-    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, type, view)) return nullptr;
-    Settle();
-    auto* strip = Frame() ? Frame()->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
-    return strip ? qobject_cast<VCTETableView*>(strip->GetRightPane()) : nullptr;
+    if (type != kType && !OpenEditor(type)) return nullptr;
+    return type_editor::SwitchStrip<VCTETableView>(app_, *rc_, type, view);
   }
   ComPtr<IElement> Element(const QString& path) {
     ComPtr<IElement> e;

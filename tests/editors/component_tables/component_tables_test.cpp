@@ -196,7 +196,7 @@ TEST_F(ComponentTablesTest, PasteTakesRowsCopiedFromAnotherComponentType) {
   int pasted = 0;
   for (const TablePage& p : kPages) {
     SCOPED_TRACE(p.viewClass);
-    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));  // LightControl's editor in front
+    ASSERT_TRUE(OpenEditor());  // LightControl's editor in front
     VCTETableView* source = Open(p.view);
     ASSERT_TRUE(source);
     const QStringList names = ModelNames(p.kind);

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "tests/editors/component_tables/type_editor.h"
 #include "app/application.h"
 #include "app/remote_control.h"
 #include "dialogs/framework/nested_sheet.h"
@@ -35,15 +36,9 @@
 
 namespace nv_view_test {
 
-constexpr int et_ComponentType = 8;
-constexpr int bt_ComponentType = 2;
 constexpr int kViewNvBlocks = 11;
 const QString kType = u"OdometerStore"_qs;
-
-void Settle(int ms = 60) {
-  QTest::qWait(ms);
-  QApplication::processEvents();
-}
+using type_editor::Settle;
 
 class NvBlockViewTest : public ::testing::Test {
  protected:
@@ -63,11 +58,8 @@ class NvBlockViewTest : public ::testing::Test {
     }
     QString err;
     ASSERT_TRUE(mr::imex::SaveMcfFile(m, mcf, &err)) << err.toStdString();
-    ASSERT_TRUE(app_.InitInstance({mcf}));
-    app_.MainWindow()->resize(1400, 800);
-    app_.MainWindow()->show();
-    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
-    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
+    rc_ = type_editor::StartWithTypeEditor(app_, mcf, kType);
+    ASSERT_TRUE(rc_);
     Settle();
   }
   void TearDown() override {
@@ -78,13 +70,7 @@ class NvBlockViewTest : public ::testing::Test {
     QFile f(dir_.filePath(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  VCTETableView* Open() {
-    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, kType, kViewNvBlocks)) return nullptr;
-    Settle();
-    auto* frame = qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
-    auto* strip = frame ? frame->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
-    return strip ? qobject_cast<VCTETableView*>(strip->GetRightPane()) : nullptr;
-  }
+  VCTETableView* Open() { return type_editor::SwitchStrip<VCTETableView>(app_, *rc_, kType, kViewNvBlocks); }
 
   QTemporaryDir dir_;
   ScriptedRunner runner_;

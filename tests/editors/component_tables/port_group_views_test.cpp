@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include "tests/editors/component_tables/type_editor.h"
 #include "app/application.h"
 #include "app/remote_control.h"
 #include "core/bo/model_access.h"
@@ -27,19 +28,17 @@
 #include "platform/intermediate/main_window.h"
 #include "design_program/program_editors.h"
 #include "tests/app/app_fixture.h"
+#include "tests/schema_check.h"
 #include "tests/util/scripted_runner.h"
+#include "tests/util/screenshot.h"
 #include "ui/editor_frame.h"
 #include "util/message_box_runner.h"
 
 namespace port_group_views_test {
 
-constexpr int et_ComponentType = 8, bt_ComponentType = 2, kViewPortGroups = 12;
+constexpr int kViewPortGroups = 12;
 const QString kType = u"LightControl"_qs;
-
-void Settle(int ms = 60) {
-  QTest::qWait(ms);
-  QApplication::processEvents();
-}
+using type_editor::Settle;
 
 // A picture of the widget for a look at it (see ScreenshotFile).
 void KeepPicture(QWidget* w, const QString& name) { w->grab().save(ScreenshotFile(name)); }
@@ -48,16 +47,9 @@ class PortGroupViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppTestApp();
-    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
-    app_.MainWindow()->resize(1400, 800);
-    app_.MainWindow()->show();
-    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
-    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
-    ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, kType, kViewPortGroups));
-    Settle();
-    auto* frame = qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
-    auto* strip = frame ? frame->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
-    view_ = strip ? qobject_cast<VCTEPortGroupView*>(strip->GetRightPane()) : nullptr;
+    rc_ = type_editor::StartWithTypeEditor(app_, demo_.Mcf(), kType);
+    ASSERT_TRUE(rc_);
+    view_ = type_editor::SwitchStrip<VCTEPortGroupView>(app_, *rc_, kType, kViewPortGroups);
     ASSERT_TRUE(view_);
   }
   void TearDown() override {

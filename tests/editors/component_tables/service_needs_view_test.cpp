@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/editors/component_tables/type_editor.h"
 #include "app/application.h"
 #include "app/remote_control.h"
 #include "dialogs/serviceneeds/service_need_pages.h"
@@ -31,40 +32,24 @@
 
 namespace service_needs_view_test {
 
-constexpr int et_ComponentType = 8;
-constexpr int bt_ComponentType = 2;
 constexpr int kViewServiceNeeds = 9;
 const QString kType = u"LightControl"_qs;
-
-void Settle(int ms = 60) {
-  QTest::qWait(ms);
-  QApplication::processEvents();
-}
+using type_editor::Settle;
 
 class ServiceNeedsViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppTestApp();
-    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
-    app_.MainWindow()->resize(1400, 800);
-    app_.MainWindow()->show();
-    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
-    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
+    rc_ = type_editor::StartWithTypeEditor(app_, demo_.Mcf(), kType);
+    ASSERT_TRUE(rc_);
     Settle();
   }
   void TearDown() override {
     SetModalDialogRunner({});
     rc_.reset();
   }
-  VTabEditorFrame* Frame() const {
-    return qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
-  }
-  VCTEServiceNeedsView* Open() {
-    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, kType, kViewServiceNeeds)) return nullptr;
-    Settle();
-    auto* strip = Frame() ? Frame()->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
-    return strip ? qobject_cast<VCTEServiceNeedsView*>(strip->GetRightPane()) : nullptr;
-  }
+  VTabEditorFrame* Frame() const { return type_editor::FrontFrame(app_); }
+  VCTEServiceNeedsView* Open() { return type_editor::SwitchStrip<VCTEServiceNeedsView>(app_, *rc_, kType, kViewServiceNeeds); }
   void Keep(QWidget* w, const QString& name) {
     if (w) w->grab().save(ScreenshotFile(name));
   }

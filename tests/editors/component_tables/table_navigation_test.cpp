@@ -169,7 +169,7 @@ TEST_F(ComponentTablesTest, TheLibrarysShowInAndDoubleClickSelectTheEntryOfTheir
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.entry) + (doubleClick ? " double-click" : " menu"));
       // The light control's editor in front on another table, with its first row.
-      ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
+      ASSERT_TRUE(OpenEditor());
       ASSERT_TRUE(Open(c.command == 3102 ? kViewParameters : kViewRunnables));
       const QModelIndex row = entryRow(c);
       ASSERT_TRUE(row.isValid());

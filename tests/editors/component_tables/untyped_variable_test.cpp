@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/editors/component_tables/type_editor.h"
 #include "app/application.h"
 #include "app/remote_control.h"
 #include "core/object/data_manager.h"
@@ -32,7 +33,7 @@ using mr::objsrv::IElement;
 
 namespace untyped_variable_test {
 
-constexpr int et_ComponentType = 8, bt_ComponentType = 2, kViewRunnables = 5, kViewVariables = 7;
+constexpr int kViewRunnables = 5, kViewVariables = 7;
 constexpr int kNewButton = 16087, kOkButton = 1;
 const QString kType = u"LightControl"_qs;
 const QString kBehaviour = u"/Demo/ComponentTypes/LightControl/LightControl_Behavior/"_qs;
@@ -43,18 +44,11 @@ class UntypedVariableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppTestApp();
-    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
-    app_.MainWindow()->resize(1400, 800);
-    app_.MainWindow()->show();
+    rc_ = type_editor::StartWithTypeEditor(app_, demo_.Mcf(), kType);
+    ASSERT_TRUE(rc_);
     app_.MainWindow()->activateWindow();
-    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
-    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
     Settle();
-    ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, kType, kViewVariables));
-    Settle();
-    auto* frame = qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
-    auto* strip = frame ? frame->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
-    view_ = strip ? qobject_cast<VCTETableView*>(strip->GetRightPane()) : nullptr;
+    view_ = type_editor::SwitchStrip<VCTETableView>(app_, *rc_, kType, kViewVariables);
     ASSERT_TRUE(view_);
   }
   void TearDown() override {
@@ -204,11 +198,7 @@ TEST_F(UntypedVariableTest, CtrlCCtrlVCopyARowAndTabLeavesTheTriggersTable) {
   EXPECT_EQ(int(view_->RowNames().size()), rows + 1) << view_->RowNames().join(u' ').toStdString();
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
 
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, kType, kViewRunnables));
-  Settle();
-  auto* frame = qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
-  auto* strip = frame ? frame->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
-  view_ = strip ? qobject_cast<VCTETableView*>(strip->GetRightPane()) : nullptr;
+  view_ = type_editor::SwitchStrip<VCTETableView>(app_, *rc_, kType, kViewRunnables);
   ASSERT_TRUE(view_);
   ASSERT_FALSE(view_->RowNames().isEmpty());
   ASSERT_TRUE(view_->SelectRow(view_->RowNames().front()));
