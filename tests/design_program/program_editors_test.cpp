@@ -458,6 +458,61 @@ TEST_F(ProgramEditorsTest, APartBelowAnInterfaceOpensTheInterfacesSheetOnIt) {
   }
 }
 
+// A row below a library element, as the user reaches it: its menu offers the editor list that
+// shows it and "Show Object Usage" only, and Alt+Enter on it does what "Properties" does: a port
+// opens its sheet, a data element its interface's sheet, a runnable brings its type's editor to
+// the front; a calibration interface's parameter has no sheet of its own and opens nothing.
+TEST_F(ProgramEditorsTest, AltEnterOnARowBelowALibraryElementOpensItsProperties) {
+  constexpr int kPortInterfaces = 112;
+  const struct {
+    int category;
+    const char* owner;
+    const char* row;
+    const char* menu;
+    const char* sheet;  // the class of the dialog Alt+Enter opens; empty: none
+    const char* editor;  // the element whose editor is in front afterwards; empty: none
+  } cases[] = {
+      {kComponentTypesProgramEditors, "LampDriver", "PpLamp", "Show in Port Prototype List|-|Show Object Usage",
+       "VPortPrototypePropSheet", ""},
+      {kPortInterfaces, "If_DoorState", "State", "Show Object Usage", "VPortInterfacePropSheet", ""},
+      {kPortInterfaces, "If_LightCal", "Tuning", "Show Object Usage", "", ""},
+      {kComponentTypesProgramEditors, "LampDriver", "LampDriver_SetLevel", "Show in Runnable Entity List|-|Show Object Usage",
+       "", "LampDriver"},
+  };
+  VLibraryTreeModel* lib = window_->Library();
+  QTreeView* view = window_->LibraryView();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const QModelIndex owner = Row(c.category, QString::fromLatin1(c.owner));
+    ASSERT_TRUE(owner.isValid());
+    if (lib->canFetchMore(owner)) lib->fetchMore(owner);
+    view->expand(owner);
+    QModelIndex row;
+    for (int i = 0; i < lib->rowCount(owner); ++i)
+      if (lib->index(i, 0, owner).data().toString() == QLatin1String(c.row)) row = lib->index(i, 0, owner);
+    ASSERT_TRUE(row.isValid());
+    view->setCurrentIndex(row);
+    QMenu menu;
+    window_->FillLibraryMenu(&menu, row);
+    QStringList entries;
+    for (QAction* a : menu.actions()) entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(entries.join(u'|'), QLatin1String(c.menu));
+    QStringList opened;
+    SetModalDialogRunner([&](QDialog* d) {
+      opened << QString::fromLatin1(d->metaObject()->className());
+      return kModalCancel;
+    });
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return, Qt::AltModifier);
+    QApplication::processEvents();
+    SetModalDialogRunner({});
+    EXPECT_EQ(opened, *c.sheet ? QStringList{QString::fromLatin1(c.sheet)} : QStringList());
+    EXPECT_EQ(area_->count() > 0 ? CurrentName() : QString(), QLatin1String(c.editor));
+    EXPECT_FALSE(app_.Workspace().IsModified());
+  }
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
 // "Packages..." on any library row opens the package tree to manage; "External Files..." is
 // there for ECU projects only.
 TEST_F(ProgramEditorsTest, PackagesOpenFromTheLibraryMenu) {
