@@ -60,7 +60,7 @@ namespace cte_tables_test {
 
 // The remote control's view indexes of the tables.
 constexpr int kViewRunnables = 5, kViewExclusiveAreas = 6, kViewVariables = 7, kViewParameters = 8, kViewMemories = 10;
-const QString kType = u"LightControl"_qs;
+const QString kType = type_editor::kDemoType;
 const QString kBehaviour = u"/Demo/ComponentTypes/LightControl/LightControl_Behavior/"_qs;
 
 using type_editor::Settle;
@@ -89,19 +89,8 @@ const TablePage kPages[] = {
     {kViewMemories, "VCTEPerInstanceMemoriesView", kind::kPerInstanceMemory, "PerInstanceMemory", 3107},
 };
 
-class ComponentTablesTest : public ::testing::Test {
+class ComponentTablesTest : public type_editor::DemoTypeEditorTest {
  protected:
-  void SetUp() override {
-    EnsureAppTestApp();
-    rc_ = type_editor::StartWithTypeEditor(app_, demo_.Mcf(), kType);
-    ASSERT_TRUE(rc_);
-    Settle();
-  }
-  void TearDown() override {
-    SetModalDialogRunner({});
-    rc_.reset();
-  }
-  VTabEditorFrame* Frame() const { return type_editor::FrontFrame(app_); }
   // The type's editor in front (another type's opened first), switched to the table of the view.
   bool OpenEditor(const QString& type = kType) {
     return rc_->OpenEditor(type_editor::kComponentTypeEditor, type_editor::kComponentTypeObject, type);
@@ -187,11 +176,6 @@ class ComponentTablesTest : public ::testing::Test {
     return checker.exitCode() == 0 && out.contains(u"No unresolved references found."_qs) ? QString() : out;
   }
 
-  DemoCopy demo_;
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VProgramEditors editors_{&app_};
-  std::unique_ptr<VAppRemoteControl> rc_;
 };
 
 // What the schema validator finds in the demo's file of the component types.

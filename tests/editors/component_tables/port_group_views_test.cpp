@@ -37,31 +37,21 @@
 namespace port_group_views_test {
 
 constexpr int kViewPortGroups = 12;
-const QString kType = u"LightControl"_qs;
+const QString kType = type_editor::kDemoType;
 using type_editor::Settle;
 
 // A picture of the widget for a look at it (see ScreenshotFile).
 void KeepPicture(QWidget* w, const QString& name) { w->grab().save(ScreenshotFile(name)); }
 
-class PortGroupViewTest : public ::testing::Test {
+class PortGroupViewTest : public type_editor::DemoTypeEditorTest {
  protected:
   void SetUp() override {
-    EnsureAppTestApp();
-    rc_ = type_editor::StartWithTypeEditor(app_, demo_.Mcf(), kType);
-    ASSERT_TRUE(rc_);
+    DemoTypeEditorTest::SetUp();
+    if (HasFatalFailure()) return;
     view_ = type_editor::SwitchStrip<VCTEPortGroupView>(app_, *rc_, kType, kViewPortGroups);
     ASSERT_TRUE(view_);
   }
-  void TearDown() override {
-    SetModalDialogRunner({});
-    rc_.reset();
-  }
 
-  DemoCopy demo_;
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VProgramEditors editors_{&app_};
-  std::unique_ptr<VAppRemoteControl> rc_;
   VCTEPortGroupView* view_ = nullptr;
 };
 

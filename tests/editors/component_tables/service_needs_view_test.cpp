@@ -33,32 +33,16 @@
 namespace service_needs_view_test {
 
 constexpr int kViewServiceNeeds = 9;
-const QString kType = u"LightControl"_qs;
+const QString kType = type_editor::kDemoType;
 using type_editor::Settle;
 
-class ServiceNeedsViewTest : public ::testing::Test {
+class ServiceNeedsViewTest : public type_editor::DemoTypeEditorTest {
  protected:
-  void SetUp() override {
-    EnsureAppTestApp();
-    rc_ = type_editor::StartWithTypeEditor(app_, demo_.Mcf(), kType);
-    ASSERT_TRUE(rc_);
-    Settle();
-  }
-  void TearDown() override {
-    SetModalDialogRunner({});
-    rc_.reset();
-  }
-  VTabEditorFrame* Frame() const { return type_editor::FrontFrame(app_); }
   VCTEServiceNeedsView* Open() { return type_editor::SwitchStrip<VCTEServiceNeedsView>(app_, *rc_, kType, kViewServiceNeeds); }
   void Keep(QWidget* w, const QString& name) {
     if (w) w->grab().save(ScreenshotFile(name));
   }
 
-  DemoCopy demo_;
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VProgramEditors editors_{&app_};
-  std::unique_ptr<VAppRemoteControl> rc_;
 };
 
 TEST_F(ServiceNeedsViewTest, ANewDiagnosticEventNeedIsWrittenAndItsPageEditsIt) {

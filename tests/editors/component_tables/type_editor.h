@@ -2,6 +2,8 @@
 // The design program with a component type's editor in front, opened and switched through the
 // remote control as a client opens and switches it: what the tests of the type's tables start
 // from.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
 
@@ -9,9 +11,12 @@
 
 #include "app/application.h"
 #include "app/remote_control.h"
+#include "design_program/program_editors.h"
 #include "editors/component_type/cte_views.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
+#include "tests/app/app_fixture.h"
+#include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
 
 namespace type_editor {
@@ -53,5 +58,31 @@ View* SwitchStrip(VMerovanPNTApp& app, VAppRemoteControl& rc, const QString& typ
   auto* strip = frame ? frame->findChild<VCTEInterfaceView*>(QStringLiteral("VCTEInterfaceView")) : nullptr;
   return strip ? qobject_cast<View*>(strip->GetRightPane()) : nullptr;
 }
+
+// The demo's component type whose tables the tests look at.
+inline const QString kDemoType = QStringLiteral("LightControl");
+
+// The program on a copy of the demo workspace with that type's editor in front, its message boxes
+// scripted.
+class DemoTypeEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    rc_ = StartWithTypeEditor(app_, demo_.Mcf(), kDemoType);
+    ASSERT_TRUE(rc_);
+    Settle();
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    rc_.reset();
+  }
+  VTabEditorFrame* Frame() const { return FrontFrame(app_); }
+
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  std::unique_ptr<VAppRemoteControl> rc_;
+};
 
 }  // namespace type_editor

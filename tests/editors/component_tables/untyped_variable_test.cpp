@@ -35,25 +35,20 @@ namespace untyped_variable_test {
 
 constexpr int kViewRunnables = 5, kViewVariables = 7;
 constexpr int kNewButton = 16087, kOkButton = 1;
-const QString kType = u"LightControl"_qs;
+const QString kType = type_editor::kDemoType;
 const QString kBehaviour = u"/Demo/ComponentTypes/LightControl/LightControl_Behavior/"_qs;
 
 void Settle() { QApplication::processEvents(); }
 
-class UntypedVariableTest : public ::testing::Test {
+class UntypedVariableTest : public type_editor::DemoTypeEditorTest {
  protected:
   void SetUp() override {
-    EnsureAppTestApp();
-    rc_ = type_editor::StartWithTypeEditor(app_, demo_.Mcf(), kType);
-    ASSERT_TRUE(rc_);
+    DemoTypeEditorTest::SetUp();
+    if (HasFatalFailure()) return;
     app_.MainWindow()->activateWindow();
     Settle();
     view_ = type_editor::SwitchStrip<VCTETableView>(app_, *rc_, kType, kViewVariables);
     ASSERT_TRUE(view_);
-  }
-  void TearDown() override {
-    SetModalDialogRunner({});
-    rc_.reset();
   }
   ComPtr<IElement> Element(const QString& path) {
     ComPtr<IElement> e;
@@ -110,11 +105,6 @@ class UntypedVariableTest : public ::testing::Test {
     return offered;
   }
 
-  DemoCopy demo_;
-  ScriptedRunner runner_;
-  VMerovanPNTApp app_;
-  VProgramEditors editors_{&app_};
-  std::unique_ptr<VAppRemoteControl> rc_;
   VCTETableView* view_ = nullptr;
 };
 
