@@ -472,10 +472,7 @@ ComPtr<IElement> VPortCreationRun::DataElementFor(IElement* item, IElement* ifac
 bool VPortCreationRun::CreateDataPort(const PortCreationItem& item, DataPort* out) {
   IElement* element = item.signal.Get();
   GetVariantNameSuffix(element, &variantSuffix_);
-  // The port kind from the direction: a sent signal is provided, a received one required.
-  int portKind = -1;
-  if (item.direction == os::kEntryTransmit) portKind = 0;
-  else if (item.direction == os::kEntryReceive || item.direction == os::kEntryBoth) portKind = 1;
+  const int portKind = PcPortKindOf(item.direction);
   if (portKind < 0) {
     Say(PcText(pt::kNoPort, {PcPath(element), LoadResourceString(pt::kNoDirection)}));
     return false;
@@ -729,8 +726,9 @@ bool VPortCreationRun::CreateTriggerPort(const std::vector<PortCreationItem>& it
   for (const auto& i : items) ThrowIfFailed(signalList->Add(i.signal.Get()));
   // The trigger builder numbers the directions the other way round: 1 there is a received
   // signal (a required port), 2 a sent one.
-  const int direction = items.front().direction == os::kEntryTransmit ? 2 : 1;
-  if (items.front().direction < os::kEntryTransmit || items.front().direction > os::kEntryBoth) {
+  const int portKind = PcPortKindOf(items.front().direction);
+  const int direction = portKind == kPcProvidedPort ? 2 : 1;
+  if (portKind < 0) {
     Say(PcText(pt::kNoPort, {PcPath(items.front().signal.Get()), LoadResourceString(pt::kNoDirection)}));
     return false;
   }
@@ -791,10 +789,12 @@ bool VPortCreationRun::Run(const std::vector<PortCreationItem>& requested) {
     Say(LoadResourceString(pt::kNoTargetPrototype));
     return false;
   }
-  // A signal the ECU already sends gets no second sender of its own: its sent items are left out.
+  // A signal the ECU already sends gets no second sender of its own: the items that would make a
+  // provided port are left out. A signal the ECU sends and receives gets a required port, as one
+  // it receives only does: a receiver, never a second sender.
   std::vector<PortCreationItem> items;
   for (const PortCreationItem& item : requested) {
-    if (item.direction == os::kEntryTransmit)
+    if (PcPortKindOf(item.direction) == kPcProvidedPort)
       if (ComPtr<IElement> sender = SendingPortOf(item.signal.Get())) {
         Say(PcText(pt::kNoPort, {PcPath(item.signal.Get()), PcText(pt::kAlreadySent, {PcPath(sender.Get())})}));
         continue;

@@ -240,8 +240,8 @@ TEST_F(SignalPortCreationTest, EveryRefusalSaysWhyAndMakesNothing) {
 }
 
 // A signal the ECU project already sends gets no second sender, in either granularity and also
-// for a group or a trigger; it may still be received once more, and the other signals of the
-// selection are made.
+// for a group or a trigger, also where the ECU sends and receives it; it may still be received
+// once more, and the other signals of the selection are made.
 TEST_F(SignalPortCreationTest, ASignalTheEcuAlreadySendsGetsNoSecondSender) {
   ASSERT_TRUE(RunInSet(*MakeRun("/Body/Ecus/BodyEcu"), Items({"Speed", "Pos", "Tick"})));
   for (int granularity : {0, 1}) {
@@ -259,6 +259,38 @@ TEST_F(SignalPortCreationTest, ASignalTheEcuAlreadySendsGetsNoSecondSender) {
       EXPECT_FALSE(Find(u"/Body/Ecus/BodyEcu/P_"_qs + name + u"_1"_qs));
     }
   }
+  // Sent and received (direction 3), each gets a receiver, in either granularity: never a second
+  // sender. The project maps each signal from one provided port still.
+  const auto providedPortsOnto = [&](const QString& signal) {
+    int n = 0;
+    for (int k : {kind::kDataElementInstance, kind::kTriggerToSignalMapping}) {
+      ComPtr<mr::objsrv::ICollection> mappings;
+      EXPECT_EQ(Find(u"/Body/Ecus/BodyProject"_qs)->GetChildrenOfKind(k, &mappings), S_OK);
+      int count = 0;
+      mappings->GetCount(&count);
+      for (int i = 1; i <= count; ++i) {
+        ComPtr<IElement> m, port;
+        mappings->GetItem(i, &m);
+        if (RefPath(m.Get(), Prop::MappedSignal) != signal || m->GetReference(Prop::AccessedPort, &port) != S_OK) continue;
+        if (IntOf(port.Get(), Prop::Direction) != 1) ++n;
+      }
+    }
+    return n;
+  };
+  for (int granularity : {0, 1}) {
+    SCOPED_TRACE(granularity);
+    for (const char* both : {"Speed", "Pos", "Tick"}) {
+      SCOPED_TRACE(both);
+      auto run = MakeRun("/Body/Ecus/BodyEcu");
+      run->SetGranularity(granularity);
+      EXPECT_TRUE(RunInSet(*run, Items({both}, 3))) << run->Report().join(u'|').toStdString();
+      const QString name = QString::fromLatin1(both);
+      const QString made = u"/Body/Ecus/BodyEcu/P_"_qs + name + u'_' + QString::number(granularity + 1);
+      ASSERT_TRUE(Find(made)) << run->Report().join(u'|').toStdString();
+      EXPECT_EQ(IntOf(Find(made).Get(), Prop::Direction), 1) << "a required port";
+      EXPECT_EQ(providedPortsOnto(u"/Body/Signals/"_qs + name), 1);
+    }
+  }
   // Beside a signal made before, the others are made; a received one is made again.
   auto run = MakeRun("/Body/Ecus/BodyEcu");
   EXPECT_TRUE(RunInSet(*run, Items({"Speed", "Temp"})));
@@ -266,8 +298,8 @@ TEST_F(SignalPortCreationTest, ASignalTheEcuAlreadySendsGetsNoSecondSender) {
   EXPECT_TRUE(Find(u"/Body/Ecus/BodyEcu/P_Temp"_qs));
   auto receiving = MakeRun("/Body/Ecus/BodyEcu");
   EXPECT_TRUE(RunInSet(*receiving, Items({"Speed"}, 2)));
-  EXPECT_EQ(IntOf(Find(u"/Body/Ecus/BodyEcu/P_Speed_1"_qs).Get(), Prop::Direction), 1);
-  EXPECT_EQ(Saved(u"ecus.arxml"_qs).count(u"<SENDER-RECEIVER-TO-SIGNAL-MAPPING"_qs), 1 + 3);
+  EXPECT_EQ(IntOf(Find(u"/Body/Ecus/BodyEcu/P_Speed_3"_qs).Get(), Prop::Direction), 1);
+  EXPECT_EQ(Saved(u"ecus.arxml"_qs).count(u"<SENDER-RECEIVER-TO-SIGNAL-MAPPING"_qs), 1 + 3 + 2);  // Speed both ways twice
   EXPECT_EQ(mr::test::SchemaFindings(dir.filePath(u"ecus.arxml"_qs)), QStringList());
 }
 
