@@ -3,6 +3,7 @@
 // a received element of the composition mapped onto the mode is refused in the seat project's
 // data mapping editor and taken in the body project's; written so by another tool into the seat
 // project, the workspace checker reports it (40025) for the seat project and not for the body's.
+// The alive timeout a receiver takes is its own ECU's deadline, not another ECU's.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include "tests/schema_check.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
+#include "util/message_box_codes.h"
 
 namespace two_ecu_mapping_test {
 
@@ -67,6 +69,31 @@ QByteArray WithReceiverMapped(QByteArray project) {
           "          </MAPPINGS>");
 }
 
+// A dashboard ECU beside them that receives the mode on the body bus with a shorter deadline
+// (50 ms) than the body ECU's on the seat bus (250 ms).
+QByteArray WithDashboard(QByteArray network) {
+  const QByteArray port = "<I-SIGNAL-PORT-REF DEST=\"I-SIGNAL-PORT\">/Body/Communication/BodyEcuInstance/BodyCanConnector/ModeOut</I-SIGNAL-PORT-REF>";
+  network.insert(network.indexOf(port) + port.size(),
+                 "\n                            <I-SIGNAL-PORT-REF DEST=\"I-SIGNAL-PORT\">/Body/Communication/DashEcuInstance/BodyCanConnector/ModeIn</I-SIGNAL-PORT-REF>");
+  const QByteArray anchor = "<!-- the seat ECU sends the mode on the seat bus -->";
+  network.insert(network.indexOf(anchor), "<ECU-INSTANCE>\n"
+                                          "              <SHORT-NAME>DashEcuInstance</SHORT-NAME>\n"
+                                          "              <CONNECTORS>\n"
+                                          "                <CAN-COMMUNICATION-CONNECTOR>\n"
+                                          "                  <SHORT-NAME>BodyCanConnector</SHORT-NAME>\n"
+                                          "                  <ECU-COMM-PORT-INSTANCES>\n"
+                                          "                    <I-SIGNAL-PORT>\n"
+                                          "                      <SHORT-NAME>ModeIn</SHORT-NAME>\n"
+                                          "                      <COMMUNICATION-DIRECTION>IN</COMMUNICATION-DIRECTION>\n"
+                                          "                      <TIMEOUT>0.05</TIMEOUT>\n"
+                                          "                    </I-SIGNAL-PORT>\n"
+                                          "                  </ECU-COMM-PORT-INSTANCES>\n"
+                                          "                </CAN-COMMUNICATION-CONNECTOR>\n"
+                                          "              </CONNECTORS>\n"
+                                          "            </ECU-INSTANCE>\n            ");
+  return network;
+}
+
 class TwoEcuMappingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,7 +103,9 @@ class TwoEcuMappingTest : public ::testing::Test {
       QFile in(QStringLiteral(MR_TEST_DATA "/arxml/communication/") + QString::fromLatin1(f));
       ASSERT_TRUE(in.open(QIODevice::ReadOnly));
       const QByteArray text = in.readAll();
-      demo_.Write(QString::fromLatin1(f), QByteArray(f) == "system.arxml" ? WithReceiver(text) : text);
+      demo_.Write(QString::fromLatin1(f), QByteArray(f) == "system.arxml"    ? WithReceiver(text)
+                                           : QByteArray(f) == "network.arxml" ? WithDashboard(text)
+                                                                              : text);
       refs += QByteArray("  <FILEREF>\n    <ARXML ROOTITEM=\"") + (QByteArray(f) == "network.arxml" ? "PACKAGE" : "ECUPROJECT") +
               "\">" + f + "</ARXML>\n  </FILEREF>\n";
     }
@@ -177,6 +206,25 @@ TEST_F(TwoEcuMappingTest, AReceiverOntoASignalTheSeatEcuOnlySendsIsRefusedThereA
   const QStringList added = NewCheckerFindings(seatBefore, seatAfter);
   EXPECT_EQ(added.filter(u"40025"_qs).size(), 1) << seatAfter.Text();
   EXPECT_TRUE(NewCheckerFindings(bodyBefore, CheckWorkspace(demo_.Mcf(), u"BodyProject"_qs)).filter(u"40025"_qs).isEmpty());
+}
+
+// The alive timeout the body project's receiver takes is the body ECU's deadline for the mode,
+// not the dashboard's shorter one.
+TEST_F(TwoEcuMappingTest, TheAliveTimeoutIsTheDeadlineOfTheProjectsOwnEcu) {
+  EXPECT_EQ(mr::test::SchemaFindings(demo_.Path(u"network.arxml"_qs)), QStringList());
+  VECUDataMappingView* body = OpenDataMapping(u"BodyProject"_qs);
+  ASSERT_TRUE(body);
+  QStringList offered;
+  bool mapped = false;
+  MapReceiverOntoMode(body, &offered, &mapped);
+  ASSERT_TRUE(mapped) << runner_.texts.join(u'\n').toStdString();
+  ASSERT_TRUE(body->IsCommandEnabled(data_mapping_text::kPropagateAliveTimeout));
+  runner_.answers.push_back(IDYES);
+  EXPECT_TRUE(body->OnMappingCommand(data_mapping_text::kPropagateAliveTimeout));
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
+  const QByteArray system = demo_.Read(u"system.arxml"_qs);
+  EXPECT_EQ(system.count("<ALIVE-TIMEOUT>0.25</ALIVE-TIMEOUT>"), 1) << system.toStdString();
+  EXPECT_EQ(system.count("<ALIVE-TIMEOUT>0.05</ALIVE-TIMEOUT>"), 0);
 }
 
 }  // namespace two_ecu_mapping_test
