@@ -20,6 +20,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/com/name_in_message.h"
 #include "app/app_strings.h"
 #include "app/automation_server.h"
 #include "app/consistency_check.h"
@@ -473,7 +474,7 @@ int VMerovanPNTApp::ExitInstance() {
                            {commandLine_.fileName, commandLine_.sourceWorkspace, commandLine_.targetPath,
                             result_.jobWorkspacePath, Workspace().Path()},
                            &why))
-        Print(QStringLiteral("The result file %1 was not written: %2").arg(resultFile_, why));
+        Print(QStringLiteral("The result file %1 was not written: %2").arg(mr::com::NameInMessage(resultFile_), why));
       return ExitCodeOf(result_.runCode);
     }
     return 0;
@@ -572,10 +573,10 @@ void VMerovanPNTApp::MergeProjects(const QString& self, const QString& other, co
   // The log is part of the job's result: one that cannot be written (a device, a file the job
   // reads or that a workspace lists, a folder that is not there) fails the job before it reads
   // anything.
-  if (QString why; !log.Probe(&why)) throw ComError(MR_E_FILE_WRITE, u"Cannot open log-file: "_qs + logPath + u": "_qs + why);
+  if (QString why; !log.Probe(&why)) throw ComError(MR_E_FILE_WRITE, u"Cannot open log-file: "_qs + mr::com::NameInMessage(logPath) + u": "_qs + why);
   log += QStringLiteral("Start project merge function\r\n");
-  log += QStringLiteral("Self: %1\r\n").arg(self);
-  log += QStringLiteral("Other: %1\r\n").arg(other);
+  log += QStringLiteral("Self: %1\r\n").arg(mr::com::NameInMessage(self));
+  log += QStringLiteral("Other: %1\r\n").arg(mr::com::NameInMessage(other));
   log += QStringLiteral("Functions: %1").arg(functions);
   log += QStringLiteral("Loading self workspace");
   const QString finished = QStringLiteral("Finished project merge function");
@@ -596,9 +597,9 @@ void VMerovanPNTApp::MergeProjects(const QString& self, const QString& other, co
     for (const QString& f : QStringList{otherProject.workspaceFile, otherProject.multiEcuFile} + otherProject.ecuExtractFiles)
       log.Protect(f);
     // Nor over a file of the other project.
-    if (QString why; !log.Probe(&why)) throw ComError(MR_E_FILE_WRITE, u"Cannot open log-file: "_qs + logPath + u": "_qs + why);
+    if (QString why; !log.Probe(&why)) throw ComError(MR_E_FILE_WRITE, u"Cannot open log-file: "_qs + mr::com::NameInMessage(logPath) + u": "_qs + why);
     if (otherProject.workspaceFile.isEmpty()) {
-      WriteOutputMessageId(1, kIdsNoWorkspaceInProject, {other});
+      WriteOutputMessageId(1, kIdsNoWorkspaceInProject, {mr::com::NameInMessage(other)});
       Workspace().CloseWorkspace(false);
       if (QString why; !log.Finish(&why)) throw ComError(MR_E_FILE_WRITE, why);
       return;

@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "platform/com/comerror.h"
+#include "platform/com/name_in_message.h"
 #include "util/message_box_runner.h"
 
 namespace {
@@ -112,7 +113,7 @@ QString AutomationErrorName(HRESULT hr) {
 
 QString RefusedClientPath(const QString& path) {
   if (path.isEmpty() || QFileInfo(path).isAbsolute()) return {};
-  return QStringLiteral("The path %1 is relative; give an absolute path.").arg(path);
+  return QStringLiteral("The path %1 is relative; give an absolute path.").arg(mr::com::NameInMessage(path));
 }
 
 const QString& VAutomationObject::RunClient() { return RunClientName(); }

@@ -25,6 +25,7 @@
 #include "platform/objsrv/roles.h"
 #include "util/settings.h"
 #include "platform/com/comerror.h"
+#include "platform/com/name_in_message.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
@@ -37,6 +38,7 @@
 #include "util/string_resources.h"
 
 using mr::com::ComError;
+using mr::com::NameInMessage;
 
 namespace {
 
@@ -74,11 +76,11 @@ void VApplProjectAssistantFileReader::Load(const QString& path) {
   const mr::xml::Document doc = mr::xml::Document::ParseFile(projectFile, &error);
   if (!doc) {
     if (!error.file.isEmpty())
-      Raise(kIdsParseErrorInFile, kParseError, {std::uint32_t(kParseError), error.file, error.message, error.line, error.column});
+      Raise(kIdsParseErrorInFile, kParseError, {std::uint32_t(kParseError), NameInMessage(error.file), error.message, error.line, error.column});
     Raise(kIdsParseError, kParseError, {std::uint32_t(kParseError), error.message, error.line, error.column});
   }
   const mr::xml::Node root = doc.Root();
-  if (!root || root.Name() != u"ProjectAssistant"_qs) Raise(kIdsNotProjectFile, kNotProjectFile, {path});
+  if (!root || root.Name() != u"ProjectAssistant"_qs) Raise(kIdsNotProjectFile, kNotProjectFile, {NameInMessage(path)});
 
   projectName = TextOf(root, u"General/Name"_qs);
   workspaceFile = Resolve(TextOf(root, u"References/MRWorkspace"_qs), false);
@@ -163,13 +165,13 @@ void VProjectAssistantWrapper::OpenLog(const QString& fileName) {
     }
     throw ComError(MR_E_FILE_WRITE, text);
   };
-  if (!QDir().mkpath(folder)) refuse(u"Cannot create directory path for log-file: "_qs + folder + fileName);
+  if (!QDir().mkpath(folder)) refuse(u"Cannot create directory path for log-file: "_qs + NameInMessage(folder + fileName));
   // Tried at once, so that a log that cannot be written is said before the job starts.
   const QString path = folder + fileName;
   QString why;
   mr::xml::StagedFile probe;
   if (!LogGuard().Accepts(path, &why) || !mr::xml::StageFile(path, "", 0, &probe, &why))
-    refuse(u"Cannot open log-file: "_qs + path + u": "_qs + why);
+    refuse(u"Cannot open log-file: "_qs + NameInMessage(path) + u": "_qs + why);
   mr::xml::DiscardStaged(probe);
   {
     std::lock_guard<std::mutex> lock(logMutex_);
@@ -191,8 +193,8 @@ bool VProjectAssistantWrapper::CloseLog() {
   logPath_.clear();
   QString why;
   if (!LogGuard().Accepts(path, &why) || !mr::xml::WriteFileAtomically(path, logBytes_, &why)) {
-    logError_ = (logSaved_.isEmpty() ? QString() : u"The workspace "_qs + logSaved_ + u" was saved. "_qs) + u"The log file "_qs +
-                path + u" could not be written: "_qs + why;
+    logError_ = (logSaved_.isEmpty() ? QString() : u"The workspace "_qs + NameInMessage(logSaved_) + u" was saved. "_qs) + u"The log file "_qs +
+                NameInMessage(path) + u" could not be written: "_qs + why;
     return false;
   }
   return true;
@@ -280,9 +282,9 @@ QStringList ProjectInputFiles(const VApplProjectAssistantFileReader& r) {
   auto take = [&r](int missing, const QString& f) {
     QString why;
     const mr::imex::PathKind kind = mr::imex::StatPath(f, &why);
-    if (kind == mr::imex::PathKind::Missing) Raise(missing, kFileProblem, {r.projectName, f});
+    if (kind == mr::imex::PathKind::Missing) Raise(missing, kFileProblem, {r.projectName, NameInMessage(f)});
     if (kind != mr::imex::PathKind::Regular)
-      throw ComError(kFileProblem, QStringLiteral("The file %1 of the project %2 cannot be imported: %3.").arg(f, r.projectName, why));
+      throw ComError(kFileProblem, QStringLiteral("The file %1 of the project %2 cannot be imported: %3.").arg(NameInMessage(f), r.projectName, why));
   };
   QStringList files;
   if (r.multiEcuFile.isEmpty()) {
@@ -366,7 +368,7 @@ bool ImportProjectFiles(VProjectAssistantWrapper& project, IModel* server, const
   imex.SetExistingElements(settings.existing);
   imex.SetLockImportedElements(settings.lock);
   imex.SetOutputLine([&project](const QString& text, int) { project.OnOutputLine(text + u'\n'); });
-  for (const QString& f : wanted) project.OnOutputLine(u"Importing "_qs + f + u'\n');
+  for (const QString& f : wanted) project.OnOutputLine(u"Importing "_qs + NameInMessage(f) + u'\n');
   mr::com::ClearErrorInfo();
   const HRESULT hr = imex.Import(wanted);
   if (FAILED(hr)) RaiseImportFailure(hr, mr::com::TakeErrorInfo().description);
@@ -385,7 +387,7 @@ bool ImportUpdateFiles(VProjectAssistantWrapper& project, IModel* server, const 
   v[2] = settings.existing != mr::imex::ImExServer::kRefuseExisting;
   v[3] = v[4] = settings.existing == mr::imex::ImExServer::kKeepExisting;
   v[8] = settings.lock;
-  for (const QString& f : wanted) project.OnOutputLine(u"Importing "_qs + f + u'\n');
+  for (const QString& f : wanted) project.OnOutputLine(u"Importing "_qs + NameInMessage(f) + u'\n');
   VXmlImportRequest request;
   if (VMerovanPNTApp* app = VMerovanPNTApp::Instance(); app && !silent) request.parent = app->MainWindow();
   request.fixedTarget = true;
@@ -398,7 +400,7 @@ bool ImportUpdateFiles(VProjectAssistantWrapper& project, IModel* server, const 
   const VXmlImportOutcome outcome = RunXmlImport(request);
   if (!outcome.refused.empty()) {
     const VXmlImportRefusal& refused = outcome.refused.front();
-    const QString text = FormatText(LoadResourceString(kIdsFileRefusedByImport), {refused.file});
+    const QString text = FormatText(LoadResourceString(kIdsFileRefusedByImport), {NameInMessage(refused.file)});
     throw ComError(kFileProblem, refused.why.isEmpty() ? text : text + u"\n"_qs + refused.why);
   }
   if (!outcome.imported) RaiseImportFailure(outcome.error, outcome.errorText);
@@ -480,9 +482,9 @@ class VNewWorkspaceRollback {
 void VProjectAssistantWrapper::LoadProjectFile(const QString& path) {
   const QString abs = QFileInfo(path).absoluteFilePath();
   if (QString why; mr::imex::StatPath(abs, &why) != mr::imex::PathKind::Regular) {
-    if (mr::imex::StatPath(abs) == mr::imex::PathKind::Missing) Raise(kIdsProjectFileMissing, kStgFileNotFound, {abs});
+    if (mr::imex::StatPath(abs) == mr::imex::PathKind::Missing) Raise(kIdsProjectFileMissing, kStgFileNotFound, {NameInMessage(abs)});
     // A pipe, a folder, a loop of links: said as it is, not "does not exist".
-    throw ComError(kStgFileNotFound, QStringLiteral("Unable to load project file <%1>.\n\n%2.").arg(abs, why.left(1).toUpper() + why.mid(1)));
+    throw ComError(kStgFileNotFound, QStringLiteral("Unable to load project file <%1>.\n\n%2.").arg(NameInMessage(abs), why.left(1).toUpper() + why.mid(1)));
   }
   reader_.Load(abs);
   // An update copy of the project file (Update/PntData/<name>) gives the variant set and the OEM
@@ -537,7 +539,7 @@ bool VProjectAssistantWrapper::MergeProjectFiles(VWorkspace& workspace) {
   if (!workspace.IsOpen() || !model) throw ComError(kRunNotOpen, QStringLiteral("Workspace is not open."));
   const QStringList files = ProjectInputFiles(reader_);
   if (files.isEmpty())
-    throw ComError(E_INVALIDARG, QStringLiteral("The project file %1 names no ECU extract to merge.").arg(reader_.projectFile));
+    throw ComError(E_INVALIDARG, QStringLiteral("The project file %1 names no ECU extract to merge.").arg(NameInMessage(reader_.projectFile)));
   return ImportUpdateFiles(*this, model, files, ImportSettingsOf(model, reader_, *this), nullptr, true);
 }
 
@@ -554,12 +556,12 @@ void VProjectAssistantWrapper::UpdateEcuProject(VWorkspace& workspace, bool sile
     if (r.importModePreset.isEmpty()) missing << u"ImportModePreset"_qs;
     const QString last = missing.takeLast();
     const QString named = missing.isEmpty() ? last : missing.join(u", "_qs) + u" or "_qs + last;
-    OnOutputLine(FormatText(LoadResourceString(kIdsProjectSettingsFromWorkspace), {r.projectFile, named}) + u'\n');
+    OnOutputLine(FormatText(LoadResourceString(kIdsProjectSettingsFromWorkspace), {NameInMessage(r.projectFile), named}) + u'\n');
   }
   const QString target = WorkspaceTarget(r);
   IModel* model = workspace.Server();
   if (!workspace.IsOpen() || !model || workspace.Path().compare(target, Qt::CaseInsensitive) != 0)
-    Raise(kIdsUpdateNotOpen, kRunNotOpen, {target});
+    Raise(kIdsUpdateNotOpen, kRunNotOpen, {NameInMessage(target)});
   ComPtr<IElement> ecu;
   const HRESULT found = model->FindByTypeAndName(mr::objsrv::kind::kEcuProject, r.projectName, &ecu);
   if (FAILED(found) && found != kNotFound) CheckServer(found);
@@ -581,7 +583,7 @@ void VProjectAssistantWrapper::UpdateEcuProject(VWorkspace& workspace, bool sile
   QStringList files = ProjectInputFiles(r);
   if (files.isEmpty()) return;  // nothing to import: the update flag stays as it is
   if (!r.variantSetFile.isEmpty()) {
-    if (!QFileInfo(r.variantSetFile).isFile()) Raise(kIdsFileRefusedByImport, kFileProblem, {r.variantSetFile});
+    if (!QFileInfo(r.variantSetFile).isFile()) Raise(kIdsFileRefusedByImport, kFileProblem, {NameInMessage(r.variantSetFile)});
     files.append(r.variantSetFile);
   }
   ImportUpdateFiles(*this, model, files, ImportSettingsOf(model, r, *this), ecu, silent);
@@ -603,16 +605,16 @@ void VProjectAssistantWrapper::NewWorkspace(const QString& path, VWorkspace& wor
 void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
   const VApplProjectAssistantFileReader& r = reader_;
   if (!IsAutosarIdentifier(r.projectName)) {
-    const QString text = FormatText(LoadResourceString(kIdsInvalidProjectName), {r.projectName});
+    const QString text = FormatText(LoadResourceString(kIdsInvalidProjectName), {NameInMessage(r.projectName)});
     OnOutputLine(text + u'\n');
     throw ComError(E_INVALIDARG, text);
   }
   const QString target = WorkspaceTarget(r);
   // The open workspace of the project takes its ECU project in place.
   if (workspace.IsOpen() && workspace.Server() && workspace.Path().compare(target, Qt::CaseInsensitive) == 0) {
-    OnOutputLine(u"Adding the ECU project to the workspace "_qs + target + u'\n');
+    OnOutputLine(u"Adding the ECU project to the workspace "_qs + NameInMessage(target) + u'\n');
     MakeEcuProject(*this, workspace.Server(), target);
-    OnOutputLine(u"Saving the workspace "_qs + target + u'\n');
+    OnOutputLine(u"Saving the workspace "_qs + NameInMessage(target) + u'\n');
     if (!workspace.SaveWorkspace()) throw ComError(kSaveFailed, WorkspaceNotSavedText(workspace));
     NoteSaved(target);
     return;
@@ -623,9 +625,9 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
   // One that cannot be completed stays as it is: a second set of files beside the first would
   // hide it.
   if (!exists && QFileInfo::exists(mr::imex::SaveJournalPath(target)))
-    throw ComError(E_FAIL, u"The workspace "_qs + target + u" was not made; nothing was written. "_qs + unrecovered);
+    throw ComError(E_FAIL, u"The workspace "_qs + NameInMessage(target) + u" was not made; nothing was written. "_qs + unrecovered);
   if (exists && !QFileInfo(target).isFile())
-    throw ComError(E_INVALIDARG, u"The workspace file "_qs + target + u" is not a regular file; nothing was written."_qs);
+    throw ComError(E_INVALIDARG, u"The workspace file "_qs + NameInMessage(target) + u" is not a regular file; nothing was written."_qs);
   VNewWorkspaceRollback rollback(target);
   ComPtr<IModel> server = NewProjectServer();
   struct CloseServer {
@@ -634,17 +636,17 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
   } closeServer{server.Get()};
   if (exists) {
     // An existing workspace is opened and keeps every file it lists.
-    OnOutputLine(u"Opening the workspace "_qs + target + u'\n');
+    OnOutputLine(u"Opening the workspace "_qs + NameInMessage(target) + u'\n');
     CheckServer(server->Open(target, r.projectFile, 0));
   } else {
-    OnOutputLine(u"Creating the workspace "_qs + target + u'\n');
+    OnOutputLine(u"Creating the workspace "_qs + NameInMessage(target) + u'\n');
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-      throw ComError(E_FAIL, u"The workspace "_qs + target + u" cannot be created."_qs);
+      throw ComError(E_FAIL, u"The workspace "_qs + NameInMessage(target) + u" cannot be created."_qs);
     const QString refused = RefusedWorkspaceTarget(target, QString());
     if (!refused.isEmpty()) throw ComError(E_INVALIDARG, refused);
     const mr::imex::SchemaInfo* schema =
         QFileInfo(target).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) == 0 ? &mr::imex::DefaultSchema() : nullptr;
-    if (!schema) throw ComError(E_INVALIDARG, u"The workspace file "_qs + target + u" is no .mcf file."_qs);
+    if (!schema) throw ComError(E_INVALIDARG, u"The workspace file "_qs + NameInMessage(target) + u" is no .mcf file."_qs);
     // The workspace file is written by the save below, with the documents, in one journal: a
     // kill or a failure leaves all of it or none.
     CheckServer(server->CreateWorkspace(target, r.projectFile, schema->ServerIndex(), IModel::kCreateWithFirstSave));
@@ -662,7 +664,7 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
                                     QString(), {}, &lines);
     for (const QString& line : lines) OnOutputLine(line + u'\n');
   }
-  OnOutputLine(u"Saving the workspace "_qs + target + u'\n');
+  OnOutputLine(u"Saving the workspace "_qs + NameInMessage(target) + u'\n');
   CheckServer(server->Save());
   NoteSaved(target);
   rollback.Done();

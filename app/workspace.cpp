@@ -27,6 +27,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "platform/imex/predefines.h"
+#include "platform/com/name_in_message.h"
 #include "platform/com/factory.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/imex_server.h"
@@ -274,25 +275,25 @@ void VWorkspace::ReportOpenError(HRESULT hr, const QString& description, const Q
       // Something is there but it is no file to read (a folder, a pipe, a loop of links): the
       // server's description says what, "cannot find" would not be true.
       if (!description.isEmpty() && mr::imex::StatPath(path) != mr::imex::PathKind::Missing) {
-        ReportMessage(kIdsOpenFailedKept, {path, description});
+        ReportMessage(kIdsOpenFailedKept, {mr::com::NameInMessage(path), description});
         return;
       }
-      ReportMessage(kIdsFileNotFound, {path});
+      ReportMessage(kIdsFileNotFound, {mr::com::NameInMessage(path)});
       return;
     case std::uint32_t(kStgPathNotFound):
       // The server's description names the file, line and column of what did not read.
       if (!description.isEmpty()) {
-        ReportMessage(kIdsOpenFailedKept, {path, description});
+        ReportMessage(kIdsOpenFailedKept, {mr::com::NameInMessage(path), description});
         return;
       }
-      ReportMessage(kIdsPathNotFound, {path});
+      ReportMessage(kIdsPathNotFound, {mr::com::NameInMessage(path)});
       return;
     case std::uint32_t(kStgShareViolation):
-      ReportMessage(kIdsSharingViolation, {path});
+      ReportMessage(kIdsSharingViolation, {mr::com::NameInMessage(path)});
       return;
     default:
       if (!description.isEmpty())
-        ReportMessage(kIdsOpenFailedKept, {path, description});
+        ReportMessage(kIdsOpenFailedKept, {mr::com::NameInMessage(path), description});
       else
         ReportComError(ComError(hr));
   }
@@ -308,7 +309,7 @@ HRESULT VWorkspace::OpenInto(const ComPtr<IModel>& server, const QString& path, 
   };
   VAppOutputLog::OpeningWorkspace(path);
   const HRESULT hr =
-      runLong ? runLong(FormatText(LoadResourceString(kIdsOpening), {QFileInfo(path).fileName()}), work) : work();
+      runLong ? runLong(FormatText(LoadResourceString(kIdsOpening), {mr::com::NameInMessage(QFileInfo(path).fileName())}), work) : work();
   if (FAILED(hr) && info->present) mr::com::SetErrorInfo(info->description, info->source);
   return hr;
 }
@@ -365,7 +366,7 @@ HRESULT VWorkspace::TakeReadAhead(std::unique_ptr<ReadAheadState> ahead, const C
                                   mr::com::Cookie* cookie) {
   VAppOutputLog::OpeningWorkspace(ahead->path);
   // Waited for where it runs: the window wakes when the read ends, not through another thread.
-  const HRESULT hr = waitLong ? waitLong(FormatText(LoadResourceString(kIdsOpening), {QFileInfo(ahead->path).fileName()}), ahead->done)
+  const HRESULT hr = waitLong ? waitLong(FormatText(LoadResourceString(kIdsOpening), {mr::com::NameInMessage(QFileInfo(ahead->path).fileName())}), ahead->done)
                               : ahead->done.result();
   // The lines so far go to the output, the later ones follow as they come.
   (void)ahead->server->Unadvise(ahead->cookie);
@@ -384,7 +385,7 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
   std::unique_ptr<ReadAheadState> ahead = std::move(readAhead_);
   if (ahead && ahead->path != path) ahead.reset();
   if (QFileInfo(path).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) != 0) {
-    ReportMessage(kIdsWrongWorkspaceType, {path});
+    ReportMessage(kIdsWrongWorkspaceType, {mr::com::NameInMessage(path)});
     return 0;
   }
   // The open workspace is saved (or not) first; the user may keep it.
@@ -670,7 +671,7 @@ int VWorkspace::CreateWorkspaceFile(const QString& path, int schemaCode) {
   try {
     if (!schema) throw ComError(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));
     if (QFileInfo::exists(path) && !QFile::remove(path)) {
-      WriteOutputMessage(1, FormatText(LoadResourceString(kIdsSharingViolation), {path}) + u'\n');
+      WriteOutputMessage(1, FormatText(LoadResourceString(kIdsSharingViolation), {mr::com::NameInMessage(path)}) + u'\n');
       return 0;
     }
     ComPtr<IModel> server = NewServer();
@@ -787,7 +788,7 @@ QString ChangeListText(const VFileChangeList& changes) {
     const QString state = change.currentTime == u"-"_qs   ? QStringLiteral("removed")
                           : change.previousTime == u"-"_qs ? QStringLiteral("new")
                                                            : QStringLiteral("changed");
-    list += QStringLiteral("  %1 (%2)\n").arg(path, state);
+    list += QStringLiteral("  %1 (%2)\n").arg(mr::com::NameInMessage(path), state);
   }
   return list;
 }
@@ -934,7 +935,7 @@ QString WithFailureOf(const VWorkspace& workspace, QString text) {
 }  // namespace
 
 QString WorkspaceNotOpenedText(const VWorkspace& workspace, const QString& path) {
-  return WithFailureOf(workspace, FormatText(LoadResourceString(kIdsUpdateNotOpen), {path}));
+  return WithFailureOf(workspace, FormatText(LoadResourceString(kIdsUpdateNotOpen), {mr::com::NameInMessage(path)}));
 }
 
 QString WorkspaceNotSavedText(const VWorkspace& workspace) {

@@ -11,6 +11,7 @@
 #include "console/console_output.h"
 #include "console/console_paths.h"
 #include "console/console_xml.h"
+#include "platform/com/name_in_message.h"
 
 using namespace console_xml;
 
@@ -72,10 +73,10 @@ HRESULT VProjectAssistantFileReader::Read(const QString& path) {
   Document doc = ParseFile(projectFilePath_, &error);
   if (!doc)
     return Report(ids_.parserErrorInFile, kParseError,
-                  {quint32(kParseError), projectFilePath_, error.reason, qint64(error.line), qint64(error.column)});
+                  {quint32(kParseError), mr::com::NameInMessage(projectFilePath_), error.reason, qint64(error.line), qint64(error.column)});
   _xmlNode* root = RootElement(doc.get());
   if (QualifiedName(root) != u"ProjectAssistant"_qs)
-    return Report(ids_.notProjectAssistant, kNotProjectAssistant, {projectFilePath_});
+    return Report(ids_.notProjectAssistant, kNotProjectAssistant, {mr::com::NameInMessage(projectFilePath_)});
   auto text = [root](const char* path) { return Text(FindPath(root, QString::fromLatin1(path))); };
   auto file = [&](const char* path) { return ResolvePath(text(path), false); };
   auto folder = [&](const char* path) { return ResolvePath(text(path), true); };

@@ -10,6 +10,7 @@
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_strings.h"
 #include "mr_version.h"
+#include "platform/com/name_in_message.h"
 
 namespace swcgen {
 
@@ -185,23 +186,23 @@ bool VGenerator::CheckParameters() {
                                  (j.implementationTemplates && j.templateOutputPath.isEmpty())))
     return fail(1028, {});
   if (!j.templateFileName.isEmpty()) {
-    if (!j.implementationTemplates) return fail(1009, {u"f"_qs, j.templateFileName});
-    if (j.modelObjects.size() >= 2) return fail(1039, {u"f"_qs, j.templateFileName});
+    if (!j.implementationTemplates) return fail(1009, {u"f"_qs, mr::com::NameInMessage(j.templateFileName)});
+    if (j.modelObjects.size() >= 2) return fail(1039, {u"f"_qs, mr::com::NameInMessage(j.templateFileName)});
   }
-  if (!j.systemInfoFile.isEmpty()) return fail(1009, {u"j"_qs, j.systemInfoFile});
+  if (!j.systemInfoFile.isEmpty()) return fail(1009, {u"j"_qs, mr::com::NameInMessage(j.systemInfoFile)});
   if (!j.objectServerInstance.isEmpty() || !j.generatorServiceInstance.isEmpty()) return true;
   // Tested with stat, never by opening: a named pipe would block the run for ever.
   auto exists = [](const QString& p) { return mr::imex::IsInputFile(p); };
-  if (j.sourceKind == kSourceWorkspace && !exists(j.workspacePath)) return fail(106, {j.workspacePath});
+  if (j.sourceKind == kSourceWorkspace && !exists(j.workspacePath)) return fail(106, {mr::com::NameInMessage(j.workspacePath)});
   if (j.sourceKind == kSourceConfiguration) {
     QString why;
     const int problem = CheckWorkspaceInput(j.configurationFile, &why);
-    if (problem == kInputMissing) return fail(106, {j.configurationFile});
-    if (problem != kInputReadable) return fail(problem, {j.configurationFile, why});
+    if (problem == kInputMissing) return fail(106, {mr::com::NameInMessage(j.configurationFile)});
+    if (problem != kInputReadable) return fail(problem, {mr::com::NameInMessage(j.configurationFile), why});
   }
   if (j.sourceKind == kSourceSystemDescription) {
     for (const QString& f : j.systemDescriptionFiles)
-      if (!exists(f)) return fail(106, {f});
+      if (!exists(f)) return fail(106, {mr::com::NameInMessage(f)});
   }
   return true;
 }

@@ -44,6 +44,7 @@
 #include "platform/objsrv/schema.h"
 #include "util/format.h"
 #include "mr_version.h"
+#include "platform/com/name_in_message.h"
 
 namespace swcgen {
 
@@ -347,7 +348,7 @@ class Runner {
       if ((!rteIniFound_ && !temp.isValid()) ||
           !AcceptsSystemInfoFile(file, source, &refused) ||
           !writeFile(&refused)) {
-        gen_.PrintResource(1033, {file});
+        gen_.PrintResource(1033, {mr::com::NameInMessage(file)});
         if (!refused.isEmpty()) gen_.Print(QStringLiteral("\n[Error] RTE - %s\n"), {refused});
         return false;
       }
@@ -427,7 +428,7 @@ class Runner {
   bool LoadSource() {
     if (job_.sourceKind == kSourceWorkspace) {
       gen_.Print(QStringLiteral("\n[Error] RTE - The workspace file '%s' cannot be read here; give its configuration file with -d.\n"),
-                 {job_.workspacePath});
+                 {mr::com::NameInMessage(job_.workspacePath)});
       return false;
     }
     if (job_.sourceKind == kSourceConfiguration && ConfigurationNeedsConversion(job_.configurationFile)) {
@@ -492,7 +493,7 @@ class Runner {
     if (job_.projectAssistantFile.isEmpty()) return true;
     VProjectAssistantFileReader reader(VProjectAssistantFileReader::kSwcGenMessages, [this](int, const ConsoleArgs&) { gen_.PrintBanner(); });
     if (!IsExistingFile(job_.projectAssistantFile) || reader.Read(job_.projectAssistantFile) != S_OK) {
-      gen_.PrintResource(106, {job_.projectAssistantFile});
+      gen_.PrintResource(106, {mr::com::NameInMessage(job_.projectAssistantFile)});
       return false;
     }
     const QString variantSet = reader.GetVariantSetFile();

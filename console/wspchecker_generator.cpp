@@ -12,6 +12,7 @@
 #include "console/wspchecker_strings.h"
 #include "mr_version.h"
 #include "platform/objsrv/roles.h"
+#include "platform/com/name_in_message.h"
 
 namespace wspchecker {
 
@@ -196,8 +197,8 @@ bool VCheckerGenerator::CheckParameters() {
   {
     QString why;
     const int problem = CheckWorkspaceInput(j.configurationFile, &why);
-    if (problem == kInputMissing) return Refuse(106, {j.configurationFile});
-    if (problem != kInputReadable) return Refuse(problem, {j.configurationFile, why});
+    if (problem == kInputMissing) return Refuse(106, {mr::com::NameInMessage(j.configurationFile)});
+    if (problem != kInputReadable) return Refuse(problem, {mr::com::NameInMessage(j.configurationFile), why});
   }
   if (!j.includedKinds.isEmpty() && !j.excludedKinds.empty()) {
     bool clash = false;

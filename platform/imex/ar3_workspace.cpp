@@ -11,6 +11,7 @@
 #include "platform/imex/schemas.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/atomic_file.h"
+#include "platform/com/name_in_message.h"
 
 namespace mr::imex {
 
@@ -81,8 +82,8 @@ bool ReadConvertedWorkspace(const QString& mcfPath, const SchemaInfo& target, Co
     if (QString why; StatPath(p, &why) != PathKind::Regular) {
       if (error)
         *error = ReadError{abs, 0, 0,
-                           StatPath(p) == PathKind::Missing ? QStringLiteral("the listed file %1 does not exist").arg(p)
-                                                             : QStringLiteral("the listed file %1 cannot be read: %2").arg(p, why)};
+                           StatPath(p) == PathKind::Missing ? QStringLiteral("the listed file %1 does not exist").arg(mr::com::NameInMessage(p))
+                                                             : QStringLiteral("the listed file %1 cannot be read: %2").arg(mr::com::NameInMessage(p), why)};
       return false;
     }
     const QString canonical = mr::xml::CanonicalPath(p);

@@ -23,6 +23,7 @@
 #include "platform/xml/big_array.h"
 #include "platform/xml/doctree.h"
 #include "platform/xml/file_read.h"
+#include "platform/com/name_in_message.h"
 
 namespace mr::imex {
 
@@ -34,8 +35,8 @@ using mr::xml::Names;
 namespace arschema = mr::xml::arschema;
 
 QString ReadError::Text() const {
-  if (line <= 0) return QStringLiteral("%1: %2").arg(file, message);  // no position (missing or unreadable file)
-  return QStringLiteral("%1:%2:%3: %4").arg(file).arg(line).arg(column).arg(message);
+  if (line <= 0) return QStringLiteral("%1: %2").arg(mr::com::NameInMessage(file), message);  // no position (missing or unreadable file)
+  return QStringLiteral("%1:%2:%3: %4").arg(mr::com::NameInMessage(file)).arg(line).arg(column).arg(message);
 }
 
 namespace {

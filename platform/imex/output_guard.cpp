@@ -20,6 +20,7 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/atomic_file.h"
+#include "platform/com/name_in_message.h"
 
 namespace mr::imex {
 
@@ -180,7 +181,7 @@ std::optional<bool> OutputGuard::AcceptsInResolvedFolder(const QString& path, QS
   QString what;
   if (IsProtected(canonical, exists, exists ? static_cast<quint64>(st.st_dev) : 0, exists ? static_cast<quint64>(st.st_ino) : 0,
                   &what, &batch))
-    return GuardFail(error, QStringLiteral("%1 is not written over: %2.").arg(path, what));
+    return GuardFail(error, QStringLiteral("%1 is not written over: %2.").arg(mr::com::NameInMessage(path), what));
   return true;
 }
 
@@ -224,14 +225,14 @@ bool OutputGuard::AcceptsIn(const QString& path, QString* error, const Batch* ba
   QString why;
   const PathKind k = StatPath(path, &why);
   if (k != PathKind::Regular && k != PathKind::Missing)
-    return GuardFail(error, QStringLiteral("%1 is not written: %2.").arg(path, why));
+    return GuardFail(error, QStringLiteral("%1 is not written: %2.").arg(mr::com::NameInMessage(path), why));
   if (k == PathKind::Missing) {
     // The folder must be there and be a folder; the file itself is made by the rename.
     const QString parent = QFileInfo(QFileInfo(path).absoluteFilePath()).absolutePath();
     QString pwhy;
     const PathKind pk = StatPath(parent, &pwhy);
     if (pk != PathKind::Folder)
-      return GuardFail(error, QStringLiteral("%1 is not written: its folder %2: %3.").arg(path, parent, pk == PathKind::Regular ? QStringLiteral("it is a file") : pwhy));
+      return GuardFail(error, QStringLiteral("%1 is not written: its folder %2: %3.").arg(mr::com::NameInMessage(path), mr::com::NameInMessage(parent), pk == PathKind::Regular ? QStringLiteral("it is a file") : pwhy));
   }
   QString target;
   if (!mr::xml::ResolveWriteTarget(path, &target, &why)) return GuardFail(error, why);
@@ -240,7 +241,7 @@ bool OutputGuard::AcceptsIn(const QString& path, QString* error, const Batch* ba
   const bool exists = FileIdOf(target, &dev, &ino);
   QString what;
   if (IsProtected(canonical, exists, dev, ino, &what, batch))
-    return GuardFail(error, QStringLiteral("%1 is not written over: %2.").arg(path, what));
+    return GuardFail(error, QStringLiteral("%1 is not written over: %2.").arg(mr::com::NameInMessage(path), what));
   return true;
 }
 
@@ -278,7 +279,7 @@ bool StagedOutput::Open(const OutputGuard& guard, const QString& path, QString* 
     const int e = errno;
     if (fd >= 0) ::close(fd);
     mr::xml::DiscardStaged(staged);
-    return GuardFail(error, QStringLiteral("%1: cannot write: %2").arg(path, QString::fromLocal8Bit(std::strerror(e))));
+    return GuardFail(error, QStringLiteral("%1: cannot write: %2").arg(mr::com::NameInMessage(path), QString::fromLocal8Bit(std::strerror(e))));
   }
   // Not a leftover while it is written: an open of a workspace in the same folder (this very
   // job's) removes marked temporaries, so a log's temporary carries no marker.
@@ -300,7 +301,7 @@ bool StagedOutput::Commit(QString* error) {
   d_->staged = {};
   if (!flushed) {
     mr::xml::DiscardStaged(staged);
-    return GuardFail(error, QStringLiteral("%1: cannot write: the disk refused the data").arg(path_));
+    return GuardFail(error, QStringLiteral("%1: cannot write: the disk refused the data").arg(mr::com::NameInMessage(path_)));
   }
   if (mr::xml::CommitStaged(staged, error)) return true;
   mr::xml::DiscardStaged(staged);

@@ -1,5 +1,7 @@
 #include "platform/imex/workspace_reach.h"
 
+#include "platform/com/name_in_message.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -365,8 +367,8 @@ QString SettingsStoreRefusal(const QString& mcfPath, const McfFile& mcf, Workspa
   }
   if (why.isEmpty()) return {};
   const QString entry = mcf.profileSettings.isEmpty()
-                            ? QStringLiteral("the settings store %1 (the default name, no PROFILESETTINGS entry)").arg(path)
-                            : QStringLiteral("the PROFILESETTINGS entry \"%1\" (%2)").arg(mcf.profileSettings, path);
+                            ? QStringLiteral("the settings store %1 (the default name, no PROFILESETTINGS entry)").arg(mr::com::NameInMessage(path))
+                            : QStringLiteral("the PROFILESETTINGS entry \"%1\" (%2)").arg(mr::com::NameInMessage(mcf.profileSettings), mr::com::NameInMessage(path));
   return QStringLiteral("%1 cannot be the workspace's settings store: %2; nothing is read from it or written to it").arg(entry, why);
 }
 

@@ -30,6 +30,7 @@
 #include "platform/imex/output_guard.h"
 #include "platform/imex/schemas.h"
 #include "platform/xml/file_read.h"
+#include "platform/com/name_in_message.h"
 
 #include <QDebug>
 
@@ -400,8 +401,8 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
       if (error)
         *error = ReadError{abs, 0, 0,
                            StatPath(p) == PathKind::Missing
-                               ? QStringLiteral("the listed file %1 does not exist").arg(p)
-                               : QStringLiteral("the listed file %1 cannot be read: %2").arg(p, why)};
+                               ? QStringLiteral("the listed file %1 does not exist").arg(mr::com::NameInMessage(p))
+                               : QStringLiteral("the listed file %1 cannot be read: %2").arg(mr::com::NameInMessage(p), why)};
       return false;
     }
     // One file listed twice would load its elements twice, and a save would write one copy over
@@ -423,7 +424,7 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
   for (const QString& e : w.mcf.externalFiles) {
     const QString p = ResolveMcfPath(abs, e);
     if (QString why; StatPath(p, &why) != PathKind::Regular) {
-      qWarning().noquote() << QStringLiteral("%1: the external file %2 is left out: %3.").arg(abs, p, why);
+      qWarning().noquote() << QStringLiteral("%1: the external file %2 is left out: %3.").arg(mr::com::NameInMessage(abs), mr::com::NameInMessage(p), why);
       continue;
     }
     QString canonical = mr::xml::CanonicalPath(p);

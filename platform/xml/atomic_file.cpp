@@ -25,6 +25,7 @@
 #include "platform/com/for_slices.h"
 #include "platform/com/usable_cpus.h"
 #include "platform/xml/doctree.h"
+#include "platform/com/name_in_message.h"
 
 namespace mr::xml {
 
@@ -190,7 +191,7 @@ bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
   const QString abs = QFileInfo(path).absoluteFilePath();
   struct stat st;
   if (::lstat(QFile::encodeName(abs).constData(), &st) != 0) {
-    if (errno != ENOENT) return Fail(error, QStringLiteral("%1: cannot write: %2").arg(path, ErrnoText(errno)));
+    if (errno != ENOENT) return Fail(error, QStringLiteral("%1: cannot write: %2").arg(mr::com::NameInMessage(path), ErrnoText(errno)));
     *target = abs;
     return true;
   }
@@ -198,12 +199,12 @@ bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
   if (S_ISLNK(st.st_mode)) {
     resolved = QFileInfo(abs).canonicalFilePath();
     if (resolved.isEmpty())
-      return Fail(error, QStringLiteral("%1: cannot write: it is a link to a file that does not exist").arg(path));
+      return Fail(error, QStringLiteral("%1: cannot write: it is a link to a file that does not exist").arg(mr::com::NameInMessage(path)));
     if (::stat(QFile::encodeName(resolved).constData(), &st) != 0)
-      return Fail(error, QStringLiteral("%1: cannot write: %2").arg(path, ErrnoText(errno)));
+      return Fail(error, QStringLiteral("%1: cannot write: %2").arg(mr::com::NameInMessage(path), ErrnoText(errno)));
   }
   if (!S_ISREG(st.st_mode))
-    return Fail(error, QStringLiteral("%1: cannot write: it is not a regular file, and it is not replaced").arg(path));
+    return Fail(error, QStringLiteral("%1: cannot write: it is not a regular file, and it is not replaced").arg(mr::com::NameInMessage(path)));
   *target = resolved;
   return true;
 }
@@ -437,7 +438,7 @@ void WriteWave(const std::vector<FileToWrite>& all, std::size_t begin, std::size
           continue;
         }
         if (writeError != 0) {
-          errors[i] = QStringLiteral("%1: cannot write: %2").arg(files[i].path, ErrnoText(writeError));
+          errors[i] = QStringLiteral("%1: cannot write: %2").arg(mr::com::NameInMessage(files[i].path), ErrnoText(writeError));
           continue;
         }
         if (errno == EMFILE || errno == ENFILE) unnamedLeft.store(0);
@@ -601,7 +602,7 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
-  if (!write(buffer)) return Fail(error, QStringLiteral("%1: cannot write: the content could not be produced").arg(path));
+  if (!write(buffer)) return Fail(error, QStringLiteral("%1: cannot write: the content could not be produced").arg(mr::com::NameInMessage(path)));
   return WriteFileAtomically(path, data, error);
 }
 

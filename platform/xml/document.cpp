@@ -16,6 +16,7 @@
 
 #include "platform/xml/atomic_file.h"
 #include "platform/xml/file_read.h"
+#include "platform/com/name_in_message.h"
 
 namespace mr::xml {
 
@@ -234,7 +235,7 @@ QList<Node> Select(xmlDocPtr doc, xmlNodePtr context, const QString& xpath, cons
 // ---- XmlError ----
 
 QString XmlError::ToString() const {
-  QString s = file;
+  QString s = mr::com::NameInMessage(file);
   if (line > 0) {
     s += QLatin1Char(':') + QString::number(line);
     if (column > 0) s += QLatin1Char(':') + QString::number(column);

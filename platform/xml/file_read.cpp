@@ -1,4 +1,5 @@
 #include "platform/xml/file_read.h"
+#include "platform/com/name_in_message.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,7 +77,7 @@ bool ReadRegularFile(const QString& path, qint64 maxSize, QByteArray* out, QStri
 }
 
 QString InputRefusal(const QString& path, const QString& why) {
-  return QStringLiteral("%1: cannot be read: %2").arg(path, why);
+  return QStringLiteral("%1: cannot be read: %2").arg(mr::com::NameInMessage(path), why);
 }
 
 void RefuseExternalEntities() {

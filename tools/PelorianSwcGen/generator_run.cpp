@@ -14,6 +14,7 @@
 #include "tools/PelorianSwcGen/rte_writer.h"
 #include "tools/PelorianSwcGen/system_info.h"
 #include "util/option_walk.h"
+#include "platform/com/name_in_message.h"
 
 namespace rtegen {
 
@@ -125,7 +126,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
   // A template name is a file name: it never leads out of the output folder.
   const QString& named = info.settings.templateFileName;
   if (!named.isEmpty() && (named.contains(u'/') || named.contains(u'\\') || named == u"."_qs || named == u".."_qs)) {
-    out.Line(u"Error"_qs, u"The implementation template name '"_qs + named +
+    out.Line(u"Error"_qs, u"The implementation template name '"_qs + mr::com::NameInMessage(named) +
                               u"' is not a file name; give the folder with -o i=<folder>."_qs);
     return kExitErrorsReported;
   }
@@ -197,16 +198,16 @@ int RunGenerator(const QStringList& args, QString* sink) {
     const QString& path = paths[at];
     if (folders[at] == Folder::LeftOut) continue;
     if (folders[at] == Folder::NotMade) {
-      out.Line(u"Error"_qs, u"Could not create the folder '"_qs + fileFolders[at] + u"'."_qs);
+      out.Line(u"Error"_qs, u"Could not create the folder '"_qs + mr::com::NameInMessage(fileFolders[at]) + u"'."_qs);
       ++failures;
       continue;
     }
     if (findings[at].templateKept) {
-      out.Line(u"Warning"_qs, u"The implementation template '"_qs + path + u"' exists already and is kept."_qs);
+      out.Line(u"Warning"_qs, u"The implementation template '"_qs + mr::com::NameInMessage(path) + u"' exists already and is kept."_qs);
       continue;
     }
     if (!findings[at].accepted) {
-      out.Line(u"Error"_qs, u"Could not write the file '"_qs + path + u"': "_qs + findings[at].refused);
+      out.Line(u"Error"_qs, u"Could not write the file '"_qs + mr::com::NameInMessage(path) + u"': "_qs + findings[at].refused);
       ++failures;
       continue;
     }
@@ -222,7 +223,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
   const std::vector<QString> writeErrors = mr::xml::WriteFilesAtomically(writes, mr::xml::SameContent::Keep);
   for (std::size_t i = 0; i < writes.size(); ++i) {
     if (writeErrors[i].isEmpty()) continue;
-    out.Line(u"Error"_qs, u"Could not write the file '"_qs + writes[i].path + u"': "_qs + writeErrors[i]);
+    out.Line(u"Error"_qs, u"Could not write the file '"_qs + mr::com::NameInMessage(writes[i].path) + u"': "_qs + writeErrors[i]);
     ++failures;
   }
   return failures ? kExitErrorsReported : kExitSuccess;
