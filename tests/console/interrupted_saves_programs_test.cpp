@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include "shimmed_run.h"
+#include "tests/app/private_bus.h"
 #include "tests/schema_check.h"
 
 namespace {
@@ -53,8 +60,64 @@ QStringList Leftovers(const Tree& t) {
   return out;
 }
 
+// A save over automation, as a script makes it: the design program started for automation (a
+// process of its own, on a bus of the test's own), the demo workspace opened, the ECU extract
+// imported into it, and the remote control's save. The code is 0 when the save said it was
+// done, 1 when it failed (its error is the output's last line), -1 when the program was killed.
+ShimmedRun SaveOverAutomation(const QString& root, const QString& home, const QMap<QString, QString>& shim) {
+  // The bus client needs an application object; the test program has none of its own.
+  static int argc = 1;
+  static char name[] = "test_console";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+  (void)app;
+  PrivateBus bus;
+  if (!bus.Start()) {
+    ADD_FAILURE() << "no dbus-daemon";
+    return {};
+  }
+  QDBusConnection client = bus.Connect(QStringLiteral("interrupted-saves"));
+  QProcess program;
+  QProcessEnvironment env = ShimmedEnvironment(home, shim);
+  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+  program.setProcessEnvironment(env);
+  program.setWorkingDirectory(root);
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(ProgramPath(QStringLiteral("MerovanPNT")), {QStringLiteral("-Embedding")});
+  ShimmedRun r;
+  const QString service = QStringLiteral("MerovanPNT30.AppRemoteControl");
+  if (!WaitForService(client, service, &program)) {
+    ADD_FAILURE() << "the program did not come on the bus";
+    program.kill();
+  } else {
+    const QString owner = client.interface()->serviceOwner(service).value();
+    QDBusInterface remote(owner, QStringLiteral("/AppRemoteControl"), QStringLiteral("MerovanPNT30.IAppRemoteControl"), client);
+    remote.setTimeout(kBusCallTimeoutMs);
+    const QString mcf = root + QStringLiteral("/ws/Demo.mcf");
+    const QDBusMessage opened = remote.call(QStringLiteral("OpenWorkspace"), mcf);
+    EXPECT_NE(opened.type(), QDBusMessage::ErrorMessage) << opened.errorMessage().toStdString();
+    const QDBusReply<QDBusObjectPath> configurator = remote.call(QStringLiteral("CreateImportConfigurator"));
+    EXPECT_TRUE(configurator.isValid()) << configurator.error().message().toStdString();
+    QDBusInterface importer(owner, configurator.value().path(), QStringLiteral("MerovanPNT30.IImportConfigurator"), client);
+    importer.call(QStringLiteral("AddArxmlFile"), root + QStringLiteral("/EcuExtract.arxml"));
+    const QDBusMessage imported = remote.call(QStringLiteral("Import"), QVariant::fromValue(configurator.value()));
+    EXPECT_NE(imported.type(), QDBusMessage::ErrorMessage) << imported.errorMessage().toStdString();
+    const QDBusMessage saved = remote.call(QStringLiteral("SaveWorkspace"), mcf);
+    const bool done = saved.type() == QDBusMessage::ReplyMessage && saved.arguments().value(0).toBool();
+    r.code = done ? 0 : 1;
+    const QString said = saved.type() == QDBusMessage::ErrorMessage ? saved.errorMessage() : QStringLiteral("done");
+    if (program.state() != QProcess::NotRunning) remote.call(QStringLiteral("Release"));
+    EXPECT_TRUE(program.waitForFinished(kBusGuardMs));
+    if (program.exitStatus() != QProcess::NormalExit) r.code = -1;
+    r.out = QString::fromUtf8(program.readAll()) + u'\n' + said;
+  }
+  program.waitForFinished();
+  return r;
+}
+
 // One saving job: the project "DemoEcu.mpa" with its extract in the folder, the demo workspace
-// in "ws"; the project names `projectWorkspace` as its workspace.
+// in "ws"; the project names `projectWorkspace` as its workspace. A job is a program started
+// with its arguments, or a run of its own.
 struct SavingJob {
   const char* name;
   const char* program;
@@ -62,6 +125,7 @@ struct SavingJob {
   const char* projectWorkspace;
   const char* workspace;  // the workspace the save writes
   const char* modelObject;  // for the checker's open
+  ShimmedRun (*run)(const QString& root, const QString& home, const QMap<QString, QString>& shim) = nullptr;
 };
 
 const SavingJob kSavingJobs[] = {
@@ -73,7 +137,15 @@ const SavingJob kSavingJobs[] = {
     {"the merge", "MerovanPNT", {"-m", "ws/Demo.mcf", "DemoEcu.mpa", "-f", "All", "-l", "m.log"}, "ws/DemoEcu.mcf",
      "ws/Demo.mcf", "DoorSensor"},
     {"MRImEx -if", "MRImEx", {"-d", "ws/Demo.mcf", "-if", "EcuExtract.arxml"}, "ws/DemoEcu.mcf", "ws/Demo.mcf", "DoorSensor"},
+    {"the design program's Save command", MR_SAVE_COMMAND_RUN, {"ws/Demo.mcf"}, "ws/DemoEcu.mcf", "ws/Demo.mcf",
+     "DoorSensor"},
+    {"a save over automation", "", {}, "ws/DemoEcu.mcf", "ws/Demo.mcf", "DoorSensor", &SaveOverAutomation},
 };
+
+ShimmedRun RunSavingJob(const SavingJob& job, const QString& root, const QString& home,
+                        const QMap<QString, QString>& shim) {
+  return job.run ? job.run(root, home, shim) : RunShimmed(root, home, QLatin1String(job.program), job.args, shim);
+}
 
 void MakeFolder(const QString& root, const SavingJob& job) {
   const QString project = kInterruptedSamples + QStringLiteral("project/");
@@ -116,8 +188,8 @@ TEST(InterruptedSaves, EverySavingJobInterruptedAtEachRenameLeavesTheWholeOldOrT
     const Tree oldTree = WorkspaceTree(clean.path());
     const NextOpens oldOpens = OpenNext(clean.path(), home.path(), job);
     const QString count = clean.filePath(QStringLiteral("scratch/renames"));
-    const ShimmedRun ok = RunShimmed(clean.path(), home.path(), QLatin1String(job.program), job.args,
-                         {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}});
+    const ShimmedRun ok =
+        RunSavingJob(job, clean.path(), home.path(), {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}});
     ASSERT_EQ(ok.code, 0) << ok.out.toStdString();
     const int renames = ReadInterrupted(count).trimmed().toInt();
     const Tree newTree = WorkspaceTree(clean.path());
@@ -135,12 +207,16 @@ TEST(InterruptedSaves, EverySavingJobInterruptedAtEachRenameLeavesTheWholeOldOrT
         SCOPED_TRACE(QStringLiteral("rename %1, %2").arg(k).arg(QLatin1String(when)).toStdString());
         QTemporaryDir cell;
         MakeFolder(cell.path(), job);
-        const ShimmedRun r = RunShimmed(cell.path(), home.path(), QLatin1String(job.program), job.args,
-                            {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}});
+        const ShimmedRun r = RunSavingJob(job, cell.path(), home.path(),
+                                          {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}});
         if (QLatin1String(when) != QLatin1String("fail")) {
           EXPECT_EQ(r.code, -1);
         }
-        const NextOpens next = OpenNext(cell.path(), home.path(), job);
+        // Files the job left whole (no journal, nothing staged) are what the opens after the run
+        // without a fault, or before it, read (but for fresh UUIDs): those opens are not made again.
+        const Tree left = WorkspaceTree(cell.path());
+        const bool leftWhole = Leftovers(left).isEmpty() && (left == oldTree || left == newTree);
+        const NextOpens next = !leftWhole ? OpenNext(cell.path(), home.path(), job) : left == newTree ? newOpens : oldOpens;
         const Tree now = WorkspaceTree(cell.path());
         EXPECT_EQ(Leftovers(now), QStringList()) << next.check.out.toStdString();
         const bool isOld = now == oldTree, isNew = now == newTree;

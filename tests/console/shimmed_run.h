@@ -15,9 +15,9 @@ struct ShimmedRun {
   QString out;
 };
 
-inline ShimmedRun RunShimmed(const QString& dir, const QString& home, const QString& program, const QStringList& args,
-                             const QMap<QString, QString>& shim = {}, bool withoutDisplay = false) {
-  QProcess p;
+// The environment of such a program.
+inline QProcessEnvironment ShimmedEnvironment(const QString& home, const QMap<QString, QString>& shim = {},
+                                              bool withoutDisplay = false) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   if (withoutDisplay)
@@ -32,10 +32,21 @@ inline ShimmedRun RunShimmed(const QString& dir, const QString& home, const QStr
     env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
     for (auto it = shim.begin(); it != shim.end(); ++it) env.insert(it.key(), it.value());
   }
-  p.setProcessEnvironment(env);
+  return env;
+}
+
+// A program of the family by its name (or any program by its absolute path), run to its end.
+inline QString ProgramPath(const QString& program) {
+  return program.startsWith(u'/') ? program : QStringLiteral(MR_BINARY_DIR "/bin/") + program;
+}
+
+inline ShimmedRun RunShimmed(const QString& dir, const QString& home, const QString& program, const QStringList& args,
+                             const QMap<QString, QString>& shim = {}, bool withoutDisplay = false) {
+  QProcess p;
+  p.setProcessEnvironment(ShimmedEnvironment(home, shim, withoutDisplay));
   p.setWorkingDirectory(dir);
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QStringLiteral(MR_BINARY_DIR "/bin/") + program, args);
+  p.start(ProgramPath(program), args);
   EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString() << " did not end";
   if (p.state() != QProcess::NotRunning) {
     p.kill();
