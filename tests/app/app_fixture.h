@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
@@ -72,6 +74,17 @@ class DemoCopy {
     QFile f(Path(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+  }
+  // Makes the workspace file list only the files given, each with its root item ("PACKAGE",
+  // "ECUPROJECT"), as a workspace of the release (its label, "430") named name.
+  void ListOnly(const QByteArray& release, const QByteArray& name,
+                const std::vector<std::pair<QByteArray, QByteArray>>& filesAndRoots) const {
+    QByteArray refs;
+    for (const auto& [file, root] : filesAndRoots)
+      refs += "  <FILEREF>\n    <ARXML ROOTITEM=\"" + root + "\">" + file + "</ARXML>\n  </FILEREF>\n";
+    QByteArray mcf = Read(QStringLiteral("Demo.mcf"));
+    mcf = mcf.left(mcf.indexOf("<MCF ")) + "<MCF ARSCHEMA=\"" + release + "\">\n  <NAME>" + name + "</NAME>\n" + refs + "</MCF>\n";
+    Write(QStringLiteral("Demo.mcf"), mcf);
   }
 
  private:

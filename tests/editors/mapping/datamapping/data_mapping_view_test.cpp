@@ -83,17 +83,14 @@ class DataMappingViewTest : public ::testing::Test {
   virtual void BeforeOpen() {}
   void SetUp() override {
     EnsureAppTestApp();
-    QByteArray refs;
+    std::vector<std::pair<QByteArray, QByteArray>> listed;
     for (const char* f : Files()) {
       QFile in(QStringLiteral(MR_TEST_DATA "/arxml/model_service/") + QString::fromLatin1(f));
       ASSERT_TRUE(in.open(QIODevice::ReadOnly));
       demo_.Write(QString::fromLatin1(f), Prepare(f, in.readAll()));
-      refs += QByteArray("  <FILEREF>\n    <ARXML ROOTITEM=\"") +
-              (QByteArray(f) == "system.arxml" ? "ECUPROJECT" : "PACKAGE") + "\">" + f + "</ARXML>\n  </FILEREF>\n";
+      listed.emplace_back(f, QByteArray(f) == "system.arxml" ? "ECUPROJECT" : "PACKAGE");
     }
-    QByteArray mcf = demo_.Read(u"Demo.mcf"_qs);
-    mcf = mcf.left(mcf.indexOf("<MCF ")) + "<MCF ARSCHEMA=\"430\">\n  <NAME>Lights</NAME>\n" + refs + "</MCF>\n";
-    demo_.Write(u"Demo.mcf"_qs, mcf);
+    demo_.ListOnly("430", "Lights", listed);
     original_ = demo_.Read(u"system.arxml"_qs);
     ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
     app_.MainWindow()->resize(1400, 800);

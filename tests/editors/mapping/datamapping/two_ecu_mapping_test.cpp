@@ -98,7 +98,6 @@ class TwoEcuMappingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppTestApp();
-    QByteArray refs;
     for (const char* f : {"network.arxml", "system.arxml", "seat_project.arxml"}) {
       QFile in(QStringLiteral(MR_TEST_DATA "/arxml/communication/") + QString::fromLatin1(f));
       ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -106,12 +105,8 @@ class TwoEcuMappingTest : public ::testing::Test {
       demo_.Write(QString::fromLatin1(f), QByteArray(f) == "system.arxml"    ? WithReceiver(text)
                                            : QByteArray(f) == "network.arxml" ? WithDashboard(text)
                                                                               : text);
-      refs += QByteArray("  <FILEREF>\n    <ARXML ROOTITEM=\"") + (QByteArray(f) == "network.arxml" ? "PACKAGE" : "ECUPROJECT") +
-              "\">" + f + "</ARXML>\n  </FILEREF>\n";
     }
-    QByteArray mcf = demo_.Read(u"Demo.mcf"_qs);
-    mcf = mcf.left(mcf.indexOf("<MCF ")) + "<MCF ARSCHEMA=\"460\">\n  <NAME>Body</NAME>\n" + refs + "</MCF>\n";
-    demo_.Write(u"Demo.mcf"_qs, mcf);
+    demo_.ListOnly("460", "Body", {{"network.arxml", "PACKAGE"}, {"system.arxml", "ECUPROJECT"}, {"seat_project.arxml", "ECUPROJECT"}});
     ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
     app_.MainWindow()->resize(1400, 800);
     app_.MainWindow()->show();

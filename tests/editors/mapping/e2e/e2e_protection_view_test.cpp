@@ -43,19 +43,16 @@ class E2EProtectionViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureAppTestApp();
-    QByteArray refs;
+    std::vector<std::pair<QByteArray, QByteArray>> listed;
     for (const char* f : kFiles) {
       QFile in(QStringLiteral(MR_TEST_DATA "/arxml/e2e/") + QString::fromLatin1(f));
       ASSERT_TRUE(in.open(QIODevice::ReadOnly));
       const QByteArray text = in.readAll();
       demo_.Write(QString::fromLatin1(f), text);
       originals_[f] = text;
-      refs += QByteArray("  <FILEREF>\n    <ARXML ROOTITEM=\"") + (QByteArray(f) == "ecu.arxml" ? "ECUPROJECT" : "PACKAGE") +
-              "\">" + f + "</ARXML>\n  </FILEREF>\n";
+      listed.emplace_back(f, QByteArray(f) == "ecu.arxml" ? "ECUPROJECT" : "PACKAGE");
     }
-    QByteArray mcf = demo_.Read(u"Demo.mcf"_qs);
-    mcf = mcf.left(mcf.indexOf("<MCF ")) + "<MCF ARSCHEMA=\"430\">\n  <NAME>Body</NAME>\n" + refs + "</MCF>\n";
-    demo_.Write(u"Demo.mcf"_qs, mcf);
+    demo_.ListOnly("430", "Body", listed);
     ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
     app_.MainWindow()->resize(1400, 800);
     app_.MainWindow()->show();
