@@ -1,7 +1,9 @@
 #include "tools/PelorianSwcGen/generator_run.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QDir>
@@ -59,13 +61,13 @@ class Output {
   QString* sink_;
 };
 
-// What a run holds: hundreds of megabytes for thousands of component types. The program's own
-// run ends the process right after, and leaves them to the end of the process instead of
-// freeing them piece by piece.
+// What a run holds to its end: the system information but its component types, and the files
+// planned. The program's own run ends the process right after, and leaves them to the end of the
+// process instead of freeing them piece by piece.
 struct RunTables {
   SystemInfo info;
-  QList<GeneratedFile> files;
-  std::vector<mr::xml::FileToWrite> writes;
+  ComponentTypeParts parts;
+  QList<PlannedFile> files;
 };
 class TablesOfRun {
  public:
@@ -78,11 +80,94 @@ class TablesOfRun {
     kept->push_back(std::move(tables_));
   }
   RunTables* operator->() const { return tables_.get(); }
+  RunTables& operator*() const { return *tables_; }
 
  private:
   std::unique_ptr<RunTables> tables_ = std::make_unique<RunTables>();
   bool untilExit_;
 };
+
+// The component types a wave of the writing makes the files of, at the most: what a wave holds
+// at once (their model and their files' texts) is a few tens of megabytes.
+constexpr qsizetype kComponentsPerWave = 2048;
+
+// The system information with its component types read a part at a time: each part's names and
+// the check's findings on them as the load reads it first; the findings of the whole in the order
+// ValidateSystemInfo gives them. `starts` gets where each part's component types start among
+// all, then their number.
+LoadResult LoadAndCheck(const QString& file, RunTables& run, QStringList* names, std::vector<qsizetype>* starts,
+                        QStringList* errors, QString* problem) {
+  struct PartFound {
+    QStringList names, errors;
+  };
+  std::mutex mutex;
+  std::map<std::size_t, PartFound> found;
+  const LoadResult r =
+      LoadSystemInfoInParts(file, &run.info, &run.parts, [&](std::size_t part, const QList<ComponentType>& items) {
+        PartFound f;
+        for (const ComponentType& c : items) {
+          f.names << c.name;
+          f.errors += ValidateComponentType(run.info, c);
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        found[part] = std::move(f);
+      }, problem);
+  if (r != LoadResult::Ok) return r;
+  const SharedFindings shared = ValidateSharedInfo(run.info);
+  *errors = shared.before;
+  for (std::size_t part = 0; part < run.parts.Count(); ++part) {
+    starts->push_back(names->size());
+    PartFound& f = found[part];
+    *names += f.names;
+    *errors += f.errors;
+  }
+  starts->push_back(names->size());
+  *errors += shared.after;
+  return r;
+}
+
+// Writes the accepted files (`write`, in the files' order) in waves of whole parts of the component
+// types: each wave's component types are read again, their files' texts made on several threads
+// and written, and both given back before the next. The write errors by file.
+std::vector<QString> WriteInWaves(const RunTables& run, const std::vector<QString>& paths, const std::vector<qsizetype>& write,
+                                  const std::vector<qsizetype>& starts) {
+  std::vector<QString> errors(paths.size());
+  const std::size_t parts = run.parts.Count();
+  for (std::size_t from = 0; from < parts;) {
+    std::size_t to = from + 1;
+    while (to < parts && starts[to + 1] - starts[from] <= kComponentsPerWave) ++to;
+    std::vector<QList<ComponentType>> read(to - from);
+    mr::com::ForSlices(read.size(), 1, [&](std::size_t a, std::size_t b) {
+      for (std::size_t k = a; k < b; ++k) read[k] = run.parts.Read(from + k);
+    });
+    // The files of the wave's component types, and in the first wave those of none.
+    const qsizetype first = starts[from], end = starts[to];
+    std::vector<qsizetype> wave;
+    for (const qsizetype i : write) {
+      const qsizetype c = run.files[i].component;
+      if ((c < 0 && from == 0) || (c >= first && c < end)) wave.push_back(i);
+    }
+    auto componentType = [&](qsizetype c) -> const ComponentType& {
+      std::size_t k = 0;
+      while (from + k + 1 < to && starts[from + k + 1] <= c) ++k;
+      return read[k][c - starts[from + k]];
+    };
+    std::vector<mr::xml::FileToWrite> writes(wave.size());
+    mr::com::ForSlices(wave.size(), kFilesPerThread, [&](std::size_t a, std::size_t b) {
+      for (std::size_t k = a; k < b; ++k) {
+        const PlannedFile& f = run.files[wave[k]];
+        writes[k].path = paths[std::size_t(wave[k])];
+        writes[k].data = f.component < 0 ? f.file.content : PlannedText(run.info, f, componentType(f.component));
+      }
+    });
+    // A file that already holds exactly its new content is left as it is, time stamp and all: a
+    // build that depends on the headers then rebuilds only what really changed.
+    const std::vector<QString> written = mr::xml::WriteFilesAtomically(writes, mr::xml::SameContent::Keep);
+    for (std::size_t k = 0; k < wave.size(); ++k) errors[std::size_t(wave[k])] = written[k];
+    from = to;
+  }
+  return errors;
+}
 
 QString Folder(const QString& specific, const QString& general) {
   QString f = specific.isEmpty() ? general : specific;
@@ -103,16 +188,17 @@ int RunGenerator(const QStringList& args, QString* sink) {
   const TablesOfRun run(sink == nullptr);
   SystemInfo& info = run->info;
   QString problem;
-  if (LoadSystemInfo(systemInfoFile, &info, &problem) != LoadResult::Ok) {
+  QStringList names, errors;
+  std::vector<qsizetype> starts;
+  if (LoadAndCheck(systemInfoFile, *run, &names, &starts, &errors, &problem) != LoadResult::Ok) {
     out.Line(u"Error"_qs, problem);
     return kExitInternalFailure;
   }
-  const QStringList errors = ValidateSystemInfo(info);
   if (!errors.isEmpty()) {
     for (const QString& e : errors) out.Line(u"Error"_qs, e);
     return kExitErrorsReported;
   }
-  if (info.componentTypes.isEmpty()) {
+  if (names.isEmpty()) {
     out.Line(u"Error"_qs, u"The model object '"_qs + info.contextName + u"' has no component type to generate for."_qs);
     return kExitErrorsReported;
   }
@@ -136,8 +222,8 @@ int RunGenerator(const QStringList& args, QString* sink) {
   guard.ProtectWorkspace(info.settings.workspacePath);
   guard.ProtectFile(systemInfoFile);
   int failures = 0;
-  QList<GeneratedFile>& files = run->files;
-  files = GenerateFiles(info);
+  QList<PlannedFile>& files = run->files;
+  files = PlanFiles(info, names);
   // Each file's folder, made once however many files go there; a folder that cannot be made is
   // reported at its first file, and its other files are left out.
   enum class Folder { Made, NotMade, LeftOut };
@@ -146,7 +232,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
   {
     QSet<QString> made, missing;
     for (qsizetype i = 0; i < files.size(); ++i) {
-      const GeneratedFile& f = files[i];
+      const GeneratedFile& f = files[i].file;
       QString folder = f.kind == GeneratedFile::ImplementationTemplate ? templateFolder : contractFolder;
       if (f.kind == GeneratedFile::PlatformHeader && !info.settings.contractHeaders) folder = templateFolder;
       paths[std::size_t(i)] = folder + f.name;
@@ -172,11 +258,11 @@ int RunGenerator(const QStringList& args, QString* sink) {
   };
   std::vector<Finding> findings(std::size_t(files.size()));
   const mr::imex::OutputGuard::Batch checks(guard);
-  GeneratedFile* generated = files.data();
+  PlannedFile* planned = files.data();
   mr::com::ForSlices(std::size_t(files.size()), kFilesPerThread, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       if (folders[i] != Folder::Made) continue;
-      GeneratedFile& f = generated[i];
+      GeneratedFile& f = planned[i].file;
       const QString& path = paths[i];
       // A template is where the user writes the component's code: an existing one is kept.
       if (f.kind == GeneratedFile::ImplementationTemplate && QFileInfo::exists(path)) {
@@ -192,7 +278,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
       }
     }
   });
-  std::vector<mr::xml::FileToWrite>& writes = run->writes;
+  std::vector<qsizetype> write;
   for (qsizetype i = 0; i < files.size(); ++i) {
     const std::size_t at = std::size_t(i);
     const QString& path = paths[at];
@@ -211,19 +297,18 @@ int RunGenerator(const QStringList& args, QString* sink) {
       ++failures;
       continue;
     }
-    writes.push_back({path, std::move(files[i].content)});
+    write.push_back(i);
   }
   // A run that cannot write one of its files writes none of them.
   if (failures) {
     out.Line(u"Error"_qs, u"No file was written."_qs);
     return kExitErrorsReported;
   }
-  // A file that already holds exactly its new content is left as it is, time stamp and all: a
-  // build that depends on the headers then rebuilds only what really changed.
-  const std::vector<QString> writeErrors = mr::xml::WriteFilesAtomically(writes, mr::xml::SameContent::Keep);
-  for (std::size_t i = 0; i < writes.size(); ++i) {
-    if (writeErrors[i].isEmpty()) continue;
-    out.Line(u"Error"_qs, u"Could not write the file '"_qs + mr::com::NameInMessage(writes[i].path) + u"': "_qs + writeErrors[i]);
+  const std::vector<QString> writeErrors = WriteInWaves(*run, paths, write, starts);
+  for (const qsizetype i : write) {
+    const QString& e = writeErrors[std::size_t(i)];
+    if (e.isEmpty()) continue;
+    out.Line(u"Error"_qs, u"Could not write the file '"_qs + mr::com::NameInMessage(paths[std::size_t(i)]) + u"': "_qs + e);
     ++failures;
   }
   return failures ? kExitErrorsReported : kExitSuccess;

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
-  // Its new files wait open, without a name, until all of them are on disk: as many as the
+  // Its new files wait open, without a name, until all of a wave of them are on disk: as many as the
   // system lets a process have open.
   rlimit files {};
   if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {

@@ -565,33 +565,58 @@ namespace {
 constexpr std::size_t kTextsPerThread = 64;
 }  // namespace
 
-QList<GeneratedFile> GenerateFiles(const SystemInfo& s) {
-  // The files are named first and written on several threads: each text depends on the system
-  // information alone, which nothing changes meanwhile.
-  QList<GeneratedFile> files;
-  std::vector<std::function<QByteArray()>> texts;
-  auto add = [&](GeneratedFile::Kind kind, QString name, std::function<QByteArray()> text) {
-    files.append({kind, std::move(name), {}});
-    texts.push_back(std::move(text));
+QList<PlannedFile> PlanFiles(const SystemInfo& s, const QStringList& componentNames) {
+  QList<PlannedFile> files;
+  auto add = [&](GeneratedFile::Kind kind, QString name, PlannedFile::Text text, qsizetype component) {
+    files.append({{kind, std::move(name), {}}, text, component});
   };
   if (s.settings.contractHeaders) {
-    if (s.settings.typeHeader) add(GeneratedFile::TypeHeader, u"Rte_Type.h"_qs, [&s] { return TypeHeader(s); });
-    for (const ComponentType& c : s.componentTypes) {
-      add(GeneratedFile::ContractHeader, u"Rte_"_qs + c.name + u"_Type.h"_qs, [&s, &c] { return ComponentTypeHeader(s, c); });
-      add(GeneratedFile::ContractHeader, u"Rte_"_qs + c.name + u".h"_qs, [&s, &c] { return ContractHeader(s, c); });
+    if (s.settings.typeHeader) {
+      add(GeneratedFile::TypeHeader, u"Rte_Type.h"_qs, PlannedFile::Text::TypeHeader, -1);
+      files.last().file.content = TypeHeader(s);
+    }
+    for (qsizetype c = 0; c < componentNames.size(); ++c) {
+      add(GeneratedFile::ContractHeader, u"Rte_"_qs + componentNames[c] + u"_Type.h"_qs, PlannedFile::Text::ComponentTypeHeader, c);
+      add(GeneratedFile::ContractHeader, u"Rte_"_qs + componentNames[c] + u".h"_qs, PlannedFile::Text::ContractHeader, c);
     }
   }
   if (s.settings.implementationTemplates) {
-    const bool oneNamed = s.componentTypes.size() == 1 && !s.settings.templateFileName.isEmpty();
-    for (const ComponentType& c : s.componentTypes)
-      add(GeneratedFile::ImplementationTemplate, oneNamed ? s.settings.templateFileName : c.name + u".c"_qs,
-          [&s, &c] { return ImplementationTemplate(s, c); });
+    const bool oneNamed = componentNames.size() == 1 && !s.settings.templateFileName.isEmpty();
+    for (qsizetype c = 0; c < componentNames.size(); ++c)
+      add(GeneratedFile::ImplementationTemplate, oneNamed ? s.settings.templateFileName : componentNames[c] + u".c"_qs,
+          PlannedFile::Text::ImplementationTemplate, c);
   }
+  if (s.settings.platformHeaders)
+    for (GeneratedFile& f : PlatformHeaders()) files.append({std::move(f), PlannedFile::Text::Made, -1});
+  return files;
+}
+
+QByteArray PlannedText(const SystemInfo& s, const PlannedFile& f, const ComponentType& c) {
+  switch (f.text) {
+    case PlannedFile::Text::ComponentTypeHeader: return ComponentTypeHeader(s, c);
+    case PlannedFile::Text::ContractHeader: return ContractHeader(s, c);
+    case PlannedFile::Text::ImplementationTemplate: return ImplementationTemplate(s, c);
+    case PlannedFile::Text::TypeHeader:
+    case PlannedFile::Text::Made: break;
+  }
+  return f.file.content;
+}
+
+QList<GeneratedFile> GenerateFiles(const SystemInfo& s) {
+  // The files are named first and written on several threads: each text depends on the system
+  // information alone, which nothing changes meanwhile.
+  QStringList names;
+  for (const ComponentType& c : s.componentTypes) names << c.name;
+  const QList<PlannedFile> planned = PlanFiles(s, names);
+  QList<GeneratedFile> files;
+  for (const PlannedFile& f : planned) files.append(f.file);
   GeneratedFile* out = files.data();  // detached once here, not on every thread
-  mr::com::ForSlices(texts.size(), kTextsPerThread, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) out[i].content = texts[i]();
+  mr::com::ForSlices(std::size_t(files.size()), kTextsPerThread, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const PlannedFile& f = planned[qsizetype(i)];
+      if (f.component >= 0) out[i].content = PlannedText(s, f, s.componentTypes[f.component]);
+    }
   });
-  if (s.settings.platformHeaders) files += PlatformHeaders();
   return files;
 }
 

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -328,10 +331,23 @@ bool ReadPiece(std::string_view key, const QJsonArray& items, std::size_t piece,
 // its items are read, so that no more than a piece per thread is held as a tree at once.
 constexpr qsizetype kLargestPiece = qsizetype(1) << 20;
 
-// The root object with the large arrays left empty, and each large array's items read from its
-// pieces, as the whole text would read; false where the text is not plainly an object whose large
-// arrays are named once each (it is then read in one, which also tells what is wrong with it).
-bool ReadInPieces(const QByteArray& json, QJsonObject* root, ReadPieces* out) {
+// A piece of a large array: its items' text [begin, end), without the comma after the last, and
+// its place among the pieces of its array.
+struct PieceText {
+  std::string_view key;
+  qsizetype begin = 0, end = 0;
+  std::size_t place = 0;
+};
+
+// How far the scan of a file's text goes before it tells how far it came.
+constexpr qsizetype kScanReport = qsizetype(8) << 20;
+
+// The root object with the large arrays left empty, and each large array cut into pieces at item
+// boundaries; false where the text is not plainly an object whose large arrays are named once
+// each (it is then read in one, which also tells what is wrong with it). `passed`, where given,
+// is told every few megabytes how far the scan came.
+bool FindPieces(const QByteArray& json, QJsonObject* root, std::vector<PieceText>* out,
+                const std::function<void(qsizetype)>& passed = {}) {
   const JsonSpans scan(json);
   // Each large array is cut at item boundaries into pieces, a few per thread.
   const qsizetype share = std::clamp<qsizetype>(json.size() / qsizetype(4 * std::max(1u, mr::com::UsableCpuCount())), 1,
@@ -346,7 +362,7 @@ bool ReadInPieces(const QByteArray& json, QJsonObject* root, ReadPieces* out) {
   // separated by commas alone.
   auto arrayEnd = [&](qsizetype i, std::vector<qsizetype>* cuts) -> qsizetype {
     cuts->push_back(i + 1);
-    qsizetype at = scan.SkipSpace(i + 1), next = i + 1 + share;
+    qsizetype at = scan.SkipSpace(i + 1), next = i + 1 + share, report = i + kScanReport;
     if (at < json.size() && json[at] == ']') {
       cuts->push_back(at);
       return at + 1;
@@ -361,6 +377,10 @@ bool ReadInPieces(const QByteArray& json, QJsonObject* root, ReadPieces* out) {
       }
       if (at >= json.size() || json[at] != ',') return -1;
       at = scan.SkipSpace(at + 1);
+      if (passed && at >= report) {
+        passed(at);
+        report = at + kScanReport;
+      }
       if (at >= next) {
         cuts->push_back(at);
         next = at + share;
@@ -408,54 +428,76 @@ bool ReadInPieces(const QByteArray& json, QJsonObject* root, ReadPieces* out) {
   const QJsonDocument doc = QJsonDocument::fromJson(rest, &err);
   if (doc.isNull() || !doc.isObject()) return false;
   *root = doc.object();
-  // Every piece of every array read on several threads; a piece that does not read as an array
-  // of whole items sends the file to the reading in one.
-  struct Piece {
-    std::size_t span;
-    qsizetype begin, end;  // its items, without the comma after the last
-  };
-  std::vector<Piece> pieces;
-  for (std::size_t k = 0; k < spans.size(); ++k) {
-    const std::vector<qsizetype>& cuts = spans[k].cuts;
+  for (const Span& span : spans) {
+    const std::vector<qsizetype>& cuts = span.cuts;
     for (std::size_t p = 0; p + 1 < cuts.size(); ++p) {
       qsizetype end = cuts[p + 1];
       if (p + 2 < cuts.size()) {
         while (end > cuts[p] && json[end - 1] != ',') --end;
         --end;
       }
-      pieces.push_back({k, cuts[p], end});
+      out->push_back({span.key, cuts[p], end, p});
     }
   }
-  // Each piece's place among the pieces of its array.
-  std::vector<std::size_t> place(pieces.size());
+  return true;
+}
+
+// A piece's items as a JSON array; an empty document where they do not read as one.
+QJsonDocument ParsePiece(const QByteArray& json, const PieceText& piece) {
+  QByteArray text;
+  text.reserve(piece.end - piece.begin + 2);
+  text += '[';
+  text.append(json.constData() + piece.begin, piece.end - piece.begin);
+  text += ']';
+  QJsonParseError e;
+  QJsonDocument d = QJsonDocument::fromJson(text, &e);
+  return d.isArray() ? d : QJsonDocument();
+}
+
+// The number of pieces of each large array.
+std::map<std::string_view, std::size_t> PieceCounts(const std::vector<PieceText>& pieces) {
   std::map<std::string_view, std::size_t> count;
-  for (std::size_t p = 0; p < pieces.size(); ++p) place[p] = count[spans[pieces[p].span].key]++;
+  for (const PieceText& p : pieces) count[p.key] = std::max(count[p.key], p.place + 1);
+  return count;
+}
+
+// Room in `out` for the pieces of each of the arrays.
+void SizeReadPieces(const std::map<std::string_view, std::size_t>& count, ReadPieces* out) {
   for (const std::string_view key : kPieceArrays) {
-    const std::size_t n = count[key];
+    const auto it = count.find(key);
+    const std::size_t n = it == count.end() ? 0 : it->second;
     if (key == "dataTypes") out->dataTypes.resize(n);
     else if (key == "portInterfaces") out->portInterfaces.resize(n);
     else out->componentTypes.resize(n);
     out->problems[key].resize(n);
   }
+}
+
+// Reads the pieces on several threads into `out`, each piece's JSON tree given back once its
+// items are read; false where a piece does not read as an array of whole items (the file then
+// goes to the reading in one). `done`, where given, is told of each piece once it is read.
+bool ReadPiecesOf(const QByteArray& json, const std::vector<PieceText>& pieces, ReadPieces* out,
+                  const std::function<void(const PieceText&)>& done = {}) {
   std::vector<char> bad(pieces.size(), 0);
   mr::com::ForSlices(pieces.size(), 1, [&](std::size_t a, std::size_t b) {
     for (std::size_t p = a; p < b; ++p) {
-      QByteArray text;
-      text.reserve(pieces[p].end - pieces[p].begin + 2);
-      text += '[';
-      text.append(json.constData() + pieces[p].begin, pieces[p].end - pieces[p].begin);
-      text += ']';
-      QJsonParseError e;
-      const QJsonDocument d = QJsonDocument::fromJson(text, &e);
-      text = QByteArray();
-      const std::string_view key = spans[pieces[p].span].key;
-      if (d.isNull() || !d.isArray()) bad[p] = 1;
-      else ReadPiece(key, d.array(), place[p], out, &out->problems.at(key)[place[p]]);
+      const PieceText& piece = pieces[p];
+      const QJsonDocument d = ParsePiece(json, piece);
+      if (d.isNull()) bad[p] = 1;
+      else ReadPiece(piece.key, d.array(), piece.place, out, &out->problems.at(piece.key)[piece.place]);
+      if (done && !bad[p]) done(piece);
     }
   });
-  for (char b : bad)
-    if (b) return false;
-  return true;
+  return std::find(bad.begin(), bad.end(), 1) == bad.end();
+}
+
+// The root object with the large arrays left empty, and each large array's items read from its
+// pieces, as the whole text would read; false where FindPieces or a piece's reading is.
+bool ReadInPieces(const QByteArray& json, QJsonObject* root, ReadPieces* out) {
+  std::vector<PieceText> pieces;
+  if (!FindPieces(json, root, &pieces)) return false;
+  SizeReadPieces(PieceCounts(pieces), out);
+  return ReadPiecesOf(json, pieces, out);
 }
 
 // The items of an array read in pieces, in order; false with the first problem in the array's
@@ -552,28 +594,81 @@ QList<qsizetype> SystemInfo::DataTypePositions(const QSet<QString>& names) const
   return out;
 }
 
-LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* problem) {
-  // Only a plain file of bounded size is read: a device or a pipe given as the file would make
-  // the generator read without end.
+namespace {
+
+QString TooLarge(const QString& path) {
+  return u"The system information file '"_qs + path + u"' is larger than "_qs +
+         QString::number(kMaxSystemInfoBytes / (1024 * 1024)) + u" MB."_qs;
+}
+
+// What the root object of the file holds but the large arrays: its format and version judged,
+// the settings, the context, the base types and the mode declaration groups.
+LoadResult ReadRoot(const QJsonObject& root, SystemInfo* s, QString* problem) {
+  if (Str(root, "format") != QLatin1String(kSystemInfoFormat)) {
+    *problem = u"The file is not a system information file."_qs;
+    return LoadResult::WrongFormat;
+  }
+  const int version = root.value(u"version"_qs).toInt(-1);
+  if (version < 1 || version > kSystemInfoVersion) {
+    *problem = u"The system information file has version "_qs + QString::number(version) +
+               u"; this generator reads version "_qs + QString::number(kSystemInfoVersion) + u'.';
+    return LoadResult::WrongFormat;
+  }
+  const QJsonObject settings = root.value(u"settings"_qs).toObject();
+  for (const QString& mode : Strings(settings, "modes")) {
+    if (mode == u"RTE_CTRC_HEADER"_qs) s->settings.contractHeaders = true;
+    else if (mode == u"COMP_TYPE_IMPL"_qs) s->settings.implementationTemplates = true;
+  }
+  s->settings.outputPath = Str(settings, "outputPath");
+  s->settings.contractHeaderOutputPath = Str(settings, "contractHeaderOutputPath");
+  s->settings.templateOutputPath = Str(settings, "templateOutputPath");
+  s->settings.templateFileName = Str(settings, "templateFileName");
+  s->settings.workspacePath = Str(settings, "workspacePath");
+  s->settings.platformHeaders = Bool(settings, "platformHeaders");
+  s->settings.typeHeader = Bool(settings, "typeHeader", true);
+  const QJsonObject context = root.value(u"context"_qs).toObject();
+  s->contextName = Str(context, "name");
+  s->contextKind = context.value(u"kind"_qs).toInt();
+
+  for (const QJsonValue& v : Arr(root, "baseTypes")) {
+    const QJsonObject o = v.toObject();
+    s->baseTypes.append({Str(o, "name"), o.value(u"size"_qs).toInt(), Str(o, "encoding"), Str(o, "nativeDeclaration")});
+  }
+  for (const QJsonValue& v : Arr(root, "modeDeclarationGroups")) {
+    const QJsonObject o = v.toObject();
+    s->modeGroups.append({Str(o, "name"), Strings(o, "modes"), Str(o, "initialMode")});
+  }
+  return LoadResult::Ok;
+}
+
+// The file opened for reading once it is found to be a plain file of bounded size: a device or a
+// pipe given as the file would make the generator read without end.
+LoadResult OpenSystemInfo(const QString& path, QFile* f, QString* problem) {
   const QFileInfo fi(path);
   if (fi.exists() && !fi.isFile()) {
     *problem = u"The system information file '"_qs + path + u"' is no regular file."_qs;
     return LoadResult::Unreadable;
   }
   if (fi.size() > kMaxSystemInfoBytes) {
-    *problem = u"The system information file '"_qs + path + u"' is larger than "_qs +
-               QString::number(kMaxSystemInfoBytes / (1024 * 1024)) + u" MB."_qs;
+    *problem = TooLarge(path);
     return LoadResult::Unreadable;
   }
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  f->setFileName(path);
+  if (!f->open(QIODevice::ReadOnly)) {
     *problem = u"Cannot read the system information file '"_qs + path + u"'."_qs;
     return LoadResult::Unreadable;
   }
+  return LoadResult::Ok;
+}
+
+}  // namespace
+
+LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* problem) {
+  QFile f;
+  if (const LoadResult r = OpenSystemInfo(path, &f, problem); r != LoadResult::Ok) return r;
   const QByteArray data = f.read(kMaxSystemInfoBytes + 1);
   if (data.size() > kMaxSystemInfoBytes) {
-    *problem = u"The system information file '"_qs + path + u"' is larger than "_qs +
-               QString::number(kMaxSystemInfoBytes / (1024 * 1024)) + u" MB."_qs;
+    *problem = TooLarge(path);
     return LoadResult::Unreadable;
   }
   return ParseSystemInfo(data, info, problem);
@@ -602,42 +697,9 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
     if (pieces) return JoinPieces(lists, read.problems.at(key), out, problem);
     return ConvertEach(Pieces({Arr(root, key)}), out, problem, readItem);
   };
-  if (Str(root, "format") != QLatin1String(kSystemInfoFormat)) {
-    *problem = u"The file is not a system information file."_qs;
-    return LoadResult::WrongFormat;
-  }
-  const int version = root.value(u"version"_qs).toInt(-1);
-  if (version < 1 || version > kSystemInfoVersion) {
-    *problem = u"The system information file has version "_qs + QString::number(version) +
-               u"; this generator reads version "_qs + QString::number(kSystemInfoVersion) + u'.';
-    return LoadResult::WrongFormat;
-  }
   SystemInfo s;
-  const QJsonObject settings = root.value(u"settings"_qs).toObject();
-  for (const QString& mode : Strings(settings, "modes")) {
-    if (mode == u"RTE_CTRC_HEADER"_qs) s.settings.contractHeaders = true;
-    else if (mode == u"COMP_TYPE_IMPL"_qs) s.settings.implementationTemplates = true;
-  }
-  s.settings.outputPath = Str(settings, "outputPath");
-  s.settings.contractHeaderOutputPath = Str(settings, "contractHeaderOutputPath");
-  s.settings.templateOutputPath = Str(settings, "templateOutputPath");
-  s.settings.templateFileName = Str(settings, "templateFileName");
-  s.settings.workspacePath = Str(settings, "workspacePath");
-  s.settings.platformHeaders = Bool(settings, "platformHeaders");
-  s.settings.typeHeader = Bool(settings, "typeHeader", true);
-  const QJsonObject context = root.value(u"context"_qs).toObject();
-  s.contextName = Str(context, "name");
-  s.contextKind = context.value(u"kind"_qs).toInt();
-
-  for (const QJsonValue& v : Arr(root, "baseTypes")) {
-    const QJsonObject o = v.toObject();
-    s.baseTypes.append({Str(o, "name"), o.value(u"size"_qs).toInt(), Str(o, "encoding"), Str(o, "nativeDeclaration")});
-  }
+  if (const LoadResult r = ReadRoot(root, &s, problem); r != LoadResult::Ok) return r;
   if (!large("dataTypes", read.dataTypes, &s.dataTypes, ReadDataType)) return LoadResult::WrongFormat;
-  for (const QJsonValue& v : Arr(root, "modeDeclarationGroups")) {
-    const QJsonObject o = v.toObject();
-    s.modeGroups.append({Str(o, "name"), Strings(o, "modes"), Str(o, "initialMode")});
-  }
   if (!large("portInterfaces", read.portInterfaces, &s.portInterfaces, ReadInterface)) return LoadResult::WrongFormat;
   large("componentTypes", read.componentTypes, &s.componentTypes, ReadComponentType);
   s.BuildIndexes();
@@ -645,275 +707,127 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
   return LoadResult::Ok;
 }
 
+struct ComponentTypeParts::Impl {
+  QFile file;
+  QByteArray text;                // the file's bytes: mapped (not copied) where `mapped`
+  bool mapped = false;
+  std::vector<std::pair<qsizetype, qsizetype>> pieces;  // the component types' pieces of the text
+  bool whole = false;             // read in one: the component types are in `inMemory`
+  QList<ComponentType> inMemory;
+
+  // Gives the mapped pages of the text [from, to) back to the system: they stay in the file's
+  // cache, where a later look at them finds them.
+  void Release(qsizetype from, qsizetype to) const {
+    if (!mapped) return;
+    static const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+    const qsizetype begin = (from + page - 1) / page * page, end = to / page * page;
+    if (end > begin) ::madvise(const_cast<char*>(text.constData()) + begin, std::size_t(end - begin), MADV_DONTNEED);
+  }
+};
+
+ComponentTypeParts::ComponentTypeParts() : d_(std::make_unique<Impl>()) {}
+ComponentTypeParts::~ComponentTypeParts() = default;
+
+std::size_t ComponentTypeParts::Count() const { return d_->whole ? 1 : d_->pieces.size(); }
+
+QList<ComponentType> ComponentTypeParts::Read(std::size_t i) const {
+  if (d_->whole) return i == 0 ? d_->inMemory : QList<ComponentType>();
+  const PieceText piece{"componentTypes", d_->pieces[i].first, d_->pieces[i].second, i};
+  const QJsonDocument d = ParsePiece(d_->text, piece);
+  d_->Release(piece.begin, piece.end);
+  const QJsonArray items = d.array();
+  QList<ComponentType> out(items.size());
+  QString unused;
+  for (qsizetype k = 0; k < items.size(); ++k) ReadComponentType(items.at(k).toObject(), &out[k], &unused);
+  return out;
+}
+
 namespace {
 
-class Validator {
- public:
-  explicit Validator(const SystemInfo& s) : s_(s) {}
-
-  QStringList Run() {
-    QSet<QString> typeNames;
-    for (const DataType& t : s_.dataTypes) {
-      Identifier(t.name, u"Data type"_qs);
-      if (IsPlatformTypeName(t.name) || typeNames.contains(t.name))
-        errors_ << u"Data type '"_qs + t.name + u"' is defined more than once."_qs;
-      typeNames.insert(t.name);
-      switch (t.category) {
-        case DataType::Value:
-          if (!IsPlatformTypeName(t.baseType) && !s_.FindBaseType(t.baseType))
-            errors_ << u"Data type '"_qs + t.name + u"' refers to the unknown base type '"_qs + t.baseType + u"'."_qs;
-          break;
-        case DataType::TypeReference: Type(t.typeReference, u"Data type '"_qs + t.name + u'\''); break;
-        case DataType::Structure:
-        case DataType::Union:
-          if (t.elements.isEmpty()) errors_ << u"Structure '"_qs + t.name + u"' has no elements."_qs;
-          for (const RecordElement& e : t.elements) {
-            Identifier(e.name, u"Structure element"_qs);
-            Type(e.type, u"Element '"_qs + e.name + u"' of '"_qs + t.name + u'\'');
-            for (int n : e.arraySizes)
-              if (n <= 0) errors_ << u"Element '"_qs + e.name + u"' of '"_qs + t.name + u"' has no array size."_qs;
-          }
-          break;
-        case DataType::Array:
-          if (t.arraySize <= 0) errors_ << u"Array '"_qs + t.name + u"' has no size."_qs;
-          for (int n : t.elementArraySizes)
-            if (n <= 0) errors_ << u"Array '"_qs + t.name + u"' has an item without size."_qs;
-          Type(t.elementType, u"Array '"_qs + t.name + u'\'');
-          break;
-        case DataType::DataReference:
-          if (t.targetType != u"void"_qs) Type(t.targetType, u"Reference '"_qs + t.name + u'\'');
-          break;
+// LoadSystemInfoInParts of a text that reads in pieces: false where it does not (it is then read
+// in one); `result` gets what the reading found otherwise, in the order ParseSystemInfo finds it.
+bool ReadInParts(ComponentTypeParts::Impl& d, SystemInfo* info, const ComponentPieceSink& first, LoadResult* result,
+                 QString* problem) {
+  qsizetype released = 0;
+  std::vector<PieceText> pieces, shared;
+  QJsonObject root;
+  if (!FindPieces(d.text, &root, &pieces, [&](qsizetype at) {
+        d.Release(released, at);
+        released = at;
+      }))
+    return false;
+  for (const PieceText& p : pieces)
+    if (p.key != "componentTypes") shared.push_back(p);
+  pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const PieceText& p) { return p.key != "componentTypes"; }),
+               pieces.end());
+  const auto release = [&d](const PieceText& p) { d.Release(p.begin, p.end); };
+  ReadPieces read;
+  SizeReadPieces(PieceCounts(shared), &read);
+  if (!ReadPiecesOf(d.text, shared, &read, release)) return false;
+  SystemInfo s;
+  QString rootProblem, typesProblem, interfacesProblem;
+  const LoadResult rootResult = ReadRoot(root, &s, &rootProblem);
+  const bool typesRead = JoinPieces(read.dataTypes, read.problems.at("dataTypes"), &s.dataTypes, &typesProblem);
+  const bool interfacesRead =
+      JoinPieces(read.portInterfaces, read.problems.at("portInterfaces"), &s.portInterfaces, &interfacesProblem);
+  s.BuildIndexes();
+  *info = std::move(s);
+  // The component types a piece at a time, each piece handed on once read and then given back.
+  std::vector<char> bad(pieces.size(), 0);
+  mr::com::ForSlices(pieces.size(), 1, [&](std::size_t a, std::size_t b) {
+    for (std::size_t p = a; p < b; ++p) {
+      const QJsonDocument doc = ParsePiece(d.text, pieces[p]);
+      d.Release(pieces[p].begin, pieces[p].end);
+      if (doc.isNull()) {
+        bad[p] = 1;
+        continue;
       }
-      for (const EnumValue& e : t.enumeration) Identifier(e.name, u"Enumeration constant"_qs);
+      const QJsonArray items = doc.array();
+      QList<ComponentType> list(items.size());
+      QString unused;
+      for (qsizetype k = 0; k < items.size(); ++k) ReadComponentType(items.at(k).toObject(), &list[k], &unused);
+      first(pieces[p].place, list);
     }
-    for (const ModeGroup& g : s_.modeGroups) {
-      Identifier(g.name, u"Mode declaration group"_qs);
-      if (g.modes.isEmpty()) errors_ << u"Mode declaration group '"_qs + g.name + u"' has no modes."_qs;
-      for (const QString& m : g.modes) Identifier(m, u"Mode"_qs);
-    }
-    CheckEach(s_.portInterfaces, [](Validator& v, const PortInterface& pi) { v.CheckInterface(pi); });
-    CheckEach(s_.componentTypes, [](Validator& v, const ComponentType& c) { v.CheckComponent(c); });
-    CheckTypeCycles();
-    return errors_;
-  }
-
- private:
-  // Checks each item on its own (on several threads: what one item's check finds depends on the
-  // system alone); the findings follow each other in the items' order.
-  template <class List, class Check>
-  void CheckEach(const List& list, const Check& check) {
-    std::vector<QStringList> found(std::size_t(list.size()));
-    mr::com::ForSlices(found.size(), kItemsPerThread, [&](std::size_t from, std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) {
-        Validator one(s_);
-        check(one, list[qsizetype(i)]);
-        found[i] = std::move(one.errors_);
-      }
-    });
-    for (const QStringList& f : found) errors_ += f;
-  }
-
-  // Every character is tested, the last one too: a name ending in a line break is no identifier.
-  static bool IsCIdentifier(const QString& name) {
-    if (name.isEmpty() || name.front().isDigit()) return false;
-    for (const QChar c : name) {
-      const char16_t u = c.unicode();
-      if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_')) return false;
-    }
-    return true;
-  }
-  void Identifier(const QString& name, const QString& what) {
-    if (!IsCIdentifier(name)) errors_ << what + u" name '"_qs + name + u"' is no C identifier."_qs;
-  }
-  void Type(const QString& name, const QString& where) {
-    if (!IsPlatformTypeName(name) && !s_.FindDataType(name))
-      errors_ << where + u" refers to the unknown data type '"_qs + name + u"'."_qs;
-  }
-  void CheckInterface(const PortInterface& pi) {
-    Identifier(pi.name, u"Port interface"_qs);
-    for (const DataElement& d : pi.dataElements) {
-      Identifier(d.name, u"Data element"_qs);
-      Type(d.type, u"Data element '"_qs + pi.name + u'.' + d.name + u'\'');
-    }
-    for (const PossibleError& e : pi.possibleErrors) {
-      Identifier(e.name, u"Application error"_qs);
-      if (e.code < 1 || e.code > 63)
-        errors_ << u"Application error '"_qs + pi.name + u'.' + e.name + u"' has the code "_qs +
-                       QString::number(e.code) + u" outside 1 to 63."_qs;
-    }
-    for (const Operation& op : pi.operations) {
-      Identifier(op.name, u"Operation"_qs);
-      for (const Argument& a : op.arguments) {
-        Identifier(a.name, u"Argument"_qs);
-        Type(a.type, u"Argument '"_qs + pi.name + u'.' + op.name + u'.' + a.name + u'\'');
-      }
-      for (const QString& e : op.possibleErrors) {
-        bool found = false;
-        for (const PossibleError& pe : pi.possibleErrors) found = found || pe.name == e;
-        if (!found)
-          errors_ << u"Operation '"_qs + pi.name + u'.' + op.name + u"' refers to the unknown application error '"_qs + e + u"'."_qs;
-      }
-    }
-    if (pi.kind == PortInterface::ModeSwitch) {
-      Identifier(pi.modeGroupName, u"Mode group prototype"_qs);
-      if (!s_.FindModeGroup(pi.modeGroupType))
-        errors_ << u"Port interface '"_qs + pi.name + u"' refers to the unknown mode declaration group '"_qs + pi.modeGroupType + u"'."_qs;
-    }
-    for (const RecordElement& p : pi.parameters) {
-      Identifier(p.name, u"Parameter"_qs);
-      Type(p.type, u"Parameter '"_qs + pi.name + u'.' + p.name + u'\'');
-    }
-    for (const QString& t : pi.triggers) Identifier(t, u"Trigger"_qs);
-  }
-
-  const Port* FindPort(const ComponentType& c, const QString& name) {
-    for (const Port& p : c.ports)
-      if (p.name == name) return &p;
-    return nullptr;
-  }
-
-  // The interface of a port used by an access point, or null with an error.
-  const PortInterface* PortOf(const ComponentType& c, const Runnable& r, const QString& port, PortInterface::Kind kind,
-                              const QString& what) {
-    const Port* p = FindPort(c, port);
-    if (!p) {
-      errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown port '"_qs + port + u"' ("_qs + what + u")."_qs;
-      return nullptr;
-    }
-    const PortInterface* pi = s_.FindInterface(p->interfaceName);
-    if (pi && pi->kind != kind) {
-      errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses port '"_qs + port + u"' for "_qs + what +
-                     u", but its interface is of another kind."_qs;
-      return nullptr;
-    }
-    return pi;
-  }
-
-  void CheckElement(const ComponentType& c, const Runnable& r, const PortElementRef& ref, const QString& what,
-                    bool wantProvided, int queued) {
-    const PortInterface* pi = PortOf(c, r, ref.port, PortInterface::SenderReceiver, what);
-    if (!pi) return;
-    const Port* p = FindPort(c, ref.port);
-    if (p->provided != wantProvided)
-      errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses "_qs + (p->provided ? u"provided"_qs : u"required"_qs) +
-                     u" port '"_qs + ref.port + u"' for "_qs + what + u'.';
-    for (const DataElement& d : pi->dataElements) {
-      if (d.name != ref.element) continue;
-      if (queued >= 0 && d.queued != bool(queued))
-        errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses "_qs + (d.queued ? u"queued"_qs : u"unqueued"_qs) +
-                       u" data element '"_qs + ref.port + u'.' + ref.element + u"' for "_qs + what + u'.';
-      return;
-    }
-    errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown data element '"_qs + ref.port + u'.' +
-                   ref.element + u"'."_qs;
-  }
-
-  void CheckComponent(const ComponentType& c) {
-    Identifier(c.name, u"Component type"_qs);
-    QSet<QString> portNames;
-    for (const Port& p : c.ports) {
-      Identifier(p.name, u"Port"_qs);
-      if (portNames.contains(p.name)) errors_ << u"Port '"_qs + c.name + u'.' + p.name + u"' is defined more than once."_qs;
-      portNames.insert(p.name);
-      if (!s_.FindInterface(p.interfaceName))
-        errors_ << u"Port '"_qs + c.name + u'.' + p.name + u"' refers to the unknown port interface '"_qs + p.interfaceName + u"'."_qs;
-    }
-    for (const QString& ea : c.exclusiveAreas) Identifier(ea, u"Exclusive area"_qs);
-    for (const TypedName& t : c.interRunnableVariables) { Identifier(t.name, u"Inter-runnable variable"_qs); Type(t.type, u"Inter-runnable variable '"_qs + t.name + u'\''); }
-    for (const TypedName& t : c.perInstanceMemories) { Identifier(t.name, u"Per-instance memory"_qs); Type(t.type, u"Per-instance memory '"_qs + t.name + u'\''); }
-    for (const TypedName& t : c.calibrationParameters) { Identifier(t.name, u"Calibration parameter"_qs); Type(t.type, u"Calibration parameter '"_qs + t.name + u'\''); }
-    QSet<QString> symbols;
-    for (const Runnable& r : c.runnables) {
-      Identifier(r.symbol, u"Runnable symbol"_qs);
-      Identifier(r.name, u"Runnable"_qs);
-      if (symbols.contains(r.symbol)) errors_ << u"Runnable symbol '"_qs + r.symbol + u"' is used more than once."_qs;
-      symbols.insert(r.symbol);
-      int invoked = 0;
-      for (const Event& e : r.events) {
-        if (e.kind == u"OperationInvokedEvent"_qs) {
-          ++invoked;
-          const PortInterface* pi = PortOf(c, r, e.port, PortInterface::ClientServer, u"an operation-invoked event"_qs);
-          if (pi && !FindOperation(*pi, e.target))
-            errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' is invoked by the unknown operation '"_qs + e.port + u'.' + e.target + u"'."_qs;
-        } else if (e.kind == u"DataReceivedEvent"_qs) {
-          PortOf(c, r, e.port, PortInterface::SenderReceiver, u"a data-received event"_qs);
-        } else if (e.kind == u"TimingEvent"_qs) {
-          if (!(e.period > 0)) errors_ << u"Timing event of runnable '"_qs + c.name + u'.' + r.name + u"' has no period."_qs;
-        }
-      }
-      if (invoked > 1) errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' is invoked by more than one operation."_qs;
-      for (const PortElementRef& a : r.dataReadAccess) CheckElement(c, r, a, u"implicit read"_qs, false, 0);
-      for (const PortElementRef& a : r.dataWriteAccess) CheckElement(c, r, a, u"implicit write"_qs, true, 0);
-      for (const PortElementRef& a : r.dataReceivePoints) CheckElement(c, r, a, u"receiving"_qs, false, -1);
-      for (const PortElementRef& a : r.dataSendPoints) CheckElement(c, r, a, u"sending"_qs, true, -1);
-      for (const PortElementRef& a : r.serverCallPoints) {
-        const PortInterface* pi = PortOf(c, r, a.port, PortInterface::ClientServer, u"a server call"_qs);
-        if (pi && !FindOperation(*pi, a.element))
-          errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' calls the unknown operation '"_qs + a.port + u'.' + a.element + u"'."_qs;
-      }
-      for (const PortElementRef& a : r.modeAccessPoints) PortOf(c, r, a.port, PortInterface::ModeSwitch, u"mode access"_qs);
-      for (const PortElementRef& a : r.modeSwitchPoints) PortOf(c, r, a.port, PortInterface::ModeSwitch, u"mode switch"_qs);
-      for (const PortElementRef& a : r.externalTriggerPoints) {
-        const PortInterface* pi = PortOf(c, r, a.port, PortInterface::Trigger, u"a trigger"_qs);
-        if (pi && !pi->triggers.contains(a.element))
-          errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown trigger '"_qs + a.port + u'.' + a.element + u"'."_qs;
-      }
-      for (const PortElementRef& a : r.parameterAccess) {
-        const PortInterface* pi = PortOf(c, r, a.port, PortInterface::Parameter, u"a parameter"_qs);
-        if (!pi) continue;
-        bool found = false;
-        for (const RecordElement& p : pi->parameters) found = found || p.name == a.element;
-        if (!found)
-          errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown parameter '"_qs + a.port + u'.' + a.element + u"'."_qs;
-      }
-      auto known = [](const QList<TypedName>& list, const QString& n) {
-        for (const TypedName& t : list)
-          if (t.name == n) return true;
-        return false;
-      };
-      for (const QString& v : r.irvReadAccess + r.irvWriteAccess)
-        if (!known(c.interRunnableVariables, v))
-          errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown inter-runnable variable '"_qs + v + u"'."_qs;
-      for (const QString& ea : r.exclusiveAreas)
-        if (!c.exclusiveAreas.contains(ea))
-          errors_ << u"Runnable '"_qs + c.name + u'.' + r.name + u"' uses the unknown exclusive area '"_qs + ea + u"'."_qs;
-    }
-  }
-
-  static const Operation* FindOperation(const PortInterface& pi, const QString& name) {
-    for (const Operation& op : pi.operations)
-      if (op.name == name) return &op;
-    return nullptr;
-  }
-
-  void CheckTypeCycles() {
-    // A type that refers to itself through references, elements or arrays cannot be declared.
-    QHash<QString, int> state;  // 1 visiting, 2 done
-    std::function<bool(const QString&)> visit = [&](const QString& name) -> bool {
-      const DataType* t = s_.FindDataType(name);
-      if (!t) return true;
-      const int st = state.value(name);
-      if (st == 2) return true;
-      if (st == 1) return false;
-      state[name] = 1;
-      for (const QString& d : TypeDependencies(*t))
-        if (!visit(d)) {
-          state[name] = 2;
-          errors_ << u"Data type '"_qs + name + u"' is defined through itself."_qs;
-          return true;  // one message per cycle member is enough
-        }
-      state[name] = 2;
-      return true;
-    };
-    for (const DataType& t : s_.dataTypes) visit(t.name);
-  }
-
-  const SystemInfo& s_;
-  QStringList errors_;
-};
+  });
+  if (std::find(bad.begin(), bad.end(), 1) != bad.end()) return false;
+  *result = rootResult != LoadResult::Ok || !typesRead || !interfacesRead ? LoadResult::WrongFormat : LoadResult::Ok;
+  *problem = rootResult != LoadResult::Ok ? rootProblem : !typesRead ? typesProblem : interfacesProblem;
+  if (*result == LoadResult::Ok)
+    for (const PieceText& p : pieces) d.pieces.emplace_back(p.begin, p.end);
+  return true;
+}
 
 }  // namespace
 
-QStringList ValidateSystemInfo(const SystemInfo& info) { return Validator(info).Run(); }
+LoadResult LoadSystemInfoInParts(const QString& path, SystemInfo* info, ComponentTypeParts* parts,
+                                 const ComponentPieceSink& first, QString* problem) {
+  ComponentTypeParts::Impl& d = *parts->d_;
+  if (const LoadResult r = OpenSystemInfo(path, &d.file, problem); r != LoadResult::Ok) return r;
+  // A large file is read through a mapping of it, whose pages are given back as they are read:
+  // its text is never held whole.
+  const qint64 size = d.file.size();
+  if (uchar* at = size >= kPiecesFrom ? d.file.map(0, size) : nullptr) {
+    d.text = QByteArray::fromRawData(reinterpret_cast<const char*>(at), qsizetype(size));
+    d.mapped = true;
+  } else {
+    d.text = d.file.read(kMaxSystemInfoBytes + 1);
+    if (d.text.size() > kMaxSystemInfoBytes) {
+      *problem = TooLarge(path);
+      return LoadResult::Unreadable;
+    }
+  }
+  LoadResult result = LoadResult::Ok;
+  if (d.text.size() >= kPiecesFrom && ReadInParts(d, info, first, &result, problem)) return result;
+  // Read in one, as LoadSystemInfo reads it: the component types held as one part.
+  *info = SystemInfo();
+  result = ParseSystemInfo(d.text, info, problem, JsonReading::InOne);
+  d.whole = true;
+  d.inMemory = std::move(info->componentTypes);
+  info->componentTypes.clear();
+  d.text = QByteArray();
+  d.file.close();
+  if (result == LoadResult::Ok) first(0, d.inMemory);
+  return result;
+}
 
 }  // namespace rtegen

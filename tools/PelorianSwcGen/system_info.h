@@ -1,5 +1,9 @@
 #pragma once
 // The model the RTE generator works on, read from the system-information file.
+#include <cstddef>
+#include <functional>
+#include <memory>
+
 #include <QHash>
 #include <QSet>
 #include <QList>
@@ -190,9 +194,43 @@ enum class JsonReading { AsFits, InOne, InPieces };
 LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* problem,
                            JsonReading reading = JsonReading::AsFits, bool* readInPieces = nullptr);
 
+// The component types of a system-information file read a piece at a time: a run over tens of
+// thousands of them holds a few pieces at once, never all of them (LoadSystemInfoInParts).
+class ComponentTypeParts {
+ public:
+  ComponentTypeParts();
+  ~ComponentTypeParts();
+  ComponentTypeParts(const ComponentTypeParts&) = delete;
+  ComponentTypeParts& operator=(const ComponentTypeParts&) = delete;
+  std::size_t Count() const;
+  // The component types of part i, in the file's order; safe on several threads at once.
+  QList<ComponentType> Read(std::size_t i) const;
+  struct Impl;
+
+ private:
+  friend LoadResult LoadSystemInfoInParts(const QString&, SystemInfo*, ComponentTypeParts*,
+                                          const std::function<void(std::size_t, const QList<ComponentType>&)>&, QString*);
+  std::unique_ptr<Impl> d_;
+};
+// Hands each part's component types on as the load first reads them, on several threads at once
+// (info then holds the rest of the file, its names indexed).
+using ComponentPieceSink = std::function<void(std::size_t part, const QList<ComponentType>& items)>;
+// LoadSystemInfo with the component types left in the file, read again a part at a time by
+// `parts` (a large file's text is read through a mapping, never held whole); what it reports is
+// what LoadSystemInfo reports. The parts a failed load handed on are to be forgotten.
+LoadResult LoadSystemInfoInParts(const QString& path, SystemInfo* info, ComponentTypeParts* parts,
+                                 const ComponentPieceSink& first, QString* problem);
+
 // The model errors that keep the generator from writing anything (unknown references,
 // names that are no C identifiers, doubles); each text is one message.
 QStringList ValidateSystemInfo(const SystemInfo& info);
+// ValidateSystemInfo in parts, for component types read a part at a time: its findings but those
+// on the component types (those before theirs and those after), and the findings on one of them.
+struct SharedFindings {
+  QStringList before, after;
+};
+SharedFindings ValidateSharedInfo(const SystemInfo& info);
+QStringList ValidateComponentType(const SystemInfo& info, const ComponentType& c);
 
 // The C name of a type used in the model: a data type's own name, or the platform type of a
 // platform type name.

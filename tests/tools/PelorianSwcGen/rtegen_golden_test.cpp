@@ -759,3 +759,71 @@ TEST(RteGeneratorRun, CategoryAndInterfaceKindNamesReadAsTheirValues) {
   EXPECT_EQ(parse("portInterfaces", "kind", u"Mode"_qs, &info), rtegen::LoadResult::WrongFormat);
   EXPECT_EQ(parse("portInterfaces", "kind", u"VALUE"_qs, &info), rtegen::LoadResult::WrongFormat);
 }
+
+// A large system-information file is read a part at a time, and its files are made and written in
+// waves of whole parts: what the run writes, and what it reports of a model error or of a broken
+// text in a later part, is what the whole file read in one gives.
+TEST(RteGeneratorRun, ALargeSystemWrittenInWavesGivesWhatTheWholeReadGives) {
+  const QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString out = dir.filePath(u"out"_qs);
+  auto withOutput = [&](QJsonObject& root) {
+    QJsonObject settings = root.value(u"settings"_qs).toObject();
+    settings.insert(u"outputPath"_qs, out);
+    settings.insert(u"contractHeaderOutputPath"_qs, QString());
+    settings.insert(u"templateOutputPath"_qs, QString());
+    root.insert(u"settings"_qs, settings);
+  };
+  auto run = [&](const QByteArray& json, QString* printed) {
+    const QString file = dir.filePath(u"info.json"_qs);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(json);
+    f.close();
+    return rtegen::RunGenerator({u"1"_qs, u"-j"_qs, file}, printed);
+  };
+  // More component types than one wave makes the files of.
+  const QByteArray json = BigSystem(2100, withOutput);
+  ASSERT_GT(json.size(), 4 << 20);
+  const ReadSystem whole = Read(json);
+  ASSERT_EQ(whole.result, rtegen::LoadResult::Ok) << whole.problem.toStdString();
+  ASSERT_TRUE(whole.errors.isEmpty()) << whole.errors.join(u'\n').toStdString();
+  QString printed;
+  ASSERT_EQ(run(json, &printed), rtegen::kExitSuccess) << printed.toStdString();
+  QMap<QString, QByteArray> expected;
+  for (const rtegen::GeneratedFile& f : whole.files) expected.insert(f.name, f.content);
+  EXPECT_GT(expected.size(), 6300);
+  EXPECT_EQ(FilesBelow(out), expected);
+
+  // A model error in a later part, and a text that breaks there: reported as the whole read
+  // reports them, and nothing is written.
+  QDir(out).removeRecursively();
+  const QByteArray smaller = BigSystem(300, withOutput);
+  QByteArray badSymbol = smaller;
+  const qsizetype late = smaller.indexOf("\"DoorUnit_250\"");
+  ASSERT_GT(late, 1 << 20);
+  badSymbol.replace(smaller.indexOf("\"symbol\": \"", late) + 11, 0, "9");
+  QByteArray broken = smaller;
+  broken.insert(smaller.lastIndexOf("{", late), "\"x\" 1,");
+  const struct {
+    const char* name;
+    QByteArray text;
+  } cases[] = {{"a symbol that is no C identifier", badSymbol}, {"a broken item", broken}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReadSystem one = Read(c.text);
+    QString lines;
+    const int code = run(c.text, &lines);
+    if (one.result != rtegen::LoadResult::Ok) {
+      EXPECT_EQ(code, rtegen::kExitInternalFailure);
+      EXPECT_EQ(lines.trimmed(), (u"[Error] RTE - "_qs + one.problem).trimmed());
+    } else {
+      ASSERT_FALSE(one.errors.isEmpty());
+      EXPECT_EQ(code, rtegen::kExitErrorsReported);
+      QString all;
+      for (const QString& e : one.errors) all += u"\n[Error] RTE - "_qs + e + u'\n';
+      EXPECT_EQ(lines, all);
+    }
+    EXPECT_FALSE(QFileInfo::exists(out + u"/Rte_DoorUnit.h"_qs));
+  }
+}
