@@ -6,13 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,8 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "automation_run.h"
 #include "shimmed_run.h"
-#include "tests/app/private_bus.h"
 #include "tests/schema_check.h"
 
 namespace {
@@ -60,58 +56,28 @@ QStringList Leftovers(const Tree& t) {
   return out;
 }
 
-// A save over automation, as a script makes it: the design program started for automation (a
-// process of its own, on a bus of the test's own), the demo workspace opened, the ECU extract
-// imported into it, and the remote control's save. The code is 0 when the save said it was
-// done, 1 when it failed (its error is the output's last line), -1 when the program was killed.
+// A save over automation, as a script makes it: the design program started for automation, the
+// demo workspace opened, the ECU extract imported into it, and the remote control's save. The
+// code is 0 when the save said it was done, 1 when it failed (its error is the output's last
+// line), -1 when the program was killed.
 ShimmedRun SaveOverAutomation(const QString& root, const QString& home, const QMap<QString, QString>& shim) {
-  // The bus client needs an application object; the test program has none of its own.
-  static int argc = 1;
-  static char name[] = "test_console";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-  (void)app;
-  PrivateBus bus;
-  if (!bus.Start()) {
-    ADD_FAILURE() << "no dbus-daemon";
-    return {};
-  }
-  QDBusConnection client = bus.Connect(QStringLiteral("interrupted-saves"));
-  QProcess program;
-  QProcessEnvironment env = ShimmedEnvironment(home, shim);
-  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
-  program.setProcessEnvironment(env);
-  program.setWorkingDirectory(root);
-  program.setProcessChannelMode(QProcess::MergedChannels);
-  program.start(ProgramPath(QStringLiteral("MerovanPNT")), {QStringLiteral("-Embedding")});
-  ShimmedRun r;
-  const QString service = QStringLiteral("MerovanPNT30.AppRemoteControl");
-  if (!WaitForService(client, service, &program)) {
-    ADD_FAILURE() << "the program did not come on the bus";
-    program.kill();
-  } else {
-    const QString owner = client.interface()->serviceOwner(service).value();
-    QDBusInterface remote(owner, QStringLiteral("/AppRemoteControl"), QStringLiteral("MerovanPNT30.IAppRemoteControl"), client);
-    remote.setTimeout(kBusCallTimeoutMs);
-    const QString mcf = root + QStringLiteral("/ws/Demo.mcf");
-    const QDBusMessage opened = remote.call(QStringLiteral("OpenWorkspace"), mcf);
-    EXPECT_NE(opened.type(), QDBusMessage::ErrorMessage) << opened.errorMessage().toStdString();
-    const QDBusReply<QDBusObjectPath> configurator = remote.call(QStringLiteral("CreateImportConfigurator"));
-    EXPECT_TRUE(configurator.isValid()) << configurator.error().message().toStdString();
-    QDBusInterface importer(owner, configurator.value().path(), QStringLiteral("MerovanPNT30.IImportConfigurator"), client);
-    importer.call(QStringLiteral("AddArxmlFile"), root + QStringLiteral("/EcuExtract.arxml"));
-    const QDBusMessage imported = remote.call(QStringLiteral("Import"), QVariant::fromValue(configurator.value()));
-    EXPECT_NE(imported.type(), QDBusMessage::ErrorMessage) << imported.errorMessage().toStdString();
-    const QDBusMessage saved = remote.call(QStringLiteral("SaveWorkspace"), mcf);
-    const bool done = saved.type() == QDBusMessage::ReplyMessage && saved.arguments().value(0).toBool();
-    r.code = done ? 0 : 1;
-    const QString said = saved.type() == QDBusMessage::ErrorMessage ? saved.errorMessage() : QStringLiteral("done");
-    if (program.state() != QProcess::NotRunning) remote.call(QStringLiteral("Release"));
-    EXPECT_TRUE(program.waitForFinished(kBusGuardMs));
-    if (program.exitStatus() != QProcess::NormalExit) r.code = -1;
-    r.out = QString::fromUtf8(program.readAll()) + u'\n' + said;
-  }
-  program.waitForFinished();
+  AutomationRun run(root, home, shim);
+  if (!run.Started()) return {};
+  const QString mcf = root + QStringLiteral("/ws/Demo.mcf");
+  const QDBusMessage opened = run.Call(QStringLiteral("OpenWorkspace"), {mcf});
+  EXPECT_NE(opened.type(), QDBusMessage::ErrorMessage) << opened.errorMessage().toStdString();
+  const QDBusMessage made = run.Call(QStringLiteral("CreateImportConfigurator"));
+  const QString configurator = made.arguments().value(0).value<QDBusObjectPath>().path();
+  EXPECT_FALSE(configurator.isEmpty()) << made.errorMessage().toStdString();
+  run.CallAt(configurator, QStringLiteral("MerovanPNT30.IImportConfigurator"), QStringLiteral("AddArxmlFile"),
+             {root + QStringLiteral("/EcuExtract.arxml")});
+  const QDBusMessage imported = run.Call(QStringLiteral("Import"), {QVariant::fromValue(QDBusObjectPath(configurator))});
+  EXPECT_NE(imported.type(), QDBusMessage::ErrorMessage) << imported.errorMessage().toStdString();
+  const QDBusMessage saved = run.Call(QStringLiteral("SaveWorkspace"), {mcf});
+  const bool done = saved.type() == QDBusMessage::ReplyMessage && saved.arguments().value(0).toBool();
+  ShimmedRun r = run.End();
+  r.out += u'\n' + (saved.type() == QDBusMessage::ErrorMessage ? saved.errorMessage() : QStringLiteral("done"));
+  if (r.code != -1) r.code = done ? 0 : 1;
   return r;
 }
 

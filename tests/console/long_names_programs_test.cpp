@@ -1,7 +1,7 @@
 // A file name millions of characters long, given where users give names (a workspace file's list,
 // a project file, a settings entry, the command line), named by each program that meets it as
-// users start it: what it prints, logs and writes to its result file stays small, and still
-// shows the name's start and end.
+// users start it or over automation: what it prints, logs and writes to its result file, and an
+// automation call's error, stays small and still shows the name's start and end.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include "automation_run.h"
 #include "shimmed_run.h"
 
 namespace {
@@ -109,6 +110,30 @@ TEST(LongNames, MessagesShowALongNamesStartAndEndAndStaySmall) {
       EXPECT_TRUE(text.contains(start) && text.contains(end)) << text.left(4000).toStdString();
     }
   }
+}
+
+// A script's long names: a workspace to open and a copy to save the open one as.
+TEST(LongNames, AnAutomationCallsErrorShowsALongNamesStartAndEndAndStaysSmall) {
+  const QString samples = QStringLiteral(MR_SOURCE_DIR "/samples/");
+  QTemporaryDir home, dir;
+  for (const QString& f : QDir(samples).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(samples + f, dir.filePath(f)));
+  AutomationRun run(dir.path(), home.path());
+  ASSERT_TRUE(run.Started());
+  const QString mcf = dir.filePath(QStringLiteral("Demo.mcf"));
+  const QString start = QStringLiteral("start-nnnn"), end = QStringLiteral("nnnn-end.mcf");
+  const QString name = u'/' + LongFileName(kLongInFile, ".mcf");
+  const auto refusedInShort = [&](const QDBusMessage& answer) {
+    ASSERT_EQ(answer.type(), QDBusMessage::ErrorMessage);
+    const QString said = answer.errorMessage();
+    EXPECT_LT(said.toUtf8().size(), kSmall) << said.left(2000).toStdString();
+    EXPECT_TRUE(said.contains(start) && said.contains(end)) << said.left(4000).toStdString();
+  };
+  refusedInShort(run.Call(QStringLiteral("OpenWorkspace"), {name}));
+  const QDBusMessage opened = run.Call(QStringLiteral("OpenWorkspace"), {mcf});
+  ASSERT_NE(opened.type(), QDBusMessage::ErrorMessage) << opened.errorMessage().toStdString();
+  refusedInShort(run.Call(QStringLiteral("SaveWorkspaceAs"), {mcf, name, QString()}));
+  const ShimmedRun r = run.End();
+  EXPECT_LT(r.out.toUtf8().size(), kSmall) << r.out.left(2000).toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTextStream>
 
+#include "platform/com/name_in_message.h"
 #include "platform/imex/ar3_convert.h"
 #include "platform/imex/ar3_workspace.h"
 #include "platform/imex/arxml_check.h"
@@ -78,7 +79,7 @@ bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
   for (const mr::cli::Token& t : mr::cli::WalkOptions(args, ImExGrammar())) {
     const QString& flag = t.name;
     if (!t.option) {
-      *error = QStringLiteral("unknown argument \"%1\"").arg(t.text);
+      *error = QStringLiteral("unknown argument \"%1\"").arg(mr::com::NameInMessage(t.text));
       return false;
     }
     if (flag == QLatin1String("h") || flag == QLatin1String("help") || flag == QLatin1String("?")) {
