@@ -84,6 +84,8 @@ TEST(LongNames, MessagesShowALongNamesStartAndEndAndStaySmall) {
        {"-d", "Demo.mcf", "-m", "DoorSensor", "-g", "c", "-o", "<long>"}, ""},
       {"an argument, the design program's Save As", "", "", "", kLongArgument, ".mcf", "MerovanPNT",
        {"-l", "r.xml", "-a", "x", "copy.mcf", "<long>"}, "r.xml"},
+      {"an argument, the report runner's design", "", "", "", kLongArgument, ".xsl", MR_BINARY_DIR "/Reporting/rg",
+       {"<long>", "data.xml", "report.html"}, ""},
       {"an argument, the merge's log", "", "", "", kLongArgument, "", "MerovanPNT",
        {"-m", "Demo.mcf", "DemoEcu.mpa", "-f", "All", "-l", "<long>"}, ""},
   };

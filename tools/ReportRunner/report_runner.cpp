@@ -22,6 +22,7 @@
 #include "platform/imex/output_guard.h"
 #include "platform/xml/file_read.h"
 #include "tools/ReportRunner/exit_codes.h"
+#include "platform/com/name_in_message.h"
 
 namespace report_runner {
 
@@ -178,7 +179,7 @@ int RunReport(const RunnerJob& job, QString* message) {
   RunState state;
   const QFileInfo design(job.design);
   if (QString why; !mr::imex::IsInputFile(job.design, &why))
-    return Fail(kExitDesign, QStringLiteral("The design %1 is not read: %2.").arg(job.design, why), state, message);
+    return Fail(kExitDesign, QStringLiteral("The design %1 is not read: %2.").arg(mr::com::NameInMessage(job.design), why), state, message);
   state.designFolder = design.canonicalPath();
 
   LibraryScope scope(&state);
@@ -191,7 +192,7 @@ int RunReport(const RunnerJob& job, QString* message) {
   std::unique_ptr<xsltStylesheet, StyleDeleter> style(xsltParseStylesheetFile(
       reinterpret_cast<const xmlChar*>(designPath.constData())));
   if (!style || style->errors > 0)
-    return Fail(kExitDesign, QStringLiteral("The design %1 cannot be used.").arg(job.design), state, message);
+    return Fail(kExitDesign, QStringLiteral("The design %1 cannot be used.").arg(mr::com::NameInMessage(job.design)), state, message);
 
   // The output is checked before any work: never over an input or a file of a workspace
   // (also not through a link onto one).
@@ -200,18 +201,18 @@ int RunReport(const RunnerJob& job, QString* message) {
   guard.ProtectFile(job.data);
   QString error;
   if (!guard.Accepts(job.output, &error))
-    return Fail(kExitOutput, QStringLiteral("The report %1 cannot be written: %2").arg(job.output, error), state, message);
+    return Fail(kExitOutput, QStringLiteral("The report %1 cannot be written: %2").arg(mr::com::NameInMessage(job.output), error), state, message);
 
   QByteArray bytes;
   if (!mr::xml::ReadRegularFile(job.data, kMaxReportDataSize, &bytes, &error))
-    return Fail(kExitData, QStringLiteral("The report data file %1 cannot be read: %2").arg(job.data, error), state, message);
+    return Fail(kExitData, QStringLiteral("The report data file %1 cannot be read: %2").arg(mr::com::NameInMessage(job.data), error), state, message);
   const QByteArray dataUrl = QUrl::fromLocalFile(QFileInfo(job.data).absoluteFilePath()).toEncoded();
   std::unique_ptr<xmlDoc, DocDeleter> data(
       xmlReadMemory(bytes.constData(), int(bytes.size()), dataUrl.constData(), nullptr, kSafeParseOptions));
   if (!data || state.errors > 0)
-    return Fail(kExitData, QStringLiteral("The report data file %1 is not well-formed.").arg(job.data), state, message);
+    return Fail(kExitData, QStringLiteral("The report data file %1 is not well-formed.").arg(mr::com::NameInMessage(job.data)), state, message);
   if (data->intSubset || data->extSubset)
-    return Fail(kExitData, QStringLiteral("The report data file %1 carries a DTD; it is not read.").arg(job.data), state,
+    return Fail(kExitData, QStringLiteral("The report data file %1 carries a DTD; it is not read.").arg(mr::com::NameInMessage(job.data)), state,
                 message);
 
   std::unique_ptr<xsltTransformContext, ContextDeleter> context(xsltNewTransformContext(style.get(), data.get()));
@@ -222,7 +223,7 @@ int RunReport(const RunnerJob& job, QString* message) {
   std::unique_ptr<xmlDoc, DocDeleter> result(xsltApplyStylesheetUser(style.get(), data.get(), nullptr, nullptr, nullptr,
                                                                     context.get()));
   if (!result || context->state != XSLT_STATE_OK || state.errors > 0)
-    return Fail(kExitTransform, QStringLiteral("The design %1 failed on %2.").arg(job.design, job.data), state, message);
+    return Fail(kExitTransform, QStringLiteral("The design %1 failed on %2.").arg(mr::com::NameInMessage(job.design), mr::com::NameInMessage(job.data)), state, message);
 
   xmlChar* html = nullptr;
   int size = 0;
@@ -231,13 +232,13 @@ int RunReport(const RunnerJob& job, QString* message) {
   if (qint64(size) > kMaxReportSize) {
     xmlFree(html);
     return Fail(kExitOutput, QStringLiteral("The report %1 is not written: it would be larger than %2 MB.")
-                                 .arg(job.output).arg(kMaxReportSize >> 20),
+                                 .arg(mr::com::NameInMessage(job.output)).arg(kMaxReportSize >> 20),
                 state, message);
   }
   const QByteArray out(reinterpret_cast<const char*>(html ? html : reinterpret_cast<const xmlChar*>("")), size);
   xmlFree(html);
   if (!guard.Write(job.output, out, &error))
-    return Fail(kExitOutput, QStringLiteral("The report %1 cannot be written: %2").arg(job.output, error), state, message);
+    return Fail(kExitOutput, QStringLiteral("The report %1 cannot be written: %2").arg(mr::com::NameInMessage(job.output), error), state, message);
   if (message) message->clear();
   return kExitOk;
 }
