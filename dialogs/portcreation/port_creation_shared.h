@@ -36,12 +36,14 @@ inline bool PcCharacter(int e) { return (e >= 7 && e <= 11) || e == 15; }
 constexpr int kPcValue = 12, kPcArray = 14, kPcStructure = 16, kPcTypeReference = 17;
 // The model service's kind of a sender/receiver interface.
 constexpr int kPcSenderReceiver = 1;
-// The kind of port a selected signal's direction gives (1 sent, 2 received, 3 both): a signal the
-// ECU only sends a provided port (0), one it receives, or sends and receives, a required one (1);
-// -1 for any other direction, which gives no port.
+// The kind of port a selected signal's direction gives: a signal the ECU only sends a provided
+// port (0), one it receives, or sends and receives, a required one (1); -1 for any other
+// direction, which gives no port.
 constexpr int kPcProvidedPort = 0, kPcRequiredPort = 1;
 constexpr int PcPortKindOf(int direction) {
-  return direction == 1 ? kPcProvidedPort : direction == 2 || direction == 3 ? kPcRequiredPort : -1;
+  return direction == os::kEntryTransmit                                   ? kPcProvidedPort
+         : direction == os::kEntryReceive || direction == os::kEntryBoth ? kPcRequiredPort
+                                                                          : -1;
 }
 constexpr int kPcNameLimit = 128;
 

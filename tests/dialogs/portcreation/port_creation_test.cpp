@@ -239,6 +239,35 @@ TEST_F(SignalPortCreationTest, EveryRefusalSaysWhyAndMakesNothing) {
   EXPECT_FALSE(Find(u"/Generated/Interfaces/If_Speed"_qs));
 }
 
+// The port a selected signal's direction gives, for a data signal and a trigger alike: sent a
+// provided port, received or sent and received a required one, any other direction none (with
+// the reason), each edge of the directions.
+TEST_F(SignalPortCreationTest, TheDirectionGivesThePortsKind) {
+  const struct {
+    int direction;
+    int kind;  // -1: no port
+  } rows[] = {{-1, -1}, {0, -1}, {2, 1}, {3, 1}, {4, -1}, {1, 0}};
+  for (const char* signal : {"Speed", "Tick"}) {
+    int made = 0;
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(signal) + " " + std::to_string(r.direction));
+      auto run = MakeRun("/Body/Ecus/BodyEcu");
+      EXPECT_EQ(RunInSet(*run, Items({signal}, r.direction)), r.kind >= 0) << run->Report().join(u'|').toStdString();
+      const QString name = u"/Body/Ecus/BodyEcu/P_"_qs + QString::fromLatin1(signal) +
+                           (made ? u'_' + QString::number(made) : QString());
+      if (r.kind < 0) {
+        EXPECT_TRUE(run->Report().join(QString()).contains(u"its communication direction is neither sent nor received"_qs))
+            << run->Report().join(u'|').toStdString();
+        EXPECT_FALSE(Find(name));
+        continue;
+      }
+      ++made;
+      ASSERT_TRUE(Find(name)) << run->Report().join(u'|').toStdString();
+      EXPECT_EQ(IntOf(Find(name).Get(), Prop::Direction), r.kind);
+    }
+  }
+}
+
 // A signal the ECU project already sends gets no second sender, in either granularity and also
 // for a group or a trigger, also where the ECU sends and receives it; it may still be received
 // once more, and the other signals of the selection are made.
