@@ -291,7 +291,8 @@ int main(int argc, char** argv) {
   std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MRWspChecker -d -er -m <one type>", checker.seconds, checker.peakKb,
               checker.exitCode);
   if (checker.seconds > 0 && checker.peakKb > 0)
-    std::printf("whole run against the checker's open and check: time %.2fx, memory %.2fx\n", pnt.seconds / checker.seconds,
+    std::printf("whole run against the checker's open and check: time %.3f s against %.3f s: %.2fx, peak %ld KiB against %ld KiB: %.2fx\n",
+                pnt.seconds, checker.seconds, pnt.seconds / checker.seconds, pnt.peakKb, checker.peakKb,
                 double(pnt.peakKb) / checker.peakKb);
   // Over several rounds: the medians, and the median of each round's own ratio.
   if (usable > 0 && checkerOpen > 0)
@@ -308,6 +309,6 @@ int main(int argc, char** argv) {
     std::printf("CPU until the tree is usable %.3f s (main thread %.3f s) against the checker's open %.3f s: %.2fx\n",
                 appProcess, appMain, openProcess, appProcess / openProcess);
   if (painted > 0 && checkerOpen > 0)
-    std::printf("main window painted %.3f s: %.2fx the checker's open\n", painted, painted / checkerOpen);
+    std::printf("main window painted %.3f s: %.2fx the checker's open of %.3f s\n", painted, painted / checkerOpen, checkerOpen);
   return pnt.exitCode;
 }

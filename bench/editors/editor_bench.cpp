@@ -244,8 +244,9 @@ int OnWorkspace(const QString& mcf, const QStringList& paths, int runs) {
   }
   if (per.size() == 2 && per[0].first.Median() > 0) {
     const double ratio = per[1].first.Median() / per[0].first.Median();
-    std::printf("first sheet of %s against %s: %.2fx (%zu against %zu symbols), goal <= 2.1x for twice the work %s\n",
-                qPrintable(paths[1]), qPrintable(paths[0]), ratio, per[1].shown, per[0].shown, ratio <= 2.1 ? "met" : "MISSED");
+    std::printf("first sheet of %s against %s: %.2f ms against %.2f ms: %.2fx (%zu against %zu symbols), goal <= 2.1x for twice the work %s\n",
+                qPrintable(paths[1]), qPrintable(paths[0]), per[1].first.Median(), per[0].first.Median(), ratio, per[1].shown,
+                per[0].shown, ratio <= 2.1 ? "met" : "MISSED");
   }
   return 0;
 }

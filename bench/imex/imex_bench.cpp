@@ -83,6 +83,15 @@ double BarePass(const QStringList& files) {
   return Seconds(t);
 }
 
+// Seconds against the bare pass's, both beside their ratio: a ratio taken while the host runs
+// slowly shows as one.
+std::string AgainstBare(double seconds, double bareSeconds) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%.3f s against the bare pass's %.3f s: %.2fx", seconds, bareSeconds,
+                bareSeconds > 0 ? seconds / bareSeconds : 0.0);
+  return text;
+}
+
 // The open's goals against the bare pass, by the CPUs it may use (on two, and on thirteen or more;
 // none in between), each ratio beside the seconds it is made of.
 void PrintOpenGoals(double bare, double bareCpu, double open, double openCpu, double peakPerByte) {
@@ -90,7 +99,7 @@ void PrintOpenGoals(double bare, double bareCpu, double open, double openCpu, do
   const bool few = cpus <= 2, many = cpus >= 13;
   auto line = [](const char* what, double seconds, double bareSeconds, double goal) {
     const double ratio = bareSeconds > 0 ? seconds / bareSeconds : 0.0;
-    std::printf("  %-10s %.3f s against the bare pass's %.3f s: %.2fx", what, seconds, bareSeconds, ratio);
+    std::printf("  %-10s %s", what, AgainstBare(seconds, bareSeconds).c_str());
     if (goal > 0) std::printf("  goal at most %.2fx: %s", goal, ratio <= goal ? "met" : "missed");
     std::printf("\n");
   };
@@ -167,8 +176,8 @@ int SaveOne(const QString& mcfPath, const QString& elementPath) {
     std::printf("changed file %s: %.1f MB; %lld bytes taken out (%s)\n", qPrintable(QFileInfo(model->DocumentPath(i)).fileName()),
                 old.size() / 1e6, static_cast<long long>(removed.size()), what);
     std::printf("bare streaming parse of it (xmllint --stream): %.3f s\n", bare);
-    std::printf("save in place after one delete: %.3f s  ratio %.2f; extra peak %.1f MB (%.2fx the file)\n", save,
-                bare > 0 ? save / bare : 0.0, extra / 1e6, extra / static_cast<double>(old.size()));
+    std::printf("save in place after one delete: %s; extra peak %.1f MB (%.2fx the file)\n",
+                AgainstBare(save, bare).c_str(), extra / 1e6, extra / static_cast<double>(old.size()));
   }
   return 0;
 }
@@ -335,10 +344,10 @@ int main(int argc, char** argv) {
     if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) ++differing;
   }
 
-  std::printf("bare streaming parse (xmllint --stream): %.2f s\n", bare);
-  std::printf("load, one thread:  %.2f s  ratio %.2f\n", serial, serial / bare);
-  std::printf("load, workspace:   %.2f s  ratio %.2f (files in parallel)\n", load, load / bare);
-  std::printf("save, all files:   %.2f s  ratio %.2f\n", save, save / bare);
+  std::printf("bare streaming parse (xmllint --stream): %.3f s, CPU %.3f s\n", bare, bareCpu);
+  std::printf("load, one thread:  %s\n", AgainstBare(serial, bare).c_str());
+  std::printf("load, workspace:   %s (files in parallel)\n", AgainstBare(load, bare).c_str());
+  std::printf("save, all files:   %s\n", AgainstBare(save, bare).c_str());
   std::printf("memory: %zu nodes, trees %.1f MB (%.2fx files), peak RSS %.1f MB above the start (%.2fx files)\n", nodes,
               treeBytes / 1e6, static_cast<double>(treeBytes) / static_cast<double>(bytes), (rssLoaded - rssBefore) / 1e6,
               (rssLoaded - rssBefore) / static_cast<double>(bytes));
@@ -356,7 +365,7 @@ int main(int argc, char** argv) {
     }
     const double validate = Seconds(t);
     std::printf("schema issues: %zu\n", issues);
-    std::printf("schema validation: %.3f s  ratio to the bare pass %.2f\n", validate, bare > 0 ? validate / bare : 0.0);
+    std::printf("schema validation: %s\n", AgainstBare(validate, bare).c_str());
   }
 
   // The whole open through the object server (reading plus indexing the model), and a save of
@@ -373,12 +382,11 @@ int main(int argc, char** argv) {
     }
     const double open = Seconds(t);
     const double openCpu = CpuSeconds() - cpuBefore;
-    std::printf("object server open CPU: %.2f s against the bare pass's %.2f s: ratio %.2f\n", openCpu, bareCpu,
-                bareCpu > 0 ? openCpu / bareCpu : 0.0);
+    std::printf("object server open CPU: %s\n", AgainstBare(openCpu, bareCpu).c_str());
     t.restart();
     model->Save();
     const double unchanged = Seconds(t);
-    std::printf("object server open: %.2f s  ratio %.2f; %zu elements; model %.1f MB\n", open, open / bare,
+    std::printf("object server open: %s; %zu elements; model %.1f MB\n", AgainstBare(open, bare).c_str(),
                 model->ElementCount(), model->MemoryBytes() / 1e6);
     std::printf("save unchanged:     %.3f s (nothing written)\n", unchanged);
     // Save as into another folder: every file is written, each spliced from the bytes it was
@@ -391,7 +399,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double saveAs = Seconds(t);
-    std::printf("save as, all files: %.2f s  ratio %.2f; peak RSS %.1f MB more\n", saveAs, saveAs / bare,
+    std::printf("save as, all files: %s; peak RSS %.1f MB more\n", AgainstBare(saveAs, bare).c_str(),
                 (PeakRssBytes() - peakBeforeSaveAs) / 1e6);
     std::printf("peak RSS overall %.1f MB above the start (%.2fx files, %.0f bytes per element); whole process %.1f MB\n",
                 (PeakRssBytes() - rssBefore) / 1e6, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),

@@ -4,6 +4,7 @@
 // cgroup's quota grants), not the machine's count, so a run limited to two CPUs starts two
 // workers, not one per CPU of the machine.
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -59,10 +60,25 @@ unsigned LeastQuotaUp(const std::string& mount, std::string path, Read read) {
   return least;
 }
 
+// Where the cgroup hierarchies of a Linux system are mounted below `root` ("" for the running
+// system): version 2 at /sys/fs/cgroup, or at /sys/fs/cgroup/unified beside the version 1
+// controllers of a hybrid layout; version 1 at /sys/fs/cgroup/<controllers> ("cpu,cpuacct"), or
+// at /sys/fs/cgroup/cpu where the joint mount is linked there.
+inline std::string CgroupMount(const std::string& root, const std::string& controllers) {
+  if (controllers.empty()) {
+    const std::string unified = root + "/sys/fs/cgroup/unified";
+    return ::access((unified + "/cgroup.controllers").c_str(), F_OK) == 0 ? unified : root + "/sys/fs/cgroup";
+  }
+  const std::string joint = root + "/sys/fs/cgroup/" + controllers;
+  return ::access(joint.c_str(), F_OK) == 0 ? joint : root + "/sys/fs/cgroup/cpu";
+}
+
 // The CPUs the quotas of this process's cgroups grant (0: none), version 2 (cpu.max) and
-// version 1 (cpu.cfs_quota_us over cpu.cfs_period_us) alike.
-inline unsigned ReadQuotaCpus() {
-  std::ifstream groups("/proc/self/cgroup");
+// version 1 (cpu.cfs_quota_us over cpu.cfs_period_us) alike, the least of every cgroup from the
+// process's own up to the top. `root` is "" for the running system (a test gives a folder that
+// holds proc/self/cgroup and sys/fs/cgroup as the system lays them out).
+inline unsigned ReadQuotaCpus(const std::string& root = std::string()) {
+  std::ifstream groups(root + "/proc/self/cgroup");
   std::string line;
   unsigned least = 0;
   auto take = [&least](unsigned n) {
@@ -74,14 +90,14 @@ inline unsigned ReadQuotaCpus() {
     if (b == std::string::npos) continue;
     const std::string controllers = line.substr(a + 1, b - a - 1), path = line.substr(b + 1);
     if (controllers.empty()) {
-      take(LeastQuotaUp("/sys/fs/cgroup", path, [](const std::string& dir) { return CpusOfQuota(FirstLine(dir + "/cpu.max")); }));
+      take(LeastQuotaUp(CgroupMount(root, controllers), path,
+                        [](const std::string& dir) { return CpusOfQuota(FirstLine(dir + "/cpu.max")); }));
       continue;
     }
     std::stringstream list(controllers);
     for (std::string c; std::getline(list, c, ',');)
       if (c == "cpu") {
-        const std::string mount = "/sys/fs/cgroup/" + controllers;
-        take(LeastQuotaUp(mount, path, [](const std::string& dir) {
+        take(LeastQuotaUp(CgroupMount(root, controllers), path, [](const std::string& dir) {
           const std::string quota = FirstLine(dir + "/cpu.cfs_quota_us"), period = FirstLine(dir + "/cpu.cfs_period_us");
           return quota.empty() || period.empty() ? 0u : CpusOfQuota(std::atoll(quota.c_str()), std::atoll(period.c_str()));
         }));

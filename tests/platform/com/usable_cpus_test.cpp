@@ -9,8 +9,15 @@
 #include <string_view>
 #include <thread>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
 
 TEST(UsableCpus, FollowTheAffinityMask) {
   cpu_set_t all;
@@ -47,6 +54,60 @@ TEST(UsableCpus, AQuotaGrantsItsShareOfThePeriodRoundedUp) {
   EXPECT_EQ(mr::com::CpusOfQuota(-1, 100000), 0u);
   EXPECT_EQ(mr::com::CpusOfQuota(300000, 100000), 3u);
   EXPECT_EQ(mr::com::CpusOfQuota(250000, 100000), 3u);
+}
+
+// The quotas are read from the files a Linux system lays out: the process's cgroups in
+// /proc/self/cgroup, their quotas below /sys/fs/cgroup, in either version and in a hybrid layout;
+// the least quota from the process's own cgroup up to the top counts.
+TEST(UsableCpus, TheQuotaIsReadFromTheCgroupFilesOfEitherVersion) {
+  using Files = std::initializer_list<std::pair<const char*, const char*>>;
+  const struct {
+    const char* layout;
+    Files files;
+    unsigned cpus;
+  } cases[] = {
+      {"version 2, a quota above the process's own cgroup",
+       {{"proc/self/cgroup", "0::/a/b\n"}, {"sys/fs/cgroup/a/b/cpu.max", "max 100000\n"}, {"sys/fs/cgroup/a/cpu.max", "250000 100000\n"}},
+       3},
+      {"version 2, the least of nested quotas",
+       {{"proc/self/cgroup", "0::/a/b\n"}, {"sys/fs/cgroup/a/b/cpu.max", "150000 100000\n"}, {"sys/fs/cgroup/a/cpu.max", "400000 100000\n"}},
+       2},
+      {"version 2, the cgroup named lies above the mount (a container's own cgroup is the mount's top)",
+       {{"proc/self/cgroup", "0::/docker/abc\n"}, {"sys/fs/cgroup/cpu.max", "200000 100000\n"}},
+       2},
+      {"version 2, no quota", {{"proc/self/cgroup", "0::/a\n"}, {"sys/fs/cgroup/a/cpu.max", "max 100000\n"}}, 0},
+      {"version 1, cpu and cpuacct mounted together",
+       {{"proc/self/cgroup", "4:cpu,cpuacct:/svc\n0::/svc\n"},
+        {"sys/fs/cgroup/cpu,cpuacct/svc/cpu.cfs_quota_us", "300000\n"},
+        {"sys/fs/cgroup/cpu,cpuacct/svc/cpu.cfs_period_us", "100000\n"}},
+       3},
+      {"version 1 through the link named cpu, no quota (-1)",
+       {{"proc/self/cgroup", "3:cpu,cpuacct:/\n"}, {"sys/fs/cgroup/cpu/cpu.cfs_quota_us", "-1\n"},
+        {"sys/fs/cgroup/cpu/cpu.cfs_period_us", "100000\n"}},
+       0},
+      {"hybrid: version 1's cpu controller and version 2 at unified, the lesser counts",
+       {{"proc/self/cgroup", "1:cpu:/svc\n0::/svc\n"},
+        {"sys/fs/cgroup/cpu/svc/cpu.cfs_quota_us", "300000\n"},
+        {"sys/fs/cgroup/cpu/svc/cpu.cfs_period_us", "100000\n"},
+        {"sys/fs/cgroup/unified/cgroup.controllers", "cpu\n"},
+        {"sys/fs/cgroup/unified/svc/cpu.max", "100000 100000\n"}},
+       1},
+      {"a cgroup list without a cpu controller", {{"proc/self/cgroup", "4:memory:/m\n"}}, 0},
+      {"no cgroup list", {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const auto& [path, text] : c.files) {
+      const QString file = root.filePath(QString::fromUtf8(path));
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(text);
+    }
+    EXPECT_EQ(mr::com::usable_cpus_detail::ReadQuotaCpus(root.path().toStdString()), c.cpus);
+  }
 }
 
 // A width bound holds on every thread while it lasts, the innermost of nested ones; the work
