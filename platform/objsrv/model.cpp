@@ -460,6 +460,9 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs, Doc
     plan = IndexPlan();
     if (workers > 0) planners.Indexed(i, reuse);
   }
+  // The load's end frees what the indexing worked out while its tables (on huge pages) take none
+  // of the pages kept: what is kept would stand at its peak.
+  xml::EndPageReuse();
   if (m.deferred.on) FinishDeferredLoad(m);
   return added;
 }
@@ -704,6 +707,7 @@ HRESULT Model::Open(const QString& path, const QString& pa, int flags) {
   HRESULT hr = E_FAIL;
   {
     const com::CpuWidthBound width(com::kWidestOpen);
+    const xml::PageReuse reuse;
     hr = p->Open(*this, path, pa, flags, &note);
   }
   impl_->events.FireBatch(false);

@@ -4,7 +4,10 @@
 #include <malloc.h>
 #endif
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -180,7 +183,7 @@ void* TakeKeptScratch(std::size_t mappedBytes) {
   k.blocks.erase(it);
   // The rest of a larger block stays kept as a block of its own (sizes are whole pages).
   if (const std::size_t rest = size - mappedBytes; rest >= kMinScratchMapped) k.blocks.emplace(rest, p + mappedBytes);
-  else if (rest > 0) ::munmap(p + mappedBytes, rest);
+  else if (rest > 0) UnmapScratch(p + mappedBytes, rest);
   return p;
 }
 
@@ -235,6 +238,8 @@ ScratchArena::~ScratchArena() {
     ScratchArena* self = this;
     if (a.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel)) break;
   }
+  const auto base = reinterpret_cast<std::uintptr_t>(base_);
+  big_array_detail::KeepPages(base, base + std::min(size_, big_array_detail::MappedSize(used_.load())));
   ::munmap(base_, size_);
 }
 
@@ -261,7 +266,162 @@ ScratchReuse::~ScratchReuse() {
     if (--k.reusers > 0) return;
     blocks.swap(k.blocks);
   }
-  for (const auto& [size, p] : blocks) ::munmap(p, size);
+  for (const auto& [size, p] : blocks) big_array_detail::UnmapScratch(p, size);
+}
+
+namespace {
+
+#ifndef MREMAP_DONTUNMAP
+#define MREMAP_DONTUNMAP 4  // Linux 5.7
+#endif
+
+// The pages kept while a PageReuse stands: runs of backed pages moved into a region of address
+// space of their own, used as a stack (runs are added at its top and taken from the last one).
+struct KeptPages {
+  // The most bytes kept at once: what is kept counts at the process's peak.
+  // 8 MB took the open of a workspace of 146 MB a quarter fewer fresh pages at the same peak;
+  // 16 MB a third fewer, but the peak of three files of 49 MB was 2 % higher.
+  static constexpr std::size_t kMostKept = std::size_t{8} << 20;
+  // Runs of fewer pages are not worth a move of their own.
+  static constexpr std::size_t kLeastRun = std::size_t{16} * big_array_detail::kSmallPage;
+  static constexpr std::size_t kRegion = std::size_t{1} << 30;
+
+  std::mutex lock;
+  std::atomic<std::size_t> kept{0};
+  std::atomic<int> reusers{0};
+  bool failed = false;  // a move failed: nothing more is kept until the last reuse ends
+  char* region = nullptr;
+  std::vector<std::pair<std::uintptr_t, std::size_t>> runs;  // start, bytes
+
+  std::uintptr_t Top() const {
+    return runs.empty() ? reinterpret_cast<std::uintptr_t>(region) : runs.back().first + runs.back().second;
+  }
+  // Moves the pages of [from, to), where they lie in one mapping, to the top; where they do not
+  // (an array's room holds pages moved into it), each half on its own.
+  void Keep(std::uintptr_t from, std::uintptr_t to) {
+    const std::size_t bytes = std::min(to - from, kMostKept - kept.load(std::memory_order_relaxed));
+    if (bytes < kLeastRun || failed) return;
+    const std::uintptr_t top = Top();
+    if (top + bytes > reinterpret_cast<std::uintptr_t>(region) + kRegion) return;
+    void* moved = ::mremap(reinterpret_cast<void*>(from), bytes, bytes, MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP,
+                           reinterpret_cast<void*>(top));
+    if (moved != MAP_FAILED) {
+      runs.emplace_back(top, bytes);
+      kept.fetch_add(bytes, std::memory_order_relaxed);
+      return;
+    }
+    if (errno != EFAULT) {
+      failed = true;  // this kernel does not move such pages: none are kept
+      return;
+    }
+    const std::uintptr_t middle = from + ((bytes / 2) & ~(big_array_detail::kSmallPage - 1));
+    Keep(from, middle);
+    Keep(middle, from + bytes);
+  }
+  // Gives every kept page back.
+  void Drop() {
+    if (region) ::munmap(region, kRegion);
+    region = nullptr;
+    runs.clear();
+    kept = 0;
+  }
+};
+
+KeptPages& KeptPagesNow() {
+  static KeptPages kept;
+  return kept;
+}
+
+// Calls f(from, to) for each run of pages of [from, to) (whole pages) that are backed (or not).
+template <class F>
+void ForPageRuns(std::uintptr_t from, std::uintptr_t to, bool backed, F f) {
+  constexpr std::size_t kPage = big_array_detail::kSmallPage, kAtOnce = 4096;
+  unsigned char in[kAtOnce];
+  std::uintptr_t runStart = 0;
+  bool inRun = false;
+  for (std::uintptr_t at = from; at < to; at += kAtOnce * kPage) {
+    const std::size_t pages = std::min<std::size_t>(kAtOnce, (to - at) / kPage);
+    if (::mincore(reinterpret_cast<void*>(at), pages * kPage, in) != 0) return;
+    for (std::size_t i = 0; i < pages; ++i) {
+      const bool match = ((in[i] & 1) != 0) == backed;
+      const std::uintptr_t page = at + i * kPage;
+      if (match && !inRun) runStart = page;
+      if (!match && inRun) f(runStart, page);
+      inRun = match;
+    }
+  }
+  if (inRun) f(runStart, to);
+}
+
+}  // namespace
+
+void big_array_detail::KeepPages(std::uintptr_t from, std::uintptr_t to) {
+  KeptPages& k = KeptPagesNow();
+  if (k.reusers.load(std::memory_order_relaxed) == 0) return;
+  from = (from + kSmallPage - 1) & ~(kSmallPage - 1);
+  to &= ~(kSmallPage - 1);
+  if (to < from + KeptPages::kLeastRun) return;
+  std::lock_guard g(k.lock);
+  if (!k.region || k.failed || k.kept.load(std::memory_order_relaxed) + KeptPages::kLeastRun > KeptPages::kMostKept) return;
+  ForPageRuns(from, to, true, [&](std::uintptr_t a, std::uintptr_t b) { k.Keep(a, b); });
+}
+
+bool big_array_detail::PagesKept() { return KeptPagesNow().kept.load(std::memory_order_relaxed) > 0; }
+
+void big_array_detail::TakeKeptPages(std::uintptr_t from, std::uintptr_t to) {
+  KeptPages& k = KeptPagesNow();
+  from = (from + kSmallPage - 1) & ~(kSmallPage - 1);
+  to &= ~(kSmallPage - 1);
+  if (to <= from || k.kept.load(std::memory_order_relaxed) == 0) return;
+  std::lock_guard g(k.lock);
+  bool ok = true;
+  ForPageRuns(from, to, false, [&](std::uintptr_t a, std::uintptr_t b) {
+    while (ok && a < b && !k.runs.empty()) {
+      auto& [start, bytes] = k.runs.back();
+      const std::size_t n = std::min<std::size_t>(bytes, b - a);
+      // The region stays mapped where the pages leave it (DONTUNMAP): a hole in it could be handed
+      // to another mapping, which a later run kept there would replace.
+      if (::mremap(reinterpret_cast<void*>(start), n, n, MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP,
+                   reinterpret_cast<void*>(a)) == MAP_FAILED) {
+        ok = false;
+        return;
+      }
+      start += n;
+      bytes -= n;
+      k.kept.fetch_sub(n, std::memory_order_relaxed);
+      if (bytes == 0) k.runs.pop_back();
+      a += n;
+    }
+  });
+  if (!ok) {
+    // The room asked for stays as it was (a failed move moves nothing); what is kept goes back.
+    k.failed = true;
+    k.Drop();
+  }
+}
+
+void EndPageReuse() {
+  KeptPages& k = KeptPagesNow();
+  std::lock_guard g(k.lock);
+  if (k.reusers == 0) return;
+  k.failed = true;  // nothing more is kept until the last reuse ends
+  k.Drop();
+}
+
+PageReuse::PageReuse() {
+  KeptPages& k = KeptPagesNow();
+  std::lock_guard g(k.lock);
+  if (k.reusers++ > 0) return;
+  k.failed = false;
+  void* p = ::mmap(nullptr, KeptPages::kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  k.region = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+}
+
+PageReuse::~PageReuse() {
+  KeptPages& k = KeptPagesNow();
+  std::lock_guard g(k.lock);
+  if (--k.reusers > 0) return;
+  k.Drop();
 }
 
 }  // namespace mr::xml

@@ -73,9 +73,23 @@ inline void* MapBlock(std::size_t bytes, Pages pages) {
   return reinterpret_cast<void*>(aligned);
 }
 
-inline void UnmapBlock(void* p, std::size_t bytes) {
+// While a PageReuse stands (see there), the backed whole pages of [from, to), about to be given
+// back or unmapped by the caller, are moved to those kept for the room backed next, as far as
+// the kept ones have room; the caller gives the range back as ever (what was moved holds no
+// pages any more, and reads as zero bytes as a range given back does). Thread-safe.
+void KeepPages(std::uintptr_t from, std::uintptr_t to);
+// Moves kept pages into the whole pages of [from, to) that hold none, from its start on, while
+// a PageReuse stands. Only for room past an array's last element, on the thread that fills it,
+// in a block mapped on its own: a page moved there holds what its last array left (an element
+// is written before it is read). Thread-safe.
+void TakeKeptPages(std::uintptr_t from, std::uintptr_t to);
+bool PagesKept();  // whether TakeKeptPages has any to move
+
+inline void UnmapBlock(void* p, std::size_t bytes, Pages pages) {
   NoteUnmapped(p);
-  ::munmap(p, MappedSize(bytes));
+  const std::size_t size = MappedSize(bytes);
+  if (pages == Pages::kSmall) KeepPages(reinterpret_cast<std::uintptr_t>(p), reinterpret_cast<std::uintptr_t>(p) + size);
+  ::munmap(p, size);
 }
 
 // Backs the whole pages [from, to) on this thread (see Populate).
@@ -99,9 +113,12 @@ inline void PopulateRange(std::uintptr_t from, std::uintptr_t to, Pages pages) {
 #endif
 }
 
-// Gives the whole pages [from, to) back to the system: they read as zero bytes afterwards.
+// Gives the whole pages [from, to) back to the system (or to the pages kept, see KeepPages): they
+// read as zero bytes afterwards.
 inline void GiveBackRange(std::uintptr_t from, std::uintptr_t to) {
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);  // advice only: no error matters
+  if (to <= from) return;
+  KeepPages(from, to);
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);  // advice only: no error matters
 }
 
 // The pages [p, p + bytes) lies on.
@@ -179,12 +196,45 @@ inline void Populate(const void* p, std::size_t bytes, Pages pages = Pages::kSma
 void* TakeKeptScratch(std::size_t mappedBytes);      // nullptr: none kept is large enough
 bool KeepScratch(void* p, std::size_t mappedBytes);  // false: no ScratchReuse stands
 bool KeepingScratch();
+// Unmaps a scratch block of whole pages (its backed pages kept first, see KeepPages).
+inline void UnmapScratch(void* p, std::size_t mappedBytes) {
+  KeepPages(reinterpret_cast<std::uintptr_t>(p), reinterpret_cast<std::uintptr_t>(p) + mappedBytes);
+  ::munmap(p, mappedBytes);
+}
 
 // The pages an array's allocator maps its blocks on.
 template <class A>
 constexpr Pages PagesOf() {
   if constexpr (requires { A::kPages; }) return A::kPages;
   else return Pages::kSmall;
+}
+
+// Whether v's room is pages of its own (a block mapped on its own or a scratch block of whole
+// pages), not the heap's, on small pages: room that kept pages may be moved into.
+template <class V>
+bool OwnsSmallPages(const V& v) {
+  using A = typename V::allocator_type;
+  using T = typename V::value_type;
+  if constexpr (requires { A::kMinScratchMapped; }) {
+    return v.capacity() * sizeof(T) >= kMinScratchMapped;
+  } else if constexpr (requires { A::kPages; }) {
+    return A::kPages == Pages::kSmall && v.capacity() * sizeof(T) >= kMinOwnBlock;
+  } else {
+    return false;  // the heap's
+  }
+}
+
+// Moves kept pages (see TakeKeptPages) into the room of v's elements [from, to), from >= v.size(),
+// on the thread that fills v, where its room is pages of its own (a string's room past its
+// terminator: capacity() leaves that out).
+template <class V>
+void TakeKeptPagesInto(const V& v, std::size_t from, std::size_t to) {
+  using T = typename V::value_type;
+  if constexpr (requires { v.c_str(); }) from = std::max<std::size_t>(from, v.size() + 1);  // a string's terminator stays
+  to = std::min<std::size_t>(to, v.capacity());
+  if (to <= from || !PagesKept() || !OwnsSmallPages(v)) return;
+  const auto base = reinterpret_cast<std::uintptr_t>(v.data());
+  TakeKeptPages(base + from * sizeof(T), base + to * sizeof(T));
 }
 
 }  // namespace big_array_detail
@@ -259,6 +309,7 @@ void BackAhead(V& v, std::size_t needed, BackedMark* mark, MemoryChores* chores 
   const std::size_t from = std::max(mark->upTo, v.size());
   const std::size_t to = std::min(end, std::max(needed, mark->upTo + kAhead));
   if (to > from && v.capacity() * sizeof(T) >= big_array_detail::kMinMapped) {
+    big_array_detail::TakeKeptPagesInto(v, from, to);
     constexpr big_array_detail::Pages pages = big_array_detail::PagesOf<typename V::allocator_type>();
     const std::size_t bytes = (to - from) * sizeof(T);
     if (chores) {
@@ -271,17 +322,6 @@ void BackAhead(V& v, std::size_t needed, BackedMark* mark, MemoryChores* chores 
     }
   }
   mark->upTo = std::max(from, to);
-}
-
-// Whether arrays filled on several threads at once are backed in stretches as they fill
-// (BackFillAhead, ResizeBacked) rather than a page at each first touch: only where a few CPUs
-// share the work. A stretch is backed in one call, which costs the kernel less than a fault per
-// page, but holds the process's map of its memory meanwhile: with many threads filling at once,
-// they waited on each other there (a large workspace's open took 4-8 % longer on 8 and 15 CPUs,
-// where on 2 and 4 it took 3-8 % less, and less CPU).
-inline bool BacksInStretches() {
-  constexpr unsigned kMostCpus = 4;
-  return com::UsableCpuCount() <= kMostCpus;
 }
 
 // Backs the memory of v's room about `stretch` bytes at a time on this thread, once its fill comes
@@ -301,6 +341,7 @@ void BackFillAhead(V& v, BackedMark* mark, std::size_t stretch) {
   const std::size_t from = std::max(mark->upTo, v.size());
   const std::size_t to = std::min(v.capacity(), v.size() + 2 * ahead);
   if (to <= from) return;
+  big_array_detail::TakeKeptPagesInto(v, from, to);
   const auto [a, b] = big_array_detail::PagesToBack(v.data() + from, (to - from) * sizeof(T));
   big_array_detail::PopulateRange(a, b, big_array_detail::PagesOf<typename V::allocator_type>());
   mark->upTo = to;
@@ -311,6 +352,7 @@ void BackFillAhead(V& v, BackedMark* mark, std::size_t stretch) {
 template <class V>
 void ReserveBacked(V& v, std::size_t n) {
   v.reserve(n);
+  big_array_detail::TakeKeptPagesInto(v, v.size(), v.capacity());
   if (v.capacity() > v.size())
     big_array_detail::Populate(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename V::value_type),
                                big_array_detail::PagesOf<typename V::allocator_type>());
@@ -322,18 +364,11 @@ template <class V>
 void ResizeBacked(V& v, std::size_t n) {
   if (n > v.size()) {
     v.reserve(n);
+    big_array_detail::TakeKeptPagesInto(v, v.size(), n);
     big_array_detail::Populate(v.data() + v.size(), (n - v.size()) * sizeof(typename V::value_type),
                                big_array_detail::PagesOf<typename V::allocator_type>());
   }
   v.resize(n);
-}
-
-// ResizeBacked where arrays filled on several threads are backed in stretches (see
-// BacksInStretches), else a resize whose new elements are backed as they are cleared.
-template <class V>
-void ResizeBackedWherePays(V& v, std::size_t n) {
-  if (BacksInStretches()) ResizeBacked(v, n);
-  else v.resize(n);
 }
 
 // Makes v n copies of x, in memory backed at once.
@@ -341,6 +376,7 @@ template <class V>
 void AssignBacked(V& v, std::size_t n, const typename V::value_type& x) {
   V fresh;
   fresh.reserve(n);
+  big_array_detail::TakeKeptPagesInto(fresh, 0, n);
   big_array_detail::Populate(fresh.data(), n * sizeof(typename V::value_type),
                              big_array_detail::PagesOf<typename V::allocator_type>());
   fresh.assign(n, x);
@@ -368,7 +404,7 @@ struct MappedArrayAllocator {
   void deallocate(T* p, std::size_t n) noexcept {
     const std::size_t bytes = n * sizeof(T);
     if (bytes < big_array_detail::kMinOwnBlock) std::allocator<T>().deallocate(p, n);
-    else big_array_detail::UnmapBlock(p, bytes);
+    else big_array_detail::UnmapBlock(p, bytes, P);
   }
   template <class U>
   friend bool operator==(const MappedArrayAllocator&, const MappedArrayAllocator<U, P>&) noexcept {
@@ -482,7 +518,7 @@ struct ScratchArrayAllocator {
     const std::size_t bytes = n * sizeof(T);
     if (bytes < kMinScratchMapped) std::allocator<T>().deallocate(p, n);
     else if (big_array_detail::InArena(p)) return;  // freed with the arena
-    else if (!big_array_detail::KeepScratch(p, big_array_detail::MappedSize(bytes))) ::munmap(p, big_array_detail::MappedSize(bytes));
+    else if (!big_array_detail::KeepScratch(p, big_array_detail::MappedSize(bytes))) big_array_detail::UnmapScratch(p, big_array_detail::MappedSize(bytes));
   }
   template <class U>
   friend bool operator==(const ScratchArrayAllocator&, const ScratchArrayAllocator<U>&) noexcept {
@@ -502,6 +538,27 @@ class ScratchReuse {
   ScratchReuse(const ScratchReuse&) = delete;
   ScratchReuse& operator=(const ScratchReuse&) = delete;
 };
+
+// While one stands, the pages that arrays give back or free (a read's and a load's temporaries:
+// the trees of a large file's stretches once joined, the plans once indexed, the rooms a read
+// foretold too large) are kept, a few megabytes at most, and moved into the room that arrays
+// back next (the model's records, the trees of the files read later) instead of the kernel
+// clearing fresh pages for them: a page that comes back fresh from the kernel costs it several
+// microseconds on a virtual machine, most of all when many threads ask at once, while moving a
+// backed page costs a small part of that. What is kept when the last one ends goes back.
+// For the open of a workspace; they nest, and what is kept is the process's.
+class PageReuse {
+ public:
+  PageReuse();
+  ~PageReuse();
+  PageReuse(const PageReuse&) = delete;
+  PageReuse& operator=(const PageReuse&) = delete;
+};
+
+// What is kept goes back now, and nothing more is kept until the last PageReuse ends: for the
+// end of a load, whose tables take no kept pages (they ask for huge ones) while what it frees
+// meanwhile would be kept at its peak.
+void EndPageReuse();
 
 // Gives back the memory of the whole pages that v's elements [*released, upTo) lie on, for an
 // array read once in order and then dropped (as a load reads a document's plan): those elements

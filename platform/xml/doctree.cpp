@@ -154,7 +154,7 @@ void DocTree::ShareTexts(bool on, std::size_t likelyNodes) {
     std::size_t room = kLeastSharedSlots;
     while (room < (likelyNodes ? likelyNodes : nodes_.capacity()) / 2) room *= 2;
     SharedSlots fresh;
-    ResizeBackedWherePays(fresh, room);
+    ResizeBacked(fresh, room);
     shared_.swap(fresh);
   }
   if (!on) {
@@ -810,6 +810,9 @@ std::vector<NodeId> DocTree::JoinPieces(const std::vector<LaterPiece>& pieces) {
   nodes_.reserve(nodes);
   attrs_.reserve(attrs);
   arena_.reserve(text);
+  big_array_detail::TakeKeptPagesInto(nodes_, nodes_.size(), nodes);
+  big_array_detail::TakeKeptPagesInto(attrs_, attrs_.size(), attrs);
+  big_array_detail::TakeKeptPagesInto(arena_, arena_.size(), text);
   big_array_detail::PopulateTogether({{nodes_.data() + nodes_.size(), (nodes - nodes_.size()) * sizeof(Node)},
                                       {attrs_.data() + attrs_.size(), (attrs - attrs_.size()) * sizeof(Attr)},
                                       {arena_.data() + arena_.size(), text - arena_.size()}},
