@@ -143,7 +143,8 @@ class VPortCreationRun {
   // instead, so that one run's types stand on one set of base types.
   mr::com::ComPtr<mr::objsrv::IElement> PlatformType(const QString& name, bool createFallback);
   // The base type of the short name that an I-signal of the run (a selected signal or a member
-  // of a selected group), else of the workspace, is sent in; null where none is.
+  // of a selected group), else of another I-signal of the workspace that not only other ECUs
+  // carry, is sent in; null where none is.
   mr::com::ComPtr<mr::objsrv::IElement> SignalBaseTypeNamed(const QString& name);
   mr::com::ComPtr<mr::objsrv::IElement> NewDataType(const QString& name, int category);
   mr::com::ComPtr<mr::objsrv::IElement> SignalDataType(mr::objsrv::IElement* signal, const Representation& r);

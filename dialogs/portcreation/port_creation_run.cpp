@@ -153,9 +153,22 @@ ComPtr<IElement> VPortCreationRun::SignalBaseTypeNamed(const QString& name) {
     for (const auto& m : PcMembers(item.signal.Get())) consider(PcCarriedISignal(m.Get()).Get());
   }
   if (!found) {
+    // Of the workspace's other I-signals, those not carried by other ECUs only (every one where
+    // the project names no ECU instance): another ECU's extract may bring base types of its own.
+    const ComPtr<IElement> ecu = os::EcuInstanceOfProject(project_.Get());
+    const ComPtr<os::IModelService> service = PcServiceOf(composition_.Get());
+    const auto carried = [&](IElement* iSignal) {
+      QList<os::SignalTransmission> transmissions;
+      return !ecu || !service || (SUCCEEDED(service->GetSignalTransmissions(iSignal, ecu.Get(), &transmissions)) &&
+                                  !transmissions.isEmpty());
+    };
     ComPtr<ICollection> all;
     if (ComPtr<os::IModel> model = PcModelOf(composition_.Get()); model && SUCCEEDED(model->GetElementsOfKind(kind::kMappedSignal, &all)))
-      for (const auto& i : PcItems(all.Get())) consider(i.Get());
+      for (const auto& i : PcItems(all.Get())) {
+        const ComPtr<IElement> base = PcRef(i.Get(), Prop::BaseType);
+        if (base && PcName(base.Get()) == name && carried(i.Get())) consider(i.Get());
+        if (found) break;
+      }
   }
   mr::com::ClearErrorInfo();
   signalBaseTypes_.emplace(name, found);

@@ -371,6 +371,7 @@ struct PlatformBaseCase {
   const char* name;
   const char* platformBase;  // "" none, else the path of the platform uint8's base type
   bool standIn;
+  bool withTemp = true;  // the run holds the signal sent in u8; else another I-signal of the workspace is
 };
 
 class PlatformBaseTest : public SignalPortCreationTest, public ::testing::WithParamInterface<PlatformBaseCase> {};
@@ -394,7 +395,8 @@ TEST_P(PlatformBaseTest, OneRunsTypesStandOnTheBaseTypesTheSignalsAreSentIn) {
   Saved(u"ecus.arxml"_qs);
   const WorkspaceCheck before = CheckSaved(u"BodyProject"_qs);
   auto run = MakeRun("/Body/Ecus/BodyEcu");
-  ASSERT_TRUE(RunInSet(*run, Items({"Temp", "Blob", "Dyn", "Level"}))) << run->Report().join(u'|').toStdString();
+  ASSERT_TRUE(RunInSet(*run, c.withTemp ? Items({"Temp", "Blob", "Dyn", "Level"}) : Items({"Blob", "Dyn", "Level"})))
+      << run->Report().join(u'|').toStdString();
   const QString uint8 = c.standIn ? u"/DataTypes/PlatformTypes/uint8"_qs : u"/AUTOSAR_Platform/ImplementationDataTypes/uint8"_qs;
   for (const char* type : {"/Generated/Types/T_Blob/Element", "/Generated/Types/T_Dyn/Element"})
     EXPECT_EQ(RefPath(Find(QString::fromLatin1(type)).Get(), Prop::DataType), uint8) << type;
@@ -416,7 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
     Bases, PlatformBaseTest,
     ::testing::Values(PlatformBaseCase{"None", "", false}, PlatformBaseCase{"TheSignalsOwn", "/Shared/u8", false},
                       PlatformBaseCase{"AnotherName", "/AUTOSAR_Platform/BaseTypes/uint8", false},
-                      PlatformBaseCase{"AnotherOfTheSameName", "/AUTOSAR_Platform/BaseTypes/u8", true}),
+                      PlatformBaseCase{"AnotherOfTheSameName", "/AUTOSAR_Platform/BaseTypes/u8", true},
+                      PlatformBaseCase{"AnotherOfTheSameNameOutsideTheRun", "/AUTOSAR_Platform/BaseTypes/u8", true, false}),
     [](const ::testing::TestParamInfo<PlatformBaseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SignalPortCreationTest, ASecondRunReFitsTheGroupsTypeAndReusesItsMembersTypes) {
