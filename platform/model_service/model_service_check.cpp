@@ -19,6 +19,7 @@
 #include "platform/model_service/model_service_impl.h"
 #include "platform/objsrv/schema.h"
 #include "platform/model_service/switched_rules.h"
+#include "platform/com/name_in_message.h"
 
 namespace mr::objsrv {
 
@@ -389,8 +390,9 @@ QString CheckerRun::FindingText(const Model::Impl& m, int number, std::uint32_t 
                                 const QString& place) {
   QString text = QString::fromLatin1(FindCheckRule(number)->text);
   // A finding on an element without a name of its own (a data mapping) names its kind and owner.
-  const QString where = ElementTextOf(m.Path(e), m.E(e).kind);
-  text = FindingAt(text.contains(QLatin1String("%2")) ? text.arg(where, detail) : text.arg(where), place);
+  // A name or path of millions of characters is shown by its start and end.
+  const QString where = mr::com::NameInMessage(ElementTextOf(m.Path(e), m.E(e).kind));
+  text = FindingAt(text.contains(QLatin1String("%2")) ? text.arg(where, mr::com::NameInMessage(detail)) : text.arg(where), place);
   if (!more.isEmpty()) text += u' ' + more;
   return text;
 }

@@ -25,6 +25,7 @@
 #include "platform/objsrv/uuid_index.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/schema_validator.h"
+#include "platform/com/name_in_message.h"
 
 #include <QFile>
 
@@ -191,8 +192,9 @@ struct Checker {
     const CheckRule* r = FindCheckRule(number);
     QString text = QString::fromLatin1(r->text);
     // A finding on an element without a name of its own names its kind and owner.
-    const QString where = ElementTextOf(m.Path(e), m.E(e).kind);
-    text = text.contains(QLatin1String("%2")) ? text.arg(where, detail) : text.arg(where);
+    // A name or path of millions of characters is shown by its start and end.
+    const QString where = mr::com::NameInMessage(ElementTextOf(m.Path(e), m.E(e).kind));
+    text = text.contains(QLatin1String("%2")) ? text.arg(where, mr::com::NameInMessage(detail)) : text.arg(where);
     found->push_back({number, FindingAt(std::move(text), place), e});
   }
 
@@ -390,7 +392,7 @@ struct Checker {
                                        : QStringLiteral("%1: %2").arg(file, i.text);
       if (owner == kNoElem)
         slot->ofFile.push_back({SchemaRuleNumber(i.rule), QString::fromLatin1(FindCheckRule(SchemaRuleNumber(i.rule))->text)
-                                                               .arg(m.Path(first), where)});
+                                                               .arg(mr::com::NameInMessage(m.Path(first)), where)});
       else slot->byElem[owner].push_back({SchemaRuleNumber(i.rule), where});
     }
   }
@@ -453,7 +455,7 @@ struct Checker {
     }
     Report(kCheckReferenceDestMismatch, e,
            QStringLiteral("%1, but %2 is %3")
-               .arg(QString::fromUtf8(dest.data(), static_cast<qsizetype>(dest.size())), m.Path(ref.target),
+               .arg(QString::fromUtf8(dest.data(), static_cast<qsizetype>(dest.size())), mr::com::NameInMessage(m.Path(ref.target)),
                     WithArticle(QString::fromUtf8(is.data(), static_cast<qsizetype>(is.size())))));
   }
 

@@ -1,7 +1,8 @@
 // A file name millions of characters long, given where users give names (a workspace file's list,
-// a project file, a settings entry, the command line), named by each program that meets it as
-// users start it or over automation: what it prints, logs and writes to its result file, and an
-// automation call's error, stays small and still shows the name's start and end.
+// a project file, a settings entry, the command line), or an element's name as long, named by
+// each program that meets it as users start it or over automation: what it prints, logs and
+// writes to its result file, and an automation call's error, stays small and still shows the
+// name's start and end.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -79,6 +80,8 @@ TEST(LongNames, MessagesShowALongNamesStartAndEndAndStaySmall) {
        {"-s", "DemoEcu.mpa"}, ""},
       {"a project's ECU extract, the merge", "DemoEcu.mpa", "<ECUEX>EcuExtract.arxml", "<ECUEX><long>", kLongInFile, ".arxml", "MerovanPNT",
        {"-m", "Demo.mcf", "DemoEcu.mpa", "-f", "All", "-l", "m.log"}, "m.log"},
+      {"an element's name, the checker's findings", "Components.arxml", "<SHORT-NAME>PpDoorState<",
+       "<SHORT-NAME><long><", kLongInFile, "", "MRWspChecker", {"-d", "Demo.mcf", "-m", "DoorSensor"}, ""},
       {"an argument, the import", "", "", "", kLongArgument, ".arxml", "MRImEx", {"-d", "Demo.mcf", "-if", "<long>"}, ""},
       {"an argument, the generator's output", "", "", "", kLongArgument, "", "MRSwcGen",
        {"-d", "Demo.mcf", "-m", "DoorSensor", "-g", "c", "-o", "<long>"}, ""},
