@@ -211,8 +211,11 @@ bool VGraphicController::TrackOwnDrag(QPoint logical) {
       const Component* mover = nullptr;
       for (const Component* b : MovedBlocks(selection_))
         if (b->RouteObstacle().translated(delta).intersects(covered->RouteObstacle())) mover = b;
-      ShowStatusText(FormatText(LoadResourceString(kDropRefusedCovers), {BlockName(mover), BlockName(covered)}));
+      // Kept as the view's notice: the idle update of the mode check marks and the drop's end
+      // would otherwise put the mode prompt back while the user still reads why.
+      ShowNotice(FormatText(LoadResourceString(kDropRefusedCovers), {BlockName(mover), BlockName(covered)}));
     } else {
+      notice_.clear();
       ShowModePrompt();
     }
     Redraw();

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -176,6 +177,21 @@ TEST_F(DiagramDragTest, ADropOntoAnotherBlockIsRefusedAndSaysWhy) {
   EXPECT_EQ(window_->MessageString(), why);
   EXPECT_EQ(mover->Bounds().topLeft(), corner);
   EXPECT_FALSE(Enabled(kUndo));
+  // The reason stays while the user reads it: the pointer left over the view, the drop's own
+  // events handled and the idle update of the menus' check marks run (which shows the mode's
+  // prompt while the pointer is in the view).
+  const QPoint over = press + by;
+  QCursor::setPos(View()->viewport()->mapToGlobal(over));
+  ASSERT_TRUE(Controller()->IsCursorInView());
+  Send(QEvent::MouseMove, over + QPoint(3, 2), Qt::NoButton, Qt::NoButton);
+  QApplication::processEvents();
+  window_->UpdateCommandStates();
+  QApplication::processEvents();
+  EXPECT_EQ(window_->MessageString(), why);
+  // The next press in the view ends it.
+  Click(View()->viewport()->rect().bottomRight() - QPoint(4, 4));
+  window_->UpdateCommandStates();
+  EXPECT_NE(window_->MessageString(), why);
 }
 
 // A block put down across another prototypes' connector: that connector goes round it (and the
