@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QComboBox>
@@ -139,6 +140,12 @@ void VIntermediateMainWindow::CreateStatusBar() {
   zoomBox_->setEnabled(false);
   zoomBox_->setMinimumContentsLength(5);
   connect(zoomBox_, &QComboBox::textActivated, this, &VIntermediateMainWindow::ApplyZoomEntry);
+  // What is typed is what zooms: Enter applies any percentage, also one the list does not hold
+  // (the box itself activates only listed entries), and nothing completes a typed number to an
+  // entry ("15" would read "150%").
+  zoomBox_->setCompleter(nullptr);
+  connect(zoomBox_->lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { ApplyZoomEntry(zoomBox_->lineEdit()->text()); });
   statusBar()->addPermanentWidget(zoomBox_);
 }
 

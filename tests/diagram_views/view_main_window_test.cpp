@@ -3,6 +3,8 @@
 // entered in the zoom field zooms the view that had the focus last.
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QProgressBar>
 #include <QTemporaryDir>
 
@@ -88,6 +90,36 @@ TEST_F(ViewMainWindow, ZoomFieldAndModePromptFollowTheActiveView) {
   EXPECT_EQ(window->ZoomText(), "10%");
   emit window->ZoomBox()->textActivated(QStringLiteral("1000"));
   EXPECT_EQ(window->ZoomText(), "1000%");
+}
+
+// Typed into the zoom field and ended with Enter, as a user enters it: any percentage of the
+// range zooms, listed or not, and what is typed is not completed to a listed entry.
+TEST_F(ViewMainWindow, APercentageTypedIntoTheZoomFieldZoomsOnEnter) {
+  QComboBox* box = window->ZoomBox();
+  ASSERT_TRUE(box->isEnabled() && box->lineEdit());
+  const struct {
+    const char* typed;
+    int percent;  // the zoom it gives, 0 where it changes nothing
+  } cases[] = {{"70%", 70}, {"70", 70}, {"15", 15}, {"12%", 12}, {"75%", 75}, {"75%", 75}, {"300", 300},
+               {"10", 10}, {"1000%", 1000}, {"9", 0}, {"1001", 0}, {"much", 0}};
+  int expected = view->MagnificationX();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QLineEdit* edit = box->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (c.percent) {
+      expected = MagnificationOfPercent(c.percent);
+      EXPECT_EQ(window->ZoomText(), QString::number(c.percent) + u'%');
+    }
+    EXPECT_EQ(view->MagnificationX(), expected);
+    // Zoomed by command in between, so that the next entry is no longer the one shown.
+    controller()->ExecuteCommand(vcmd::kZoomIn);
+    expected = view->MagnificationX();
+  }
 }
 
 TEST_F(ViewMainWindow, ProgressOfLongDiagramWork) {
