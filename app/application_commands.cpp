@@ -133,8 +133,7 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
             "All Merovan files (*.mpa *.mcf);;Merovan Project Assistant Files (*.mpa);;Merovan Configuration Files "
             "(*.mcf);;All files (*)");
         r.fileMustExist = true;
-        VIMessageBoxRunner* runner = GetMessageBoxRunner();
-        const auto files = runner ? runner->FileDialog(r) : std::nullopt;
+        const auto files = RunFileDialog(r);
         if (files && !files->isEmpty()) return ExecuteWorkspaceFileCommand(kCmdOpenWorkspace, files->first());
         return true;
       }

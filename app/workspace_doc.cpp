@@ -50,8 +50,7 @@ QString AskWorkspaceFile(const QString& title, const QString& current) {
     r.initialName = QFileInfo(current).fileName();
   }
   r.overwritePrompt = true;
-  VIMessageBoxRunner* runner = GetMessageBoxRunner();
-  const auto files = runner ? runner->FileDialog(r) : std::nullopt;
+  const auto files = RunFileDialog(r);
   return files && !files->isEmpty() ? files->first() : QString();
 }
 

@@ -222,9 +222,7 @@ bool ExportGraphicToFile(VGraphicViewport* view) {
   request.title = LoadResourceString(kExportTitle);
   request.filter = QtFilterOf(LoadResourceString(kExportFilter));
   request.overwritePrompt = true;
-  VIMessageBoxRunner* runner = GetMessageBoxRunner();
-  if (!runner) return false;
-  const std::optional<QStringList> chosen = runner->FileDialog(request);
+  const std::optional<QStringList> chosen = RunFileDialog(request);
   if (!chosen || chosen->isEmpty()) return false;
   return ExportGraphic(view, chosen->front());
 }

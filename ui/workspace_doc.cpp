@@ -87,8 +87,7 @@ VNewWorkspaceName CheckNewWorkspaceName(int filterIndex, const QString& folder, 
 }
 
 bool RunCreateWorkspaceDialog(QString* path, int* schemaCode, const VFileExists& exists) {
-  VIMessageBoxRunner* runner = GetMessageBoxRunner();
-  if (!runner) return false;
+  if (!GetMessageBoxRunner()) return false;
   const QStringList filters = WorkspaceTypeFilters();
   VFileDialogRequest r;
   r.mode = VFileDialogRequest::Mode::Save;
@@ -100,7 +99,7 @@ bool RunCreateWorkspaceDialog(QString* path, int* schemaCode, const VFileExists&
   for (;;) {
     QString chosen = r.initialFilter;
     r.chosenFilter = &chosen;
-    const std::optional<QStringList> files = runner->FileDialog(r);
+    const std::optional<QStringList> files = RunFileDialog(r);
     if (!files || files->isEmpty()) return false;
     const QFileInfo picked(files->first());
     const int entry = WorkspaceTypeEntryOfFilter(chosen);

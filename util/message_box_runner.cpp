@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
+
+#include <QDir>
+#include <QFileInfo>
 
 #include "util/output_window.h"
 #include "util/string_resources.h"
@@ -63,6 +67,31 @@ QStringList TakeUnshownMessages() {
 
 VIMessageBoxRunner* GetMessageBoxRunner() { return g_runner; }
 void SetMessageBoxRunner(VIMessageBoxRunner* runner) { g_runner = runner; }
+
+namespace {
+std::function<QString()>& HomeFolderSource() {
+  static std::function<QString()> source;
+  return source;
+}
+}  // namespace
+
+void SetDialogHomeFolderSource(std::function<QString()> source) { HomeFolderSource() = std::move(source); }
+
+QString DialogStartFolder(const QString& folder) {
+  const QString home = HomeFolderSource() ? HomeFolderSource()() : QString();
+  if (home.isEmpty()) return folder;
+  QString given = folder;
+  given.replace(u'\\', u'/');
+  const QString start = given.isEmpty() ? home : QDir(home).absoluteFilePath(given);
+  return QFileInfo(start).isDir() ? QDir::cleanPath(start) : home;
+}
+
+std::optional<QStringList> RunFileDialog(VFileDialogRequest request) {
+  VIMessageBoxRunner* runner = GetMessageBoxRunner();
+  if (!runner) return std::nullopt;
+  request.initialFolder = DialogStartFolder(request.initialFolder);
+  return runner->FileDialog(request);
+}
 
 int AppMessageBox(const QString& text, int flags, const QString& caption) {
   if (g_runner) return g_runner->MessageBox(text, caption, flags);

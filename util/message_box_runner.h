@@ -6,6 +6,7 @@
 //
 // The interface needs no widget types, so Core-only code (the library version checks) can show
 // its messages too.
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -56,6 +57,17 @@ QStringList TakeUnshownMessages();
 // The installed runner, or null. Installing null goes back to the console behaviour.
 VIMessageBoxRunner* GetMessageBoxRunner();
 void SetMessageBoxRunner(VIMessageBoxRunner* runner);
+
+// Where file dialogs and folder browsers start. The user's files lie beside the open workspace,
+// not in the folder the program was started from: a start folder that is empty or relative is
+// taken in the home folder (the open workspace's folder), and one that does not exist gives way
+// to the home folder. Without a home folder the given one stands.
+QString DialogStartFolder(const QString& folder);
+// The source of the home folder (the workspace layer installs it); empty: none.
+void SetDialogHomeFolderSource(std::function<QString()> source);
+// Runs the request on the installed runner, starting in DialogStartFolder of its folder: the
+// chosen paths, or nothing when cancelled or without a runner. Every file dialog goes through it.
+std::optional<QStringList> RunFileDialog(VFileDialogRequest request);
 
 
 // The message-box functions every layer uses (the window foundation adds its own in

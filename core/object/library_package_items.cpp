@@ -392,15 +392,14 @@ bool VCommandItemCheckInfo::ClearAll() {
 }
 
 bool VCommandItemCheckInfo::SaveOutput() {
-  VIMessageBoxRunner* runner = GetMessageBoxRunner();
-  if (!runner) return true;
+  if (!GetMessageBoxRunner()) return true;
   VFileDialogRequest request;
   request.mode = VFileDialogRequest::Mode::Save;
   request.title = QStringLiteral("Save output to logfile.");
   request.filter = QStringLiteral("Log files (*.log)");
   request.defaultSuffix = QStringLiteral("log");
   request.overwritePrompt = true;
-  const auto files = runner->FileDialog(request);
+  const auto files = RunFileDialog(request);
   if (!files || files->isEmpty()) return true;
   QString text = OutputViewText(kOutputViewConsistency);
   if (text.trimmed().isEmpty())

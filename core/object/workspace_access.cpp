@@ -4,10 +4,24 @@
 #include "core/object/notify_manager.h"
 #include "platform/intermediate/intermediate.h"
 #include "platform/objsrv/interfaces.h"
+#include "util/message_box_runner.h"
+
+#include <QFileInfo>
 
 mr::intermediate::IIntermediateMain* GetIntermediateMainInterface() { return mr::intermediate::GetIntermediateMain(); }
 
 mr::com::ComPtr<VModel> GetWorkspaceModelRoot() { return GetDataManager()->GetModel(); }
+
+namespace {
+// File dialogs and folder browsers start in the open workspace's folder, wherever the program
+// was started from: installed with this layer, so that every program and test that opens a
+// workspace through it has it.
+QString WorkspaceFolder() {
+  const QString path = GetWorkspaceFilePath();
+  return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+[[maybe_unused]] const bool kDialogHomeInstalled = (SetDialogHomeFolderSource(WorkspaceFolder), true);
+}  // namespace
 
 namespace {
 std::function<bool()>& UnsavedEditorEditsQuery() {

@@ -123,8 +123,7 @@ void VSaveAsDlg::Browse() {
     r.initialName = current.fileName();
   }
   r.overwritePrompt = true;
-  VIMessageBoxRunner* runner = GetMessageBoxRunner();
-  const auto files = runner ? runner->FileDialog(r) : std::nullopt;
+  const auto files = RunFileDialog(r);
   if (files && !files->isEmpty()) path_->setText(files->first());
   SelectSchema(code);
 }

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,6 +113,9 @@ TEST_F(DiagramExportTest, ExportGraphicWritesThePictureTheDialogNames) {
   ASSERT_EQ(runner_.dialogs.size(), 1u);
   EXPECT_EQ(runner_.dialogs[0].title, "Export graphic to file...");
   EXPECT_TRUE(runner_.dialogs[0].overwritePrompt);
+  // It starts beside the open workspace, not in the folder the program was started from.
+  EXPECT_EQ(runner_.dialogs[0].initialFolder, QFileInfo(demo_.Mcf()).absolutePath());
+  EXPECT_NE(QDir::currentPath(), QFileInfo(demo_.Mcf()).absolutePath());
   QFile file(emf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray b = file.readAll();

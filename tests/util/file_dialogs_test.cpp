@@ -122,3 +122,47 @@ TEST(FileDialogs, EnsureFolderExists) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a dialog starts, for every kind of folder its caller gives: in the home folder (the open
+// workspace's) unless it names a folder that exists; without a home, what the caller gave.
+TEST(FileDialogs, ADialogStartsInTheHomeFolderUnlessGivenOneThatExists) {
+  QTemporaryDir home, other;
+  ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("reports/html")));
+  const QString h = QDir::cleanPath(home.path());
+  SetDialogHomeFolderSource([&] { return h; });
+  const struct {
+    QString given, start;
+  } cases[] = {
+      {QString(), h},
+      {QStringLiteral("reports"), h + "/reports"},
+      {QStringLiteral("reports/html/"), h + "/reports/html"},
+      {QStringLiteral("reports\\html"), h + "/reports/html"},
+      {QStringLiteral("./reports/../reports"), h + "/reports"},
+      {QStringLiteral("missing"), h},
+      {QStringLiteral("report.html"), h},
+      {other.path(), QDir::cleanPath(other.path())},
+      {other.path() + "/", QDir::cleanPath(other.path())},
+      {other.path() + "/gone", h},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DialogStartFolder(c.given), c.start) << c.given.toStdString();
+  // Every file dialog is asked to start there; a file name stays the dialog's own.
+  {
+    ScriptedRunner runner;
+    QString path = QStringLiteral("Seat_swc.arxml");
+    EXPECT_FALSE(BrowseForFile(path, 0, 0, false, true, false));
+    QString folder;
+    QStringList names;
+    EXPECT_FALSE(BrowseForFiles(folder, 0, 0, names));
+    ASSERT_EQ(runner.dialogs.size(), 2u);
+    EXPECT_EQ(runner.dialogs[0].initialFolder, h);
+    EXPECT_EQ(runner.dialogs[0].initialName, "Seat_swc.arxml");
+    EXPECT_EQ(runner.dialogs[1].initialFolder, h);
+  }
+  SetDialogHomeFolderSource({});
+  for (const char* given : {"", "reports", "C:/models/", "/no/such/folder"})
+    EXPECT_EQ(DialogStartFolder(QString::fromLatin1(given)), QString::fromLatin1(given));
+}
+
+}  // namespace

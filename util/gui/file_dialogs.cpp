@@ -94,8 +94,7 @@ bool BrowseForFile(QString& path, int titleId, int filterId, bool fileMustExist,
   r.fileMustExist = fileMustExist;
   r.overwritePrompt = overwritePrompt;
 
-  VIMessageBoxRunner* runner = GetMessageBoxRunner();
-  std::optional<QStringList> chosen = runner ? runner->FileDialog(r) : std::nullopt;
+  std::optional<QStringList> chosen = RunFileDialog(r);
   if (!chosen || chosen->isEmpty() || chosen->first().isEmpty()) {
     path.clear();
     return false;
@@ -113,8 +112,7 @@ bool BrowseForFiles(QString& path, int titleId, int filterId, QStringList& names
   QString ignoredName;
   SplitFolderAndName(path, &r.initialFolder, &ignoredName);
 
-  VIMessageBoxRunner* runner = GetMessageBoxRunner();
-  std::optional<QStringList> chosen = runner ? runner->FileDialog(r) : std::nullopt;
+  std::optional<QStringList> chosen = RunFileDialog(r);
   if (!chosen || chosen->isEmpty()) return false;
 
   WaitCursor wait;

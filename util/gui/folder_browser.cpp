@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "util/message_box_runner.h"
 #include "util/paths.h"
 
 namespace {
@@ -33,6 +34,7 @@ void SetFolderChooser(FolderChooser chooser) { Chooser() = std::move(chooser); }
 int BrowseForFolder(const QString& title, QString& path, bool includeFiles) {
   QString initial = path;
   if (!initial.isEmpty() && IsPathSeparator(initial.back()) && initial.size() > 1) initial.chop(1);
+  initial = DialogStartFolder(initial);
   const auto chosen = Chooser() ? Chooser()(title, initial, includeFiles) : RunQtDialog(title, initial, includeFiles);
   if (!chosen || chosen->isEmpty()) return 0;
   QString drive, folder, name, extension;
