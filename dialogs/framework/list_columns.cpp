@@ -1,5 +1,7 @@
 #include "dialogs/framework/list_columns.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QHeaderView>
 
@@ -55,9 +57,14 @@ int AutomaticColumnWidth(const QHeaderView* header, const QString& heading) {
   return metrics.horizontalAdvance(heading) + 15;
 }
 
+int OpeningColumnWidth(const QHeaderView* header, const QString& heading, int width) {
+  if (width == 0 || (width > 0 && heading.isEmpty())) return width;
+  return std::max(width, AutomaticColumnWidth(header, heading));
+}
+
 int InsertColumnAutoWidth(VAdvancedListCtrl* list, const QString& heading, int column, int width, bool rightAligned) {
   if (!list) return -1;
-  const int pixels = width == -1 ? AutomaticColumnWidth(list->header(), heading) : width;
+  const int pixels = OpeningColumnWidth(list->header(), heading, width);
   const int index = list->InsertColumn(column, heading, pixels);
   if (rightAligned && index >= 0) list->SetColumnAlignment(index, Qt::AlignRight | Qt::AlignVCenter);
   return index;

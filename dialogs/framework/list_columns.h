@@ -18,6 +18,10 @@ struct VListColumnSpec {
 std::vector<VListColumnSpec> ParseColumnSpecification(const QString& spec);
 // The width of an automatic column in the header's font.
 int AutomaticColumnWidth(const QHeaderView* header, const QString& heading);
+// The width a column of the specification opens with: the automatic one for -1, else the given
+// width, but never narrower than its heading ("Transformed" at 60 pixels read "ansforme"); a
+// width of 0 keeps the column hidden.
+int OpeningColumnWidth(const QHeaderView* header, const QString& heading, int width);
 // Inserts one column (width -1: automatic); answers its index.
 int InsertColumnAutoWidth(VAdvancedListCtrl* list, const QString& heading, int column, int width,
                           bool rightAligned = false);

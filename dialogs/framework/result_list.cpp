@@ -39,8 +39,7 @@ void SetUpReportList(QTreeView* list, const QString& columnSpec) {
   list->setSortingEnabled(false);
   const std::vector<VListColumnSpec> columns = ParseColumnSpecification(columnSpec);
   for (std::size_t i = 0; i < columns.size(); ++i)
-    list->setColumnWidth(int(i), columns[i].width == -1 ? AutomaticColumnWidth(list->header(), columns[i].heading)
-                                                          : columns[i].width);
+    list->setColumnWidth(int(i), OpeningColumnWidth(list->header(), columns[i].heading, columns[i].width));
   QObject::connect(list->header(), &QHeaderView::sectionClicked, list, [list](int column) {
     // A second click on the same heading turns the order round.
     QHeaderView* h = list->header();

@@ -2412,6 +2412,22 @@ TEST(ListColumns, ListTakesTheColumnsOfTheTextInPlaceOfItsOwn) {
   // The column's texts stand on the right as its heading does.
   list.InsertOrSetItem(0, 0, QStringLiteral("7"));
   EXPECT_EQ(list.model()->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+  // A given width opens no narrower than its heading; 0 keeps a column hidden, and a column
+  // without heading takes what it is given.
+  const QString heading = QStringLiteral("Take over End-to-End Protection");
+  const int whole = AutomaticColumnWidth(list.header(), heading);
+  const struct {
+    QString heading;
+    int width, opens;
+  } widths[] = {{heading, 80, whole},        {heading, whole - 1, whole}, {heading, whole, whole},
+                {heading, whole + 1, whole + 1}, {heading, -1, whole},     {heading, 0, 0},
+                {QString(), 12, 12},          {QString(), 0, 0}};
+  for (const auto& w : widths) {
+    EXPECT_EQ(OpeningColumnWidth(list.header(), w.heading, w.width), w.opens) << w.width;
+    if (w.heading.isEmpty()) continue;  // the header's least section width holds there
+    SetListColumns(&list, w.heading + u',' + QString::number(w.width));
+    EXPECT_EQ(list.columnWidth(0), w.opens) << w.width;
+  }
 }
 
 // ---- generated API names

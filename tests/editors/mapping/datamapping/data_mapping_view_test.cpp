@@ -1236,6 +1236,12 @@ TEST_F(AutoMappingDialogTest, TheRowMenuMapsUnmapsAndOpensAndOkTakesTheProtectio
     for (int c = 0; c < list->model()->columnCount(); ++c) titles << list->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{u"Component"_qs, u"Port"_qs, u"DEP/Trigger"_qs, u"Direction"_qs, u"Compatibility"_qs,
                                    u"Signal"_qs, u"End-to-End Protection"_qs, u"Take over End-to-End Protection"_qs}));
+    // Every heading reads whole at first display ("Take over End-to-End Protection" at 80 pixels
+    // read "Take over En").
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+      EXPECT_GE(list->columnWidth(c), list->header()->fontMetrics().horizontalAdvance(titles[c]) + 8)
+          << titles[c].toStdString();
+    KeepScreenshot(dialog, "auto_data_mapping_headings");
     const int pos = GridRow(dialog, u"Pos"_qs, u"SpeedBoth"_qs), valid = GridRow(dialog, u"Valid"_qs, u"SpeedOut"_qs),
               value = GridRow(dialog, u"Value"_qs, u"SpeedBoth"_qs), x = GridRow(dialog, u"X"_qs, u"SpeedBoth"_qs),
               posIn = GridRow(dialog, u"Pos"_qs, u"SpeedIn"_qs), xIn = GridRow(dialog, u"X"_qs, u"SpeedIn"_qs),
