@@ -2,9 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <vector>
 
 #include "core/constants/text_constants.h"
 #include "core/bo/model_access.h"
@@ -171,6 +176,25 @@ VCreatePortPrototypesDlg::VCreatePortPrototypesDlg(std::vector<ComPtr<mr::objsrv
   });
 }
 
+namespace {
+// The package fields read their whole paths: each as wide as the longest path shown (up to a
+// third of the screen), the dialog widened to hold them.
+void FitPackageFields(QDialog* d) {
+  std::vector<QLineEdit*> edits;
+  int widest = 0;
+  for (const CppPackage& p : kCppPackages)
+    if (auto* e = d->findChild<QLineEdit*>(QString::number(p.edit))) {
+      edits.push_back(e);
+      widest = std::max(widest, e->fontMetrics().horizontalAdvance(e->text()));
+    }
+  const QScreen* screen = d->screen();
+  const int limit = screen ? screen->availableGeometry().width() / 3 : 480;
+  for (QLineEdit* e : edits) e->setMinimumWidth(std::min(widest + 16, limit));
+  if (QLayout* l = d->layout()) l->activate();
+  d->resize(std::max(d->width(), d->sizeHint().width()), d->height());
+}
+}  // namespace
+
 void VCreatePortPrototypesDlg::OnInitDialog() {
   const PortCreationOptions& o = RememberedPortCreationOptions();
   for (const CppText& t : kCppTexts)
@@ -181,6 +205,7 @@ void VCreatePortPrototypesDlg::OnInitDialog() {
     e->setText(CppPath(packages_[i].Get()));
     e->setReadOnly(true);
   }
+  FitPackageFields(this);
   if (auto* e = ControlAs<QLineEdit>(kTarget)) e->setReadOnly(true);
   ControlAs<QAbstractButton>(kAdaptAndReuse)->setChecked(o.adaptAndReuseExistDataTypes);
   ControlAs<QAbstractButton>(kAutoDataMapping)->setChecked(o.performAutoDataMapping);
@@ -230,6 +255,7 @@ void VCreatePortPrototypesDlg::BrowsePackage(int edit) {
   if (!package) return;
   packages_[i] = package;
   if (auto* e = ControlAs<QLineEdit>(edit)) e->setText(CppPath(package.Get()));
+  FitPackageFields(this);
 }
 
 void VCreatePortPrototypesDlg::OnSelectComponentPrototype() {

@@ -487,8 +487,14 @@ TEST_F(ReadmeEcuDayTest, TheLibraryLeadsIntoTheDataMappingEditorWhosePortCreatio
     refusals = runner_.texts.filter(u"has to be selected"_qs).size();
     for (int button : {Dlg::kPortInterfaceBrowse, Dlg::kDataTypeBrowse, Dlg::kConstantBrowse, Dlg::kDataConstraintBrowse})
       d->findChild<QPushButton*>(QString::number(button))->click();
-    for (int edit : {Dlg::kPortInterfacePackage, Dlg::kDataTypePackage, Dlg::kConstantPackage, Dlg::kDataConstraintPackage})
-      chosen << d->findChild<QLineEdit*>(QString::number(edit))->text();
+    QApplication::processEvents();
+    for (int edit : {Dlg::kPortInterfacePackage, Dlg::kDataTypePackage, Dlg::kConstantPackage, Dlg::kDataConstraintPackage}) {
+      auto* field = d->findChild<QLineEdit*>(QString::number(edit));
+      chosen << field->text();
+      // The chosen package reads whole in its field.
+      EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8) << edit;
+    }
+    d->grab().save(ScreenshotFile(u"readme_day_create_ports_chosen"_qs));
     d->findChild<QPushButton*>(QString::number(IDOK))->click();
     return d->result();
   });
