@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include "tests/editors/component_tables/type_editor.h"
 #include "app/application.h"
@@ -217,6 +218,46 @@ TEST_F(UntypedVariableTest, CtrlCCtrlVCopyARowAndTabLeavesTheTriggersTable) {
     Settle();
   }
   EXPECT_EQ(QApplication::focusWidget(), triggers);
+}
+
+// While a new variable is still untyped, the library tree opens its component type as ever: the
+// type's row, clicked and expanded by key and by its arrow, lists its entries with the new
+// variable, and nothing is said (the refusal waits for the row to be left or the save).
+TEST_F(UntypedVariableTest, TheLibraryTreeExpandsTheTypeWhileAVariableIsUntyped) {
+  constexpr int kComponentTypes = 100;
+  NewNamed(u"IrvUntypedTree"_qs);
+  ASSERT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+  mr::intermediate::VIntermediateMainWindow* window = app_.MainWindow();
+  QTreeView* tree = window->LibraryView();
+  const QModelIndex row = LibraryRow(window, kComponentTypes, kType);
+  ASSERT_TRUE(row.isValid());
+  tree->scrollTo(row);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+  Settle();
+  EXPECT_EQ(QApplication::focusWidget(), tree);
+  EXPECT_EQ(tree->currentIndex(), row);
+  auto entries = [&] {
+    QStringList out;
+    for (int i = 0; i < tree->model()->rowCount(row); ++i) out << tree->model()->index(i, 0, row).data().toString();
+    return out;
+  };
+  QTest::keyClick(tree, Qt::Key_Right);
+  Settle();
+  EXPECT_TRUE(tree->isExpanded(row));
+  EXPECT_TRUE(entries().contains(u"IrvUntypedTree"_qs)) << entries().join(u' ').toStdString();
+  QTest::keyClick(tree, Qt::Key_Left);
+  Settle();
+  EXPECT_FALSE(tree->isExpanded(row));
+  // The arrow left of the row, as the mouse opens it.
+  const QRect at = tree->visualRect(row);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(at.left() - tree->indentation() / 2, at.center().y()));
+  Settle();
+  EXPECT_TRUE(tree->isExpanded(row));
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+  // The variable is still the sheet's, untyped, and still refused when its row is left.
+  EXPECT_EQ(ShownName(), u"IrvUntypedTree"_qs);
+  EXPECT_FALSE(view_->SelectRow(u"IrvTargetLevel"_qs));
+  EXPECT_EQ(runner_.texts.size(), 1) << runner_.Firsts().toStdString();
 }
 
 }  // namespace untyped_variable_test
