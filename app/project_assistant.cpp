@@ -621,13 +621,16 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
   }
   // A workspace file that an interrupted run of this job left to its journal is completed first.
   QString unrecovered;
-  const bool exists = mr::imex::StatWorkspaceFile(target, &unrecovered) != mr::imex::PathKind::Missing;
+  const mr::imex::PathKind kind = mr::imex::StatWorkspaceFile(target, &unrecovered);
+  const bool exists = kind != mr::imex::PathKind::Missing;
   // One that cannot be completed stays as it is: a second set of files beside the first would
   // hide it.
   if (!exists && QFileInfo::exists(mr::imex::SaveJournalPath(target)))
     throw ComError(E_FAIL, u"The workspace "_qs + NameInMessage(target) + u" was not made; nothing was written. "_qs + unrecovered);
-  if (exists && !QFileInfo(target).isFile())
-    throw ComError(E_INVALIDARG, u"The workspace file "_qs + NameInMessage(target) + u" is not a regular file; nothing was written."_qs);
+  // Said as it is: a folder, a pipe, a link to nothing, a name the system cannot look up.
+  if (exists && kind != mr::imex::PathKind::Regular)
+    throw ComError(E_INVALIDARG,
+                   u"The workspace file "_qs + NameInMessage(target) + u" cannot be used: "_qs + unrecovered + u"; nothing was written."_qs);
   VNewWorkspaceRollback rollback(target);
   ComPtr<IModel> server = NewProjectServer();
   struct CloseServer {
