@@ -16,6 +16,7 @@ void TreeBuilder::Start(mr::xml::DocTree* out, mr::xml::SpanArray* spanArray, co
                         const QString& name) {
   tree = out;
   spans = spanArray;
+  backAhead = mr::xml::BacksInStretches();
   options = readOptions;
   file = name;
   stack.reserve(64);
@@ -52,7 +53,7 @@ void TreeBuilder::SetSpan(NodeId n, std::uint64_t begin, std::uint64_t end) {
     const std::size_t want = std::size_t{n} + 1;
     const std::size_t to = std::max(want, std::min(spans->capacity(), want + want / 4 + 4096));
     // Past the room it grows as always (a resize backed makes the room exactly what it asks).
-    if (to <= spans->capacity()) mr::xml::ResizeBacked(*spans, to);
+    if (backAhead && to <= spans->capacity()) mr::xml::ResizeBacked(*spans, to);
     else spans->resize(to);
   }
   (*spans)[n].begin = static_cast<std::uint32_t>(begin);
@@ -103,12 +104,12 @@ NodeId TreeBuilder::BeginElement(NameId tag, bool beginKnown, std::uint64_t begi
     return mr::xml::kNoNode;
   }
   const NodeId n = tree->AppendElementFast(Current(), tag);
-  // Every so many elements the tree's arrays are backed a stretch ahead (with pages the open's
-  // temporaries gave back where there are some, see xml::PageReuse), a few dozen pages at a time (a read fills them a page at a time
+  // Where it pays (see xml::BacksInStretches), every so many elements the tree's arrays are
+  // backed a stretch ahead, a few dozen pages at a time (a read fills them a page at a time
   // otherwise, each page a fault of the kernel's): the stretch a few times what the elements
   // between two calls take.
   constexpr std::size_t kBackEvery = 1024, kBackStretch = std::size_t{256} << 10;
-  if (++begun % kBackEvery == 0) tree->BackFillAhead(&filled, kBackStretch);
+  if (backAhead && ++begun % kBackEvery == 0) tree->BackFillAhead(&filled, kBackStretch);
   if (given) {
   } else if (spansOk && beginKnown) {
     SetSpan(n, begin, begin);

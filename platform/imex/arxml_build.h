@@ -70,6 +70,7 @@ struct TreeBuilder {
   // How far the tree's arrays are backed ahead of the elements begun (see BeginElement).
   mr::xml::DocTree::FillMarks filled;
   std::size_t begun = 0;
+  bool backAhead = false;  // where it pays (see xml::BacksInStretches)
   bool spansOk = true;
   mr::xml::FileForm form;
   bool indentLearned = false, emptyLearned = false, quoteLearned = false;

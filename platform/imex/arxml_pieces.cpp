@@ -177,7 +177,7 @@ void ParseStretch(const StretchPlan& plan, std::size_t i, StretchRead& p, std::v
     // its table of shared texts as large as a table for the whole file.
     p.tree->ShareTexts(true, room);
     p.spans.reserve(room);
-    mr::xml::ResizeBacked(p.spans, room);
+    mr::xml::ResizeBackedWherePays(p.spans, room);
   };
   prepare();
   std::string given, after;

@@ -324,6 +324,20 @@ void BackAhead(V& v, std::size_t needed, BackedMark* mark, MemoryChores* chores 
   mark->upTo = std::max(from, to);
 }
 
+// Whether arrays filled on several threads at once are backed in stretches as they fill
+// (BackFillAhead, ResizeBacked) rather than a page at each first touch: only where a few CPUs
+// share the work. A stretch is backed in one call, which costs the kernel less than a fault per
+// page, but holds the process's map of its memory meanwhile: with many threads filling at once,
+// they waited on each other there (a large workspace's open took 4-8 % longer on 8 and 15 CPUs,
+// where on 2 and 4 it took 3-8 % less, and less CPU; measured again, a workspace of 141 files
+// opened 10-15 % later on 8 CPUs, and 20-30 % later on 8 and 15 with the pages that the open's
+// temporaries give back moved into its trees as they fill, than with the trees left to their
+// faults there).
+inline bool BacksInStretches() {
+  constexpr unsigned kMostCpus = 4;
+  return com::UsableCpuCount() <= kMostCpus;
+}
+
 // Backs the memory of v's room about `stretch` bytes at a time on this thread, once its fill comes
 // within a stretch of what is backed (never more than two stretches past the fill): for an array
 // filled element by element on one of several threads whose room is only a bound (a tree read
@@ -369,6 +383,14 @@ void ResizeBacked(V& v, std::size_t n) {
                                big_array_detail::PagesOf<typename V::allocator_type>());
   }
   v.resize(n);
+}
+
+// ResizeBacked where arrays filled on several threads are backed in stretches (see
+// BacksInStretches), else a resize whose new elements are backed as they are cleared.
+template <class V>
+void ResizeBackedWherePays(V& v, std::size_t n) {
+  if (BacksInStretches()) ResizeBacked(v, n);
+  else v.resize(n);
 }
 
 // Makes v n copies of x, in memory backed at once.

@@ -154,7 +154,7 @@ void DocTree::ShareTexts(bool on, std::size_t likelyNodes) {
     std::size_t room = kLeastSharedSlots;
     while (room < (likelyNodes ? likelyNodes : nodes_.capacity()) / 2) room *= 2;
     SharedSlots fresh;
-    ResizeBacked(fresh, room);
+    ResizeBackedWherePays(fresh, room);
     shared_.swap(fresh);
   }
   if (!on) {

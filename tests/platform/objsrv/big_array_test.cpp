@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/objsrv/big_array.h"
+#include "tests/util/cpu_affinity_scope.h"
 #include "tests/util/resident_pages.h"
 
 using namespace mr::objsrv;
@@ -360,6 +361,25 @@ TEST(ObjsrvBigArray, FilledArrayIsBackedAStretchAheadAndNoFurther) {
   mr::xml::ResizeBacked(grown, 50);  // a shrink is a resize as always
   EXPECT_EQ(grown.size(), 50u);
   EXPECT_TRUE(Holds(grown, 0, 10));
+}
+
+// Arrays filled on several threads are backed in stretches only where a few CPUs share the work:
+// on one to four CPUs, not on five or more.
+TEST(ObjsrvBigArray, StretchesAreBackedOnlyWhereFewCpusShareTheWork) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  const struct {
+    int cpus;
+    bool inStretches;
+  } rows[] = {{1, true}, {2, true}, {4, true}, {5, false}, {8, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cpus);
+    if (row.cpus > CPU_COUNT(&all)) continue;  // not on this machine
+    const CpuAffinityScope scope(row.cpus);
+    ASSERT_TRUE(scope.ok());
+    EXPECT_EQ(mr::xml::BacksInStretches(), row.inStretches);
+  }
 }
 
 // A record whose size does not divide the stretch backed at a time (as the model's records): the
