@@ -621,6 +621,7 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
           *model, inPlace ? QString() : path, schemaCode, dropUnsupported, &dropped,
           dropOnCommandLine ? mr::imex::DropWay::kSaveJob : mr::imex::DropWay::kSaveWithoutChoice));
       for (const QString& line : dropped) WriteOutputMessage(0, line + u'\n');
+      WriteOutputMessage(0, QStringLiteral("Workspace %1 saved.\n").arg(path));
       path_ = path;
     } else {
       {

@@ -93,6 +93,8 @@ TEST_F(ReleaseFitJobs, SaveAsIntoAnOlderReleaseIsRefusedOrLeavesOutWhatItCannotH
     }
     ASSERT_EQ(r.code, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"Left out: "_qs + storeCyclic)) << r.out.toStdString();
+    // The save into another release says so, before the reopen of what it wrote.
+    EXPECT_TRUE(r.out.contains(u"Workspace "_qs + copy + u" saved.\n"_qs)) << r.out.toStdString();
     mr::imex::McfFile mcf;
     ASSERT_TRUE(mr::imex::ReadMcfFile(copy, &mcf, nullptr));
     EXPECT_EQ(mcf.arSchema, QLatin1String(c.arSchema));
