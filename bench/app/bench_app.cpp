@@ -285,11 +285,16 @@ int main(int argc, char** argv) {
   const Measure checker = RunMeasured(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
                                       {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, component}, true);
   const Measure& pnt = first.pnt;
-  std::printf("%-34s %9.3f s\n", "bare pass (xmllint --stream)", first.bare.seconds);
-  std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MerovanPNT open (whole run)", pnt.seconds, pnt.peakKb,
-              pnt.exitCode);
-  std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MRWspChecker -d -er -m <one type>", checker.seconds, checker.peakKb,
-              checker.exitCode);
+  // Each run with its CPU, and beside its largest peak the peaks of its processes added up
+  // where it ran more than one.
+  const auto line = [](const char* what, const Measure& m) {
+    std::printf("%-34s %9.3f s  CPU %8.3f s  %8ld KiB peak", what, m.seconds, m.cpuSeconds, m.peakKb);
+    if (m.processes > 1) std::printf(" (%d processes: %ld KiB their peaks together)", m.processes, m.sumPeakKb);
+    std::printf("  exit %d\n", m.exitCode);
+  };
+  std::printf("%-34s %9.3f s  CPU %8.3f s\n", "bare pass (xmllint --stream)", first.bare.seconds, first.bare.cpuSeconds);
+  line("MerovanPNT open (whole run)", pnt);
+  line("MRWspChecker -d -er -m <one type>", checker);
   if (checker.seconds > 0 && checker.peakKb > 0)
     std::printf("whole run against the checker's open and check: time %.3f s against %.3f s: %.2fx, peak %ld KiB against %ld KiB: %.2fx\n",
                 pnt.seconds, checker.seconds, pnt.seconds / checker.seconds, pnt.peakKb, checker.peakKb,
