@@ -368,7 +368,16 @@ HRESULT ModelWriter::SetOwnToolValue(std::uint32_t element, const QString& tag, 
   for (xml::NodeId d = t.FirstChildElement(group, N("SD")); d != xml::kNoNode; d = t.NextSiblingElement(d, N("SD")))
     if (t.Attribute(d, gid) == k) sd = d;
   if (value.isEmpty()) {
-    if (sd != xml::kNoNode) t.Unlink(sd);
+    if (sd == xml::kNoNode) return S_OK;
+    t.Unlink(sd);
+    // The group, SDGS and ADMIN-DATA that a value made go with its last value, so that a value
+    // set and cleared again leaves the file as it was; those the file held stay.
+    for (xml::NodeId c = group, stop = m_.E(e).node; c != stop && c != xml::kNoNode;) {
+      if (t.FirstChild(c) != xml::kNoNode || t.AttributeCount(c) > (c == group ? 1u : 0u) || !t.tree().MadeSinceRead(c)) break;
+      const xml::NodeId parent = t.Parent(c);
+      t.Unlink(c);
+      c = parent;
+    }
     return S_OK;
   }
   if (sd == xml::kNoNode) {

@@ -361,13 +361,16 @@ std::string_view DocTree::Attribute(NodeId n, NameId name, bool* found) const {
 
 NodeId DocTree::CreateElement(NameId tag) {
   Edited(kNoNode, 0);
-  return NewNode(NodeKind::Element, tag);
+  const NodeId n = NewNode(NodeKind::Element, tag);
+  NoteMade(n);
+  return n;
 }
 
 NodeId DocTree::CreateNode(NodeKind kind, std::string_view text, NameId name) {
   CheckTextRoom(text.size());
   Edited(kNoNode, 0);
   NodeId n = NewNode(kind, name);
+  NoteMade(n);
   nodes_[n].u0 = AddText(text);
   nodes_[n].u1 = static_cast<std::uint32_t>(text.size());
   return n;
@@ -511,6 +514,7 @@ NodeId DocTree::CopyNode(const DocTree& from, NodeId n) {
   }
   const Node src = from.nodes_[n];
   const NodeId copy = NewNode(NodeKind::Element, src.Name());
+  NoteMade(copy);
   for (std::uint32_t i = 0; i < src.u1; ++i) {
     const std::string value(from.AttributeValue(n, i));
     AddAttributeFast(copy, from.attrs_[src.u0 + i].name, value);
@@ -636,6 +640,7 @@ void DocTree::SetModified(bool m) {
 }
 
 void DocTree::ForgetEdits() {
+  madeFrom_ = kNoNode;
   for (NodeId n : editedNodes_) nodes_[n].nameKind &= ~(Node::kAttrsEdited | Node::kContentEdited);
   editedNodes_ = std::vector<NodeId>();
 }

@@ -268,6 +268,9 @@ class DocTree {
   // The tree as it stands counts as unedited from here (a tree built in memory whose later edits
   // are what a writer needs to know).
   void ForgetEdits();
+  // Whether node n was made by an edit (created or copied in) since the tree was read or its
+  // edits were forgotten, not read from the file: what an edit added and may take away again.
+  bool MadeSinceRead(NodeId n) const { return madeFrom_ != kNoNode && !IsInlineId(n) && n >= madeFrom_ && n < nodes_.size(); }
 
   // Bytes held (nodes, attributes, text arena), for memory figures.
   std::size_t MemoryBytes() const;
@@ -393,6 +396,9 @@ class DocTree {
   void ReplaceElementText(NodeId n, std::string_view utf8, std::size_t size, const std::function<void(char*)>* fill,
                           const StoredText* at = nullptr);
   void Replaced(std::size_t bytes) { replaced_ += bytes; }
+  void NoteMade(NodeId n) {
+    if (madeFrom_ == kNoNode) madeFrom_ = n;
+  }
   std::uint32_t AddSharedText(std::string_view s);  // AddText, or the bytes of an equal text
   void Edited(NodeId n, std::uint32_t flag) {
     modified_ = true;
@@ -432,6 +438,7 @@ class DocTree {
   } pins_;
   bool modified_ = false;
   std::uint64_t edits_ = 0;
+  NodeId madeFrom_ = kNoNode;  // the first node an edit made (see MadeSinceRead)
   std::vector<NodeId> editedNodes_;
   SourceImage source_;
   FileForm form_;

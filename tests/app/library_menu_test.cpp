@@ -20,6 +20,7 @@
 #include "app/application.h"
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
+#include "tests/file_hashes.h"
 #include "tests/schema_check.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/objsrv/model.h"
@@ -232,6 +233,61 @@ TEST_F(LibraryMenuTest, LockAndUnlockFollowTheStateAndTheTreeMarksLockedElements
     QApplication::processEvents();
     KeepScreenshot(window_, "library_tree_locked");
   }
+}
+
+// The demo's base types as another tool wrote them (CRLF), two of them with administrative data
+// of their own: one with another tool's special data groups, one with a language alone.
+class LibraryLockSaveTest : public LibraryMenuTest {
+ protected:
+  void SetUp() override {
+    QByteArray types = demo_.Read("DataTypes.arxml");
+    const QByteArray category = "<CATEGORY>FIXED_LENGTH</CATEGORY>\n";
+    auto withAdminData = [&](const QByteArray& name, const QByteArray& adminData) {
+      const qsizetype at = types.indexOf(category, types.indexOf("<SHORT-NAME>" + name + "</SHORT-NAME>"));
+      ASSERT_GE(at, 0) << name.constData();
+      types.insert(at + category.size(), adminData);
+    };
+    withAdminData("uint16",
+                  "              <ADMIN-DATA>\n                <SDGS>\n                  <SDG GID=\"OtherTool\">\n"
+                  "                    <SD GID=\"Origin\">Import</SD>\n                  </SDG>\n"
+                  "                  <SDG GID=\"Marker\" />\n                </SDGS>\n              </ADMIN-DATA>\n");
+    withAdminData("sint8", "              <ADMIN-DATA>\n                <LANGUAGE>EN</LANGUAGE>\n              </ADMIN-DATA>\n");
+    demo_.Write("DataTypes.arxml", types.replace("\n", "\r\n"));
+    LibraryMenuTest::SetUp();
+  }
+  // The row's "Object Locking" entry, as a right click shows it, chosen.
+  void ChooseLocking(const char* name, int command) {
+    QMenu menu;
+    window_->FillLibraryMenu(&menu, Row(kBaseTypesLibraryMenu, QString::fromLatin1(name)));
+    QAction* a = Find(&menu, QString::number(command));
+    ASSERT_TRUE(a && a->isEnabled()) << name;
+    a->trigger();
+  }
+  // Ctrl+S on the tree, its files checked by the validator.
+  void SaveOnTheTree() {
+    mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] {
+      view_->setFocus();
+      QTest::keyClick(view_, Qt::Key_S, Qt::ControlModifier);
+      return true;
+    });
+    EXPECT_FALSE(app_.Workspace().IsModified());
+  }
+};
+
+// Locking writes the lock into the element's file; unlocking takes it out again with what the
+// lock made there, so that the file is as it was; what the file held before stays.
+TEST_F(LibraryLockSaveTest, UnlockingLeavesTheFileAsItWasBeforeTheLock) {
+  const QString folder = QFileInfo(demo_.Mcf()).absolutePath();
+  const QMap<QString, QByteArray> before = mr::test::FolderHashes(folder);
+  const char* const rows[] = {"uint8", "uint16", "sint8"};
+  for (const char* name : rows) ChooseLocking(name, kCmdLock);
+  SaveOnTheTree();
+  EXPECT_EQ(demo_.Read("DataTypes.arxml").count("<SD GID=\"Locked\">true</SD>"), 3);
+  for (const char* name : rows) ChooseLocking(name, kCmdUnlock);
+  ASSERT_TRUE(app_.Workspace().IsModified());
+  SaveOnTheTree();
+  EXPECT_EQ(mr::test::FolderHashes(folder), before) << demo_.Read("DataTypes.arxml").constData();
+  EXPECT_TRUE(runner_.boxes.empty());
 }
 
 TEST_F(LibraryMenuTest, KeysOfTheMenusWorkOnTheTree) {
