@@ -162,6 +162,8 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
                       const mr::intermediate::ElementList& elements) override;
   bool ExecuteWorkspaceFileCommand(int layerCommand, const QString& path) override;
   QString CommandStatusTip(int layerCommand) override;
+  QString CommandStatusTip(int layerCommand, int nodeValue, int context,
+                           const mr::intermediate::ElementList& elements) override;
   bool CloseMainFrame() override;
   int AskSaveQuestion(const QString& workspacePath) override;
   // Before the menu's reload: true when nothing is unsaved or the user lets the changes go.

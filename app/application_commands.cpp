@@ -116,6 +116,17 @@ QString VMerovanPNTApp::CommandStatusTip(int command) {
   return UnavailableLayerCommandReason(command);
 }
 
+QString VMerovanPNTApp::CommandStatusTip(int command, int nodeValue, int context, const ElementList& elements) {
+  // Properties of the library's selection: one element, of a kind that has a sheet.
+  if (command == kCmdEditProperties && context != kContextGeneral) {
+    if (elements.size() != 1) return QStringLiteral("Select one element.");
+    if (!editorHost_ || !editorHost_->CanEditProperties(elements.front().Get(), nodeValue))
+      return QStringLiteral("The property dialog of this kind of element is not part of this program yet.");
+    return {};
+  }
+  return CommandStatusTip(command);
+}
+
 bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, const ElementList& elements) {
   try {
     if (context == kContextGeneral && IsActiveViewCommand(command))
@@ -248,7 +259,7 @@ LayerMenu VMerovanPNTApp::ItemContextMenu(int nodeValue, int context, const Elem
           entry.layerCommand = layer;
           if (layer != 0) {
             entry.enabled = e.enabled && IsCommandEnabled(layer, nodeValue, context, elements, nullptr, nullptr);
-            if (!entry.enabled) entry.tip = CommandStatusTip(layer);
+            if (!entry.enabled) entry.tip = CommandStatusTip(layer, nodeValue, context, elements);
           } else {
             entry.tip = UnavailableFrameCommandReason(entry.command);
             entry.enabled = e.enabled && entry.tip.isEmpty() && item->IsEnabled(unsigned(entry.command));

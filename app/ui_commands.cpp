@@ -205,8 +205,6 @@ struct UnavailableCommand {
   const char* reason;
 };
 constexpr UnavailableCommand kUnavailableCommands[] = {
-    {2000, "The property dialog of this kind of element is not part of this program yet."},
-    {2019, "The property dialogs are not part of this program yet."},
     {1009, "The documentation browser is not part of this system."},
     {1012, kNoHelp},
     {1013, kNoHelp},

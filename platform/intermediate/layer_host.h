@@ -108,6 +108,11 @@ class IPntAppNative {
   virtual bool ExecuteCommand(int layerCommand, int nodeValue, int context, const ElementList& elements) = 0;
   // Why a command cannot run in this program at all (shown as its status tip); empty when it can.
   virtual QString CommandStatusTip(int layerCommand) { return {}; }
+  // Why a command does not run on these elements (one that needs a single element, say); else as
+  // above.
+  virtual QString CommandStatusTip(int layerCommand, int nodeValue, int context, const ElementList& elements) {
+    return CommandStatusTip(layerCommand);
+  }
   // 1001 with a path opens it; 1027 opens the recent-file entry of that path.
   virtual bool ExecuteWorkspaceFileCommand(int layerCommand, const QString& path) = 0;
   // The recent files, newest first.

@@ -290,7 +290,7 @@ void VIntermediateMainWindow::AddLibraryCommand(QMenu* menu, int command, const 
   a->setEnabled(!busy_ && app_->IsCommandEnabled(command, node, kContextLibraryWindow, elements, &checked, &shown));
   if (!shown.isEmpty()) a->setText(shown);
   // A command the program does not carry out here says why, in the status bar and as its tip.
-  const QString tip = a->isEnabled() ? QString() : app_->CommandStatusTip(command);
+  const QString tip = a->isEnabled() ? QString() : app_->CommandStatusTip(command, node, kContextLibraryWindow, elements);
   a->setStatusTip(tip);
   a->setToolTip(tip.isEmpty() ? a->text() : tip);
   connect(a, &QAction::triggered, this, [this, command, node, elements] {

@@ -9,6 +9,8 @@
 #include "core/object/neighbours/other_dialogs.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QTreeView>
 #include <QPushButton>
 
 #include <functional>
@@ -151,9 +153,21 @@ TEST_F(UiCommandsTest, TheDefaultComponentTypeIsSetOnItsRowAndForgottenWhenItIsD
 
 TEST_F(UiCommandsTest, CommandsWithoutTheirDialogAreDisabledAndSayWhy) {
   const auto ct = Element(kComponentTypesUiCommands, "LightControl");
-  // Component types have their sheet.
+  // Component types have their sheet; two rows selected, "Properties..." says that it takes one.
   EXPECT_TRUE(Enabled(kCmdEditProperties, kKindComponentType, {ct}));
-  EXPECT_FALSE(app_.CommandStatusTip(kCmdEditProperties).isEmpty());
+  EXPECT_TRUE(app_.CommandStatusTip(kCmdEditProperties, kKindComponentType, kContextLibraryWindow, {ct}).isEmpty());
+  QTreeView* tree = window_->LibraryView();
+  for (const char* name : {"LightControl", "DoorSensor"})
+    tree->selectionModel()->select(LibraryRow(window_, kComponentTypesUiCommands, QString::fromLatin1(name)),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, LibraryRow(window_, kComponentTypesUiCommands, u"LightControl"_qs));
+  QAction* properties = nullptr;
+  for (QAction* a : menu.actions())
+    if (a->objectName() == QString::number(kCmdEditProperties)) properties = a;
+  ASSERT_TRUE(properties);
+  EXPECT_FALSE(properties->isEnabled());
+  EXPECT_EQ(properties->statusTip(), "Select one element.");
   // "XML Export..." opens the export dialog over the selection.
   int exports = 0;
   VOtherDialogHooks hooks = SetOtherDialogHooks({});
