@@ -27,9 +27,11 @@ inline QByteArray FileHash(const QString& path, const QByteArray& unread = {}) {
 
 struct FolderHashOptions {
   bool subfolders = true;    // off: the folder's own files alone
-  bool systemFiles = true;   // also links to nowhere, pipes and sockets (a pipe: see instead)
+  bool systemFiles = true;   // also links to nowhere, pipes and sockets (a pipe: see special)
   bool regularOnly = false;  // only what is a file or a link to one
   QByteArray unread = "?";   // what a file that cannot be read stands as
+  // What an entry that is no file (nor a link to one) stands as, unopened; null: opened as a file.
+  QByteArray special = {};
   bool hex = false;          // the hashes in hex digits (for messages that print them)
   // Files left out, by their path relative to the folder (empty: none).
   std::function<bool(const QString& relative)> skip = {};
@@ -48,6 +50,7 @@ inline QMap<QString, QByteArray> FolderHashes(const QString& folder, const Folde
     const QString relative = QDir(folder).relativeFilePath(path);
     if ((o.skip && o.skip(relative)) || (o.regularOnly && !QFileInfo(path).isFile())) continue;
     QByteArray hash = o.instead ? o.instead(path) : QByteArray();
+    if (hash.isNull() && !o.special.isNull() && !QFileInfo(path).isFile()) hash = o.special;
     if (hash.isNull()) {
       QFile f(path);
       hash = !f.open(QIODevice::ReadOnly) ? o.unread : o.hex ? BytesHash(f.readAll()).toHex() : BytesHash(f.readAll());

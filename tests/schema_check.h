@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
+#include "tests/file_hashes.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/objsrv/model.h"
@@ -97,7 +97,7 @@ auto CheckedSave(mr::objsrv::IModel* root, Save&& save, bool keepUnchanged = fal
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
-    *hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    *hash = BytesHash(f.readAll());
     if (!findings) return;
     for (const mr::imex::SchemaIssue& i : ValidateWritten(path, release).issues) *findings << i.text;
   };
@@ -189,7 +189,7 @@ class FolderWatch {
   static void Read(const QString& path, QByteArray* hash, QStringList* findings) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
-    *hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    *hash = BytesHash(f.readAll());
     if (findings)
       for (const mr::imex::SchemaIssue& i : mr::imex::ValidateArxmlFile(path).issues) *findings << i.text;
   }

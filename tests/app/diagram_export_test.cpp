@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +16,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include "tests/file_hashes.h"
 #include "demo_window_fixture.h"
 #include "diagram_views/controller.h"
 #include "diagram_views/export.h"
@@ -36,10 +36,7 @@ using mr::intermediate::kCmdExportDiagramToClipboard;
 
 constexpr int kCompositions = 101;
 
-QByteArray FileHash(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
-}
+using mr::test::FileHash;
 
 class DiagramExportTest : public DemoWindowTest {
  protected:

@@ -7,9 +7,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -17,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "tests/file_hashes.h"
 #include "app_fixture.h"
 #include "tests/schema_check.h"
 
@@ -55,16 +54,7 @@ ProcessRun RunProgram(const QString& program, const QStringList& args, const QSt
 }
 
 QMap<QString, QByteArray> HashRegularFiles(const QString& root) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    if (!QFileInfo(path).isFile()) continue;
-    QFile f(path);
-    out[QDir(root).relativeFilePath(path)] =
-        f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() : "?";
-  }
-  return out;
+  return mr::test::FolderHashes(root, {.systemFiles = false, .regularOnly = true, .hex = true});
 }
 
 class JobInputs : public ::testing::Test {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +16,7 @@
 
 #include <QPushButton>
 
+#include "tests/file_hashes.h"
 #include "app/ui_commands.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "demo_window_fixture.h"
@@ -53,13 +53,7 @@ class LibraryLayerCommandsTest : public DemoWindowTest {
 
   // The hash of every file of a folder, by name.
   static QMap<QString, QByteArray> Hashes(const QString& folder) {
-    QMap<QString, QByteArray> out;
-    const QDir dir(folder);
-    for (const QString& f : dir.entryList(QDir::Files)) {
-      QFile file(dir.filePath(f));
-      if (file.open(QIODevice::ReadOnly)) out[f] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-    }
-    return out;
+    return mr::test::FolderHashes(folder, {.subfolders = false, .systemFiles = false});
   }
   void ExpectDemoUntouched() { EXPECT_EQ(Hashes(demoDir_), hashes_); }
 

@@ -5,9 +5,7 @@
 // project that names no workspace (or no ".mcf" one) ends quietly.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -20,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "tests/file_hashes.h"
 #include "app/run_result.h"
 #include "platform/com/hresult.h"
 #include "platform/imex/mcf_file.h"
@@ -87,17 +86,10 @@ class MergeJob : public ::testing::Test {
   }
   // Every file below the folder (not the log) by relative path, with the hash of its content.
   QMap<QString, QString> Hashes(const QString& log) const {
+    const QMap<QString, QByteArray> hashes = mr::test::FolderHashes(
+        dir_.path(), {.unread = "node", .special = "node", .hex = true, .skip = [&](const QString& name) { return name == log; }});
     QMap<QString, QString> out;
-    QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      const QString name = QDir(dir_.path()).relativeFilePath(path);
-      if (name == log) continue;
-      QFile f(path);
-      out[name] = QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)
-                      ? QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex().left(16))
-                      : u"node"_qs;
-    }
+    for (auto it = hashes.begin(); it != hashes.end(); ++it) out[it.key()] = QString::fromLatin1(it.value().left(16));
     return out;
   }
   ProgramRun Run(const QStringList& command) {

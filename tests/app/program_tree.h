@@ -3,9 +3,7 @@
 // their path below the tree, the sample workspace copied into a folder of it, and the hash of every
 // file, to tell what a run wrote. The tree lies in a private folder, so that the folders above and
 // beside it hold nothing else; the programs' settings home is another.
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -14,6 +12,7 @@
 #include <functional>
 
 #include "program_run.h"
+#include "tests/file_hashes.h"
 
 class ProgramTreeTest : public ::testing::Test {
  public:
@@ -40,19 +39,14 @@ class ProgramTreeTest : public ::testing::Test {
   // Every file below the tree (links to folders not followed) by its path relative to the tree,
   // with the hash of its content; those that `skip` names are left out.
   QMap<QString, QByteArray> Hashes(Links links, const std::function<bool(const QString& relative)>& skip = {}) const {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString p = it.next();
-      const QString relative = QDir(root_).relativeFilePath(p);
-      if (skip && skip(relative)) continue;
-      QFile f(p);
-      out[relative] = links == Links::kByTarget && QFileInfo(p).isSymLink()
-                          ? "link to " + QFileInfo(p).symLinkTarget().toUtf8()
-                      : f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
-                                                    : "?";
-    }
-    return out;
+    mr::test::FolderHashOptions o;
+    o.hex = true;
+    o.skip = skip;
+    if (links == Links::kByTarget)
+      o.instead = [](const QString& p) {
+        return QFileInfo(p).isSymLink() ? "link to " + QFileInfo(p).symLinkTarget().toUtf8() : QByteArray();
+      };
+    return mr::test::FolderHashes(root_, o);
   }
   ProgramRun Run(const QString& program, const QStringList& args) const {
     return RunProgramOffscreen(program, args, {home_.path(), root_, true});

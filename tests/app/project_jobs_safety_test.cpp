@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "tests/file_hashes.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/workspace_io.h"
 #include "program_run.h"
@@ -246,17 +246,7 @@ TEST_F(ProjectJobsSafety, TheMergeJobImportsTheOtherProjectsExtractAsAJob) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("ws")));
   for (const QString& f : QDir(kProjectJobsSamples).entryList(QDir::Files))
     ASSERT_TRUE(QFile::copy(kProjectJobsSamples + f, Path(QStringLiteral("ws/") + f)));
-  auto hashes = [&] {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      QFile f(path);
-      out[QDir(dir_.path()).relativeFilePath(path)] =
-          f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() : "?";
-    }
-    return out;
-  };
+  auto hashes = [&] { return mr::test::FolderHashes(dir_.path(), {.hex = true}); };
   auto setWorkspace = [&](const QString& workspace) {
     QFile mpa(Path(QStringLiteral("DemoEcu.mpa")));
     ASSERT_TRUE(mpa.open(QIODevice::ReadOnly));

@@ -4,9 +4,7 @@
 // namespace of the run's own, so the test needs no privileges.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -18,6 +16,7 @@
 
 #include <QUrl>
 
+#include "tests/file_hashes.h"
 #include "app_fixture.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/xml/atomic_file.h"
@@ -94,13 +93,7 @@ class ReadOnlyMedia : public ::testing::Test {
     return out_.filePath(QStringLiteral("Project.mpa"));
   }
   QMap<QString, QByteArray> Hashes() const {
-    QMap<QString, QByteArray> h;
-    QDirIterator it(media_.path(), QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-      QFile f(it.next());
-      h[it.fileName()] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : "?";
-    }
-    return h;
+    return mr::test::FolderHashes(media_.path(), {.subfolders = false});
   }
 
   QString unshare_;

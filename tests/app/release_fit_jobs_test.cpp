@@ -2,7 +2,6 @@
 // release, run as users run it: a process of its own, no display.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "tests/file_hashes.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
@@ -23,15 +23,7 @@ const QString kFitJobsProgram = QStringLiteral(MR_BINARY_DIR "/bin/MerovanPNT");
 const QString kFitJobsFixtures = QStringLiteral(MR_TEST_DATA "/arxml/release_fit");
 
 QMap<QString, QByteArray> FitJobHashes(const QString& root) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile f(path);
-    out[QDir(root).relativeFilePath(path)] =
-        f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray("?");
-  }
-  return out;
+  return mr::test::FolderHashes(root, {.systemFiles = false});
 }
 
 QByteArray FitJobBytes(const QString& path) {

@@ -3,13 +3,13 @@
 // 128 characters), run as users run it: a process of its own, no display.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 
+#include "tests/file_hashes.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
@@ -22,15 +22,7 @@ const QString kValuesJobsProgram = QStringLiteral(MR_BINARY_DIR "/bin/MerovanPNT
 const QString kValuesJobsFixtures = QStringLiteral(MR_TEST_DATA "/arxml/release_values");
 
 QMap<QString, QByteArray> ValuesJobHashes(const QString& root) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile f(path);
-    out[QDir(root).relativeFilePath(path)] =
-        f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray("?");
-  }
-  return out;
+  return mr::test::FolderHashes(root, {.systemFiles = false});
 }
 
 QByteArray ValuesJobBytes(const QString& path) {

@@ -5,12 +5,13 @@
 // every check of an element of that file, once. The door tool's file has tabs and CRLF.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "tests/file_hashes.h"
 
 namespace {
 
@@ -32,13 +33,7 @@ PlacesRun RunForPlaces(const QString& program, const QStringList& args) {
 }
 
 QMap<QString, QByteArray> HashesOf(const QString& folder) {
-  QMap<QString, QByteArray> out;
-  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-    QFile f(fi.filePath());
-    out[fi.fileName()] =
-        f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() : "?";
-  }
-  return out;
+  return mr::test::FolderHashes(folder, {.subfolders = false, .hex = true});
 }
 
 const QString kTooLong = QStringLiteral("DoorPositionSensor").repeated(8).left(129);

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,6 +13,7 @@
 
 #include <functional>
 
+#include "tests/file_hashes.h"
 #include "tests/console/program_outcome.h"
 
 namespace {
@@ -47,15 +47,7 @@ struct AroundTree {
   }
   // Every file below the private folder, by relative path, with the hash of its content.
   QMap<QString, QByteArray> Hashes() const {
-    QMap<QString, QByteArray> h;
-    QDirIterator it(top.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString p = it.next();
-      QFile f(p);
-      h[QDir(top.path()).relativeFilePath(p)] =
-          f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex() : QByteArray("-");
-    }
-    return h;
+    return mr::test::FolderHashes(top.path(), {.unread = "-", .hex = true});
   }
   // The files of the output folder with their bytes.
   QMap<QString, QByteArray> Outputs() const {

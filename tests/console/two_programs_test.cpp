@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_hashes.h"
 #include "tests/schema_check.h"
 
 extern char** environ;
@@ -41,10 +41,7 @@ QByteArray ReadWhole(const QString& path) {
 
 // Every file of the folder with the hash of its content.
 QMap<QString, QByteArray> FolderHashes(const QString& folder) {
-  QMap<QString, QByteArray> h;
-  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-    h[fi.fileName()] = QCryptographicHash::hash(ReadWhole(fi.filePath()), QCryptographicHash::Sha1).toHex();
-  return h;
+  return mr::test::FolderHashes(folder, {.subfolders = false, .unread = mr::test::BytesHash({}).toHex(), .hex = true});
 }
 
 QStringList StagedIn(const QString& folder) {

@@ -8,13 +8,13 @@
 // not change without -s.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/file_hashes.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/model_service_access.h"
 
@@ -62,14 +62,7 @@ struct CopiedWorkspace {
   }
   // Each entry of the folder (hidden ones too) with the hash of its content.
   QMap<QString, QByteArray> Hashes() const {
-    QMap<QString, QByteArray> out;
-    for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-      QFile f(fi.filePath());
-      out[fi.fileName()] = f.open(QIODevice::ReadOnly)
-                               ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
-                               : QByteArray("unreadable");
-    }
-    return out;
+    return mr::test::FolderHashes(dir.path(), {.subfolders = false, .unread = "unreadable", .hex = true});
   }
   // The rule switches in the workspace's settings: each of the check's switches off but those
   // named (none named: the workspace's defaults, no settings file).

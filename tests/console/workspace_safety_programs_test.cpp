@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "tests/file_hashes.h"
 #include "platform/imex/workspace_io.h"
 #include "tests/schema_check.h"
 
@@ -169,13 +168,6 @@ TEST(WorkspaceSafetyPrograms, SaveKilledAtAnyRenameLeavesTheWholeOldOrTheWholeNe
 
 namespace {
 
-QByteArray ProgramsHash(const QString& path) {
-  QFile f(path);
-  return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly)
-             ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
-             : QByteArray("(special)");
-}
-
 // A fresh copy of the demo two folders down in a private folder (so that "../../" stays inside).
 struct DemoTree {
   QTemporaryDir top;
@@ -188,13 +180,7 @@ struct DemoTree {
   QString Path(const QString& name) const { return folder + u'/' + name; }
   // Every entry below the private folder, by relative path, with the hash of its content.
   QMap<QString, QByteArray> Hashes() const {
-    QMap<QString, QByteArray> h;
-    QDirIterator it(top.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString p = it.next();
-      h[QDir(top.path()).relativeFilePath(p)] = ProgramsHash(p);
-    }
-    return h;
+    return mr::test::FolderHashes(top.path(), {.unread = "(special)", .special = "(special)", .hex = true});
   }
 };
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "tests/file_hashes.h"
 #include "app/application.h"
 #include "app/remote_control.h"
 #include "app/workspace.h"
@@ -80,10 +80,7 @@ std::map<QString, QString> GeometryOf(VGraphicModel* m) {
   return g;
 }
 
-QByteArray HashOf(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
-}
+QByteArray HashOf(const QString& path) { return mr::test::FileHash(path); }
 
 class StructureLayoutTest : public ::testing::Test {
  protected:

@@ -6,9 +6,9 @@
 // the sheet shows it so.
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include "tests/file_hashes.h"
 #include "dialog_fixture.h"
 #include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
@@ -36,10 +36,7 @@ class RuleBasedInvalidValueTest : public DialogTest {
     DialogTest::SetUp();
     InitPropertySheets();
   }
-  QByteArray Hash(const QString& file) {
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
-  }
+  QByteArray Hash(const QString& file) { return mr::test::FileHash(dir.filePath(file)); }
   // What the type's sheet shows of its invalid value: the row's text, then the value's own sheet
   // through the row's button (its rule switch and its values); both end with Cancel.
   QStringList Shown(const char* path) {

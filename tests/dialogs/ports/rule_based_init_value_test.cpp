@@ -6,10 +6,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include "tests/file_hashes.h"
 #include "dialog_fixture.h"
 #include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
@@ -41,10 +41,7 @@ class RuleBasedInitValueTest : public DialogTest {
     DialogTest::SetUp();
     InitPropertySheets();
   }
-  QByteArray Hash(const QString& file) {
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
-  }
+  QByteArray Hash(const QString& file) { return mr::test::FileHash(dir.filePath(file)); }
   static QWidget* ShowTab(QDialog* d, const QString& caption) {
     for (QTabWidget* tabs : d->findChildren<QTabWidget*>())
       for (int i = 0; i < tabs->count(); ++i)

@@ -6,11 +6,11 @@
 // changes exactly the elements expected; a refused change leaves the file as it was.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTableWidget>
 
+#include "tests/file_hashes.h"
 #include "wiper_fixture.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/framework/property_sheet.h"
@@ -26,7 +26,7 @@ namespace {
 
 class SentDataAccessTest : public WiperTest {
  protected:
-  QByteArray Hash() const { return QCryptographicHash::hash(Bytes(), QCryptographicHash::Sha256); }
+  QByteArray Hash() const { return mr::test::BytesHash(Bytes()); }
   VSmartPtr<VComponentTypeDlgData> LoadType() {
     VSmartPtr<VComponentTypeDlgData> type = LoadWiperControl();
     EXPECT_TRUE(type);

@@ -1,9 +1,9 @@
 // The design program's commands open the settings and save-as dialogs once the dialogs are lent
 // to it.
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDirIterator>
 
+#include "tests/file_hashes.h"
 #include "app/application.h"
 #include "dialogs/settings/shell_dialogs.h"
 #include "settings_fixture.h"
@@ -66,16 +66,7 @@ TEST_F(ShellDialogsTest, ToolsAndFileCommandsOpenTheirDialogs) {
 // save is refused with every item named, nothing is written and the workspace stays open as it
 // was.
 TEST_F(ShellDialogsTest, SaveAsIntoAnOlderReleaseRefusesWhatItsPatternsRefuse) {
-  auto hashes = [](const QString& root) {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      QFile f(path);
-      out[QDir(root).relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
-    }
-    return out;
-  };
+  auto hashes = [](const QString& root) { return mr::test::FolderHashes(root, {.systemFiles = false, .unread = {}}); };
   const QString fixtures = QStringLiteral(MR_TEST_DATA "/arxml/release_values");
   const struct {
     const char* mcf;

@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/file_hashes.h"
 #include "platform/imex/output_guard.h"
 
 using namespace mr::imex;
@@ -23,11 +23,7 @@ namespace {
 
 const QString kDemo = QStringLiteral(MR_SOURCE_DIR "/samples/");
 
-QByteArray GuardHash(const QString& path) {
-  QFile f(path);
-  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return QByteArray("(not a file)");
-  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+QByteArray GuardHash(const QString& path) { return mr::test::FileHash(path, "(not a file)"); }
 
 // A fresh copy of the demo beside a second workspace Other.mcf (listing Other.arxml and Later.arxml, not there), a settings
 // file and a project file named by Demo.mcf, and the links and special files the cases need.

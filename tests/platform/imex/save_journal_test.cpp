@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,7 @@
 #include <functional>
 #include <thread>
 
+#include "tests/file_hashes.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/persistence.h"
@@ -40,13 +40,7 @@ using Hashes = QMap<QString, QByteArray>;
 
 // Every entry of a folder (hidden ones too) with the hash of its content.
 Hashes HashFolder(const QString& folder) {
-  Hashes h;
-  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-    QFile f(fi.filePath());
-    h[fi.fileName()] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
-                                                    : QByteArray("(unreadable)");
-  }
-  return h;
+  return mr::test::FolderHashes(folder, {.subfolders = false, .unread = "(unreadable)", .hex = true});
 }
 
 struct DemoCopy {

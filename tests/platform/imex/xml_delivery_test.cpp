@@ -4,12 +4,12 @@
 
 #include <sys/stat.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/file_hashes.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
@@ -34,9 +34,7 @@ QByteArray DeliveryBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray DeliveryHash(const QString& path) {
-  return QCryptographicHash::hash(DeliveryBytes(path), QCryptographicHash::Sha256).toHex();
-}
+QByteArray DeliveryHash(const QString& path) { return mr::test::BytesHash(DeliveryBytes(path)).toHex(); }
 
 bool DeliveryWrite(const QString& path, const QByteArray& text) {
   QFile f(path);

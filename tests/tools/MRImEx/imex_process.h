@@ -1,9 +1,7 @@
 #pragma once
 // MRImEx run as users run it (a process of its own, no display), and the hashes of a folder's
 // files that a run must leave as they were: the one copy the MRImEx tests share.
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -13,20 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/file_hashes.h"
+
 namespace mr::test {
 
 // Every file below root by relative path, with the hash of its content.
-inline QMap<QString, QByteArray> FileHashes(const QString& root) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile f(path);
-    out[QDir(root).relativeFilePath(path)] =
-        f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray("?");
-  }
-  return out;
-}
+inline QMap<QString, QByteArray> FileHashes(const QString& root) { return FolderHashes(root, {.systemFiles = false}); }
 
 struct ImExProcessRun {
   int code = -1;

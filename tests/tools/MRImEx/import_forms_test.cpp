@@ -4,9 +4,7 @@
 // AUTOSAR file, or does not read, is refused as the open refuses it and nothing is written.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>

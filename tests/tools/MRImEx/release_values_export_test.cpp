@@ -3,7 +3,6 @@
 // characters), run as users run it: a process of its own, no display.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
