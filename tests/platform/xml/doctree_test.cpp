@@ -53,6 +53,32 @@ TEST(DocTree, BuildEditAndCopy) {
   EXPECT_EQ(t.Descend(root, "NO-SUCH-TAG-ANYWHERE"), kNoNode);
 }
 
+// What an edit made (created or copied in) is told from what was read, also once saved; after
+// ForgetEdits the tree as it stands counts as read.
+TEST(DocTree, NodesMadeByEditsAreToldFromNodesRead) {
+  DocTree t;
+  const NameId ar = Names::Intern("AUTOSAR"), pkg = Names::Intern("AR-PACKAGE"), sn = Names::Intern("SHORT-NAME");
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), ar);
+  const NodeId p = t.AppendElementFast(root, pkg);
+  const NodeId s = t.AppendElementFast(p, sn);
+  t.AppendTextFast(s, NodeKind::Text, "Top");
+  t.SetElementText(s, std::string_view("Renamed"));  // a text replaced makes no element
+  for (NodeId read : {root, p, s}) EXPECT_FALSE(t.MadeSinceRead(read)) << read;
+  const NodeId made = t.CreateElement(pkg);
+  t.Append(root, made);
+  const NodeId copy = t.CopySubtree(t, p);
+  t.Append(root, copy);
+  t.SetModified(false);
+  for (NodeId n : {made, copy, t.FirstChildElement(copy, sn)}) EXPECT_TRUE(t.MadeSinceRead(n)) << n;
+  EXPECT_FALSE(t.MadeSinceRead(p));
+  EXPECT_FALSE(t.MadeSinceRead(kNoNode));
+  t.ForgetEdits();
+  EXPECT_FALSE(t.MadeSinceRead(made));
+  const NodeId later = t.CreateElement(sn);
+  EXPECT_TRUE(t.MadeSinceRead(later));
+  EXPECT_FALSE(t.MadeSinceRead(copy));
+}
+
 // Kind, name and text share the node's words: each kind keeps what it is given.
 TEST(DocTree, EveryKindKeepsItsNameTextAndNoAttributes) {
   DocTree t;
