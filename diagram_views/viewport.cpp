@@ -11,6 +11,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -293,6 +294,10 @@ void VStructureViewport::LoadSettings() {
   if (!sheet) return;
   const QString text = sheet->GetValue();
   ApplySettingsText(text.isEmpty() ? text : StructureSettingsViewPart(text).trimmed());
+  if (text.isEmpty() && !firstFitAsked_) {
+    firstFitAsked_ = true;
+    FitOnFirstShow();
+  }
 }
 
 void VStructureViewport::StoreSettings() {
@@ -348,11 +353,11 @@ constexpr int kFitMargin = 10;
 constexpr int kLabelReach = 400;
 }  // namespace
 
-void VGraphicViewport::ZoomToFit() {
-  if (!model_ || model_->Children().empty()) return;
+QRect VGraphicViewport::FitBox() const {
+  if (!model_ || model_->Children().empty()) return {};
   QRect box;
   for (Component* c : model_->Children()) box |= c->Bounds();
-  if (box.isEmpty()) return;
+  if (box.isEmpty()) return {};
   // Labels that run past their symbols near the left or right edge are taken in too.
   const QRect outlines = box;
   for (Component* c : model_->Children()) {
@@ -361,7 +366,53 @@ void VGraphicViewport::ZoomToFit() {
       box |= mr::canvas::DrawnBounds(*c);
   }
   // A little room around, so that rounding to whole pixels cuts nothing off at the edges.
-  box.adjust(-kFitMargin, -kFitMargin, kFitMargin, kFitMargin);
+  return box.adjusted(-kFitMargin, -kFitMargin, kFitMargin, kFitMargin);
+}
+
+void VGraphicViewport::FitOnFirstShow() {
+  fitOnShow_ = true;
+  if (isVisible()) QTimer::singleShot(0, this, [this] { FitShownView(); });
+}
+
+void VGraphicViewport::showEvent(QShowEvent* event) {
+  QGraphicsView::showEvent(event);
+  // After the layout has given the view its size.
+  if (fitOnShow_) QTimer::singleShot(0, this, [this] { FitShownView(); });
+}
+
+void VGraphicViewport::FitShownView() {
+  if (!fitOnShow_ || !isVisible()) return;
+  fitOnShow_ = false;
+  const QRect box = FitBox();
+  if (box.isEmpty()) return;
+  const QPoint o = VisibleOrigin();
+  if (QRect(o, VisibleExtent()).contains(box)) return;
+  const QSize s = viewport()->size();
+  const int fit = int(std::min(s.width() * 100.0 / std::max(1, box.width()), s.height() * 100.0 / std::max(1, box.height())));
+  const bool zoom = fit < magX_ || fit < magY_;
+  if (zoom && fit < MagnificationOfPercent(50)) return;  // too large to be read whole: left as it opens
+  beforeFit_ = GetSettingsText();
+  if (zoom) SetMagnification(fit, fit);
+  // The origin moves only as far as the box needs.
+  QPoint at(std::min(o.x(), box.left()), std::min(o.y(), box.top()));
+  if (!QRect(at, VisibleExtent()).contains(box)) at = box.topLeft();
+  SetVisibleOrigin(QPoint(std::max(0, at.x()), std::max(0, at.y())));
+  if (zoom) {
+    displayedZoom_ = DisplayedZoomOfMagnification(magX_);
+    if (controller_ && CurrentViewport() == this) controller_->NotifyZoom(displayedZoom_);
+  }
+  afterFit_ = GetSettingsText();
+  viewport()->update();
+}
+
+QString VGraphicViewport::UserSettingsText() const {
+  const QString now = GetSettingsText();
+  return !afterFit_.isEmpty() && now == afterFit_ ? beforeFit_ : now;
+}
+
+void VGraphicViewport::ZoomToFit() {
+  QRect box = FitBox();
+  if (box.isEmpty()) return;
   const QSize s = viewport()->size();
   const double fx = s.width() * 100.0 / std::max(1, box.width());
   const double fy = s.height() * 100.0 / std::max(1, box.height());

@@ -99,6 +99,13 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   void SetZoomPercent(int percent);
   // Shows the bounds of every symbol in the visible area.
   void ZoomToFit();
+  // A diagram opened without a stored view: where what it draws (the labels beside the frame
+  // included) runs past the view, it is zoomed out, never in and not below 50 %, to show it
+  // whole. Done once the view is shown at its size.
+  void FitOnFirstShow();
+  // The settings as the user set them: while the view still shows that fit, those it had before
+  // it (the fit is no change of the user's, and opening writes nothing); else GetSettingsText.
+  QString UserSettingsText() const;
   // The displayed zoom percentage: -1 until the first zoom operation.
   int DisplayedZoom() const { return displayedZoom_; }
   void SetDisplayedZoom(int percent) { displayedZoom_ = percent; }
@@ -165,6 +172,7 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  public:
   // The symbols shown under the mouse while library elements are dragged over the view: owned
@@ -187,6 +195,12 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
  private:
   void ApplyTransform();
   void ZoomStep(QPoint point, bool isDevicePoint, int step);
+  // The drawn extent ZoomToFit shows, with its margin; empty without symbols.
+  QRect FitBox() const;
+  // The fit of FitOnFirstShow, now that the view has its size.
+  void FitShownView();
+  bool fitOnShow_ = false;
+  QString beforeFit_, afterFit_;
   void UpdateSceneRect();
   VGraphicModel* model_ = nullptr;
   std::unique_ptr<VGraphicController> controller_;
@@ -212,4 +226,7 @@ class VStructureViewport : public VGraphicViewport {
   void LoadSettings() override;
   void StoreSettings() override;
   QString GetToolTipText(VIGraphicComponent* component) const override { return DesignLabel(component); }
+
+ private:
+  bool firstFitAsked_ = false;
 };

@@ -511,7 +511,7 @@ void VCTEStructureSheet::ApplyViewSettings() {
 QString VCTEStructureSheet::SettingsShown() const {
   if (!tabs_) return {};
   QStringList parts;
-  for (VGraphicViewport* v : tabs_->GetViews()) parts << v->GetSettingsText();
+  for (VGraphicViewport* v : tabs_->GetViews()) parts << v->UserSettingsText();
   parts << QString::number(tabs_->GetActiveTab()) << tabs_->GetTabLabels();
   return parts.join(u'\n');
 }

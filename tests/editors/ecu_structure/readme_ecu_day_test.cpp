@@ -25,6 +25,8 @@
 #include "diagram_views/main_window_messages.h"
 #include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/viewport.h"
+#include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/symbols.h"
 #include "dialogs/portcreation/port_creation.h"
 #include "dialogs/portcreation/create_port_prototypes_dialog.h"
 #include "dialogs/portcreation/port_creation_strings.h"
@@ -614,6 +616,38 @@ TEST_F(ReadmeEcuDayTest, TheLibraryLeadsIntoTheDataMappingEditorWhosePortCreatio
 // stands (the ECU composition "EcuSwComposition" among them) and counts the delegation
 // connectors under their own label; its "Export to MCF..." writes a workspace with every file its
 // workspace file names, which the checker finds as it finds the source.
+// The ECU composition's own ports, the provided ones written out right of the frame, read whole
+// when its diagram first opens: the view zooms out (never in) to show what the diagram draws.
+TEST_F(ReadmeEcuDayTest, TheEcuCompositionsPortLabelsReadWholeAtFirstOpen) {
+  ComPtr<IElement> project = Element(u"/Systems/DemoEcu"_qs), composition;
+  ASSERT_TRUE(project);
+  ASSERT_EQ(project->GetReference(mr::objsrv::Prop::RootComposition, &composition), S_OK);
+  PortsFromSignals(composition.Get());
+  Settle();
+  ASSERT_TRUE(rc_->OpenEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewStructureGraphic));
+  Settle();
+  auto* viewport = Find<VGraphicViewport>();
+  ASSERT_TRUE(viewport);
+  const QRect shown(viewport->VisibleOrigin(), viewport->VisibleExtent());
+  QStringList labels;
+  for (mr::canvas::Component* c : viewport->GetModel()->Children()) {
+    auto* port = dynamic_cast<VInterfaceComponent*>(c);
+    if (!port || !port->Label()) continue;
+    labels << port->GetLabelText();
+    EXPECT_TRUE(shown.contains(port->Label()->Bounds()))
+        << port->GetLabelText().toStdString() << " outside the view's " << shown.right();
+  }
+  labels.sort();
+  EXPECT_EQ(labels, (QStringList{u"DiagData"_qs, u"DoorOpen"_qs, u"LampRequest"_qs, u"VehicleSpeed"_qs}));
+  EXPECT_LE(viewport->MagnificationX(), VGraphicViewport::kDefaultMagnification);
+  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_day_structure_first_open"_qs));
+  // The zoom field says what the view shows.
+  app_.MainWindow()->UpdateCommandStates();
+  EXPECT_EQ(app_.MainWindow()->ZoomText(), QString::number(DisplayedZoomOfMagnification(viewport->MagnificationX())) + u'%');
+}
+
 TEST_F(ReadmeEcuDayTest, TheProjectsReportAndMcfExportTellItAsItIs) {
   ComPtr<IElement> project = Element(u"/Systems/DemoEcu"_qs), composition;
   ASSERT_TRUE(project);
