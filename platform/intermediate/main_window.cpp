@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -614,6 +615,14 @@ bool VIntermediateMainWindow::eventFilter(QObject* watched, QEvent* event) {
       UpdateCommandStates();
     });
   }
+  if (input == QEvent::KeyPress && OpenKeyboardMenu(watched, static_cast<QKeyEvent*>(event))) return true;
+  // The menu key's menu of the library is that of its current row, wherever the mouse is.
+  if (input == QEvent::ContextMenu && watched == libraryView_ &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+    const QModelIndex current = libraryView_->currentIndex();
+    ShowLibraryMenu(current.isValid() ? libraryView_->visualRect(current).center() : QPoint(-1, -1));
+    return true;
+  }
   if (watched != libraryView_->viewport()) return QMainWindow::eventFilter(watched, event);
   const QEvent::Type type = event->type();
   if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
@@ -627,6 +636,21 @@ bool VIntermediateMainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (LibraryDrop(e->position().toPoint(), type == QEvent::Drop)) e->acceptProposedAction();
   else if (type == QEvent::DragEnter) e->accept();  // over a row that takes nothing: keep following
   else e->ignore();
+  return true;
+}
+
+bool VIntermediateMainWindow::OpenKeyboardMenu(QObject* watched, QKeyEvent* key) {
+  // Shift+F10 opens the context menu of what has the focus, as the menu key does (keyboards
+  // without one): the widget gets the menu key's own event.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier || !widget ||
+      widget != QApplication::focusWidget() || !IsInWindow(widget))
+    return false;
+  QPoint at = widget->rect().center();
+  if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->currentIndex().isValid())
+    at = view->viewport()->mapTo(view, view->visualRect(view->currentIndex()).center());
+  QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at), key->modifiers());
+  QApplication::sendEvent(widget, &menu);
   return true;
 }
 

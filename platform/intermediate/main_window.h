@@ -18,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -147,6 +148,9 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   // acts on what the user sees now and not on the last idle time update.
   void UpdateCommandsOfKey(QObject* receiver, const QKeyEvent* key);
   bool IsInWindow(QObject* receiver) const;
+  // Shift+F10 as the menu key: the focus widget gets its keyboard context menu event; false for
+  // other keys.
+  bool OpenKeyboardMenu(QObject* watched, QKeyEvent* key);
   void ShowLibraryMenu(const QPoint& pos);
   // One library context command, its state, text and tip asked of the program.
   void AddLibraryCommand(QMenu* menu, int command, const QString& text, int node, const ElementList& elements);

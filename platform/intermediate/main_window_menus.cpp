@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "platform/gui/popup_menu.h"
 #include "platform/gui/toolbars.h"
 #include "platform/intermediate/diagram_command_icons.h"
 #include "platform/intermediate/library_tree_model.h"
@@ -311,7 +312,7 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
   FillLibraryMenu(&menu, at);
   if (menu.isEmpty()) return;
   libraryMenu_ = &menu;
-  menu.exec(libraryView_->viewport()->mapToGlobal(pos));
+  RunPopupMenu(&menu, libraryView_->viewport()->mapToGlobal(pos));
   libraryMenu_ = nullptr;
 }
 
@@ -331,7 +332,7 @@ void VIntermediateMainWindow::ShowFindingsMenu(const QPoint& globalPos) {
   menu.setObjectName(QStringLiteral("FindingsMenu"));
   menu.setToolTipsVisible(true);
   FillFindingsMenu(&menu);
-  if (!menu.isEmpty()) menu.exec(globalPos);
+  if (!menu.isEmpty()) RunPopupMenu(&menu, globalPos);
 }
 
 void VIntermediateMainWindow::AddItemMenu(QMenu* menu, const LayerMenu& entries, int node,
