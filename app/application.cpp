@@ -517,9 +517,10 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       }
       if (!OpenForJob(jobFile)) throw ComError(kRunFailedStart, WorkspaceNotOpenedText(Workspace(), jobFile));
       result_.jobWorkspacePath = Workspace().Path();
-      project.UpdateProject(Workspace(), job == VJob::SilentUpdate);
-      if (job == VJob::SilentUpdate ||
-          AppMessageBox(LoadResourceString(kIdsUpdateSaveQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      // A run without a window to ask in (or without anyone to answer, a run for automation)
+      // updates as the silent update does: the import shows no dialog, and the job saves.
+      project.UpdateProject(Workspace(), job == VJob::SilentUpdate || silent_);
+      if (job == VJob::SilentUpdate || SaveAfterUpdate()) {
         // A save that fails ends the job with its cause, whatever an earlier save reported.
         if (!doc_->DoSave(doc_->GetPathName())) {
           result_.runCode = kRunUpdateNotSaved;
@@ -565,6 +566,15 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       throw ComError(kRunJobNotAvailable, text);
     }
   }
+}
+
+bool VMerovanPNTApp::SaveAfterUpdate() {
+  const QString question = LoadResourceString(kIdsUpdateSaveQuestion);
+  if (!silent_) return AppMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  // A run without a window has no one to answer: it saves and closes, as the silent update does,
+  // and says so on the console and in the job's log.
+  WriteOutputMessage(1, question + u"\nYes: no one sees a window to answer in, so the update is saved and the job ends, as with -s.\n"_qs);
+  return true;
 }
 
 void VMerovanPNTApp::MergeProjects(const QString& self, const QString& other, const QString& functions,

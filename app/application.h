@@ -186,6 +186,9 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   bool CreateMainWindow();
   void RunJob(VJob job);
   void RunJobBody(VJob job);
+  // The update job's question whether to save and close now: asked in a box where a window
+  // shows, answered yes (and said so) where no one sees one.
+  bool SaveAfterUpdate();
   // The project merge job (m with f): the other project's ECU extracts imported into the self
   // workspace, which is saved; the log written to logPath (README, "The project merge job").
   void MergeProjects(const QString& self, const QString& other, const QString& functions, const QString& logPath);

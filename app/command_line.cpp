@@ -178,10 +178,6 @@ bool IsSilentJob(VJob job) {
   }
 }
 
-bool IsJobOfAnotherProgram(VJob job) {
-  return job == VJob::MergeHandOver || job == VJob::Cm || job == VJob::Hm || job == VJob::Evs;
-}
-
 bool IsSilentRun(const VMRCommandLineInfo& info) {
   return info.runEmbedded || !info.passThrough.isEmpty() || IsSilentJob(SelectJob(info));
 }

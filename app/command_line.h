@@ -61,9 +61,6 @@ VJob SelectJob(const VMRCommandLineInfo& info);
 // Jobs that run without user interface; a run is also silent when embedded or with pass-through
 // values.
 bool IsSilentJob(VJob job);
-// Jobs that another program of the tool family carries out: this one refuses them. Such a run
-// needs no window to say so, and shows its refusal in a box only where someone can close it.
-bool IsJobOfAnotherProgram(VJob job);
 bool IsSilentRun(const VMRCommandLineInfo& info);
 // Whether the run reports a failing run code at exit (result file and exit code): off for the
 // registration runs, merge, cm, hm and a plain start, unless a file or pass-through values are given.

@@ -47,11 +47,13 @@ int main(int argc, char** argv) {
     }
     // A run for automation has its (hidden) window and editors. The usage goes in a box only where
     // someone can see and close it; otherwise (no display, or an offscreen one) it is printed.
-    // A job this program refuses ends by itself as well: its refusal goes to the console and the
-    // result file, in a box only over a window someone can see.
+    // Every job ends by itself as well where no one sees a window (the update with user
+    // interface and the jobs this program refuses included): it runs without one, its messages go
+    // to the console, its log and the result file, and its questions get the answers of its silent
+    // form. Boxes are for a window someone can see.
     const bool unseen = !VisibleDisplay();
-    const bool refusedUnseen = IsJobOfAnotherProgram(SelectJob(probe)) && unseen;
-    const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display && !(probe.help && unseen) && !refusedUnseen;
+    const bool jobUnseen = SelectJob(probe) != VJob::None && unseen;
+    const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display && !(probe.help && unseen) && !jobUnseen;
     // The workspace to open is read while the Qt application object and the window are made.
     if (windowed) VMerovanPNTApp::ReadAheadBeforeStart(args);
     std::unique_ptr<QCoreApplication> qapp;
@@ -60,8 +62,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("MerovanPNT"));
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
     UseInstalledMachineValues();
-    if (!IsSilentRun(probe) && !display && !probe.help && !refusedUnseen && SelectJob(probe) != VJob::Register &&
-        SelectJob(probe) != VJob::Unregister) {
+    if (!IsSilentRun(probe) && !display && !probe.help && !jobUnseen) {
       std::fputs("MerovanPNT: no display (DISPLAY or WAYLAND_DISPLAY) to show the main window on.\n", stderr);
       return 1;
     }

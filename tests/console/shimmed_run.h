@@ -23,6 +23,8 @@ inline QProcessEnvironment ShimmedEnvironment(const QString& home, const QMap<QS
   if (withoutDisplay)
     for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QLatin1String(v));
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+  // What a run registers for the user (-Register) lands there too, never in the user's own.
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home);
   env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
   if (!shim.isEmpty()) {
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MR_STOP_AT_RENAME));
