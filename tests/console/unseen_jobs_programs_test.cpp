@@ -6,15 +6,14 @@
 // refuses or fails. What a job writes holds nothing the schema refuses.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include "shimmed_run.h"
+#include "tests/file_hashes.h"
 #include "tests/schema_check.h"
 
 namespace {
@@ -30,17 +29,6 @@ void WriteUnseen(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
   f.write(bytes);
-}
-
-// Every file below the folder by its relative path, with the hash of its bytes.
-QMap<QString, QByteArray> UnseenHashes(const QString& folder) {
-  QMap<QString, QByteArray> out;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    out[QDir(folder).relativeFilePath(path)] = QCryptographicHash::hash(ReadUnseen(path), QCryptographicHash::Sha256);
-  }
-  return out;
 }
 
 // The files the run made or changed, and those it removed marked "-", sorted.
@@ -149,14 +137,14 @@ TEST(UnseenJobs, EveryJobEndsByItselfOffscreenAndWithoutADisplay) {
         ASSERT_EQ(n.code, 0) << n.out.toStdString();
         WriteUnseen(dir.filePath(QStringLiteral("DemoEcu.mpa")), project);
       }
-      const QMap<QString, QByteArray> before = UnseenHashes(dir.path());
+      const QMap<QString, QByteArray> before = mr::test::FolderHashes(dir.path());
       const mr::test::FolderWatch watch(dir.path());
       const ShimmedRun r = RunShimmed(dir.path(), home.path(), QStringLiteral("MerovanPNT"), c.args, {}, withoutDisplay);
       EXPECT_EQ(r.code, c.exit) << r.out.toStdString();
       EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.says))) << r.out.toStdString();
       QStringList written = c.written;
       written.sort();
-      EXPECT_EQ(Changed(before, UnseenHashes(dir.path())).join(u", "_qs).toStdString(), written.join(u", "_qs).toStdString())
+      EXPECT_EQ(Changed(before, mr::test::FolderHashes(dir.path())).join(u", "_qs).toStdString(), written.join(u", "_qs).toStdString())
           << r.out.toStdString();
       EXPECT_EQ(watch.NewFindings().join(u'\n').toStdString(), "");
       const QByteArray resultBytes = ReadUnseen(dir.filePath(result));
