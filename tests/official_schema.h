@@ -4,6 +4,7 @@
 // which CI has; they are not the project's to ship. A test that needs them and does not find them
 // says that it did not run (ORACLE_OR_SKIP).
 #include <libxml/parser.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
@@ -50,10 +51,16 @@ inline xmlSchemaPtr OfficialSchema(const char* release) {
   auto it = parsed.find(release);
   if (it != parsed.end()) return it->second;
   xmlSetGenericErrorFunc(nullptr, QuietLibxml);
+  // The programs' readers refuse every external entity for the whole process once one of them has
+  // read (an earlier test of the same process): the oracle reads its own schema files, and their
+  // includes, from the disk (never the network), and leaves the refusal in place afterwards.
+  const xmlExternalEntityLoader programs = xmlGetExternalEntityLoader();
+  xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
   const QByteArray path = OracleXsdPath(release).toUtf8();
   xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(path.constData());
   xmlSchemaPtr s = pc ? xmlSchemaParse(pc) : nullptr;
   if (pc) xmlSchemaFreeParserCtxt(pc);
+  xmlSetExternalEntityLoader(programs);
   parsed.emplace(release, s);
   return s;
 }
