@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include <QBuffer>
 #include <QDir>
@@ -215,6 +218,55 @@ namespace {
 // a few small files take.
 constexpr std::size_t kFilesPerThread = 64;
 
+// The threads a batch's files are flushed to disk on. A flush mostly waits for the disk, and the
+// file system's journal takes the flushes waiting at once in one commit: more of them waiting
+// together than there are CPUs finish sooner (a wave of 6,144 new files flushed on 15 threads
+// took 66-72 ms, on 32 to 64 threads 40-57 ms).
+constexpr std::size_t kFlushThreads = 48;
+constexpr std::size_t kFilesPerFlushThread = 16;
+
+// flush(i) for every i below count on the flush threads, and commit(i) of each file of each
+// folder (in that order, a folder at a time on each thread) as soon as its flush is done; no
+// folders: every file's commit, in order, on this thread. The commits need not wait for the
+// other files' flushes: each file is whole where it is named, the files are independent.
+template <typename Flush, typename Commit>
+void FlushAndCommit(std::size_t count, Flush&& flush, Commit&& commit,
+                    const std::vector<std::vector<std::size_t>>& filesOfFolder) {
+  const std::size_t threads = std::min(kFlushThreads, count / kFilesPerFlushThread);
+  if (threads < 2) {
+    // A few files: a thread costs more to start than they wait.
+    for (std::size_t i = 0; i < count; ++i) flush(i);
+    for (std::size_t i = 0; i < count; ++i) commit(i);
+    return;
+  }
+  std::unique_ptr<std::atomic<bool>[]> flushed(new std::atomic<bool>[count]());
+  auto commitWhenFlushed = [&](std::size_t i) {
+    flushed[i].wait(false, std::memory_order_acquire);
+    commit(i);
+  };
+  {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+        flush(i);
+        flushed[i].store(true, std::memory_order_release);
+        flushed[i].notify_all();
+      }
+    };
+    std::vector<std::jthread> flushers;
+    flushers.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) flushers.emplace_back(work);
+    if (filesOfFolder.empty()) {
+      for (std::size_t i = 0; i < count; ++i) commitWhenFlushed(i);
+    } else {
+      com::ForSlices(filesOfFolder.size(), 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t f = from; f < to; ++f)
+          for (std::size_t i : filesOfFolder[f]) commitWhenFlushed(i);
+      });
+    }
+  }
+}
+
 StageProducer StageBytesProducer(const char* bytes, std::size_t size) {
   return [bytes, size](const std::function<bool(const char*, std::size_t)>& put) { return put(bytes, size); };
 }
@@ -345,7 +397,8 @@ std::size_t UnnamedFileBudget(std::size_t threads) {
   } else {
     open = soft / 2;
   }
-  const std::size_t reserve = 64 + 4 * threads;
+  // The flush threads each hold one more file open for a moment (a staged file is opened to be flushed).
+  const std::size_t reserve = 64 + 4 * threads + kFlushThreads;
   return soft > open + reserve ? soft - open - reserve : 0;
 }
 
@@ -448,26 +501,21 @@ void WriteWave(const std::vector<FileToWrite>& all, std::size_t begin, std::size
                     &pending[i].staged, &errors[i], &newFileMode);
     }
   });
-  // Every file the wave wrote is flushed to disk before any of them is renamed or linked in
-  // place (only these files: a flush of their whole file system would wait for every other
-  // program's writes as well). A file that cannot be flushed is left out, its target as it was.
-  com::ForSlices(count, kFilesPerThread, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      Pending& p = pending[i];
-      int fd = p.unnamed;
-      if (fd < 0 && !p.staged.temporary.isEmpty())
-        fd = ::open(QFile::encodeName(p.staged.temporary).constData(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0 && p.staged.temporary.isEmpty()) continue;
-      const int e = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
-      if (fd >= 0 && fd != p.unnamed) ::close(fd);
-      if (e == 0) continue;
-      errors[i] = QStringLiteral("%1: cannot flush to disk: %2").arg(files[i].path, ErrnoText(e));
-      if (p.unnamed >= 0) ::close(p.unnamed);
-      p.unnamed = -1;
-      DiscardStaged(p.staged);
-      p.staged = StagedFile();
-    }
-  });
+  auto flushOne = [&](std::size_t i) {
+    Pending& p = pending[i];
+    int fd = p.unnamed;
+    if (fd < 0 && !p.staged.temporary.isEmpty())
+      fd = ::open(QFile::encodeName(p.staged.temporary).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && p.staged.temporary.isEmpty()) return;
+    const int e = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
+    if (fd >= 0 && fd != p.unnamed) ::close(fd);
+    if (e == 0) return;
+    errors[i] = QStringLiteral("%1: cannot flush to disk: %2").arg(files[i].path, ErrnoText(e));
+    if (p.unnamed >= 0) ::close(p.unnamed);
+    p.unnamed = -1;
+    DiscardStaged(p.staged);
+    p.staged = StagedFile();
+  };
   QStringList waveFolders;
   QHash<QString, qsizetype> folderAt;
   QSet<QString> targets;
@@ -508,17 +556,14 @@ void WriteWave(const std::vector<FileToWrite>& all, std::size_t begin, std::size
     if (p.staged.temporary.isEmpty()) return;
     if (!RenameStaged(p.staged, &errors[i])) DiscardStaged(p.staged);
   };
-  // A name is given under its folder's lock, one at a time: threads linking into one folder
-  // would only spin on each other there. So each folder's files are linked by one thread, in
-  // their order, and folders side by side.
-  if (repeated) {
-    for (std::size_t i = 0; i < count; ++i) commitOne(i);
-  } else {
-    com::ForSlices(filesOfFolder.size(), 1, [&](std::size_t from, std::size_t to) {
-      for (std::size_t f = from; f < to; ++f)
-        for (std::size_t i : filesOfFolder[f]) commitOne(i);
-    });
-  }
+  // Each file is flushed to disk before it is renamed or linked in place, and is put in place
+  // as soon as it is flushed, while the others are still being flushed (only these files: a
+  // flush of their whole file system would wait for every other program's writes as well). A
+  // file that cannot be flushed is left out, its target as it was. A name is given under its
+  // folder's lock, one at a time: threads linking into one folder would only spin on each other
+  // there. So each folder's files are linked by one thread, in their order, and folders side by
+  // side; a target named twice takes its files in their order.
+  FlushAndCommit(count, flushOne, commitOne, repeated ? std::vector<std::vector<std::size_t>>{} : filesOfFolder);
   for (const QString& folder : waveFolders)
     if (!foldersSeen.contains(folder)) {
       foldersSeen.insert(folder);

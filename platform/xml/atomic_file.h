@@ -36,8 +36,9 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
                          QString* error = nullptr);
 
 // Several independent files at once, each atomically as above, written and flushed to disk on
-// several threads, every one before any of them is renamed or linked in place (a batch of more
-// new files than may wait open goes in waves of as many as may, each such wave in turn). Answers one text per file: empty when it was written (or, with
+// several threads, each flushed before it is renamed or linked in place (and put in place while
+// the others are still being flushed; a batch of more new files than may wait open goes in waves
+// of as many as may, each such wave in turn). Answers one text per file: empty when it was written (or, with
 // SameContent::Keep, already held exactly these bytes), else why not (that target then stays as
 // it was). A target that does not exist yet is written without a name and linked in place after
 // the flush, as far as the open-file limit lets the files wait open; the others go through a
