@@ -36,6 +36,11 @@ namespace {
 
 QString ErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
+// "<file>: cannot <what>", the file named as messages name it.
+QString CannotText(const QString& path, const QString& what) {
+  return QStringLiteral("%1: cannot %2").arg(mr::com::NameInMessage(path), what);
+}
+
 bool Fail(QString* error, const QString& why) {
   if (error) *error = why;
   return false;
@@ -194,7 +199,7 @@ bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
   const QString abs = QFileInfo(path).absoluteFilePath();
   struct stat st;
   if (::lstat(QFile::encodeName(abs).constData(), &st) != 0) {
-    if (errno != ENOENT) return Fail(error, QStringLiteral("%1: cannot write: %2").arg(mr::com::NameInMessage(path), ErrnoText(errno)));
+    if (errno != ENOENT) return Fail(error, CannotText(path, QStringLiteral("write: ") + ErrnoText(errno)));
     *target = abs;
     return true;
   }
@@ -202,12 +207,12 @@ bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
   if (S_ISLNK(st.st_mode)) {
     resolved = QFileInfo(abs).canonicalFilePath();
     if (resolved.isEmpty())
-      return Fail(error, QStringLiteral("%1: cannot write: it is a link to a file that does not exist").arg(mr::com::NameInMessage(path)));
+      return Fail(error, CannotText(path, QStringLiteral("write: it is a link to a file that does not exist")));
     if (::stat(QFile::encodeName(resolved).constData(), &st) != 0)
-      return Fail(error, QStringLiteral("%1: cannot write: %2").arg(mr::com::NameInMessage(path), ErrnoText(errno)));
+      return Fail(error, CannotText(path, QStringLiteral("write: ") + ErrnoText(errno)));
   }
   if (!S_ISREG(st.st_mode))
-    return Fail(error, QStringLiteral("%1: cannot write: it is not a regular file, and it is not replaced").arg(mr::com::NameInMessage(path)));
+    return Fail(error, CannotText(path, QStringLiteral("write: it is not a regular file, and it is not replaced")));
   *target = resolved;
   return true;
 }
@@ -288,7 +293,7 @@ bool StageFileImpl(const QString& path, const StageProducer& produce, bool sync,
   RemoveLeftoversOnce(QFileInfo(target).absolutePath());
   QByteArray tmpl = QFile::encodeName(TemporaryPrefix(target)) + "XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(error, QStringLiteral("%1: cannot create a temporary file: %2").arg(path, ErrnoText(errno)));
+  if (fd < 0) return Fail(error, CannotText(path, QStringLiteral("create a temporary file: ") + ErrnoText(errno)));
   ClaimSlot(tmpl);
   MarkTemporary(fd, target);
   auto abandon = [&](const QString& what, int e) {
@@ -334,7 +339,7 @@ bool StageFileImpl(const QString& path, const StageProducer& produce, bool sync,
     const int e = errno;
     ::unlink(tmpl.constData());
     ReleaseSlot(tmpl);
-    return Fail(error, QStringLiteral("%1: cannot close: %2").arg(path, ErrnoText(e)));
+    return Fail(error, CannotText(path, QStringLiteral("close: ") + ErrnoText(e)));
   }
   out->target = target;
   out->temporary = QFile::decodeName(tmpl);
@@ -358,7 +363,7 @@ bool RenameStaged(const StagedFile& staged, QString* error) {
     ReleaseSlot(temporary);
     return true;
   }
-  return Fail(error, QStringLiteral("%1: cannot replace the file: %2").arg(staged.target, ErrnoText(e)));
+  return Fail(error, CannotText(staged.target, QStringLiteral("replace the file: ") + ErrnoText(e)));
 }
 
 // True when the regular file at target holds exactly data.
@@ -491,7 +496,7 @@ void WriteWave(const std::vector<FileToWrite>& all, std::size_t begin, std::size
           continue;
         }
         if (writeError != 0) {
-          errors[i] = QStringLiteral("%1: cannot write: %2").arg(mr::com::NameInMessage(files[i].path), ErrnoText(writeError));
+          errors[i] = CannotText(files[i].path, QStringLiteral("write: ") + ErrnoText(writeError));
           continue;
         }
         if (errno == EMFILE || errno == ENFILE) unnamedLeft.store(0);
@@ -510,7 +515,7 @@ void WriteWave(const std::vector<FileToWrite>& all, std::size_t begin, std::size
     const int e = fd < 0 ? errno : ::fsync(fd) != 0 ? errno : 0;
     if (fd >= 0 && fd != p.unnamed) ::close(fd);
     if (e == 0) return;
-    errors[i] = QStringLiteral("%1: cannot flush to disk: %2").arg(files[i].path, ErrnoText(e));
+    errors[i] = CannotText(files[i].path, QStringLiteral("flush to disk: ") + ErrnoText(e));
     if (p.unnamed >= 0) ::close(p.unnamed);
     p.unnamed = -1;
     DiscardStaged(p.staged);
@@ -647,7 +652,7 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
-  if (!write(buffer)) return Fail(error, QStringLiteral("%1: cannot write: the content could not be produced").arg(mr::com::NameInMessage(path)));
+  if (!write(buffer)) return Fail(error, CannotText(path, QStringLiteral("write: the content could not be produced")));
   return WriteFileAtomically(path, data, error);
 }
 
