@@ -13,6 +13,7 @@
 #include "app/app_strings.h"
 #include "dialog_fixture.h"
 #include "platform/intermediate/intermediate.h"
+#include "platform/intermediate/layer_host.h"
 #include "util/output_window.h"
 
 // The output window's lines.
