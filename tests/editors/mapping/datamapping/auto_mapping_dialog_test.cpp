@@ -1,0 +1,239 @@
+// "Automap DEPs/Triggers..." as the user runs it: the dialog's columns, the row menu, the take-over
+// ticks and OK, which writes the mappings and hands the group's protection over.
+#include "data_mapping_view_fixture.h"
+
+namespace data_mapping_view_test {
+namespace {
+
+// The lighting ECU with an end-to-end protection of the signal group SpeedEchoPos, which no data
+// element carries yet (as the system side hands it over).
+class AutoMappingDialogTest : public DataMappingViewTest {
+ protected:
+  QByteArray Prepare(const char* file, QByteArray text) const override {
+    if (QByteArray(file) != "system.arxml") return text;
+    const QByteArray at = "              <END-TO-END-PROTECTIONS>\n";
+    const int i = text.indexOf(at);
+    if (i < 0) return text;
+    text.insert(i + at.size(),
+                "                <END-TO-END-PROTECTION>\n"
+                "                  <SHORT-NAME>EchoPosProtection</SHORT-NAME>\n"
+                "                  <ADMIN-DATA>\n"
+                "                    <SDGS>\n"
+                "                      <SDG GID=\"MR-TOOL-DATA\">\n"
+                "                        <SDG GID=\"ProtectedSignalGroup\">\n"
+                "                          <SDX-REF DEST=\"SYSTEM-SIGNAL-GROUP\">/Lights/Signals/SpeedEchoPos</SDX-REF>\n"
+                "                        </SDG>\n"
+                "                      </SDG>\n"
+                "                    </SDGS>\n"
+                "                  </ADMIN-DATA>\n"
+                "                </END-TO-END-PROTECTION>\n");
+    return text;
+  }
+  // The dialog's row of (DEP/Trigger, Port), -1 for none.
+  static int GridRow(VAutoDataMappingDialog* d, const QString& element, const QString& port) {
+    VAdvancedListCtrl* list = d->List();
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, 2) == element && list->GetItemText(r, 1) == port) return r;
+    return -1;
+  }
+  static QString Cells(VAutoDataMappingDialog* d, int row) {
+    QStringList cells;
+    for (int c = 4; c <= 6; ++c) cells << d->List()->GetItemText(row, c);
+    cells << (d->List()->GetCheck(row) ? u"ticked"_qs : u"-"_qs);
+    return cells.join(u'|');
+  }
+};
+
+// "Automap DEPs/Triggers..." as the user runs it: the dialog's eight columns, the row menu's
+// entries enabled by the row, each entry issued from the menu of a right click on the row (with
+// the dialogs they open answered), the take-over ticks, and OK, which writes the mappings and
+// hands the group's protection over to the record the group now carries. The saved file passes
+// the schema; the other files stay as they were.
+TEST_F(AutoMappingDialogTest, TheRowMenuMapsUnmapsAndOpensAndOkTakesTheProtectionOver) {
+  std::map<QString, QByteArray> untouched;
+  for (const char* f : kFiles)
+    if (QByteArray(f) != "system.arxml") untouched[QString::fromLatin1(f)] = demo_.Read(QString::fromLatin1(f));
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kPortElementViewMode));
+  Settle();
+  ASSERT_TRUE(view_->IsCommandEnabled(dm::kAutomap));
+
+  using D = VAutoDataMappingDialog;
+  constexpr int kAllIds[] = {D::kSelectSignal, D::kSelectSignalGroup, D::kAutomapSignal, D::kAutomapSignalGroup,
+                             D::kUnmap, D::kElementProperties};
+  VAutoDataMappingDialog* dialog = nullptr;
+  QString choose;              // the signal the next signal choice takes
+  QStringList offered;         // what it offered
+  QString choiceCaption, sheetClass;
+  // The menu a right click on the row opens: its entries, and the one chosen (0: none).
+  QStringList menuTexts;
+  std::map<int, bool> enabled;
+  int pick = 0;
+  SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+    menuTexts.clear();
+    enabled.clear();
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      menuTexts << (a->isSeparator() ? u"-"_qs : a->text());
+      if (a->isSeparator()) continue;
+      enabled[a->data().toInt()] = a->isEnabled();
+      if (a->data().toInt() == pick) chosen = a;
+    }
+    return chosen;
+  });
+  const auto rightClick = [&](int row, int id) {
+    pick = id;
+    VAdvancedListCtrl* list = dialog->List();
+    const QPoint at = list->visualRect(list->model()->index(row, 2)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    std::set<int> on;
+    for (const auto& [i, e] : enabled)
+      if (e) on.insert(i);
+    return on;
+  };
+  const auto clickTick = [&](int row) {
+    VAdvancedListCtrl* list = dialog->List();
+    const QModelIndex index = list->model()->index(row, D::kTakeOverColumn);
+    list->scrollTo(index);
+    const QRect cell = list->visualRect(index);
+    ASSERT_TRUE(list->viewport()->rect().contains(cell.center())) << cell.x() << "," << cell.y();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+  };
+
+  SetModalDialogRunner([&](QDialog* d) -> int {
+    if (auto* choice = qobject_cast<VSelectECUSignalDlg*>(d)) {
+      choiceCaption = choice->windowTitle();
+      offered.clear();
+      VAdvancedListCtrl* list = choice->List();
+      for (int r = 0; r < list->GetItemCount(); ++r) {
+        offered << list->GetItemText(r, 0);
+        if (list->GetItemText(r, 0) == choose)
+          list->selectionModel()->select(list->model()->index(r, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      }
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    }
+    if (!qobject_cast<VAutoDataMappingDialog*>(d)) {
+      // "Data Element Properties...": the port interface's sheet, looked at and cancelled.
+      sheetClass = QString::fromLatin1(d->metaObject()->className());
+      return int(IDCANCEL);
+    }
+    dialog = qobject_cast<VAutoDataMappingDialog*>(d);
+    d->show();
+    Settle();
+    VAdvancedListCtrl* list = dialog->List();
+    QStringList titles;
+    for (int c = 0; c < list->model()->columnCount(); ++c) titles << list->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{u"Component"_qs, u"Port"_qs, u"DEP/Trigger"_qs, u"Direction"_qs, u"Compatibility"_qs,
+                                   u"Signal"_qs, u"End-to-End Protection"_qs, u"Take over End-to-End Protection"_qs}));
+    // Every heading reads whole at first display ("Take over End-to-End Protection" at 80 pixels
+    // read "Take over En").
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+      EXPECT_GE(list->columnWidth(c), list->header()->fontMetrics().horizontalAdvance(titles[c]) + 8)
+          << titles[c].toStdString();
+    KeepScreenshot(dialog, "auto_data_mapping_headings");
+    const int pos = GridRow(dialog, u"Pos"_qs, u"SpeedBoth"_qs), valid = GridRow(dialog, u"Valid"_qs, u"SpeedOut"_qs),
+              value = GridRow(dialog, u"Value"_qs, u"SpeedBoth"_qs), x = GridRow(dialog, u"X"_qs, u"SpeedBoth"_qs),
+              posIn = GridRow(dialog, u"Pos"_qs, u"SpeedIn"_qs), xIn = GridRow(dialog, u"X"_qs, u"SpeedIn"_qs),
+              history = GridRow(dialog, u"History[0]"_qs, u"NvIn"_qs), strobe = GridRow(dialog, u"Strobe"_qs, u"FlashOut"_qs);
+    for (int r : {pos, valid, value, x, posIn, xIn, history, strobe}) EXPECT_GE(r, 0);
+    // The group proposed for the record carries a protection: offered for take-over, ticked.
+    EXPECT_EQ(Cells(dialog, pos), u"partial name|SpeedEchoPos|EchoPosProtection|ticked"_qs);
+    EXPECT_EQ(Cells(dialog, valid), u"full|Valid||-"_qs);
+    // A tick without protection takes no click; one with a protection does, both ways.
+    clickTick(valid);
+    EXPECT_FALSE(list->GetCheck(valid));
+    clickTick(pos);
+    EXPECT_FALSE(list->GetCheck(pos));
+    clickTick(pos);
+    EXPECT_TRUE(list->GetCheck(pos));
+
+    // The menu's entries in their order, and what each row allows.
+    rightClick(valid, 0);
+    EXPECT_EQ(menuTexts, (QStringList{u"Select Signal..."_qs, u"Select Signal Group..."_qs, u"-"_qs, u"Automap Signal"_qs,
+                                      u"Automap Signal Group"_qs, u"-"_qs, u"Unmap"_qs, u"-"_qs,
+                                      u"Data Element Properties..."_qs}));
+    const struct {
+      const char* what;
+      int row;
+      std::set<int> on;
+    } allowed[] = {
+        {"a mapped signal row", valid, {D::kUnmap, D::kElementProperties}},
+        {"an unmapped signal row", value, {D::kSelectSignal, D::kAutomapSignal, D::kElementProperties}},
+        {"a record mapped onto a group", pos, {D::kUnmap, D::kElementProperties}},
+        {"an unmapped record", posIn,
+         {D::kSelectSignal, D::kSelectSignalGroup, D::kAutomapSignal, D::kAutomapSignalGroup, D::kElementProperties}},
+        {"a part of an unmapped record", xIn, {D::kElementProperties}},
+        {"a position of an array", history, {}},
+    };
+    for (const auto& a : allowed) {
+      SCOPED_TRACE(a.what);
+      EXPECT_EQ(rightClick(a.row, 0), a.on);
+      for (int id : kAllIds) EXPECT_EQ(dialog->IsCommandEnabled(id), a.on.count(id) == 1) << id;
+    }
+    // "Select Signal..." offers the signals; choosing one another row holds moves it here.
+    choose = u"Valid"_qs;
+    rightClick(value, D::kSelectSignal);
+    EXPECT_EQ(choiceCaption, u"Select Signal"_qs);
+    EXPECT_TRUE(offered.contains(u"Valid"_qs) && offered.contains(u"Strobe"_qs) && !offered.contains(u"SpeedEchoPos"_qs))
+        << offered.join(u' ').toStdString();
+    EXPECT_EQ(Cells(dialog, value), u"none|Valid||-"_qs);
+    EXPECT_EQ(Cells(dialog, valid), u"-|-||-"_qs);
+    // "Unmap", then "Automap Signal" maps the row by name again.
+    rightClick(value, D::kUnmap);
+    EXPECT_EQ(Cells(dialog, value), u"-|-||-"_qs);
+    rightClick(valid, D::kAutomapSignal);
+    EXPECT_EQ(Cells(dialog, valid), u"full|Valid||-"_qs);
+    // Unmapping the record frees its group and its parts' signals.
+    rightClick(pos, D::kUnmap);
+    EXPECT_EQ(Cells(dialog, pos), u"-|-||-"_qs);
+    EXPECT_EQ(Cells(dialog, x), u"-|-||-"_qs);
+    // "Automap Signal Group" gives the receiving record the group its name is part of, its parts
+    // the group's signals, and offers the group's protection.
+    rightClick(posIn, D::kAutomapSignalGroup);
+    EXPECT_EQ(Cells(dialog, posIn), u"partial name|SpeedEchoPos|EchoPosProtection|ticked"_qs);
+    EXPECT_EQ(Cells(dialog, xIn), u"partial name|PosX||-"_qs);
+    // "Select Signal Group..." offers the groups; the one SpeedIn's record holds moves over with
+    // its protection, and SpeedIn's record and parts are left without.
+    choose = u"SpeedEchoPos"_qs;
+    rightClick(pos, D::kSelectSignalGroup);
+    EXPECT_EQ(choiceCaption, u"Select Signal Group"_qs);
+    EXPECT_TRUE(offered.contains(u"SpeedEchoPos"_qs) && offered.contains(u"LevelGroup"_qs) && !offered.contains(u"Valid"_qs))
+        << offered.join(u' ').toStdString();
+    EXPECT_EQ(Cells(dialog, pos), u"partial name|SpeedEchoPos|EchoPosProtection|ticked"_qs);
+    EXPECT_EQ(Cells(dialog, x), u"partial name|PosX||-"_qs);
+    EXPECT_EQ(Cells(dialog, posIn), u"-|-||-"_qs);
+    EXPECT_EQ(Cells(dialog, xIn), u"-|-||-"_qs);
+    // "Data Element Properties..." opens the interface's sheet.
+    rightClick(value, D::kElementProperties);
+    EXPECT_EQ(sheetClass, u"VPortInterfacePropSheet"_qs);
+    list->selectionModel()->select(list->model()->index(pos, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    KeepPicture(d, u"auto_data_mapping_dialog"_qs);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kAutomap));
+  SetModalDialogRunner({});
+  SetPopupMenuRunner({});
+  ASSERT_TRUE(dialog);
+  Settle();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray after = demo_.Read(u"system.arxml"_qs);
+  // The protection now names SpeedBoth's record element, and no longer the group.
+  const int at = after.indexOf("<SHORT-NAME>EchoPosProtection</SHORT-NAME>");
+  ASSERT_GE(at, 0);
+  const QByteArray protection = after.mid(at, after.indexOf("</END-TO-END-PROTECTION>", at) - at);
+  EXPECT_TRUE(protection.contains("/SpeedBoth</CONTEXT-PORT-REF>")) << protection.toStdString();
+  EXPECT_TRUE(protection.contains("/Pos</TARGET-DATA-PROTOTYPE-REF>")) << protection.toStdString();
+  EXPECT_FALSE(protection.contains("ProtectedSignalGroup")) << protection.toStdString();
+  const QByteArray group = "<SIGNAL-GROUP-REF DEST=\"SYSTEM-SIGNAL-GROUP\">/Lights/Signals/SpeedEchoPos<";
+  EXPECT_EQ(after.count(group), original_.count(group) + 1);
+  EXPECT_TRUE(mr::test::SchemaFindings(demo_.Path(u"system.arxml"_qs)).isEmpty())
+      << mr::test::SchemaFindings(demo_.Path(u"system.arxml"_qs)).join(u'\n').toStdString();
+  for (const auto& [f, bytes] : untouched) EXPECT_EQ(demo_.Read(f), bytes) << f.toStdString();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+}  // namespace
+}  // namespace data_mapping_view_test
