@@ -371,9 +371,15 @@ HRESULT ModelWriter::SetOwnToolValue(std::uint32_t element, const QString& tag, 
     if (sd == xml::kNoNode) return S_OK;
     t.Unlink(sd);
     // The group, SDGS and ADMIN-DATA that a value made go with its last value, so that a value
-    // set and cleared again leaves the file as it was; those the file held stay.
+    // set and cleared again leaves the file as it was; those the file held stay. A group read
+    // from the file was written by an earlier save of this tool: emptied, it goes, and with it
+    // the SDGS and ADMIN-DATA it leaves empty (what that save made for it, as far as the file
+    // can tell), so that a value set, saved, read again and cleared leaves the file as before.
+    const bool fromFile = !t.tree().MadeSinceRead(group);
     for (xml::NodeId c = group, stop = m_.E(e).node; c != stop && c != xml::kNoNode;) {
-      if (t.FirstChild(c) != xml::kNoNode || t.AttributeCount(c) > (c == group ? 1u : 0u) || !t.tree().MadeSinceRead(c)) break;
+      if (t.FirstChild(c) != xml::kNoNode || t.AttributeCount(c) > (c == group ? 1u : 0u) ||
+          !(fromFile || t.tree().MadeSinceRead(c)))
+        break;
       const xml::NodeId parent = t.Parent(c);
       t.Unlink(c);
       c = parent;
