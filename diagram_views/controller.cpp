@@ -63,9 +63,8 @@ VLayoutOperation LayoutOperation(int id) {
 }  // namespace
 
 int ZoomPresetPercent(int command) {
-  static constexpr int kPercents[] = {25, 50, 75, 90, 100, 110, 125, 150, 200, 400};
   const int i = command - vcmd::kZoomPresetFirst;
-  return i >= 0 && i < 10 ? kPercents[i] : 0;
+  return i >= 0 && i < kZoomLevelCount ? kZoomLevels[i].percent : 0;
 }
 
 VGraphicController::VGraphicController(VGraphicViewport* viewport)

@@ -24,6 +24,7 @@
 #include "graphics/canvas/component.h"
 #include "graphics/diagram/design_object.h"
 #include "platform/gui/edit_commands.h"
+#include "platform/gui/zoom_levels.h"
 
 class QMenu;
 class QUndoStack;
@@ -64,7 +65,10 @@ enum VControllerState {
 namespace vcmd {
 inline constexpr int kErase = kCmdEditClear, kCut = kCmdEditCut, kUndo = kCmdEditUndo, kRedo = kCmdEditRedo;
 inline constexpr int kZoomInMode = 5011, kZoomOutMode = 5023, kZoomIn = 41021, kZoomOut = 41022;
-inline constexpr int kActualSize = 41020, kZoomPresetFirst = 41010, kZoomPresetLast = 41019, kZoomToFit = 5014;
+inline constexpr int kActualSize = 41020, kZoomPresetFirst = 41010, kZoomToFit = 5014;
+// One preset command a zoom level, the last 41019: a longer table would take the next command's id.
+inline constexpr int kZoomPresetLast = kZoomPresetFirst + kZoomLevelCount - 1;
+static_assert(kZoomPresetLast < kActualSize);
 inline constexpr int kGridProperties = 41000, kShowGrid = 5009, kSnapToGrid = 5007, kPageBounds = 5003;
 inline constexpr int kCanvasSize = 5001, kOrthogonal = 5021;
 inline constexpr int kAlignSpread = 41001, kAlignPacked = 41002, kSortAscending = 41003, kSortDescending = 41004;

@@ -25,18 +25,12 @@
 #include "diagram_views/structure_controller.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/popup_menu.h"
+#include "platform/gui/zoom_levels.h"
 #include "util/output_messages.h"
 
 using mr::canvas::Component;
 
 namespace {
-
-struct ZoomPreset {
-  int percent;
-  int magnification;
-};
-constexpr ZoomPreset kZoomPresets[] = {{25, 22}, {50, 43}, {75, 64}, {90, 77}, {100, 85},
-                                       {110, 94}, {125, 107}, {150, 128}, {200, 170}, {400, 340}};
 
 QColor ColourOfColorref(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
@@ -86,8 +80,8 @@ QPointer<VGraphicViewport>& CurrentViewport() {
 VGraphicViewport* VGraphicViewport::Current() { return CurrentViewport().data(); }
 
 int MagnificationOfPercent(int percent) {
-  for (const ZoomPreset& p : kZoomPresets)
-    if (p.percent == percent) return p.magnification;
+  for (const ZoomLevel& level : kZoomLevels)
+    if (level.percent == percent) return level.magnification;
   return percent * 85 / 100;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/com/comerror.h"
 #include "platform/gui/edit_commands.h"
 #include "platform/gui/toolbars.h"
+#include "platform/gui/zoom_levels.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/output_window.h"
@@ -136,7 +137,7 @@ void VIntermediateMainWindow::CreateStatusBar() {
   zoomBox_->setObjectName(QStringLiteral("ZoomBox"));
   zoomBox_->setEditable(true);
   zoomBox_->setInsertPolicy(QComboBox::NoInsert);
-  for (int p : {25, 50, 75, 90, 100, 110, 125, 150, 200, 400}) zoomBox_->addItem(QString::number(p) + u'%');
+  for (const ZoomLevel& level : kZoomLevels) zoomBox_->addItem(QString::number(level.percent) + u'%');
   zoomBox_->setCurrentText(QString());
   zoomBox_->setEnabled(false);
   zoomBox_->setMinimumContentsLength(5);
