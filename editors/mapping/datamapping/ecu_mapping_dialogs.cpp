@@ -1,6 +1,7 @@
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,19 @@ bool EmdIsTransformed(IElement* signal) {
       return true;
   }
   return false;
+}
+// The names the signals show: a signal's short name, followed by its package's path where
+// another of them has the same short name (two buses' signals of one name read apart).
+std::vector<QString> EmdDistinctNames(const std::vector<ComPtr<IElement>>& elements) {
+  std::vector<QString> names;
+  QHash<QString, int> count;
+  for (const auto& s : elements) ++count[names.emplace_back(dme::NameOrDash(s.Get()))];
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    QString path;
+    if (count.value(names[i]) < 2 || FAILED(elements[i]->GetPath(&path))) continue;
+    names[i] += QStringLiteral(" (%1)").arg(path.left(path.lastIndexOf(u'/')));
+  }
+  return names;
 }
 // The name filter: without a wildcard it matches anywhere in the name; letter case is ignored.
 bool EmdNameMatches(const QString& filter, const QString& name) {
@@ -340,8 +354,8 @@ void VSelectECUSignalDlg::OnInitDialog() {
   Fill();
 }
 
-std::vector<ComPtr<IElement>> VSelectECUSignalDlg::Candidates() const {
-  std::vector<ComPtr<IElement>> out;
+std::vector<VSelectECUSignalDlg::Candidate> VSelectECUSignalDlg::Candidates() const {
+  std::vector<Candidate> out;
   VWspReadAccess read;
   const VEcuMappingChoiceChecks checks = Checked();
   const bool transformed = (!automap_ && mode_ != kSignals) || checks.showTransformed;
@@ -349,20 +363,22 @@ std::vector<ComPtr<IElement>> VSelectECUSignalDlg::Candidates() const {
       automap_ ? automap_->Offered(automapRow_, mode_ == kGroups)
       : mode_ == kGroupMembers ? EmdMembersOf(group_.Get())
                                : dme::ElementsOf(project_.Get(), mode_ == kGroups ? kind::kSignalGroup : kind::kSignal);
-  for (const auto& s : all) {
-    if ((automap_ || mode_ != kGroupMembers) && !EmdNameMatches(Filter(), dme::NameOrDash(s.Get()))) continue;
-    if (!transformed && EmdIsTransformed(s.Get())) continue;
-    if (checks.nonMappedOnly && (automap_ ? automap_->IsTaken(s.Get()) : IsSignalMappedInProject(ports_.Get(), s.Get())))
+  const std::vector<QString> names = EmdDistinctNames(all);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    IElement* s = all[i].Get();
+    if ((automap_ || mode_ != kGroupMembers) && !EmdNameMatches(Filter(), names[i])) continue;
+    if (!transformed && EmdIsTransformed(s)) continue;
+    if (checks.nonMappedOnly && (automap_ ? automap_->IsTaken(s) : IsSignalMappedInProject(ports_.Get(), s)))
       continue;
-    if (checks.compatibleOnly && !EntryFitsSignal(entry_.Get(), s.Get())) continue;
-    out.push_back(s);
+    if (checks.compatibleOnly && !EntryFitsSignal(entry_.Get(), s)) continue;
+    out.push_back({all[i], names[i]});
   }
   return out;
 }
 
 QStringList VSelectECUSignalDlg::CandidateNames() const {
   QStringList names;
-  for (const auto& s : Candidates()) names << dme::NameOrDash(s.Get());
+  for (const Candidate& c : Candidates()) names << c.name;
   return names;
 }
 
@@ -370,11 +386,13 @@ void VSelectECUSignalDlg::Fill() {
   VAdvancedListCtrl* list = List();
   const QString selected = SelectedName();
   list->DeleteAllItems();
-  shown_ = Candidates();
+  const std::vector<Candidate> candidates = Candidates();
+  shown_.clear();
+  for (const Candidate& c : candidates) shown_.push_back(c.signal);
   const QString variants = automap_ ? QStringLiteral("-") : mode_ == kGroupMembers ? QString() : EmdEvaluatedVariantsText(project_.Get());
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     IElement* s = shown_[i].Get();
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, dme::NameOrDash(s), false,
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, candidates[i].name, false,
                                            mode_ == kGroups && !automap_ ? kEmdImageGroup : kEmdImageSignal);
     if (automap_ || mode_ == kSignals) {
       list->InsertOrSetItem(row, 1, EmdIsTransformed(s) ? QStringLiteral("yes") : QStringLiteral("no"));

@@ -118,7 +118,8 @@ class VSelectECUSignalDlg : public VEcuMappingChoiceOf<mr::objsrv::IElement> {
   // mapping and its row outlive the dialog.
   VSelectECUSignalDlg(VAutoDataMappingDlgData* automap, VAutoMappingRow* row, bool groups, QWidget* parent = nullptr);
   int GetMode() const { return mode_; }
-  // The candidates for the current checks and filter (the names the list shows).
+  // The names the list shows for the current checks and filter: a signal's short name, with its
+  // package's path where another offered signal has the same short name; the filter matches them.
   QStringList CandidateNames() const;
   // The chosen signal or group after OK; null when no row was chosen.
   const mr::com::ComPtr<mr::objsrv::IElement>& GetChosenSignal() const { return chosen_; }
@@ -128,7 +129,11 @@ class VSelectECUSignalDlg : public VEcuMappingChoiceOf<mr::objsrv::IElement> {
   void Fill() override;
 
  private:
-  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> Candidates() const;
+  struct Candidate {
+    mr::com::ComPtr<mr::objsrv::IElement> signal;
+    QString name;  // as the list shows it
+  };
+  std::vector<Candidate> Candidates() const;
   mr::com::ComPtr<mr::objsrv::IElement> project_;
   mr::com::ComPtr<mr::objsrv::IPortElementEntry> entry_;
   mr::com::ComPtr<mr::objsrv::IElement> group_;  // the group of kGroupMembers

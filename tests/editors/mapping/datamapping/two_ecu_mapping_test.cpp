@@ -140,9 +140,9 @@ class TwoEcuMappingTest : public ::testing::Test {
       compatible->setChecked(true);
       *offered = dialog->CandidateNames();
       compatible->setChecked(false);
-      // The body's mode, not the chassis' signal of the same name: the candidates come in the
-      // model's order, the body's first, and each row holds its candidate's place.
-      const qsizetype place = dialog->CandidateNames().indexOf(u"Mode"_qs);
+      // The body's mode, not the chassis' signal of the same name: each shows its package, and
+      // each row holds its candidate's place.
+      const qsizetype place = dialog->CandidateNames().indexOf(u"Mode (/Body/Signals)"_qs);
       VAdvancedListCtrl* choices = dialog->List();
       for (int r = 0; r < choices->GetItemCount(); ++r)
         if (choices->GetItemData(r).toLongLong() == place)
@@ -177,7 +177,8 @@ TEST_F(TwoEcuMappingTest, AReceiverOntoASignalTheSeatEcuOnlySendsIsRefusedThereA
   bool mapped = true;
   MapReceiverOntoMode(seat, &offered, &mapped);
   EXPECT_FALSE(mapped);
-  EXPECT_EQ(offered.count(u"Mode"_qs), 1) << "the chassis' mode alone: " << offered.join(u' ').toStdString();
+  EXPECT_EQ(offered.filter(u"Mode ("_qs), QStringList{u"Mode (/Chassis/Signals)"_qs}) << "the chassis' mode alone: "
+                                                                                  << offered.join(u' ').toStdString();
   EXPECT_TRUE(runner_.texts.join(u'\n').contains(QString::fromLatin1(kSeatOnly))) << runner_.texts.join(u'\n').toStdString();
   EXPECT_FALSE(app_.Workspace().IsModified());
 
@@ -187,7 +188,8 @@ TEST_F(TwoEcuMappingTest, AReceiverOntoASignalTheSeatEcuOnlySendsIsRefusedThereA
   ASSERT_TRUE(body);
   MapReceiverOntoMode(body, &offered, &mapped);
   EXPECT_TRUE(mapped);
-  EXPECT_EQ(offered.count(u"Mode"_qs), 2) << offered.join(u' ').toStdString();
+  EXPECT_EQ(offered.filter(u"Mode ("_qs), (QStringList{u"Mode (/Body/Signals)"_qs, u"Mode (/Chassis/Signals)"_qs}))
+      << offered.join(u' ').toStdString();
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
   ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   EXPECT_EQ(demo_.Read(u"seat_project.arxml"_qs), seatFile) << "the seat project's file stays as it was";
