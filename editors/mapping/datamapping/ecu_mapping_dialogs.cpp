@@ -208,6 +208,9 @@ bool EntryFitsSignal(IPortElementEntry* entry, IElement* signal) {
   return DirectionsMeet(direction, SignalDirectionsOf(service.Get(), signal, project.Get()));
 }
 
+bool IsSameChoice(IElement* a, IElement* b) { return dme::SameKey(a, b); }
+bool IsSameChoice(IPortElementEntry* a, IPortElementEntry* b) { return a == b; }
+
 bool IsSignalMappedInProject(IObjectList* ports, IElement* signal) {
   std::vector<ComPtr<IPortElementEntry>> all;
   EmdCollectEntries(ports, &all);
@@ -257,17 +260,24 @@ VEcuMappingChoiceChecks VEcuMappingChoiceDlg::Checked() const {
 
 void VEcuMappingChoiceDlg::SaveChecks() { EcuMappingChoiceChecks() = Checked(); }
 
-QString VEcuMappingChoiceDlg::SelectedName() const {
+long long VEcuMappingChoiceDlg::SelectedIndex() const {
   const int row = list_->GetFirstSelectedRow();
-  return row >= 0 ? list_->GetItemText(row, 0) : QString();
+  bool ok = false;
+  const qulonglong i = row >= 0 ? list_->GetItemData(row).toULongLong(&ok) : 0;
+  return ok ? static_cast<long long>(i) : -1;
 }
 
-void VEcuMappingChoiceDlg::SortAndSelect(const QString& keep) {
+void VEcuMappingChoiceDlg::SortAndSelect(const std::function<bool(std::size_t shown)>& kept) {
   list_->SortByColumn(list_->GetSortColumn() < 0 ? 0 : list_->GetSortColumn(), true);
   int select = 0;
-  if (!keep.isEmpty())
-    for (int r = 0; r < list_->GetItemCount(); ++r)
-      if (list_->GetItemText(r, 0) == keep) select = r;
+  for (int r = 0; kept && r < list_->GetItemCount(); ++r) {
+    bool ok = false;
+    const qulonglong i = list_->GetItemData(r).toULongLong(&ok);
+    if (ok && kept(std::size_t(i))) {
+      select = r;
+      break;
+    }
+  }
   if (list_->GetItemCount() > 0)
     list_->selectionModel()->select(list_->model()->index(select, 0),
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -275,10 +285,7 @@ void VEcuMappingChoiceDlg::SortAndSelect(const QString& keep) {
 
 void VEcuMappingChoiceDlg::OnOK() {
   SaveChecks();
-  const int row = list_->GetFirstSelectedRow();
-  bool ok = false;
-  const qulonglong i = row >= 0 ? list_->GetItemData(row).toULongLong(&ok) : 0;
-  Choose(ok ? static_cast<long long>(i) : -1);
+  Choose(SelectedIndex());
   done(IDOK);
 }
 
@@ -384,7 +391,7 @@ QStringList VSelectECUSignalDlg::CandidateNames() const {
 
 void VSelectECUSignalDlg::Fill() {
   VAdvancedListCtrl* list = List();
-  const QString selected = SelectedName();
+  const ComPtr<IElement> selected = SelectedCandidate();
   list->DeleteAllItems();
   const std::vector<Candidate> candidates = Candidates();
   shown_.clear();
@@ -408,7 +415,7 @@ void VSelectECUSignalDlg::Fill() {
     }
     list->SetItemData(row, QVariant::fromValue(qulonglong(i)));
   }
-  SortAndSelect(selected);
+  SortAndSelectAgain(selected);
 }
 
 // ---- "Select Data Element of ECU"
@@ -480,6 +487,7 @@ QStringList VSelectECUDataElementDlg::CandidateTexts() const {
 
 void VSelectECUDataElementDlg::Fill() {
   VAdvancedListCtrl* list = List();
+  const ComPtr<IPortElementEntry> selected = SelectedCandidate();
   list->DeleteAllItems();
   shown_ = Candidates();
   for (std::size_t i = 0; i < shown_.size(); ++i) {
@@ -494,5 +502,5 @@ void VSelectECUDataElementDlg::Fill() {
     list->InsertOrSetItem(row, 1, dme::NameOrDash(proto.Get()) + u'.' + dme::NameOrDash(port.Get()));
     list->SetItemData(row, QVariant::fromValue(qulonglong(i)));
   }
-  SortAndSelect();
+  SortAndSelectAgain(selected);
 }

@@ -7,6 +7,7 @@
 // by transformation ("Show transformed items"). Neither changes the model: the caller maps the
 // choice after IDOK.
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -43,6 +44,11 @@ bool OpenPortElementProperties(const mr::com::ComPtr<mr::objsrv::IPortElementEnt
 // Whether a port element entry of the project is mapped onto the signal.
 bool IsSignalMappedInProject(mr::objsrv::IObjectList* ports, mr::objsrv::IElement* signal);
 
+// Whether two candidates of a choice are the same: a signal or group by its key, a port element
+// entry as the same entry of the project's list.
+bool IsSameChoice(mr::objsrv::IElement* a, mr::objsrv::IElement* b);
+bool IsSameChoice(mr::objsrv::IPortElementEntry* a, mr::objsrv::IPortElementEntry* b);
+
 // What both choices share: the list of candidates with its sort header, the name the clicked row
 // puts into "Name:", "Filter" (and Return in "Name:") applying that name, the check boxes that
 // refill the list and keep their states in EcuMappingChoiceChecks() when the dialog closes, and OK
@@ -74,10 +80,11 @@ class VEcuMappingChoiceDlg : public VTableDialog {
   VEcuMappingChoiceChecks Checked() const;
   // The check boxes as EcuMappingChoiceChecks() has them, without refilling.
   void RestoreChecks();
-  // Sorts the filled list by its sort column and selects the row whose first cell reads `keep`
-  // (the last of them; with keep empty, or no such row, the first row).
-  void SortAndSelect(const QString& keep = {});
-  QString SelectedName() const;
+  // Sorts the filled list by its sort column and selects the first row whose candidate (its item
+  // data, the place in the shown candidates) `kept` takes; with none, the first row.
+  void SortAndSelect(const std::function<bool(std::size_t shown)>& kept);
+  // The place of the selected row's candidate among the shown ones; -1 without a selected row.
+  long long SelectedIndex() const;
 
  private:
   void SaveChecks();
@@ -94,6 +101,16 @@ class VEcuMappingChoiceOf : public VEcuMappingChoiceDlg {
   using VEcuMappingChoiceDlg::VEcuMappingChoiceDlg;
   void Choose(long long shownIndex) override {
     chosen_ = shownIndex >= 0 && std::size_t(shownIndex) < shown_.size() ? shown_[std::size_t(shownIndex)] : nullptr;
+  }
+  // The candidate of the selected row; null without one.
+  mr::com::ComPtr<Candidate> SelectedCandidate() const {
+    const long long i = SelectedIndex();
+    return i >= 0 && std::size_t(i) < shown_.size() ? shown_[std::size_t(i)] : nullptr;
+  }
+  // After a refill: sorts and selects the row of the candidate that was selected before (the
+  // same signal or entry, whatever its row reads), else the first row.
+  void SortAndSelectAgain(const mr::com::ComPtr<Candidate>& was) {
+    SortAndSelect([&](std::size_t i) { return was && IsSameChoice(was.Get(), shown_[i].Get()); });
   }
   std::vector<mr::com::ComPtr<Candidate>> shown_;
   mr::com::ComPtr<Candidate> chosen_;
