@@ -23,6 +23,7 @@
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 #include "dialogs/exchange/xml_import_dialog.h"
+#include "tests/file_bytes.h"
 
 // Shared by the fixtures of several test programs; a test may include more than one of them.
 #ifndef MR_TEST_QSTRING_PRINTTO
@@ -174,9 +175,4 @@ inline QString DataTypeMappingProject(const QTemporaryDir& dir) {
             "\t<References><MRWorkspace>Ecu.mcf</MRWorkspace></References>\r\n\t<Folders><Logs>logs</Logs></Folders>\r\n"
             "</ProjectAssistant>\r\n");
   return dir.filePath("Ecu.mpa");
-}
-
-inline QByteArray MappingFixtureBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -132,15 +132,15 @@ TEST_F(AutomationTest, OpensSavesUnderAnotherNameAndClosesTheDemo) {
   auto openMapping = app_->OpenWorkspace(mapping.filePath(u"Ecu.mcf"_qs));
   openMapping.waitForFinished();
   ASSERT_FALSE(openMapping.isError()) << openMapping.error().message().toStdString();
-  const QByteArray dash = MappingFixtureBytes(mapping.filePath(u"dash.arxml"_qs));
+  const QByteArray dash = mr::test::FileBytes(mapping.filePath(u"dash.arxml"_qs));
   auto mapped = access_->RunModelServiceUpdate(u"/Ecu/DemoEcu"_qs, u"PreferInteger=0"_qs, false, QString(), QString());
   mapped.waitForFinished();
   EXPECT_FALSE(mapped.isError()) << mapped.error().message().toStdString();
   auto after = access_->GetWorkspaceModified();
   after.waitForFinished();
   EXPECT_FALSE(after.argumentAt<1>());
-  EXPECT_NE(MappingFixtureBytes(mapping.filePath(u"dash.arxml"_qs)), dash);
-  EXPECT_TRUE(MappingFixtureBytes(mapping.filePath(u"dash.arxml"_qs)).contains("/DataTypeMappingSets/DataTypeMappings_PNT"));
+  EXPECT_NE(mr::test::FileBytes(mapping.filePath(u"dash.arxml"_qs)), dash);
+  EXPECT_TRUE(mr::test::FileBytes(mapping.filePath(u"dash.arxml"_qs)).contains("/DataTypeMappingSets/DataTypeMappings_PNT"));
   auto back = app_->OpenWorkspace(demo.Mcf());
   back.waitForFinished();
 

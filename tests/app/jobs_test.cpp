@@ -249,7 +249,7 @@ TEST_F(JobsTest, FailingJobsWriteTheirResult) {
 TEST_F(JobsTest, ThePassThroughJobCompletesTheDataTypeMappingOfTheProject) {
   QTemporaryDir dir;
   const QString mpa = DataTypeMappingProject(dir);
-  const QByteArray types = MappingFixtureBytes(dir.filePath("types.arxml"));
+  const QByteArray types = mr::test::FileBytes(dir.filePath("types.arxml"));
   QFile settings(dir.filePath("settings.txt"));
   ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
   settings.write("# platform types where they fit\nTypeChoice=PlatformTypes\n");
@@ -260,25 +260,25 @@ TEST_F(JobsTest, ThePassThroughJobCompletesTheDataTypeMappingOfTheProject) {
   EXPECT_EQ(r.exit, 0);
   EXPECT_FALSE(r.loop);
   EXPECT_FALSE(QFileInfo::exists(result));  // a run that succeeds leaves no result file
-  const QString listed = QString::fromUtf8(MappingFixtureBytes(report));
+  const QString listed = QString::fromUtf8(mr::test::FileBytes(report));
   EXPECT_TRUE(listed.startsWith("# Data type mapping\n")) << listed.toStdString();
   // The flag was "1": the brake's flagged map was given the boolean.
   EXPECT_TRUE(listed.contains("/Swcs/Brake\t/Types/App/OnOff\t/AUTOSAR_Platform/ImplementationDataTypes/boolean\tnew\n"))
       << listed.toStdString();
   // Saved: the new set and one reference to it in each component file; the shared types unchanged.
-  const QByteArray dash = MappingFixtureBytes(dir.filePath("dash.arxml")), brake = MappingFixtureBytes(dir.filePath("brake.arxml"));
+  const QByteArray dash = mr::test::FileBytes(dir.filePath("dash.arxml")), brake = mr::test::FileBytes(dir.filePath("brake.arxml"));
   EXPECT_EQ(dash.count("<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Mappings/EcuMaps</DATA-TYPE-MAPPING-REF>"), 1);
   EXPECT_EQ(brake.count("<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Mappings/EcuMaps</DATA-TYPE-MAPPING-REF>"), 1);
-  EXPECT_EQ(MappingFixtureBytes(dir.filePath("types.arxml")), types);
+  EXPECT_EQ(mr::test::FileBytes(dir.filePath("types.arxml")), types);
   EXPECT_TRUE(dash.contains("\r\n"));  // the file keeps its own line ends
 
   // Value 3 that names no file is the settings text itself; bad settings change nothing.
-  const QByteArray before = MappingFixtureBytes(dir.filePath("dash.arxml"));
+  const QByteArray before = mr::test::FileBytes(dir.filePath("dash.arxml"));
   const Run bad = Start({"-l", result, "-cpp", mpa, "DemoEcu", "Colour=red", "0", "", ""});
   EXPECT_EQ(std::uint32_t(bad.code), 0x80070057u);
   EXPECT_NE(bad.exit, 0);
   EXPECT_TRUE(ReadUtf16File(result).contains("Line 1: &lt;Colour&gt; is no setting")) << ReadUtf16File(result).toStdString();
-  EXPECT_EQ(MappingFixtureBytes(dir.filePath("dash.arxml")), before);
+  EXPECT_EQ(mr::test::FileBytes(dir.filePath("dash.arxml")), before);
 }
 
 TEST_F(JobsTest, NewWorkspaceFromAProjectFile) {

@@ -16,6 +16,7 @@
 #include "platform/imex/schemas.h"
 #include "program_run.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
@@ -24,11 +25,6 @@ const QString kFitJobsFixtures = QStringLiteral(MR_TEST_DATA "/arxml/release_fit
 
 QMap<QString, QByteArray> FitJobHashes(const QString& root) {
   return mr::test::FolderHashes(root, {.systemFiles = false});
-}
-
-QByteArray FitJobBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class ReleaseFitJobs : public ::testing::Test {
@@ -94,9 +90,9 @@ TEST_F(ReleaseFitJobs, SaveAsIntoAnOlderReleaseIsRefusedOrLeavesOutWhatItCannotH
       const QString written = out.filePath(QLatin1String(f));
       EXPECT_EQ(mr::test::SchemaFindings(written, mr::imex::SchemaByName(QLatin1String(c.schema))->Mask()).join(u'\n').toStdString(), "") << f;
     }
-    EXPECT_FALSE(FitJobBytes(out.filePath(QStringLiteral("swc/NvStore.arxml"))).contains("STORE-CYCLIC"));
-    EXPECT_TRUE(FitJobBytes(out.filePath(QStringLiteral("swc/NvStore.arxml"))).contains("<STORE-AT-SHUTDOWN>true"));
-    EXPECT_EQ(FitJobBytes(out.filePath(QStringLiteral("swc/DoorSwc.arxml"))).contains("<INIT-EVENT"), c.initEventStays);
+    EXPECT_FALSE(mr::test::FileBytes(out.filePath(QStringLiteral("swc/NvStore.arxml"))).contains("STORE-CYCLIC"));
+    EXPECT_TRUE(mr::test::FileBytes(out.filePath(QStringLiteral("swc/NvStore.arxml"))).contains("<STORE-AT-SHUTDOWN>true"));
+    EXPECT_EQ(mr::test::FileBytes(out.filePath(QStringLiteral("swc/DoorSwc.arxml"))).contains("<INIT-EVENT"), c.initEventStays);
   }
 }
 

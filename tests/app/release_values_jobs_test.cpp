@@ -15,6 +15,7 @@
 #include "platform/imex/schemas.h"
 #include "program_run.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ const QString kValuesJobsFixtures = QStringLiteral(MR_TEST_DATA "/arxml/release_
 
 QMap<QString, QByteArray> ValuesJobHashes(const QString& root) {
   return mr::test::FolderHashes(root, {.systemFiles = false});
-}
-
-QByteArray ValuesJobBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(ReleaseValuesJobs, SaveAsIntoAnOlderReleaseRefusesOrLeavesOutWhatItsPatternsRefuse) {
@@ -90,12 +86,12 @@ TEST(ReleaseValuesJobs, SaveAsIntoAnOlderReleaseRefusesOrLeavesOutWhatItsPattern
       const QString written = QDir(out).filePath(QLatin1String(f));
       EXPECT_EQ(mr::test::SchemaFindings(written, release).join(u'\n').toStdString(), "") << f;
     }
-    const QByteArray types = ValuesJobBytes(QDir(out).filePath(QStringLiteral("Types.arxml")));
+    const QByteArray types = mr::test::FileBytes(QDir(out).filePath(QStringLiteral("Types.arxml")));
     EXPECT_FALSE(types.contains("TextTable"));
     EXPECT_FALSE(types.contains("VALUE2"));
     EXPECT_TRUE(types.contains("<SHORT-NAME>LampMode_Cm</SHORT-NAME>"));
     EXPECT_TRUE(types.contains("\r\n")) << "the file keeps its own line ends";
-    EXPECT_FALSE(ValuesJobBytes(QDir(out).filePath(QStringLiteral("swc/Services.arxml"))).contains("ServiceComponent"));
+    EXPECT_FALSE(mr::test::FileBytes(QDir(out).filePath(QStringLiteral("swc/Services.arxml"))).contains("ServiceComponent"));
   }
 }
 

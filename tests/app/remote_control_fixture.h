@@ -21,6 +21,7 @@
 #include "app_fixture.h"
 #include "private_bus.h"
 #include "remote_control_proxy.h"
+#include "tests/file_bytes.h"
 
 inline const QString kRemoteProgram = QStringLiteral(MR_BINARY_DIR "/bin/MerovanPNT");
 
@@ -45,11 +46,6 @@ inline int RunRemoteProgram(const QStringList& args, const QString& home, const 
     return -1;
   }
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-inline QByteArray RemoteReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class RemoteControlTest : public ::testing::Test {
@@ -157,7 +153,7 @@ class RemoteControlTest : public ::testing::Test {
     for (const auto& [type, name] : objects) exporter.call(QStringLiteral("AddObject"), type, name);
     QFile::remove(target);
     EXPECT_TRUE(Value(Remote().Export(QDBusObjectPath(path))));
-    return RemoteReadFile(target);
+    return mr::test::FileBytes(target);
   }
 
   bool headless_ = false;

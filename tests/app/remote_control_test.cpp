@@ -37,7 +37,7 @@
 namespace {
 
 const QString& kProgram = kRemoteProgram;
-QByteArray ReadFile(const QString& path) { return RemoteReadFile(path); }
+QByteArray ReadFile(const QString& path) { return mr::test::FileBytes(path); }
 
 TEST_F(RemoteControlTest, DrivesTheDemoByKindAndName) {
   DemoCopy demo;

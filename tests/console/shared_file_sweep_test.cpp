@@ -12,17 +12,11 @@
 
 #include "shimmed_run.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
 const QString kSweepSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
-
-void SweepWrite(const QString& path, const QByteArray& bytes) {
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(bytes);
-}
 
 QStringList StagedOf(const QString& folder, const QString& name) {
   return QDir(folder).entryList({name + QStringLiteral(".mrtmp-*")}, QDir::Files | QDir::Hidden | QDir::System);
@@ -40,8 +34,8 @@ TEST(SharedFileSweep, AnOpenOfTheOtherWorkspaceKeepsWhatTheSavingWorkspacesJourn
   ASSERT_TRUE(mcf.open(QIODevice::ReadOnly));
   const QByteArray text = mcf.readAll().replace(">DataTypes.arxml<", ">../shared/DataTypes.arxml<");
   mcf.close();
-  SweepWrite(root + QStringLiteral("/ws/Demo.mcf"), text);
-  SweepWrite(root + QStringLiteral("/shared/B.mcf"),
+  mr::test::PutFileBytes(root + QStringLiteral("/ws/Demo.mcf"), text);
+  mr::test::PutFileBytes(root + QStringLiteral("/shared/B.mcf"),
              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\r\n<MCF ARSCHEMA=\"431\">\r\n"
              "\t<NAME>B</NAME>\r\n\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">DataTypes.arxml</ARXML></FILEREF>\r\n</MCF>\r\n");
   const QString shared = root + QStringLiteral("/shared");

@@ -12,13 +12,9 @@
 
 #include "console/console_workspace.h"
 #include "console/system_info_writer.h"
+#include "tests/file_bytes.h"
 
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QList<ModelNode> Generatable(const ConsoleWorkspace& ws) {
   QList<ModelNode> out;
@@ -81,10 +77,10 @@ TEST(SystemInfoText, TheFileIsWrittenAsBefore) {
     QStringList errors;
     const QByteArray text = BuildSystemInfo(*r.ws, r.components, r.request, r.scope, &errors);
     const QString golden = data + QString::fromLatin1(r.name);
-    const QByteArray expected = ReadFile(golden + u".json"_qs);
+    const QByteArray expected = mr::test::FileBytes(golden + u".json"_qs);
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(text, expected);
-    EXPECT_EQ(errors.join(u'\n').toUtf8() + '\n', ReadFile(golden + u".errors"_qs));
+    EXPECT_EQ(errors.join(u'\n').toUtf8() + '\n', mr::test::FileBytes(golden + u".errors"_qs));
     // The parts as they are handed on make the same text.
     QByteArray parts;
     const SystemInfoFrame frame = BuildSystemInfoParts(*r.ws, r.components, r.request, r.scope, nullptr,

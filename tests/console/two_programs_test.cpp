@@ -26,6 +26,7 @@
 
 #include "tests/file_hashes.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 extern char** environ;
 
@@ -33,11 +34,6 @@ namespace {
 
 const QString kTwoProgramsBin = QStringLiteral(MR_BINARY_DIR "/bin/");
 const QString kTwoProgramsSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
-
-QByteArray ReadWhole(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every file of the folder with the hash of its content.
 QMap<QString, QByteArray> FolderHashes(const QString& folder) {
@@ -108,7 +104,7 @@ class StoppedWriter {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  QString Output() const { return QString::fromUtf8(ReadWhole(output_)); }
+  QString Output() const { return QString::fromUtf8(mr::test::FileBytes(output_)); }
 
  private:
   pid_t pid_ = -1;
@@ -158,7 +154,7 @@ TEST(TwoPrograms, AnOpenBesideAWriterLeavesItsStagedOutputAndTheOutputIsWhole) {
       p.start(kTwoProgramsBin + QLatin1String(c.program), c.args(ws.path()));
       ASSERT_TRUE(p.waitForFinished(60000));
       ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-      alone = Comparable(ReadWhole(ws.filePath(QLatin1String(c.output))), ws.path());
+      alone = Comparable(mr::test::FileBytes(ws.filePath(QLatin1String(c.output))), ws.path());
       ASSERT_FALSE(alone.isEmpty());
     }
     QTemporaryDir ws, logs;
@@ -179,7 +175,7 @@ TEST(TwoPrograms, AnOpenBesideAWriterLeavesItsStagedOutputAndTheOutputIsWhole) {
                                              << check.readAll().toStdString();
     EXPECT_EQ(writer.Finish(), 0) << writer.Output().toStdString();
     const QString output = ws.filePath(QLatin1String(c.output));
-    EXPECT_EQ(Comparable(ReadWhole(output), ws.path()), alone) << "the output is whole";
+    EXPECT_EQ(Comparable(mr::test::FileBytes(output), ws.path()), alone) << "the output is whole";
     if (c.arxml) {
       EXPECT_EQ(mr::test::SchemaFindings(output), QStringList());
     }

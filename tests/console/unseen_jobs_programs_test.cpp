@@ -15,21 +15,11 @@
 #include "shimmed_run.h"
 #include "tests/file_hashes.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
 const QString kUnseenSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
-
-QByteArray ReadUnseen(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteUnseen(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(bytes);
-}
 
 // The files the run made or changed, and those it removed marked "-", sorted.
 QStringList Changed(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after) {
@@ -128,14 +118,14 @@ TEST(UnseenJobs, EveryJobEndsByItselfOffscreenAndWithoutADisplay) {
         ASSERT_TRUE(QFile::copy(kUnseenSamples + u"project/"_qs + QLatin1String(f), dir.filePath(QLatin1String(f))));
       ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("copy")));
       if (c.workspaceMade) {
-        const QByteArray project = ReadUnseen(dir.filePath(QStringLiteral("DemoEcu.mpa")));
+        const QByteArray project = mr::test::FileBytes(dir.filePath(QStringLiteral("DemoEcu.mpa")));
         QByteArray withoutExtract = project;
         withoutExtract.replace("<Input><ECUEX>EcuExtract.arxml</ECUEX></Input>", "");
         ASSERT_NE(withoutExtract, project);
-        WriteUnseen(dir.filePath(QStringLiteral("DemoEcu.mpa")), withoutExtract);
+        mr::test::PutFileBytes(dir.filePath(QStringLiteral("DemoEcu.mpa")), withoutExtract);
         const ShimmedRun n = RunShimmed(dir.path(), home.path(), QStringLiteral("MerovanPNT"), {"-n", "DemoEcu.mpa"});
         ASSERT_EQ(n.code, 0) << n.out.toStdString();
-        WriteUnseen(dir.filePath(QStringLiteral("DemoEcu.mpa")), project);
+        mr::test::PutFileBytes(dir.filePath(QStringLiteral("DemoEcu.mpa")), project);
       }
       const QMap<QString, QByteArray> before = mr::test::FolderHashes(dir.path());
       const mr::test::FolderWatch watch(dir.path());
@@ -147,7 +137,7 @@ TEST(UnseenJobs, EveryJobEndsByItselfOffscreenAndWithoutADisplay) {
       EXPECT_EQ(Changed(before, mr::test::FolderHashes(dir.path())).join(u", "_qs).toStdString(), written.join(u", "_qs).toStdString())
           << r.out.toStdString();
       EXPECT_EQ(watch.NewFindings().join(u'\n').toStdString(), "");
-      const QByteArray resultBytes = ReadUnseen(dir.filePath(result));
+      const QByteArray resultBytes = mr::test::FileBytes(dir.filePath(result));
       const QString resultText = QStringDecoder(QStringDecoder::Utf16)(resultBytes);
       if (c.resultCode)
         EXPECT_TRUE(resultText.contains(QStringLiteral("<MerovanPentaro:Error>\r\n%1\r\n").arg(QLatin1String(c.resultCode))))
@@ -155,7 +145,7 @@ TEST(UnseenJobs, EveryJobEndsByItselfOffscreenAndWithoutADisplay) {
       else
         EXPECT_TRUE(resultBytes.isEmpty()) << resultText.toStdString();
       for (const QString& file : c.holding) {
-        const QByteArray bytes = ReadUnseen(dir.filePath(file));
+        const QByteArray bytes = mr::test::FileBytes(dir.filePath(file));
         QString text = file == result ? QStringDecoder(QStringDecoder::Utf16)(bytes) : QString::fromUtf8(bytes);
         EXPECT_TRUE(text.remove(u'\r').contains(QString::fromUtf8(c.says))) << file.toStdString() << ": " << text.toStdString();
       }

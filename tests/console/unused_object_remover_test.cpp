@@ -23,16 +23,12 @@
 #include "platform/objsrv/model.h"
 #include "platform/xml/doctree.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
 const QString kBinUnusedObjectRemover = QStringLiteral(MR_BINARY_DIR "/bin/");
 const QString kFixture = QStringLiteral(MR_TEST_DATA "/console/unused/");
-
-QByteArray ReadAllUnusedObjectRemover(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 ino_t InodeOf(const QString& path) {
   struct stat st {};
@@ -47,7 +43,7 @@ class Workspace {
   }
   QString Path(const QString& file) const { return dir_.filePath(file); }
   QString Folder() const { return dir_.path(); }
-  bool Unchanged(const QString& file) const { return ReadAllUnusedObjectRemover(Path(file)) == ReadAllUnusedObjectRemover(kFixture + file); }
+  bool Unchanged(const QString& file) const { return mr::test::FileBytes(Path(file)) == mr::test::FileBytes(kFixture + file); }
 
  private:
   QTemporaryDir dir_;
@@ -146,7 +142,7 @@ TEST(UnusedObjectRemover, SaveWritesOnlyTheChangedFile) {
   EXPECT_EQ(files.Written(), QStringList{u"Unused.arxml"_qs});
   EXPECT_EQ(files.NewFindings(), QStringList());
   EXPECT_TRUE(r.out.contains(u"Workspace successfully saved.\n"_qs));
-  const QByteArray saved = ReadAllUnusedObjectRemover(ws.Path(u"Unused.arxml"_qs));
+  const QByteArray saved = mr::test::FileBytes(ws.Path(u"Unused.arxml"_qs));
   EXPECT_FALSE(saved.contains("Spare"));
   EXPECT_TRUE(saved.contains("<SHORT-NAME>UsedType</SHORT-NAME>"));
   EXPECT_TRUE(ws.Unchanged(u"Other.arxml"_qs));
@@ -198,7 +194,7 @@ TEST(UnusedObjectRemover, SaveAfterRenameThroughTheConnection) {
   ASSERT_EQ(c.model->FindByPath(u"/Unused/Types/ChainType"_qs, &e), S_OK);
   ASSERT_EQ(e->SetShortName(u"Renamed"_qs), S_OK);
   ASSERT_EQ(mr::test::SaveChecked(c.model), S_OK);
-  const QByteArray saved = ReadAllUnusedObjectRemover(ws.Path(u"Unused.arxml"_qs));
+  const QByteArray saved = mr::test::FileBytes(ws.Path(u"Unused.arxml"_qs));
   EXPECT_TRUE(saved.contains("<SHORT-NAME>Renamed</SHORT-NAME>"));
   EXPECT_TRUE(saved.contains(">/Unused/Types/Renamed</TYPE-TREF>"));
   EXPECT_EQ(InodeOf(ws.Path(u"Other.arxml"_qs)), other);

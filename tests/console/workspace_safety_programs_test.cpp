@@ -18,6 +18,7 @@
 #include "tests/file_hashes.h"
 #include "platform/imex/workspace_io.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
@@ -184,21 +185,10 @@ struct DemoTree {
   }
 };
 
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(bytes);
-}
-
-QByteArray ReadText(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void AddToMcf(const DemoTree& ws, const QByteArray& fileRef) {
-  QByteArray mcf = ReadText(ws.Path("Demo.mcf"));
+  QByteArray mcf = mr::test::FileBytes(ws.Path("Demo.mcf"));
   mcf.replace("</MCF>", fileRef + "</MCF>");
-  Write(ws.Path("Demo.mcf"), mcf);
+  mr::test::PutFileBytes(ws.Path("Demo.mcf"), mcf);
 }
 
 void MakeFifo(const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }
@@ -214,7 +204,7 @@ TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
     Args args;
     const char* expected;
   } cases[] = {
-      {"a check report over the settings file", [](const DemoTree& ws) { Write(ws.Path("Demo.settings.ini"), "[General]\nKey=1\n"); },
+      {"a check report over the settings file", [](const DemoTree& ws) { mr::test::PutFileBytes(ws.Path("Demo.settings.ini"), "[General]\nKey=1\n"); },
        "WspChecker",
        [](const DemoTree& ws) {
          return QStringList{"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor", "-o", "xml", ws.Path("Demo.settings.ini")};
@@ -222,8 +212,8 @@ TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
        "would replace"},
       {"a check report over another workspace's file",
        [](const DemoTree& ws) {
-         Write(ws.Path("Other.arxml"), "<AUTOSAR/>\n");
-         Write(ws.Path("Other.mcf"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
+         mr::test::PutFileBytes(ws.Path("Other.arxml"), "<AUTOSAR/>\n");
+         mr::test::PutFileBytes(ws.Path("Other.mcf"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
                                      "<FILEREF><ARXML ROOTITEM=\"PACKAGE\">Other.arxml</ARXML></FILEREF></MCF>\n");
        },
        "WspChecker",
@@ -231,7 +221,7 @@ TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
          return QStringList{"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor", "-o", "xml", ws.Path("Other.arxml")};
        },
        "Other.mcf"},
-      {"an export over the settings file", [](const DemoTree& ws) { Write(ws.Path("Demo.settings.ini"), "[General]\nKey=1\n"); },
+      {"an export over the settings file", [](const DemoTree& ws) { mr::test::PutFileBytes(ws.Path("Demo.settings.ini"), "[General]\nKey=1\n"); },
        "MRImEx", [](const DemoTree& ws) { return QStringList{"-d", ws.Path("Demo.mcf"), "-ef", ws.Path("Demo.settings.ini")}; },
        "is a file of the workspace"},
       {"an export into a pipe", [](const DemoTree& ws) { MakeFifo(ws.Path("pipe.arxml")); }, "MRImEx",
@@ -266,9 +256,9 @@ TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
          // The output folder holds a file the workspace lists, under a generated file's name.
          ASSERT_TRUE(QDir().mkpath(ws.Path("out")));
          ASSERT_TRUE(QFile::rename(ws.Path("DataTypes.arxml"), ws.Path("out/Rte_Type.h")));
-         QByteArray mcf = ReadText(ws.Path("Demo.mcf"));
+         QByteArray mcf = mr::test::FileBytes(ws.Path("Demo.mcf"));
          mcf.replace("DataTypes.arxml", "out/Rte_Type.h");
-         Write(ws.Path("Demo.mcf"), mcf);
+         mr::test::PutFileBytes(ws.Path("Demo.mcf"), mcf);
        },
        "MRSwcGen",
        [](const DemoTree& ws) { return QStringList{"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor", "-g", "c", "-o", ws.Path("out")}; },
@@ -280,8 +270,8 @@ TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
                            const QByteArray& content) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(ws.Path(QLatin1String(file))).absolutePath()));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(ws.Path(QLatin1String(mcf))).absolutePath()));
-    Write(ws.Path(QLatin1String(file)), content);
-    Write(ws.Path(QLatin1String(mcf)), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
+    mr::test::PutFileBytes(ws.Path(QLatin1String(file)), content);
+    mr::test::PutFileBytes(ws.Path(QLatin1String(mcf)), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
                                        "<FILEREF><ARXML ROOTITEM=\"PACKAGE\">" + QByteArray(listed) + "</ARXML></FILEREF></MCF>\n");
   };
   const Case around[] = {
@@ -329,8 +319,8 @@ TEST(WorkspaceSafetyPrograms, HostileRunsAreRefusedAndLeaveEveryFileAsItWas) {
 
 TEST(WorkspaceSafetyPrograms, AUserFileNamedLikeATemporarySurvivesACheck) {
   DemoTree ws;
-  Write(ws.Path("DataTypes.arxml.mrtmp-backup"), "mine\n");
-  Write(ws.Path("Components.arxml.mrtmp-Extra1"), "mine too\n");
+  mr::test::PutFileBytes(ws.Path("DataTypes.arxml.mrtmp-backup"), "mine\n");
+  mr::test::PutFileBytes(ws.Path("Components.arxml.mrtmp-Extra1"), "mine too\n");
   const auto before = ws.Hashes();
   const Outcome r = RunSafetyTool(kBinWorkspaceSafetyPrograms + QStringLiteral("MRWspChecker"), {"-d", ws.Path("Demo.mcf"), "-m", "DoorSensor"});
   EXPECT_FALSE(r.crashed);

@@ -33,9 +33,11 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/init.h"
+#include "platform/objsrv/model.h"
 #include "platform/objsrv/testing_model.h"
 #include "tests/util/scripted_runner.h"
 #include "util/message_box_runner.h"
+#include "tests/file_hashes.h"
 #include "tests/schema_check.h"
 
 // Shared by the fixtures of several test programs; a test may include more than one of them.
@@ -180,6 +182,16 @@ class DialogTest : public ::testing::Test {
     EXPECT_EQ(mr::test::SaveChecked(t.Root(), knownFindings), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     QFile f(dir.filePath(file));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  // The hash of one of the workspace's files as it now stands on disk.
+  QByteArray Hash(const QString& file) const { return mr::test::FileHash(dir.filePath(file)); }
+  // The workspace as last saved, opened in an object server of its own: what its files give when
+  // they are read again (null, with a failure, when they do not open).
+  mr::com::ComPtr<mr::objsrv::Model> Reopened() const {
+    mr::com::ComPtr<mr::objsrv::Model> model = mr::objsrv::Model::Create();
+    const HRESULT opened = model->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0);
+    EXPECT_EQ(opened, S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    return opened == S_OK ? model : mr::com::ComPtr<mr::objsrv::Model>();
   }
   // Names the set the workspace's default blueprint mapping set, as "Set as default Mapping Set"
   // does: the set that takes the maps of ports made from blueprints.

@@ -25,6 +25,7 @@
 #include "reporting/report_writer.h"
 #include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
+#include "tests/file_bytes.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
@@ -42,11 +43,6 @@ void EnsureReportTestApp() {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
   new QApplication(argc, argv);
-}
-
-QByteArray FileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class ReportDialogTest : public ::testing::Test {
@@ -113,9 +109,9 @@ TEST_F(ReportDialogTest, AnEcuProjectGivesItsDataFileAndTheReport) {
   selection->Add(project.Get());
   EXPECT_EQ(Generate(selection, Report()), IDOK) << boxes.Firsts().toStdString();
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
-  const QByteArray data = FileBytes(DataFile());
+  const QByteArray data = mr::test::FileBytes(DataFile());
   EXPECT_EQ(data, GoldenReportData("ecu_project", data));
-  const QString html = QString::fromUtf8(FileBytes(Report()));
+  const QString html = QString::fromUtf8(mr::test::FileBytes(Report()));
   EXPECT_TRUE(html.contains(u"ECU Project BodyProject"));
   // A path typed by hand is not remembered.
   EXPECT_TRUE(RecentReportFiles().isEmpty());
@@ -125,9 +121,9 @@ TEST_F(ReportDialogTest, TwoComponentTypesWithTheirPortDiagrams) {
   Open({"reporting/interfaces.arxml", "reporting/components.arxml", "reporting/notes.arxml"});
   EXPECT_EQ(Generate(Selection({"/Swcs/Body/Ctrl", "/Swcs/Notes/Notes"}), Report()), IDOK)
       << boxes.Firsts().toStdString();
-  const QByteArray data = FileBytes(DataFile());
+  const QByteArray data = mr::test::FileBytes(DataFile());
   EXPECT_EQ(data, GoldenReportData("two_component_types", data));
-  const QString html = QString::fromUtf8(FileBytes(Report()));
+  const QString html = QString::fromUtf8(mr::test::FileBytes(Report()));
   EXPECT_FALSE(html.contains(u"<script", Qt::CaseInsensitive));
   EXPECT_TRUE(html.contains(u"<A href=\"http://www.example.com/docs\">"));
   // Each type's port diagram, drawn offscreen: a picture with ink in it.
@@ -151,8 +147,8 @@ TEST_F(ReportDialogTest, TwoComponentTypesWithTheirPortDiagrams) {
                   keep.filePath(QStringLiteral("report_html/image/") + name));
   }
   // The workspace's files are untouched.
-  EXPECT_EQ(FileBytes(ws.dir.filePath("reporting_notes.arxml")),
-            FileBytes(QStringLiteral(MR_TEST_DATA "/arxml/reporting/notes.arxml")));
+  EXPECT_EQ(mr::test::FileBytes(ws.dir.filePath("reporting_notes.arxml")),
+            mr::test::FileBytes(QStringLiteral(MR_TEST_DATA "/arxml/reporting/notes.arxml")));
 }
 
 // Every picture the page shows is there and is its own: two types of one short name in other
@@ -187,7 +183,7 @@ TEST_F(ReportDialogTest, EveryPictureOfThePageIsThereAndItsOwn) {
     QTemporaryDir folder;
     const QString report = QDir(folder.path()).filePath(QStringLiteral("report.html"));
     ASSERT_EQ(Generate(selection, report), IDOK) << boxes.Firsts().toStdString();
-    const QString html = QString::fromUtf8(FileBytes(report));
+    const QString html = QString::fromUtf8(mr::test::FileBytes(report));
     static const QRegularExpression img(QStringLiteral("<img [^>]*src=\"([^\"]*)\""));
     QSet<QString> shown;
     QSet<QByteArray> contents;
@@ -196,7 +192,7 @@ TEST_F(ReportDialogTest, EveryPictureOfThePageIsThereAndItsOwn) {
       const QString file = QDir(folder.path()).filePath(src);
       EXPECT_FALSE(QImage(file).isNull()) << "a broken picture: " << src.toStdString();
       shown.insert(src);
-      contents.insert(FileBytes(file));
+      contents.insert(mr::test::FileBytes(file));
     }
     if (c.pictures >= 0) {
       EXPECT_EQ(shown.size(), c.pictures);
@@ -239,7 +235,7 @@ TEST_F(ReportDialogTest, OutputPathsThatAreRefused) {
   other.close();
   const QString linked = out.filePath(QStringLiteral("linked.html"));
   ASSERT_TRUE(QFile::link(types.fileName(), linked));
-  const QByteArray typesBefore = FileBytes(types.fileName());
+  const QByteArray typesBefore = mr::test::FileBytes(types.fileName());
   struct Case {
     QString path;
     QString message;
@@ -261,8 +257,8 @@ TEST_F(ReportDialogTest, OutputPathsThatAreRefused) {
     EXPECT_TRUE(boxes.texts.front().startsWith(c.message)) << boxes.texts.front().toStdString();
   }
   // Answering No to the overwrite question leaves everything as it was.
-  EXPECT_EQ(FileBytes(Report()), "old");
-  EXPECT_EQ(FileBytes(types.fileName()), typesBefore);
+  EXPECT_EQ(mr::test::FileBytes(Report()), "old");
+  EXPECT_EQ(mr::test::FileBytes(types.fileName()), typesBefore);
   EXPECT_TRUE(QFileInfo(linked).isSymLink());
   EXPECT_FALSE(QFileInfo::exists(out.filePath("linked_html")));
   EXPECT_FALSE(QFileInfo::exists(out.filePath("report_html")));

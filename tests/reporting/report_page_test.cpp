@@ -29,17 +29,13 @@
 #include "reporting/report_writer.h"
 #include "tests/schema_check.h"
 #include "tests/util/scripted_runner.h"
+#include "tests/file_bytes.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
 
 namespace {
-
-QByteArray PageBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The tags of the page balance: every element the page opens it closes, in order (the empty
 // elements of HTML excepted). The first fault, or empty.
@@ -146,6 +142,18 @@ class ReportPageTest : public ::testing::Test {
     });
     return dialog.DoModal();
   }
+  // "Generate" on the elements of the workspace (the program's model from then on), into a file
+  // of the name in a folder of the test's own: the report's path, empty unless the dialog ended
+  // with OK.
+  QString GenerateOn(ReportWorkspace& w, const std::vector<ComPtr<IElement>>& elements, const char* name) {
+    GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(w.t.Root()));
+    ComPtr<ICollection> selection;
+    EXPECT_EQ(w.t.Root()->CreateCollection(&selection), S_OK);
+    if (!selection) return {};
+    for (const ComPtr<IElement>& e : elements) EXPECT_EQ(selection->Add(e.Get()), S_OK);
+    const QString report = out_.filePath(QLatin1String(name));
+    return Generate(selection, report) == IDOK ? report : QString();
+  }
   // The component types of the selection, and those of an ECU project's composition.
   static std::vector<ComPtr<IElement>> ComponentTypes(ReportWorkspace& w) {
     std::vector<ComPtr<IElement>> out;
@@ -162,7 +170,7 @@ class ReportPageTest : public ::testing::Test {
 
   // Every check of a page; the report folder is kept for a look when screenshots are asked for.
   void CheckPage(ReportWorkspace& w, const QString& report, const char* keepAs) {
-    const QString html = QString::fromUtf8(PageBytes(report));
+    const QString html = QString::fromUtf8(mr::test::FileBytes(report));
     ASSERT_FALSE(html.isEmpty());
     EXPECT_EQ(TagFault(html), QString());
     const QDir folder = QFileInfo(report).dir();
@@ -240,21 +248,18 @@ class ReportPageTest : public ::testing::Test {
   }
 
   ScriptedRunner boxes;
+  QTemporaryDir out_;
 };
 
 TEST_F(ReportPageTest, TheShowcaseComponentTypes) {
   ReportWorkspace w;
   ASSERT_TRUE(w.Open({"reporting/showcase.arxml"}));
-  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(w.t.Root()));
-  ComPtr<ICollection> selection;
-  ASSERT_EQ(w.t.Root()->CreateCollection(&selection), S_OK);
-  for (const char* path : {"/Swcs/Controller", "/Swcs/Parameters", "/Swcs/Wiper", "/Swcs/Showcase"})
-    ASSERT_EQ(selection->Add(w.Find(QString::fromLatin1(path)).Get()), S_OK) << path;
-  QTemporaryDir out;
-  const QString report = out.filePath(QStringLiteral("report.html"));
-  ASSERT_EQ(Generate(selection, report), IDOK) << boxes.Firsts().toStdString();
+  const QString report = GenerateOn(
+      w, {w.Find("/Swcs/Controller"), w.Find("/Swcs/Parameters"), w.Find("/Swcs/Wiper"), w.Find("/Swcs/Showcase")},
+      "report.html");
+  ASSERT_FALSE(report.isEmpty()) << boxes.Firsts().toStdString();
   CheckPage(w, report, "showcase");
-  const QString html = QString::fromUtf8(PageBytes(report));
+  const QString html = QString::fromUtf8(mr::test::FileBytes(report));
   // The calibration ports are drawn; the parameter component is no empty box.
   for (const char* port : {"TemperatureRPP", "CurrentPPP", "ControllerParamsRPP", "DtRPP"})
     EXPECT_TRUE(ComponentPicturePorts(w.Find("/Swcs/Controller").Get()).contains(QLatin1String(port))) << port;
@@ -286,14 +291,9 @@ TEST_F(ReportPageTest, NamesThatAreWordsOfTheDataPrintAsTheyStand) {
   ReportWorkspace w;
   ASSERT_EQ(mr::test::SchemaFindings(QStringLiteral(MR_TEST_DATA "/arxml/reporting/word_names.arxml")), QStringList());
   ASSERT_TRUE(w.Open({"reporting/word_names.arxml"}));
-  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(w.t.Root()));
-  ComPtr<ICollection> selection;
-  ASSERT_EQ(w.t.Root()->CreateCollection(&selection), S_OK);
-  ASSERT_EQ(selection->Add(w.Find("/Words/PeriodicalTrigger").Get()), S_OK);
-  QTemporaryDir out;
-  const QString report = out.filePath(QStringLiteral("words.html"));
-  ASSERT_EQ(Generate(selection, report), IDOK) << boxes.Firsts().toStdString();
-  const QString html = QString::fromUtf8(PageBytes(report));
+  const QString report = GenerateOn(w, {w.Find("/Words/PeriodicalTrigger")}, "words.html");
+  ASSERT_FALSE(report.isEmpty()) << boxes.Firsts().toStdString();
+  const QString html = QString::fromUtf8(mr::test::FileBytes(report));
   // Each where the element is named: the type in the contents, its heading and name, the port's
   // row and heading, the data element with its type, the runnable.
   const QStringList headings = Texts(html, "h2") + Texts(html, "h3") + Texts(html, "h4"), cells = Texts(html, "td");
@@ -314,15 +314,10 @@ TEST_F(ReportPageTest, NamesThatAreWordsOfTheDataPrintAsTheyStand) {
 TEST_F(ReportPageTest, RecordAndUnionElementsShowEachOfTheirElements) {
   ReportWorkspace w;
   ASSERT_TRUE(w.Open({"reporting/records.arxml"}));
-  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(w.t.Root()));
-  ComPtr<ICollection> selection;
-  ASSERT_EQ(w.t.Root()->CreateCollection(&selection), S_OK);
-  ASSERT_EQ(selection->Add(w.Find("/Rec/Recorder").Get()), S_OK);
-  QTemporaryDir out;
-  const QString report = out.filePath(QStringLiteral("records.html"));
-  ASSERT_EQ(Generate(selection, report), IDOK) << boxes.Firsts().toStdString();
+  const QString report = GenerateOn(w, {w.Find("/Rec/Recorder")}, "records.html");
+  ASSERT_FALSE(report.isEmpty()) << boxes.Firsts().toStdString();
   CheckPage(w, report, "records");
-  const QStringList parts = Texts(QString::fromUtf8(PageBytes(report)), "h5");
+  const QStringList parts = Texts(QString::fromUtf8(mr::test::FileBytes(report)), "h5");
   for (const char* part : {"Record element speed", "Record element inner.deep", "Record element inner.on",
                            "Record element inner.v", "Union member flag", "Union member speed"})
     EXPECT_TRUE(parts.contains(QLatin1String(part))) << part << " in " << parts.join(" | ").toStdString();
@@ -333,20 +328,15 @@ TEST_F(ReportPageTest, TheDemoWorkspace) {
   const QDir src(QStringLiteral(MR_SOURCE_DIR "/samples"));
   for (const QString& f : src.entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(src.filePath(f), w.dir.filePath(f)));
   ASSERT_TRUE(OpenMcf(w, w.dir.filePath(QStringLiteral("Demo.mcf"))));
-  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(w.t.Root()));
-  ComPtr<ICollection> selection;
-  ASSERT_EQ(w.t.Root()->CreateCollection(&selection), S_OK);
-  for (const ComPtr<IElement>& type : ComponentTypes(w)) selection->Add(type.Get());
-  QTemporaryDir out;
-  const QString report = out.filePath(QStringLiteral("demo.html"));
-  ASSERT_EQ(Generate(selection, report), IDOK) << boxes.Firsts().toStdString();
+  const QString report = GenerateOn(w, ComponentTypes(w), "demo.html");
+  ASSERT_FALSE(report.isEmpty()) << boxes.Firsts().toStdString();
   CheckPage(w, report, "demo");
 }
 
 // An ECU project whose ECU composition holds 60 component prototypes.
 TEST_F(ReportPageTest, AnEcuProjectOfSixtyPrototypes) {
   ReportWorkspace w;
-  QByteArray system = PageBytes(QStringLiteral(MR_TEST_DATA "/arxml/ecu_editors/system.arxml"));
+  QByteArray system = mr::test::FileBytes(QStringLiteral(MR_TEST_DATA "/arxml/ecu_editors/system.arxml"));
   QByteArray more;
   for (int i = 1; i <= 58; ++i)
     more += "<SW-COMPONENT-PROTOTYPE><SHORT-NAME>Seat" + QByteArray::number(i) +
@@ -362,17 +352,12 @@ TEST_F(ReportPageTest, AnEcuProjectOfSixtyPrototypes) {
   f.close();
   ASSERT_TRUE(OpenFiles(w, {QStringLiteral(MR_TEST_DATA "/arxml/ecu_editors/types.arxml"),
                             QStringLiteral(MR_TEST_DATA "/arxml/ecu_editors/swcs.arxml"), f.fileName()}));
-  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(w.t.Root()));
   ComPtr<IElement> project;
   ASSERT_EQ(w.t.Root()->FindByTypeAndName(mr::objsrv::kind::kEcuProject, "BodyProject", &project), S_OK);
-  ComPtr<ICollection> selection;
-  ASSERT_EQ(w.t.Root()->CreateCollection(&selection), S_OK);
-  selection->Add(project.Get());
-  QTemporaryDir out;
-  const QString report = out.filePath(QStringLiteral("ecu.html"));
-  ASSERT_EQ(Generate(selection, report), IDOK) << boxes.Firsts().toStdString();
+  const QString report = GenerateOn(w, {project}, "ecu.html");
+  ASSERT_FALSE(report.isEmpty()) << boxes.Firsts().toStdString();
   CheckPage(w, report, "ecu60");
-  const QString html = QString::fromUtf8(PageBytes(report));
+  const QString html = QString::fromUtf8(mr::test::FileBytes(report));
   EXPECT_TRUE(html.contains(u"ECU Project BodyProject"));
   EXPECT_GE(html.count(QStringLiteral("BodyProject.BodyEcu.Seat")), 60) << "every prototype is listed";
 }

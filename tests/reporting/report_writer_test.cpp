@@ -12,16 +12,12 @@
 #include "reporting/report_text.h"
 #include "reporting/report_utils.h"
 #include "reporting/report_writer.h"
+#include "tests/file_bytes.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class ReportWriterTest : public ::testing::Test {
  protected:
@@ -42,7 +38,7 @@ class ReportWriterTest : public ::testing::Test {
   QByteArray Written(VReportingXmlWriter& w, QString* html) {
     QString error;
     EXPECT_TRUE(w.Save(&error)) << error.toStdString();
-    const QByteArray data = ReadAll(DataFile());
+    const QByteArray data = mr::test::FileBytes(DataFile());
     mr::xml::XmlError parseError;
     EXPECT_FALSE(mr::xml::Document::ParseMemory(data, "data", &parseError).IsNull())
         << parseError.ToString().toStdString();
@@ -52,7 +48,7 @@ class ReportWriterTest : public ::testing::Test {
                   out_.filePath("report.html"), DataFile()});
     EXPECT_TRUE(runner.waitForFinished(20000));
     EXPECT_EQ(runner.exitCode(), 0) << runner.readAllStandardError().toStdString();
-    *html = QString::fromUtf8(ReadAll(out_.filePath("report.html")));
+    *html = QString::fromUtf8(mr::test::FileBytes(out_.filePath("report.html")));
     return data;
   }
   QTemporaryDir out_;

@@ -66,8 +66,8 @@ class RuleBasedConstantTest : public ConstantConfigs<DialogTest> {
     ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
     const auto* release = mr::xml::arschema::VersionByRelease("4.3.0");
     ASSERT_TRUE(release);
-    ComPtr<mr::objsrv::Model> reread = mr::objsrv::Model::Create();
-    ASSERT_EQ(reread->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+    const ComPtr<mr::objsrv::Model> reread = Reopened();
+    ASSERT_TRUE(reread);
     for (int d = 0; d < reread->DocumentCount(); ++d)
       for (const QString& issue : mr::test::SchemaFindings(reread->Document(d), release->bit))
         ADD_FAILURE() << reread->DocumentPath(d).toStdString() << ": " << issue.toStdString();
@@ -180,8 +180,8 @@ TEST_F(RuleBasedConstantTest, RulesOverRecordsAndApplicationValuesAreStoredInThe
       "<ARGUMENTS><RECORD-VALUE-SPECIFICATION><FIELDS><NUMERICAL-VALUE-SPECIFICATION><VALUE>1</VALUE>")))
       << saved.toStdString();
   // Read again from the saved file.
-  ComPtr<mr::objsrv::Model> reread = mr::objsrv::Model::Create();
-  ASSERT_EQ(reread->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+  const ComPtr<mr::objsrv::Model> reread = Reopened();
+  ASSERT_TRUE(reread);
   ComPtr<IElement> gears2;
   ASSERT_EQ(reread->FindByPath(QString(kPackage) + "Gears", &gears2), S_OK);
   ASSERT_TRUE(gears2);
@@ -438,8 +438,8 @@ TEST_F(RuleBasedConstantTest, ANestedArrayIsSpecifiedByRuleThroughItsElementType
                              u"</ELEMENTS></ARRAY-VALUE-SPECIFICATION></VALUE-SPEC>"_qs))
       << saved.toStdString();
   // Read again: two values, each an array specified by rule.
-  ComPtr<mr::objsrv::Model> reread = mr::objsrv::Model::Create();
-  ASSERT_EQ(reread->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+  const ComPtr<mr::objsrv::Model> reread = Reopened();
+  ASSERT_TRUE(reread);
   ComPtr<IElement> map;
   ASSERT_EQ(reread->FindByPath(QString(kPackage) + "Map", &map), S_OK);
   ASSERT_TRUE(map);

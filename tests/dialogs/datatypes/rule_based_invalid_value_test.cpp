@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QRegularExpression>
 
-#include "tests/file_hashes.h"
 #include "dialog_fixture.h"
 #include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
@@ -36,7 +35,6 @@ class RuleBasedInvalidValueTest : public DialogTest {
     DialogTest::SetUp();
     InitPropertySheets();
   }
-  QByteArray Hash(const QString& file) { return mr::test::FileHash(dir.filePath(file)); }
   // What the type's sheet shows of its invalid value: the row's text, then the value's own sheet
   // through the row's button (its rule switch and its values); both end with Cancel.
   QStringList Shown(const char* path) {
@@ -101,8 +99,8 @@ TEST_F(RuleBasedInvalidValueTest, AnInvalidValueSpecifiedByRuleInItsSheetIsSaved
   EXPECT_EQ(Hash(QStringLiteral("pages.arxml")), pages);
 
   // Read again: the invalid value is specified by rule; the type's sheet shows it so and writes nothing.
-  ComPtr<mr::objsrv::Model> reread = mr::objsrv::Model::Create();
-  ASSERT_EQ(reread->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+  const ComPtr<mr::objsrv::Model> reread = Reopened();
+  ASSERT_TRUE(reread);
   ComPtr<IElement> type;
   ASSERT_EQ(reread->FindByPath(QLatin1String(kFrameRef), &type), S_OK);
   const ComPtr<IElement> value = VInvalidValueCtrlGroup::FindInvalidValue(type.Get());

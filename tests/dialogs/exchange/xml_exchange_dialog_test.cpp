@@ -33,6 +33,7 @@
 #include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
 #include "util/file_ops.h"
+#include "tests/file_bytes.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
@@ -49,11 +50,6 @@ void EnsureExchangeTestApp() {
   QStandardPaths::setTestModeEnabled(true);
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
   new QApplication(argc, argv);
-}
-
-QByteArray ExchangeFileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void CollectExchangePaths(const mr::xml::DocTree& t, mr::xml::NodeId pkgs, const QString& at, QStringList* out) {
@@ -194,12 +190,12 @@ TEST_F(XmlExchangeDialogTest, ExportRefusalsKeepTheDialogOpen) {
   for (const QString& path : {out.filePath(QStringLiteral("notes.txt")), out.filePath(QStringLiteral(".arxml")),
                               ws.dir.filePath(QStringLiteral("ecu_editors_system.arxml"))}) {
     boxes.texts.clear();
-    const QByteArray before = ExchangeFileBytes(path);
+    const QByteArray before = mr::test::FileBytes(path);
     boxes.answers = {IDYES};  // overwrite: yes (the workspace's own file is refused all the same)
     EXPECT_EQ(Export(EcuProjectSelection(ws), path), IDCANCEL) << path.toStdString();
     EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(boxes.texts.isEmpty()) << path.toStdString();
-    EXPECT_EQ(ExchangeFileBytes(path), before);
+    EXPECT_EQ(mr::test::FileBytes(path), before);
   }
   // With the screening the user is asked about the incomplete project; "No" leaves it out, and
   // then nothing is written.
@@ -230,7 +226,7 @@ TEST_F(XmlExchangeDialogTest, DontExportEndToEndProtectionReachesTheFile) {
       dialog.OnOK();
     });
     ASSERT_EQ(dialog.DoModal(), IDOK) << boxes.Firsts().toStdString();
-    const QByteArray text = ExchangeFileBytes(path);
+    const QByteArray text = mr::test::FileBytes(path);
     EXPECT_TRUE(text.contains("<SYSTEM>") || text.contains("<SYSTEM "));
     EXPECT_EQ(text.contains("END-TO-END-PROTECTION-SET"), !skip);
   }
@@ -348,17 +344,17 @@ TEST_F(XmlExchangeDialogTest, AFailedImportChangesNothing) {
   // they would be the workspace's own).
   const QString file = out.filePath(QStringLiteral("again.arxml"));
   {
-    QByteArray text = ExchangeFileBytes(Data("components.arxml"));
+    QByteArray text = mr::test::FileBytes(Data("components.arxml"));
     ASSERT_TRUE(text.contains("<QUEUE-LENGTH>1</QUEUE-LENGTH>"));
     text.replace("<QUEUE-LENGTH>1</QUEUE-LENGTH>", "<QUEUE-LENGTH>2</QUEUE-LENGTH>");
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
   }
-  const QByteArray delivered = ExchangeFileBytes(file);
+  const QByteArray delivered = mr::test::FileBytes(file);
   QDir folder(ws.dir.path());
   QMap<QString, QByteArray> before;
-  for (const QString& n : folder.entryList(QDir::Files)) before.insert(n, ExchangeFileBytes(folder.filePath(n)));
+  for (const QString& n : folder.entryList(QDir::Files)) before.insert(n, mr::test::FileBytes(folder.filePath(n)));
   QStringList listed;
   EXPECT_EQ(Import({file}, true, 0, &listed), IDCANCEL);
   EXPECT_TRUE(stayedOpen);
@@ -366,10 +362,10 @@ TEST_F(XmlExchangeDialogTest, AFailedImportChangesNothing) {
   ASSERT_FALSE(boxes.texts.isEmpty());
   EXPECT_TRUE(boxes.texts.back().contains(u"is already in the workspace")) << boxes.texts.back().toStdString();
   QMap<QString, QByteArray> after;
-  for (const QString& n : folder.entryList(QDir::Files)) after.insert(n, ExchangeFileBytes(folder.filePath(n)));
+  for (const QString& n : folder.entryList(QDir::Files)) after.insert(n, mr::test::FileBytes(folder.filePath(n)));
   EXPECT_EQ(after, before);
   EXPECT_EQ(mr::test::SaveChecked(ws.t.Root()), S_OK);
-  EXPECT_EQ(ExchangeFileBytes(file), delivered);
+  EXPECT_EQ(mr::test::FileBytes(file), delivered);
 }
 
 // An AUTOSAR 3 system description switches the dialog to its AUTOSAR 3 mode; of two ECU
@@ -407,7 +403,7 @@ TEST_F(XmlExchangeDialogTest, Autosar3SystemDescriptionAsksForItsEcuInstance) {
   EXPECT_EQ(offered, (QStringList{QStringLiteral("DoorEcu"), QStringLiteral("GatewayEcu")}));
   EXPECT_TRUE(ws.Find(QStringLiteral("/Communication/Ecus/DoorEcu")));
   EXPECT_FALSE(ws.Find(QStringLiteral("/Communication/Ecus/GatewayEcu")));
-  EXPECT_EQ(ExchangeFileBytes(file), ExchangeFileBytes(Data("ar3/can_321_two_ecus.arxml")));
+  EXPECT_EQ(mr::test::FileBytes(file), mr::test::FileBytes(Data("ar3/can_321_two_ecus.arxml")));
 }
 
 // A file list names files relative to itself; missing ones are left out without a word.
@@ -441,7 +437,7 @@ TEST_F(XmlExchangeDialogTest, ConfiguratorFilesBringTheVariantSetAndStampTheServ
       "\t<Folders>\r\n\t\t<ServiceComponents>services</ServiceComponents>\r\n\t\t<AUTOSAR>autosar</AUTOSAR>\r\n"
       "\t</Folders>\r\n\t<Variance>\r\n\t\t<EvaluatedVariantSet ARPath=\"/Variants/Full\" File=\"variants\\Full.arxml\" />\r\n"
       "\t</Variance>\r\n</ProjectAssistant>\r\n");
-  put(QStringLiteral("services/Svc.arxml"), ExchangeFileBytes(Data("ws/extern/service.arxml")));
+  put(QStringLiteral("services/Svc.arxml"), mr::test::FileBytes(Data("ws/extern/service.arxml")));
   const QByteArray head =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 "
@@ -487,7 +483,7 @@ TEST_F(XmlExchangeDialogTest, ConfiguratorFilesBringTheVariantSetAndStampTheServ
     QVariant stamp;
     record->GetProperty(mr::objsrv::Prop::TimeStamp, &stamp);
     EXPECT_EQ(stamp.toString(), GetFileTimeText(service));
-    EXPECT_EQ(ExchangeFileBytes(service), ExchangeFileBytes(Data("ws/extern/service.arxml")));
+    EXPECT_EQ(mr::test::FileBytes(service), mr::test::FileBytes(Data("ws/extern/service.arxml")));
     GetDataManager()->ClearModel();
   }
 }
@@ -632,7 +628,7 @@ TEST_F(XmlExchangeDialogTest, AnOlderVersionRefusesOrLeavesOutWhatItCannotHold) 
     ASSERT_EQ(result, IDOK) << boxes.Firsts().toStdString();
     EXPECT_TRUE(lines.contains(u"Left out: "_qs));
     EXPECT_EQ(mr::test::SchemaFindings(path).join(u'\n').toStdString(), "");
-    const QByteArray text = ExchangeFileBytes(path);
+    const QByteArray text = mr::test::FileBytes(path);
     EXPECT_TRUE(text.contains("AUTOSAR_4-0-3.xsd"));
     EXPECT_FALSE(text.contains("INIT-EVENT"));
     EXPECT_TRUE(text.contains("<SHORT-NAME>TE_DoorLock_10ms</SHORT-NAME>"));
@@ -644,13 +640,6 @@ TEST_F(XmlExchangeDialogTest, AnOlderVersionRefusesOrLeavesOutWhatItCannotHold) 
 }  // namespace
 
 namespace {
-
-void WriteExchangeText(const QString& path, const QByteArray& text) {
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(text);
-}
 
 // A file another workspace lists comes in through the dialog as a copy in this workspace's folder,
 // wherever that workspace lies (beside the file, folders above it, beside the file's folder, in
@@ -687,10 +676,10 @@ TEST_F(XmlExchangeDialogTest, AnotherWorkspacesFileComesInAsACopyWhereverThatWor
       return r.startsWith(QLatin1String("ws:")) ? w.dir.filePath(r.mid(3)) : tree.filePath(r);
     };
     const QString file = at(c.file);
-    WriteExchangeText(file, theirs);
-    WriteExchangeText(at(c.mcf), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
+    mr::test::PutFileBytes(file, theirs);
+    mr::test::PutFileBytes(at(c.mcf), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Other</NAME>"
                                  "<FILEREF><ARXML ROOTITEM=\"PACKAGE\">" + QByteArray(c.listed) + "</ARXML></FILEREF></MCF>\n");
-    const QByteArray mcfBefore = ExchangeFileBytes(at(c.mcf));
+    const QByteArray mcfBefore = mr::test::FileBytes(at(c.mcf));
     EXPECT_EQ(Import({file}), IDOK) << boxes.texts.join(u'\n').toStdString();
     QString copy;
     for (int d = 0; d < w.t.model().DocumentCount(); ++d) {
@@ -701,8 +690,8 @@ TEST_F(XmlExchangeDialogTest, AnotherWorkspacesFileComesInAsACopyWhereverThatWor
     ASSERT_FALSE(copy.isEmpty());
     EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(w.dir.path()).absoluteFilePath());
     ASSERT_EQ(mr::test::SaveChecked(w.t.Root()), S_OK);
-    EXPECT_EQ(ExchangeFileBytes(file), theirs);
-    EXPECT_EQ(ExchangeFileBytes(at(c.mcf)), mcfBefore);
+    EXPECT_EQ(mr::test::FileBytes(file), theirs);
+    EXPECT_EQ(mr::test::FileBytes(at(c.mcf)), mcfBefore);
     EXPECT_EQ(mr::test::SchemaFindings(copy), QStringList());
     GetDataManager()->ClearModel();
   }

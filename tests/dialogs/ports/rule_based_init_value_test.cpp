@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
-#include "tests/file_hashes.h"
 #include "dialog_fixture.h"
 #include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
@@ -41,7 +40,6 @@ class RuleBasedInitValueTest : public DialogTest {
     DialogTest::SetUp();
     InitPropertySheets();
   }
-  QByteArray Hash(const QString& file) { return mr::test::FileHash(dir.filePath(file)); }
   static QWidget* ShowTab(QDialog* d, const QString& caption) {
     for (QTabWidget* tabs : d->findChildren<QTabWidget*>())
       for (int i = 0; i < tabs->count(); ++i)
@@ -119,8 +117,8 @@ TEST_F(RuleBasedInitValueTest, AnInitValueSpecifiedByRuleInItsSheetIsSavedReadBa
   EXPECT_EQ(Hash(QStringLiteral("interfaces.arxml")), interfaces);
 
   // Opened again: the init value is specified by rule, and its sheet shows it so.
-  ComPtr<mr::objsrv::Model> reread = mr::objsrv::Model::Create();
-  ASSERT_EQ(reread->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+  const ComPtr<mr::objsrv::Model> reread = Reopened();
+  ASSERT_TRUE(reread);
   ComPtr<IElement> port;
   ASSERT_EQ(reread->FindByPath(QLatin1String(kTrackOut), &port), S_OK);
   ComPtr<IElement> spec;

@@ -117,6 +117,21 @@ class ComponentTablesTest : public type_editor::DemoTypeEditorTest {
     names.sort(Qt::CaseInsensitive);
     return names;
   }
+  // The workspace's value type "uint16", which new typed elements take.
+  void AddValueTypeUint16() {
+    ComPtr<IElement> package = Element(u"/Demo/DataTypes"_qs), made;
+    ASSERT_TRUE(package);
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    ASSERT_EQ(package->CreateChild(kind::kDataType, u"uint16"_qs, DataTypeCategory::kImplementationValue, &made), S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  // Types the text over what the edit holds, and ends its editing as leaving it does.
+  static void TypeOver(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    emit edit->editingFinished();
+  }
   QStringList Sorted(QStringList l) {
     l.sort(Qt::CaseInsensitive);
     return l;

@@ -92,14 +92,7 @@ TEST_F(ComponentTablesTest, DeletingARunnableThatEventsStartTakesThemAlongOrIsRe
 }
 
 TEST_F(ComponentTablesTest, NewCopyAndDeleteOfEveryTableChangeTheModel) {
-  // The workspace's value type "uint16", which new typed elements take.
-  {
-    ComPtr<IElement> package = Element(u"/Demo/DataTypes"_qs), made;
-    ASSERT_TRUE(package);
-    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
-    ASSERT_EQ(package->CreateChild(kind::kDataType, u"uint16"_qs, DataTypeCategory::kImplementationValue, &made), S_OK);
-    ASSERT_EQ(set.Commit(), S_OK);
-  }
+  ASSERT_NO_FATAL_FAILURE(AddValueTypeUint16());
   for (const TablePage& p : kPages) {
     SCOPED_TRACE(p.viewClass);
     VCTETableView* view = Open(p.view);

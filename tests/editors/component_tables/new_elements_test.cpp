@@ -97,13 +97,7 @@ TEST_F(ComponentTablesTest, NewOfEveryListSaysWhatTheNewElementLacks) {
 }
 
 TEST_F(ComponentTablesTest, AVariableNewMadeIsMadeImplicitByItsCommunicationChoice) {
-  {
-    ComPtr<IElement> package = Element(u"/Demo/DataTypes"_qs), made;
-    ASSERT_TRUE(package);
-    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
-    ASSERT_EQ(package->CreateChild(kind::kDataType, u"uint16"_qs, DataTypeCategory::kImplementationValue, &made), S_OK);
-    ASSERT_EQ(set.Commit(), S_OK);
-  }
+  ASSERT_NO_FATAL_FAILURE(AddValueTypeUint16());
   VCTETableView* view = Open(kViewVariables);
   ASSERT_TRUE(view);
   // A variable read from the file keeps its communication.
@@ -174,10 +168,7 @@ TEST_F(ComponentTablesTest, ANewRunnableRenamedInTheSheetIsGeneratedByItsNewName
     if (QWidget* page = sheet->NestedPage(i)) name = page->findChild<QLineEdit*>(QString::number(runnable_ctl::kNameEdit));
   }
   ASSERT_TRUE(name);
-  name->setFocus();
-  name->selectAll();
-  QTest::keyClicks(name, u"Blink"_qs);
-  emit name->editingFinished();
+  TypeOver(name, u"Blink"_qs);
   // Leaving the row stores what the sheet holds.
   ASSERT_TRUE(view->SelectRow(u"LightControl_Cyclic"_qs));
   Settle();
@@ -223,14 +214,8 @@ TEST_F(ComponentTablesTest, ANewRunnableRenamedInTheSheetIsGeneratedByItsNewName
   }
   ASSERT_TRUE(symbolEdit && name);
   EXPECT_EQ(symbolEdit->text(), u"Blink"_qs);
-  symbolEdit->setFocus();
-  symbolEdit->selectAll();
-  QTest::keyClicks(symbolEdit, u"BlinkEntry"_qs);
-  emit symbolEdit->editingFinished();
-  name->setFocus();
-  name->selectAll();
-  QTest::keyClicks(name, u"Blinker"_qs);
-  emit name->editingFinished();
+  TypeOver(symbolEdit, u"BlinkEntry"_qs);
+  TypeOver(name, u"Blinker"_qs);
   ASSERT_TRUE(view->SelectRow(u"LightControl_Cyclic"_qs));
   Settle();
   const ComPtr<IElement> again = Element(kBehaviour + u"Blinker"_qs);

@@ -21,6 +21,7 @@
 #include "platform/objsrv/model.h"
 #include "platform/xml/doctree.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
@@ -28,11 +29,6 @@ using mr::objsrv::Model;
 namespace {
 
 QString Ar3Data(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/ar3/") + name; }
-
-QByteArray ReadAllAr3(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A copy of the AUTOSAR 3 fixtures folder.
 struct Ar3Folder {
@@ -47,7 +43,7 @@ struct Ar3Folder {
   QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
   QMap<QString, QByteArray> Snapshot() const {
     QMap<QString, QByteArray> s;
-    for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden)) s[fi.fileName()] = ReadAllAr3(fi.filePath());
+    for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden)) s[fi.fileName()] = mr::test::FileBytes(fi.filePath());
     return s;
   }
 };

@@ -19,6 +19,7 @@
 #include "platform/xml/arschema.h"
 #include "platform/xml/doctree.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 using namespace mr::imex;
 using namespace mr::xml;
@@ -26,11 +27,6 @@ using namespace mr::xml;
 namespace {
 
 QString Fixture(const char* name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + QString::fromUtf8(name); }
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -68,7 +64,7 @@ TEST_P(FamilyFixture, RoundTripIsStableAndSchemaClean) {
   const std::string twice = Canonical(once.data(), once.size());
   EXPECT_EQ(once, twice);
   // Written by us in canonical form already: byte for byte the file.
-  const QByteArray file = ReadAll(Fixture(GetParam()));
+  const QByteArray file = mr::test::FileBytes(Fixture(GetParam()));
   EXPECT_EQ(once, file.toStdString());
 }
 
@@ -570,7 +566,7 @@ TEST(ArxmlIo, AtomicWriteReplacesOrLeavesTheFile) {
   ASSERT_TRUE(WriteFileAtomically(path, "one", 3, &error)) << error.toStdString();
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
   ASSERT_TRUE(WriteFileAtomically(path, "two", 3, &error));
-  EXPECT_EQ(ReadAll(path), QByteArray("two"));
+  EXPECT_EQ(mr::test::FileBytes(path), QByteArray("two"));
   EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::ReadGroup);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left
   // A folder that does not exist: nothing is written, the error says where.

@@ -23,22 +23,12 @@
 #include "platform/objsrv/roles.h"
 #include "platform/xml/arschema.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
 
 namespace {
-
-QByteArray FormFileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void PutFormFile(const QString& path, const QByteArray& content) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(content);
-}
 
 // A workspace (of release 4.3.0) listing one file with the given content.
 struct FormWorkspace {
@@ -47,7 +37,7 @@ struct FormWorkspace {
   explicit FormWorkspace(const QByteArray& content, const QString& name = QStringLiteral("Vehicle.arxml")) {
     mcf = dir.filePath(QStringLiteral("W.mcf"));
     file = dir.filePath(name);
-    PutFormFile(file, content);
+    mr::test::PutFileBytes(file, content);
     McfFile m = NewMcf(mcf, *SchemaByCode(32), QString());
     McfFileRef r;
     r.arxml = name;
@@ -59,7 +49,7 @@ struct FormWorkspace {
 };
 
 QByteArray FormFixture(const char* name) {
-  return FormFileBytes(QStringLiteral(MR_TEST_DATA "/arxml/form/") + QString::fromUtf8(name));
+  return mr::test::FileBytes(QStringLiteral(MR_TEST_DATA "/arxml/form/") + QString::fromUtf8(name));
 }
 
 class FileFormSave : public ::testing::TestWithParam<const char*> {
@@ -95,20 +85,20 @@ TEST_P(FileFormSave, SaveAfterAChangeLeavesEveryOtherByte) {
   FormWorkspace ws(original);
   ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
-  EXPECT_EQ(FormFileBytes(ws.file), original);
+  EXPECT_EQ(mr::test::FileBytes(ws.file), original);
 
   auto yaw = Find("/Interfaces/iVehicleData/Yaw");
   ASSERT_TRUE(yaw);
   ASSERT_EQ(yaw->SetShortName(QStringLiteral("YawRate")), S_OK);
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QByteArray once = Replaced(original, ">Yaw<", ">YawRate<");
-  EXPECT_EQ(FormFileBytes(ws.file).toStdString(), once.toStdString());
+  EXPECT_EQ(mr::test::FileBytes(ws.file).toStdString(), once.toStdString());
 
   auto type = Find("/Types/Speed_T");
   ASSERT_TRUE(type);
   ASSERT_EQ(type->SetShortName(QStringLiteral("Velocity_T")), S_OK);  // renames the two references too
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
-  EXPECT_EQ(FormFileBytes(ws.file).toStdString(), Replaced(once, "Speed_T<", "Velocity_T<").toStdString());
+  EXPECT_EQ(mr::test::FileBytes(ws.file).toStdString(), Replaced(once, "Speed_T<", "Velocity_T<").toStdString());
 }
 
 // What a save adds is written in the file's form: its indentation, line ends and empty-element
@@ -126,7 +116,7 @@ TEST_P(FileFormSave, AddedElementsFollowTheirNeighbours) {
   ASSERT_EQ(type->SetProperty(mr::objsrv::Prop::Description, QStringLiteral("Speed over ground")), S_OK)
       << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  const QByteArray saved = FormFileBytes(ws.file);
+  const QByteArray saved = mr::test::FileBytes(ws.file);
   ASSERT_TRUE(saved.contains("<SHORT-NAME>Roll</SHORT-NAME>")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("AUTOSAR_4-2-1.xsd"));  // its own release, not the workspace's
 
@@ -183,7 +173,7 @@ TEST(FileFormDelete, TheLastElementOfACompactListTakesOnlyItsBytes) {
     ASSERT_EQ(model->FindByPath(QString::fromUtf8(c.path), &e), S_OK);
     ASSERT_EQ(e->Delete(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-    EXPECT_EQ(FormFileBytes(ws.file).toStdString(), (compact.left(from) + compact.mid(to)).toStdString());
+    EXPECT_EQ(mr::test::FileBytes(ws.file).toStdString(), (compact.left(from) + compact.mid(to)).toStdString());
   }
 }
 
@@ -198,7 +188,7 @@ TEST(FileFormSource, FileChangedOnDiskIsWrittenWholeInItsForm) {
   const QByteArray original = FormFixture("tabs_crlf.arxml");
   FormWorkspace ws(original);
   ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK);
-  PutFormFile(ws.file, Replaced(original, "Speed &amp;", "Other &amp;"));
+  mr::test::PutFileBytes(ws.file, Replaced(original, "Speed &amp;", "Other &amp;"));
   mr::com::ComPtr<mr::objsrv::IElement> yaw;
   model->FindByPath(QStringLiteral("/Interfaces/iVehicleData/Yaw"), &yaw);
   ASSERT_TRUE(yaw);
@@ -206,7 +196,7 @@ TEST(FileFormSource, FileChangedOnDiskIsWrittenWholeInItsForm) {
   // A save refuses to write over the other program's change; the text it would write (a save as
   // elsewhere) is the whole tree in the file's form.
   EXPECT_NE(mr::test::SaveChecked(model), S_OK);
-  EXPECT_EQ(FormFileBytes(ws.file), Replaced(original, "Speed &amp;", "Other &amp;"));
+  EXPECT_EQ(mr::test::FileBytes(ws.file), Replaced(original, "Speed &amp;", "Other &amp;"));
   int doc = 0;
   while (doc < model->DocumentCount() && QFileInfo(model->DocumentPath(doc)) != QFileInfo(ws.file)) ++doc;
   ASSERT_LT(doc, model->DocumentCount());
@@ -240,7 +230,7 @@ TEST(FileFormSource, DeepFileSavedWithinTwiceItsSize) {
     ASSERT_TRUE(p);
     ASSERT_EQ(p->SetShortName(QStringLiteral("Q")), S_OK);
     ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
-    const QByteArray saved = FormFileBytes(ws.file);
+    const QByteArray saved = mr::test::FileBytes(ws.file);
     EXPECT_TRUE(saved.contains("<SHORT-NAME>Q</SHORT-NAME>"));
     EXPECT_LE(saved.size(), 2 * s.size()) << "indent \"" << indent << '"';
     // Written whole (the source gone), the form still bounds it.
@@ -312,8 +302,8 @@ TEST(FileFormSource, ABorrowingExportWritesWhatACopyingOneWrites) {
     const QString one = dir.filePath(QStringLiteral("copied.arxml")), other = dir.filePath(QStringLiteral("borrowed.arxml"));
     ASSERT_TRUE(SaveExport(copied, one, &err)) << err.toStdString();
     ASSERT_TRUE(SaveExport(borrowed, other, &err)) << err.toStdString();
-    const QByteArray bytes = FormFileBytes(other);
-    EXPECT_EQ(bytes, FormFileBytes(one));
+    const QByteArray bytes = mr::test::FileBytes(other);
+    EXPECT_EQ(bytes, mr::test::FileBytes(one));
     EXPECT_TRUE(bytes.contains(c.holds)) << bytes.toStdString();
     EXPECT_EQ(QString::fromUtf8(bytes).toStdString(), WriteArxmlInItsForm(*copied.tree, QString()));
   }
@@ -364,7 +354,7 @@ TEST(FileFormSource, AnExportKeepsTheSourceFormOfUnchangedDeepContent) {
     SCOPED_TRACE(c.what);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Types.arxml")), out = dir.filePath(QStringLiteral("Export.arxml"));
-    PutFormFile(file, source);
+    mr::test::PutFileBytes(file, source);
     mr::xml::DocTree tree;
     ASSERT_TRUE(ReadArxmlFile(file, tree).ok);
     if (c.state == State::kEditedInMemory) {
@@ -382,17 +372,17 @@ TEST(FileFormSource, AnExportKeepsTheSourceFormOfUnchangedDeepContent) {
       ASSERT_EQ(tree.TagName(n), "SD");
       tree.SetElementText(n, std::string("edited"));
     }
-    if (c.state == State::kFileChangedSince) PutFormFile(file, QByteArray(source).replace(">a</SD>", ">x</SD>"));
+    if (c.state == State::kFileChangedSince) mr::test::PutFileBytes(file, QByteArray(source).replace(">a</SD>", ">x</SD>"));
     ExportResult r = ExportElements({&tree}, nullptr, *SchemaByCode(32), c.write == Write::kBorrowSaved ? ExportHold::kBorrow : ExportHold::kCopy);
     NameExportSources(r, {{file, &tree}});
     if (c.write == Write::kCopyText) {
       const std::string text = WriteExport(r);
-      PutFormFile(out, QByteArray::fromStdString(text));
+      mr::test::PutFileBytes(out, QByteArray::fromStdString(text));
     } else {
       QString err;
       ASSERT_TRUE(SaveExport(r, out, &err)) << err.toStdString();
     }
-    const QByteArray bytes = FormFileBytes(out);
+    const QByteArray bytes = mr::test::FileBytes(out);
     const QStringList findings = mr::test::SchemaFindings(out, SchemaByCode(32)->Mask());
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
     // Read again, the export holds what the tree holds.
@@ -435,7 +425,7 @@ TEST(FileFormSource, LargeFileKeepsItsBytesAcrossParsePieces) {
   s += "\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("Large.arxml"));
-  PutFormFile(path, s);
+  mr::test::PutFileBytes(path, s);
   mr::xml::DocTree t;
   const ReadResult r = ReadArxmlFile(path, t);
   ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
@@ -466,7 +456,7 @@ TEST(FileFormSource, LargeFileKeepsItsBytesAcrossParsePieces) {
 
   // Saved (the tree takes over the image of what was written), then edited again: the marks the
   // first save left serve the second.
-  PutFormFile(path, expected);
+  mr::test::PutFileBytes(path, expected);
   t.SetModified(false);
   EXPECT_TRUE(t.EditedNodes().empty());
   pkg = t.FirstChildElement(t.FirstChildElement(t.Root()));
@@ -518,14 +508,14 @@ TEST_P(FileFormLarge, SavesInPlaceChangeOnlyWhatChanged) {
   const qsizetype to = s.indexOf(endTag, from) + endTag.size();
   ASSERT_TRUE(s.mid(to).startsWith(ind(3) + "</ELEMENTS>"));
   QByteArray expected = s.left(from) + s.mid(to);
-  EXPECT_EQ(FormFileBytes(ws.file).toStdString(), expected.toStdString());
+  EXPECT_EQ(mr::test::FileBytes(ws.file).toStdString(), expected.toStdString());
 
   // A rename in another package after that save.
   ASSERT_EQ(model->FindByPath(QStringLiteral("/P17/b17a"), &e), S_OK);
   ASSERT_EQ(e->SetShortName(QStringLiteral("renamed")), S_OK);
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   expected.replace("<SHORT-NAME>b17a</SHORT-NAME>", "<SHORT-NAME>renamed</SHORT-NAME>");
-  EXPECT_EQ(FormFileBytes(ws.file).toStdString(), expected.toStdString());
+  EXPECT_EQ(mr::test::FileBytes(ws.file).toStdString(), expected.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FileFormLarge, ::testing::Bool());
@@ -538,7 +528,7 @@ TEST(FileFormSource, SourceThatReadsToOtherNodesIsNotSplicedFrom) {
   ASSERT_FALSE(s.isEmpty());
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("Vehicle.arxml"));
-  PutFormFile(path, s);
+  mr::test::PutFileBytes(path, s);
   mr::xml::DocTree t;
   ASSERT_TRUE(ReadArxmlFile(path, t).ok);
   ASSERT_FALSE(t.Source().marks.empty());

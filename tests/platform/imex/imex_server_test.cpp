@@ -18,6 +18,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
+#include "tests/file_bytes.h"
 
 using namespace mr::imex;
 using mr::com::ComPtr;
@@ -25,11 +26,6 @@ using mr::com::ComPtr;
 namespace {
 
 QString Data(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
-
-QByteArray ReadAllImexServer(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class ImExServerTest : public ::testing::Test {
  protected:
@@ -79,7 +75,7 @@ TEST_F(ImExServerTest, ExportsTheSelectionWithTopLevelOwners) {
   server.SetCreateUuids(true);
   const QString out = dir.filePath(QStringLiteral("out.arxml"));
   ASSERT_EQ(server.Export(c.Get(), out), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  const QByteArray text = ReadAllImexServer(out);
+  const QByteArray text = mr::test::FileBytes(out);
   EXPECT_TRUE(text.contains("AUTOSAR_00046.xsd"));
   EXPECT_TRUE(text.contains("<SHORT-NAME>Speedometer</SHORT-NAME>"));  // the port's component type
   EXPECT_TRUE(text.contains("<MODE-DECLARATION-GROUP UUID=\""));    // the package's content, with a new UUID
@@ -102,7 +98,7 @@ TEST_F(ImExServerTest, ImportAddsFilesOrChangesNothing) {
   // is a clash that this mode refuses.
   EXPECT_EQ(server.Import({Data(QStringLiteral("components.arxml"))}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(model->DocumentCount(), before);
-  QByteArray changed = ReadAllImexServer(Data(QStringLiteral("components.arxml")));
+  QByteArray changed = mr::test::FileBytes(Data(QStringLiteral("components.arxml")));
   changed.replace("<QUEUE-LENGTH>1</QUEUE-LENGTH>", "<QUEUE-LENGTH>2</QUEUE-LENGTH>");
   const QString revised = dir.filePath(QStringLiteral("components_revised.arxml"));
   {
@@ -124,13 +120,13 @@ TEST_F(ImExServerTest, ImportAddsFilesOrChangesNothing) {
   ReadError e;
   ASSERT_TRUE(ReadMcfFile(mcf, &m, &e));
   EXPECT_EQ(m.fileRefs.back().arxml, QStringLiteral("system.arxml"));
-  EXPECT_EQ(ReadAllImexServer(dir.filePath(QStringLiteral("system.arxml"))), ReadAllImexServer(Data(QStringLiteral("system.arxml"))));
+  EXPECT_EQ(mr::test::FileBytes(dir.filePath(QStringLiteral("system.arxml"))), mr::test::FileBytes(Data(QStringLiteral("system.arxml"))));
 }
 
 // The revision of SpeedIf (a second data element) and the new OdometerIf, copied where the test
 // may import it from; `uuid` replaces the UUID of the revised SpeedIf.
 QString UpdateCopy(const QTemporaryDir& dir, const char* name, const char* uuid = nullptr) {
-  QByteArray text = ReadAllImexServer(Data(QStringLiteral("automation/interfaces_update.arxml")));
+  QByteArray text = mr::test::FileBytes(Data(QStringLiteral("automation/interfaces_update.arxml")));
   if (uuid) text.replace("6F1C2A3B-0D4E-4F50-9A61-7B8C9D0E1F21", uuid);
   const QString path = dir.filePath(QString::fromUtf8(name));
   QFile f(path);
@@ -140,7 +136,7 @@ QString UpdateCopy(const QTemporaryDir& dir, const char* name, const char* uuid 
 }
 
 QString UuidOf(const QString& path, const QString& shortName) {
-  const QByteArray text = ReadAllImexServer(path);
+  const QByteArray text = mr::test::FileBytes(path);
   const qsizetype at = text.indexOf("<SHORT-NAME>" + shortName.toUtf8() + "</SHORT-NAME>");
   const qsizetype open = text.lastIndexOf("UUID=\"", at);
   if (at < 0 || open < 0 || text.indexOf("<SHORT-NAME>", open) != at) return {};
@@ -161,7 +157,7 @@ TEST_P(ImExImportModeTest, ElementsTheModelHoldsAreRefusedKeptOrReplaced) {
   const int before = model->DocumentCount();
   server.SetExistingElements(c.mode);
   const QString file = UpdateCopy(dir, "interfaces_update.arxml");
-  const QByteArray bytes = ReadAllImexServer(file);
+  const QByteArray bytes = mr::test::FileBytes(file);
   EXPECT_EQ(server.Import({file}), c.result);
   mr::com::TakeErrorInfo();
   const bool imported = c.result == S_OK;
@@ -175,7 +171,7 @@ TEST_P(ImExImportModeTest, ElementsTheModelHoldsAreRefusedKeptOrReplaced) {
   // Saved and opened again, the workspace holds each element once; the user's file is never
   // written over (what the import takes of it otherwise comes as a new file beside it).
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_TRUE(ReadAllImexServer(file) == bytes) << "the user's file was written over";
+  EXPECT_TRUE(mr::test::FileBytes(file) == bytes) << "the user's file was written over";
   McfFile m;
   ReadError readError;
   ASSERT_TRUE(ReadMcfFile(mcf, &m, &readError));
@@ -187,7 +183,7 @@ TEST_P(ImExImportModeTest, ElementsTheModelHoldsAreRefusedKeptOrReplaced) {
     EXPECT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_EQ(model->DocumentCount(), count);
     EXPECT_EQ(mr::test::SaveChecked(model), S_OK);
-    EXPECT_TRUE(ReadAllImexServer(file) == bytes) << "the user's file was written over";
+    EXPECT_TRUE(mr::test::FileBytes(file) == bytes) << "the user's file was written over";
   }
   ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
   ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
@@ -251,7 +247,7 @@ TEST_F(ImExServerTest, SubstitutionAndMergeRewriteTheReferencesOfTheImportedFile
     importer.SetMergeElementsOfOtherPackages(c.merge);
     const QString file = here.filePath(QStringLiteral("vendor_lamp.arxml"));
     ASSERT_TRUE(QFile::copy(Data(QStringLiteral("exchange/vendor_lamp.arxml")), file));
-    const QByteArray bytes = ReadAllImexServer(file);
+    const QByteArray bytes = mr::test::FileBytes(file);
     ASSERT_EQ(importer.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_EQ(bool(Find("/Vendor/Interfaces/SpeedIf")), !c.merge);
     EXPECT_TRUE(Find("/Vendor/Interfaces/LampIf"));
@@ -259,14 +255,14 @@ TEST_F(ImExServerTest, SubstitutionAndMergeRewriteTheReferencesOfTheImportedFile
     EXPECT_EQ(lines.filter(u"/Vendor/Types/UInt8 is missing; the reference names /DataTypes/UInt8."_qs).size(),
               c.substitute ? 1 : 0);
     ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-    EXPECT_TRUE(ReadAllImexServer(file) == bytes) << "the user's file was written over";
+    EXPECT_TRUE(mr::test::FileBytes(file) == bytes) << "the user's file was written over";
     McfFile saved;
     ReadError readError;
     ASSERT_TRUE(ReadMcfFile(mcf, &saved, &readError));
     EXPECT_EQ(saved.fileRefs.back().arxml.toStdString(), c.listed);
     // What the workspace reads again: the references as the rules left them, the one nobody can
     // stand in for as written, the file's own form (tabs, CRLF) kept.
-    const QByteArray listed = ReadAllImexServer(here.filePath(saved.fileRefs.back().arxml));
+    const QByteArray listed = mr::test::FileBytes(here.filePath(saved.fileRefs.back().arxml));
     EXPECT_TRUE(listed.contains(QByteArray("<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">") + c.levelType + "</TYPE-TREF>\r\n"));
     EXPECT_TRUE(listed.contains(QByteArray("\">") + c.speedIn + "</REQUIRED-INTERFACE-TREF>"));
     EXPECT_TRUE(listed.contains("/Vendor/Types/LampMode"));
@@ -281,7 +277,7 @@ TEST_F(ImExServerTest, SubstitutionAndMergeRewriteTheReferencesOfTheImportedFile
 // UUID is the workspace's own, and is not replaced).
 QString RevisedCopy(const QTemporaryDir& dir, const char* name, const char* uuid, const char* quality) {
   const QString path = UpdateCopy(dir, name, uuid);
-  QByteArray text = ReadAllImexServer(path);
+  QByteArray text = mr::test::FileBytes(path);
   text.replace("<SHORT-NAME>SpeedQuality</SHORT-NAME>", QByteArray("<SHORT-NAME>") + quality + "</SHORT-NAME>");
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return {};
@@ -329,11 +325,11 @@ TEST_F(ImExServerTest, ExportFollowsReferencesSortsAndLeavesSystemPartsOutWhenAs
   c->Add(Find("/Components/Speedometer").Get());
   const QString out = dir.filePath(QStringLiteral("out.arxml"));
   ASSERT_EQ(server.Export(c.Get(), out), S_OK);
-  EXPECT_FALSE(ReadAllImexServer(out).contains("<SHORT-NAME>SpeedIf</SHORT-NAME>"));
+  EXPECT_FALSE(mr::test::FileBytes(out).contains("<SHORT-NAME>SpeedIf</SHORT-NAME>"));
 
   server.SetExportReferencedElements(true);
   ASSERT_EQ(server.Export(c.Get(), out), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  QByteArray text = ReadAllImexServer(out);
+  QByteArray text = mr::test::FileBytes(out);
   for (const char* name : {"Speedometer", "SpeedIf", "DiagIf", "TypeMappings", "UInt8", "Speed_T"})
     EXPECT_TRUE(text.contains("<SHORT-NAME>" + QByteArray(name) + "</SHORT-NAME>")) << name;
   EXPECT_FALSE(text.contains("<SHORT-NAME>CalIf</SHORT-NAME>")) << "nothing refers to it";
@@ -344,28 +340,28 @@ TEST_F(ImExServerTest, ExportFollowsReferencesSortsAndLeavesSystemPartsOutWhenAs
   server.SetExportReferencedElements(false);
   server.SetExportEndToEndProtections(false);
   ASSERT_EQ(server.Export(all.Get(), out), S_OK);
-  text = ReadAllImexServer(out);
+  text = mr::test::FileBytes(out);
   EXPECT_FALSE(text.contains("<END-TO-END-PROTECTION-SET>"));
   EXPECT_TRUE(text.contains("<SHORT-NAME>VehSpeedSig</SHORT-NAME>"));
   server.SetExportEndToEndProtections(true);
   ASSERT_EQ(server.Export(all.Get(), out), S_OK);
-  EXPECT_TRUE(ReadAllImexServer(out).contains("<END-TO-END-PROTECTION-SET>"));
+  EXPECT_TRUE(mr::test::FileBytes(out).contains("<END-TO-END-PROTECTION-SET>"));
   ComPtr<mr::objsrv::ICollection> named;
   ASSERT_EQ(model->CreateCollection(&named), S_OK);
   named->Add(Find("/System/E2E").Get());
   server.SetExportEndToEndProtections(false);
   ASSERT_EQ(server.Export(named.Get(), out), S_OK);
-  EXPECT_TRUE(ReadAllImexServer(out).contains("<END-TO-END-PROTECTION-SET>")) << "named, so written";
+  EXPECT_TRUE(mr::test::FileBytes(out).contains("<END-TO-END-PROTECTION-SET>")) << "named, so written";
 
   // Sorted: the packages and the elements of each package by short name.
   server.SetExportEndToEndProtections(true);
   ASSERT_EQ(server.Export(all.Get(), out), S_OK);
-  text = ReadAllImexServer(out);
+  text = mr::test::FileBytes(out);
   EXPECT_LT(text.indexOf("<SHORT-NAME>VehSpeedSig</SHORT-NAME>"), text.indexOf("<SHORT-NAME>VAR_INIT</SHORT-NAME>"))
       << "file order";
   server.SetSortElements(true);
   ASSERT_EQ(server.Export(all.Get(), out), S_OK);
-  text = ReadAllImexServer(out);
+  text = mr::test::FileBytes(out);
   const QList<QByteArray> order = {"<SHORT-NAME>Components</SHORT-NAME>", "<SHORT-NAME>DataTypes</SHORT-NAME>",
                                    "<SHORT-NAME>Interfaces</SHORT-NAME>", "<SHORT-NAME>System</SHORT-NAME>",
                                    "<SHORT-NAME>E2E</SHORT-NAME>", "<SHORT-NAME>VAR_INIT</SHORT-NAME>",
@@ -408,12 +404,12 @@ TEST_F(ImExServerTest, WorkspaceExportWritesAWorkspaceThatOpensAndNeverReplacesO
   const QStringList files = {mcf, dir.filePath(QStringLiteral("components.arxml")), target,
                              dir.filePath(QStringLiteral("out/Part.arxml"))};
   QList<QByteArray> before;
-  for (const QString& f : files) before << ReadAllImexServer(f);
+  for (const QString& f : files) before << mr::test::FileBytes(f);
   for (const QString& refused : {mcf, dir.filePath(QStringLiteral("components.mcf")), target}) {
     EXPECT_EQ(server.ExportWorkspace(c.Get(), refused), E_INVALIDARG) << refused.toStdString();
     EXPECT_TRUE(mr::com::TakeErrorInfo().description.endsWith(QStringLiteral(" The export is not written.")));
   }
-  for (qsizetype i = 0; i < files.size(); ++i) EXPECT_EQ(ReadAllImexServer(files[i]), before[i]) << files[i].toStdString();
+  for (qsizetype i = 0; i < files.size(); ++i) EXPECT_EQ(mr::test::FileBytes(files[i]), before[i]) << files[i].toStdString();
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("components.mcf"))));
 }
 
@@ -424,7 +420,7 @@ TEST_F(ImExServerTest, ReplacingImportPutsTheFilesElementsInPlace) {
   const auto revised = [&](const char* at, const char* queue) {
     const QString path = dir.filePath(QString::fromUtf8(at));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QByteArray text = ReadAllImexServer(Data(QStringLiteral("components.arxml")));
+    QByteArray text = mr::test::FileBytes(Data(QStringLiteral("components.arxml")));
     text.replace("<QUEUE-LENGTH>1</QUEUE-LENGTH>", QByteArray("<QUEUE-LENGTH>") + queue + "</QUEUE-LENGTH>");
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -469,7 +465,7 @@ TEST_P(ImExUuidMatchTest, AnElementOfTheSameUuidIsTheWorkspacesElementUnderAnoth
   const UuidCase& c = GetParam();
   server.SetExistingElements(ImExServer::kOverwriteExisting);
   ASSERT_EQ(server.Import({UpdateCopy(dir, "first.arxml")}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  QByteArray renamed = ReadAllImexServer(UpdateCopy(dir, "renamed.arxml"));
+  QByteArray renamed = mr::test::FileBytes(UpdateCopy(dir, "renamed.arxml"));
   renamed.replace("<SHORT-NAME>SpeedIf</SHORT-NAME>", "<SHORT-NAME>VehicleSpeedIf</SHORT-NAME>");
   renamed.replace("<SHORT-NAME>OdometerIf</SHORT-NAME>", "<SHORT-NAME>TripIf</SHORT-NAME>");
   {
@@ -531,14 +527,14 @@ TEST_F(ImExServerTest, ReadOnlyImportedFilesStayExternalFilesOfTheWorkspace) {
   server.SetReadOnlyDocuments(true);
   ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(ReadAllImexServer(file), QByteArray(kServiceFile));
+  EXPECT_EQ(mr::test::FileBytes(file), QByteArray(kServiceFile));
   McfFile m;
   ReadError e;
   ASSERT_TRUE(ReadMcfFile(mcf, &m, &e));
   ASSERT_EQ(m.externalFiles.size(), 1);
   EXPECT_EQ(ResolveMcfPath(mcf, m.externalFiles.first()), file);
   for (const McfFileRef& r : m.fileRefs) EXPECT_NE(ResolveMcfPath(mcf, r.arxml), file);
-  const QByteArray listed = ReadAllImexServer(mcf);
+  const QByteArray listed = mr::test::FileBytes(mcf);
   model->Close(0);
 
   for (bool gone : {false, true}) {
@@ -563,9 +559,9 @@ TEST_F(ImExServerTest, ReadOnlyImportedFilesStayExternalFilesOfTheWorkspace) {
     ASSERT_TRUE(diag);
     ASSERT_EQ(diag->SetShortName(gone ? u"DiagIf3"_qs : u"DiagIf2"_qs), S_OK);
     ASSERT_EQ(mr::test::SaveChecked(reopened), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-    EXPECT_TRUE(ReadAllImexServer(mcf) == listed);
+    EXPECT_TRUE(mr::test::FileBytes(mcf) == listed);
     if (!gone) {
-      EXPECT_EQ(ReadAllImexServer(file), QByteArray(kServiceFile));
+      EXPECT_EQ(mr::test::FileBytes(file), QByteArray(kServiceFile));
     }
     reopened->Close(0);
   }
@@ -667,7 +663,7 @@ TEST_F(ImExServerTest, AChangedFileOfTheWorkspaceIsReadAgainInPlace) {
   EXPECT_EQ(readOnly, VARIANT_TRUE);
   EXPECT_EQ(lines.filter(u"read again"_qs).size(), 1) << lines.join(u'|').toStdString();
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(ReadAllImexServer(file), ServiceFileState(2));
+  EXPECT_EQ(mr::test::FileBytes(file), ServiceFileState(2));
 
   // Refused (an element another file of the workspace holds) and failing after the content was
   // exchanged (a read-only element cannot be locked): the document keeps what it held.
@@ -698,7 +694,7 @@ TEST_F(ImExServerTest, AChangedFileOfTheWorkspaceIsReadAgainInPlace) {
 
   // Saved and opened again: each element once, the service file as it is on disk.
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(ReadAllImexServer(file), ServiceFileState(2));
+  EXPECT_EQ(mr::test::FileBytes(file), ServiceFileState(2));
   ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
   ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ComPtr<mr::objsrv::IElement> unit;

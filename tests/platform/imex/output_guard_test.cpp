@@ -16,6 +16,7 @@
 
 #include "tests/file_hashes.h"
 #include "platform/imex/output_guard.h"
+#include "tests/file_bytes.h"
 
 using namespace mr::imex;
 
@@ -233,22 +234,15 @@ TEST(OutputGuard, AWorkspaceAddedToTheFolderLaterIsProtected) {
 
 namespace {
 
-void WriteGuardText(const QString& path, const QByteArray& text) {
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(text);
-}
-
 // A tree of folders in a folder of its own, with the workspace demo/Demo.mcf (of no files) in it.
 struct GuardTree {
   QTemporaryDir top;
   QString root = top.filePath(QStringLiteral("tree"));
   QString P(const char* rel) const { return root + u'/' + QString::fromLatin1(rel); }
-  GuardTree() { WriteGuardText(P("demo/Demo.mcf"), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Demo</NAME></MCF>\n"); }
+  GuardTree() { mr::test::PutFileBytes(P("demo/Demo.mcf"), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>Demo</NAME></MCF>\n"); }
   // The workspace file at `rel`, listing one file as it names it.
   void Workspace(const char* rel, const QByteArray& listed) const {
-    WriteGuardText(P(rel), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>W</NAME><FILEREF><ARXML ROOTITEM=\"PACKAGE\">" +
+    mr::test::PutFileBytes(P(rel), "<?xml version=\"1.0\"?>\n<MCF ARSCHEMA=\"431\"><NAME>W</NAME><FILEREF><ARXML ROOTITEM=\"PACKAGE\">" +
                                listed + "</ARXML></FILEREF></MCF>\n");
   }
 };
@@ -295,7 +289,7 @@ TEST(OutputGuard, AnotherWorkspacesFileIsFoundInItsFolderAboveItAndBesideIt) {
     SCOPED_TRACE(c.name);
     const GuardTree tree;
     auto p = [&](const char* rel) { return tree.P(rel); };
-    WriteGuardText(p(c.file), "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES/></AUTOSAR>\n");
+    mr::test::PutFileBytes(p(c.file), "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES/></AUTOSAR>\n");
     tree.Workspace(c.mcf, c.listed);
     if (QString::fromLatin1(c.asked) != QString::fromLatin1(c.file)) {
       // "mine" is a link to the folder that holds the file.
@@ -343,7 +337,7 @@ TEST(OutputGuard, AWorkspaceBesideIsFoundWhateverItsEntry) {
     SCOPED_TRACE(c.name);
     const GuardTree tree;
     auto p = [&](const char* rel) { return tree.P(rel); };
-    WriteGuardText(p("out/X.h"), "/* earlier */\n");
+    mr::test::PutFileBytes(p("out/X.h"), "/* earlier */\n");
     tree.Workspace(c.mcf, "../out/X.h");
     if (*c.link) {
       if (*c.seen) ASSERT_TRUE(QFile::link(p(c.seen), p(c.link)));
@@ -369,7 +363,7 @@ TEST(OutputGuard, AWorkspaceBesideIsFoundWhateverItsEntry) {
 TEST(OutputGuard, AListingThroughAFolderLinkNamesTheFileAndALoopOfLinksEndsTheWalk) {
   const GuardTree tree;
   auto p = [&](const char* rel) { return tree.P(rel); };
-  WriteGuardText(p("lib/x/X.arxml"), "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES/></AUTOSAR>\n");
+  mr::test::PutFileBytes(p("lib/x/X.arxml"), "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\"><AR-PACKAGES/></AUTOSAR>\n");
   tree.Workspace("other/O.mcf", "lnk/X.arxml");
   ASSERT_TRUE(QFile::link(QStringLiteral("../lib/x"), p("other/lnk")));
   ASSERT_TRUE(QDir().mkpath(p("loop/a")));
@@ -393,8 +387,8 @@ TEST(OutputGuard, AListingThroughAFolderLinkNamesTheFileAndALoopOfLinksEndsTheWa
 TEST(OutputGuard, ABatchAnswersEveryFileOfAFolderAsTheSingleCheck) {
   const GuardTree tree;
   auto p = [&](const char* rel) { return tree.P(rel); };
-  WriteGuardText(p("other/gen/A.h"), "/* theirs */\n");
-  WriteGuardText(p("other/gen/C.h"), "/* nobody's */\n");
+  mr::test::PutFileBytes(p("other/gen/A.h"), "/* theirs */\n");
+  mr::test::PutFileBytes(p("other/gen/C.h"), "/* nobody's */\n");
   tree.Workspace("other/O.mcf", "gen/A.h</ARXML></FILEREF><FILEREF><ARXML ROOTITEM=\"PACKAGE\">gen/B.h");
   ASSERT_TRUE(QFile::link(p("other/gen"), p("mine")));
   ASSERT_TRUE(QFile::link(p("other/gen/A.h"), p("other/gen/Soft.h")));
@@ -435,7 +429,7 @@ TEST(OutputGuard, ABatchAnswersEveryFileOfAFolderAsTheSingleCheck) {
 TEST(OutputGuard, ABatchAnswersManyThreadsAtOnce) {
   const GuardTree tree;
   auto p = [&](const QString& rel) { return tree.root + u'/' + rel; };
-  WriteGuardText(p(QStringLiteral("other/gen0/A.h")), "/* theirs */\n");
+  mr::test::PutFileBytes(p(QStringLiteral("other/gen0/A.h")), "/* theirs */\n");
   tree.Workspace("other/O.mcf", "gen0/A.h");
   constexpr int kFolders = 24, kFiles = 40, kThreads = 8;
   for (int f = 0; f < kFolders; ++f) ASSERT_TRUE(QDir().mkpath(p(QStringLiteral("other/gen%1").arg(f))));

@@ -22,6 +22,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/xml/arschema.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
@@ -29,11 +30,6 @@ using mr::objsrv::Model;
 namespace {
 
 QString DataPersistence(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
-
-QByteArray ReadAllPersistence(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A workspace folder with copies of fixtures: W.mcf lists them.
 struct Workspace {
@@ -58,7 +54,7 @@ struct Workspace {
   }
   QMap<QString, QByteArray> Snapshot() const {
     QMap<QString, QByteArray> s;
-    for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files)) s[fi.fileName()] = ReadAllPersistence(fi.filePath());
+    for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files)) s[fi.fileName()] = mr::test::FileBytes(fi.filePath());
     return s;
   }
 };
@@ -130,7 +126,7 @@ TEST_F(Persistence, WorkspaceFileWithoutSettingsEntryGetsOneOnlyWhenThereAreSett
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_TRUE(ReadMcfFile(ws.mcf, &m, &e)) << e.Text().toStdString();
   EXPECT_EQ(m.profileSettings, QStringLiteral("W.settings.ini"));
-  EXPECT_TRUE(ReadAllPersistence(ws.dir.filePath(QStringLiteral("W.settings.ini"))).contains("Key=Value"));
+  EXPECT_TRUE(mr::test::FileBytes(ws.dir.filePath(QStringLiteral("W.settings.ini"))).contains("Key=Value"));
 }
 
 TEST_F(Persistence, SaveWritesOnlyTheChangedFileInSchemaOrder) {
@@ -172,7 +168,7 @@ TEST_F(Persistence, ForeignFilesRoundTripInTheirOwnRelease) {
   pkg->SetShortName(QStringLiteral("Tmp"));
   pkg->SetShortName(QStringLiteral("Foreign"));
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
-  const QByteArray first = ReadAllPersistence(ws.files[0]);
+  const QByteArray first = mr::test::FileBytes(ws.files[0]);
   // The workspace names 4.3.1; the file keeps the release it declares.
   EXPECT_TRUE(first.contains("AUTOSAR_4-0-3.xsd"));
   EXPECT_FALSE(first.contains("AUTOSAR_00044.xsd"));
@@ -185,7 +181,7 @@ TEST_F(Persistence, ForeignFilesRoundTripInTheirOwnRelease) {
   pkg->SetShortName(QStringLiteral("Tmp"));
   pkg->SetShortName(QStringLiteral("Foreign"));
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
-  EXPECT_EQ(ReadAllPersistence(ws.files[0]), first);
+  EXPECT_EQ(mr::test::FileBytes(ws.files[0]), first);
 }
 
 TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
@@ -200,7 +196,7 @@ TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
   };
   const QString folder = DataPersistence(QStringLiteral("ws"));
   QMap<QString, QByteArray> before;
-  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) before[fi.fileName()] = ReadAllPersistence(fi.filePath());
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) before[fi.fileName()] = mr::test::FileBytes(fi.filePath());
   for (const Case& c : cases) {
     mr::com::ComPtr<Model> m = Model::Create();
     EXPECT_EQ(m->Open(folder + QLatin1Char('/') + QLatin1String(c.mcf), QString(), 0), c.hr) << c.mcf;
@@ -211,7 +207,7 @@ TEST_F(Persistence, BadInputFailsWithPositionAndWritesNothing) {
     mr::com::TakeErrorInfo();
   }
   QMap<QString, QByteArray> after;
-  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) after[fi.fileName()] = ReadAllPersistence(fi.filePath());
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) after[fi.fileName()] = mr::test::FileBytes(fi.filePath());
   EXPECT_EQ(after, before);
   EXPECT_EQ(model->Open(QStringLiteral("/no/such/folder/x.mcf"), QString(), 0), MakeHResult(0x80030003u));
 }
@@ -268,12 +264,12 @@ TEST_F(Persistence, SaveAsWritesEverythingUnderTheNewPathAndKeepsTheOld) {
   const QString target = other.filePath(QStringLiteral("Copy.mcf"));
   ASSERT_EQ(model->SaveAs(target), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(ws.Snapshot(), before);
-  EXPECT_EQ(ReadAllPersistence(other.filePath(QStringLiteral("components.arxml"))), before.value(QStringLiteral("components.arxml")));
+  EXPECT_EQ(mr::test::FileBytes(other.filePath(QStringLiteral("components.arxml"))), before.value(QStringLiteral("components.arxml")));
   McfFile m;
   ReadError e;
   ASSERT_TRUE(ReadMcfFile(target, &m, &e)) << e.Text().toStdString();
   EXPECT_EQ(m.profileSettings, QStringLiteral("Copy.settings.ini"));
-  EXPECT_TRUE(ReadAllPersistence(other.filePath(QStringLiteral("Copy.settings.ini"))).contains("Key=Value"));
+  EXPECT_TRUE(mr::test::FileBytes(other.filePath(QStringLiteral("Copy.settings.ini"))).contains("Key=Value"));
   QString path;
   model->GetWorkspacePath(&path);
   EXPECT_EQ(path, target);
@@ -305,7 +301,7 @@ TEST_F(Persistence, CreateWorkspaceWritesAValidEmptyWorkspace) {
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_TRUE(ReadMcfFile(path, &m, &e));
   ASSERT_EQ(m.fileRefs.size(), 1u);
-  const QByteArray doc = ReadAllPersistence(ResolveMcfPath(path, m.fileRefs[0].arxml));
+  const QByteArray doc = mr::test::FileBytes(ResolveMcfPath(path, m.fileRefs[0].arxml));
   EXPECT_TRUE(doc.contains("<SHORT-NAME>Pkg</SHORT-NAME>"));
   EXPECT_TRUE(doc.contains("AUTOSAR_00044.xsd"));
   EXPECT_EQ(model->CreateWorkspace(dir.filePath(QStringLiteral("Old.mcf")), QString(), 0, 0), E_INVALIDARG);
@@ -372,8 +368,8 @@ TEST_F(Persistence, AFreshModelSavesOnlyUnderANewPath) {
   ASSERT_TRUE(ReadMcfFile(dir.filePath(QStringLiteral("F.mcf")), &m, &e)) << e.Text().toStdString();
   EXPECT_EQ(m.arSchema, QStringLiteral("460"));
   ASSERT_EQ(m.fileRefs.size(), 1u);
-  EXPECT_TRUE(ReadAllPersistence(ResolveMcfPath(dir.filePath(QStringLiteral("F.mcf")), m.fileRefs[0].arxml)).contains("<SHORT-NAME>Fresh</SHORT-NAME>"));
-  EXPECT_EQ(ReadAllPersistence(ws.mcf).contains("Fresh"), false);
+  EXPECT_TRUE(mr::test::FileBytes(ResolveMcfPath(dir.filePath(QStringLiteral("F.mcf")), m.fileRefs[0].arxml)).contains("<SHORT-NAME>Fresh</SHORT-NAME>"));
+  EXPECT_EQ(mr::test::FileBytes(ws.mcf).contains("Fresh"), false);
 }
 
 // Taking the settings in with the workspace and reading them back for a save change nothing: the
@@ -410,7 +406,6 @@ TEST_F(Persistence, ReadingTheSettingsLeavesTheModelUnmodified) {
   model->GetIsModified(&modified);
   EXPECT_EQ(modified, VARIANT_FALSE);
 }
-
 
 // Settings files as people and other programs leave them: the open takes their text from the
 // store it reads, the model's tree gives the same text back, and a save with nothing changed

@@ -21,6 +21,7 @@
 #include "tests/platform/xml/loopback_listener.h"
 #include "tests/platform/imex/staged_by_ended_writer.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 using namespace mr::imex;
 using mr::objsrv::Model;
@@ -28,11 +29,6 @@ using mr::objsrv::Model;
 namespace {
 
 QString FixtureWorkspaceSafety(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
-
-QByteArray ReadAllWorkspaceSafety(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void Put(const QString& path, const QByteArray& content) {
   QFile f(path);
@@ -64,7 +60,7 @@ struct SafetyWorkspace {
   QMap<QString, QByteArray> Snapshot() const {
     QMap<QString, QByteArray> s;
     for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-      s[fi.fileName()] = fi.isFile() ? ReadAllWorkspaceSafety(fi.filePath()) : QByteArray("(special)");
+      s[fi.fileName()] = fi.isFile() ? mr::test::FileBytes(fi.filePath()) : QByteArray("(special)");
     return s;
   }
 };
@@ -255,8 +251,8 @@ TEST_F(WorkspaceSafety, OpenRemovesLeftoversOfAKilledSaveAndRefusesAForgedJourna
   Put(SaveJournalPath(ws.mcf), crafted);
   EXPECT_FALSE(LoadWorkspace(ws.mcf, &loaded, &err));
   EXPECT_TRUE(err.message.contains(QStringLiteral("interrupted save"))) << err.Text().toStdString();
-  EXPECT_EQ(ReadAllWorkspaceSafety(victim), clean.value(QStringLiteral("components.arxml")));
-  EXPECT_EQ(ReadAllWorkspaceSafety(ws.mcf), clean.value(QStringLiteral("W.mcf")));
+  EXPECT_EQ(mr::test::FileBytes(victim), clean.value(QStringLiteral("components.arxml")));
+  EXPECT_EQ(mr::test::FileBytes(ws.mcf), clean.value(QStringLiteral("W.mcf")));
 }
 
 }  // namespace

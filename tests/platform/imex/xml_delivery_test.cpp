@@ -21,6 +21,7 @@
 #include "platform/objsrv/schema.h"
 #include "platform/objsrv/streams.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 using namespace mr::imex;
 using mr::com::ComPtr;
@@ -29,12 +30,7 @@ namespace {
 
 QString DeliveryData(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
 
-QByteArray DeliveryBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray DeliveryHash(const QString& path) { return mr::test::BytesHash(DeliveryBytes(path)).toHex(); }
+QByteArray DeliveryHash(const QString& path) { return mr::test::BytesHash(mr::test::FileBytes(path)).toHex(); }
 
 bool DeliveryWrite(const QString& path, const QByteArray& text) {
   QFile f(path);
@@ -130,7 +126,7 @@ TEST_F(XmlDeliveryTest, AFileOfAnotherWorkspaceComesInAsACopy) {
     ASSERT_EQ(signal->SetShortName(u"VehSpeedSignal"_qs), S_OK);
     ASSERT_EQ(mr::test::SaveChecked(m), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_EQ(DeliveryHash(theirs), fileHash) << "the other workspace's file was written";
-    EXPECT_TRUE(DeliveryBytes(d.filePath(QString::fromUtf8(c.copy))).contains("VehSpeedSignal"));
+    EXPECT_TRUE(mr::test::FileBytes(d.filePath(QString::fromUtf8(c.copy))).contains("VehSpeedSignal"));
   }
 }
 
@@ -266,7 +262,7 @@ TEST_F(XmlDeliveryTest, OverlappingDeliveriesAreOneElementOrAClashSettledByTheMo
     int counters = 0, limits = 0;
     QByteArray limitText;
     for (const QString& f : listed) {
-      const QByteArray text = DeliveryBytes(d.filePath(f));
+      const QByteArray text = mr::test::FileBytes(d.filePath(f));
       counters += int(text.count("<SHORT-NAME>Counter_T</SHORT-NAME>"));
       const qsizetype at = text.indexOf("<SHORT-NAME>Limit_T</SHORT-NAME>");
       if (at >= 0) {
@@ -433,7 +429,7 @@ TEST_F(XmlDeliveryTest, ToolDataOfADeliveredFileStaysInTheWorkspace) {
       QByteArray expected = delivered;
       expected.replace("<SHORT-NAME>BrakeSig</SHORT-NAME>", "<SHORT-NAME>BrakeSignal</SHORT-NAME>");
       expected.replace(">/Brakes/BrakeSig<", ">/Brakes/BrakeSignal<");
-      EXPECT_EQ(DeliveryBytes(file), expected);
+      EXPECT_EQ(mr::test::FileBytes(file), expected);
       ExpectDeliverySchemaValid(file, 32, std::string_view(form) == "no schema location");
     }
     {
@@ -522,7 +518,7 @@ TEST_F(XmlDeliveryTest, AnElementMovedOutOfADeliveredFileKeepsItsToolData) {
   ASSERT_EQ(st::Write(sig.Get(), QString::fromLatin1(st::kStructureGraphic), u"0"_qs, diagram + "!"), S_OK);
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QString types_file = dir.filePath(QStringLiteral("datatypes.arxml"));
-  EXPECT_TRUE(DeliveryBytes(types_file).contains("MR-STREAMS"));
+  EXPECT_TRUE(mr::test::FileBytes(types_file).contains("MR-STREAMS"));
   ExpectDeliverySchemaValid(types_file, 32);
   ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
   ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
@@ -559,7 +555,7 @@ TEST_F(XmlDeliveryTest, ARevertedLockOfADeliveredElementLeavesNoRecord) {
 // A file whose root names no schema location is read in the workspace's release, said so in
 // one line, and written back without one.
 TEST_F(XmlDeliveryTest, AFileWithoutSchemaLocationIsReadInTheWorkspacesRelease) {
-  QByteArray text = DeliveryBytes(DeliveryData(QStringLiteral("system.arxml")));
+  QByteArray text = mr::test::FileBytes(DeliveryData(QStringLiteral("system.arxml")));
   text.replace(" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00051.xsd\"", "");
   ASSERT_FALSE(text.contains("schemaLocation"));
   const QString file = dir.filePath(QStringLiteral("system.arxml"));
@@ -570,7 +566,7 @@ TEST_F(XmlDeliveryTest, AFileWithoutSchemaLocationIsReadInTheWorkspacesRelease) 
   ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_EQ(output.filter(u"names no schema"_qs).size(), 1) << output.join(u'\n').toStdString();
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
-  EXPECT_EQ(DeliveryBytes(file), text) << "taken as it stands";
+  EXPECT_EQ(mr::test::FileBytes(file), text) << "taken as it stands";
   // Opened with the workspace and changed, it is written without a schema location.
   ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
   ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
@@ -578,7 +574,7 @@ TEST_F(XmlDeliveryTest, AFileWithoutSchemaLocationIsReadInTheWorkspacesRelease) 
   ASSERT_EQ(reopened->FindByPath(u"/System/VehSpeedSig"_qs, &e), S_OK);
   ASSERT_EQ(e->SetShortName(u"VehSpeedSignal"_qs), S_OK);
   ASSERT_EQ(mr::test::SaveChecked(reopened), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  const QByteArray saved = DeliveryBytes(file);
+  const QByteArray saved = mr::test::FileBytes(file);
   EXPECT_TRUE(saved.contains("VehSpeedSignal"));
   EXPECT_FALSE(saved.contains("schemaLocation")) << saved.left(300).toStdString();
   ExpectDeliverySchemaValid(file, 32, true);
@@ -599,7 +595,7 @@ TEST_F(XmlDeliveryTest, AnExportHoldsWhatItRefersToOrNamesIt) {
     const QString out = dir.filePath(referenced ? u"whole.arxml"_qs : u"alone.arxml"_qs);
     ASSERT_EQ(server.Export(c.Get(), out), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     const QStringList outside = output.filter(u"is referred to by the export but not in it"_qs);
-    const QByteArray text = DeliveryBytes(out);
+    const QByteArray text = mr::test::FileBytes(out);
     if (referenced) {
       EXPECT_TRUE(text.contains("<SHORT-NAME>SpeedIf</SHORT-NAME>"));
       EXPECT_TRUE(text.contains("<SHORT-NAME>Speed_T</SHORT-NAME>"));

@@ -18,6 +18,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 using namespace mr::imex;
 using mr::com::ComPtr;
@@ -25,11 +26,6 @@ using mr::com::ComPtr;
 namespace {
 
 QString ExchangeData(const char* name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + QString::fromUtf8(name); }
-
-QByteArray ExchangeBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct ExamineCase {
   const char* file;
@@ -108,16 +104,16 @@ class XmlExchangeImport : public ::testing::Test {
 // the original stays as it was, the new file is written with the save.
 TEST_F(XmlExchangeImport, Autosar3SystemDescriptionForOneEcuInstance) {
   const QString file = Copy("ar3/can_321_two_ecus.arxml");
-  const QByteArray before = ExchangeBytes(file);
+  const QByteArray before = mr::test::FileBytes(file);
   server.SetEcuInstance(QStringLiteral("GatewayEcu"));
   ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_TRUE(Has("/Communication/Ecus/GatewayEcu"));
   EXPECT_FALSE(Has("/Communication/Ecus/DoorEcu"));
   EXPECT_TRUE(Has("/Communication/Clusters/Body_CAN"));
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(ExchangeBytes(file), before);
+  EXPECT_EQ(mr::test::FileBytes(file), before);
   const QString converted = dir.filePath(QStringLiteral("can_321_two_ecus_AR4.arxml"));
-  const QByteArray text = ExchangeBytes(converted);
+  const QByteArray text = mr::test::FileBytes(converted);
   EXPECT_TRUE(text.contains("http://autosar.org/schema/r4.0"));
   EXPECT_FALSE(text.contains("/Communication/Ecus/DoorEcu"));
   McfFile m;
@@ -131,14 +127,14 @@ TEST_F(XmlExchangeImport, Autosar3SystemDescriptionForOneEcuInstance) {
 
 TEST_F(XmlExchangeImport, CommunicationOnlyLeavesTheDesignOutAndTheFileWhole) {
   const QString file = Copy("ecu_editors/system.arxml");
-  const QByteArray before = ExchangeBytes(file);
+  const QByteArray before = mr::test::FileBytes(file);
   server.SetCommunicationOnly(true);
   ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_TRUE(Has("/Body/Communication/BodyCan"));
   EXPECT_TRUE(Has("/Body/Ecu/BodyProject"));
   EXPECT_FALSE(Has("/Shared/UInt8"));
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  EXPECT_EQ(ExchangeBytes(file), before);
+  EXPECT_EQ(mr::test::FileBytes(file), before);
   EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("system_Communication.arxml"))));
 }
 
@@ -150,7 +146,7 @@ TEST_F(XmlExchangeImport, ALockedElementIsReplacedOnlyWhereAllowed) {
   QDir(dir.path()).mkdir(QStringLiteral("next"));
   const QString next = dir.filePath(QStringLiteral("next/interfaces.arxml"));
   {
-    QByteArray text = ExchangeBytes(ExchangeData("interfaces.arxml"));
+    QByteArray text = mr::test::FileBytes(ExchangeData("interfaces.arxml"));
     text.replace("<SHORT-NAME>Speed</SHORT-NAME>", "<SHORT-NAME>Velocity</SHORT-NAME>");
     QFile f(next);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -226,7 +222,7 @@ TEST_F(XmlExchangeImport, PredefinedFilesComeInAsCopiesAndMissingOnesAreNamed) {
   EXPECT_EQ(locked, VARIANT_TRUE);
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("ServicePortInterfaces_4.3.1.arxml"))));
-  EXPECT_EQ(ExchangeBytes(shipped), ExchangeBytes(ExchangeData("interfaces.arxml")));
+  EXPECT_EQ(mr::test::FileBytes(shipped), mr::test::FileBytes(ExchangeData("interfaces.arxml")));
 }
 
 // What the program ships: a new workspace of each release it offers receives the application

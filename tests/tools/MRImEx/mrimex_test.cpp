@@ -22,17 +22,13 @@
 #include "tools/MRImEx/exit_codes.h"
 #include "tools/MRImEx/imex_job.h"
 #include "tests/schema_check.h"
+#include "tests/file_bytes.h"
 
 using namespace mrimex;
 
 namespace {
 
 QString Data(const char* name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + QString::fromUtf8(name); }
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A workspace in `dir` listing copies of the given fixtures.
 QString MakeWorkspace(const QTemporaryDir& dir, const QStringList& fixtures, int schemaCode) {
@@ -52,7 +48,7 @@ QString MakeWorkspace(const QTemporaryDir& dir, const QStringList& fixtures, int
 
 QMap<QString, QByteArray> FolderBytes(const QString& folder) {
   QMap<QString, QByteArray> s;
-  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) s[fi.fileName()] = ReadAll(fi.filePath());
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) s[fi.fileName()] = mr::test::FileBytes(fi.filePath());
   return s;
 }
 
@@ -106,7 +102,7 @@ TEST(MRImExExport, OneFileWorkspaceExportsToTheSameContent) {
   const QString out = dir.filePath(QStringLiteral("out.arxml"));
   const RunResult r = Execute({"-d", mcf, "-ef", out, "-s", "autosar4.3.0"});
   ASSERT_EQ(r.rc, kExitOk) << r.err.toStdString();
-  EXPECT_EQ(ReadAll(out), ReadAll(Data("components.arxml")));
+  EXPECT_EQ(mr::test::FileBytes(out), mr::test::FileBytes(Data("components.arxml")));
 }
 
 // The kind names of the command line stand for the meta-classes of their kind.
@@ -141,7 +137,7 @@ TEST(MRImExExport, KindsSelectElementsAndSchemaNamesTheRelease) {
   const QString out = dir.filePath(QStringLiteral("out.arxml"));
   const RunResult r = Execute({"-d", mcf, "-ot", "ComponentType;DataType", "-ef", out, "-s", "autosar4.4.0"});
   ASSERT_EQ(r.rc, kExitOk) << r.err.toStdString();
-  const QByteArray text = ReadAll(out);
+  const QByteArray text = mr::test::FileBytes(out);
   EXPECT_TRUE(text.contains("AUTOSAR_00046.xsd"));
   EXPECT_TRUE(text.contains("<COMPOSITION-SW-COMPONENT-TYPE>"));
   EXPECT_TRUE(text.contains("<IMPLEMENTATION-DATA-TYPE>"));
@@ -153,8 +149,8 @@ TEST(MRImExExport, KindsSelectElementsAndSchemaNamesTheRelease) {
   // An element tag works as a kind too.
   const RunResult t = Execute({"-d", mcf, "-ot", "SENDER-RECEIVER-INTERFACE", "-ef", out});
   ASSERT_EQ(t.rc, kExitOk) << t.err.toStdString();
-  EXPECT_TRUE(ReadAll(out).contains("<SHORT-NAME>SpeedIf</SHORT-NAME>"));
-  EXPECT_TRUE(ReadAll(out).contains("AUTOSAR_00049.xsd"));  // the workspace's schema
+  EXPECT_TRUE(mr::test::FileBytes(out).contains("<SHORT-NAME>SpeedIf</SHORT-NAME>"));
+  EXPECT_TRUE(mr::test::FileBytes(out).contains("AUTOSAR_00049.xsd"));  // the workspace's schema
 }
 
 TEST(MRImExExport, FailuresHaveTheirExitCodesAndWriteNothing) {
@@ -183,25 +179,25 @@ TEST(MRImExImport, AddsFilesOrRefusesClashesUntouched) {
   EXPECT_EQ(m.fileRefs[1].arxml, QStringLiteral("interfaces.arxml"));
 
   // A delivery of elements the workspace holds alike is one element each: the file brings nothing.
-  const QByteArray before = ReadAll(mcf);
+  const QByteArray before = mr::test::FileBytes(mcf);
   const auto files = FolderBytes(dir.path());
   QFile::copy(Data("components.arxml"), dir.filePath(QStringLiteral("again.arxml")));
   const RunResult alike = Execute({"-d", mcf, "-if", dir.filePath(QStringLiteral("again.arxml"))});
   EXPECT_EQ(alike.rc, kExitOk) << alike.err.toStdString();
   EXPECT_TRUE(alike.out.contains(QStringLiteral("delivered again alike"))) << alike.out.toStdString();
   EXPECT_FALSE(alike.out.contains(QRegularExpression(QStringLiteral("\\b1 elements")))) << alike.out.toStdString();
-  EXPECT_EQ(ReadAll(mcf), before);
+  EXPECT_EQ(mr::test::FileBytes(mcf), before);
   // One that differs refuses the import, naming the element.
   QFile different(dir.filePath(QStringLiteral("different.arxml")));
   ASSERT_TRUE(different.open(QIODevice::WriteOnly));
-  different.write(ReadAll(Data("components.arxml")).replace("<SHORT-NAME>SpeedIn</SHORT-NAME>", "<SHORT-NAME>SpeedIn2</SHORT-NAME>"));
+  different.write(mr::test::FileBytes(Data("components.arxml")).replace("<SHORT-NAME>SpeedIn</SHORT-NAME>", "<SHORT-NAME>SpeedIn2</SHORT-NAME>"));
   different.close();
   const RunResult clash = Execute({"-d", mcf, "-if", different.fileName()});
   EXPECT_EQ(clash.rc, kExitConflict);
   EXPECT_TRUE(clash.err.contains(QStringLiteral("/Components/Speedometer is already in the workspace"))) << clash.err.toStdString();
   const RunResult broken = Execute({"-d", mcf, "-if", Data("broken/truncated.arxml")});
   EXPECT_EQ(broken.rc, kExitInput);
-  EXPECT_EQ(ReadAll(mcf), before);
+  EXPECT_EQ(mr::test::FileBytes(mcf), before);
   auto now = FolderBytes(dir.path());
   now.remove(QStringLiteral("again.arxml"));
   now.remove(QStringLiteral("different.arxml"));
@@ -216,7 +212,7 @@ TEST(MRImExImport, AFileTakenAsItStandsStaysAsDelivered) {
   QDir().mkpath(dir.filePath(QStringLiteral("supplier")));
   const QString file = dir.filePath(QStringLiteral("supplier/interfaces.arxml"));
   ASSERT_TRUE(QFile::copy(Data("interfaces.arxml"), file));
-  const QByteArray delivered = ReadAll(file), components = ReadAll(dir.filePath(QStringLiteral("components.arxml")));
+  const QByteArray delivered = mr::test::FileBytes(file), components = mr::test::FileBytes(dir.filePath(QStringLiteral("components.arxml")));
   QProcess p;
   p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRImEx"), {"-d", mcf, "-if", file});
   ASSERT_TRUE(p.waitForFinished(60000));
@@ -234,8 +230,8 @@ TEST(MRImExImport, AFileTakenAsItStandsStaysAsDelivered) {
   ASSERT_EQ(model->FindByPath(QStringLiteral("/Interfaces/SpeedIf"), &e), S_OK);
   ASSERT_EQ(e.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK);
-  EXPECT_EQ(ReadAll(file), delivered);
-  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("components.arxml"))), components);
+  EXPECT_EQ(mr::test::FileBytes(file), delivered);
+  EXPECT_EQ(mr::test::FileBytes(dir.filePath(QStringLiteral("components.arxml"))), components);
 }
 
 TEST(MRImExExport, NeverWritesOverAFileOfTheWorkspace) {
@@ -243,18 +239,18 @@ TEST(MRImExExport, NeverWritesOverAFileOfTheWorkspace) {
   const QString mcf = MakeWorkspace(dir, {"components.arxml", "datatypes.arxml"}, 32);
   ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("sub"))));
   ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("datatypes.arxml")), dir.filePath(QStringLiteral("alias.arxml"))));
-  const QByteArray components = ReadAll(dir.filePath(QStringLiteral("components.arxml")));
-  const QByteArray datatypes = ReadAll(dir.filePath(QStringLiteral("datatypes.arxml")));
-  const QByteArray workspace = ReadAll(mcf);
+  const QByteArray components = mr::test::FileBytes(dir.filePath(QStringLiteral("components.arxml")));
+  const QByteArray datatypes = mr::test::FileBytes(dir.filePath(QStringLiteral("datatypes.arxml")));
+  const QByteArray workspace = mr::test::FileBytes(mcf);
   const char* targets[] = {"components.arxml", "W.mcf", "sub/../datatypes.arxml", "alias.arxml", "W.settings.ini"};
   for (const char* t : targets) {
     const RunResult r = Execute({"-d", mcf, "-ef", dir.filePath(QString::fromUtf8(t))});
     EXPECT_EQ(r.rc, kExitUsage) << t;
     EXPECT_TRUE(r.err.contains(QStringLiteral("is a file of the workspace"))) << t << ": " << r.err.toStdString();
   }
-  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("components.arxml"))), components);
-  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("datatypes.arxml"))), datatypes);
-  EXPECT_EQ(ReadAll(mcf), workspace);
+  EXPECT_EQ(mr::test::FileBytes(dir.filePath(QStringLiteral("components.arxml"))), components);
+  EXPECT_EQ(mr::test::FileBytes(dir.filePath(QStringLiteral("datatypes.arxml"))), datatypes);
+  EXPECT_EQ(mr::test::FileBytes(mcf), workspace);
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("W.settings.ini"))));
   // Beside them is fine.
   EXPECT_EQ(Execute({"-d", mcf, "-ef", dir.filePath(QStringLiteral("export.arxml"))}).rc, kExitOk);
@@ -307,12 +303,11 @@ TEST(MRImExExport, WholeExportKeepsTheFilesStructure) {
     const QString out = dir.filePath(QStringLiteral("out.arxml"));
     const RunResult run = Execute({"-d", mcfPath, "-ef", out, "-s", "autosar4.3.0"});
     ASSERT_EQ(run.rc, kExitOk) << c.name << ": " << run.err.toStdString();
-    EXPECT_EQ(ReadAll(out).toStdString(), text.toStdString()) << c.name;
+    EXPECT_EQ(mr::test::FileBytes(out).toStdString(), text.toStdString()) << c.name;
   }
 }
 
 namespace {
-
 
 // An AUTOSAR 3 workspace is exported in its AUTOSAR 4 form as the generator asks for it; the
 // workspace's own files stay as they are.
@@ -341,7 +336,7 @@ TEST(MRImEx, Autosar3WorkspacesExportTheirAutosar4Form) {
     ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
     for (const QString& i : mr::test::SchemaFindings(t, mr::imex::DefaultSchema().Mask()))
       ADD_FAILURE() << i.toStdString();
-    EXPECT_TRUE(ReadAll(out).contains(c.element));
+    EXPECT_TRUE(mr::test::FileBytes(out).contains(c.element));
   }
   // Files are not imported into a workspace that is not converted.
   QTemporaryDir ws;
@@ -381,10 +376,10 @@ TEST(MRImExImport, Autosar3FilesComeInAsTheirAutosar4Form) {
     const QString original = dir.filePath(QStringLiteral("in/") + QFileInfo(QString::fromUtf8(c.file)).fileName());
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("in"))));
     ASSERT_TRUE(QFile::copy(Data("ar3/") + QString::fromUtf8(c.file), original));
-    const QByteArray bytes = ReadAll(original);
+    const QByteArray bytes = mr::test::FileBytes(original);
     const RunResult run = Execute({"-d", mcf, "-if", original});
     ASSERT_EQ(run.rc, kExitOk) << run.err.toStdString();
-    EXPECT_EQ(ReadAll(original), bytes);
+    EXPECT_EQ(mr::test::FileBytes(original), bytes);
     EXPECT_TRUE(run.out.contains(QLatin1String("imported in its AUTOSAR 4 form"))) << run.out.toStdString();
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("in"))).entryList(QDir::Files), QStringList{QFileInfo(original).fileName()});
     mr::imex::McfFile m;
@@ -395,7 +390,7 @@ TEST(MRImExImport, Autosar3FilesComeInAsTheirAutosar4Form) {
     QStringList expected{form};
     if (c.baseTypes) expected << QStringLiteral("AUTOSAR3_BaseTypes_AR4.arxml");
     EXPECT_EQ(listed, expected);
-    EXPECT_TRUE(ReadAll(dir.filePath(form)).contains(c.element));
+    EXPECT_TRUE(mr::test::FileBytes(dir.filePath(form)).contains(c.element));
     // Written in the workspace's release, which each file names.
     for (const QString& f : listed) {
       EXPECT_EQ(mr::imex::ValidateArxmlFile(dir.filePath(f)).release, mr::imex::SchemaByCode(c.schemaCode)->Mask()) << f.toStdString();
@@ -433,9 +428,9 @@ TEST(MRImExImport, FilesTheImportMakesGoIntoTheWorkspacesFolderNeverTheSuppliers
     QByteArray bytes;
     const char* made;  // the workspace's file it comes in as
   } cases[] = {
-      {"an AUTOSAR 3 file", "types_302.arxml", ReadAll(Data("ar3/types_302.arxml")), "types_302_AR4.arxml"},
+      {"an AUTOSAR 3 file", "types_302.arxml", mr::test::FileBytes(Data("ar3/types_302.arxml")), "types_302_AR4.arxml"},
       {"a delivery repeating the workspace's interfaces", "interfaces.arxml",
-       ReadAll(Data("interfaces.arxml")).replace("        <CLIENT-SERVER-INTERFACE>", extra + "        <CLIENT-SERVER-INTERFACE>"),
+       mr::test::FileBytes(Data("interfaces.arxml")).replace("        <CLIENT-SERVER-INTERFACE>", extra + "        <CLIENT-SERVER-INTERFACE>"),
        "interfaces_Imported.arxml"},
   };
   for (const auto& c : cases) {
@@ -501,7 +496,7 @@ TEST(MRImExImport, SaysWhichShortNamesAreLongerThanAutosarAllows) {
             "\t\t<APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>" + row.name.toUtf8() +
             "</SHORT-NAME></APPLICATION-SW-COMPONENT-TYPE>\r\n\t</ELEMENTS></AR-PACKAGE></AR-PACKAGES>\r\n</AUTOSAR>\r\n");
     f.close();
-    const QByteArray source = ReadAll(file);
+    const QByteArray source = mr::test::FileBytes(file);
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRImEx"), {QStringLiteral("-d"), mcf, QStringLiteral("-if"), file});
@@ -511,6 +506,6 @@ TEST(MRImExImport, SaysWhichShortNamesAreLongerThanAutosarAllows) {
     const QString line = QStringLiteral("has %1 characters, more than the 128 AUTOSAR allows").arg(row.name.size());
     EXPECT_EQ(out.contains(line), row.said) << out.left(2000).toStdString();
     EXPECT_LT(out.size(), 4000) << "the name is not repeated whole";
-    EXPECT_EQ(ReadAll(file), source);
+    EXPECT_EQ(mr::test::FileBytes(file), source);
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
@@ -45,11 +46,6 @@ void WriteText(const QString& path, const QByteArray& text) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   f.write(text);
-}
-
-QByteArray ReadText(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A small report data file as the writer makes it: a description with an anchor the writer made
@@ -88,7 +84,7 @@ class ReportRunnerTest : public ::testing::Test {
 TEST_F(ReportRunnerTest, InstalledDesignWritesTheReportWithTheWritersMarkupOnly) {
   const RunResult r = RunRunner({kDesign, output_, data_});
   ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
-  const QString html = QString::fromUtf8(ReadText(output_));
+  const QString html = QString::fromUtf8(mr::test::FileBytes(output_));
   EXPECT_TRUE(html.contains(u"<A href=\"http://www.example.com\">www.example.com</A>")) << html.toStdString();
   EXPECT_FALSE(html.contains(u"<script", Qt::CaseInsensitive));
   EXPECT_TRUE(html.contains(u"&lt;script&gt;"));
@@ -140,7 +136,7 @@ TEST_F(ReportRunnerTest, FailuresEndNonZeroWithAMessageAndLeaveTheOldReport) {
     const RunResult r = RunRunner({c.design, c.output, c.data});
     EXPECT_EQ(r.exitCode, c.exitCode) << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains(QString::fromLatin1(c.message))) << r.errors.toStdString();
-    EXPECT_EQ(ReadText(output_), "old report");
+    EXPECT_EQ(mr::test::FileBytes(output_), "old report");
   }
   EXPECT_FALSE(QFile::exists(dir_.filePath("written.html")));
 }
@@ -161,7 +157,7 @@ TEST_F(ReportRunnerTest, TheReportNeverReplacesAnInputOrAWorkspaceFileAndItsInpu
   m.fileRefs.push_back(ref);
   QString err;
   ASSERT_TRUE(mr::imex::SaveMcfFile(m, QDir(wsFolder).filePath("W.mcf"), &err)) << err.toStdString();
-  const QByteArray typesBefore = ReadText(types), dataBefore = ReadText(data_);
+  const QByteArray typesBefore = mr::test::FileBytes(types), dataBefore = mr::test::FileBytes(data_);
   const QString link = dir_.filePath("linked_report.html");
   ASSERT_TRUE(QFile::link(types, link));
   const QString pipe = dir_.filePath("pipe.xml");
@@ -205,9 +201,9 @@ TEST_F(ReportRunnerTest, TheReportNeverReplacesAnInputOrAWorkspaceFileAndItsInpu
       EXPECT_EQ(r.exitCode, c.exitCode) << r.errors.toStdString();
       EXPECT_TRUE(r.errors.contains(QString::fromLatin1(c.message))) << r.errors.toStdString();
     }
-    EXPECT_EQ(ReadText(output_), "old report");
-    EXPECT_EQ(ReadText(types), typesBefore);
-    EXPECT_EQ(ReadText(data_), dataBefore);
+    EXPECT_EQ(mr::test::FileBytes(output_), "old report");
+    EXPECT_EQ(mr::test::FileBytes(types), typesBefore);
+    EXPECT_EQ(mr::test::FileBytes(data_), dataBefore);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
   }
 }
