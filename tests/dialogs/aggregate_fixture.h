@@ -12,6 +12,8 @@
 #include <deque>
 
 #include "dialog_fixture.h"
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/framework/child_list_page.h"
 #include "dialogs/framework/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "tests/schema_check.h"
@@ -115,6 +117,22 @@ class AggregateTest : public DialogTest {
     VSmartPtr<VDialogConfig> c(new VDataTypeDlgConfig);
     if (path) c->SetObject(Item(path));
     return c;
+  }
+  // The list page of children the user sees.
+  static VPrototypeListPage* ShownList(QDialog* d) {
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (auto* page = dynamic_cast<VPrototypeListPage*>(w); page && page->isVisible()) return page;
+    return nullptr;
+  }
+  // Selects the child as the user does: the list asks before it lets go of the shown child.
+  static bool SelectChild(QDialog* d, const QString& name) {
+    VPrototypeListPage* page = ShownList(d);
+    if (!page) return false;
+    const int row = page->RowOf(name);
+    if (row < 0 || !page->CanChangeSelection(page->List()->GetFirstSelectedRow(), row)) return false;
+    agg::SelectOnly(page->List(), row);
+    page->SelectionChanged();
+    return true;
   }
   VSmartPtr<VDialogConfig> NewTypeConfig(const char* package) {
     VSmartPtr<VDialogConfig> c(new VDataTypeDlgConfig);

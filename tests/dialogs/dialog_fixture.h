@@ -37,6 +37,7 @@
 #include "platform/objsrv/testing_model.h"
 #include "tests/util/scripted_runner.h"
 #include "util/message_box_runner.h"
+#include "tests/file_bytes.h"
 #include "tests/file_hashes.h"
 #include "tests/schema_check.h"
 
@@ -183,8 +184,21 @@ class DialogTest : public ::testing::Test {
     QFile f(dir.filePath(file));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
-  // The hash of one of the workspace's files as it now stands on disk.
+  // The bytes and the hash of one of the workspace's files as it now stands on disk.
+  QByteArray Bytes(const QString& file) const { return mr::test::FileBytes(dir.filePath(file)); }
   QByteArray Hash(const QString& file) const { return mr::test::FileHash(dir.filePath(file)); }
+  // The workspace's files as the test last took them (KeepOriginals: all of them, as they are
+  // now), and those that differ from that now.
+  QMap<QString, QByteArray> originals;
+  void KeepOriginals() {
+    for (const QString& f : FixtureFiles()) originals[f] = Bytes(f);
+  }
+  QStringList ChangedFiles() const {
+    QStringList changed;
+    for (auto it = originals.begin(); it != originals.end(); ++it)
+      if (Bytes(it.key()) != it.value()) changed << it.key();
+    return changed;
+  }
   // The workspace as last saved, opened in an object server of its own: what its files give when
   // they are read again (null, with a failure, when they do not open).
   mr::com::ComPtr<mr::objsrv::Model> Reopened() const {

@@ -38,25 +38,11 @@ class BlueprintSheetTest : public AggregateTest {
       if (w->isVisible()) return w;
     return nullptr;
   }
-  static VPrototypeListPage* ShownList(QDialog* d) {
-    for (QWidget* w : d->findChildren<QWidget*>())
-      if (auto* page = dynamic_cast<VPrototypeListPage*>(w); page && page->isVisible()) return page;
-    return nullptr;
-  }
   static QStringList Rows(QDialog* d) {
     QStringList rows;
     VPrototypeListPage* page = ShownList(d);
     for (int r = 0; page && r < page->List()->GetItemCount(); ++r) rows << page->List()->GetItemText(r, 0);
     return rows;
-  }
-  static bool Select(QDialog* d, const QString& name) {
-    VPrototypeListPage* page = ShownList(d);
-    if (!page) return false;
-    const int row = page->RowOf(name);
-    if (row < 0 || !page->CanChangeSelection(page->List()->GetFirstSelectedRow(), row)) return false;
-    agg::SelectOnly(page->List(), row);
-    page->SelectionChanged();
-    return true;
   }
   static void ChooseKind(QDialog* d, int kind) { Shown<QComboBox>(d, ctl::kInitValueKindCombo)->setCurrentIndex(kind); }
   static QString ValueText(QDialog* d) { return Shown<QLineEdit>(d, ctl::kInitValueEdit)->text(); }
@@ -74,7 +60,7 @@ TEST_F(BlueprintSheetTest, TheEntriesAreTheInterfacesElementsWithTheirValues) {
     for (int id : {VPrototypeListPage::kNew, VPrototypeListPage::kDelete, VPrototypeListPage::kCopy})
       EXPECT_FALSE(Shown<QAbstractButton>(d, id)) << id;
     for (const char* name : {"Blink", "Brightness"}) {
-      ASSERT_TRUE(Select(d, name));
+      ASSERT_TRUE(SelectChild(d, name));
       values << ValueText(d) + "/" + Shown<QComboBox>(d, ctl::kInitValueKindCombo)->currentText();
     }
     for (int page = 0; page < TabsOf(d)->count(); ++page) ShowPage(d, page);
@@ -102,12 +88,12 @@ TEST_F(BlueprintSheetTest, InitValuesAreEditedAndSaved) {
   boxes.answers = {IDNO, IDYES};
   Play({[&](QDialog* d) {
           ShowPage(d, 1);
-          ASSERT_TRUE(Select(d, "Brightness"));
+          ASSERT_TRUE(SelectChild(d, "Brightness"));
           EXPECT_FALSE(Shown<QAbstractButton>(d, ctl::kInitValueProperties)->isEnabled());
           ChooseKind(d, ConstantKind::kNumeric);
           Click(d, ctl::kInitValueProperties);
           shown = ValueText(d);
-          ASSERT_TRUE(Select(d, "Blink"));
+          ASSERT_TRUE(SelectChild(d, "Blink"));
           ChooseKind(d, VInitValueField::kNone);  // No
           afterNo = ValueText(d);
           ChooseKind(d, VInitValueField::kNone);  // Yes

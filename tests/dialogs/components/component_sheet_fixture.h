@@ -60,19 +60,9 @@ class ComponentSheetTest : public DialogTest {
     for (const char* f : kFiles) fixtureFiles << QString::fromLatin1(f);
     DialogTest::SetUp();
     InitPropertySheets();
-    for (const QString& f : fixtureFiles) originals[f] = Bytes(f);
+    KeepOriginals();
   }
 
-  QByteArray Bytes(const QString& file) const {
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QStringList ChangedFiles() const {
-    QStringList changed;
-    for (auto it = originals.begin(); it != originals.end(); ++it)
-      if (Bytes(it.key()) != it.value()) changed << it.key();
-    return changed;
-  }
   void Save() { ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString(); }
 
   // Works every modal dialog: a selection dialog takes the next pick (the names of the rows to
@@ -141,7 +131,6 @@ class ComponentSheetTest : public DialogTest {
 
   std::deque<QStringList> picks;
   QStringList offered;
-  QMap<QString, QByteArray> originals;
 
  private:
   std::deque<std::function<void(QDialog*)>> steps_;

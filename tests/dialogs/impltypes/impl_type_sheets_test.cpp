@@ -37,17 +37,7 @@ class ImplTypeSheetsTest : public DialogTest {
     fixtureFiles = {QStringLiteral("platform.arxml"), QStringLiteral("types.arxml"), QStringLiteral("supplier.arxml")};
     DialogTest::SetUp();
     InitPropertySheets();
-    for (const QString& f : fixtureFiles) originals[f] = Bytes(f);
-  }
-  QByteArray Bytes(const QString& file) const {
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QStringList ChangedFiles() const {
-    QStringList changed;
-    for (auto it = originals.begin(); it != originals.end(); ++it)
-      if (Bytes(it.key()) != it.value()) changed << it.key();
-    return changed;
+    KeepOriginals();
   }
   // The element's sheet from the registry with the script played on it (not on sheets it opens).
   int RunOn(const char* path, const std::function<void(QDialog*)>& work) {
@@ -64,8 +54,6 @@ class ImplTypeSheetsTest : public DialogTest {
     for (const auto& r : list) names << r->GetDisplayText();
     return names;
   }
-
-  QMap<QString, QByteArray> originals;
 };
 
 // Selects a row of a structure's or union's element list as the user does: the list asks the page
@@ -753,7 +741,7 @@ class ImplElementReadOnlyReferrerTest : public ImplTypeSheetsTest {
     readOnlyFiles = {QStringLiteral("mappings.arxml")};
     DialogTest::SetUp();
     InitPropertySheets();
-    for (const QString& f : fixtureFiles) originals[f] = Bytes(f);
+    KeepOriginals();
   }
 };
 

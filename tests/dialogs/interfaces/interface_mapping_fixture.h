@@ -65,20 +65,6 @@ class InterfaceMappingTest : public AggregateTest {
     TabsOf(d)->setCurrentIndex(index);
     QApplication::processEvents();
   }
-  static VPrototypeListPage* ShownList(QDialog* d) {
-    for (QWidget* w : d->findChildren<QWidget*>())
-      if (auto* page = dynamic_cast<VPrototypeListPage*>(w); page && page->isVisible()) return page;
-    return nullptr;
-  }
-  static bool SelectChild(QDialog* d, const QString& name) {
-    VPrototypeListPage* page = ShownList(d);
-    if (!page) return false;
-    const int row = page->RowOf(name);
-    if (row < 0 || !page->CanChangeSelection(page->List()->GetFirstSelectedRow(), row)) return false;
-    agg::SelectOnly(page->List(), row);
-    page->SelectionChanged();
-    return true;
-  }
   static void ClickNew(QDialog* d) {
     for (QAbstractButton* b : d->findChildren<QAbstractButton*>(QString::number(VPrototypeListPage::kNew)))
       if (b->isVisible() && b->text() == "New") return b->click();

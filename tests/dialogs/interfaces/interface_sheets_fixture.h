@@ -104,26 +104,10 @@ class InterfaceSheetsTest : public AggregateTest {
     TabsOf(d)->setCurrentIndex(index);
     QApplication::processEvents();
   }
-  // The list page of children the user sees.
-  static VPrototypeListPage* ShownList(QDialog* d) {
-    for (QWidget* w : d->findChildren<QWidget*>())
-      if (auto* page = dynamic_cast<VPrototypeListPage*>(w); page && page->isVisible()) return page;
-    return nullptr;
-  }
   static QStringList Rows(VPrototypeListPage* page) {
     QStringList rows;
     for (int r = 0; page && r < page->List()->GetItemCount(); ++r) rows << page->List()->GetItemText(r, 0);
     return rows;
-  }
-  // Selects the child as the user does: the list asks before it lets go of the shown child.
-  static bool SelectChild(QDialog* d, const QString& name) {
-    VPrototypeListPage* page = ShownList(d);
-    if (!page) return false;
-    const int row = page->RowOf(name);
-    if (row < 0 || !page->CanChangeSelection(page->List()->GetFirstSelectedRow(), row)) return false;
-    agg::SelectOnly(page->List(), row);
-    page->SelectionChanged();
-    return true;
   }
   // MR_SCREENSHOT_DIR keeps a picture of the dialog, to look at.
   static void Snapshot(QDialog* d, const QString& name) {

@@ -48,7 +48,7 @@ class EveryListPageTest : public DialogTest {
                        .entryList({QStringLiteral("*.arxml")}, QDir::Files, QDir::Name);
     DialogTest::SetUp();
     InitPropertySheets();
-    for (const QString& f : fixtureFiles) originals[f] = FileBytes(f);
+    KeepOriginals();
     schemaBefore = ContentModelIssues(QDir(dir.path()), fixtureFiles);
   }
 
@@ -57,17 +57,6 @@ class EveryListPageTest : public DialogTest {
     ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     const QStringList added = NewContentModelIssues(schemaBefore, ContentModelIssues(QDir(dir.path()), fixtureFiles));
     EXPECT_TRUE(added.isEmpty()) << added.join("\n").toStdString();
-  }
-
-  QByteArray FileBytes(const QString& file) const {
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QStringList ChangedFiles() const {
-    QStringList changed;
-    for (auto it = originals.begin(); it != originals.end(); ++it)
-      if (FileBytes(it.key()) != it.value()) changed << it.key();
-    return changed;
   }
 
   // The elements of the registration's kind the tests run: the first one (every_sheet_test requires
@@ -87,7 +76,6 @@ class EveryListPageTest : public DialogTest {
     return elements;
   }
 
-  QMap<QString, QByteArray> originals;
   QMap<QString, QStringList> schemaBefore;
 };
 

@@ -29,20 +29,9 @@ class EverySheetTest : public DialogTest {
                        .entryList({QStringLiteral("*.arxml")}, QDir::Files, QDir::Name);
     DialogTest::SetUp();
     InitPropertySheets();
-    for (const QString& f : fixtureFiles) originals[f] = Bytes(f);
+    KeepOriginals();
   }
 
-  QByteArray Bytes(const QString& file) const {
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  // The files that differ from what the workspace was opened from.
-  QStringList ChangedFiles() const {
-    QStringList changed;
-    for (auto it = originals.begin(); it != originals.end(); ++it)
-      if (Bytes(it.key()) != it.value()) changed << it.key();
-    return changed;
-  }
 
   // The first element of the registration's kind and sub-kind.
   ComPtr<IElement> ElementFor(const VSheetRegistration& r) {
@@ -60,8 +49,6 @@ class EverySheetTest : public DialogTest {
   static QString Describe(const VSheetRegistration& r) {
     return QStringLiteral("%1 (kind %2, sub-kind %3)").arg(r.name).arg(r.kind).arg(r.subKind);
   }
-
-  QMap<QString, QByteArray> originals;
 };
 
 // The controls (widgets with a control id) of the dialog that are shown without room: of no
