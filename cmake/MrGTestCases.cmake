@@ -24,6 +24,17 @@ file(STRINGS "${cases}" lines)
 set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 set(results "$ENV{MR_TEST_BY_SUITE}")
 set(suite "")
+# Each test keeps its temporary files in a folder of its own, below `root`: the programs look
+# for other workspaces (and their save journals) around the files they write, two folders up
+# and two down from there, and a shared /tmp, or folders side by side, would put every other
+# test's (and the machine's) workspaces in that reach. The folder is two below a folder of its
+# own, so that the reach of what a test makes in it ends within that one.
+function(mr_test_tmpdir out root key)
+  string(MD5 hash "${key}")
+  string(SUBSTRING "${hash}" 0 8 hash)
+  file(MAKE_DIRECTORY "${root}/${hash}/t")
+  set(${out} "${root}/${hash}/t" PARENT_SCOPE)
+endfunction()
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
     set(suite "${CMAKE_MATCH_1}")
@@ -33,19 +44,15 @@ foreach(line IN LISTS lines)
       string(REPLACE "/" "_" file "${MR_TEST_NAME}.${suite}")
       add_test("${name}" "${MR_TEST_EXE}" "--gtest_filter=${suite}.*"
                "--gtest_output=xml:${results}/${file}.xml")
-      # Each suite keeps its temporary files in a folder of its own: the programs look for other
-      # workspaces around the files they write, and a shared /tmp would put every other suite's
-      # (and the machine's) workspaces in that reach.
-      string(MD5 tmpname "${file}")
-      string(SUBSTRING "${tmpname}" 0 8 tmpname)
-      file(MAKE_DIRECTORY "${results}/t/${tmpname}")
+      mr_test_tmpdir(tmpdir "${results}/t" "${file}")
       set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${MR_TEST_DIR}"
-                           ENVIRONMENT "${env};TMPDIR=${results}/t/${tmpname}")
+                           ENVIRONMENT "${env};TMPDIR=${tmpdir}")
     endif()
   elseif(NOT results AND suite AND line MATCHES "^  ([^ ]+)")
     set(name "${suite}.${CMAKE_MATCH_1}")
     add_test("${name}" "${MR_TEST_EXE}" "--gtest_filter=${name}" --gtest_also_run_disabled_tests)
-    set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${MR_TEST_DIR}" ENVIRONMENT "${env}"
+    mr_test_tmpdir(tmpdir "${MR_TEST_DIR}/tmp" "${MR_TEST_NAME}.${name}")
+    set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${MR_TEST_DIR}" ENVIRONMENT "${env};TMPDIR=${tmpdir}"
                          SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   endif()
 endforeach()

@@ -495,9 +495,19 @@ bool AddTemporariesJournaledAround(const QString& folder, QSet<QString>* out) {
   for (const QString& mcf : reach.Around(folder, folder))
     for (const QString& j : reach.JournalsIn(QFileInfo(mcf).absolutePath())) journals.insert(j);
   for (const QString& path : journals) {
+    // One gone since the folder was listed names nothing: its save ended meanwhile (these
+    // folders are not under this open's lock), or an open there completed it. One that is there
+    // again is the next save's, read in turn: only one that is there and cannot be read stops
+    // the sweep.
     Journal j;
-    QString why;
-    if (!ReadJournal(path, &j, &why)) return false;
+    bool read = false, gone = false;
+    for (int attempt = 0; attempt < 16 && !read && !gone; ++attempt) {
+      QString why;
+      j = Journal();
+      read = ReadJournal(path, &j, &why);
+      gone = !read && StatPath(path) == PathKind::Missing;
+    }
+    if (!read && !gone) return false;
     for (const JournalLine& line : j.lines) out->insert(QFileInfo(line.file.temporary).absoluteFilePath());
   }
   return true;

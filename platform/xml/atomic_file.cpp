@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -64,7 +65,7 @@ QString TemporaryPrefix(const QString& target) {
 
 // The second attribute: the writer, as "<host>:<process id>", so that a later program on the same
 // host can tell a leftover of a writer that is gone from a write still under way.
-constexpr const char* kWriterMarker = "user.merovan.staged-by";
+constexpr const char* kWriterMarker = kStagedByMarker;
 
 QByteArray HostName() {
   char host[256] = {};
@@ -74,6 +75,60 @@ QByteArray HostName() {
 
 QByteArray WriterText() { return HostName() + ':' + QByteArray::number(qint64(::getpid())); }
 
+// The first line of a small file of the system (empty when it cannot be read).
+QByteArray SystemFileLine(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char buffer[1024];
+  ssize_t n;
+  do n = ::read(fd, buffer, sizeof buffer);
+  while (n < 0 && errno == EINTR);
+  ::close(fd);
+  if (n <= 0) return {};
+  QByteArray line(buffer, static_cast<qsizetype>(n));
+  if (const qsizetype end = line.indexOf('\n'); end >= 0) line.truncate(end);
+  return line;
+}
+
+// When a process started (clock ticks after the machine started), 0 when that cannot be read.
+quint64 ProcessStartTicks(qint64 pid) {
+  if (pid <= 0 || pid > INT_MAX) return 0;
+  const QByteArray path = "/proc/" + QByteArray::number(pid) + "/stat";
+  const QByteArray stat = SystemFileLine(path.constData());
+  // "<pid> (<name>) <state> ...": the name may hold spaces and parentheses, so the fields are
+  // counted from the last ')'; the start time is the 22nd field, the 20th after the name.
+  const qsizetype name = stat.lastIndexOf(')');
+  if (name < 0) return 0;
+  const QList<QByteArray> fields = stat.mid(name + 1).simplified().split(' ');
+  bool ok = false;
+  const quint64 ticks = fields.size() >= 20 ? fields[19].toULongLong(&ok) : 0;
+  return ok ? ticks : 0;
+}
+
+// This start of the machine: a writer's process id seen after a restart is another process's
+// (ids start again from the lowest, and the writer's is soon a service's that runs for days).
+const QByteArray& BootId() {
+  static const QByteArray id = SystemFileLine("/proc/sys/kernel/random/boot_id");
+  return id;
+}
+
+// The third attribute: "<boot id>:<start time>" of the writing process, so that a process that
+// has the writer's id later (ids are reused) is not taken for the writer. Kept apart from the
+// second, which the programs before read as they stand.
+constexpr const char* kWriterStartMarker = kStagedByStartMarker;
+
+// Read once per process and thread: a child forked to write is a writer of its own.
+QByteArray WriterStartText() {
+  thread_local qint64 pid = 0;
+  thread_local QByteArray text;
+  if (const qint64 now = ::getpid(); now != pid) {
+    pid = now;
+    const quint64 ticks = ProcessStartTicks(now);
+    text = ticks != 0 && !BootId().isEmpty() ? BootId() + ':' + QByteArray::number(ticks) : QByteArray();
+  }
+  return text;
+}
+
 void MarkTemporary(int fd, const QString& target) {
   const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
   // Best effort: a file system without extended attributes gets unmarked temporaries, which a
@@ -81,6 +136,61 @@ void MarkTemporary(int fd, const QString& target) {
   (void)::fsetxattr(fd, kTemporaryMarker, name.constData(), static_cast<std::size_t>(name.size()), 0);
   const QByteArray writer = WriterText();
   (void)::fsetxattr(fd, kWriterMarker, writer.constData(), static_cast<std::size_t>(writer.size()), 0);
+  if (const QByteArray start = WriterStartText(); !start.isEmpty())
+    (void)::fsetxattr(fd, kWriterStartMarker, start.constData(), static_cast<std::size_t>(start.size()), 0);
+}
+
+// Gives an unnamed file its name; fails with EEXIST when something has the name meanwhile.
+bool LinkUnnamed(int fd, const QByteArray& target) {
+  // Linking by the handle itself needs a privilege on older kernels; its entry in /proc does not.
+  static std::atomic<bool> byHandle{true};
+  if (byHandle.load()) {
+    if (::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT && errno != EPERM) return false;
+    byHandle.store(false);
+  }
+  const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+  return ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Six characters of those mkstemp takes, in place of the last six of name.
+void RandomSuffix(QByteArray& name) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6] = {};
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
+    // No randomness to be had yet: the clock and the thread give names that rarely meet, and a
+    // name that is taken is only tried again.
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    quint64 mix = (quint64(now.tv_nsec) * 0x9E3779B97F4A7C15ull) ^ (quint64(::gettid()) << 32) ^ quint64(now.tv_sec);
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(mix >>= 7);
+  }
+  char* at = name.data() + name.size() - 6;
+  for (unsigned char b : bytes) *at++ = kChars[b % (sizeof kChars - 1)];
+}
+
+// A new temporary file for target under tmpl ("<prefix>XXXXXX", the X's replaced by its name),
+// marked and open for writing; -1 with errno set when none can be made. It is made without a
+// name, marked, then linked under its name: a kill at any moment leaves no unmarked temporary,
+// which no later open would remove. Where the file system makes or links no unnamed files, it is
+// made under its name and marked afterwards.
+int CreateMarkedTemporary(QByteArray& tmpl, const QString& target) {
+  const qsizetype slash = tmpl.lastIndexOf('/');
+  const QByteArray folder = slash > 0 ? tmpl.left(slash) : QByteArray("/");
+  const int unnamed = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    MarkTemporary(unnamed, target);
+    for (int attempt = 0; attempt < 64; ++attempt) {
+      RandomSuffix(tmpl);
+      if (LinkUnnamed(unnamed, tmpl)) return unnamed;
+      if (errno != EEXIST) break;
+    }
+    ::close(unnamed);
+    tmpl.replace(tmpl.size() - 6, 6, "XXXXXX");
+  }
+  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd >= 0) MarkTemporary(fd, target);
+  return fd;
 }
 
 // The temporary files this process is writing, for the signal handler: fixed slots, since a
@@ -135,7 +245,19 @@ bool IsLeftoverOfEndedWriter(const QString& temporary) {
   bool ok = false;
   const qint64 pid = writer.mid(colon + 1).toLongLong(&ok);
   if (!ok || pid <= 0 || pid > INT_MAX) return false;
-  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+  // Written before the machine last started: that writer is gone, whoever has its id now.
+  const ssize_t m = ::lgetxattr(file.constData(), kWriterStartMarker, value, sizeof value);
+  const QByteArray start = m > 0 ? QByteArray(value, static_cast<qsizetype>(m)) : QByteArray();
+  const qsizetype at = start.lastIndexOf(':');
+  if (at > 0 && !BootId().isEmpty() && start.left(at) != BootId()) return true;
+  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return true;
+  // A process has that id: the writer only where it started when the writer did. A file of the
+  // programs before (no start) or whose process cannot be looked at stays, as a write under way.
+  if (at <= 0) return false;
+  bool known = false;
+  const quint64 ticks = start.mid(at + 1).toULongLong(&known);
+  const quint64 now = ProcessStartTicks(pid);
+  return known && now != 0 && now != ticks;
 }
 
 namespace {
@@ -292,10 +414,9 @@ bool StageFileImpl(const QString& path, const StageProducer& produce, bool sync,
   if (!ResolveWriteTarget(path, &target, error)) return false;
   RemoveLeftoversOnce(QFileInfo(target).absolutePath());
   QByteArray tmpl = QFile::encodeName(TemporaryPrefix(target)) + "XXXXXX";
-  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  const int fd = CreateMarkedTemporary(tmpl, target);
   if (fd < 0) return Fail(error, CannotText(path, QStringLiteral("create a temporary file: ") + ErrnoText(errno)));
   ClaimSlot(tmpl);
-  MarkTemporary(fd, target);
   auto abandon = [&](const QString& what, int e) {
     ::close(fd);
     ::unlink(tmpl.constData());
@@ -423,19 +544,6 @@ int WriteUnnamed(const QByteArray& folder, const QByteArray& data, mode_t mode, 
     done += w;
   }
   return fd;
-}
-
-// Gives an unnamed file its name; fails with EEXIST when something has the name meanwhile.
-bool LinkUnnamed(int fd, const QByteArray& target) {
-  // Linking by the handle itself needs a privilege on older kernels; its entry in /proc does not.
-  static std::atomic<bool> byHandle{true};
-  if (byHandle.load()) {
-    if (::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0) return true;
-    if (errno != ENOENT && errno != EPERM) return false;
-    byHandle.store(false);
-  }
-  const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
-  return ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 }  // namespace

@@ -93,11 +93,16 @@ bool IsTemporaryFileOf(const QString& temporary, const QString& target);
 bool IsMarkedTemporaryOf(const QString& temporary, const QString& target);
 // The marker: an extended attribute holding the target's file name.
 inline constexpr char kStagedFileMarker[] = "user.merovan.staged-for";
+// The writer's markers: "<host>:<process id>", and "<boot id>:<start time>" (the machine's start
+// and the process's, in clock ticks after it) beside it.
+inline constexpr char kStagedByMarker[] = "user.merovan.staged-by";
+inline constexpr char kStagedByStartMarker[] = "user.merovan.staged-by-start";
 // The target file name a marked temporary names (empty when it carries no marker).
 QString MarkedTargetName(const QString& temporary);
-// True when the temporary's writer (a process on this host, named in a second marker) no longer
-// runs: only then is a marked temporary a leftover. A write still under way, in this process or
-// another, and files of other hosts or without that marker are not.
+// True when the temporary's writer (a process on this host, named in a second marker with the
+// machine's start and its own, so that a later process of the same id is not taken for it) no
+// longer runs: only then is a marked temporary a leftover. A write still under way, in this
+// process or another, and files of other hosts or without that marker are not.
 bool IsLeftoverOfEndedWriter(const QString& temporary);
 // The longest leading part of a file name, cut between characters, whose encoded form takes at
 // most maxBytes (the name itself when it fits).

@@ -220,6 +220,40 @@ TEST_F(SaveJournal, UserFilesNamedLikeTemporariesSurviveAnOpen) {
   EXPECT_FALSE(QFileInfo::exists(left.temporary));
 }
 
+// Another workspace beside this one saves again and again while this one opens: its journal,
+// there when the folder is listed, may be gone when it is read, and then names nothing. The
+// leftover of this workspace's killed save goes all the same, every time.
+TEST_F(SaveJournal, LeftoversGoWhileAWorkspaceBesideSavesAgainAndAgain) {
+  QTemporaryDir root;
+  const QString ws = root.filePath(QStringLiteral("ws")), other = root.filePath(QStringLiteral("other"));
+  ASSERT_TRUE(QDir().mkpath(ws) && QDir().mkpath(other));
+  for (const QString& f : QDir(kDemoFolder).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(kDemoFolder + f, ws + u'/' + f));
+  ASSERT_TRUE(QFile::copy(kDemoFolder + QStringLiteral("Demo.mcf"), other + QStringLiteral("/Other.mcf")));
+  // The other workspace's saves: a journal put in place and removed, as each save does.
+  const QByteArray journal = QFile::encodeName(SaveJournalPath(other + QStringLiteral("/Other.mcf")));
+  const QByteArray staging = journal + ".new";
+  std::atomic<bool> stop{false};
+  std::thread saves([&] {
+    while (!stop) {
+      QFile f(QFile::decodeName(staging));
+      if (!f.open(QIODevice::WriteOnly)) break;
+      f.write("MR-SAVE-JOURNAL 4\n");
+      f.close();
+      ::rename(staging.constData(), journal.constData());
+      ::unlink(journal.constData());
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    const mr::xml::StagedFile left = mr::test::StagedByEndedWriter(ws + QStringLiteral("/DataTypes.arxml"));
+    LoadedWorkspace loaded;
+    ReadError err;
+    EXPECT_TRUE(LoadWorkspace(ws + QStringLiteral("/Demo.mcf"), &loaded, &err)) << err.Text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(left.temporary)) << "open " << i;
+  }
+  stop = true;
+  saves.join();
+}
+
 // The demo with DataTypes.arxml in a shared folder beside the workspace's ("a/Demo.mcf" lists
 // "../shared/DataTypes.arxml"), and another workspace in the shared folder with a file of its own.
 struct SharedLayout {

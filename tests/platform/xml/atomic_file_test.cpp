@@ -542,7 +542,7 @@ QString LeftTemporary(const QString& folder, const QString& target, const char* 
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
     const QByteArray writer = QByteArray(host) + ':' + QByteArray::number(writerPid);
-    ::setxattr(QFile::encodeName(path).constData(), "user.merovan.staged-by", writer.constData(), size_t(writer.size()), 0);
+    ::setxattr(QFile::encodeName(path).constData(), kStagedByMarker, writer.constData(), size_t(writer.size()), 0);
   }
   return path;
 }
