@@ -1,10 +1,12 @@
 #pragma once
 // Shared pieces of the application tests: one QApplication for the test program, a private
 // settings location, and a copy of the demo workspace in a temporary folder.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -142,6 +144,17 @@ inline QModelIndex LibraryRow(mr::intermediate::VIntermediateMainWindow* window,
     return row;
   }
   return {};
+}
+
+// The entry of a menu, its popups included, whose object name (its command) is `name`; null
+// when it has none.
+inline QAction* MenuActionNamed(QMenu* menu, const QString& name) {
+  for (QAction* a : menu->actions()) {
+    if (a->objectName() == name) return a;
+    if (a->menu())
+      if (QAction* inner = MenuActionNamed(a->menu(), name)) return inner;
+  }
+  return nullptr;
 }
 
 // The element shown in a category of the main window's library tree by its text (fetching the

@@ -85,14 +85,7 @@ class LibraryMenuTest : public DemoWindowTest {
     return parts.join(" | ");
   }
   // An entry of the menu at a row by its object name (the command), popups included.
-  static QAction* Find(QMenu* menu, const QString& name) {
-    for (QAction* a : menu->actions()) {
-      if (a->objectName() == name) return a;
-      if (a->menu())
-        if (QAction* inner = Find(a->menu(), name)) return inner;
-    }
-    return nullptr;
-  }
+  static QAction* Find(QMenu* menu, const QString& name) { return MenuActionNamed(menu, name); }
   void Select(const QModelIndex& row) {
     view_->setCurrentIndex(row);
     view_->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

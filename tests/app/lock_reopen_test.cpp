@@ -76,18 +76,10 @@ class LockReopenTest : public DemoWindowTest, public ::testing::WithParamInterfa
     const Case& c = GetParam();
     QMenu menu;
     window_->FillLibraryMenu(&menu, LibraryRow(window_, c.category, QString::fromLatin1(c.row)));
-    QAction* a = Find(&menu, QString::number(command));
+    QAction* a = MenuActionNamed(&menu, QString::number(command));
     ASSERT_TRUE(a && a->isEnabled()) << c.row << " " << command << " "
                                      << (runner_.boxes.empty() ? std::string() : runner_.boxes[0].text.toStdString());
     a->trigger();
-  }
-  static QAction* Find(QMenu* menu, const QString& name) {
-    for (QAction* a : menu->actions()) {
-      if (a->objectName() == name) return a;
-      if (a->menu())
-        if (QAction* inner = Find(a->menu(), name)) return inner;
-    }
-    return nullptr;
   }
   // Ctrl+S on the library tree, the written files checked by the validator.
   void SaveOnTheTree() {
