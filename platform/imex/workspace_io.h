@@ -129,14 +129,14 @@ unsigned ParseThreadCount();
 // (see CpuShareOf).
 constexpr std::int64_t kLeastCpuShare = std::int64_t{64} << 20;
 // Except for one file of at least this many bytes that holds more than twice any other and more
-// than twice the share of a thread: it alone is cut into stretches of half that share.
+// than twice the share of a thread: it alone is cut into stretches of that share.
 constexpr std::int64_t kLeastLargeFile = std::int64_t{16} << 20;
 // The share of a thread when files of `totalBytes` together are parsed on `threads` threads, as
 // ReadOptions::cpuShare takes it: the bytes for each thread, but at least kLeastCpuShare.
 std::int64_t CpuShareOf(std::int64_t totalBytes, unsigned threads);
 // The share each of files of these sizes is parsed with when they are read together on `threads`
 // threads: CpuShareOf their total, except for one file far larger than the others (see
-// kLeastLargeFile), which gets half the even share of a thread.
+// kLeastLargeFile), which gets the even share of a thread.
 std::vector<std::int64_t> CpuSharesOf(const std::vector<std::int64_t>& bytes, unsigned threads);
 
 // The threads the reads of several files keep busy at once. A file cut into stretches keeps one

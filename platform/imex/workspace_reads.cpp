@@ -22,13 +22,16 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include "platform/com/usable_cpus.h"
+#include "platform/com/work_pool.h"
 #include "platform/imex/ar3_workspace.h"
 #include "platform/imex/arxml_count.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/schemas.h"
+#include "platform/imex/workspace_reach.h"
 #include "platform/xml/file_read.h"
 #include "platform/com/name_in_message.h"
 
@@ -75,10 +78,11 @@ std::vector<std::int64_t> CpuSharesOf(const std::vector<std::int64_t>& bytes, un
   if (bytes.size() < 2 || threads < 2) return shares;
   // One file far larger than the others (the shared packages beside a file per component) would
   // still be parsed on one thread long after the other threads have read the rest: it alone is
-  // cut into stretches of half a thread's even share. Its stretches are parsed beside the other
-  // files on threads of their own, so stretches of the even share were still parsed well after
-  // the other files were read (43 MB in five stretches beside 20 files on 15 CPUs: its tree was
-  // whole 15-20 ms later than in nine, which take the open's peak 0.5 MB higher).
+  // cut into stretches of a thread's even share, parsed beside the other files on threads of
+  // their own. Each stretch more costs CPU (its part of the count's look at the tags, a tree of
+  // its own, its copy at the join): with the open at most eight threads wide, 43 MB beside 20
+  // files in three stretches of the even share took 0.06-0.13 s less CPU than in five of half
+  // of it, at the same wall clock, and the tree is still whole before the other files are read.
   const auto top = static_cast<std::size_t>(std::max_element(bytes.begin(), bytes.end()) - bytes.begin());
   std::int64_t next = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -86,7 +90,7 @@ std::vector<std::int64_t> CpuSharesOf(const std::vector<std::int64_t>& bytes, un
   const std::int64_t large = bytes[top], even = total / std::int64_t{threads};
   const std::int64_t othersPerThread = (total - large) / std::int64_t{threads - 1};
   if (large >= kLeastLargeFile && large < shares[top] && large > 2 * next && large > 2 * othersPerThread && large > 2 * even)
-    shares[top] = even / 2;
+    shares[top] = even;
   return shares;
 }
 
@@ -183,6 +187,39 @@ namespace {
 void GiveBackParseScratch(std::size_t files, const ReadResult& first) {
   if (files > 1 || first.stretches > 1) mr::xml::GiveBackFreeHeap();
 }
+
+// The settings store is an output like any other: one the workspace file may not name refuses
+// the open, before anything is read from it or written. Whether it may is worked out on a thread
+// of its own while the listed files are checked and begin to be read (those reads read only the
+// files the workspace lists): the look for other workspaces that may list the store lists every
+// folder two levels around the workspace, 40 ms of the open of a workspace in a /tmp of 85
+// folders, on one thread before any file was parsed. Its refusal is said before any other
+// failure of the open, as when it came first.
+class SettingsStoreLook {
+ public:
+  SettingsStoreLook(const QString& mcfPath, const McfFile& mcf)
+      : mcfPath_(mcfPath), thread_([this, &mcf] {
+          try {
+            refusal_ = SettingsStoreRefusal(mcfPath_, mcf);
+          } catch (...) {
+            failure_ = std::current_exception();
+          }
+        }) {}
+  // Waits for the look: true, with *error set, where it refuses the store.
+  bool Refused(ReadError* error) {
+    if (thread_.joinable()) thread_.join();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    if (refusal_.isEmpty()) return false;
+    if (error) *error = ReadError{mcfPath_, 0, 0, refusal_};
+    return true;
+  }
+
+ private:
+  const QString mcfPath_;
+  QString refusal_;
+  std::exception_ptr failure_;
+  mr::com::PoolThread thread_;  // last: begins once what it writes is made
+};
 
 }  // namespace
 
@@ -386,24 +423,22 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
                              .arg(w.mcf.arSchema, WorkspaceArSchemaRange())};
     return false;
   }
-  // The settings store is an output like any other: one the workspace file may not name refuses
-  // the open, before anything is read from it or written.
-  if (const QString refusal = SettingsStoreRefusal(abs, w.mcf); !refusal.isEmpty()) {
-    if (error) *error = ReadError{abs, 0, 0, refusal};
+  // Ends before `w` does, which it reads.
+  SettingsStoreLook settingsLook(abs, w.mcf);
+  const auto fail = [&](ReadError why) {
+    if (!settingsLook.Refused(error) && error) *error = std::move(why);
     return false;
-  }
+  };
   QStringList paths;
   QHash<QString, QString> listedAs;  // canonical path -> the text that listed it first
   for (const McfFileRef& r : w.mcf.fileRefs) {
     const QString p = ResolveMcfPath(abs, r.arxml);
     if (QString why; StatPath(p, &why) != PathKind::Regular) {
       // Said as it is: a loop of links, a link to nothing, a pipe or a folder is not "missing".
-      if (error)
-        *error = ReadError{abs, 0, 0,
-                           StatPath(p) == PathKind::Missing
-                               ? QStringLiteral("the listed file %1 does not exist").arg(mr::com::NameInMessage(p))
-                               : QStringLiteral("the listed file %1 cannot be read: %2").arg(mr::com::NameInMessage(p), why)};
-      return false;
+      return fail(ReadError{abs, 0, 0,
+                            StatPath(p) == PathKind::Missing
+                                ? QStringLiteral("the listed file %1 does not exist").arg(mr::com::NameInMessage(p))
+                                : QStringLiteral("the listed file %1 cannot be read: %2").arg(mr::com::NameInMessage(p), why)});
     }
     // One file listed twice would load its elements twice, and a save would write one copy over
     // the other. Compared as files (device and inode), so a hard link counts as well.
@@ -411,11 +446,9 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
     if (struct stat st; ::stat(QFile::encodeName(p).constData(), &st) == 0)
       canonical = QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
     if (auto it = listedAs.constFind(canonical); it != listedAs.constEnd()) {
-      if (error)
-        *error = ReadError{abs, 0, 0,
-                           QStringLiteral("the file %1 is listed twice (as \"%2\" and as \"%3\"); a workspace holds each file once")
-                               .arg(mr::xml::CanonicalPath(p), *it, r.arxml)};
-      return false;
+      return fail(ReadError{abs, 0, 0,
+                            QStringLiteral("the file %1 is listed twice (as \"%2\" and as \"%3\"); a workspace holds each file once")
+                                .arg(mr::xml::CanonicalPath(p), *it, r.arxml)});
     }
     listedAs.insert(canonical, r.arxml);
     paths << p;
@@ -454,7 +487,10 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
     read->files[i].bytes = d.stamp.known ? static_cast<std::int64_t>(d.stamp.size) : 0;
   }
   read->Start();
-  w.reading = std::shared_ptr<WorkspaceFilesRead>(new WorkspaceFilesRead(std::move(read)));
+  auto reading = std::shared_ptr<WorkspaceFilesRead>(new WorkspaceFilesRead(std::move(read)));
+  // A refused store ends the reads (those begun are waited for) and leaves `out` as it was.
+  if (settingsLook.Refused(error)) return false;
+  w.reading = std::move(reading);
   *out = std::move(w);
   return true;
 }

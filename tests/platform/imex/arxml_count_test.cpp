@@ -364,9 +364,9 @@ TEST(ArxmlSlices, AThreadsShareOfFilesReadTogetherHasAFloor) {
 }
 
 // One file far larger than the others read with it (the shared packages beside a file per
-// component) gets half a thread's even share, so that it is not still parsed on one thread when
-// the others are done; files of like sizes, or too many for the threads, keep the floor.
-TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsHalfTheEvenShare) {
+// component) gets a thread's even share, so that it is not still parsed on one thread when the
+// others are done; files of like sizes, or too many for the threads, keep the floor.
+TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsTheEvenShare) {
   constexpr std::int64_t M = std::int64_t{1} << 20, L = kLeastCpuShare;
   const std::vector<std::int64_t> shared(20, 5 * M);
   std::vector<std::int64_t> workspace{43 * M};
@@ -379,11 +379,11 @@ TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsHalfTheEvenShare) {
     std::vector<std::int64_t> shares;
   };
   std::vector<std::int64_t> sharedOn13(21, L);
-  sharedOn13[0] = total / 13 / 2;
+  sharedOn13[0] = total / 13;
   std::vector<std::int64_t> last = workspace;
   std::rotate(last.begin(), last.begin() + 1, last.end());  // the large file named last
   std::vector<std::int64_t> lastOn13(21, L);
-  lastOn13[20] = total / 13 / 2;
+  lastOn13[20] = total / 13;
   const Row rows[] = {
       {"the shape integrators keep, 13 threads", workspace, 13, sharedOn13},
       {"the large file named last", last, 13, lastOn13},
@@ -395,7 +395,7 @@ TEST(ArxmlSlices, OneFileFarLargerThanTheOthersGetsHalfTheEvenShare) {
       {"one file alone", {43 * M}, 13, {L}},
   };
   for (const Row& r : rows) EXPECT_EQ(CpuSharesOf(r.bytes, r.threads), r.shares) << r.what;
-  EXPECT_EQ(SlicesFor(43 * M, total / 13 / 2), 8u);
+  EXPECT_EQ(SlicesFor(43 * M, total / 13), 4u);
 }
 
 // A file read in stretches keeps one thread busy for each and begins at once; a file read in one
@@ -405,7 +405,7 @@ TEST(ArxmlSlices, AFileInOnePieceBeginsOnlyWhileAThreadIsLeft) {
   std::vector<std::int64_t> workspace{43 * M};
   workspace.insert(workspace.end(), 20, 5 * M);
   std::vector<unsigned> threads(21, 1);
-  threads[0] = 8;  // see OneFileFarLargerThanTheOthersGetsHalfTheEvenShare
+  threads[0] = 4;  // see OneFileFarLargerThanTheOthersGetsTheEvenShare
   EXPECT_EQ(ParseGate::ThreadsOfReads(workspace, CpuSharesOf(workspace, 13)), threads);
   EXPECT_EQ(ParseGate::ThreadsOfReads(workspace, CpuSharesOf(workspace, 2)), std::vector<unsigned>(21, 1));
 
@@ -424,7 +424,10 @@ TEST(ArxmlSlices, AFileInOnePieceBeginsOnlyWhileAThreadIsLeft) {
     return atOnce;
   };
   const auto none = [] {};
-  ParseGate gate(threads, 13);
+  // A large file read in eight stretches beside files read in one piece, on 13 threads.
+  std::vector<unsigned> eight = threads;
+  eight[0] = 8;
+  ParseGate gate(eight, 13);
   EXPECT_TRUE(beginsAtOnce(gate, 0, none));  // 8 threads busy
   for (std::size_t i = 1; i <= 5; ++i) EXPECT_TRUE(beginsAtOnce(gate, i, none)) << i;  // 13
   EXPECT_FALSE(beginsAtOnce(gate, 6, [&] { gate.Leave(1); }));  // a file in one piece read: 13 again
