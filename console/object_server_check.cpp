@@ -154,6 +154,9 @@ void CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElemen
   // those of one file its name and help text.
   QHash<int, QString> ruleTexts;
   QHash<QString, QString> helpTexts;
+  // A check's messages come mostly in runs on one element: its file is looked up once a run.
+  int fileKind = -1;
+  QString fileKey, fileOfKey;
   VisitElementCheckInObjectServer(service, element, [&](const VCheckMessageInfo& found) {
     GeneratorMessage g;
     g.id = found.number;
@@ -171,7 +174,12 @@ void CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElemen
     }
     g.referenceElement = found.elementKey;
     g.referenceKind = found.elementKind;
-    const QString file = ElementFile(service, found.elementKind, found.elementKey);
+    if (found.elementKind != fileKind || found.elementKey != fileKey) {
+      fileKind = found.elementKind;
+      fileKey = found.elementKey;
+      fileOfKey = ElementFile(service, found.elementKind, found.elementKey);
+    }
+    const QString& file = fileOfKey;
     if (!file.isEmpty()) {
       auto help = helpTexts.constFind(file);
       if (help == helpTexts.constEnd()) help = helpTexts.insert(file, FileHelpText(file));
@@ -179,7 +187,7 @@ void CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElemen
       g.help = *help;
     }
     take(std::move(g));
-  });
+  }, false);
 }
 
 VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* model, std::function<int()> release) {

@@ -63,8 +63,11 @@ class SpooledBytes {
         memory_ += bytes;
         return;
       }
-      if ((file_.isOpen() || file_.open()) && file_.write(memory_) == memory_.size() &&
-          file_.write(bytes) == bytes.size()) {
+      // The file is made only when the bytes outgrow memory: a check of one component type
+      // finds a few messages, and thousands of checks would each make a file they never use.
+      if (!file_) file_ = std::make_unique<QTemporaryFile>();
+      if ((file_->isOpen() || file_->open()) && file_->write(memory_) == memory_.size() &&
+          file_->write(bytes) == bytes.size()) {
         memory_.clear();
         inFile_ = true;
         return;
@@ -74,14 +77,14 @@ class SpooledBytes {
       memory_ += bytes;
       return;
     }
-    if (file_.write(bytes) == bytes.size()) return;
+    if (file_->write(bytes) == bytes.size()) return;
     inFile_ = false;
     noFile_ = true;
     const qint64 written = size_ - bytes.size();
-    file_.flush();
-    file_.seek(0);
-    memory_ = file_.read(written);
-    file_.close();
+    file_->flush();
+    file_->seek(0);
+    memory_ = file_->read(written);
+    file_->close();
     if (memory_.size() != written) readFailed_ = true;
     memory_ += bytes;
   }
@@ -93,8 +96,8 @@ class SpooledBytes {
       *out = memory_.sliced(qsizetype(from), qsizetype(n));
       return true;
     }
-    if (!file_.flush() || !file_.seek(from)) return false;
-    *out = file_.read(n);
+    if (!file_->flush() || !file_->seek(from)) return false;
+    *out = file_->read(n);
     return out->size() == n;
   }
   void Clear() {
@@ -102,15 +105,15 @@ class SpooledBytes {
     memory_.clear();
     readFailed_ = false;
     if (inFile_) {
-      file_.resize(0);
-      file_.seek(0);
+      file_->resize(0);
+      file_->seek(0);
       inFile_ = false;
     }
   }
 
  private:
   static constexpr qsizetype kHeldInMemory = qsizetype(256) << 10;
-  QTemporaryFile file_;
+  std::unique_ptr<QTemporaryFile> file_;
   qint64 size_ = 0;
   bool inFile_ = false;  // the bytes are in the file, none in memory
   bool noFile_ = false, readFailed_ = false;

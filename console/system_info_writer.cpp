@@ -820,9 +820,9 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
                                      const SystemInfoRequest& r, const QList<ModelNode>& typeScope, QStringList* errors,
                                      const std::function<void(const QByteArray&)>& part) {
   Collector c(workspace);
-  // Each component type's part is handed on as soon as it is made, as it reads two levels down
-  // in the document (the root's "componentTypes" array): the file of thousands of component
-  // types is never held as one tree. The parts are made a batch at a time on several threads,
+  // The component types' parts are handed on a batch at a time as they are made, as they read
+  // two levels down in the document (the root's "componentTypes" array): the file of thousands of
+  // component types is never held as one tree. The parts are made a batch at a time on several threads,
   // each by a collector of its thread's own, and handed on in order; what they noted for the rest
   // of the document is done here in the same order, so the file is the same however many threads
   // made it.
@@ -841,11 +841,14 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   std::exception_ptr handFailure;
   auto handOn = [&]() {
     try {
+      // The batch's parts go on in one piece: one write of the batch instead of one per part.
+      QByteArray joined;
       for (Made& m : handing) {
         c.Replay(m.steps);
-        part(m.text);
+        joined += m.text;
         m = Made();
       }
+      if (!joined.isEmpty()) part(joined);
     } catch (...) {
       handFailure = std::current_exception();
     }

@@ -41,8 +41,8 @@ QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelN
                            QStringList* errors = nullptr);
 
 // The same document in parts, for a file of thousands of component types: `part` gets the text
-// of each component type's part in turn (with the separator before all but the first); the
-// document is the frame's head, the parts, then its tail.
+// of the component types' parts in turn, a few hundred at a time (with the separator before all
+// but the first); the document is the frame's head, the parts, then its tail.
 struct SystemInfoFrame {
   QByteArray head, tail;
 };

@@ -466,7 +466,7 @@ std::vector<ComPtr<ICheckMessage>> CheckMessagesOf(ICheckMessageList* list) {
   return out;
 }
 
-VCheckMessageInfo CheckMessageInfoOf(ICheckMessage* m) {
+VCheckMessageInfo CheckMessageInfoOf(ICheckMessage* m, bool elementPath) {
   VCheckMessageInfo info;
   ThrowIfFailed(m->GetNumber(&info.number));
   ThrowIfFailed(m->GetSeverity(&info.severity));
@@ -475,7 +475,7 @@ VCheckMessageInfo CheckMessageInfoOf(ICheckMessage* m) {
   if (SUCCEEDED(m->GetElement(&about)) && about) {
     about->GetKey(&info.elementKey);
     about->GetModelTypeId(&info.elementKind);
-    about->GetPath(&info.elementPath);
+    if (elementPath) about->GetPath(&info.elementPath);
   }
   return info;
 }
@@ -487,14 +487,15 @@ std::vector<VCheckMessageInfo> CheckElementInObjectServer(IModelService* service
 }
 
 void VisitElementCheckInObjectServer(IModelService* service, IElement* element,
-                                     const std::function<void(const VCheckMessageInfo&)>& visit) {
+                                     const std::function<void(const VCheckMessageInfo&)>& visit, bool elementPaths) {
   if (!service || !element) return;
   InitModelServiceRules();
   ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();
   if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
   auto* model = dynamic_cast<Model*>(service);
   if (!model) {
-    for (const ComPtr<ICheckMessage>& m : CheckAndReadMessages(api.Get(), element)) visit(CheckMessageInfoOf(m.Get()));
+    for (const ComPtr<ICheckMessage>& m : CheckAndReadMessages(api.Get(), element))
+      visit(CheckMessageInfoOf(m.Get(), elementPaths));
     return;
   }
   // Our own object server hands each message over as the check finds it. Nothing is thrown
@@ -504,7 +505,7 @@ void VisitElementCheckInObjectServer(IModelService* service, IElement* element,
   const std::function<void(ICheckMessage*)> take = [&](ICheckMessage* m) {
     if (failed) return;
     try {
-      visit(CheckMessageInfoOf(m));
+      visit(CheckMessageInfoOf(m, elementPaths));
     } catch (...) {
       failed = std::current_exception();
     }

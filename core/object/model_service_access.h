@@ -118,7 +118,9 @@ struct VCheckMessageInfo {
 // The messages of a list in order. A message that cannot be read fails the whole walk with a
 // COM error: a check whose messages are not all known must not pass for one with fewer errors.
 std::vector<mr::com::ComPtr<mr::objsrv::ICheckMessage>> CheckMessagesOf(mr::objsrv::ICheckMessageList* list);
-VCheckMessageInfo CheckMessageInfoOf(mr::objsrv::ICheckMessage* message);
+// elementPath false leaves the element's path out (its key and kind are read): a caller that
+// shows no path need not have one made for each of hundreds of thousands of messages.
+VCheckMessageInfo CheckMessageInfoOf(mr::objsrv::ICheckMessage* message, bool elementPath = true);
 
 // The one consistency check of an element that the console tools and the design program run:
 // ApplyCheckOptions in consistency mode, the checker's element check (the element, what lies
@@ -131,7 +133,8 @@ std::vector<VCheckMessageInfo> CheckElementInObjectServer(mr::objsrv::IModelServ
 // lists them first). A message that cannot be read throws once the check is over, after those
 // before it were visited.
 void VisitElementCheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element,
-                                     const std::function<void(const VCheckMessageInfo&)>& visit);
+                                     const std::function<void(const VCheckMessageInfo&)>& visit,
+                                     bool elementPaths = true);
 // The messages of the last check run of the service of the items' model, in the order the check
 // found them (empty without a service). A COM error is thrown.
 std::vector<VCheckMessageInfo> LastCheckRunMessages(mr::objsrv::ICollection* items);

@@ -123,11 +123,21 @@ void OutputGuard::ProtectModel(mr::objsrv::Model& model) {
 }
 
 const OutputGuard::Batch::Others& OutputGuard::Batch::Around(const QString& folder) const {
+  // A generator's threads each ask for the folder of their first file at once: the folders
+  // around it are listed once, not once a thread (fifteen times over on fifteen CPUs).
+  std::shared_ptr<Listing> listing;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (auto it = folders_.constFind(folder); it != folders_.constEnd()) return **it;
+    auto it = folders_.find(folder);
+    if (it == folders_.end()) it = folders_.insert(folder, std::make_shared<Listing>());
+    listing = *it;
   }
-  auto others = std::make_shared<Others>();
+  std::call_once(listing->made, [&] { ListAround(folder, &listing->others); });
+  // The listing lives as long as the batch: the table only ever gains entries.
+  return listing->others;
+}
+
+void OutputGuard::Batch::ListAround(const QString& folder, Others* others) const {
   for (const QString& mcf : reach_.Around(folder, guard_.writer_)) {
     if (!guard_.replaced_.isEmpty() && mr::xml::CanonicalPath(mcf) == guard_.replaced_) continue;
     const std::shared_ptr<const WorkspaceReach::Workspace> w = reach_.Read(mcf);
@@ -141,12 +151,6 @@ const OutputGuard::Batch::Others& OutputGuard::Batch::Around(const QString& fold
     if (!others->ids.contains({w->self.dev, w->self.ino}) && w->self.exists) others->ids.insert({w->self.dev, w->self.ino}, owner);
     if (!others->paths.contains(w->self.canonical)) others->paths.insert(w->self.canonical, owner);
   }
-  // Another thread may have listed the same folder meanwhile: its listing stays, as it may be read
-  // through the reference it was given (replacing it would free it under that reader).
-  const std::lock_guard<std::mutex> lock(mutex_);
-  auto it = folders_.constFind(folder);
-  if (it == folders_.constEnd()) it = folders_.insert(folder, others);
-  return **it;
 }
 
 bool OutputGuard::Batch::Accepts(const QString& path, QString* error) const { return guard_.AcceptsIn(path, error, this); }

@@ -98,13 +98,19 @@ class OutputGuard {
       QHash<QString, QString> paths;
     };
     const Others& Around(const QString& folder) const;
+    // A folder's listing, made once by the first thread that asks while the others wait for it.
+    struct Listing {
+      std::once_flag made;
+      Others others;
+    };
+    void ListAround(const QString& folder, Others* others) const;
     // An output's folder as given, resolved once for the batch: its canonical path when it is a
     // folder (empty otherwise), so that a file in it that is no link takes one look of its own.
     QString Resolved(const QString& folder) const;
     const OutputGuard& guard_;
     mutable WorkspaceReach reach_{true};
     mutable std::mutex mutex_;
-    mutable QHash<QString, std::shared_ptr<const Others>> folders_;
+    mutable QHash<QString, std::shared_ptr<Listing>> folders_;
     mutable QHash<QString, QString> resolved_;
   };
 

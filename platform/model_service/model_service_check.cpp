@@ -388,10 +388,18 @@ void CheckerRun::Report(int number, std::uint32_t e, const QString& detail, cons
 
 QString CheckerRun::FindingText(const Model::Impl& m, int number, std::uint32_t e, const QString& detail, const QString& more,
                                 const QString& place) {
-  QString text = QString::fromLatin1(FindCheckRule(number)->text);
+  return FindingTextAt(number, WhereText(m, e), detail, more, place);
+}
+
+QString CheckerRun::WhereText(const Model::Impl& m, std::uint32_t e) {
   // A finding on an element without a name of its own (a data mapping) names its kind and owner.
   // A name or path of millions of characters is shown by its start and end.
-  const QString where = mr::com::NameInMessage(ElementTextOf(m.Path(e), m.E(e).kind));
+  return mr::com::NameInMessage(ElementTextOf(m.Path(e), m.E(e).kind));
+}
+
+QString CheckerRun::FindingTextAt(int number, const QString& where, const QString& detail, const QString& more,
+                                  const QString& place) {
+  QString text = QString::fromLatin1(FindCheckRule(number)->text);
   text = FindingAt(text.contains(QLatin1String("%2")) ? text.arg(where, mr::com::NameInMessage(detail)) : text.arg(where), place);
   if (!more.isEmpty()) text += u' ' + more;
   return text;
@@ -526,7 +534,23 @@ bool CheckerRun::TakePlanned(std::uint32_t e) {
   }
   const auto it = st.planned.find(e);
   if (it == st.planned.end()) return false;
-  for (const auto& f : it->second) Add(MessageOf(f));
+  // A component type's findings are mostly about the component type itself: the path each
+  // names is made once for a run of findings on one element.
+  const Model::Impl& m = M();
+  std::uint32_t whereOf = kNoElem;
+  QString where;
+  for (const auto& f : it->second) {
+    if (f.port == kNoElem) {
+      Add(MessageOf(f));
+      continue;
+    }
+    if (f.elem != whereOf) {
+      where = WhereText(m, f.elem);
+      whereOf = f.elem;
+    }
+    Add(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, PortFindingText(m, f, where),
+                         model->ElementAt(f.elem)));
+  }
   st.planned.erase(it);
   return true;
 }
@@ -649,8 +673,12 @@ void PlanElementChecks(Model& self, const std::vector<IElement*>& elements) {
 
 QString RuleFindingText(const Model::Impl& m, const Model::Impl::ServiceState::RuleFinding& f) {
   if (f.port == kNoElem) return f.text;
-  if (f.portElement == kNoElem) return CheckerRun::FindingText(m, f.number, f.elem, m.Name(f.port));
-  return CheckerRun::FindingText(m, f.number, f.elem, m.Name(f.port) + u'/' + m.Name(f.portElement));
+  return PortFindingText(m, f, CheckerRun::WhereText(m, f.elem));
+}
+
+QString PortFindingText(const Model::Impl& m, const Model::Impl::ServiceState::RuleFinding& f, const QString& where) {
+  const QString detail = f.portElement == kNoElem ? m.Name(f.port) : m.Name(f.port) + u'/' + m.Name(f.portElement);
+  return CheckerRun::FindingTextAt(f.number, where, detail);
 }
 
 ComPtr<IChecker> MakeServiceChecker(ComPtr<Model> model) { return ComPtr<IChecker>(new ServiceChecker(std::move(model))); }

@@ -43,6 +43,10 @@ struct CheckerRun {
   void Report(int number, std::uint32_t e, const QString& detail, const QString& more = {}, const QString& place = {});
   static QString FindingText(const Model::Impl& m, int number, std::uint32_t e, const QString& detail, const QString& more = {},
                              const QString& place = {});
+  // FindingText in two steps: the element's part of the text, then the text with it.
+  static QString WhereText(const Model::Impl& m, std::uint32_t e);
+  static QString FindingTextAt(int number, const QString& where, const QString& detail, const QString& more = {},
+                               const QString& place = {});
   void ReportText(int number, std::uint32_t e, QString text);
   // A finding kept as indexes: its text is made only for a message.
   void ReportFinding(const Model::Impl::ServiceState::RuleFinding& f);

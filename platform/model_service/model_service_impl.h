@@ -147,6 +147,8 @@ void RecordCheckRun(Model::Impl& m, ICheckMessageList* list);
 
 // The text of a finding as its message shows it (model_service_check.cpp).
 QString RuleFindingText(const Model::Impl& m, const Model::Impl::ServiceState::RuleFinding& f);
+// The text of a finding on a port or a port's element, with its element's part (WhereText) made.
+QString PortFindingText(const Model::Impl& m, const Model::Impl::ServiceState::RuleFinding& f, const QString& where);
 
 // The rules (model_service_rules.cpp).
 struct ServiceRules {

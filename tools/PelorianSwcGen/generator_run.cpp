@@ -1,6 +1,10 @@
 #include "tools/PelorianSwcGen/generator_run.h"
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +15,7 @@
 #include <QFileInfo>
 
 #include "platform/com/for_slices.h"
+#include "platform/com/work_pool.h"
 #include "platform/imex/output_guard.h"
 #include "platform/xml/atomic_file.h"
 #include "tools/PelorianSwcGen/rte_writer.h"
@@ -88,8 +93,9 @@ class TablesOfRun {
 };
 
 // The component types a wave of the writing makes the files of, at the most: what a wave holds
-// at once (their model and their files' texts) is a few tens of megabytes.
-constexpr qsizetype kComponentsPerWave = 2048;
+// (their model and their files' texts) is a few tens of megabytes, and two waves are held at once,
+// one written while the next is made.
+constexpr qsizetype kComponentsPerWave = 1024;
 
 // The system information with its component types read a part at a time: each part's names and
 // the check's findings on them as the load reads it first; the findings of the whole in the order
@@ -126,45 +132,85 @@ LoadResult LoadAndCheck(const QString& file, RunTables& run, QStringList* names,
   return r;
 }
 
+// A wave of the writing: the parts [from, to) of the component types, and the accepted files of
+// their component types (in the first wave also those of none) with their texts.
+struct Wave {
+  std::size_t to = 0;  // the part after the wave's last
+  std::vector<qsizetype> files;
+  std::vector<mr::xml::FileToWrite> writes;
+};
+
+// The wave that starts at part `from`: its component types read again and their files' texts
+// made on several threads.
+Wave MakeWave(const RunTables& run, const std::vector<QString>& paths, const std::vector<qsizetype>& write,
+              const std::vector<qsizetype>& starts, std::size_t from) {
+  Wave w;
+  const std::size_t parts = run.parts.Count();
+  w.to = from + 1;
+  while (w.to < parts && starts[w.to + 1] - starts[from] <= kComponentsPerWave) ++w.to;
+  const std::size_t to = w.to;
+  std::vector<QList<ComponentType>> read(to - from);
+  mr::com::ForSlices(read.size(), 1, [&](std::size_t a, std::size_t b) {
+    for (std::size_t k = a; k < b; ++k) read[k] = run.parts.Read(from + k);
+  });
+  const qsizetype first = starts[from], end = starts[to];
+  for (const qsizetype i : write) {
+    const qsizetype c = run.files[i].component;
+    if ((c < 0 && from == 0) || (c >= first && c < end)) w.files.push_back(i);
+  }
+  auto componentType = [&](qsizetype c) -> const ComponentType& {
+    std::size_t k = 0;
+    while (from + k + 1 < to && starts[from + k + 1] <= c) ++k;
+    return read[k][c - starts[from + k]];
+  };
+  w.writes.resize(w.files.size());
+  mr::com::ForSlices(w.files.size(), kFilesPerThread, [&](std::size_t a, std::size_t b) {
+    for (std::size_t k = a; k < b; ++k) {
+      const PlannedFile& f = run.files[w.files[k]];
+      w.writes[k].path = paths[std::size_t(w.files[k])];
+      w.writes[k].data = f.component < 0 ? f.file.content : PlannedText(run.info, f, componentType(f.component));
+    }
+  });
+  return w;
+}
+
 // Writes the accepted files (`write`, in the files' order) in waves of whole parts of the component
-// types: each wave's component types are read again, their files' texts made on several threads
-// and written, and both given back before the next. The write errors by file.
+// types: each wave's component types are read again and their files' texts made on several
+// threads while the wave before is written (its files mostly wait for the disk), and both are
+// given back once the wave is written. The write errors by file.
 std::vector<QString> WriteInWaves(const RunTables& run, const std::vector<QString>& paths, const std::vector<qsizetype>& write,
                                   const std::vector<qsizetype>& starts) {
   std::vector<QString> errors(paths.size());
   const std::size_t parts = run.parts.Count();
-  for (std::size_t from = 0; from < parts;) {
-    std::size_t to = from + 1;
-    while (to < parts && starts[to + 1] - starts[from] <= kComponentsPerWave) ++to;
-    std::vector<QList<ComponentType>> read(to - from);
-    mr::com::ForSlices(read.size(), 1, [&](std::size_t a, std::size_t b) {
-      for (std::size_t k = a; k < b; ++k) read[k] = run.parts.Read(from + k);
-    });
-    // The files of the wave's component types, and in the first wave those of none.
-    const qsizetype first = starts[from], end = starts[to];
-    std::vector<qsizetype> wave;
-    for (const qsizetype i : write) {
-      const qsizetype c = run.files[i].component;
-      if ((c < 0 && from == 0) || (c >= first && c < end)) wave.push_back(i);
-    }
-    auto componentType = [&](qsizetype c) -> const ComponentType& {
-      std::size_t k = 0;
-      while (from + k + 1 < to && starts[from + k + 1] <= c) ++k;
-      return read[k][c - starts[from + k]];
-    };
-    std::vector<mr::xml::FileToWrite> writes(wave.size());
-    mr::com::ForSlices(wave.size(), kFilesPerThread, [&](std::size_t a, std::size_t b) {
-      for (std::size_t k = a; k < b; ++k) {
-        const PlannedFile& f = run.files[wave[k]];
-        writes[k].path = paths[std::size_t(wave[k])];
-        writes[k].data = f.component < 0 ? f.file.content : PlannedText(run.info, f, componentType(f.component));
-      }
-    });
+  if (parts == 0) return errors;
+  Wave current = MakeWave(run, paths, write, starts, 0);
+  for (;;) {
+    Wave next;
+    std::exception_ptr failed;
+    mr::com::PoolThread maker;  // joins as it is destroyed, also when the write throws
+    if (const std::size_t nextFrom = current.to; nextFrom < parts)
+      maker = mr::com::PoolThread([&, nextFrom] {
+        try {
+          next = MakeWave(run, paths, write, starts, nextFrom);
+        } catch (...) {
+          failed = std::current_exception();
+        }
+      });
     // A file that already holds exactly its new content is left as it is, time stamp and all: a
     // build that depends on the headers then rebuilds only what really changed.
-    const std::vector<QString> written = mr::xml::WriteFilesAtomically(writes, mr::xml::SameContent::Keep);
-    for (std::size_t k = 0; k < wave.size(); ++k) errors[std::size_t(wave[k])] = written[k];
-    from = to;
+    const std::vector<QString> written = mr::xml::WriteFilesAtomically(current.writes, mr::xml::SameContent::Keep);
+    for (std::size_t k = 0; k < current.files.size(); ++k) errors[std::size_t(current.files[k])] = written[k];
+    if (!maker.joinable()) break;
+    current = Wave();
+#if defined(__GLIBC__)
+    // The texts were made on many threads, each in a heap of its own, and the next wave's are being
+    // made on others: the pages of those just freed go back rather than wait in heaps that the
+    // next wave may not use (without, the peak at 20,000 component types was a tenth higher).
+    malloc_trim(0);
+#endif
+    maker.join();
+    if (failed) std::rethrow_exception(failed);
+    current = std::move(next);
   }
   return errors;
 }
