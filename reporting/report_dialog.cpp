@@ -24,6 +24,7 @@
 #include "util/message_box_runner.h"
 #include "util/output_messages.h"
 #include "util/settings.h"
+#include "platform/gui/popup_menu.h"
 
 using namespace model_names;
 
@@ -133,7 +134,7 @@ VReportSettingsDialog::VReportSettingsDialog(ComPtr<ICollection> selection, QWid
   SetControlAnchor(kBrowse, 1);
   menu_ = new QMenu(this);
   if (auto* browse = Button(kBrowse)) {
-    browse->setMenu(menu_);
+    SetButtonMenu(browse, menu_);
     browse->setMaximumWidth(48);
   }
   connect(format_, &QComboBox::currentIndexChanged, this, [this] { OnFormatChanged(); });

@@ -3,6 +3,8 @@
 
 #include "ui/tree_grid_shared.h"
 
+#include "platform/gui/table_keys.h"
+
 using namespace tree_grid_detail;
 
 // ---- control
@@ -16,7 +18,7 @@ CTreeGridCtrl::CTreeGridCtrl(QWidget* parent) : QTreeView(parent), model_(new CT
   setUniformRowHeights(true);
   setItemsExpandable(false);  // the control decides, with its owner's hooks
   setExpandsOnDoubleClick(false);
-  setTabKeyNavigation(true);  // Tab moves the focus cell
+  SetTabMovesCells(this);  // Tab moves the focus cell, Ctrl+Tab leaves the grid
   setAllColumnsShowFocus(true);
   header()->setSectionsMovable(true);
   header()->setStretchLastSection(false);
@@ -649,12 +651,16 @@ void CTreeGridCtrl::keyPressEvent(QKeyEvent* event) {
       EnsureColumnVisible(header()->logicalIndex(focusedColumn_));
       RedrawRow(row);
       return;
+    case Qt::Key_Backtab:
     case Qt::Key_Left:
-      if (focusedColumn_ - 1 >= 0) {
-        --focusedColumn_;
-        EnsureColumnVisible(header()->logicalIndex(focusedColumn_));
-        RedrawRow(row);
+      if (focusedColumn_ - 1 < 0) {
+        // Shift+Tab on the first cell goes back to the control before.
+        if (event->key() == Qt::Key_Backtab) event->ignore();
+        return;
       }
+      --focusedColumn_;
+      EnsureColumnVisible(header()->logicalIndex(focusedColumn_));
+      RedrawRow(row);
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

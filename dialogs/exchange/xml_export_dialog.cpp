@@ -38,6 +38,7 @@
 #include "util/output_messages.h"
 #include "util/settings.h"
 #include "util/string_resources.h"
+#include "platform/gui/popup_menu.h"
 
 using namespace model_names;
 
@@ -180,7 +181,7 @@ VXMLExport::VXMLExport(ComPtr<ICollection> objects, bool checkConsistency, QWidg
   SetControlAnchor(kVersion, 4);
   menu_ = new QMenu(this);
   if (auto* browse = Button(kBrowse)) {
-    browse->setMenu(menu_);
+    SetButtonMenu(browse, menu_);
     browse->setMaximumWidth(48);
   }
   connect(version_, &QComboBox::currentIndexChanged, this, [this] { OnVersionChanged(); });

@@ -45,6 +45,7 @@
 #include "util/paths.h"
 #include "util/string_resources.h"
 #include "util_model/workspace_file_source.h"
+#include "platform/gui/popup_menu.h"
 
 using namespace model_names;
 using mr::imex::ImExServer;
@@ -280,7 +281,7 @@ VXMLImport::VXMLImport(QWidget* parent, bool fixedTarget, ComPtr<IElement> targe
   if (QWidget* w = FindControl(this, kCheckDifferences)) w->hide();
   if (QWidget* w = FindControl(this, kAllowLocked)) w->hide();
   menu_ = new QMenu(this);
-  Button(kAddFiles)->setMenu(menu_);
+  SetButtonMenu(Button(kAddFiles), menu_);
   OnClicked(kRemove, [this] { OnRemove(); });
   OnClicked(kClear, [this] { OnClear(); });
   connect(ControlAs<QCheckBox>(kSetPresetForCreated), &QCheckBox::clicked, this, [this] {

@@ -13,6 +13,7 @@
 #include "dialogs/framework/dialog_fields.h"
 #include "dialogs/framework/property_sheet.h"
 #include "platform/gui/resizing_windows.h"
+#include "platform/gui/popup_menu.h"
 
 namespace vcontrol {
 
@@ -200,7 +201,7 @@ void VReactionRows::Exclusive(std::initializer_list<int> controls) {
 }
 
 void VReactionRows::OnClickedMenu(int control, QMenu* menu) {
-  if (auto* b = qobject_cast<QPushButton*>(ControlOf(control))) b->setMenu(menu);
+  if (auto* b = qobject_cast<QPushButton*>(ControlOf(control))) SetButtonMenu(b, menu);
 }
 
 void VReactionRows::OnChanged(int control, std::function<void()> action) {

@@ -79,7 +79,7 @@ void VReferenceGroups::Attach(QWidget* page, std::span<const VControlSpec> contr
       action->setEnabled(HasNewElementSheet(entry->kind, entry->category));
       QObject::connect(action, &QAction::triggered, page, [a = actions.createOf, edit, command] { a(edit, command); });
     }
-    create->setMenu(menu);
+    SetButtonMenu(create, menu);
   }
 }
 

@@ -38,6 +38,7 @@
 #include "core/gui/object/qt_clipboard.h"
 #include "core/object/menu.h"
 #include "dialogs/serviceneeds/service_need_items.h"
+#include "platform/gui/popup_menu.h"
 
 using namespace model_names;
 namespace np = need_page;
@@ -220,7 +221,7 @@ VServiceNeedPropPage<Page>::VServiceNeedPropPage(VPageHost<Page> host, int needK
     fidMenu_ = new QMenu(add);
     // Made for the need shown when the menu opens (a nested page shows one need after another).
     QObject::connect(fidMenu_, &QMenu::aboutToShow, this, [this] { AddFidMenu(); });
-    add->setMenu(fidMenu_);
+    SetButtonMenu(add, fidMenu_);
   }
   if (auto* fids = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList))) {
     fids->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -10,6 +10,7 @@
 #include "core/gui/object/qt_clipboard.h"
 #include "core/object/menu.h"
 #include "ui/editor_views.h"
+#include "platform/gui/popup_menu.h"
 
 using namespace cte_table_detail;
 
@@ -100,7 +101,7 @@ VCTENVBlockView::VCTENVBlockView(QWidget* parent)
   setObjectName(QStringLiteral("VCTENVBlockView"));
   newMenu_ = MakeNewDropDown(this, {{kNewNvBlock, kNewNvBlockText}, {nv_assistant::kCommand, kFromPortText}},
                              [this](int id) { id == kNewNvBlock ? OnNew() : OnCreateFromPorts(); });
-  Button(cte_table::kNew)->setMenu(newMenu_);
+  SetButtonMenu(Button(cte_table::kNew), newMenu_);
   AddNestedSheet(new VNVBlockDescriptorNestedPropSheet(this));
 }
 

@@ -3,6 +3,7 @@
 #include "editors/component_tables/cte_table_views.h"
 
 #include "editors/component_tables/cte_table_shared.h"
+#include "platform/gui/popup_menu.h"
 
 using namespace cte_table_detail;
 
@@ -104,7 +105,7 @@ VCTERunnablesView::VCTERunnablesView(QWidget* parent)
                                else if (id == ct::kNewServerRunnables) OnCreateServerRunnables();
                                else OnNewInitRunnable();
                              });
-  Button(ct::kNew)->setMenu(newMenu_);
+  SetButtonMenu(Button(ct::kNew), newMenu_);
   // Two entries are there for every component type: nothing of the type's needed.
   flags_[kInternalTriggeringPointFlag] = flags_[kInternalTriggerOccurred] = true;
   AddNestedSheet(new VRunnableNestedPropSheet(this));

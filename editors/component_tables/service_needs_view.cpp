@@ -15,6 +15,7 @@
 #include "util/string_resources.h"
 #include "ui/tree_lists.h"
 #include "util/message_box_runner.h"
+#include "platform/gui/popup_menu.h"
 
 namespace {
 // The select-items code of the view.
@@ -45,7 +46,7 @@ VCTEServiceNeedsView::VCTEServiceNeedsView(QWidget* parent)
     a->setData(e.command);
     connect(a, &QAction::triggered, this, [this, k = e.kind] { CreateServiceNeed(k); });
   }
-  Button(cte_table::kNew)->setMenu(newMenu_);
+  SetButtonMenu(Button(cte_table::kNew), newMenu_);
   sheet_ = new VServiceNeedsNestedPropSheet(this);
   AddNestedSheet(sheet_);
 }

@@ -15,3 +15,9 @@ using VPopupMenuRunner = std::function<QAction *(QMenu *menu, const QPoint &glob
 // modally.
 VPopupMenuRunner SetPopupMenuRunner(VPopupMenuRunner runner);
 QAction *RunPopupMenu(QMenu *menu, const QPoint &globalPosition);
+
+class QPushButton;
+
+// Gives the button a drop-down menu that opens through the runner when the button is pressed (by
+// the mouse, or by Space, Enter or Return while it has the focus), below the button.
+void SetButtonMenu(QPushButton *button, QMenu *menu);

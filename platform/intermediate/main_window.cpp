@@ -28,6 +28,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/gui/edit_commands.h"
+#include "platform/gui/table_keys.h"
 #include "platform/gui/toolbars.h"
 #include "platform/gui/zoom_levels.h"
 #include "platform/intermediate/editor_area.h"
@@ -616,6 +617,7 @@ bool VIntermediateMainWindow::eventFilter(QObject* watched, QEvent* event) {
       UpdateCommandStates();
     });
   }
+  if (input == QEvent::KeyPress && LeaveTableByTab(watched, event)) return true;
   if (input == QEvent::KeyPress && OpenKeyboardMenu(watched, static_cast<QKeyEvent*>(event))) return true;
   // The menu key's menu of the library is that of its current row, wherever the mouse is.
   if (input == QEvent::ContextMenu && watched == libraryView_ &&
@@ -677,10 +679,22 @@ void VIntermediateMainWindow::OpenLibraryRow(const QModelIndex& index) {
   const int node = library_->TreeNodeValue(index);
   bool checked = false;
   QString text;
-  if (app_->IsCommandEnabled(kCmdOpenEditor, node, kContextLibraryWindow, {e}, &checked, &text))
-    app_->ExecuteCommand(kCmdOpenEditor, node, kContextLibraryWindow, {e});
-  else if (app_->IsCommandEnabled(kCmdEditProperties, node, kContextLibraryWindow, {e}, &checked, &text))
+  if (app_->IsCommandEnabled(kCmdOpenEditor, node, kContextLibraryWindow, {e}, &checked, &text)) {
+    if (app_->ExecuteCommand(kCmdOpenEditor, node, kContextLibraryWindow, {e})) FocusFrontEditor();
+  } else if (app_->IsCommandEnabled(kCmdEditProperties, node, kContextLibraryWindow, {e}, &checked, &text))
     app_->ExecuteCommand(kCmdEditProperties, node, kContextLibraryWindow, {e});
+}
+
+void VIntermediateMainWindow::FocusFrontEditor() {
+  // The editor opened from the library takes the keys, as a window that opens does: its first
+  // control that Tab reaches.
+  QWidget* front = editors_->currentWidget();
+  if (!front) return;
+  for (QWidget* w = front->nextInFocusChain(); w && w != front; w = w->nextInFocusChain())
+    if (front->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
 }
 
 void VIntermediateMainWindow::RestoreLayout() {

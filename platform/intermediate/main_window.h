@@ -178,6 +178,7 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   bool RunFromLibrary(const std::function<bool()>& run);
   void SelectCreatedElements();
   void OpenLibraryRow(const QModelIndex& index);
+  void FocusFrontEditor();
   void AddLibraryShortcuts();
   void LibraryDoubleClicked(const QModelIndex& index);
   // The library row of an element by its identity key: its own, else its entry row below its
