@@ -42,22 +42,13 @@ class ElementNode : public VTreeNode {
   bool HasLazyChildren() override { return false; }
 };
 
-}  // namespace
+using Elements = std::vector<ComPtr<IElement>>;
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const int n = argc > 1 ? std::atoi(argv[1]) : 20000;
-  TestingModel t;
-  ComPtr<IElement> pkg = t.Package("/Bench");
-  std::vector<ComPtr<IElement>> elements;
-  elements.reserve(n);
-  // Names out of order, with digit runs, so that sorting has work to do.
-  for (int i = 0; i < n; ++i) elements.push_back(t.ComponentType(pkg, QStringLiteral("Swc%1").arg((i * 7919) % n)));
-
-  VTreeListCtrlEx tree(nullptr);
+// The explorer's tree list: nodes made, inserted and shown, sorted both ways, one selected by key.
+void TimeTreeList(VTreeListCtrlEx& tree, const Elements& elements, int n, bool show) {
   tree.SetColumns({"Name", "Kind"});
   tree.resize(600, 800);
-  if (argc <= 2) tree.show();
+  if (show) tree.show();
   const auto t0 = Clock::now();
   VTreeNodeList nodes;
   nodes.reserve(n);
@@ -77,12 +68,14 @@ int main(int argc, char** argv) {
   std::printf("tree list, %d elements: nodes %.1f ms, insert %.1f ms, ", n, Ms(t0, tNodes), Ms(tNodes, t1));
   std::printf("open %.1f ms, sort ascending %.1f ms, sort descending %.1f ms, select by key %.2f ms%s\n",
               Ms(t0, t1), Ms(t1, t2), Ms(t2, t3), Ms(t3, t4), found ? "" : " (not found)");
+}
 
-  VGridListCtrlEx grid;
+// The grid list: its texts asked from the elements as rows are shown or sorted.
+void TimeGridList(VGridListCtrlEx& grid, const Elements& elements, int n, bool show) {
   grid.resize(600, 800);
   const auto g0 = Clock::now();
   for (const char* header : {"Name", "Kind", "Package"}) grid.InsertColumn(grid.GetColumnCount(), header, 150);
-  grid.Model()->SetTextSource([&](const QVariant& param, int column) {
+  grid.Model()->SetTextSource([&elements](const QVariant& param, int column) {
     IElement* e = elements[size_t(param.toInt())].Get();
     QString text;
     if (column == 0)
@@ -97,7 +90,7 @@ int main(int argc, char** argv) {
   rows.reserve(n);
   for (int i = 0; i < n; ++i) rows.push_back(i);
   grid.Model()->AppendRows(rows);
-  if (argc <= 2) grid.show();
+  if (show) grid.show();
   QCoreApplication::processEvents();
   const auto g1 = Clock::now();
   grid.SortByColumn(0, true);
@@ -112,24 +105,23 @@ int main(int argc, char** argv) {
   std::printf("grid list, %d elements: open %.1f ms, sort ascending %.1f ms, sort descending %.1f ms, ", n, Ms(g0, g1),
               Ms(g1, g2), Ms(g2, g3));
   std::printf("sort by a column of equal texts %.1f ms\n", Ms(g3, g4));
+}
 
-  // The tree grid: the package's item with one row per element below it, opened, then sorted
-  // both ways; then following the model while elements are made in a change set.
-  CTreeGridCtrl treeGrid;
-  treeGrid.SetColumns({"Name", "Kind", "Package"});
-  treeGrid.resize(600, 800);
-  if (argc <= 2) treeGrid.show();
-  VTreeGridFollower treeGridFollower(&treeGrid, [](IElement* e) {
-    auto* info = new CItemInfo;
-    e->GetShortName(&info->text);
-    QString kind;
-    e->GetKindName(&kind);
-    info->subItemTexts = {kind, QStringLiteral("/Bench")};
-    return info;
-  });
+CItemInfo* TreeGridItem(IElement* e) {
+  auto* info = new CItemInfo;
+  e->GetShortName(&info->text);
+  QString kind;
+  e->GetKindName(&kind);
+  info->subItemTexts = {kind, QStringLiteral("/Bench")};
+  return info;
+}
+
+// The tree grid: the package's item with one row per element below it, opened, then sorted both ways.
+void TimeTreeGrid(CTreeGridCtrl& treeGrid, VTreeGridFollower& follower, IElement* pkg, const Elements& elements,
+                  int n) {
   const auto tg0 = Clock::now();
-  CTreeGridCtrl::CTreeItem* top = treeGridFollower.AddItem(nullptr, pkg.Get(), true);
-  treeGridFollower.AddItems(top, elements, true);
+  CTreeGridCtrl::CTreeItem* top = follower.AddItem(nullptr, pkg, true);
+  follower.AddItems(top, elements, true);
   QCoreApplication::processEvents();
   const auto tg1 = Clock::now();
   treeGrid.sortAscending = true;
@@ -142,8 +134,12 @@ int main(int argc, char** argv) {
   const auto tg3 = Clock::now();
   std::printf("tree grid, %d elements: open %.1f ms, sort ascending %.1f ms, sort descending %.1f ms (rows: %d)\n", n,
               Ms(tg0, tg1), Ms(tg1, tg2), Ms(tg2, tg3), treeGrid.GetRowCount());
+}
 
-  // Following the model: the package's entry with its elements below it, and a sorted grid.
+// Following the model: the package's entry with its elements below it, a sorted grid and the
+// tree grid, while elements are made, renamed and deleted, one by one and in change sets.
+void TimeFollowing(TestingModel& t, const ComPtr<IElement>& pkg, const Elements& elements, int n,
+                   VTreeGridFollower& treeGridFollower, bool show) {
   VTreeListCtrlEx followed(nullptr);
   followed.SetColumns({"Name"});
   followed.resize(600, 800);
@@ -172,7 +168,7 @@ int main(int argc, char** argv) {
   followedGrid.SortByColumn(0, true);
   gridFollower.Attach(t.Root());
   treeGridFollower.Attach(t.Root());
-  if (argc <= 2) {
+  if (show) {
     followed.show();
     followedGrid.show();
   }
@@ -209,5 +205,31 @@ int main(int argc, char** argv) {
   std::printf("one deleted %.1f ms, %d deleted %.1f ms, the package with all deleted %.1f ms (rows left: %d, %d)\n",
               oneGone, kBatch, batchGone, allGone, static_cast<int>(pkgEntry ? followed.Model()->Root()->children.size() : 0),
               followedGrid.GetItemCount());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const int n = argc > 1 ? std::atoi(argv[1]) : 20000;
+  const bool show = argc <= 2;
+  TestingModel t;
+  ComPtr<IElement> pkg = t.Package("/Bench");
+  Elements elements;
+  elements.reserve(n);
+  // Names out of order, with digit runs, so that sorting has work to do.
+  for (int i = 0; i < n; ++i) elements.push_back(t.ComponentType(pkg, QStringLiteral("Swc%1").arg((i * 7919) % n)));
+
+  VTreeListCtrlEx tree(nullptr);
+  TimeTreeList(tree, elements, n, show);
+  VGridListCtrlEx grid;
+  TimeGridList(grid, elements, n, show);
+  CTreeGridCtrl treeGrid;
+  treeGrid.SetColumns({"Name", "Kind", "Package"});
+  treeGrid.resize(600, 800);
+  if (show) treeGrid.show();
+  VTreeGridFollower treeGridFollower(&treeGrid, TreeGridItem);
+  TimeTreeGrid(treeGrid, treeGridFollower, pkg.Get(), elements, n);
+  TimeFollowing(t, pkg, elements, n, treeGridFollower, show);
   return 0;
 }
