@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "shimmed_run.h"
 
@@ -61,9 +60,13 @@ class VisibleDisplay {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xvfb.isEmpty() || xdotool_.isEmpty()) return false;
-    // The server picks a free display and tells its number.
+    // The server picks a free display and tells its number. It stays as it is when its last
+    // client leaves, as a user's display does (the session's own programs stay connected): by
+    // default it would start over then, and a program that connects meanwhile (the next job,
+    // after xdotool and the first job left) is refused and ends at once.
     server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                         QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         QStringLiteral("-noreset")});
     if (!server_.waitForStarted(kGuardMs)) return false;
     while (!server_.canReadLine())
       if (!server_.waitForReadyRead(kGuardMs)) return false;
@@ -87,14 +90,15 @@ class VisibleDisplay {
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   }
   // The visible windows whose title is the text (a regular expression), waiting until there is one
-  // while the program runs; none once it ended or the guard ran out.
-  QStringList Windows(const QString& title, const QProcess& program) const {
+  // while the program runs; none once it ended or the guard ran out. The wait is on the program
+  // itself: without an event loop its end is noticed only by a wait for it.
+  QStringList Windows(const QString& title, QProcess& program) const {
     QElapsedTimer t;
     t.start();
     for (;;) {
       const QStringList found = Do({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
       if (!found.isEmpty() || program.state() == QProcess::NotRunning || t.elapsed() > kGuardMs) return found;
-      QThread::msleep(50);
+      program.waitForFinished(50);
     }
   }
   QRect Geometry(const QString& window) const {
@@ -151,7 +155,7 @@ TEST(RefusedJobs, OnAVisibleDisplayTheRefusalIsABoxOverTheMainWindowAndItsAnswer
     EXPECT_TRUE(mainAt.contains(boxAt)) << "the box stands over the main window: " << mainAt.x() << ',' << mainAt.y() << ' '
                                         << mainAt.width() << 'x' << mainAt.height() << ", " << boxAt.x() << ',' << boxAt.y()
                                         << ' ' << boxAt.width() << 'x' << boxAt.height();
-    EXPECT_EQ(program.state(), QProcess::Running) << "the job waits for the answer";
+    EXPECT_FALSE(program.waitForFinished(0)) << "the job waits for the answer";
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("result.xml"))));
     display.Do({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box.front()});
     display.Do({QStringLiteral("key"), QStringLiteral("Return")});
