@@ -397,9 +397,10 @@ constexpr char kProps[] = "SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-
 
 std::string P(const char* below) { return std::string(kProps) + below; }
 
-const std::vector<RuleRow>& RuleRows() {
+// The data types, units, values and interfaces.
+std::vector<RuleRow> TypeRuleRows() {
   const std::string base = P("BASE-TYPE-REF"), constr = P("DATA-CONSTR-REF"), impl = P("IMPLEMENTATION-DATA-TYPE-REF");
-  static const std::vector<RuleRow> rows = {
+  return {
       {"AR-PACKAGE with SUB-PACKAGES", "rules_321.arxml", "/Rules/Types", "AR-PACKAGE", {{"SHORT-NAME", "Types"}}},
       {"SW-BASE-TYPE", "rules_321.arxml", "/Rules/Types/MyUInt16", "SW-BASE-TYPE",
        {{"BASE-TYPE-SIZE", "16"}, {"BASE-TYPE-ENCODING", "NONE"}, {"MEM-ALIGNMENT", "16"},
@@ -474,6 +475,12 @@ const std::vector<RuleRow>& RuleRows() {
       {"MODE-DECLARATION-GROUP", "design_321.arxml", "/Interfaces/DrivingModes", "MODE-DECLARATION-GROUP",
        {{"INITIAL-MODE-REF", "/Interfaces/DrivingModes/Parked"}}},
       {"MODE-DECLARATION", "design_321.arxml", "/Interfaces/DrivingModes/Driving", "MODE-DECLARATION", {}},
+  };
+}
+
+// The component types, their ports and behaviour, compositions and the communication.
+std::vector<RuleRow> ComponentRuleRows() {
+  return {
       {"APPLICATION-SOFTWARE-COMPONENT-TYPE", "rules_321.arxml", "/Swcs/Queue", "APPLICATION-SW-COMPONENT-TYPE", {}},
       {"SENSOR-ACTUATOR-SOFTWARE-COMPONENT-TYPE", "plain_toplevel.arxml", "/Plain/Swc/DoorSensor", "SENSOR-ACTUATOR-SW-COMPONENT-TYPE", {}},
       {"COMPLEX-DEVICE-DRIVER-COMPONENT-TYPE", "rules_321.arxml", "/Swcs/Driver", "COMPLEX-DEVICE-DRIVER-SW-COMPONENT-TYPE", {}},
@@ -565,6 +572,15 @@ const std::vector<RuleRow>& RuleRows() {
        {{"COMM-CONTROLLER-REF", "/Communication/Ecus/DoorEcu/DoorEcu_Ctrl"}}},
       {"I-PDU-GROUP", "can_321_one_ecu.arxml", "/Communication/PduGroups/DoorEcu_Tx", "I-SIGNAL-I-PDU-GROUP", {}},
   };
+}
+
+const std::vector<RuleRow>& RuleRows() {
+  static const std::vector<RuleRow> rows = [] {
+    std::vector<RuleRow> all = TypeRuleRows();
+    std::vector<RuleRow> components = ComponentRuleRows();
+    all.insert(all.end(), components.begin(), components.end());
+    return all;
+  }();
   return rows;
 }
 
