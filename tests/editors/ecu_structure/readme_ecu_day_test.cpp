@@ -73,6 +73,9 @@ namespace readme_ecu_day_test {
 
 constexpr int et_ECUP_SWDesign = 1, et_ECUP_DataMapping = 3, bt_ECUProject = 1, kViewStructureGraphic = 23;
 const QString kProject = u"DemoEcu"_qs;
+// The four signals of the ECU extract, with the direction the signal view shows for each.
+constexpr std::pair<const char*, const char*> kEcuDaySignals[] = {
+    {"VehicleSpeed", "Rx-Signal"}, {"LampRequest", "Rx-Signal"}, {"DoorOpen", "Tx-Signal"}, {"DiagData", "Tx-Signal"}};
 
 void Settle(int ms = 60) {
   QTest::qWait(ms);
@@ -195,6 +198,15 @@ class ReadmeEcuDayTest : public ::testing::Test {
         out << mr::test::SchemaFindings(QDir(folder).filePath(f));
     return out;
   }
+  // The steps of the day.
+  void OpenTheStructureEditorAndZoomIt();
+  void TheLampRequestIsOfferedOnlySignalsItCanTake(const ComPtr<IElement>& project, mr::objsrv::IObjectList* ports);
+  void AWrongMappingIsFoundAndMappedAgain(VECUDataMappingView* mapping, mr::objsrv::IObjectList* ports);
+  void TheUsersComponentJoinsAndTheProjectGenerates(const ComPtr<IElement>& project, const ComPtr<IElement>& composition);
+  void TheSignalViewTellsWhatTheEcuSendsAndReceives(VECUDataMappingView* mapping);
+  void CreatePortPrototypesAsksForThePackagesFirst(VECUDataMappingView* mapping);
+  void APortIsMadeForEachSignal(const ComPtr<IElement>& project, const QString& compositionPath, VECUDataMappingView** mapping);
+  void TheSentDoorOpenGetsNoSecondSender(VECUDataMappingView* mapping, const QString& compositionPath);
 
   QTemporaryDir dir_, elsewhere_;
   ScriptedRunner runner_;
@@ -204,13 +216,7 @@ class ReadmeEcuDayTest : public ::testing::Test {
   ComPtr<mr::objsrv::IServiceModelAccess> access_;
 };
 
-TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASaveLeavesNothingBehind) {
-  // The project's file resolves beside the workspace, not in the folder the program started in.
-  EXPECT_EQ(CurrentWorkspaceFilePath(), QFileInfo(dir_.filePath(u"DemoEcu.mcf"_qs)).absoluteFilePath());
-  const WorkspaceCheck before = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
-  EXPECT_TRUE(before.findings.isEmpty()) << before.Text();
-
-  // The structure editor opens on the project's ECU composition.
+void ReadmeEcuDayTest::OpenTheStructureEditorAndZoomIt() {
   ASSERT_TRUE(rc_->OpenEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
   Settle();
   ASSERT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewStructureGraphic));
@@ -223,30 +229,10 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   ASSERT_TRUE(viewport);
   viewport->SetMagnification(150, 150);
   Settle();
+}
 
-  // Ports from the extract's signals, on the ECU composition, with their data mappings.
-  ComPtr<IElement> project = Element(u"/Systems/DemoEcu"_qs), composition;
-  ASSERT_TRUE(project);
-  ASSERT_EQ(project->GetReference(mr::objsrv::Prop::RootComposition, &composition), S_OK);
-  PortsFromSignals(composition.Get());
-  Settle();
-
-  // The data mapping editor shows each port's data element on its signal.
-  ASSERT_TRUE(rc_->OpenEditor(et_ECUP_DataMapping, bt_ECUProject, kProject));
-  Settle();
-  auto* mapping = Find<VECUDataMappingView>();
-  ASSERT_TRUE(mapping);
-  const QStringList rows = mapping->RowTexts();
-  for (const char* signal : {"VehicleSpeed", "LampRequest", "DoorOpen", "DiagData"})
-    EXPECT_TRUE(rows.filter(QString::fromLatin1(signal)).size() >= 1) << signal << "\n" << rows.join(u'\n').toStdString();
-  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_ecu_data_mapping"_qs));
-
-  // The received lamp request (8 bits) is offered the signals the ECU receives that are long
-  // enough, not the 8-bit signal the ECU sends; mapping it onto that one is refused with the
-  // reason.
-  ComPtr<mr::objsrv::IObjectList> ports, signalEntries;
-  ASSERT_TRUE(VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries));
-  const ComPtr<mr::objsrv::IPortElementEntry> lamp = EntryNamed(ports.Get(), u"LampRequest"_qs);
+void ReadmeEcuDayTest::TheLampRequestIsOfferedOnlySignalsItCanTake(const ComPtr<IElement>& project, mr::objsrv::IObjectList* ports) {
+  const ComPtr<mr::objsrv::IPortElementEntry> lamp = EntryNamed(ports, u"LampRequest"_qs);
   ASSERT_TRUE(lamp);
   VSelectECUSignalDlg choice(project, lamp, app_.MainWindow());
   QStringList offered;
@@ -269,11 +255,9 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   ASSERT_TRUE(edit);
   EXPECT_EQ(edit->MapEntry(lamp.Get(), Element(u"/DemoEcuExtract/Signals/DoorOpen"_qs).Get()), E_INVALIDARG);
   EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(u"only sends the signal DoorOpen"_qs));
+}
 
-  // A file of another tool maps the received vehicle speed onto DoorOpen, which the ECU only
-  // sends: the checker reports it and its row is red. The user maps it again with the editor's
-  // "Create Mapping...": the row shows the signal, also after a refresh (F5), and the checker's
-  // error is gone.
+void ReadmeEcuDayTest::AWrongMappingIsFoundAndMappedAgain(VECUDataMappingView* mapping, mr::objsrv::IObjectList* ports) {
   VAdvancedListCtrl* list = mapping->List();
   int signalColumn = -1;
   for (int c = 0; c < list->model()->columnCount(); ++c)
@@ -287,7 +271,7 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   ASSERT_GE(speedRow(), 0) << mapping->RowTexts().join(u'\n').toStdString();
   {
     ComPtr<IElement> speedMapping;
-    const ComPtr<mr::objsrv::IPortElementEntry> speed = EntryNamed(ports.Get(), u"VehicleSpeed"_qs);
+    const ComPtr<mr::objsrv::IPortElementEntry> speed = EntryNamed(ports, u"VehicleSpeed"_qs);
     ASSERT_TRUE(speed);
     ASSERT_EQ(speed->GetMapping(&speedMapping), S_OK);
     mr::objsrv::ChangeSetScope scope(app_.Workspace().Server());
@@ -335,10 +319,9 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   EXPECT_FALSE(mapping->IsRowRed(speedRow()));
   refresh();
   EXPECT_EQ(list->GetItemText(speedRow(), signalColumn), u"VehicleSpeed"_qs) << mapping->RowTexts().join(u'\n').toStdString();
+}
 
-  // The user's component (the demo's door sensor, listed by MRImEx) in the ECU composition: its
-  // data types are mapped with "DataType Mapping..." (Find Mapping, OK) and the project
-  // generates its contract headers with MRSwcGen from the design program.
+void ReadmeEcuDayTest::TheUsersComponentJoinsAndTheProjectGenerates(const ComPtr<IElement>& project, const ComPtr<IElement>& composition) {
   {
     mr::objsrv::ChangeSetScope scope(app_.Workspace().Server());
     ComPtr<IElement> prototype;
@@ -382,6 +365,161 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
     EXPECT_TRUE(QFile::exists(out.filePath(u"Rte_DoorSensor.h"_qs))) << runner_.texts.join(u'\n').toStdString()
                                                                     << app_.MainWindow()->Output()->ViewText(1).toStdString();
   }
+}
+
+void ReadmeEcuDayTest::TheSignalViewTellsWhatTheEcuSendsAndReceives(VECUDataMappingView* mapping) {
+  EXPECT_EQ(mapping->GetViewMode(), VECUDataMappingView::kSignalMode);
+  EXPECT_EQ(Frame()->windowTitle(), u"ECU Project DemoEcu - Data Mapping"_qs);
+  VAdvancedListCtrl* list = mapping->List();
+  const auto column = [&](const QString& title) {
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+      if (list->model()->headerData(c, Qt::Horizontal).toString() == title) return c;
+    return -1;
+  };
+  const int directionColumn = column(u"Direction"_qs);
+  ASSERT_GE(directionColumn, 0);
+  list->clearSelection();
+  for (const auto& [signal, direction] : kEcuDaySignals) {
+    const int r = FindListItemByText(list, QString::fromLatin1(signal));
+    ASSERT_GE(r, 0) << signal << "\n" << mapping->RowTexts().join(u'\n').toStdString();
+    EXPECT_EQ(list->GetItemText(r, directionColumn), QString::fromLatin1(direction)) << signal;
+    list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_day_signal_view"_qs));
+}
+
+void ReadmeEcuDayTest::CreatePortPrototypesAsksForThePackagesFirst(VECUDataMappingView* mapping) {
+  using Dlg = VCreatePortPrototypesDlg;
+  int refusals = 0;
+  QStringList chosen;
+  SetModalDialogRunner([&](QDialog* d) {
+    d->show();
+    if (auto* packages = qobject_cast<VSelectPackageDlg*>(d)) {
+      auto* tree = packages->findChild<QTreeWidget*>(QString::number(VSelectPackageDlg::kTree));
+      for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == u"DemoEcuExtract"_qs) tree->setCurrentItem(tree->topLevelItem(i));
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    }
+    auto* create = qobject_cast<Dlg*>(d);
+    if (!create) return int(IDCANCEL);
+    d->grab().save(ScreenshotFile(u"readme_day_create_ports"_qs));
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    refusals = runner_.texts.filter(u"has to be selected"_qs).size();
+    for (int button : {Dlg::kPortInterfaceBrowse, Dlg::kDataTypeBrowse, Dlg::kConstantBrowse, Dlg::kDataConstraintBrowse})
+      d->findChild<QPushButton*>(QString::number(button))->click();
+    QApplication::processEvents();
+    for (int edit : {Dlg::kPortInterfacePackage, Dlg::kDataTypePackage, Dlg::kConstantPackage, Dlg::kDataConstraintPackage}) {
+      auto* field = d->findChild<QLineEdit*>(QString::number(edit));
+      chosen << field->text();
+      // The chosen package reads whole in its field.
+      EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8) << edit;
+    }
+    d->grab().save(ScreenshotFile(u"readme_day_create_ports_chosen"_qs));
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  ASSERT_TRUE(mapping->IsCommandEnabled(port_creation_text::kCreatePortPrototypesCommand));
+  EXPECT_TRUE(mapping->OnMappingCommand(port_creation_text::kCreatePortPrototypesCommand));
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_EQ(refusals, 1) << runner_.texts.join(u'\n').toStdString();
+  EXPECT_EQ(chosen, QStringList(4, u"/DemoEcuExtract"_qs));
+  const QString made = runner_.texts.isEmpty() ? QString() : runner_.texts.last();
+  EXPECT_TRUE(made.contains(u"4 port prototype(s) and 4 data mapping(s) created"_qs)) << runner_.texts.join(u'\n').toStdString();
+}
+
+void ReadmeEcuDayTest::APortIsMadeForEachSignal(const ComPtr<IElement>& project, const QString& compositionPath, VECUDataMappingView** mapping) {
+  for (const auto& [signal, direction] : kEcuDaySignals) {
+    ComPtr<IElement> port = Element(compositionPath + u'/' + QString::fromLatin1(signal));
+    ASSERT_TRUE(port) << signal;
+    QVariant kind;
+    port->GetProperty(mr::objsrv::Prop::Direction, &kind);
+    EXPECT_EQ(kind.toInt(), QByteArray(direction).startsWith("Tx") ? 0 : 1) << signal;
+  }
+  ComPtr<mr::objsrv::IObjectList> ports, signalEntries;
+  ASSERT_TRUE(VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries));
+  for (const auto& [signal, direction] : kEcuDaySignals) {
+    const ComPtr<mr::objsrv::IPortElementEntry> entry = EntryNamed(ports.Get(), QString::fromLatin1(signal));
+    ASSERT_TRUE(entry) << signal;
+    ComPtr<mr::objsrv::ISignalEntry> mapped;
+    ASSERT_EQ(entry->GetMappedSignalEntry(&mapped), S_OK) << signal;
+    ComPtr<IElement> onto;
+    mapped->GetSignal(&onto);
+    QString name;
+    onto->GetShortName(&name);
+    EXPECT_EQ(name, QString::fromLatin1(signal));
+  }
+  *mapping = Find<VECUDataMappingView>();
+  ASSERT_TRUE(*mapping);
+}
+
+void ReadmeEcuDayTest::TheSentDoorOpenGetsNoSecondSender(VECUDataMappingView* mapping, const QString& compositionPath) {
+  using Dlg = VCreatePortPrototypesDlg;
+  VAdvancedListCtrl* list = mapping->List();
+  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_day_ports_made"_qs));
+  runner_.texts.clear();
+  list->clearSelection();
+  const int door = FindListItemByText(list, u"DoorOpen"_qs);
+  ASSERT_GE(door, 0);
+  list->selectionModel()->select(list->model()->index(door, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  SetModalDialogRunner([&](QDialog* d) {
+    if (!qobject_cast<Dlg*>(d)) return int(IDCANCEL);
+    d->show();
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  mapping->OnMappingCommand(port_creation_text::kCreatePortPrototypesCommand);
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_TRUE(runner_.texts.join(u'\n').contains(u"the ECU already sends it through <"_qs + compositionPath + u"/DoorOpen>"_qs))
+      << runner_.texts.join(u'\n').toStdString();
+  EXPECT_FALSE(Element(compositionPath + u"/DoorOpen_1"_qs));
+}
+
+TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASaveLeavesNothingBehind) {
+  // The project's file resolves beside the workspace, not in the folder the program started in.
+  EXPECT_EQ(CurrentWorkspaceFilePath(), QFileInfo(dir_.filePath(u"DemoEcu.mcf"_qs)).absoluteFilePath());
+  const WorkspaceCheck before = CheckWorkspace(dir_.filePath(u"DemoEcu.mcf"_qs), kProject);
+  EXPECT_TRUE(before.findings.isEmpty()) << before.Text();
+
+  // The structure editor opens on the project's ECU composition.
+  ASSERT_NO_FATAL_FAILURE(OpenTheStructureEditorAndZoomIt());
+
+  // Ports from the extract's signals, on the ECU composition, with their data mappings.
+  ComPtr<IElement> project = Element(u"/Systems/DemoEcu"_qs), composition;
+  ASSERT_TRUE(project);
+  ASSERT_EQ(project->GetReference(mr::objsrv::Prop::RootComposition, &composition), S_OK);
+  PortsFromSignals(composition.Get());
+  Settle();
+
+  // The data mapping editor shows each port's data element on its signal.
+  ASSERT_TRUE(rc_->OpenEditor(et_ECUP_DataMapping, bt_ECUProject, kProject));
+  Settle();
+  auto* mapping = Find<VECUDataMappingView>();
+  ASSERT_TRUE(mapping);
+  const QStringList rows = mapping->RowTexts();
+  for (const char* signal : {"VehicleSpeed", "LampRequest", "DoorOpen", "DiagData"})
+    EXPECT_TRUE(rows.filter(QString::fromLatin1(signal)).size() >= 1) << signal << "\n" << rows.join(u'\n').toStdString();
+  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_ecu_data_mapping"_qs));
+
+  // The received lamp request (8 bits) is offered the signals the ECU receives that are long
+  // enough, not the 8-bit signal the ECU sends; mapping it onto that one is refused with the
+  // reason.
+  ComPtr<mr::objsrv::IObjectList> ports, signalEntries;
+  ASSERT_TRUE(VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries));
+  ASSERT_NO_FATAL_FAILURE(TheLampRequestIsOfferedOnlySignalsItCanTake(project, ports.Get()));
+
+  // A file of another tool maps the received vehicle speed onto DoorOpen, which the ECU only
+  // sends: the checker reports it and its row is red. The user maps it again with the editor's
+  // "Create Mapping...": the row shows the signal, also after a refresh (F5), and the checker's
+  // error is gone.
+  ASSERT_NO_FATAL_FAILURE(AWrongMappingIsFoundAndMappedAgain(mapping, ports.Get()));
+
+  // The user's component (the demo's door sensor, listed by MRImEx) in the ECU composition: its
+  // data types are mapped with "DataType Mapping..." (Find Mapping, OK) and the project
+  // generates its contract headers with MRSwcGen from the design program.
+  ASSERT_NO_FATAL_FAILURE(TheUsersComponentJoinsAndTheProjectGenerates(project, composition));
 
   // Save: the views' settings go with it; nothing is left for Exit to ask about.
   ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
@@ -448,66 +586,10 @@ TEST_F(ReadmeEcuDayTest, TheLibraryLeadsIntoTheDataMappingEditorWhosePortCreatio
   navigate(3099, u"Show in Data Mapping Editor (Signal View)"_qs);
   auto* mapping = Find<VECUDataMappingView>();
   ASSERT_TRUE(mapping);
-  EXPECT_EQ(mapping->GetViewMode(), VECUDataMappingView::kSignalMode);
-  EXPECT_EQ(Frame()->windowTitle(), u"ECU Project DemoEcu - Data Mapping"_qs);
-  VAdvancedListCtrl* list = mapping->List();
-  const auto column = [&](const QString& title) {
-    for (int c = 0; c < list->model()->columnCount(); ++c)
-      if (list->model()->headerData(c, Qt::Horizontal).toString() == title) return c;
-    return -1;
-  };
-  const int directionColumn = column(u"Direction"_qs);
-  ASSERT_GE(directionColumn, 0);
-  const std::pair<const char*, const char*> signalsOf[] = {
-      {"VehicleSpeed", "Rx-Signal"}, {"LampRequest", "Rx-Signal"}, {"DoorOpen", "Tx-Signal"}, {"DiagData", "Tx-Signal"}};
-  list->clearSelection();
-  for (const auto& [signal, direction] : signalsOf) {
-    const int r = FindListItemByText(list, QString::fromLatin1(signal));
-    ASSERT_GE(r, 0) << signal << "\n" << mapping->RowTexts().join(u'\n').toStdString();
-    EXPECT_EQ(list->GetItemText(r, directionColumn), QString::fromLatin1(direction)) << signal;
-    list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  }
-  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_day_signal_view"_qs));
+  ASSERT_NO_FATAL_FAILURE(TheSignalViewTellsWhatTheEcuSendsAndReceives(mapping));
 
   // "Create Port Prototypes ...": OK without packages is refused; the four "..." choose them.
-  using Dlg = VCreatePortPrototypesDlg;
-  int refusals = 0;
-  QStringList chosen;
-  SetModalDialogRunner([&](QDialog* d) {
-    d->show();
-    if (auto* packages = qobject_cast<VSelectPackageDlg*>(d)) {
-      auto* tree = packages->findChild<QTreeWidget*>(QString::number(VSelectPackageDlg::kTree));
-      for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->text(0) == u"DemoEcuExtract"_qs) tree->setCurrentItem(tree->topLevelItem(i));
-      d->findChild<QPushButton*>(QString::number(IDOK))->click();
-      return d->result();
-    }
-    auto* create = qobject_cast<Dlg*>(d);
-    if (!create) return int(IDCANCEL);
-    d->grab().save(ScreenshotFile(u"readme_day_create_ports"_qs));
-    d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    refusals = runner_.texts.filter(u"has to be selected"_qs).size();
-    for (int button : {Dlg::kPortInterfaceBrowse, Dlg::kDataTypeBrowse, Dlg::kConstantBrowse, Dlg::kDataConstraintBrowse})
-      d->findChild<QPushButton*>(QString::number(button))->click();
-    QApplication::processEvents();
-    for (int edit : {Dlg::kPortInterfacePackage, Dlg::kDataTypePackage, Dlg::kConstantPackage, Dlg::kDataConstraintPackage}) {
-      auto* field = d->findChild<QLineEdit*>(QString::number(edit));
-      chosen << field->text();
-      // The chosen package reads whole in its field.
-      EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8) << edit;
-    }
-    d->grab().save(ScreenshotFile(u"readme_day_create_ports_chosen"_qs));
-    d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    return d->result();
-  });
-  ASSERT_TRUE(mapping->IsCommandEnabled(port_creation_text::kCreatePortPrototypesCommand));
-  EXPECT_TRUE(mapping->OnMappingCommand(port_creation_text::kCreatePortPrototypesCommand));
-  SetModalDialogRunner({});
-  Settle();
-  EXPECT_EQ(refusals, 1) << runner_.texts.join(u'\n').toStdString();
-  EXPECT_EQ(chosen, QStringList(4, u"/DemoEcuExtract"_qs));
-  const QString made = runner_.texts.isEmpty() ? QString() : runner_.texts.last();
-  EXPECT_TRUE(made.contains(u"4 port prototype(s) and 4 data mapping(s) created"_qs)) << runner_.texts.join(u'\n').toStdString();
+  ASSERT_NO_FATAL_FAILURE(CreatePortPrototypesAsksForThePackagesFirst(mapping));
 
   // A port of the ECU composition for each signal: provided for what the ECU sends.
   ComPtr<IElement> project = Element(u"/Systems/DemoEcu"_qs), composition;
@@ -515,56 +597,17 @@ TEST_F(ReadmeEcuDayTest, TheLibraryLeadsIntoTheDataMappingEditorWhosePortCreatio
   ASSERT_EQ(project->GetReference(mr::objsrv::Prop::RootComposition, &composition), S_OK);
   QString compositionPath;
   composition->GetPath(&compositionPath);
-  for (const auto& [signal, direction] : signalsOf) {
-    ComPtr<IElement> port = Element(compositionPath + u'/' + QString::fromLatin1(signal));
-    ASSERT_TRUE(port) << signal;
-    QVariant kind;
-    port->GetProperty(mr::objsrv::Prop::Direction, &kind);
-    EXPECT_EQ(kind.toInt(), QByteArray(direction).startsWith("Tx") ? 0 : 1) << signal;
-  }
-  ComPtr<mr::objsrv::IObjectList> ports, signalEntries;
-  ASSERT_TRUE(VECUDataMappingEditorController::Instance().GetMappedElements(project.Get(), &ports, &signalEntries));
-  for (const auto& [signal, direction] : signalsOf) {
-    const ComPtr<mr::objsrv::IPortElementEntry> entry = EntryNamed(ports.Get(), QString::fromLatin1(signal));
-    ASSERT_TRUE(entry) << signal;
-    ComPtr<mr::objsrv::ISignalEntry> mapped;
-    ASSERT_EQ(entry->GetMappedSignalEntry(&mapped), S_OK) << signal;
-    ComPtr<IElement> onto;
-    mapped->GetSignal(&onto);
-    QString name;
-    onto->GetShortName(&name);
-    EXPECT_EQ(name, QString::fromLatin1(signal));
-  }
-  mapping = Find<VECUDataMappingView>();
-  ASSERT_TRUE(mapping);
-  list = mapping->List();
-  app_.MainWindow()->grab().save(ScreenshotFile(u"readme_day_ports_made"_qs));
+  ASSERT_NO_FATAL_FAILURE(APortIsMadeForEachSignal(project, compositionPath, &mapping));
 
   // Again on the sent DoorOpen: the ECU sends it already, so nothing is made, and it says so.
-  runner_.texts.clear();
-  list->clearSelection();
-  const int door = FindListItemByText(list, u"DoorOpen"_qs);
-  ASSERT_GE(door, 0);
-  list->selectionModel()->select(list->model()->index(door, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  SetModalDialogRunner([&](QDialog* d) {
-    if (!qobject_cast<Dlg*>(d)) return int(IDCANCEL);
-    d->show();
-    d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    return d->result();
-  });
-  mapping->OnMappingCommand(port_creation_text::kCreatePortPrototypesCommand);
-  SetModalDialogRunner({});
-  Settle();
-  EXPECT_TRUE(runner_.texts.join(u'\n').contains(u"the ECU already sends it through <"_qs + compositionPath + u"/DoorOpen>"_qs))
-      << runner_.texts.join(u'\n').toStdString();
-  EXPECT_FALSE(Element(compositionPath + u"/DoorOpen_1"_qs));
+  ASSERT_NO_FATAL_FAILURE(TheSentDoorOpenGetsNoSecondSender(mapping, compositionPath));
 
   // The port element view and the end-to-end protection editor, from the same row.
   navigate(3100, u"Show in Data Mapping Editor (Port Element View)"_qs);
   mapping = Find<VECUDataMappingView>();
   ASSERT_TRUE(mapping);
   EXPECT_EQ(mapping->GetViewMode(), VECUDataMappingView::kPortElementMode);
-  for (const auto& [signal, direction] : signalsOf)
+  for (const auto& [signal, direction] : kEcuDaySignals)
     EXPECT_FALSE(mapping->RowTexts().filter(QString::fromLatin1(signal)).isEmpty()) << signal;
   app_.MainWindow()->grab().save(ScreenshotFile(u"readme_day_port_element_view"_qs));
   navigate(3101, u"Show in End-to-End Protection Editor"_qs);
