@@ -42,7 +42,201 @@ class AutoMappingDialogTest : public DataMappingViewTest {
     cells << (d->List()->GetCheck(row) ? u"ticked"_qs : u"-"_qs);
     return cells.join(u'|');
   }
+
+  // The dialog's rows the test works on.
+  struct Rows {
+    int pos, valid, value, x, posIn, xIn, history, strobe;
+  };
+  QAction* AnswerRowMenu(QMenu* menu);
+  std::set<int> RightClick(int row, int id);
+  void ClickTick(int row);
+  int AnswerDialog(QDialog* d);
+  int AnswerSignalChoice(VSelectECUSignalDlg* choice);
+  Rows HeadingsRowsAndTicks();
+  void MenuEntriesOfEachRow(const Rows& rows);
+  void EachMenuEntry(const Rows& rows);
+
+  VAutoDataMappingDialog* dialog_ = nullptr;
+  QString choose_;       // the signal the next signal choice takes
+  QStringList offered_;  // what it offered
+  QString choiceCaption_, sheetClass_;
+  // The menu a right click on the row opens: its entries, and the one chosen (0: none).
+  QStringList menuTexts_;
+  std::map<int, bool> enabled_;
+  int pick_ = 0;
 };
+
+QAction* AutoMappingDialogTest::AnswerRowMenu(QMenu* menu) {
+  menuTexts_.clear();
+  enabled_.clear();
+  QAction* chosen = nullptr;
+  for (QAction* a : menu->actions()) {
+    menuTexts_ << (a->isSeparator() ? u"-"_qs : a->text());
+    if (a->isSeparator()) continue;
+    enabled_[a->data().toInt()] = a->isEnabled();
+    if (a->data().toInt() == pick_) chosen = a;
+  }
+  return chosen;
+}
+
+// Right-clicks the row, taking the menu's entry id (0: none); the entries that were enabled.
+std::set<int> AutoMappingDialogTest::RightClick(int row, int id) {
+  pick_ = id;
+  VAdvancedListCtrl* list = dialog_->List();
+  const QPoint at = list->visualRect(list->model()->index(row, 2)).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(list->viewport(), &event);
+  std::set<int> on;
+  for (const auto& [i, e] : enabled_)
+    if (e) on.insert(i);
+  return on;
+}
+
+void AutoMappingDialogTest::ClickTick(int row) {
+  using D = VAutoDataMappingDialog;
+  VAdvancedListCtrl* list = dialog_->List();
+  const QModelIndex index = list->model()->index(row, D::kTakeOverColumn);
+  list->scrollTo(index);
+  const QRect cell = list->visualRect(index);
+  ASSERT_TRUE(list->viewport()->rect().contains(cell.center())) << cell.x() << "," << cell.y();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+int AutoMappingDialogTest::AnswerSignalChoice(VSelectECUSignalDlg* choice) {
+  choiceCaption_ = choice->windowTitle();
+  offered_.clear();
+  VAdvancedListCtrl* list = choice->List();
+  for (int r = 0; r < list->GetItemCount(); ++r) {
+    offered_ << list->GetItemText(r, 0);
+    if (list->GetItemText(r, 0) == choose_)
+      list->selectionModel()->select(list->model()->index(r, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  choice->findChild<QPushButton*>(QString::number(IDOK))->click();
+  return choice->result();
+}
+
+int AutoMappingDialogTest::AnswerDialog(QDialog* d) {
+  if (auto* choice = qobject_cast<VSelectECUSignalDlg*>(d)) return AnswerSignalChoice(choice);
+  if (!qobject_cast<VAutoDataMappingDialog*>(d)) {
+    // "Data Element Properties...": the port interface's sheet, looked at and cancelled.
+    sheetClass_ = QString::fromLatin1(d->metaObject()->className());
+    return int(IDCANCEL);
+  }
+  dialog_ = qobject_cast<VAutoDataMappingDialog*>(d);
+  d->show();
+  Settle();
+  const Rows rows = HeadingsRowsAndTicks();
+  MenuEntriesOfEachRow(rows);
+  EachMenuEntry(rows);
+  VAdvancedListCtrl* list = dialog_->List();
+  list->selectionModel()->select(list->model()->index(rows.pos, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  KeepPicture(d, u"auto_data_mapping_dialog"_qs);
+  d->findChild<QPushButton*>(QString::number(IDOK))->click();
+  return d->result();
+}
+
+// The dialog's eight headings, read whole, the rows the test works on, and the take-over ticks.
+AutoMappingDialogTest::Rows AutoMappingDialogTest::HeadingsRowsAndTicks() {
+  VAdvancedListCtrl* list = dialog_->List();
+  QStringList titles;
+  for (int c = 0; c < list->model()->columnCount(); ++c) titles << list->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(titles, (QStringList{u"Component"_qs, u"Port"_qs, u"DEP/Trigger"_qs, u"Direction"_qs, u"Compatibility"_qs,
+                                 u"Signal"_qs, u"End-to-End Protection"_qs, u"Take over End-to-End Protection"_qs}));
+  // Every heading reads whole at first display ("Take over End-to-End Protection" at 80 pixels
+  // read "Take over En").
+  for (int c = 0; c < list->model()->columnCount(); ++c)
+    EXPECT_GE(list->columnWidth(c), list->header()->fontMetrics().horizontalAdvance(titles[c]) + 8)
+        << titles[c].toStdString();
+  KeepScreenshot(dialog_, "auto_data_mapping_headings");
+  const Rows rows{GridRow(dialog_, u"Pos"_qs, u"SpeedBoth"_qs),   GridRow(dialog_, u"Valid"_qs, u"SpeedOut"_qs),
+                  GridRow(dialog_, u"Value"_qs, u"SpeedBoth"_qs), GridRow(dialog_, u"X"_qs, u"SpeedBoth"_qs),
+                  GridRow(dialog_, u"Pos"_qs, u"SpeedIn"_qs),     GridRow(dialog_, u"X"_qs, u"SpeedIn"_qs),
+                  GridRow(dialog_, u"History[0]"_qs, u"NvIn"_qs), GridRow(dialog_, u"Strobe"_qs, u"FlashOut"_qs)};
+  for (int r : {rows.pos, rows.valid, rows.value, rows.x, rows.posIn, rows.xIn, rows.history, rows.strobe}) EXPECT_GE(r, 0);
+  // The group proposed for the record carries a protection: offered for take-over, ticked.
+  EXPECT_EQ(Cells(dialog_, rows.pos), u"partial name|SpeedEchoPos|EchoPosProtection|ticked"_qs);
+  EXPECT_EQ(Cells(dialog_, rows.valid), u"full|Valid||-"_qs);
+  // A tick without protection takes no click; one with a protection does, both ways.
+  ClickTick(rows.valid);
+  EXPECT_FALSE(list->GetCheck(rows.valid));
+  ClickTick(rows.pos);
+  EXPECT_FALSE(list->GetCheck(rows.pos));
+  ClickTick(rows.pos);
+  EXPECT_TRUE(list->GetCheck(rows.pos));
+  return rows;
+}
+
+// The menu's entries in their order, and what each row allows.
+void AutoMappingDialogTest::MenuEntriesOfEachRow(const Rows& rows) {
+  using D = VAutoDataMappingDialog;
+  constexpr int kAllIds[] = {D::kSelectSignal, D::kSelectSignalGroup, D::kAutomapSignal, D::kAutomapSignalGroup,
+                             D::kUnmap, D::kElementProperties};
+  RightClick(rows.valid, 0);
+  EXPECT_EQ(menuTexts_, (QStringList{u"Select Signal..."_qs, u"Select Signal Group..."_qs, u"-"_qs, u"Automap Signal"_qs,
+                                     u"Automap Signal Group"_qs, u"-"_qs, u"Unmap"_qs, u"-"_qs,
+                                     u"Data Element Properties..."_qs}));
+  const struct {
+    const char* what;
+    int row;
+    std::set<int> on;
+  } allowed[] = {
+      {"a mapped signal row", rows.valid, {D::kUnmap, D::kElementProperties}},
+      {"an unmapped signal row", rows.value, {D::kSelectSignal, D::kAutomapSignal, D::kElementProperties}},
+      {"a record mapped onto a group", rows.pos, {D::kUnmap, D::kElementProperties}},
+      {"an unmapped record", rows.posIn,
+       {D::kSelectSignal, D::kSelectSignalGroup, D::kAutomapSignal, D::kAutomapSignalGroup, D::kElementProperties}},
+      {"a part of an unmapped record", rows.xIn, {D::kElementProperties}},
+      {"a position of an array", rows.history, {}},
+  };
+  for (const auto& a : allowed) {
+    SCOPED_TRACE(a.what);
+    EXPECT_EQ(RightClick(a.row, 0), a.on);
+    for (int id : kAllIds) EXPECT_EQ(dialog_->IsCommandEnabled(id), a.on.count(id) == 1) << id;
+  }
+}
+
+// Each entry of the row menu issued from a right click, with the dialogs it opens answered.
+void AutoMappingDialogTest::EachMenuEntry(const Rows& rows) {
+  using D = VAutoDataMappingDialog;
+  const auto [pos, valid, value, x, posIn, xIn, history, strobe] = rows;
+  // "Select Signal..." offers the signals; choosing one another row holds moves it here.
+  choose_ = u"Valid"_qs;
+  RightClick(value, D::kSelectSignal);
+  EXPECT_EQ(choiceCaption_, u"Select Signal"_qs);
+  EXPECT_TRUE(offered_.contains(u"Valid"_qs) && offered_.contains(u"Strobe"_qs) && !offered_.contains(u"SpeedEchoPos"_qs))
+      << offered_.join(u' ').toStdString();
+  EXPECT_EQ(Cells(dialog_, value), u"none|Valid||-"_qs);
+  EXPECT_EQ(Cells(dialog_, valid), u"-|-||-"_qs);
+  // "Unmap", then "Automap Signal" maps the row by name again.
+  RightClick(value, D::kUnmap);
+  EXPECT_EQ(Cells(dialog_, value), u"-|-||-"_qs);
+  RightClick(valid, D::kAutomapSignal);
+  EXPECT_EQ(Cells(dialog_, valid), u"full|Valid||-"_qs);
+  // Unmapping the record frees its group and its parts' signals.
+  RightClick(pos, D::kUnmap);
+  EXPECT_EQ(Cells(dialog_, pos), u"-|-||-"_qs);
+  EXPECT_EQ(Cells(dialog_, x), u"-|-||-"_qs);
+  // "Automap Signal Group" gives the receiving record the group its name is part of, its parts
+  // the group's signals, and offers the group's protection.
+  RightClick(posIn, D::kAutomapSignalGroup);
+  EXPECT_EQ(Cells(dialog_, posIn), u"partial name|SpeedEchoPos|EchoPosProtection|ticked"_qs);
+  EXPECT_EQ(Cells(dialog_, xIn), u"partial name|PosX||-"_qs);
+  // "Select Signal Group..." offers the groups; the one SpeedIn's record holds moves over with
+  // its protection, and SpeedIn's record and parts are left without.
+  choose_ = u"SpeedEchoPos"_qs;
+  RightClick(pos, D::kSelectSignalGroup);
+  EXPECT_EQ(choiceCaption_, u"Select Signal Group"_qs);
+  EXPECT_TRUE(offered_.contains(u"SpeedEchoPos"_qs) && offered_.contains(u"LevelGroup"_qs) && !offered_.contains(u"Valid"_qs))
+      << offered_.join(u' ').toStdString();
+  EXPECT_EQ(Cells(dialog_, pos), u"partial name|SpeedEchoPos|EchoPosProtection|ticked"_qs);
+  EXPECT_EQ(Cells(dialog_, x), u"partial name|PosX||-"_qs);
+  EXPECT_EQ(Cells(dialog_, posIn), u"-|-||-"_qs);
+  EXPECT_EQ(Cells(dialog_, xIn), u"-|-||-"_qs);
+  // "Data Element Properties..." opens the interface's sheet.
+  RightClick(value, D::kElementProperties);
+  EXPECT_EQ(sheetClass_, u"VPortInterfacePropSheet"_qs);
+}
 
 // "Automap DEPs/Triggers..." as the user runs it: the dialog's eight columns, the row menu's
 // entries enabled by the row, each entry issued from the menu of a right click on the row (with
@@ -57,166 +251,12 @@ TEST_F(AutoMappingDialogTest, TheRowMenuMapsUnmapsAndOpensAndOkTakesTheProtectio
   Settle();
   ASSERT_TRUE(view_->IsCommandEnabled(dm::kAutomap));
 
-  using D = VAutoDataMappingDialog;
-  constexpr int kAllIds[] = {D::kSelectSignal, D::kSelectSignalGroup, D::kAutomapSignal, D::kAutomapSignalGroup,
-                             D::kUnmap, D::kElementProperties};
-  VAutoDataMappingDialog* dialog = nullptr;
-  QString choose;              // the signal the next signal choice takes
-  QStringList offered;         // what it offered
-  QString choiceCaption, sheetClass;
-  // The menu a right click on the row opens: its entries, and the one chosen (0: none).
-  QStringList menuTexts;
-  std::map<int, bool> enabled;
-  int pick = 0;
-  SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
-    menuTexts.clear();
-    enabled.clear();
-    QAction* chosen = nullptr;
-    for (QAction* a : menu->actions()) {
-      menuTexts << (a->isSeparator() ? u"-"_qs : a->text());
-      if (a->isSeparator()) continue;
-      enabled[a->data().toInt()] = a->isEnabled();
-      if (a->data().toInt() == pick) chosen = a;
-    }
-    return chosen;
-  });
-  const auto rightClick = [&](int row, int id) {
-    pick = id;
-    VAdvancedListCtrl* list = dialog->List();
-    const QPoint at = list->visualRect(list->model()->index(row, 2)).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &event);
-    std::set<int> on;
-    for (const auto& [i, e] : enabled)
-      if (e) on.insert(i);
-    return on;
-  };
-  const auto clickTick = [&](int row) {
-    VAdvancedListCtrl* list = dialog->List();
-    const QModelIndex index = list->model()->index(row, D::kTakeOverColumn);
-    list->scrollTo(index);
-    const QRect cell = list->visualRect(index);
-    ASSERT_TRUE(list->viewport()->rect().contains(cell.center())) << cell.x() << "," << cell.y();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-  };
-
-  SetModalDialogRunner([&](QDialog* d) -> int {
-    if (auto* choice = qobject_cast<VSelectECUSignalDlg*>(d)) {
-      choiceCaption = choice->windowTitle();
-      offered.clear();
-      VAdvancedListCtrl* list = choice->List();
-      for (int r = 0; r < list->GetItemCount(); ++r) {
-        offered << list->GetItemText(r, 0);
-        if (list->GetItemText(r, 0) == choose)
-          list->selectionModel()->select(list->model()->index(r, 0),
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      }
-      d->findChild<QPushButton*>(QString::number(IDOK))->click();
-      return d->result();
-    }
-    if (!qobject_cast<VAutoDataMappingDialog*>(d)) {
-      // "Data Element Properties...": the port interface's sheet, looked at and cancelled.
-      sheetClass = QString::fromLatin1(d->metaObject()->className());
-      return int(IDCANCEL);
-    }
-    dialog = qobject_cast<VAutoDataMappingDialog*>(d);
-    d->show();
-    Settle();
-    VAdvancedListCtrl* list = dialog->List();
-    QStringList titles;
-    for (int c = 0; c < list->model()->columnCount(); ++c) titles << list->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(titles, (QStringList{u"Component"_qs, u"Port"_qs, u"DEP/Trigger"_qs, u"Direction"_qs, u"Compatibility"_qs,
-                                   u"Signal"_qs, u"End-to-End Protection"_qs, u"Take over End-to-End Protection"_qs}));
-    // Every heading reads whole at first display ("Take over End-to-End Protection" at 80 pixels
-    // read "Take over En").
-    for (int c = 0; c < list->model()->columnCount(); ++c)
-      EXPECT_GE(list->columnWidth(c), list->header()->fontMetrics().horizontalAdvance(titles[c]) + 8)
-          << titles[c].toStdString();
-    KeepScreenshot(dialog, "auto_data_mapping_headings");
-    const int pos = GridRow(dialog, u"Pos"_qs, u"SpeedBoth"_qs), valid = GridRow(dialog, u"Valid"_qs, u"SpeedOut"_qs),
-              value = GridRow(dialog, u"Value"_qs, u"SpeedBoth"_qs), x = GridRow(dialog, u"X"_qs, u"SpeedBoth"_qs),
-              posIn = GridRow(dialog, u"Pos"_qs, u"SpeedIn"_qs), xIn = GridRow(dialog, u"X"_qs, u"SpeedIn"_qs),
-              history = GridRow(dialog, u"History[0]"_qs, u"NvIn"_qs), strobe = GridRow(dialog, u"Strobe"_qs, u"FlashOut"_qs);
-    for (int r : {pos, valid, value, x, posIn, xIn, history, strobe}) EXPECT_GE(r, 0);
-    // The group proposed for the record carries a protection: offered for take-over, ticked.
-    EXPECT_EQ(Cells(dialog, pos), u"partial name|SpeedEchoPos|EchoPosProtection|ticked"_qs);
-    EXPECT_EQ(Cells(dialog, valid), u"full|Valid||-"_qs);
-    // A tick without protection takes no click; one with a protection does, both ways.
-    clickTick(valid);
-    EXPECT_FALSE(list->GetCheck(valid));
-    clickTick(pos);
-    EXPECT_FALSE(list->GetCheck(pos));
-    clickTick(pos);
-    EXPECT_TRUE(list->GetCheck(pos));
-
-    // The menu's entries in their order, and what each row allows.
-    rightClick(valid, 0);
-    EXPECT_EQ(menuTexts, (QStringList{u"Select Signal..."_qs, u"Select Signal Group..."_qs, u"-"_qs, u"Automap Signal"_qs,
-                                      u"Automap Signal Group"_qs, u"-"_qs, u"Unmap"_qs, u"-"_qs,
-                                      u"Data Element Properties..."_qs}));
-    const struct {
-      const char* what;
-      int row;
-      std::set<int> on;
-    } allowed[] = {
-        {"a mapped signal row", valid, {D::kUnmap, D::kElementProperties}},
-        {"an unmapped signal row", value, {D::kSelectSignal, D::kAutomapSignal, D::kElementProperties}},
-        {"a record mapped onto a group", pos, {D::kUnmap, D::kElementProperties}},
-        {"an unmapped record", posIn,
-         {D::kSelectSignal, D::kSelectSignalGroup, D::kAutomapSignal, D::kAutomapSignalGroup, D::kElementProperties}},
-        {"a part of an unmapped record", xIn, {D::kElementProperties}},
-        {"a position of an array", history, {}},
-    };
-    for (const auto& a : allowed) {
-      SCOPED_TRACE(a.what);
-      EXPECT_EQ(rightClick(a.row, 0), a.on);
-      for (int id : kAllIds) EXPECT_EQ(dialog->IsCommandEnabled(id), a.on.count(id) == 1) << id;
-    }
-    // "Select Signal..." offers the signals; choosing one another row holds moves it here.
-    choose = u"Valid"_qs;
-    rightClick(value, D::kSelectSignal);
-    EXPECT_EQ(choiceCaption, u"Select Signal"_qs);
-    EXPECT_TRUE(offered.contains(u"Valid"_qs) && offered.contains(u"Strobe"_qs) && !offered.contains(u"SpeedEchoPos"_qs))
-        << offered.join(u' ').toStdString();
-    EXPECT_EQ(Cells(dialog, value), u"none|Valid||-"_qs);
-    EXPECT_EQ(Cells(dialog, valid), u"-|-||-"_qs);
-    // "Unmap", then "Automap Signal" maps the row by name again.
-    rightClick(value, D::kUnmap);
-    EXPECT_EQ(Cells(dialog, value), u"-|-||-"_qs);
-    rightClick(valid, D::kAutomapSignal);
-    EXPECT_EQ(Cells(dialog, valid), u"full|Valid||-"_qs);
-    // Unmapping the record frees its group and its parts' signals.
-    rightClick(pos, D::kUnmap);
-    EXPECT_EQ(Cells(dialog, pos), u"-|-||-"_qs);
-    EXPECT_EQ(Cells(dialog, x), u"-|-||-"_qs);
-    // "Automap Signal Group" gives the receiving record the group its name is part of, its parts
-    // the group's signals, and offers the group's protection.
-    rightClick(posIn, D::kAutomapSignalGroup);
-    EXPECT_EQ(Cells(dialog, posIn), u"partial name|SpeedEchoPos|EchoPosProtection|ticked"_qs);
-    EXPECT_EQ(Cells(dialog, xIn), u"partial name|PosX||-"_qs);
-    // "Select Signal Group..." offers the groups; the one SpeedIn's record holds moves over with
-    // its protection, and SpeedIn's record and parts are left without.
-    choose = u"SpeedEchoPos"_qs;
-    rightClick(pos, D::kSelectSignalGroup);
-    EXPECT_EQ(choiceCaption, u"Select Signal Group"_qs);
-    EXPECT_TRUE(offered.contains(u"SpeedEchoPos"_qs) && offered.contains(u"LevelGroup"_qs) && !offered.contains(u"Valid"_qs))
-        << offered.join(u' ').toStdString();
-    EXPECT_EQ(Cells(dialog, pos), u"partial name|SpeedEchoPos|EchoPosProtection|ticked"_qs);
-    EXPECT_EQ(Cells(dialog, x), u"partial name|PosX||-"_qs);
-    EXPECT_EQ(Cells(dialog, posIn), u"-|-||-"_qs);
-    EXPECT_EQ(Cells(dialog, xIn), u"-|-||-"_qs);
-    // "Data Element Properties..." opens the interface's sheet.
-    rightClick(value, D::kElementProperties);
-    EXPECT_EQ(sheetClass, u"VPortInterfacePropSheet"_qs);
-    list->selectionModel()->select(list->model()->index(pos, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    KeepPicture(d, u"auto_data_mapping_dialog"_qs);
-    d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    return d->result();
-  });
+  SetPopupMenuRunner([this](QMenu* menu, const QPoint&) { return AnswerRowMenu(menu); });
+  SetModalDialogRunner([this](QDialog* d) { return AnswerDialog(d); });
   EXPECT_TRUE(view_->OnMappingCommand(dm::kAutomap));
   SetModalDialogRunner({});
   SetPopupMenuRunner({});
-  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(dialog_);
   Settle();
   ASSERT_TRUE(app_.SaveWorkspace(false));
   const QByteArray after = demo_.Read(u"system.arxml"_qs);
