@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
@@ -82,8 +84,9 @@ TEST(ObjsrvCheck, DestMismatchNamesTheTargetsOwnKind) {
   }
 }
 
-TEST(ObjsrvCheck, OneModelPerRule) {
-  const Rule rules[] = {
+// The rules on references and names, and on what ports, prototypes and connectors lack or join.
+std::vector<Rule> ElementRules() {
+  return {
       {"clean",
        [](TestingModel& t) {
          auto p = t.Package("P");
@@ -145,6 +148,12 @@ TEST(ObjsrvCheck, OneModelPerRule) {
          t.Connector(comp, "Reversed", in, b, out, a);
        },
        {kCheckIncompatibleConnector, kCheckIncompatibleConnector}},
+  };
+}
+
+// The rules on what the files say of one another, on cycles and on symbols.
+std::vector<Rule> FileAndCycleRules() {
+  return {
       {"reference whose DEST is not its target's kind",
        [](TestingModel& t) {
          t.model().AddDocument("d.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
@@ -236,6 +245,11 @@ TEST(ObjsrvCheck, OneModelPerRule) {
        },
        {kCheckSymbolNotCIdentifier, kCheckSymbolNotCIdentifier}},
   };
+}
+
+TEST(ObjsrvCheck, OneModelPerRule) {
+  std::vector<Rule> rules = ElementRules();
+  for (Rule& r : FileAndCycleRules()) rules.push_back(std::move(r));
   for (const auto& r : rules) {
     TestingModel t;
     r.build(t);
