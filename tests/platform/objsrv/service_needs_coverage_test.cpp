@@ -198,50 +198,15 @@ TEST_F(ServiceNeedsWorkspace, AbsentAttributesAreNotSet) {
   mr::com::TakeErrorInfo();
 }
 
-// Each need kind created in a component type, as the new-need factory does, with the values the
-// need dialogs write, saves into a file the content model accepts and reads back.
-TEST_F(ServiceNeedsWorkspace, CreationsSaveInTheirAutosarForm) {
-  auto lamp = Find("/Swcs/Body/Lamp");
-  ASSERT_TRUE(lamp);
-  const int kinds[] = {230, 231, 232, 233, 234, 235, 236, 288, 289, 290, 291, 292, 293, 294, 295, 296, 297,
-                       298, 299, 300, 301, 302, 303, 304, 305, 306, 307, 328, 330, 331, 332, 333, 334};
-  for (int k : kinds) {
-    auto need = t.Create(k, lamp, QStringLiteral("New%1").arg(k));
-    ASSERT_TRUE(need) << k;
-    int kind = -1;
-    need->GetModelTypeId(&kind);
-    EXPECT_EQ(kind, k);
-    QVariant name;
-    ASSERT_EQ(need->GetProperty(Prop::NeedName, &name), S_OK);
-    EXPECT_EQ(name.toString(), QStringLiteral("New%1").arg(k));
-    ASSERT_EQ(need->SetProperty(Prop::AutoNeedName, true), S_OK);
-  }
-  // What every need stores: its need name, symbol, port assignments and represented port group.
-  auto block = Find(BODY "New230");
-  ASSERT_EQ(block->SetProperty(Prop::NeedName, QStringLiteral("Mirror2")), S_OK);
-  ASSERT_EQ(block->SetProperty(Prop::CodeSymbol, QStringLiteral("Lamp_Mirror2")), S_OK);
-  ASSERT_EQ(block->SetProperty(Prop::CategoryText, QStringLiteral("NV_BLOCK_COMPONENT")), S_OK);
-  auto assignment = t.Create(kind::kRoleBasedPortAssignment, block, QString());
-  t.SetRef(assignment, Prop::AccessedPort, Find("/Swcs/Body/Lamp/NvM_Mirror"));
-  ASSERT_EQ(assignment->SetProperty(Prop::Role, QStringLiteral("NvMAdmin")), S_OK);
-  auto ram = t.Create(kind::kRoleBasedDataAssignment, block, QString());
-  ASSERT_EQ(ram->SetProperty(Prop::Role, QStringLiteral("ramBlock")), S_OK);
-  t.SetRef(ram, Prop::UsedVariable, Find(BODY "RamMirror"));
-  auto rom = t.Create(kind::kRoleBasedDataAssignment, block, QString());
-  ASSERT_EQ(rom->SetProperty(Prop::Role, QStringLiteral("defaultValue")), S_OK);
-  t.SetRef(rom, Prop::UsedParameter, Find(BODY "RomDefault"));
-  // A C-typed per-instance memory as the RAM block of a need.
-  auto buffer = t.Create(kind::kPerInstanceMemory, lamp, QStringLiteral("Buffer"), 0);
-  ASSERT_EQ(buffer->SetProperty(Prop::TypeText, QStringLiteral("uint8")), S_OK);
-  ASSERT_EQ(buffer->SetProperty(Prop::TypeDefinition, QStringLiteral("uint8")), S_OK);
-  auto pim = t.Create(kind::kRoleBasedDataAssignment, block, QString());
-  ASSERT_EQ(pim->SetProperty(Prop::Role, QStringLiteral("ramBlock")), S_OK);
-  t.SetRef(pim, Prop::UsedPim, buffer);
-  struct Value {
-    const char* path;
-    Prop prop;
-    QVariant value;
-  } values[] = {
+struct NeedValue {
+  const char* path;
+  Prop prop;
+  QVariant value;
+};
+
+// The values the needs' dialogs write, one a row.
+const std::vector<NeedValue>& NeedValues() {
+  static const std::vector<NeedValue> values = {
       {BODY "New230", Prop::NDataSets, 1},
       {BODY "New230", Prop::NRomBlocks, 1},
       {BODY "New230", Prop::Reliability, 2},
@@ -310,7 +275,50 @@ TEST_F(ServiceNeedsWorkspace, CreationsSaveInTheirAutosarForm) {
       {BODY "New334", Prop::TestId, 9},
       {BODY "New334", Prop::UnitAndScalingId, 10},
   };
-  for (const Value& v : values)
+  return values;
+}
+
+// Each need kind created in a component type, as the new-need factory does, with the values the
+// need dialogs write, saves into a file the content model accepts and reads back.
+TEST_F(ServiceNeedsWorkspace, CreationsSaveInTheirAutosarForm) {
+  auto lamp = Find("/Swcs/Body/Lamp");
+  ASSERT_TRUE(lamp);
+  const int kinds[] = {230, 231, 232, 233, 234, 235, 236, 288, 289, 290, 291, 292, 293, 294, 295, 296, 297,
+                       298, 299, 300, 301, 302, 303, 304, 305, 306, 307, 328, 330, 331, 332, 333, 334};
+  for (int k : kinds) {
+    auto need = t.Create(k, lamp, QStringLiteral("New%1").arg(k));
+    ASSERT_TRUE(need) << k;
+    int kind = -1;
+    need->GetModelTypeId(&kind);
+    EXPECT_EQ(kind, k);
+    QVariant name;
+    ASSERT_EQ(need->GetProperty(Prop::NeedName, &name), S_OK);
+    EXPECT_EQ(name.toString(), QStringLiteral("New%1").arg(k));
+    ASSERT_EQ(need->SetProperty(Prop::AutoNeedName, true), S_OK);
+  }
+  // What every need stores: its need name, symbol, port assignments and represented port group.
+  auto block = Find(BODY "New230");
+  ASSERT_EQ(block->SetProperty(Prop::NeedName, QStringLiteral("Mirror2")), S_OK);
+  ASSERT_EQ(block->SetProperty(Prop::CodeSymbol, QStringLiteral("Lamp_Mirror2")), S_OK);
+  ASSERT_EQ(block->SetProperty(Prop::CategoryText, QStringLiteral("NV_BLOCK_COMPONENT")), S_OK);
+  auto assignment = t.Create(kind::kRoleBasedPortAssignment, block, QString());
+  t.SetRef(assignment, Prop::AccessedPort, Find("/Swcs/Body/Lamp/NvM_Mirror"));
+  ASSERT_EQ(assignment->SetProperty(Prop::Role, QStringLiteral("NvMAdmin")), S_OK);
+  auto ram = t.Create(kind::kRoleBasedDataAssignment, block, QString());
+  ASSERT_EQ(ram->SetProperty(Prop::Role, QStringLiteral("ramBlock")), S_OK);
+  t.SetRef(ram, Prop::UsedVariable, Find(BODY "RamMirror"));
+  auto rom = t.Create(kind::kRoleBasedDataAssignment, block, QString());
+  ASSERT_EQ(rom->SetProperty(Prop::Role, QStringLiteral("defaultValue")), S_OK);
+  t.SetRef(rom, Prop::UsedParameter, Find(BODY "RomDefault"));
+  // A C-typed per-instance memory as the RAM block of a need.
+  auto buffer = t.Create(kind::kPerInstanceMemory, lamp, QStringLiteral("Buffer"), 0);
+  ASSERT_EQ(buffer->SetProperty(Prop::TypeText, QStringLiteral("uint8")), S_OK);
+  ASSERT_EQ(buffer->SetProperty(Prop::TypeDefinition, QStringLiteral("uint8")), S_OK);
+  auto pim = t.Create(kind::kRoleBasedDataAssignment, block, QString());
+  ASSERT_EQ(pim->SetProperty(Prop::Role, QStringLiteral("ramBlock")), S_OK);
+  t.SetRef(pim, Prop::UsedPim, buffer);
+  const std::vector<NeedValue>& values = NeedValues();
+  for (const NeedValue& v : values)
     ASSERT_EQ(Find(v.path)->SetProperty(v.prop, v.value), S_OK)
         << v.path << " " << PropertyName(v.prop) << ": " << mr::com::TakeErrorInfo().description.toStdString();
   // References between needs, and the FID lists.
@@ -356,8 +364,8 @@ TEST_F(ServiceNeedsWorkspace, CreationsSaveInTheirAutosarForm) {
       {BODY "New231", {}, Prop::RepresentedPortGroup, "/Swcs/Body/Lamp/Lights"},
   };
   std::vector<QByteArray> texts;
-  texts.reserve(std::size(values));
-  for (const Value& v : values) {
+  texts.reserve(values.size());
+  for (const NeedValue& v : values) {
     texts.push_back(v.value.toString().toLatin1());
     rows.push_back({v.path, {}, v.prop, texts.back().constData()});
   }
