@@ -51,11 +51,51 @@ class PortKindsSaved : public ::testing::Test {
     EXPECT_EQ(e->SetReference(p, target.Get()), S_OK) << PropertyName(p) << ": "
                                                       << mr::com::TakeErrorInfo().description.toStdString();
   }
+  void ExpectWhatWasWrittenToReadBack();
   static constexpr int kSchemaCode = 36;  // 4.6.0, which has every element written here
   QTemporaryDir dir;
   QString path;
   ComPtr<Model> model = Model::Create();
 };
+
+// What was written reads back the same.
+void PortKindsSaved::ExpectWhatWasWrittenToReadBack() {
+  ComPtr<Model> again = Model::Create();
+  ASSERT_EQ(again->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  struct Back {
+    const char* path;
+    Prop prop;
+    const char* expected;
+  } back[] = {{"/Company/Body/Light/Level", Prop::Queued, "true"},
+              {"/Company/Body/Diag/Read", Prop::DiagArgIntegrity, "true"},
+              {"/Company/Body/Diag/Read/Id", Prop::ServerArgumentImplPolicy, "1"},
+              {"/Company/Body/Diag/Read/Id", Prop::Direction2, "1"},
+              {"/Company/Body/Diag/Busy", Prop::ErrorCode, "3"},
+              {"/Company/Body/Tuning/Gain", Prop::CalibrationAccess, "2"},
+              {"/Company/Body/Tick/Pulse", Prop::SwImplPolicy, "4"},
+              {"/Company/Body/Power", Prop::ExtInteger, "1"},
+              {"/Company/Body/Store", Prop::InterfaceKind, "5"},
+              {"/Company/Body/Store/Block", Prop::DataType, "/Company/Body/UInt8"},
+              {"/Company/Body/Maps/Light", Prop::FirstPortInterface, "/Company/Body/Light"},
+              {"/Company/Body/Maps/Light", Prop::SecondPortInterface, "/Company/Body/Store"}};
+  for (const Back& b : back) {
+    ComPtr<IElement> e;
+    ASSERT_EQ(again->FindByPath(QString::fromLatin1(b.path), &e), S_OK) << b.path;
+    QVariant v;
+    e->GetProperty(b.prop, &v);
+    EXPECT_EQ(v.toString(), QString::fromLatin1(b.expected)) << b.path << " " << PropertyName(b.prop);
+  }
+  ComPtr<IElement> againServer;
+  ASSERT_EQ(again->FindByPath(QStringLiteral("/Company/Body/Lamp/DiagServer"), &againServer), S_OK);
+  ComPtr<ICollection> options;
+  ASSERT_EQ(againServer->GetReferrersOfKind(kind::kPortApiOption, &options), S_OK);
+  ComPtr<IElement> againOption;
+  options->GetItem(1, &againOption);
+  ASSERT_TRUE(againOption);
+  QVariant v;
+  ASSERT_EQ(againOption->GetProperty(Prop::TransformerErrorHandling, &v), S_OK);
+  EXPECT_TRUE(v.toBool());
+}
 
 TEST_F(PortKindsSaved, CreatedInterfacesMappingsAndPortsAreValidAutosar) {
   ComPtr<IPackage> top;
@@ -171,42 +211,7 @@ TEST_F(PortKindsSaved, CreatedInterfacesMappingsAndPortsAreValidAutosar) {
   for (const QString& i : mr::test::SchemaFindings(tree, SchemaByCode(kSchemaCode)->Mask()))
     ADD_FAILURE() << i.toStdString();
 
-  // What was written reads back the same.
-  ComPtr<Model> again = Model::Create();
-  ASSERT_EQ(again->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-  struct Back {
-    const char* path;
-    Prop prop;
-    const char* expected;
-  } back[] = {{"/Company/Body/Light/Level", Prop::Queued, "true"},
-              {"/Company/Body/Diag/Read", Prop::DiagArgIntegrity, "true"},
-              {"/Company/Body/Diag/Read/Id", Prop::ServerArgumentImplPolicy, "1"},
-              {"/Company/Body/Diag/Read/Id", Prop::Direction2, "1"},
-              {"/Company/Body/Diag/Busy", Prop::ErrorCode, "3"},
-              {"/Company/Body/Tuning/Gain", Prop::CalibrationAccess, "2"},
-              {"/Company/Body/Tick/Pulse", Prop::SwImplPolicy, "4"},
-              {"/Company/Body/Power", Prop::ExtInteger, "1"},
-              {"/Company/Body/Store", Prop::InterfaceKind, "5"},
-              {"/Company/Body/Store/Block", Prop::DataType, "/Company/Body/UInt8"},
-              {"/Company/Body/Maps/Light", Prop::FirstPortInterface, "/Company/Body/Light"},
-              {"/Company/Body/Maps/Light", Prop::SecondPortInterface, "/Company/Body/Store"}};
-  for (const Back& b : back) {
-    ComPtr<IElement> e;
-    ASSERT_EQ(again->FindByPath(QString::fromLatin1(b.path), &e), S_OK) << b.path;
-    QVariant v;
-    e->GetProperty(b.prop, &v);
-    EXPECT_EQ(v.toString(), QString::fromLatin1(b.expected)) << b.path << " " << PropertyName(b.prop);
-  }
-  ComPtr<IElement> againServer;
-  ASSERT_EQ(again->FindByPath(QStringLiteral("/Company/Body/Lamp/DiagServer"), &againServer), S_OK);
-  ComPtr<ICollection> options;
-  ASSERT_EQ(againServer->GetReferrersOfKind(kind::kPortApiOption, &options), S_OK);
-  ComPtr<IElement> againOption;
-  options->GetItem(1, &againOption);
-  ASSERT_TRUE(againOption);
-  QVariant v;
-  ASSERT_EQ(againOption->GetProperty(Prop::TransformerErrorHandling, &v), S_OK);
-  EXPECT_TRUE(v.toBool());
+  ExpectWhatWasWrittenToReadBack();
 }
 
 }  // namespace
