@@ -99,9 +99,56 @@ class MergeJob : public ::testing::Test {
   QStringList MergeCommand(const QString& self, const QString& other, const QString& log) const {
     return {kMergeProgram, u"-m"_qs, self, other, u"-f"_qs, u"All"_qs, u"-l"_qs, log};
   }
+  // How a run of the job leaves the files.
+  enum Outcome { kMerged, kUnchanged, kMergedWithoutLog };
+  void ExpectTheFilesAfter(Outcome outcome, const QString& self, const QString& log, const QMap<QString, QString>& before);
   QTemporaryDir dir_, home_;
   QMap<QString, QString> merged_;  // the files as a merge that was not stopped leaves them
 };
+
+// What a run of the job left: its own workspace and the other project's files as its outcome leaves
+// them, against the files before it.
+void MergeJob::ExpectTheFilesAfter(Outcome outcome, const QString& self, const QString& log,
+                                   const QMap<QString, QString>& before) {
+  QMap<QString, QString> after = Hashes(log);
+  const mr::imex::McfFile mcf = [&] {
+    mr::imex::McfFile m;
+    mr::imex::ReadError error;
+    EXPECT_TRUE(mr::imex::ReadMcfFile(Path(self), &m, &error)) << error.Text().toStdString();
+    return m;
+  }();
+  int listed = 0;
+  for (const auto& ref : mcf.fileRefs)
+    listed += ref.arxml == u"../other/EcuExtract.arxml"_qs || ref.arxml == u"../other/Supplier.arxml"_qs;
+  switch (outcome) {
+    case kUnchanged:
+      EXPECT_EQ(Listing(after), Listing(before));
+      break;
+    case kMerged: {
+      EXPECT_EQ(listed, 2);
+      // The other project's files stay as delivered; what was written is valid.
+      for (auto it = before.begin(); it != before.end(); ++it)
+        if (!it.key().startsWith(u"ws/Demo."_qs)) {
+          EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
+      for (auto it = after.begin(); it != after.end(); ++it)
+        if (it.key().endsWith(u".arxml"_qs) && it.value() != before.value(it.key())) {
+          EXPECT_EQ(mr::test::SchemaFindings(Path(it.key())), QStringList()) << it.key().toStdString();
+        }
+      break;
+    }
+    case kMergedWithoutLog: {
+      // The log is written after the save, on its own: the workspace holds the whole merge,
+      // as a run that was not stopped leaves it, and the log that could not be put in place
+      // leaves nothing behind.
+      EXPECT_EQ(listed, 2);
+      QMap<QString, QString> expected = merged_;
+      expected.remove(log);
+      EXPECT_EQ(Listing(after), Listing(expected));
+      break;
+    }
+  }
+}
 
 // The number of the rename whose target ends with `name` in a run of the command, counted as
 // strace counts them; 0 when there is none.
@@ -131,7 +178,6 @@ TEST_F(MergeJob, EndsWholeOrNothingAndSaysWhich) {
   const QByteArray parsed = start + "Parsing other Project";
   const QByteArray failed = "\r\nThe merge failed, nothing was saved: ";
   const QByteArray finished = "Finished project merge function";
-  enum Outcome { kMerged, kUnchanged, kMergedWithoutLog };
   struct Case {
     const char* what;
     std::function<void(MergeJob&)> prepare;
@@ -241,44 +287,7 @@ TEST_F(MergeJob, EndsWholeOrNothingAndSaysWhich) {
         EXPECT_EQ(text, c.logHead);
       }
     }
-    QMap<QString, QString> after = Hashes(log);
-    const mr::imex::McfFile mcf = [&] {
-      mr::imex::McfFile m;
-      mr::imex::ReadError error;
-      EXPECT_TRUE(mr::imex::ReadMcfFile(Path(self), &m, &error)) << error.Text().toStdString();
-      return m;
-    }();
-    int listed = 0;
-    for (const auto& ref : mcf.fileRefs)
-      listed += ref.arxml == u"../other/EcuExtract.arxml"_qs || ref.arxml == u"../other/Supplier.arxml"_qs;
-    switch (c.outcome) {
-      case kUnchanged:
-        EXPECT_EQ(Listing(after), Listing(before));
-        break;
-      case kMerged: {
-        EXPECT_EQ(listed, 2);
-        // The other project's files stay as delivered; what was written is valid.
-        for (auto it = before.begin(); it != before.end(); ++it)
-          if (!it.key().startsWith(u"ws/Demo."_qs)) {
-            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
-          }
-        for (auto it = after.begin(); it != after.end(); ++it)
-          if (it.key().endsWith(u".arxml"_qs) && it.value() != before.value(it.key())) {
-            EXPECT_EQ(mr::test::SchemaFindings(Path(it.key())), QStringList()) << it.key().toStdString();
-          }
-        break;
-      }
-      case kMergedWithoutLog: {
-        // The log is written after the save, on its own: the workspace holds the whole merge,
-        // as a run that was not stopped leaves it, and the log that could not be put in place
-        // leaves nothing behind.
-        EXPECT_EQ(listed, 2);
-        QMap<QString, QString> expected = merged_;
-        expected.remove(log);
-        EXPECT_EQ(Listing(after), Listing(expected));
-        break;
-      }
-    }
+    ExpectTheFilesAfter(c.outcome, self, log, before);
   }
 }
 
