@@ -73,6 +73,8 @@ namespace readme_ecu_day_test {
 
 constexpr int et_ECUP_SWDesign = 1, et_ECUP_DataMapping = 3, bt_ECUProject = 1, kViewStructureGraphic = 23;
 const QString kProject = u"DemoEcu"_qs;
+// The user's own files of the samples, which MRImEx lists in the workspace.
+constexpr const char* kUsersFiles[] = {"DataTypes.arxml", "PortInterfaces.arxml", "Components.arxml"};
 // The four signals of the ECU extract, with the direction the signal view shows for each.
 constexpr std::pair<const char*, const char*> kEcuDaySignals[] = {
     {"VehicleSpeed", "Rx-Signal"}, {"LampRequest", "Rx-Signal"}, {"DoorOpen", "Tx-Signal"}, {"DiagData", "Tx-Signal"}};
@@ -105,7 +107,7 @@ class ReadmeEcuDayTest : public ::testing::Test {
     // MRImEx -d DemoEcu.mcf -if my/DataTypes.arxml -if my/PortInterfaces.arxml -if my/Components.arxml
     QDir(dir_.path()).mkpath(u"my"_qs);
     QStringList args{u"-d"_qs, dir_.filePath(u"DemoEcu.mcf"_qs)};
-    for (const char* f : {"DataTypes.arxml", "PortInterfaces.arxml", "Components.arxml"}) {
+    for (const char* f : kUsersFiles) {
       const QString copy = dir_.filePath(u"my/"_qs + QString::fromLatin1(f));
       ASSERT_TRUE(QFile::copy(QStringLiteral(MR_SOURCE_DIR "/samples/") + QString::fromLatin1(f), copy));
       QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
@@ -189,6 +191,16 @@ class ReadmeEcuDayTest : public ::testing::Test {
         return;
       }
     FAIL() << "no entry " << text.toStdString();
+  }
+  // The user's own files, which MRImEx listed, as the samples they were copied from.
+  void ExpectTheUsersFilesAsTheyWere() {
+    for (const char* f : kUsersFiles) {
+      QFile original(QStringLiteral(MR_SOURCE_DIR "/samples/") + QString::fromLatin1(f)), copy(dir_.filePath(u"my/"_qs + QString::fromLatin1(f)));
+      ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly)) << f;
+      EXPECT_EQ(QCryptographicHash::hash(copy.readAll(), QCryptographicHash::Sha256),
+                QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256))
+          << f;
+    }
   }
   // Every AUTOSAR XML file the workspace lists, with what the schema finds in it.
   QStringList SchemaFindingsOfWorkspace() const {
@@ -537,13 +549,7 @@ TEST_F(ReadmeEcuDayTest, TheEcuProjectsEditorsOpenPortsComeFromItsSignalsAndASav
   EXPECT_TRUE(after.Errors().filter(u"40025"_qs).isEmpty()) << after.Text();
   EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'\n').toStdString();
   // The user's files stay as they were.
-  for (const char* f : {"DataTypes.arxml", "PortInterfaces.arxml", "Components.arxml"}) {
-    QFile original(QStringLiteral(MR_SOURCE_DIR "/samples/") + QString::fromLatin1(f)), copy(dir_.filePath(u"my/"_qs + QString::fromLatin1(f)));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly)) << f;
-    EXPECT_EQ(QCryptographicHash::hash(copy.readAll(), QCryptographicHash::Sha256),
-              QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256))
-        << f;
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTheUsersFilesAsTheyWere());
   // Exit after the save closes the editors and the workspace without a question or a write.
   const QByteArray written = [&] {
     QFile f(dir_.filePath(u"Document1.arxml"_qs));
@@ -620,13 +626,7 @@ TEST_F(ReadmeEcuDayTest, TheLibraryLeadsIntoTheDataMappingEditorWhosePortCreatio
   ASSERT_TRUE(app_.SaveWorkspace(false));
   EXPECT_FALSE(app_.Workspace().IsModified());
   EXPECT_TRUE(SchemaFindingsOfWorkspace().isEmpty()) << SchemaFindingsOfWorkspace().join(u'\n').toStdString();
-  for (const char* f : {"DataTypes.arxml", "PortInterfaces.arxml", "Components.arxml"}) {
-    QFile original(QStringLiteral(MR_SOURCE_DIR "/samples/") + QString::fromLatin1(f)), copy(dir_.filePath(u"my/"_qs + QString::fromLatin1(f)));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly)) << f;
-    EXPECT_EQ(QCryptographicHash::hash(copy.readAll(), QCryptographicHash::Sha256),
-              QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256))
-        << f;
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTheUsersFilesAsTheyWere());
   // The new ports' types, the byte array's element among them, stand on the extract's base types,
   // not on the platform's of the same names that the job put beside them: nothing new for the
   // checker.
