@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 
 #include "platform/gui/report_list.h"
 #include "util/string_resources.h"
@@ -81,4 +83,16 @@ unsigned SetListColumns(VAdvancedListCtrl* list, const QString& spec) {
 
 unsigned SetListColumnsFromResource(VAdvancedListCtrl* list, int stringId) {
   return SetListColumns(list, LoadResourceString(stringId));
+}
+
+void WidenWindowToColumns(QWidget* window, const VAdvancedListCtrl* list) {
+  if (!window || !list) return;
+  int columns = 0;
+  for (int c = 0; c < list->GetColumnCount(); ++c)
+    if (!list->header()->isSectionHidden(c)) columns += list->header()->sectionSize(c);
+  const int wanted = window->width() - list->width() + columns + 2 * list->frameWidth() +
+                     list->verticalScrollBar()->sizeHint().width();
+  const QScreen* display = window->screen();
+  const int room = display ? display->availableGeometry().width() : wanted;
+  if (wanted > window->width()) window->resize(std::min(wanted, room), window->height());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QHeaderView;
+class QWidget;
 class VAdvancedListCtrl;
 
 struct VListColumnSpec {
@@ -29,3 +30,7 @@ int InsertColumnAutoWidth(VAdvancedListCtrl* list, const QString& heading, int c
 unsigned SetListColumns(VAdvancedListCtrl* list, const QString& spec);
 // The same with the specification from the string table (a missing text is empty).
 unsigned SetListColumnsFromResource(VAdvancedListCtrl* list, int stringId);
+// Widens the window that holds the laid-out list (shown, so that its margins are known) until the
+// list shows every column at its width, never beyond the screen's room; a window wide enough
+// already keeps its width.
+void WidenWindowToColumns(QWidget* window, const VAdvancedListCtrl* list);

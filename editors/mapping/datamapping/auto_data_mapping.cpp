@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/bo/model_access.h"
 #include "core/constants/auto_mapping_texts.h"
@@ -494,6 +495,12 @@ void VAutoDataMappingDialog::OnInitDialog() {
   SetListColumnsFromResource(list_, kAutoColumnsText);
   list_->SetTickColumn(kTakeOverColumn);
   Fill();
+}
+
+void VAutoDataMappingDialog::showEvent(QShowEvent* event) {
+  VTableDialog::showEvent(event);
+  if (std::exchange(shown_, true)) return;
+  WidenWindowToColumns(this, list_);
 }
 
 VAutoMappingRow* VAutoDataMappingDialog::SelectedRow() const {

@@ -112,6 +112,8 @@ class VAutoDataMappingDialog : public VTableDialog {
 
  protected:
   void OnInitDialog() override;
+  // The first show widens the dialog until every column shows.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Fill();
@@ -123,4 +125,5 @@ class VAutoDataMappingDialog : public VTableDialog {
   VAutoMappingRow* SelectedRow() const;
   VAutoDataMappingDlgData data_;
   VAdvancedListCtrl* list_ = nullptr;
+  bool shown_ = false;
 };

@@ -283,6 +283,15 @@ void VEcuMappingChoiceDlg::SortAndSelect(const std::function<bool(std::size_t sh
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void VEcuMappingChoiceDlg::OpenWideEnoughForColumns() { widenWhenShown_ = true; }
+
+void VEcuMappingChoiceDlg::showEvent(QShowEvent* event) {
+  VTableDialog::showEvent(event);
+  if (!widenWhenShown_) return;
+  widenWhenShown_ = false;
+  WidenWindowToColumns(this, list_);
+}
+
 void VEcuMappingChoiceDlg::OnOK() {
   SaveChecks();
   Choose(SelectedIndex());
@@ -356,6 +365,7 @@ void VSelectECUSignalDlg::OnInitDialog() {
   // The automatic mapping shows every choice with the signals' columns.
   const bool signalColumns = automap_ || mode_ == kSignals;
   SetListColumnsFromResource(List(), signalColumns ? kEmdSignalColumns : mode_ == kGroups ? kEmdGroupColumns : kEmdMemberColumns);
+  OpenWideEnoughForColumns();
   RestoreChecks();
   ControlAs<QCheckBox>(kShowTransformed)->setVisible(signalColumns);
   Fill();
@@ -435,6 +445,7 @@ void VSelectECUDataElementDlg::OnInitDialog() {
   setWindowTitle(LoadResourceString(kEmdCaptionSelectElement));
   ControlAs<QLineEdit>(kSignal)->setText(dme::NameOrDash(signal_.Get()));
   SetListColumnsFromResource(List(), kEmdElementColumns);
+  OpenWideEnoughForColumns();
   RestoreChecks();
   Fill();
 }

@@ -85,11 +85,16 @@ class VEcuMappingChoiceDlg : public VTableDialog {
   void SortAndSelect(const std::function<bool(std::size_t shown)>& kept);
   // The place of the selected row's candidate among the shown ones; -1 without a selected row.
   long long SelectedIndex() const;
+  // Once its columns are set: the dialog opens wide enough for the list to show every column at
+  // its width (never beyond the screen's room; a dialog wide enough already keeps its width).
+  void OpenWideEnoughForColumns();
+  void showEvent(QShowEvent* event) override;
 
  private:
   void SaveChecks();
   std::vector<Check> checks_;
   QString filter_;
+  bool widenWhenShown_ = false;
   VAdvancedListCtrl* list_ = nullptr;
 };
 
