@@ -102,8 +102,12 @@ QString VReportListModel::Text(int row, int column) const {
 QVariant VReportListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
+    case Qt::ToolTipRole: {
+      const std::vector<QString>& tips = rows_[size_t(index.row())].tips;
+      if (size_t(index.column()) < tips.size() && !tips[size_t(index.column())].isEmpty()) return tips[size_t(index.column())];
+      return Text(index.row(), index.column());
+    }
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
       return Text(index.row(), index.column());
     case Qt::CheckStateRole:
       if ((index.column() == 0 && list_->HasCheckBoxes()) || index.column() == list_->TickColumn())
@@ -367,6 +371,17 @@ bool VAdvancedListCtrl::SetItemTextAndImage(int row, int subItem, const QString&
   model_->SetText(row, subItem, text);
   if (image != kNoListImage) r->image = image;
   if (resort && sortingSwitch && subItem == sortColumn_) SortByColumn(sortColumn_, GetSortDirection() != 1);
+  return true;
+}
+
+bool VAdvancedListCtrl::SetCellTip(int row, int column, const QString& tip) {
+  VListRow* r = model_->Row(row);
+  if (!r || column < 0) return false;
+  if (r->tips.size() <= std::size_t(column)) {
+    if (tip.isEmpty()) return true;
+    r->tips.resize(std::size_t(column) + 1);
+  }
+  r->tips[std::size_t(column)] = tip;
   return true;
 }
 

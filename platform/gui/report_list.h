@@ -32,6 +32,7 @@ struct VListRow {
   QVariant param;
   int image = -1;               // the first column's image
   std::vector<int> cellImages;  // the images of the other columns by column (-1 or absent: none)
+  std::vector<QString> tips;    // the tooltips of the cells by column (empty or absent: the text)
   bool greyed = false;
   Qt::CheckState check = Qt::Unchecked;
   bool tickDisabled = false;  // the row's cell of the tick column shows greyed and takes no clicks
@@ -144,6 +145,8 @@ class VAdvancedListCtrl : public QTreeView {
   bool SetItemTextAndImage(int row, int subItem, const QString& text, bool resort = false, int image = kNoListImage);
   // The image a cell shows before its text (the first column's is the row's image); -1 none.
   bool SetCellImage(int row, int column, int image);
+  // The tooltip a cell shows; an empty tip shows the cell's text.
+  bool SetCellTip(int row, int column, const QString& tip);
   bool SetItemInt(int row, int subItem, int value, bool resort = false);
   QString GetItemText(int row, int subItem) const { return model_->Text(row, subItem); }
   void SetItemData(int row, const QVariant& param);

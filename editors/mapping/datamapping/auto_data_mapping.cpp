@@ -491,6 +491,10 @@ VAutoDataMappingDialog::VAutoDataMappingDialog(ComPtr<IElement> project, QWidget
 void VAutoDataMappingDialog::OnInitDialog() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   data_.Load();
+  {
+    VWspReadAccess read;
+    clashes_ = dme::ClashingPackagesByKey(data_.Project().Get());
+  }
   QApplication::restoreOverrideCursor();
   SetListColumnsFromResource(list_, kAutoColumnsText);
   list_->SetTickColumn(kTakeOverColumn);
@@ -513,6 +517,8 @@ VAutoMappingRow* VAutoDataMappingDialog::SelectedRow() const {
 void VAutoDataMappingDialog::ShowRow(int listRow, const VAutoMappingRow& r) {
   list_->InsertOrSetItem(listRow, 4, r.signal ? AutoMapCompatibilityText(r.verdict) : kAutoMapTextNotSet);
   list_->InsertOrSetItem(listRow, 5, r.signalText);
+  const QString package = r.signal ? clashes_.value(vmodel::Key(r.signal.Get())) : QString();
+  list_->SetCellTip(listRow, 5, package.isEmpty() ? QString() : dme::WithPackage(r.signalText, package));
   list_->InsertOrSetItem(listRow, kProtectionColumn, r.e2eText);
   list_->InsertOrSetItem(listRow, kTakeOverColumn, QString());
   // Without a protection there is nothing to take over: the box shows greyed and empty.

@@ -5,6 +5,7 @@
 // "partial name", "types incompatible" or "none"; the user may clear a proposal; OK writes the
 // proposals as data mappings, in one change set. A record or array row onto a signal group
 // whose group carries an end-to-end protection may take that protection over on OK.
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -60,6 +61,7 @@ class VAutoDataMappingDlgData {
   void MapSignal(VAutoMappingRow* row, const mr::com::ComPtr<mr::objsrv::IElement>& signal);
   void UnmapSignal(const mr::com::ComPtr<mr::objsrv::IElement>& signal);
   const std::vector<std::unique_ptr<VAutoMappingRow>>& Rows() const { return rows_; }
+  const mr::com::ComPtr<mr::objsrv::IElement>& Project() const { return project_; }
   // "element port direction signal verdict" per row, for a look at the proposals.
   QStringList Lines() const;
 
@@ -126,4 +128,7 @@ class VAutoDataMappingDialog : public VTableDialog {
   VAutoDataMappingDlgData data_;
   VAdvancedListCtrl* list_ = nullptr;
   bool shown_ = false;
+  // The packages that tell the ECU's same-named signals and groups apart, by key: a Signal cell's
+  // tooltip names the package of its signal.
+  QHash<QString, QString> clashes_;
 };

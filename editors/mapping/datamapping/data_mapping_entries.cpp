@@ -2,6 +2,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/object/model_service_access.h"
+#include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;
 using mr::com::IUnknown;
@@ -25,6 +26,33 @@ QString NameOrDash(IElement* e) {
   QString n;
   if (!e || FAILED(e->GetShortName(&n)) || n.isEmpty()) return QStringLiteral("-");
   return n;
+}
+
+std::vector<QString> ClashingPackages(const std::vector<ComPtr<IElement>>& elements) {
+  std::vector<QString> names, packages(elements.size());
+  QHash<QString, int> count;
+  for (const auto& e : elements) ++count[names.emplace_back(NameOrDash(e.Get()))];
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    QString path;
+    if (count.value(names[i]) < 2 || FAILED(elements[i]->GetPath(&path))) continue;
+    packages[i] = path.left(path.lastIndexOf(u'/'));
+  }
+  return packages;
+}
+
+QHash<QString, QString> ClashingPackagesByKey(IElement* anchor) {
+  QHash<QString, QString> out;
+  for (const int k : {kind::kSignal, kind::kSignalGroup}) {
+    const std::vector<ComPtr<IElement>> all = ElementsOf(anchor, k);
+    const std::vector<QString> packages = ClashingPackages(all);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (!packages[i].isEmpty()) out.insert(vmodel::Key(all[i].Get()), packages[i]);
+  }
+  return out;
+}
+
+QString WithPackage(const QString& text, const QString& package) {
+  return package.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, package);
 }
 
 bool SameKey(IElement* a, IElement* b) {

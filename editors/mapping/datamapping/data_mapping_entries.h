@@ -3,6 +3,7 @@
 // model service's mapping entries; each answers a neutral value for a null pointer.
 #include <vector>
 
+#include <QHash>
 #include <QString>
 
 #include "platform/com/unknown.h"
@@ -14,6 +15,15 @@ namespace data_mapping_entry {
 // The short name, "-" when there is none (vmodel::ShortName and vmodel::Key of core/bo/model_access.h
 // answer the name and the key, empty when there is none; mr::design::KindOf the kind).
 QString NameOrDash(mr::objsrv::IElement* e);
+// What tells elements of one short name apart: for each element, the path of its package where
+// another of them has the same short name; empty for the others (two buses' SysSpeed read apart).
+std::vector<QString> ClashingPackages(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& elements);
+// The same for the signals and the signal groups of the anchor's model (each kind among its own),
+// by the element's key; elements whose names no other shares are left out.
+QHash<QString, QString> ClashingPackagesByKey(mr::objsrv::IElement* anchor);
+// A text followed by the package that tells its element apart, "SysSpeed (/Lights/Signals)"; the
+// text alone for an empty package.
+QString WithPackage(const QString& text, const QString& package);
 // The text the model service of the object's model gives for it (a network's display text);
 // empty for a null object. A model without its service raises E_POINTER.
 QString ServiceDisplayText(mr::objsrv::IElement* object);

@@ -97,16 +97,10 @@ bool EmdIsTransformed(IElement* signal) {
   return false;
 }
 // The names the signals show: a signal's short name, followed by its package's path where
-// another of them has the same short name (two buses' signals of one name read apart).
+// another of them has the same short name.
 std::vector<QString> EmdDistinctNames(const std::vector<ComPtr<IElement>>& elements) {
-  std::vector<QString> names;
-  QHash<QString, int> count;
-  for (const auto& s : elements) ++count[names.emplace_back(dme::NameOrDash(s.Get()))];
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    QString path;
-    if (count.value(names[i]) < 2 || FAILED(elements[i]->GetPath(&path))) continue;
-    names[i] += QStringLiteral(" (%1)").arg(path.left(path.lastIndexOf(u'/')));
-  }
+  std::vector<QString> names = dme::ClashingPackages(elements);
+  for (std::size_t i = 0; i < elements.size(); ++i) names[i] = dme::WithPackage(dme::NameOrDash(elements[i].Get()), names[i]);
   return names;
 }
 // The name filter: without a wildcard it matches anywhere in the name; letter case is ignored.

@@ -2,7 +2,7 @@
 // the body bus's SysSpeed): "Select Signal of ECU" tells them apart by their packages, keeps the
 // row chosen when a check box refills the list, filters by what a row shows, and OK maps the
 // signal of the row chosen.
-#include "data_mapping_view_fixture.h"
+#include "same_named_signals_fixture.h"
 
 namespace same_named_signals_test {
 
@@ -10,23 +10,8 @@ using namespace data_mapping_view_test;
 
 constexpr char kLightsSpeed[] = "SysSpeed (/Lights/Signals)", kBodySpeed[] = "SysSpeed (/Lights/BodySignals)";
 
-class SameNamedSignalsTest : public DataMappingViewTest, public ::testing::WithParamInterface<const char*> {
+class SameNamedSignalsTest : public TwoSpeedSignalsTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  QByteArray Prepare(const char* file, QByteArray text) const override {
-    if (QByteArray(file) != "system.arxml") return text;
-    const QByteArray anchor = "        <AR-PACKAGE>\n          <SHORT-NAME>Ecu</SHORT-NAME>";
-    const qsizetype at = text.indexOf(anchor);
-    EXPECT_GE(at, 0);
-    return text.insert(at, "        <AR-PACKAGE>\n"
-                           "          <SHORT-NAME>BodySignals</SHORT-NAME>\n"
-                           "          <ELEMENTS>\n"
-                           "            <SYSTEM-SIGNAL>\n"
-                           "              <SHORT-NAME>SysSpeed</SHORT-NAME>\n"
-                           "              <DYNAMIC-LENGTH>false</DYNAMIC-LENGTH>\n"
-                           "            </SYSTEM-SIGNAL>\n"
-                           "          </ELEMENTS>\n"
-                           "        </AR-PACKAGE>\n");
-  }
   static QStringList Texts(VAdvancedListCtrl* list) {
     QStringList out;
     for (int r = 0; r < list->GetItemCount(); ++r) out << list->GetItemText(r, 0);
