@@ -19,35 +19,30 @@ using namespace mr::imex;
 
 namespace {
 
-QString StoreFixture(const char* name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + QString::fromUtf8(name); }
+QString StoreFixture(const QString& name) { return QStringLiteral(MR_TEST_DATA "/arxml/") + name; }
 
 constexpr const char* kStoreRefusal = "cannot be the workspace's settings store: it is a file the workspace lists";
 
 // W.mcf in a folder of its own, listing copies of two fixtures and whatever a case adds, its
-// settings store entry naming the second listed file.
+// settings store entry naming the second listed file (the first one broken where asked).
 struct RefusedStoreWorkspace {
   QTemporaryDir dir;
   QString mcf;
   explicit RefusedStoreWorkspace(const QStringList& moreRefs, bool brokenFirst = false) {
     mcf = dir.filePath(QStringLiteral("W.mcf"));
-    McfFile m = NewMcf(mcf, *SchemaByCode(32), QString());
-    m.profileSettings = QStringLiteral("interfaces.arxml");
-    const char* fixtures[] = {"components.arxml", "interfaces.arxml"};
-    for (const char* f : fixtures) {
-      const QString target = dir.filePath(QString::fromUtf8(f));
-      EXPECT_TRUE(QFile::copy(StoreFixture(f), target));
-      QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-      McfFileRef r;
-      r.arxml = QString::fromUtf8(f);
-      r.rootItem = QStringLiteral("PACKAGE");
-      m.fileRefs.push_back(r);
+    const QStringList copied{QStringLiteral("components.arxml"), QStringLiteral("interfaces.arxml")};
+    for (const QString& f : copied) {
+      EXPECT_TRUE(QFile::copy(StoreFixture(f), dir.filePath(f)));
+      QFile::setPermissions(dir.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
     }
     if (brokenFirst) {
-      QFile broken(dir.filePath(QStringLiteral("components.arxml")));
+      QFile broken(dir.filePath(copied.front()));
       EXPECT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
       broken.write("<?xml version=\"1.0\"?>\n<AUTOSAR><AR-PACKAGES><AR-PACKAGE></AUTOSAR>\n");
     }
-    for (const QString& ref : moreRefs) {
+    McfFile m = NewMcf(mcf, *SchemaByCode(32), QString());
+    m.profileSettings = copied.back();
+    for (const QString& ref : copied + moreRefs) {
       McfFileRef r;
       r.arxml = ref;
       r.rootItem = QStringLiteral("PACKAGE");
