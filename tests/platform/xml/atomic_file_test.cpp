@@ -20,6 +20,7 @@
 #include "platform/xml/atomic_file.h"
 #include "platform/xml/document.h"
 #include "platform/xml/file_read.h"
+#include "tests/platform/xml/ended_process.h"
 
 using namespace mr::xml;
 
@@ -547,22 +548,13 @@ QString LeftTemporary(const QString& folder, const QString& target, const char* 
   return path;
 }
 
-// The id of a process that has ended.
-qint64 EndedProcessId() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
-
 }  // namespace
 
 // The first write into a folder removes the temporaries that ended writers of this host left
 // there; a write under way, a file of unknown writer and a user's like-named file stay.
 TEST(AtomicFile, LeftoversOfEndedWritersAreRemovedByTheNextWrite) {
   QTemporaryDir dir;
-  const QString ended = LeftTemporary(dir.path(), u"A.arxml"_qs, "aaaaaa", EndedProcessId());
+  const QString ended = LeftTemporary(dir.path(), u"A.arxml"_qs, "aaaaaa", mr::test::EndedProcessId());
   const QString running = LeftTemporary(dir.path(), u"B.arxml"_qs, "bbbbbb", ::getpid());
   const QString unknown = LeftTemporary(dir.path(), u"C.arxml"_qs, "cccccc", 0);
   const QString users = dir.filePath(u"D.arxml.mrtmp-dddddd"_qs);

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include "platform/xml/atomic_file.h"
+#include "tests/platform/xml/ended_process.h"
 
 using namespace mr::xml;
 
@@ -42,15 +43,6 @@ QByteArray Host() {
   return host;
 }
 
-// The id of a process that has ended and been reaped.
-QByteArray IdOfAnEndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return QByteArray::number(child);
-}
-
 // A staged file's writer marks, as they stand or rewritten: which are leftovers of an ended writer.
 TEST(StagingMarks, ATemporaryIsALeftoverOnlyWhereNoProcessOfItsWriterRuns) {
   QTemporaryDir dir;
@@ -67,7 +59,7 @@ TEST(StagingMarks, ATemporaryIsALeftoverOnlyWhereNoProcessOfItsWriterRuns) {
   const quint64 ticks = start.mid(colon + 1).toULongLong(&number);
   ASSERT_TRUE(number) << start.toStdString();
   const QByteArray self = Host() + ':' + QByteArray::number(::getpid());
-  const QByteArray ended = Host() + ':' + IdOfAnEndedProcess();
+  const QByteArray ended = Host() + ':' + QByteArray::number(mr::test::EndedProcessId());
   const QByteArray later = boot + ':' + QByteArray::number(ticks + 1);
   const QByteArray none;  // the marker is not there
   struct Case {
@@ -86,7 +78,7 @@ TEST(StagingMarks, ATemporaryIsALeftoverOnlyWhereNoProcessOfItsWriterRuns) {
       {"a start that is no number", writer, boot + ":soon", false},
       {"a start without its boot", writer, QByteArray::number(ticks + 1), false},
       {"a writer of another host", "elsewhere.example:" + QByteArray::number(::getpid()), later, false},
-      {"a writer of another host that ended", "elsewhere.example:" + IdOfAnEndedProcess(), none, false},
+      {"a writer of another host that ended", "elsewhere.example:" + QByteArray::number(mr::test::EndedProcessId()), none, false},
       {"no writer", none, later, false},
       {"no process id", Host() + ':', later, false},
       {"a process id that is no number", Host() + ":12ab", later, false},
