@@ -1,7 +1,6 @@
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
