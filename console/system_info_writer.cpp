@@ -835,29 +835,30 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   };
   std::vector<ModelNode> batch;
   std::vector<Made> made;
-  // A batch's parts are handed on by a thread of their own while the next batch is made: what
-  // they noted is done there in their order, and nothing else touches `c` or calls `part` then.
+  // What a batch's parts noted is done by a thread of their own, in their order, while the next
+  // batch is made; nothing else touches `c` then. Their texts go on in one piece (one write of the
+  // batch), from this thread while the next batch's notes are done: that thread waits for no write.
   std::vector<Made> handing;
+  QByteArray handed;  // the texts of the batch whose notes were done
   std::exception_ptr handFailure;
   auto handOn = [&]() {
     try {
-      // The batch's parts go on in one piece: one write of the batch instead of one per part.
-      QByteArray joined;
       for (Made& m : handing) {
         c.Replay(m.steps);
-        joined += m.text;
+        handed += m.text;
         m = Made();
       }
-      if (!joined.isEmpty()) part(joined);
     } catch (...) {
       handFailure = std::current_exception();
     }
   };
   mr::com::PoolThread hander;  // joins as it is destroyed, also when a batch throws
+  // The texts of the batch handed on last, once its notes are done.
   auto handedOn = [&]() {
     if (hander.joinable()) hander.join();
     handing.clear();
     if (handFailure) std::rethrow_exception(std::exchange(handFailure, nullptr));
+    return std::exchange(handed, QByteArray());
   };
   bool first = true;
   auto write = [&]() {
@@ -884,9 +885,10 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
       const std::lock_guard lock(idleLock);
       idle.push_back(std::move(maker));
     });
-    handedOn();
+    const QByteArray ready = handedOn();
     handing.swap(made);
     hander = mr::com::PoolThread(handOn);
+    if (!ready.isEmpty()) part(ready);
     if (!batch.empty()) first = false;
     batch.clear();
     made.clear();
@@ -897,7 +899,7 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
     if (batch.size() == kSystemInfoPartsPerBatch) write();
   }
   write();
-  handedOn();
+  if (const QByteArray ready = handedOn(); !ready.isEmpty()) part(ready);
   idle.clear();
   for (const ModelNode& n : typeScope)
     if (described.insert({n.tree, n.node}).second) c.Component(n);
