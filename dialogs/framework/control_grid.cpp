@@ -141,8 +141,12 @@ QWidget* MakeTableControl(const VControlSpec& c, const QString& text, QWidget* p
       e->setMaxLength(length);
       return e;
     }
-    case VCtl::RichEdit:
-      return new QPlainTextEdit(page);
+    case VCtl::RichEdit: {
+      // Tab goes on to the next control, as from every other field of a sheet; Enter starts a new line.
+      auto* e = new QPlainTextEdit(page);
+      e->setTabChangesFocus(true);
+      return e;
+    }
     case VCtl::Button:
       return new QPushButton(text, page);
     case VCtl::Check:

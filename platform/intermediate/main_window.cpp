@@ -508,7 +508,7 @@ void VIntermediateMainWindow::AddLibraryShortcuts() {
   open->setObjectName(QStringLiteral("KeyOpen"));
   open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
   open->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(open, &QAction::triggered, this, [this] { OpenLibraryRow(libraryView_->currentIndex()); });
+  connect(open, &QAction::triggered, this, [this] { OpenLibraryRow(libraryView_->currentIndex(), true); });
   libraryView_->addAction(open);
 }
 
@@ -665,7 +665,7 @@ void VIntermediateMainWindow::LibraryDoubleClicked(const QModelIndex& index) {
   OpenLibraryRow(index);
 }
 
-void VIntermediateMainWindow::OpenLibraryRow(const QModelIndex& index) {
+void VIntermediateMainWindow::OpenLibraryRow(const QModelIndex& index, bool byKey) {
   auto e = library_->ElementAt(index);
   if (!e || busy_) return;
   if (library_->IsEntry(index)) {
@@ -680,21 +680,28 @@ void VIntermediateMainWindow::OpenLibraryRow(const QModelIndex& index) {
   bool checked = false;
   QString text;
   if (app_->IsCommandEnabled(kCmdOpenEditor, node, kContextLibraryWindow, {e}, &checked, &text)) {
-    if (app_->ExecuteCommand(kCmdOpenEditor, node, kContextLibraryWindow, {e})) FocusFrontEditor();
+    if (app_->ExecuteCommand(kCmdOpenEditor, node, kContextLibraryWindow, {e})) FocusFrontEditor(byKey);
   } else if (app_->IsCommandEnabled(kCmdEditProperties, node, kContextLibraryWindow, {e}, &checked, &text))
     app_->ExecuteCommand(kCmdEditProperties, node, kContextLibraryWindow, {e});
 }
 
-void VIntermediateMainWindow::FocusFrontEditor() {
+void VIntermediateMainWindow::FocusFrontEditor(bool byKey) {
   // The editor opened from the library takes the keys, as a window that opens does: its first
-  // control that Tab reaches.
+  // control that Tab reaches and that shows the focus (not a view around other controls).
   QWidget* front = editors_->currentWidget();
   if (!front) return;
-  for (QWidget* w = front->nextInFocusChain(); w && w != front; w = w->nextInFocusChain())
-    if (front->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
-      w->setFocus(Qt::OtherFocusReason);
-      return;
-    }
+  const auto takes = [](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible(); };
+  for (QWidget* w = front->nextInFocusChain(); w && w != front; w = w->nextInFocusChain()) {
+    if (!front->isAncestorOf(w) || !takes(w)) continue;
+    const QList<QWidget*> inside = w->findChildren<QWidget*>();
+    if (std::any_of(inside.begin(), inside.end(), [&](QWidget* c) { return takes(c) && c->focusProxy() == nullptr; }) &&
+        !w->focusProxy())
+      continue;
+    // Opened by a key, the control shows its focus as after Tab.
+    if (byKey) w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    w->setFocus(Qt::OtherFocusReason);
+    return;
+  }
 }
 
 void VIntermediateMainWindow::RestoreLayout() {

@@ -177,8 +177,9 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   // Runs a command from the tree; the elements created meanwhile are selected afterwards.
   bool RunFromLibrary(const std::function<bool()>& run);
   void SelectCreatedElements();
-  void OpenLibraryRow(const QModelIndex& index);
-  void FocusFrontEditor();
+  // byKey: opened by Enter, the editor's focus shows as after Tab.
+  void OpenLibraryRow(const QModelIndex& index, bool byKey = false);
+  void FocusFrontEditor(bool byKey);
   void AddLibraryShortcuts();
   void LibraryDoubleClicked(const QModelIndex& index);
   // The library row of an element by its identity key: its own, else its entry row below its
