@@ -1,7 +1,11 @@
 #include "platform/gui/table_keys.h"
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QScrollArea>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVariant>
@@ -37,7 +41,44 @@ QWidget* ControlBeside(QWidget* table, bool forward) {
   return nullptr;
 }
 
+bool TakesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible(); }
+
+// A widget that Tab stops at but that only holds other controls: no table, text or scroll view of
+// its own (those show the focus), no button or check box group.
+bool IsContainerStop(QWidget* w) {
+  if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) || w->focusProxy()) return false;
+  if (qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QScrollArea*>(w)) return false;
+  for (QWidget* c : w->findChildren<QWidget*>())
+    if (TakesTab(c) && !c->focusProxy()) return true;
+  return false;
+}
+
 }  // namespace
+
+bool PassFocusOnFromContainer(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::FocusIn) return false;
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+  if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget != QApplication::focusWidget() || !IsContainerStop(widget)) return false;
+  const bool forward = reason == Qt::TabFocusReason;
+  // Forward its first control in the chain (a view put in later has its controls elsewhere in
+  // the chain than right after it); backward the control before it.
+  QWidget* to = nullptr;
+  for (QWidget* w = forward ? widget->nextInFocusChain() : widget->previousInFocusChain(); w && w != widget;
+       w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    if (w->window() != widget->window() || forward != widget->isAncestorOf(w)) continue;
+    if (TakesTab(w) && !w->focusProxy() && !IsContainerStop(w)) {
+      to = w;
+      break;
+    }
+  }
+  if (!to) return false;
+  // After the focus change that is under way has been handled.
+  QMetaObject::invokeMethod(
+      to, [to, reason] { to->setFocus(reason); }, Qt::QueuedConnection);
+  return true;
+}
 
 bool LeaveTableByTab(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;

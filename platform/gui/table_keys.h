@@ -14,3 +14,9 @@ bool LeaveTableByTab(QObject* watched, QEvent* event);
 
 // A table whose Tab moves its focus cell, leaving it after the last cell (the tree grid).
 void SetTabMovesCells(QAbstractItemView* view);
+
+// Handles the focus that Tab or Shift+Tab gives to a view or sheet around other controls (it shows
+// no focus of its own): it goes on to the first of its controls, or, by Shift+Tab, to the control
+// before it. Answers whether it passed the focus on. The main window's filter of the
+// application's events calls it for every focus event.
+bool PassFocusOnFromContainer(QObject* watched, QEvent* event);

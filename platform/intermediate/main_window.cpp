@@ -618,6 +618,7 @@ bool VIntermediateMainWindow::eventFilter(QObject* watched, QEvent* event) {
     });
   }
   if (input == QEvent::KeyPress && LeaveTableByTab(watched, event)) return true;
+  if (input == QEvent::FocusIn) PassFocusOnFromContainer(watched, event);
   if (input == QEvent::KeyPress && OpenKeyboardMenu(watched, static_cast<QKeyEvent*>(event))) return true;
   // The menu key's menu of the library is that of its current row, wherever the mouse is.
   if (input == QEvent::ContextMenu && watched == libraryView_ &&

@@ -3,6 +3,7 @@
 // boxes: what the tests of the main window and its editors start from.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QTreeView>
 
@@ -26,6 +27,12 @@ class DemoWindowTest : public ::testing::Test {
   void ShowDemoWindow() {
     window_->resize(1200, 800);
     window_->show();
+  }
+  // Shown and active, as a window the user works in: the keys go to its focus.
+  void ShowActiveDemoWindow() {
+    ShowDemoWindow();
+    window_->activateWindow();
+    QApplication::processEvents();
   }
   // Double-clicks the element's row in the library tree, as a user opens an editor.
   void DoubleClickLibraryRow(int category, const QString& name) {

@@ -47,9 +47,7 @@ class KeyboardWalkTest : public DemoWindowTest {
   void SetUp() override {
     DemoWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    ShowDemoWindow();
-    window_->activateWindow();
-    QApplication::processEvents();
+    ShowActiveDemoWindow();
   }
   void TearDown() override {
     scripts_.clear();
@@ -254,6 +252,8 @@ class KeyboardDayTest : public KeyboardWalkTest {
       EXPECT_TRUE(FocusName().startsWith(u"6517/"_qs)) << FocusName().toStdString();
       // Its sheet beside the list: the name typed, the direction by the arrows.
       ASSERT_TRUE(TabTo(u"16214"_qs)) << Trace().toStdString();
+      // Tab passes over the scroll area around the sheet's fields, which shows no focus.
+      EXPECT_FALSE(Trace().contains(u"QScrollArea"_qs)) << Trace().toStdString();
       Key(Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(QApplication::focusWidget(), name);
       ASSERT_TRUE(TabTo(u"16080"_qs)) << Trace().toStdString();

@@ -41,9 +41,7 @@ class TableTabTest : public DemoWindowTest {
   void SetUp() override {
     DemoWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    ShowDemoWindow();
-    window_->activateWindow();
-    QApplication::processEvents();
+    ShowActiveDemoWindow();
   }
   void TearDown() override { SetModalDialogRunner({}); }
 
