@@ -182,12 +182,8 @@ int SaveOne(const QString& mcfPath, const QString& elementPath) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  const char* usage = "usage: imex_bench <workspace.mcf> [--check] [--open-only [--no-bare]] [--two-cores] [--save-one PATH]\n";
+// An exit code when the arguments are off (or ask for help), else -1.
+int CheckArguments(const QStringList& args, const char* usage) {
   if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
     std::printf("%s", usage);
     return 0;
@@ -210,95 +206,90 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const QString mcfPath = QFileInfo(args[1]).absoluteFilePath();
-  if (const qsizetype at = args.indexOf(QStringLiteral("--save-one")); at > 0 && at + 1 < args.size())
-    return SaveOne(mcfPath, args[at + 1]);
-  const bool check = args.contains(QStringLiteral("--check"));
-  const bool openOnly = args.contains(QStringLiteral("--open-only"));
-  if (args.contains(QStringLiteral("--two-cores"))) {
-    cpu_set_t usable, two;
-    CPU_ZERO(&two);
-    if (sched_getaffinity(0, sizeof usable, &usable) == 0)
-      for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < 2; ++c)
-        if (CPU_ISSET(c, &usable)) {
-          CPU_SET(c, &two);
-          ++taken;
-        }
-    if (CPU_COUNT(&two) != 2 || sched_setaffinity(0, sizeof two, &two) != 0) {
-      std::fprintf(stderr, "two CPUs could not be had\n");
-      return 1;
-    }
-    std::printf("on two CPUs\n");
-  }
-  const double rssBefore = PeakRssBytes();
+  return -1;
+}
 
-  McfFile mcf;
-  ReadError err;
-  if (!ReadMcfFile(mcfPath, &mcf, &err)) {
-    std::fprintf(stderr, "%s\n", qPrintable(err.Text()));
+// The process on the first two usable CPUs; false when two could not be had.
+bool OnTwoCores() {
+  cpu_set_t usable, two;
+  CPU_ZERO(&two);
+  if (sched_getaffinity(0, sizeof usable, &usable) == 0)
+    for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < 2; ++c)
+      if (CPU_ISSET(c, &usable)) {
+        CPU_SET(c, &two);
+        ++taken;
+      }
+  if (CPU_COUNT(&two) != 2 || sched_setaffinity(0, sizeof two, &two) != 0) {
+    std::fprintf(stderr, "two CPUs could not be had\n");
+    return false;
+  }
+  std::printf("on two CPUs\n");
+  return true;
+}
+
+// --open-only: the object-server open alone, against the bare pass unless noBare.
+int TimeOpenAlone(const QString& mcfPath, const QStringList& files, qint64 bytes, double rssBefore, bool noBare) {
+  QElapsedTimer t;
+  // The bare pass first (a process of its own: its memory is not this one's); left out when
+  // the open alone is timed from outside, against the bare pass timed alike.
+  const double bare = noBare ? 0.0 : BarePass(files);
+  const double bareCpu = CpuSeconds(RUSAGE_CHILDREN);
+  if (bare < 0) {
+    std::fprintf(stderr, "xmllint failed\n");
     return 1;
   }
-  QStringList files;
-  qint64 bytes = 0;
-  for (const McfFileRef& r : mcf.fileRefs) {
-    files << ResolveMcfPath(mcfPath, r.arxml);
-    bytes += QFileInfo(files.last()).size();
+  InitImex();
+  auto model = mr::objsrv::Model::Create();
+  const double cpuBefore = CpuSeconds();
+  const double sysBefore = SystemSeconds();
+  t.start();
+  if (FAILED(model->Open(mcfPath, QString(), 0))) {
+    std::fprintf(stderr, "open through the object server failed\n");
+    return 1;
   }
-  std::printf("workspace: %lld files, %.1f MB\n", static_cast<long long>(files.size()), bytes / 1e6);
+  const double open = Seconds(t);
+  const double openCpu = CpuSeconds() - cpuBefore;
+  const double openSys = SystemSeconds() - sysBefore;
+  if (!noBare)
+    std::printf("bare streaming parse (xmllint --stream): %.2f s, CPU %.2f s (system %.2f s)\n", bare, bareCpu,
+                SystemSeconds(RUSAGE_CHILDREN));
+  std::printf("object server open: %.2f s, CPU %.2f s (system %.2f s); %zu elements; model %.1f MB\n", open,
+              openCpu, openSys, model->ElementCount(), model->MemoryBytes() / 1e6);
+  // The open's own: above what the process held before it (its libraries and this bench); the
+  // whole process's peak beside it.
+  std::printf("peak RSS %.1f MB above the start (%.2fx files, %.0f bytes per element); whole process %.1f MB (%.2fx files)\n",
+              (PeakRssBytes() - rssBefore) / 1e6, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
+              (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())),
+              PeakRssBytes() / 1e6, PeakRssBytes() / static_cast<double>(bytes));
+  if (!noBare) PrintOpenGoals(bare, bareCpu, open, openCpu, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes));
+  return 0;
+}
 
+// The bare streaming parse, its wall clock and CPU; false when xmllint failed.
+bool TimeBareParse(const QStringList& files, double* bare, double* bareCpu) {
   QElapsedTimer t;
-  if (openOnly) {
-    // The bare pass first (a process of its own: its memory is not this one's); left out when
-    // the open alone is timed from outside, against the bare pass timed alike.
-    const bool noBare = args.contains(QStringLiteral("--no-bare"));
-    const double bare = noBare ? 0.0 : BarePass(files);
-    const double bareCpu = CpuSeconds(RUSAGE_CHILDREN);
-    if (bare < 0) {
-      std::fprintf(stderr, "xmllint failed\n");
-      return 1;
-    }
-    InitImex();
-    auto model = mr::objsrv::Model::Create();
-    const double cpuBefore = CpuSeconds();
-    const double sysBefore = SystemSeconds();
-    t.start();
-    if (FAILED(model->Open(mcfPath, QString(), 0))) {
-      std::fprintf(stderr, "open through the object server failed\n");
-      return 1;
-    }
-    const double open = Seconds(t);
-    const double openCpu = CpuSeconds() - cpuBefore;
-    const double openSys = SystemSeconds() - sysBefore;
-    if (!noBare)
-      std::printf("bare streaming parse (xmllint --stream): %.2f s, CPU %.2f s (system %.2f s)\n", bare, bareCpu,
-                  SystemSeconds(RUSAGE_CHILDREN));
-    std::printf("object server open: %.2f s, CPU %.2f s (system %.2f s); %zu elements; model %.1f MB\n", open,
-                openCpu, openSys, model->ElementCount(), model->MemoryBytes() / 1e6);
-    // The open's own: above what the process held before it (its libraries and this bench); the
-    // whole process's peak beside it.
-    std::printf("peak RSS %.1f MB above the start (%.2fx files, %.0f bytes per element); whole process %.1f MB (%.2fx files)\n",
-                (PeakRssBytes() - rssBefore) / 1e6, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
-                (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())),
-                PeakRssBytes() / 1e6, PeakRssBytes() / static_cast<double>(bytes));
-    if (!noBare) PrintOpenGoals(bare, bareCpu, open, openCpu, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes));
-    return 0;
-  }
-
-  // The bare streaming parse.
   t.start();
   QProcess lint;
   lint.start(QStringLiteral("xmllint"), QStringList{QStringLiteral("--stream"), QStringLiteral("--noout")} + files);
   if (!lint.waitForFinished(-1) || lint.exitCode() != 0) {
     std::fprintf(stderr, "xmllint failed: %s\n", lint.readAllStandardError().constData());
-    return 1;
+    return false;
   }
-  const double bare = Seconds(t);
-  const double bareCpu = CpuSeconds(RUSAGE_CHILDREN);
+  *bare = Seconds(t);
+  *bareCpu = CpuSeconds(RUSAGE_CHILDREN);
+  return true;
+}
 
+// The reader's loads (one thread, and the workspace's files in parallel) and the writer's save of
+// every file into out, byte for byte, with --check the schema validation, against the bare pass.
+int TimeReadAndWrite(const QString& mcfPath, const QStringList& files, qint64 bytes, double rssBefore, double bare,
+                     double bareCpu, bool check, const QTemporaryDir& out) {
+  QElapsedTimer t;
+  ReadError err;
   // One thread, like the bare pass.
   double serial = 0;
   {
-    t.restart();
+    t.start();
     for (const QString& f : files) {
       std::vector<LoadedDocument> one;
       if (!LoadArxmlFiles({f}, &one, &err)) {
@@ -325,7 +316,6 @@ int main(int argc, char** argv) {
 
   // Save everything (as after marking every document modified), into a scratch folder, each
   // file in its own form as a save writes it (unchanged content copied from the file read).
-  QTemporaryDir out;
   t.restart();
   for (const LoadedDocument& d : ws.documents) {
     QString werr;
@@ -367,45 +357,84 @@ int main(int argc, char** argv) {
     std::printf("schema issues: %zu\n", issues);
     std::printf("schema validation: %s\n", AgainstBare(validate, bare).c_str());
   }
-
-  // The whole open through the object server (reading plus indexing the model), and a save of
-  // the unchanged workspace (which writes nothing).
-  {
-    ws = LoadedWorkspace();
-    InitImex();
-    auto model = mr::objsrv::Model::Create();
-    const double cpuBefore = CpuSeconds();
-    t.restart();
-    if (FAILED(model->Open(mcfPath, QString(), 0))) {
-      std::fprintf(stderr, "open through the object server failed\n");
-      return 1;
-    }
-    const double open = Seconds(t);
-    const double openCpu = CpuSeconds() - cpuBefore;
-    std::printf("object server open CPU: %s\n", AgainstBare(openCpu, bareCpu).c_str());
-    t.restart();
-    model->Save();
-    const double unchanged = Seconds(t);
-    std::printf("object server open: %s; %zu elements; model %.1f MB\n", AgainstBare(open, bare).c_str(),
-                model->ElementCount(), model->MemoryBytes() / 1e6);
-    std::printf("save unchanged:     %.3f s (nothing written)\n", unchanged);
-    // Save as into another folder: every file is written, each spliced from the bytes it was
-    // read from.
-    QTemporaryDir copy;
-    const double peakBeforeSaveAs = PeakRssBytes();
-    t.restart();
-    if (FAILED(model->SaveAs(copy.filePath(QFileInfo(mcfPath).fileName())))) {
-      std::fprintf(stderr, "save as through the object server failed\n");
-      return 1;
-    }
-    const double saveAs = Seconds(t);
-    std::printf("save as, all files: %s; peak RSS %.1f MB more\n", AgainstBare(saveAs, bare).c_str(),
-                (PeakRssBytes() - peakBeforeSaveAs) / 1e6);
-    std::printf("peak RSS overall %.1f MB above the start (%.2fx files, %.0f bytes per element); whole process %.1f MB\n",
-                (PeakRssBytes() - rssBefore) / 1e6, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
-                (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())),
-                PeakRssBytes() / 1e6);
-  }
-
   return 0;
+}
+
+// The whole open through the object server (reading plus indexing the model), a save of the
+// unchanged workspace (which writes nothing) and a save as into another folder.
+int TimeObjectServer(const QString& mcfPath, qint64 bytes, double rssBefore, double bare, double bareCpu) {
+  QElapsedTimer t;
+  InitImex();
+  auto model = mr::objsrv::Model::Create();
+  const double cpuBefore = CpuSeconds();
+  t.start();
+  if (FAILED(model->Open(mcfPath, QString(), 0))) {
+    std::fprintf(stderr, "open through the object server failed\n");
+    return 1;
+  }
+  const double open = Seconds(t);
+  const double openCpu = CpuSeconds() - cpuBefore;
+  std::printf("object server open CPU: %s\n", AgainstBare(openCpu, bareCpu).c_str());
+  t.restart();
+  model->Save();
+  const double unchanged = Seconds(t);
+  std::printf("object server open: %s; %zu elements; model %.1f MB\n", AgainstBare(open, bare).c_str(),
+              model->ElementCount(), model->MemoryBytes() / 1e6);
+  std::printf("save unchanged:     %.3f s (nothing written)\n", unchanged);
+  // Save as into another folder: every file is written, each spliced from the bytes it was
+  // read from.
+  QTemporaryDir copy;
+  const double peakBeforeSaveAs = PeakRssBytes();
+  t.restart();
+  if (FAILED(model->SaveAs(copy.filePath(QFileInfo(mcfPath).fileName())))) {
+    std::fprintf(stderr, "save as through the object server failed\n");
+    return 1;
+  }
+  const double saveAs = Seconds(t);
+  std::printf("save as, all files: %s; peak RSS %.1f MB more\n", AgainstBare(saveAs, bare).c_str(),
+              (PeakRssBytes() - peakBeforeSaveAs) / 1e6);
+  std::printf("peak RSS overall %.1f MB above the start (%.2fx files, %.0f bytes per element); whole process %.1f MB\n",
+              (PeakRssBytes() - rssBefore) / 1e6, (PeakRssBytes() - rssBefore) / static_cast<double>(bytes),
+              (PeakRssBytes() - rssBefore) / static_cast<double>(std::max<std::size_t>(1, model->ElementCount())),
+              PeakRssBytes() / 1e6);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  const char* usage = "usage: imex_bench <workspace.mcf> [--check] [--open-only [--no-bare]] [--two-cores] [--save-one PATH]\n";
+  if (const int code = CheckArguments(args, usage); code >= 0) return code;
+  const QString mcfPath = QFileInfo(args[1]).absoluteFilePath();
+  if (const qsizetype at = args.indexOf(QStringLiteral("--save-one")); at > 0 && at + 1 < args.size())
+    return SaveOne(mcfPath, args[at + 1]);
+  const bool check = args.contains(QStringLiteral("--check"));
+  const bool openOnly = args.contains(QStringLiteral("--open-only"));
+  if (args.contains(QStringLiteral("--two-cores")) && !OnTwoCores()) return 1;
+  const double rssBefore = PeakRssBytes();
+
+  McfFile mcf;
+  ReadError err;
+  if (!ReadMcfFile(mcfPath, &mcf, &err)) {
+    std::fprintf(stderr, "%s\n", qPrintable(err.Text()));
+    return 1;
+  }
+  QStringList files;
+  qint64 bytes = 0;
+  for (const McfFileRef& r : mcf.fileRefs) {
+    files << ResolveMcfPath(mcfPath, r.arxml);
+    bytes += QFileInfo(files.last()).size();
+  }
+  std::printf("workspace: %lld files, %.1f MB\n", static_cast<long long>(files.size()), bytes / 1e6);
+  if (openOnly) return TimeOpenAlone(mcfPath, files, bytes, rssBefore, args.contains(QStringLiteral("--no-bare")));
+
+  double bare = 0, bareCpu = 0;
+  if (!TimeBareParse(files, &bare, &bareCpu)) return 1;
+  // The scratch folder of the writer's files, kept until the bench ends.
+  QTemporaryDir out;
+  if (const int code = TimeReadAndWrite(mcfPath, files, bytes, rssBefore, bare, bareCpu, check, out); code != 0)
+    return code;
+  return TimeObjectServer(mcfPath, bytes, rssBefore, bare, bareCpu);
 }
