@@ -19,6 +19,7 @@
 #include "app/application.h"
 #include "demo_window_fixture.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/clipboard.h"
 #include "core/object/library_items.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
@@ -47,6 +48,13 @@ constexpr int kKindComponentType = 119, kKindImplementationTypeUiCommands = 123,
 
 class UiCommandsTest : public DemoWindowTest {
  protected:
+  // The copies go to a clipboard of the fixture's own, so that the tests after these find the
+  // process's clipboard as they found it (a copied component type would enable their Paste).
+  void SetUp() override {
+    DemoWindowTest::SetUp();
+    previousClipboard_ = SetClipboard(&clipboard_);
+  }
+  void TearDown() override { SetClipboard(previousClipboard_); }
   ComPtr<IElement> Element(int category, const QString& name) { return LibraryElement(window_, category, name); }
   bool Locked(const ComPtr<IElement>& e) {
     VARIANT_BOOL v = VARIANT_FALSE;
@@ -56,6 +64,9 @@ class UiCommandsTest : public DemoWindowTest {
   bool Enabled(int command, int node, const ElementList& elements) {
     return app_.IsCommandEnabled(command, node, kContextLibraryWindow, elements, nullptr, nullptr);
   }
+
+  VMemoryClipboard clipboard_;
+  VIClipboard* previousClipboard_ = nullptr;
 };
 
 TEST(LayerCommandMap, SharedMissingAndNavigationEntries) {
@@ -83,6 +94,7 @@ TEST_F(UiCommandsTest, LockUnlockCheckAndCopyRunThroughTheirItems) {
   EXPECT_TRUE(app_.ExecuteCommand(kCmdCheckSelection, kKindComponentType, kContextLibraryWindow, {ct}));
   EXPECT_TRUE(Enabled(kCmdCopy, kKindComponentType, {ct}));
   EXPECT_TRUE(app_.ExecuteCommand(kCmdCopy, kKindComponentType, kContextLibraryWindow, {ct}));
+  EXPECT_TRUE(clipboard_.GetMimeData());
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
