@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -409,18 +410,32 @@ TEST(ArxmlSlices, AFileInOnePieceBeginsOnlyWhileAThreadIsLeft) {
   EXPECT_EQ(ParseGate::ThreadsOfReads(workspace, CpuSharesOf(workspace, 13)), threads);
   EXPECT_EQ(ParseGate::ThreadsOfReads(workspace, CpuSharesOf(workspace, 2)), std::vector<unsigned>(21, 1));
 
-  // Whether file i begins at once, or waits until `release` lets it.
-  const auto beginsAtOnce = [](ParseGate& gate, std::size_t i, const std::function<void()>& release) {
+  // Whether file i begins at once, or waits until `release` lets it. The waits are bounded, far
+  // beyond any run, only so that a wrong expectation (a file that waits with nothing to let it
+  // in) fails with a message instead of hanging; the gate is then opened to end the thread.
+  const auto waitUntil = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  };
+  const auto beginsAtOnce = [&](ParseGate& gate, std::size_t i, const std::function<void()>& release) {
     std::atomic<bool> entered{false};
     std::thread t([&] {
       gate.Enter(i);
       entered = true;
     });
-    while (!entered && gate.Waiting() == 0) std::this_thread::yield();
+    const bool settled = waitUntil([&] { return entered || gate.Waiting() > 0; });
+    EXPECT_TRUE(settled) << "file " << i << " neither began nor waited at the gate";
     const bool atOnce = entered;
     if (!atOnce) release();
+    if (!waitUntil([&] { return entered.load(); })) {
+      ADD_FAILURE() << "file " << i << " still waits at the gate after its release; the gate is opened to end the wait";
+      gate.Open();
+    }
     t.join();
-    EXPECT_TRUE(entered);
     return atOnce;
   };
   const auto none = [] {};
