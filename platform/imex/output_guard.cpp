@@ -277,7 +277,8 @@ bool StagedOutput::Open(const OutputGuard& guard, const QString& path, QString* 
   if (!guard.Accepts(path, error)) return false;
   mr::xml::StagedFile staged;
   if (!mr::xml::StageFile(path, "", 0, &staged, error)) return false;
-  // The staged file is ours (made by mkstemp); it is opened without following a link anyway.
+  // The staged file is ours (made unnamed and linked under a fresh name, or by mkostemp where the
+  // file system makes no unnamed files); it is opened without following a link anyway.
   const int fd = ::open(QFile::encodeName(staged.temporary).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0 || !d_->file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
     const int e = errno;
