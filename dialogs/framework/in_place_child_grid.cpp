@@ -1,8 +1,10 @@
 #include "dialogs/framework/in_place_child_grid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -74,7 +76,11 @@ VInPlaceChildGrid::VInPlaceChildGrid(VMerovanDataPropPage* page, VChildListAcces
   grid_->setModel(rows_);
   grid_->setItemDelegate(new CellDelegate(this, columns_, grid_));
   grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+  // F2 opens the focus cell's editor, as in every other table of the program; Left and Right move
+  // the focus cell along the row (the grid selects whole rows), so each column is in reach of the keys.
+  grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                         QAbstractItemView::EditKeyPressed);
+  grid_->installEventFilter(this);
   grid_->header()->setSectionsClickable(false);
   for (std::size_t c = 0; c < columns_.size(); ++c) grid_->setColumnWidth(int(c), columns_[c].width);
   connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
@@ -161,6 +167,31 @@ bool VInPlaceChildGrid::EndCellEdit(int row, int column, const QString& text) {
   Fill(child);
   page_->OnControlChanged();
   return true;
+}
+
+bool VInPlaceChildGrid::eventFilter(QObject* watched, QEvent* event) {
+  // Only the grid's own keys: those an open cell editor passes on to it are the editor's.
+  if (watched != grid_ || event->type() != QEvent::KeyPress || QApplication::focusWidget() != grid_)
+    return QObject::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const QModelIndex current = grid_->currentIndex();
+  if (!current.isValid() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    return QObject::eventFilter(watched, event);
+  if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
+    const int column = current.column() + (key->key() == Qt::Key_Left ? -1 : +1);
+    if (column >= 0 && column < rows_->columnCount()) {
+      grid_->selectionModel()->setCurrentIndex(rows_->index(current.row(), column), QItemSelectionModel::NoUpdate);
+      grid_->scrollTo(grid_->currentIndex());
+    }
+    return true;
+  }
+  // A cell chosen in a dialog opens it on F2 as on a double click.
+  if (key->key() == Qt::Key_F2 && current.column() < int(columns_.size()) &&
+      columns_[std::size_t(current.column())].edit == VGridColumn::kChosen) {
+    OnDoubleClicked(current.row(), current.column());
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void VInPlaceChildGrid::OnDoubleClicked(int row, int column) {

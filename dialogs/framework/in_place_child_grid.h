@@ -1,7 +1,7 @@
 #pragma once
 // A grid of owned children edited in place, in an order of their own (the arguments of an
 // operation): one row per child, one column per value, each cell edited where it stands (a
-// combo of the value's entries, the name typed, or a value chosen in a dialog on a double click),
+// combo of the value's entries, the name typed, or a value chosen in a dialog on a double click or F2),
 // and "New", "Up", "Down" and "Delete" below it, the same four in the grid's menu and Delete on
 // the Delete key. The children are a field of owned children of the page's data
 // (dialogs/framework/child_list_field.h): New makes a child of the field under the first free name, the
@@ -37,7 +37,7 @@ struct VGridColumn {
     kNone,    // shown only
     kText,    // typed in place; a refused text is put back and its editor opens again
     kChoice,  // a combo of the entries' texts
-    kChosen,  // chosen in a dialog on a double click (the grid's SetChooser)
+    kChosen,  // chosen in a dialog on a double click or F2 (the grid's SetChooser)
   };
   const char* heading;
   int width;
@@ -81,6 +81,11 @@ class VInPlaceChildGrid : public QObject {
   VDialogData* ChildOfRow(int row) const;
   // The field of the children the grid shows (null while the page has no data of its kind).
   VChildList* Field() const;
+
+ protected:
+  // The grid's keys: Left and Right move the focus cell along its row, F2 on a cell chosen in a
+  // dialog opens the dialog.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool Editable() const;
