@@ -15,6 +15,29 @@ using mr::com::ComError;
 
 namespace {
 
+// The view's own controls, then those of its sheets, in the Tab order: the sheet made in the
+// view's constructor would otherwise come before the list and buttons its subclass makes after.
+template <class Sheet>
+void PutSheetsAfterTheControls(QWidget* view, const std::vector<Sheet*>& sheets) {
+  const auto inSheet = [&](QWidget* w) {
+    for (Sheet* s : sheets)
+      if (s == w || s->isAncestorOf(w)) return true;
+    return false;
+  };
+  QWidget* last = nullptr;
+  QList<QWidget*> sheetControls;
+  for (QWidget* w = view->nextInFocusChain(); w && w != view; w = w->nextInFocusChain()) {
+    if (!view->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+    if (inSheet(w)) sheetControls << w;
+    else last = w;
+  }
+  if (!last) return;
+  for (QWidget* w : sheetControls) {
+    QWidget::setTabOrder(last, w);
+    last = w;
+  }
+}
+
 constexpr unsigned kItemCommands[] = {cmd::kCopy, cmd::kPaste, cmd::kDelete, cmd::kAssignToFunction};
 
 bool IsItemCommand(int id) {
@@ -171,6 +194,7 @@ void VMerovanDataNestedPropSheetView::DoInitialUpdate() {
   if (QLayout* l = layout()) l->activate();
   PlaceSheets();
   HideInactiveSheets();
+  PutSheetsAfterTheControls(this, sheets_);
   LoadContents(1);
   ExchangeData(false);
 }
