@@ -52,13 +52,6 @@ class ArgumentGridKeysTest : public DemoWindowTest {
     scripts_.clear();
     SetModalDialogRunner({});
   }
-  // The key to the widget with the focus, as the keyboard sends it.
-  static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus) << "no focus for the key";
-    QTest::keyClick(focus, key, mods);
-    QApplication::processEvents();
-  }
   // Every dialog that opens modally takes the next script, shown.
   void ScriptDialogs(std::deque<std::function<void(QDialog*)>> scripts) {
     scripts_ = std::move(scripts);

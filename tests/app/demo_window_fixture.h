@@ -34,6 +34,13 @@ class DemoWindowTest : public ::testing::Test {
     window_->activateWindow();
     QApplication::processEvents();
   }
+  // The key to the widget with the focus, as the keyboard sends it.
+  static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus) << "no focus for the key";
+    QTest::keyClick(focus, key, mods);
+    QApplication::processEvents();
+  }
   // Double-clicks the element's row in the library tree, as a user opens an editor.
   void DoubleClickLibraryRow(int category, const QString& name) {
     const QModelIndex row = LibraryRow(window_, category, name);

@@ -54,13 +54,6 @@ class KeyboardWalkTest : public DemoWindowTest {
     SetPopupMenuRunner({});
     SetModalDialogRunner({});
   }
-  // The key to the widget with the focus, as the keyboard sends it.
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus) << "no focus for the key";
-    QTest::keyClick(focus, key, mods);
-    QApplication::processEvents();
-  }
   // Tab after Tab until the focus is on the control of the id (and text, where ids repeat); false
   // when Tab never comes to it. The controls passed are in the trace.
   bool TabTo(const QString& id, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {

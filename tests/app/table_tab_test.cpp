@@ -45,16 +45,12 @@ class TableTabTest : public DemoWindowTest {
   }
   void TearDown() override { SetModalDialogRunner({}); }
 
-  static void Press(Qt::Key key, Qt::KeyboardModifiers mods) {
-    QTest::keyClick(QApplication::focusWidget(), key, mods);
-    QApplication::processEvents();
-  }
   // Where the key leaves the focus that starts in the table (or in its open cell editor).
   static QString Leaves(QAbstractItemView* table, Qt::Key key, Qt::KeyboardModifiers mods, bool inEditor) {
     table->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     if (inEditor && !OpenCellEditor(table)) return QString();
-    Press(key, mods);
+    Key(key, mods);
     QWidget* focus = QApplication::focusWidget();
     return Inside(table, focus) ? QString() : NameOf(focus);
   }
