@@ -58,6 +58,24 @@ double SystemSeconds(int who = RUSAGE_SELF) {
   return static_cast<double>(u.ru_stime.tv_sec) + u.ru_stime.tv_usec / 1e6;
 }
 
+// An open through the object server: its wall clock, and this process's CPU and system time spent on it.
+struct OpenTimes {
+  double wall = 0, cpu = 0, system = 0;
+};
+bool OpenTimed(mr::objsrv::Model& model, const QString& mcfPath, OpenTimes* out) {
+  const double cpuBefore = CpuSeconds(), sysBefore = SystemSeconds();
+  QElapsedTimer t;
+  t.start();
+  if (FAILED(model.Open(mcfPath, QString(), 0))) {
+    std::fprintf(stderr, "open through the object server failed\n");
+    return false;
+  }
+  out->wall = Seconds(t);
+  out->cpu = CpuSeconds() - cpuBefore;
+  out->system = SystemSeconds() - sysBefore;
+  return true;
+}
+
 // The peak resident memory since the last ResetPeak (VmHWM, which the kernel gives in KiB), in
 // bytes.
 double HighWaterBytes() {
@@ -229,7 +247,6 @@ bool OnTwoCores() {
 
 // --open-only: the object-server open alone, against the bare pass unless noBare.
 int TimeOpenAlone(const QString& mcfPath, const QStringList& files, qint64 bytes, double rssBefore, bool noBare) {
-  QElapsedTimer t;
   // The bare pass first (a process of its own: its memory is not this one's); left out when
   // the open alone is timed from outside, against the bare pass timed alike.
   const double bare = noBare ? 0.0 : BarePass(files);
@@ -240,16 +257,9 @@ int TimeOpenAlone(const QString& mcfPath, const QStringList& files, qint64 bytes
   }
   InitImex();
   auto model = mr::objsrv::Model::Create();
-  const double cpuBefore = CpuSeconds();
-  const double sysBefore = SystemSeconds();
-  t.start();
-  if (FAILED(model->Open(mcfPath, QString(), 0))) {
-    std::fprintf(stderr, "open through the object server failed\n");
-    return 1;
-  }
-  const double open = Seconds(t);
-  const double openCpu = CpuSeconds() - cpuBefore;
-  const double openSys = SystemSeconds() - sysBefore;
+  OpenTimes times;
+  if (!OpenTimed(*model, mcfPath, &times)) return 1;
+  const double open = times.wall, openCpu = times.cpu, openSys = times.system;
   if (!noBare)
     std::printf("bare streaming parse (xmllint --stream): %.2f s, CPU %.2f s (system %.2f s)\n", bare, bareCpu,
                 SystemSeconds(RUSAGE_CHILDREN));
@@ -366,16 +376,11 @@ int TimeObjectServer(const QString& mcfPath, qint64 bytes, double rssBefore, dou
   QElapsedTimer t;
   InitImex();
   auto model = mr::objsrv::Model::Create();
-  const double cpuBefore = CpuSeconds();
-  t.start();
-  if (FAILED(model->Open(mcfPath, QString(), 0))) {
-    std::fprintf(stderr, "open through the object server failed\n");
-    return 1;
-  }
-  const double open = Seconds(t);
-  const double openCpu = CpuSeconds() - cpuBefore;
+  OpenTimes times;
+  if (!OpenTimed(*model, mcfPath, &times)) return 1;
+  const double open = times.wall, openCpu = times.cpu;
   std::printf("object server open CPU: %s\n", AgainstBare(openCpu, bareCpu).c_str());
-  t.restart();
+  t.start();
   model->Save();
   const double unchanged = Seconds(t);
   std::printf("object server open: %s; %zu elements; model %.1f MB\n", AgainstBare(open, bare).c_str(),
