@@ -121,9 +121,18 @@ std::uint32_t DocTree::AddText(std::string_view s) {
 }
 
 namespace {
-// The least table of shared texts: a small document (a fragment read again for a save, a fuzz
-// input) fills a few slots, and a table of thousands cost more to make than its whole read.
+// The table of shared texts: at least this many slots (a small document, a fragment read again
+// for a save or a fuzz input, fills a few, and a table of thousands cost more to make than its
+// whole read), at most kMostSharedSlots.
 constexpr std::size_t kLeastSharedSlots = 256;
+// A file repeats a text mostly within a few thousand texts of its last use (a reference path
+// in the elements of one component, a DEST value, the names of shared elements), so the table
+// keeps the last text of each slot, one slot a text, and forgets the one it replaces: 16,384
+// slots (128 KB, within a core's own cache) find 98.5 % of the repeats of a file of 49 MB of
+// 540,000 texts (146,000 distinct). A table of every text, sized for the file's nodes (8 MB
+// there), missed the caches on nearly every look: its sharing took three times as long, and
+// twice as long in a file of 49 MB as in seven of 7 MB. A text it forgot is only kept twice.
+constexpr std::size_t kMostSharedSlots = std::size_t{1} << 14;
 }  // namespace
 
 namespace {
@@ -148,18 +157,14 @@ void GiveBackSpareRoom(const V& v, std::size_t keep) {
 void DocTree::ShareTexts(bool on, std::size_t likelyNodes) {
   sharing_ = on;
   if (on && shared_.empty()) {
-    // Sized at once for the texts of a tree of the node count it most likely holds (of every six
-    // nodes about one holds a text worth sharing): grown by doubling while a large file is read,
-    // the table would be copied (and its memory backed afresh) again and again.
+    // Sized for the texts of a tree of the node count it most likely holds (of every six nodes
+    // about one holds a text worth sharing), up to the table's most.
     std::size_t room = kLeastSharedSlots;
-    while (room < (likelyNodes ? likelyNodes : nodes_.capacity()) / 2) room *= 2;
-    SharedSlots fresh;
-    ResizeBackedWherePays(fresh, room);
-    shared_.swap(fresh);
+    while (room < kMostSharedSlots && room < (likelyNodes ? likelyNodes : nodes_.capacity()) / 2) room *= 2;
+    SharedSlots(room).swap(shared_);
   }
   if (!on) {
     SharedSlots().swap(shared_);
-    sharedCount_ = 0;
     // The end of a read: what it did not fill of its room goes back (the text's terminator stays).
     GiveBackSpareRoom(nodes_, nodes_.size());
     GiveBackSpareRoom(attrs_, attrs_.size());
@@ -214,32 +219,17 @@ std::uint64_t SharedTextHash(std::string_view s) {
 std::uint32_t DocTree::AddSharedText(std::string_view s) {
   // Texts of a few bytes cost less than their table entry.
   if (!sharing_ || s.size() < 4 || LooksLikeUuid(s)) return AddText(s);
-  // A slot holds the hash's high half, which also places it, so that the table can grow
-  // without the texts; the texts themselves are compared, a half that matches only says where.
+  // A slot holds the hash's high half, which also places it, above the text's offset; the texts
+  // themselves are compared, a half that matches only says where.
   const std::uint64_t hi = (SharedTextHash(s) >> 32) | 1u;
-  if ((sharedCount_ + 1) * 2 > shared_.size()) {
-    SharedSlots grown(std::max<std::size_t>(kLeastSharedSlots, shared_.size() * 2));
-    const std::size_t mask = grown.size() - 1;
-    for (const std::uint64_t e : shared_) {
-      if (e == 0) continue;
-      std::size_t i = (e >> 33) & mask;
-      while (grown[i] != 0) i = (i + 1) & mask;
-      grown[i] = e;
-    }
-    shared_.swap(grown);
-  }
-  const std::size_t mask = shared_.size() - 1;
-  for (std::size_t i = (hi >> 1) & mask;; i = (i + 1) & mask) {
-    std::uint64_t& slot = shared_[i];
-    if (slot == 0) {
-      const std::uint32_t off = AddText(s);
-      slot = (hi << 32) | off;
-      ++sharedCount_;
-      return off;
-    }
+  std::uint64_t& slot = shared_[(hi >> 1) & (shared_.size() - 1)];
+  if ((slot >> 32) == hi) {
     const auto off = static_cast<std::uint32_t>(slot);
-    if ((slot >> 32) == hi && std::string_view(arena_).substr(off, s.size()) == s) return off;
+    if (std::string_view(arena_).substr(off, s.size()) == s) return off;
   }
+  const std::uint32_t off = AddText(s);
+  slot = (hi << 32) | off;
+  return off;
 }
 
 NodeId DocTree::Root() const {

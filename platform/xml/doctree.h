@@ -320,9 +320,10 @@ class DocTree {
   void BackFillAhead(FillMarks* marks, std::size_t stretch);
   // Room for about this many attributes (only touched as they are added).
   void ReserveAttributes(std::size_t attributes) { attrs_.reserve(attributes); }
-  // While on, the builders above keep an equal text once (a file repeats most of its texts:
-  // reference paths, DEST values, names of shared elements); off drops what that took. Turned
-  // on, room is made for the texts of a tree of `likelyNodes` nodes (0: the node room made).
+  // While on, the builders above keep an equal text once where it repeats a recent one (a file
+  // repeats most of its texts close by: reference paths, DEST values, names of shared elements);
+  // off drops what that took. Turned on, room is made for the texts of a tree of `likelyNodes`
+  // nodes (0: the node room made), no more than a core's own cache holds.
   void ShareTexts(bool on, std::size_t likelyNodes = 0);
   // A tree read from a later stretch of the same bytes as this one: its nodes 1..open.size() are
   // the elements open where its bytes begin (outermost first), which stand for the nodes `open`
@@ -418,11 +419,10 @@ class DocTree {
   // Inline texts that became nodes: (kInlineTextBit | element) -> node. Such an element never
   // holds an inline text again, so its old text id keeps naming one node.
   std::unordered_map<NodeId, NodeId> materialized_;
-  // While texts are shared: the texts added, each as the high half of its hash (its lowest bit
-  // set) above its arena offset, open addressing by that half (0: free), at most half full.
+  // While texts are shared: the last text added in each slot, as the high half of its hash (its
+  // lowest bit set) above its arena offset, placed by that half (0: free).
   using SharedSlots = std::vector<std::uint64_t, ScratchArrayAllocator<std::uint64_t>>;
   SharedSlots shared_;
-  std::size_t sharedCount_ = 0;
   bool sharing_ = false;
   // Texts replaced or dropped since the last reclaim (an upper bound of the dead bytes: a
   // shared text may still be held elsewhere), the store's limit, the offsets' generation.

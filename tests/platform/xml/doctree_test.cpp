@@ -293,6 +293,44 @@ TEST(DocTree, SharedTextsStayApartUnderEdits) {
   EXPECT_GE(t.MemoryBytes(), shared);
 }
 
+// A reader keeps a text once where it repeats one met a little before, however many other texts
+// the tree holds: a large file's references to a few shared elements, each beside texts of its
+// own (more of them than the table of shared texts has slots), cost the store little more than
+// one copy of each, and every text reads as it was added.
+TEST(DocTree, TextsRepeatedCloseByAreKeptOnceAmongManyOthers) {
+  DocTree t;
+  const NameId e = Names::Intern("E"), ref = Names::Intern("TYPE-TREF"), dest = Names::Intern("DEST");
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), e);
+  t.Reserve(std::size_t{1} << 20, std::size_t{8} << 20);
+  t.ShareTexts(true, std::size_t{1} << 20);
+  const std::string hot[] = {"/Types/uint8", "/Types/uint16", "/Interfaces/SpeedInterface"};
+  auto own = [](int i) { return "/Components/Swc" + std::to_string(i) + "/Port"; };
+  constexpr int kOwn = 40000;
+  std::size_t ownBytes = 0;
+  std::vector<NodeId> owns, hots;
+  for (int i = 0; i < kOwn; ++i) {
+    const NodeId o = t.AppendElementFast(root, ref);
+    t.AppendTextFast(o, NodeKind::Text, own(i));
+    owns.push_back(o);
+    ownBytes += own(i).size();
+    const NodeId h = t.AppendElementFast(root, ref);
+    t.AddAttributeFast(h, dest, "IMPLEMENTATION-DATA-TYPE");
+    t.AppendTextFast(h, NodeKind::Text, hot[i % 3]);
+    hots.push_back(h);
+  }
+  t.ShareTexts(false);
+  // Each text of its own once; the repeated ones (the DEST value too) a few times at most, where
+  // a text of its own took their slot between two of their uses.
+  EXPECT_GE(t.TextStoreBytes(), ownBytes);
+  EXPECT_LT(t.TextStoreBytes(), ownBytes + 64 * 1024);
+  for (int i = 0; i < kOwn; i += 7) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.ElementText(owns[static_cast<std::size_t>(i)]), own(i));
+    EXPECT_EQ(t.ElementText(hots[static_cast<std::size_t>(i)]), hot[i % 3]);
+    EXPECT_EQ(t.Attribute(hots[static_cast<std::size_t>(i)], dest), "IMPLEMENTATION-DATA-TYPE");
+  }
+}
+
 // A text written in place by its filler replaces an element's content as a given text does:
 // inline texts, text nodes, mixed content and the empty text.
 TEST(DocTree, FilledTextsReplaceContentAsGivenTextsDo) {
