@@ -16,7 +16,7 @@ void TreeBuilder::Start(mr::xml::DocTree* out, mr::xml::SpanArray* spanArray, co
                         const QString& name) {
   tree = out;
   spans = spanArray;
-  backAhead = mr::xml::BacksInStretches();
+  backAhead = readOptions.treesAtOnce > 0 ? mr::xml::BacksInStretches(readOptions.treesAtOnce) : mr::xml::BacksInStretches();
   options = readOptions;
   file = name;
   stack.reserve(64);

@@ -45,6 +45,10 @@ struct ReadOptions {
   // file is then parsed in stretches only where it holds more than that (see SlicesFor); 0, a
   // file read alone, is parsed on every core.
   std::int64_t cpuShare = 0;
+  // The trees the reads beside each other fill at once, where they know it (the files of a
+  // workspace, see ParseGate::AtOnce); 0: as many as the process has CPUs. The trees' arrays are
+  // backed a stretch ahead of their fill only where few fill at once (see xml::BacksInStretches).
+  std::size_t treesAtOnce = 0;
   // Parse with libxml2 alone, without trying the reader's own tokenizer first (to compare the two).
   bool libxmlOnly = false;
 };

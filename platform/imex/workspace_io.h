@@ -152,6 +152,9 @@ class ParseGate {
   ParseGate(std::vector<unsigned> threads, unsigned capacity) : threads_(std::move(threads)), capacity_(capacity > 0 ? capacity : 1) {}
   // For files of these sizes read with these shares (see CpuSharesOf): the stretches of each.
   static std::vector<unsigned> ThreadsOfReads(const std::vector<std::int64_t>& bytes, const std::vector<std::int64_t>& shares);
+  // The most threads the reads keep busy at once: all the reads' threads, or the capacity where
+  // they are more (three files read whole on eight CPUs: three).
+  unsigned AtOnce() const;
   void Enter(std::size_t i);  // waits until file i may begin
   void Leave(std::size_t i);  // file i is read
   void Open();                // every file waiting, and every one after, begins at once

@@ -148,6 +148,12 @@ std::vector<unsigned> ParseGate::ThreadsOfReads(const std::vector<std::int64_t>&
   return threads;
 }
 
+unsigned ParseGate::AtOnce() const {
+  unsigned all = 0;
+  for (const unsigned t : threads_) all += t;
+  return std::min(all, capacity_);
+}
+
 void ParseGate::Enter(std::size_t i) {
   std::unique_lock g(m_);
   const unsigned t = threads_.at(i);
@@ -240,6 +246,7 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
     const ParseGate::Pass pass(*gate, i);
     ReadOptions options;
     options.cpuShare = shares[i];
+    options.treesAtOnce = gate->AtOnce();
     j.result = ReadArxmlFile(j.path, *j.tree, options);
   };
   if (jobs.size() > 1) {
@@ -319,6 +326,7 @@ struct WorkspaceFilesRead::Impl {
       try {
         ReadOptions options;
         options.cpuShare = f.share;
+        options.treesAtOnce = gate->AtOnce();
         r = ReadArxmlFile(f.path, *f.tree, options);
         const mr::xml::SourceImage& img = f.tree->Source();
         hashed = img.Known() && img.size > 0;

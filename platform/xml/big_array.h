@@ -324,19 +324,22 @@ void BackAhead(V& v, std::size_t needed, BackedMark* mark, MemoryChores* chores 
   mark->upTo = std::max(from, to);
 }
 
-// Whether arrays filled on several threads at once are backed in stretches as they fill
-// (BackFillAhead, ResizeBacked) rather than a page at each first touch: only where a few CPUs
-// share the work. A stretch is backed in one call, which costs the kernel less than a fault per
+// Whether arrays filled on `fillers` threads at once are backed in stretches as they fill
+// (BackFillAhead, ResizeBacked) rather than a page at each first touch: only where a few threads
+// fill at once. A stretch is backed in one call, which costs the kernel less than a fault per
 // page, but holds the process's map of its memory meanwhile: with many threads filling at once,
 // they waited on each other there (a large workspace's open took 4-8 % longer on 8 and 15 CPUs,
 // where on 2 and 4 it took 3-8 % less, and less CPU; measured again, a workspace of 141 files
 // opened 10-15 % later on 8 CPUs, and 20-30 % later on 8 and 15 with the pages that the open's
 // temporaries give back moved into its trees as they fill, than with the trees left to their
-// faults there).
-inline bool BacksInStretches() {
-  constexpr unsigned kMostCpus = 4;
-  return com::UsableCpuCount() <= kMostCpus;
+// faults there). Three files filling three trees on 8 or 15 CPUs took 0.03-0.07 s less CPU
+// backed in stretches, at the same wall clock.
+inline bool BacksInStretches(std::size_t fillers) {
+  constexpr std::size_t kMostFillers = 4;
+  return fillers <= kMostFillers;
 }
+// The same where as many threads as the process has CPUs may fill at once.
+inline bool BacksInStretches() { return BacksInStretches(com::UsableCpuCount()); }
 
 // Backs the memory of v's room about `stretch` bytes at a time on this thread, once its fill comes
 // within a stretch of what is backed (never more than two stretches past the fill): for an array

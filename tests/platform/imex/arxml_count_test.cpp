@@ -409,6 +409,13 @@ TEST(ArxmlSlices, AFileInOnePieceBeginsOnlyWhileAThreadIsLeft) {
   threads[0] = 4;  // see OneFileFarLargerThanTheOthersGetsTheEvenShare
   EXPECT_EQ(ParseGate::ThreadsOfReads(workspace, CpuSharesOf(workspace, 13)), threads);
   EXPECT_EQ(ParseGate::ThreadsOfReads(workspace, CpuSharesOf(workspace, 2)), std::vector<unsigned>(21, 1));
+  // At once: every read's threads, at most the gate's capacity (three files read whole on eight
+  // threads keep three busy; the shared packages' four stretches beside 20 files keep all).
+  const struct {
+    std::vector<unsigned> threads;
+    unsigned capacity, atOnce;
+  } gates[] = {{{1, 1, 1}, 8, 3}, {{1}, 8, 1}, {{4, 1, 1}, 8, 6}, {{4, 1, 1, 1, 1}, 8, 8}, {threads, 13, 13}, {threads, 2, 2}, {{}, 8, 0}};
+  for (const auto& g : gates) EXPECT_EQ(ParseGate(g.threads, g.capacity).AtOnce(), g.atOnce) << g.capacity;
 
   // Whether file i begins at once, or waits until `release` lets it. The waits are bounded, far
   // beyond any run, only so that a wrong expectation (a file that waits with nothing to let it

@@ -382,6 +382,15 @@ TEST(ObjsrvBigArray, StretchesAreBackedOnlyWhereFewCpusShareTheWork) {
   }
 }
 
+// Where the threads that fill at once are known, they count, not the CPUs: up to four, not five.
+TEST(ObjsrvBigArray, StretchesAreBackedWhereFewThreadsFillAtOnce) {
+  const struct {
+    std::size_t fillers;
+    bool inStretches;
+  } rows[] = {{1, true}, {3, true}, {4, true}, {5, false}, {8, false}, {64, false}};
+  for (const auto& row : rows) EXPECT_EQ(mr::xml::BacksInStretches(row.fillers), row.inStretches) << row.fillers;
+}
+
 // A record whose size does not divide the stretch backed at a time (as the model's records): the
 // stretch is backed all the same, on this thread or by the chores, and the contents stay.
 TEST(ObjsrvBigArray, RecordsOfAnySizeAreBackedAhead) {
