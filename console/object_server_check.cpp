@@ -148,6 +148,26 @@ QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, 
   return out;
 }
 
+namespace {
+
+// A finding as the generator's message, without its rule's text and its file.
+GeneratorMessage MessageOfFinding(const VCheckMessageInfo& found, bool forGeneration) {
+  GeneratorMessage g;
+  g.id = found.number;
+  g.description = found.text;
+  const bool readByGenerator =
+      !forGeneration || !mr::objsrv::IsSchemaFinding(g.id) || mr::objsrv::SchemaFindingBlocksGeneration(g.id);
+  g.level = found.severity == mr::objsrv::kSeverityError     ? (readByGenerator ? 0 : 1)
+            : found.severity == mr::objsrv::kSeverityWarning ? 1
+            : found.severity == mr::objsrv::kSeverityInfo    ? 2
+                                                             : -1;
+  g.referenceElement = found.elementKey;
+  g.referenceKind = found.elementKind;
+  return g;
+}
+
+}  // namespace
+
 void CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element, bool forGeneration,
                          const std::function<void(GeneratorMessage&&)>& take) {
   // A run keeps the messages of thousands of component types: those of one rule share its text,
@@ -158,22 +178,12 @@ void CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElemen
   int fileKind = -1;
   QString fileKey, fileOfKey;
   VisitElementCheckInObjectServer(service, element, [&](const VCheckMessageInfo& found) {
-    GeneratorMessage g;
-    g.id = found.number;
-    g.description = found.text;
-    const bool readByGenerator =
-        !forGeneration || !mr::objsrv::IsSchemaFinding(g.id) || mr::objsrv::SchemaFindingBlocksGeneration(g.id);
-    g.level = found.severity == mr::objsrv::kSeverityError     ? (readByGenerator ? 0 : 1)
-              : found.severity == mr::objsrv::kSeverityWarning ? 1
-              : found.severity == mr::objsrv::kSeverityInfo    ? 2
-                                                               : -1;
+    GeneratorMessage g = MessageOfFinding(found, forGeneration);
     if (const mr::objsrv::CheckRule* rule = mr::objsrv::FindCheckRule(g.id)) {
       auto text = ruleTexts.constFind(g.id);
       if (text == ruleTexts.constEnd()) text = ruleTexts.insert(g.id, QString::fromUtf8(rule->text));
       g.message = *text;
     }
-    g.referenceElement = found.elementKey;
-    g.referenceKind = found.elementKind;
     if (found.elementKind != fileKind || found.elementKey != fileKey) {
       fileKind = found.elementKind;
       fileKey = found.elementKey;
@@ -188,6 +198,38 @@ void CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElemen
     }
     take(std::move(g));
   }, false);
+}
+
+void CheckPlannedInObjectServer(mr::objsrv::IModelService* service, const std::vector<mr::objsrv::IElement*>& elements,
+                                bool forGeneration, const std::function<void(std::size_t, GeneratorMessage&&)>& take,
+                                std::vector<bool>* taken) {
+  // Each element's messages share their rule's text and their file's help text, run by run, as
+  // those of one check do; each element is visited on one thread.
+  struct Shared {
+    int rule = -1;
+    QString ruleText, file, help;
+  };
+  std::vector<Shared> shared(elements.size());
+  VisitPlannedChecksInObjectServer(service, elements, [&](std::size_t i, const VCheckMessageInfo& found, const QString& file) {
+    GeneratorMessage g = MessageOfFinding(found, forGeneration);
+    Shared& s = shared[i];
+    if (const mr::objsrv::CheckRule* rule = mr::objsrv::FindCheckRule(g.id)) {
+      if (s.rule != g.id) {
+        s.rule = g.id;
+        s.ruleText = QString::fromUtf8(rule->text);
+      }
+      g.message = s.ruleText;
+    }
+    if (!file.isEmpty()) {
+      if (s.file != file) {
+        s.file = file;
+        s.help = FileHelpText(file);
+      }
+      g.file = s.file;
+      g.help = s.help;
+    }
+    take(i, std::move(g));
+  }, taken);
 }
 
 VGeneratorWorkspaceOptions::Model WorkspaceOptionsModel(mr::objsrv::IModel* model, std::function<int()> release) {

@@ -2,6 +2,7 @@
 // The console tools' use of the object server: opening a workspace, finding the model object of
 // -m, and its consistency check as generator messages.
 #include <functional>
+#include <vector>
 
 #include <QList>
 #include <QString>
@@ -67,6 +68,15 @@ QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, 
 // COM error is thrown after the check, when messages before it may have been taken.
 void CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element, bool forGeneration,
                          const std::function<void(GeneratorMessage&&)>& take);
+
+// For the elements that PlanElementChecksInObjectServer planned: the messages that
+// CheckInObjectServer of each, one after the other, would hand to take, made on several threads.
+// take(i, message) gets element i's messages in the order found, all on one thread; threads take
+// different elements' messages at once. taken[i] tells whether element i's were taken; the others
+// are for CheckInObjectServer. A COM error is thrown.
+void CheckPlannedInObjectServer(mr::objsrv::IModelService* service, const std::vector<mr::objsrv::IElement*>& elements,
+                                bool forGeneration, const std::function<void(std::size_t, GeneratorMessage&&)>& take,
+                                std::vector<bool>* taken);
 
 // The workspace options as the object server stores them; release gives the AUTOSAR release of
 // the workspace (2 for AUTOSAR 4).

@@ -215,26 +215,50 @@ class Runner {
     } catch (const mr::com::ComError&) {
       // Each check then works its findings out itself, and reports what fails.
     }
-    for (std::size_t i = 0; i < elements.size(); ++i) {
+    // The planned checks' texts are made on several threads, a chunk of objects at a time (the
+    // texts of a chunk are held, not those of the run); each object's go to the report at its turn.
+    LoadReportTexts();
+    constexpr std::size_t kChunk = 512;
+    for (std::size_t from = 0; from < elements.size(); from += kChunk) {
+      const std::size_t count = std::min(kChunk, elements.size() - from);
+      std::vector<mr::objsrv::IElement*> chunk(count, nullptr);
+      for (std::size_t k = 0; k < count; ++k)
+        if (!failures[from + k]) chunk[k] = elements[from + k].Get();
+      std::vector<FoundTexts> made(count);
+      std::vector<bool> taken;
       try {
-        if (failures[i]) std::rethrow_exception(failures[i]);
-        // Each message is kept as the text it prints while the check goes on, and goes to the
-        // report once the check is over, newest first; a check that fails reports none.
-        FoundTexts found;
-        CheckInObjectServer(server_.service.Get(), elements[i].Get(), true, [&](GeneratorMessage&& m) {
-          if (!Excluded(m.id)) found.Add(m.level, ReportText(m));
-        });
-        if (!found.NewestFirst([this](const QByteArray& text) { KeepReport(text); }))
-          mr::com::ThrowComError(E_FAIL, QStringLiteral("The messages of the check could not be read back."));
-        errorCount_ += found.errors;
-        warningCount_ += found.warnings;
-        // Printed from what was taken: the store need not keep every run's messages.
-        ClearMessagesInObjectServer(server_.service.Get());
-      } catch (const mr::com::ComError& e) {
-        gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
-        PrintComError(e);
-        gen_.Print(QStringLiteral("\n"));
-        result = false;
+        CheckPlannedInObjectServer(server_.service.Get(), chunk, true, [&](std::size_t k, GeneratorMessage&& m) {
+          if (!Excluded(m.id)) made[k].Add(m.level, ReportText(m));
+        }, &taken);
+      } catch (const mr::com::ComError&) {
+        // Each check then runs at its turn, and reports what fails.
+        taken.assign(count, false);
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = from + k;
+        try {
+          if (failures[i]) std::rethrow_exception(failures[i]);
+          // Each message is kept as the text it prints while the check goes on, and goes to the
+          // report once the check is over, newest first; a check that fails reports none.
+          FoundTexts checked;
+          FoundTexts& found = taken[k] ? made[k] : checked;
+          if (!taken[k])
+            CheckInObjectServer(server_.service.Get(), elements[i].Get(), true, [&](GeneratorMessage&& m) {
+              if (!Excluded(m.id)) found.Add(m.level, ReportText(m));
+            });
+          if (!found.NewestFirst([this](const QByteArray& text) { KeepReport(text); }))
+            mr::com::ThrowComError(E_FAIL, QStringLiteral("The messages of the check could not be read back."));
+          errorCount_ += found.errors;
+          warningCount_ += found.warnings;
+          found = FoundTexts();
+          // Printed from what was taken: the store need not keep every run's messages.
+          ClearMessagesInObjectServer(server_.service.Get());
+        } catch (const mr::com::ComError& e) {
+          gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
+          PrintComError(e);
+          gen_.Print(QStringLiteral("\n"));
+          result = false;
+        }
       }
     }
     // The model is not checked again: what the checks keep for that is given back before the
@@ -711,12 +735,16 @@ class Runner {
     KeepReport(ReportText(m));
   }
 
-  // What a message prints.
+  void LoadReportTexts() {
+    if (reportTextsLoaded_) return;
+    reportTextsLoaded_ = true;
+    reportLine_ = LoadResourceString(1013);
+    reportHelp_ = LoadResourceString(1015);
+  }
+
+  // What a message prints; several threads may ask at once once LoadReportTexts has run.
   QByteArray ReportText(const GeneratorMessage& m) {
-    if (reportLine_.isEmpty()) {
-      reportLine_ = LoadResourceString(1013);
-      reportHelp_ = LoadResourceString(1015);
-    }
+    LoadReportTexts();
     QString text = FormatText(reportLine_, {LevelName(m.level), QString::number(m.id), m.description});
     // A finding without help text prints no empty "Help:" block.
     if (job_.verbose && !m.help.isEmpty()) text += FormatText(reportHelp_, {m.help});
@@ -768,6 +796,7 @@ class Runner {
   QHash<QString, QList<ModelNode>> byName_;
   SpooledBytes report_;  // the messages to print, as printed
   QString reportLine_, reportHelp_;  // the texts a message is printed with
+  bool reportTextsLoaded_ = false;
   int errorCount_ = 0, warningCount_ = 0;
 };
 

@@ -519,6 +519,28 @@ void VisitElementCheckInObjectServer(IModelService* service, IElement* element,
   ThrowIfFailed(hr);
 }
 
+void VisitPlannedChecksInObjectServer(IModelService* service, const std::vector<IElement*>& elements,
+                                      const std::function<void(std::size_t, const VCheckMessageInfo&, const QString& file)>& visit,
+                                      std::vector<bool>* taken) {
+  taken->assign(elements.size(), false);
+  auto* model = dynamic_cast<Model*>(service);
+  if (!model) return;
+  InitModelServiceRules();
+  ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();
+  if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
+  // The options each check would write before its run.
+  ApplyCheckOptions(api.Get(), true);
+  mr::objsrv::TakePlannedChecks(*model, elements, [&visit](std::size_t i, const mr::objsrv::PlannedCheckMessage& m) {
+    VCheckMessageInfo info;
+    info.number = m.number;
+    info.severity = m.severity;
+    info.text = m.text;
+    info.elementKey = m.elementKey;
+    info.elementKind = m.elementKind;
+    visit(i, info, m.elementFile);
+  }, taken);
+}
+
 std::vector<VCheckMessageInfo> LastCheckRunMessages(ICollection* items) {
   std::vector<VCheckMessageInfo> out;
   ComPtr<IModelServiceAPI> service = items ? ServiceOfItems(items) : ComPtr<IModelServiceAPI>();

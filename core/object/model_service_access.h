@@ -135,6 +135,16 @@ std::vector<VCheckMessageInfo> CheckElementInObjectServer(mr::objsrv::IModelServ
 void VisitElementCheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element,
                                      const std::function<void(const VCheckMessageInfo&)>& visit,
                                      bool elementPaths = true);
+// For elements that PlanElementChecksInObjectServer planned: what VisitElementCheckInObjectServer
+// of each, one after the other, would visit (without paths), made on several threads that read
+// the model only, with the file of each message's element as its key finds it. visit(i, message,
+// file) gets element i's messages in their order, all on one thread; threads visit different
+// elements at once. taken[i] tells whether element i was visited; the others are for
+// VisitElementCheckInObjectServer. Nothing for a server that cannot; a COM error is thrown.
+void VisitPlannedChecksInObjectServer(mr::objsrv::IModelService* service,
+                                      const std::vector<mr::objsrv::IElement*>& elements,
+                                      const std::function<void(std::size_t, const VCheckMessageInfo&, const QString& file)>& visit,
+                                      std::vector<bool>* taken);
 // The messages of the last check run of the service of the items' model, in the order the check
 // found them (empty without a service). A COM error is thrown.
 std::vector<VCheckMessageInfo> LastCheckRunMessages(mr::objsrv::ICollection* items);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include <QString>
+
 #include "platform/model_service/check_switch.h"
 #include "platform/objsrv/interfaces.h"
 
@@ -535,6 +537,26 @@ void PlanElementChecks(Model& model, const std::vector<IElement*>& elements);
 // hundreds of thousands of messages is never held. The run is counted in the message store but
 // leaves no messages there. passed: false when any error was found.
 HRESULT CheckElementInto(Model& model, IElement* element, const std::function<void(ICheckMessage*)>& take, VARIANT_BOOL* passed);
+// One message of a planned check as CheckElementInto would hand it on, with what the message's
+// element tells of itself: its key and kind (empty and -1 without an element) and the file of
+// the element that the key finds (FindByKey of the kind and key, then its file name).
+struct PlannedCheckMessage {
+  int number = 0;
+  int severity = 0;
+  QString text;
+  QString elementKey;
+  int elementKind = -1;
+  QString elementFile;
+};
+// For elements that PlanElementChecks planned, with the check options as they are set now: what
+// CheckElementInto of each, one after the other, would hand on, made on several threads that
+// read the model only. visit(i, message) gets element i's messages in their order, all on one
+// thread; threads visit different elements at once. taken[i] tells whether element i's plan was
+// taken: its run is then counted in the message store, in the elements' order, as its own check
+// counts it; an element left (not planned, or the plan no longer holds) is for CheckElementInto.
+void TakePlannedChecks(Model& model, const std::vector<IElement*>& elements,
+                       const std::function<void(std::size_t, const PlannedCheckMessage&)>& visit,
+                       std::vector<bool>* taken);
 // Forgets what the checks worked out and keep for later checks of the unchanged model (the
 // check options and the message store stay): for a program that checks once and then needs
 // the memory. A later check works it out again and finds the same.

@@ -526,6 +526,33 @@ void CheckerRun::JudgeRoot(ServiceRules& rules, std::uint32_t root, Model::Impl:
   }
 }
 
+namespace {
+
+// The messages of what was worked out ahead for a run, in their order: put(number, severity,
+// text, element). Reads the model only.
+template <class Put>
+void EachPlannedMessage(const Model::Impl& m, const std::vector<Model::Impl::ServiceState::RuleFinding>& findings,
+                        Put&& put) {
+  // A component type's findings are mostly about the component type itself: the path each
+  // names is made once for a run of findings on one element.
+  std::uint32_t whereOf = kNoElem;
+  QString where;
+  for (const auto& f : findings) {
+    const int severity = FindCheckRule(f.number)->severity;
+    if (f.port == kNoElem) {
+      put(f.number, severity, f.text, f.elem);
+      continue;
+    }
+    if (f.elem != whereOf) {
+      where = CheckerRun::WhereText(m, f.elem);
+      whereOf = f.elem;
+    }
+    put(f.number, severity, PortFindingText(m, f, where), f.elem);
+  }
+}
+
+}  // namespace
+
 bool CheckerRun::TakePlanned(std::uint32_t e) {
   if (st.planned.empty()) return false;
   if (!st.PlanHolds(M().contentStamp)) {
@@ -534,24 +561,17 @@ bool CheckerRun::TakePlanned(std::uint32_t e) {
   }
   const auto it = st.planned.find(e);
   if (it == st.planned.end()) return false;
-  // A component type's findings are mostly about the component type itself: the path each
-  // names is made once for a run of findings on one element.
-  const Model::Impl& m = M();
-  std::uint32_t whereOf = kNoElem;
-  QString where;
-  for (const auto& f : it->second) {
-    if (f.port == kNoElem) {
-      Add(MessageOf(f));
-      continue;
-    }
-    if (f.elem != whereOf) {
-      where = WhereText(m, f.elem);
-      whereOf = f.elem;
-    }
-    Add(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, PortFindingText(m, f, where),
-                         model->ElementAt(f.elem)));
-  }
+  EachPlannedMessage(M(), it->second, [this](int number, int severity, const QString& text, std::uint32_t elem) {
+    Add(MakeCheckMessage(number, severity, text, model->ElementAt(elem)));
+  });
   st.planned.erase(it);
+  return true;
+}
+
+bool CheckerRun::Lists(const Model::Impl::ServiceState& st, int severity, int* listed) {
+  if (severity != kSeverityNotRated && severity > st.modeFirst) return false;
+  if (st.modeSecond > 0 && *listed >= st.modeSecond) return false;
+  ++*listed;
   return true;
 }
 
@@ -562,9 +582,7 @@ void CheckerRun::Add(const ComPtr<ICheckMessage>& msg) {
   int severity = kSeverityNotRated;
   msg->GetSeverity(&severity);
   if (severity == kSeverityError) errorFound = true;
-  if (severity != kSeverityNotRated && severity > st.modeFirst) return;
-  if (st.modeSecond > 0 && listed >= st.modeSecond) return;
-  ++listed;
+  if (!Lists(st, severity, &listed)) return;
   if (take) (*take)(msg.Get());
   else messages.push_back(msg);
 }
@@ -577,6 +595,67 @@ void CheckerRun::Finish(VARIANT_BOOL* passed) {
 
 HRESULT CheckElementInto(Model& model, IElement* element, const std::function<void(ICheckMessage*)>& take, VARIANT_BOOL* passed) {
   return CheckOneElement(&model, element, &take, passed);
+}
+
+void TakePlannedChecks(Model& self, const std::vector<IElement*>& elements,
+                       const std::function<void(std::size_t, const PlannedCheckMessage&)>& visit,
+                       std::vector<bool>* taken) {
+  taken->assign(elements.size(), false);
+  Model::Impl& m = self.impl();
+  Model::Impl::ServiceState& st = ServiceStateOf(m);
+  if (st.planned.empty()) return;
+  if (!st.PlanHolds(m.contentStamp)) {
+    st.planned.clear();
+    return;
+  }
+  // The plans taken, by element; a plan is taken once, as a check takes it.
+  using Findings = std::vector<Model::Impl::ServiceState::RuleFinding>;
+  std::vector<const Findings*> plans(elements.size(), nullptr);
+  std::vector<std::uint32_t> elems(elements.size(), kNoElem);
+  std::unordered_set<std::uint32_t> seen;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const std::uint32_t e = elements[i] ? self.ElemOf(elements[i]) : kNoElem;
+    if (e == kNoElem || !seen.insert(e).second) continue;
+    if (const auto it = st.planned.find(e); it != st.planned.end()) {
+      plans[i] = &it->second;
+      elems[i] = e;
+    }
+  }
+  const Model::Impl& model = m;
+  const Model::Impl::ServiceState& state = st;
+  com::ForSlices(elements.size(), 8, [&](std::size_t begin, std::size_t end) {
+    PlannedCheckMessage message;
+    for (std::size_t i = begin; i < end; ++i) {
+      if (!plans[i]) continue;
+      int listed = 0;
+      // The file of a run of messages on one element is looked up once.
+      std::uint32_t fileOf = kNoElem;
+      EachPlannedMessage(model, *plans[i], [&](int number, int severity, const QString& text, std::uint32_t elem) {
+        if (!CheckerRun::Lists(state, severity, &listed)) return;
+        message.number = number;
+        message.severity = severity;
+        message.text = text;
+        if (elem != fileOf) {
+          fileOf = elem;
+          const bool alive = model.Alive(elem);
+          message.elementKey = alive ? Model::Impl::KeyText(model.E(elem).key) : QString();
+          message.elementKind = alive ? model.E(elem).kind : -1;
+          Uuid128 key;
+          const std::uint32_t owner = alive && Model::Impl::ParseKey(message.elementKey, &key)
+                                          ? model.FindKey(message.elementKind, key)
+                                          : kNoElem;
+          message.elementFile = owner != kNoElem ? model.s.docs[model.E(owner).doc].path : QString();
+        }
+        visit(i, message);
+      });
+    }
+  });
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (!plans[i]) continue;
+    (*taken)[i] = true;
+    st.planned.erase(elems[i]);
+    RecordCheckRun(m, nullptr);
+  }
 }
 
 void DropCheckCaches(Model& model) {

@@ -32,6 +32,9 @@ struct CheckerRun {
   // Every target is checked as it is handed over, a target named twice twice; the switched
   // rules run once over every subtree checked.
   void Add(const ComPtr<ICheckMessage>& msg);
+  // Whether a run lists a message of the severity after listed others (the severity filter of the
+  // mode pair, its limit); counts it in listed when it does.
+  static bool Lists(const Model::Impl::ServiceState& st, int severity, int* listed);
   // Set where each message the run lists is handed on as it is found (Model::CheckElementInto)
   // instead of being kept in messages.
   const std::function<void(ICheckMessage*)>* take = nullptr;

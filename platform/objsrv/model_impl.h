@@ -179,6 +179,9 @@ struct Model::Impl {
     return ParseBracedKey(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()), out);
   }
   IdentityRecord Record(std::uint32_t e) const;
+  // The live element of the key, of that kind unless kind is negative (FindByKey's); kNoElem when
+  // there is none. Reads only.
+  std::uint32_t FindKey(int kind, const Uuid128& k) const;
 
   // ---- names and paths
   std::string_view NameView(std::uint32_t e) const;

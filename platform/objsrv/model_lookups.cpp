@@ -81,15 +81,20 @@ HRESULT Model::FindByKey(int kind, const QString& key, ComPtr<IElement>* out) {
   *out = nullptr;
   Uuid128 k;
   if (!Impl::ParseKey(key, &k)) return Fail(MR_E_NOT_FOUND, QStringLiteral("\"%1\" is not an element key.").arg(key));
+  const std::uint32_t e = impl_->FindKey(kind, k);
+  if (e == kNoElem) return Fail(MR_E_NOT_FOUND, QStringLiteral("No element with key %1.").arg(key));
+  *out = LiveElementHandle(this, e);
+  return S_OK;
+}
+
+std::uint32_t Model::Impl::FindKey(int kind, const Uuid128& k) const {
   // The key index holds live elements only (a deletion takes the key out), with their kind, so
   // the element's record is read only for a kind the index does not hold.
-  const Impl& m = *impl_;
   KeyIndex::Hit hit;
-  if (!m.s.byKey.Find(k, &hit) ||
-      (kind >= 0 && (hit.tag != KeyIndex::kNoTag ? static_cast<int>(hit.tag) : m.E(hit.value).kind) != kind))
-    return Fail(MR_E_NOT_FOUND, QStringLiteral("No element with key %1.").arg(key));
-  *out = LiveElementHandle(this, hit.value);
-  return S_OK;
+  if (!s.byKey.Find(k, &hit) ||
+      (kind >= 0 && (hit.tag != KeyIndex::kNoTag ? static_cast<int>(hit.tag) : E(hit.value).kind) != kind))
+    return kNoElem;
+  return hit.value;
 }
 
 HRESULT Model::FindByPath(const QString& path, ComPtr<IElement>* out) {

@@ -5,6 +5,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -42,6 +43,76 @@ class PlannedChecks : public ArxmlWorkspace {
     bool drop = false;  // what the checks keep dropped after each check
   };
 
+  static void SetOptions(ICheckOptions* options, const Options& o) {
+    options->SetConsistencyMode(VARIANT_TRUE);
+    options->SetModePair(o.modeFirst, o.modeSecond);
+    options->SetMaxShortNameLength(o.maxLength);
+    for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
+      options->SetSwitch(static_cast<CheckSwitch>(s), ::ToVariantBool(o.switches));
+  }
+
+  // The messages of each element's check, planned first, one line each: number, severity, the
+  // key and kind of the message's element, the file of the element its key finds, text. together:
+  // the plans taken for all the elements at once (TakePlannedChecks), and the elements not taken
+  // checked one after the other as always (CheckElementInto). runs: the store's count of runs.
+  std::vector<QStringList> HandedOver(const QStringList& paths, const Options& o, int cpus,
+                                      const std::function<void(ICheckOptions*)>& change, bool together,
+                                      std::size_t* takenCount, int* runs) {
+    TestingModel model;
+    if (!LoadSaved(&model)) return {{u"not loaded"_qs}};
+    ComPtr<IModelServiceAPI> api = ComPtr<IModel>(model.Root()).As<IModelServiceAPI>();
+    ComPtr<IChecker> checker;
+    ComPtr<ICheckOptions> options;
+    EXPECT_EQ(api->GetChecker(&checker), S_OK);
+    EXPECT_EQ(checker->GetCheckOptions(&options), S_OK);
+    SetOptions(options.Get(), o);
+    std::vector<ComPtr<IElement>> elements;
+    std::vector<IElement*> raw;
+    for (const QString& p : paths) {
+      elements.push_back(model.Find(p));
+      raw.push_back(elements.back().Get());
+    }
+    CpuAffinityScope affinity(cpus > 0 ? cpus : CPU_SETSIZE);
+    EXPECT_TRUE(affinity.ok());
+    PlanElementChecks(model.model(), raw);
+    if (change) change(options.Get());
+    auto line = [&model](int number, int severity, const QString& key, int kind, const QString& text) {
+      QString file;
+      ComPtr<IElement> owner;
+      if (!key.isEmpty() && SUCCEEDED(model.model().FindByKey(kind, key, &owner)) && owner) owner->GetFileName(&file);
+      return u"  %1 %2 %3 %4 %5: %6"_qs.arg(number).arg(severity).arg(key).arg(kind).arg(file, text);
+    };
+    std::vector<QStringList> lines(paths.size());
+    std::vector<bool> taken(paths.size(), false);
+    if (together)
+      TakePlannedChecks(model.model(), raw, [&](std::size_t i, const PlannedCheckMessage& m) {
+        lines[i] << u"  %1 %2 %3 %4 %5: %6"_qs.arg(m.number).arg(m.severity).arg(m.elementKey).arg(m.elementKind).arg(
+                        m.elementFile, m.text);
+      }, &taken);
+    *takenCount = std::size_t(std::count(taken.begin(), taken.end(), true));
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (taken[i]) continue;
+      VARIANT_BOOL passed = VARIANT_FALSE;
+      EXPECT_EQ(CheckElementInto(model.model(), elements[i].Get(), [&](ICheckMessage* m) {
+        int number = 0, severity = 0, kind = -1;
+        QString text, key;
+        m->GetNumber(&number);
+        m->GetSeverity(&severity);
+        m->GetText(&text);
+        ComPtr<IElement> e;
+        if (m->GetElement(&e) == S_OK && e) {
+          e->GetKey(&key);
+          e->GetModelTypeId(&kind);
+        }
+        lines[i] << line(number, severity, key, kind, text);
+      }, &passed), S_OK);
+    }
+    const Model::Impl::ServiceState& state = ServiceStateOf(model.model().impl());
+    EXPECT_TRUE(state.planned.empty());
+    *runs = state.runs;
+    return lines;
+  }
+
   // Each check's verdict and the messages of its run as the store lists them, one line each.
   QStringList CheckInTurn(const QStringList& paths, const Options& o, const Way& way) {
     TestingModel model;
@@ -53,11 +124,7 @@ class PlannedChecks : public ArxmlWorkspace {
     EXPECT_EQ(api->GetChecker(&checker), S_OK);
     EXPECT_EQ(checker->GetCheckOptions(&options), S_OK);
     EXPECT_EQ(api->GetMessageStore(&store), S_OK);
-    options->SetConsistencyMode(VARIANT_TRUE);
-    options->SetModePair(o.modeFirst, o.modeSecond);
-    options->SetMaxShortNameLength(o.maxLength);
-    for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
-      options->SetSwitch(static_cast<CheckSwitch>(s), ::ToVariantBool(o.switches));
+    SetOptions(options.Get(), o);
     std::vector<ComPtr<IElement>> elements;
     std::vector<IElement*> raw;
     for (const QString& p : paths) {
@@ -223,6 +290,48 @@ TEST_F(PlannedChecks, MessagesHandedOverAsFoundListWhatAKeptRunLists) {
   EXPECT_TRUE(whole.contains(u"/Swcs/Door failed"_qs)) << whole.join(u'\n').toStdString();
   EXPECT_EQ(verdicts(one), verdicts(whole));
   EXPECT_LT(one.size(), whole.size());
+}
+
+// The generator takes the plans of a chunk of its model objects at once, made on several threads:
+// each element's messages are those its own check would hand over, with the same element and
+// file, and the store counts a run for each; an element listed twice is planned once, and
+// nothing is taken once the options changed after the plan.
+TEST_F(PlannedChecks, PlansTakenTogetherHandOverWhatEachCheckHandsOver) {
+  const QStringList paths = {u"/Swcs/Lamp"_qs,   u"/Swcs/Horn"_qs,  u"/Swcs/Wiper"_qs,
+                             u"/Swcs/SeatHeatingControllerWithAVeryLongName"_qs,
+                             u"/Swcs/Mirror"_qs, u"/Swcs/Door"_qs,  u"/Ifs/IfB"_qs,
+                             u"/Swcs/Front"_qs,  u"/Swcs/Horn"_qs,  u"/Types"_qs};
+  auto unusedOff = [](ICheckOptions* o) { o->SetSwitch(CheckSwitch::kUnusedDataElements, VARIANT_FALSE); };
+  struct Case {
+    const char* what;
+    Options options;
+    int cpus;
+    std::function<void(ICheckOptions*)> change;
+    bool taken;  // whether plans are taken
+  };
+  const Case cases[] = {
+      {"every rule", {true, 32, 2, 0}, 0, {}, true},
+      {"every rule, one CPU", {true, 32, 2, 0}, 1, {}, true},
+      {"fixed rules, names of 128", {false, 128, 2, 0}, 0, {}, true},
+      {"errors only", {true, 32, 0, 0}, 0, {}, true},
+      {"errors and warnings, at most three", {true, 32, 1, 3}, 0, {}, true},
+      {"at most one", {true, 32, 2, 1}, 0, {}, true},
+      {"a switch turned off after the plan", {true, 32, 2, 0}, 0, unusedOff, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t takenAlone = 0, takenTogether = 0;
+    int runsAlone = 0, runsTogether = 0;
+    const auto alone = HandedOver(paths, c.options, c.cpus, c.change, false, &takenAlone, &runsAlone);
+    const auto together = HandedOver(paths, c.options, c.cpus, c.change, true, &takenTogether, &runsTogether);
+    ASSERT_EQ(together.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i)
+      EXPECT_EQ(together[i].join(u'\n').toStdString(), alone[i].join(u'\n').toStdString()) << paths[qsizetype(i)].toStdString();
+    EXPECT_EQ(runsTogether, runsAlone);
+    // The seven component types of the list; Horn's second turn, the interface and the package
+    // are checked as always.
+    EXPECT_EQ(takenTogether, c.taken ? 7u : 0u);
+  }
 }
 
 }  // namespace
