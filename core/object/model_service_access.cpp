@@ -519,17 +519,29 @@ void VisitElementCheckInObjectServer(IModelService* service, IElement* element,
   ThrowIfFailed(hr);
 }
 
+namespace {
+
+// Our own object server with the check options written as a consistency check writes them;
+// null for another server. A COM error is thrown.
+Model* OwnServerInConsistencyMode(IModelService* service) {
+  auto* model = dynamic_cast<Model*>(service);
+  if (!model) return nullptr;
+  InitModelServiceRules();
+  ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();
+  if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
+  ApplyCheckOptions(api.Get(), true);
+  return model;
+}
+
+}  // namespace
+
 void VisitPlannedChecksInObjectServer(IModelService* service, const std::vector<IElement*>& elements,
                                       const std::function<void(std::size_t, const VCheckMessageInfo&, const QString& file)>& visit,
                                       std::vector<bool>* taken) {
   taken->assign(elements.size(), false);
-  auto* model = dynamic_cast<Model*>(service);
-  if (!model) return;
-  InitModelServiceRules();
-  ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();
-  if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
   // The options each check would write before its run.
-  ApplyCheckOptions(api.Get(), true);
+  Model* model = OwnServerInConsistencyMode(service);
+  if (!model) return;
   mr::objsrv::TakePlannedChecks(*model, elements, [&visit](std::size_t i, const mr::objsrv::PlannedCheckMessage& m) {
     VCheckMessageInfo info;
     info.number = m.number;
@@ -579,13 +591,7 @@ void DropCheckCachesInObjectServer(IModelService* service) {
 }
 
 void PlanElementChecksInObjectServer(IModelService* service, const std::vector<IElement*>& elements) {
-  auto* model = dynamic_cast<Model*>(service);
-  if (!model) return;
-  InitModelServiceRules();
-  ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();
-  if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
-  ApplyCheckOptions(api.Get(), true);
-  mr::objsrv::PlanElementChecks(*model, elements);
+  if (Model* model = OwnServerInConsistencyMode(service)) mr::objsrv::PlanElementChecks(*model, elements);
 }
 
 void SetModelServiceCheckRunner(VModelServiceCheckRunner runner) {
