@@ -99,7 +99,7 @@ QByteArray Items::Text() const {
   return out;
 }
 
-void Members::AppendTo(QByteArray* out) {
+void Members::AppendTo(QByteArray* out, const char* key, qsizetype* at) {
   std::sort(members_.begin(), members_.end(),
             [](const Member& a, const Member& b) { return std::strcmp(a.first, b.first) < 0; });
   // A text of its own (the root of a large project's file is megabytes) is made at its size at
@@ -115,6 +115,7 @@ void Members::AppendTo(QByteArray* out) {
     *out += '"';
     *out += members_[i].first;
     *out += "\": ";
+    if (key && std::strcmp(key, members_[i].first) == 0) *at = out->size();
     *out += members_[i].second;
     *out += i + 1 < members_.size() ? ",\n" : "\n";
   }

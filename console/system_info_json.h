@@ -44,7 +44,8 @@ class Members {
   void Str(const char* key, QStringView s) { Raw(key, StringText(s)); }
   void Bool(const char* key, bool b) { Raw(key, BoolText(b)); }
   void Int(const char* key, qint64 n) { Raw(key, QByteArray::number(n)); }
-  void AppendTo(QByteArray* out);
+  // With `key`, `*at` gets where that member's value begins in `out`.
+  void AppendTo(QByteArray* out, const char* key = nullptr, qsizetype* at = nullptr);
   QByteArray Text() {
     QByteArray out;
     AppendTo(&out);
