@@ -726,11 +726,18 @@ void PlanElementChecks(Model& self, const std::vector<IElement*>& elements) {
   std::vector<std::optional<std::vector<Finding>>> runs(elems.size());
   const Model::Impl& model = m;
   const Model::Impl::ServiceState& state = st;
+  // Most subtrees a component type reaches (the shared types and interfaces) find nothing, and
+  // neither does what they reach: the runs pass over them rather than each walking them again.
+  const std::vector<std::uint64_t> quiet = QuietCatalogueRoots(m, reached, [&state, &model](std::uint32_t root) {
+    const std::uint32_t slot = state.ruleRootSlots.Get(root);
+    return !CheckerRun::IsApartRoot(model, root) || slot == 0 || !state.ruleRoots[slot - 1].judged ||
+           !state.ruleRoots[slot - 1].findings.empty();
+  });
   com::ForSlices(elems.size(), 2, [&](std::size_t begin, std::size_t end) {
     CatalogueWalk walk;
     for (std::size_t i = begin; i < end; ++i) {
       std::vector<Finding> found;
-      if (!CheckedCatalogueFindings(model, elems[i], &walk, &found)) continue;
+      if (!CheckedCatalogueFindings(model, elems[i], &walk, &found, &quiet)) continue;
       std::vector<const Model::Impl::ServiceState::RuleRoot*> judged;
       judged.reserve(walk.roots.size());
       for (std::uint32_t root : walk.roots) {

@@ -2,6 +2,7 @@
 // The catalogue's check of subtrees as the checks above the store take it (the model service's
 // checker): what it finds, from its cache or anew, and the messages it makes.
 #include <cstdint>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -46,8 +47,15 @@ struct CatalogueWalk {
   std::vector<std::uint64_t> marks;  // a bit per element, clear between walks
   std::vector<std::uint32_t> roots;
 };
+// passOver: a bit per element, of subtrees the walk need not take (QuietCatalogueRoots): neither
+// they nor what they use are walked or listed in walk->roots; the findings stay the same.
 bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWalk* walk,
-                              std::vector<CatalogueFinding>* out);
+                              std::vector<CatalogueFinding>* out, const std::vector<std::uint64_t>* passOver = nullptr);
+// Of the checked subtrees roots (each with what it uses among them), those whose walk finds
+// nothing: neither they nor any subtree they reach holds a finding of the catalogue or of its
+// files, or is one that loud tells (what the caller finds there). A bit per element. Reads only.
+std::vector<std::uint64_t> QuietCatalogueRoots(const Model::Impl& m, const std::vector<std::uint32_t>& roots,
+                                               const std::function<bool(std::uint32_t)>& loud);
 ComPtr<ICheckMessage> MakeCheckMessage(int number, int severity, QString text, ComPtr<IElement> element);
 // A finding's text with where in its file it stands ("File.arxml line 12"), before its full stop.
 QString FindingAt(QString text, const QString& place);

@@ -816,8 +816,60 @@ std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<
   return order;
 }
 
+std::vector<std::uint64_t> QuietCatalogueRoots(const Model::Impl& m, const std::vector<std::uint32_t>& roots,
+                                               const std::function<bool(std::uint32_t)>& loud) {
+  std::vector<std::uint64_t> quiet((m.s.elems.size() + 63) / 64, 0);
+  const Model::Impl::CheckCache* cache = m.checkCache.get();
+  if (!cache || cache->stamp != m.contentStamp) return quiet;
+  std::unordered_map<std::uint32_t, std::uint32_t> at;  // root -> its place in roots
+  at.reserve(roots.size());
+  for (std::uint32_t i = 0; i < roots.size(); ++i) at.try_emplace(roots[i], i);
+  // A root is loud where it finds something itself, or uses a root outside the list; then so is
+  // every root that uses it, directly or through others (the users of each, in one array).
+  std::vector<char> isLoud(roots.size(), 0);
+  std::vector<std::uint32_t> userCount(roots.size() + 1, 0), users;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> uses;  // (used, user)
+  for (std::uint32_t i = 0; i < roots.size(); ++i) {
+    const Model::Impl::CheckCache::Subtree* sub = cache->Find(roots[i]);
+    bool self = !sub || !sub->found.empty() || loud(roots[i]);
+    for (std::size_t k = 0; sub && !self && k < sub->files.size(); ++k) {
+      const Model::Impl::CheckCache::ValiditySlot* slot = cache->FindSlot(sub->files[k]);
+      self = slot && !slot->made.ofFile.empty();
+    }
+    isLoud[i] = self;
+    for (std::size_t k = 0; sub && k < sub->uses.size(); ++k) {
+      const auto it = at.find(sub->uses[k]);
+      if (it == at.end()) {
+        isLoud[i] = 1;
+        continue;
+      }
+      uses.emplace_back(it->second, i);
+      ++userCount[it->second + 1];
+    }
+  }
+  for (std::size_t i = 1; i < userCount.size(); ++i) userCount[i] += userCount[i - 1];
+  users.resize(uses.size());
+  std::vector<std::uint32_t> fill(userCount.begin(), userCount.end() - 1);
+  for (const auto& [used, user] : uses) users[fill[used]++] = user;
+  std::vector<std::uint32_t> todo;
+  for (std::uint32_t i = 0; i < roots.size(); ++i)
+    if (isLoud[i]) todo.push_back(i);
+  while (!todo.empty()) {
+    const std::uint32_t i = todo.back();
+    todo.pop_back();
+    for (std::uint32_t k = userCount[i]; k < userCount[i + 1]; ++k)
+      if (!isLoud[users[k]]) {
+        isLoud[users[k]] = 1;
+        todo.push_back(users[k]);
+      }
+  }
+  for (std::uint32_t i = 0; i < roots.size(); ++i)
+    if (!isLoud[i] && roots[i] < m.s.elems.size()) quiet[roots[i] / 64] |= std::uint64_t{1} << (roots[i] % 64);
+  return quiet;
+}
+
 bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWalk* walk,
-                              std::vector<CatalogueFinding>* out) {
+                              std::vector<CatalogueFinding>* out, const std::vector<std::uint64_t>* passOver) {
   const Model::Impl::CheckCache* cache = m.checkCache.get();
   if (!cache || cache->stamp != m.contentStamp || e >= m.s.elems.size()) return false;
   std::vector<std::uint64_t>& marks = walk->marks;
@@ -844,7 +896,8 @@ bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWa
     std::vector<Found> ofFiles;
     AddFileFindings(*cache, result->files, &filesShown, &ofFiles);
     for (const Found& f : ofFiles) out->push_back({f.number, f.elem, f.text});
-    for (std::uint32_t owner : result->uses) queue(owner);
+    for (std::uint32_t owner : result->uses)
+      if (!passOver || owner / 64 >= passOver->size() || !((*passOver)[owner / 64] >> (owner % 64) & 1)) queue(owner);
   }
   for (std::uint32_t x : todo) marks[x / 64] &= ~(std::uint64_t{1} << (x % 64));
   return whole;

@@ -24,7 +24,8 @@ namespace {
 
 // Three files as different tools write them: the shared types with UUIDs, CRLF, tabs and
 // comments; a team's component types repeating the shared package; a compact file repeating it
-// again, with a component type of a name the other file defines too and a composition.
+// again, with a component type of a name the other file defines too and a composition. One port
+// reaches a fault only through a shared interface that has nothing of its own to find.
 class PlannedChecks : public ArxmlWorkspace {
  protected:
   PlannedChecks() : ArxmlWorkspace("planned_checks", {"types.arxml", "body.arxml", "compact.arxml"}) {}
