@@ -108,8 +108,10 @@ LoadResult LoadAndCheck(const QString& file, RunTables& run, QStringList* names,
   };
   std::mutex mutex;
   std::map<std::size_t, PartFound> found;
-  const LoadResult r =
-      LoadSystemInfoInParts(file, &run.info, &run.parts, [&](std::size_t part, const QList<ComponentType>& items) {
+  SharedFindings shared;
+  const LoadResult r = LoadSystemInfoInParts(
+      file, &run.info, &run.parts,
+      [&](std::size_t part, const QList<ComponentType>& items) {
         PartFound f;
         for (const ComponentType& c : items) {
           f.names << c.name;
@@ -117,9 +119,9 @@ LoadResult LoadAndCheck(const QString& file, RunTables& run, QStringList* names,
         }
         const std::lock_guard<std::mutex> lock(mutex);
         found[part] = std::move(f);
-      }, problem);
+      },
+      problem, [&](const SystemInfo& info) { shared = ValidateSharedInfo(info); });
   if (r != LoadResult::Ok) return r;
-  const SharedFindings shared = ValidateSharedInfo(run.info);
   *errors = shared.before;
   for (std::size_t part = 0; part < run.parts.Count(); ++part) {
     starts->push_back(names->size());

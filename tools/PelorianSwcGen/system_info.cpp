@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unistd.h>
 
 #include <QFile>
@@ -256,19 +260,15 @@ class JsonSpans {
     while (i < n_ && (d_[i] == ' ' || d_[i] == '\n' || d_[i] == '\r' || d_[i] == '\t')) ++i;
     return i;
   }
-  // The end of the string that starts at i (after its closing quote), or -1.
+  // The end of the string that starts at i (after its closing quote), or -1. A backslash and the
+  // character after it are passed over together: a quote closes the string where an even number
+  // of backslashes stands before it.
   qsizetype StringEnd(qsizetype i) const {
-    for (qsizetype at = i + 1; at < n_;) {
-      const void* quote = std::memchr(d_ + at, '"', std::size_t(n_ - at));
-      if (!quote) return -1;
-      const qsizetype q = static_cast<const char*>(quote) - d_;
-      // Escaped where an odd number of backslashes stands before it.
-      qsizetype b = q;
-      while (b > i + 1 && d_[b - 1] == '\\') --b;
-      if ((q - b) % 2 == 0) return q + 1;
-      at = q + 1;
+    for (qsizetype at = i + 1;; at += 2) {
+      at = NextQuoteOrEscape(at);
+      if (at >= n_) return -1;
+      if (d_[at] == '"') return at + 1;
     }
-    return -1;
   }
   // The end of the value that starts at i, or -1.
   qsizetype ValueEnd(qsizetype i) const {
@@ -281,7 +281,7 @@ class JsonSpans {
       return i;
     }
     int depth = 0;
-    for (; i < n_; ++i) {
+    for (; (i = NextStructural(i)) < n_; ++i) {
       const char c = d_[i];
       if (c == '"') {
         i = StringEnd(i);
@@ -289,8 +289,8 @@ class JsonSpans {
         --i;
       } else if (c == '{' || c == '[') {
         ++depth;
-      } else if (c == '}' || c == ']') {
-        if (--depth == 0) return i + 1;
+      } else if (--depth == 0) {
+        return i + 1;
       }
     }
     return -1;
@@ -298,6 +298,39 @@ class JsonSpans {
   const char* Data() const { return d_; }
 
  private:
+  static bool IsStructural(char c) { return c == '"' || c == '{' || c == '}' || c == '[' || c == ']'; }
+  // The first quote or backslash at i or after it (n_ where none is).
+  qsizetype NextQuoteOrEscape(qsizetype i) const {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), escape = _mm_set1_epi8('\\');
+    for (; i + 16 <= n_; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d_ + i));
+      const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, escape));
+      if (const int mask = _mm_movemask_epi8(hit)) return i + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (i < n_ && d_[i] != '"' && d_[i] != '\\') ++i;
+    return i;
+  }
+  // The first quote, brace or bracket at i or after it (n_ where none is). The files are
+  // indented text, most of their bytes the spaces between these: sixteen bytes are looked at
+  // at once (the scan of a file of 85 MB took 127 ms a byte at a time).
+  qsizetype NextStructural(qsizetype i) const {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), lower = _mm_set1_epi8(0x20);
+    // With the 0x20 bit set, '[' is '{' and ']' is '}'; no other byte becomes either.
+    const __m128i open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    for (; i + 16 <= n_; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d_ + i));
+      const __m128i folded = _mm_or_si128(v, lower);
+      const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, quote),
+                                       _mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close)));
+      if (const int mask = _mm_movemask_epi8(hit)) return i + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (i < n_ && !IsStructural(d_[i])) ++i;
+    return i;
+  }
   const char* d_;
   qsizetype n_;
 };
@@ -746,8 +779,8 @@ namespace {
 
 // LoadSystemInfoInParts of a text that reads in pieces: false where it does not (it is then read
 // in one); `result` gets what the reading found otherwise, in the order ParseSystemInfo finds it.
-bool ReadInParts(ComponentTypeParts::Impl& d, SystemInfo* info, const ComponentPieceSink& first, LoadResult* result,
-                 QString* problem) {
+bool ReadInParts(ComponentTypeParts::Impl& d, SystemInfo* info, const ComponentPieceSink& first,
+                 const SharedInfoSink& sharedRead, LoadResult* result, QString* problem) {
   qsizetype released = 0;
   std::vector<PieceText> pieces, shared;
   QJsonObject root;
@@ -772,6 +805,18 @@ bool ReadInParts(ComponentTypeParts::Impl& d, SystemInfo* info, const ComponentP
       JoinPieces(read.portInterfaces, read.problems.at("portInterfaces"), &s.portInterfaces, &interfacesProblem);
   s.BuildIndexes();
   *info = std::move(s);
+  // What the rest of the file decides is worked out beside the component types' reading, and
+  // ends before the reading does (a reading that fails goes on to read the file in one).
+  std::exception_ptr sharedFailed;
+  mr::com::PoolThread beside;
+  if (sharedRead)
+    beside = mr::com::PoolThread([&] {
+      try {
+        sharedRead(*info);
+      } catch (...) {
+        sharedFailed = std::current_exception();
+      }
+    });
   // The component types a piece at a time, each piece handed on once read and then given back.
   std::vector<char> bad(pieces.size(), 0);
   mr::com::ForSlices(pieces.size(), 1, [&](std::size_t a, std::size_t b) {
@@ -789,6 +834,8 @@ bool ReadInParts(ComponentTypeParts::Impl& d, SystemInfo* info, const ComponentP
       first(pieces[p].place, list);
     }
   });
+  if (beside.joinable()) beside.join();
+  if (sharedFailed) std::rethrow_exception(sharedFailed);
   if (std::find(bad.begin(), bad.end(), 1) != bad.end()) return false;
   *result = rootResult != LoadResult::Ok || !typesRead || !interfacesRead ? LoadResult::WrongFormat : LoadResult::Ok;
   *problem = rootResult != LoadResult::Ok ? rootProblem : !typesRead ? typesProblem : interfacesProblem;
@@ -800,7 +847,7 @@ bool ReadInParts(ComponentTypeParts::Impl& d, SystemInfo* info, const ComponentP
 }  // namespace
 
 LoadResult LoadSystemInfoInParts(const QString& path, SystemInfo* info, ComponentTypeParts* parts,
-                                 const ComponentPieceSink& first, QString* problem) {
+                                 const ComponentPieceSink& first, QString* problem, const SharedInfoSink& shared) {
   ComponentTypeParts::Impl& d = *parts->d_;
   if (const LoadResult r = OpenSystemInfo(path, &d.file, problem); r != LoadResult::Ok) return r;
   // A large file is read through a mapping of it, whose pages are given back as they are read:
@@ -817,7 +864,7 @@ LoadResult LoadSystemInfoInParts(const QString& path, SystemInfo* info, Componen
     }
   }
   LoadResult result = LoadResult::Ok;
-  if (d.text.size() >= kPiecesFrom && ReadInParts(d, info, first, &result, problem)) return result;
+  if (d.text.size() >= kPiecesFrom && ReadInParts(d, info, first, shared, &result, problem)) return result;
   // Read in one, as LoadSystemInfo reads it: the component types held as one part.
   *info = SystemInfo();
   result = ParseSystemInfo(d.text, info, problem, JsonReading::InOne);
@@ -826,7 +873,10 @@ LoadResult LoadSystemInfoInParts(const QString& path, SystemInfo* info, Componen
   info->componentTypes.clear();
   d.text = QByteArray();
   d.file.close();
-  if (result == LoadResult::Ok) first(0, d.inMemory);
+  if (result == LoadResult::Ok) {
+    if (shared) shared(*info);
+    first(0, d.inMemory);
+  }
   return result;
 }
 

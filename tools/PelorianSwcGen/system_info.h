@@ -209,17 +209,23 @@ class ComponentTypeParts {
 
  private:
   friend LoadResult LoadSystemInfoInParts(const QString&, SystemInfo*, ComponentTypeParts*,
-                                          const std::function<void(std::size_t, const QList<ComponentType>&)>&, QString*);
+                                          const std::function<void(std::size_t, const QList<ComponentType>&)>&, QString*,
+                                          const std::function<void(const SystemInfo&)>&);
   std::unique_ptr<Impl> d_;
 };
 // Hands each part's component types on as the load first reads them, on several threads at once
 // (info then holds the rest of the file, its names indexed).
 using ComponentPieceSink = std::function<void(std::size_t part, const QList<ComponentType>& items)>;
+// Is handed the system information but its component types once it is read, beside the first
+// reading of the component types (a load that then reads the file again in one hands it on
+// again, after that reading: the later call is the one that counts).
+using SharedInfoSink = std::function<void(const SystemInfo& info)>;
 // LoadSystemInfo with the component types left in the file, read again a part at a time by
 // `parts` (a large file's text is read through a mapping, never held whole); what it reports is
 // what LoadSystemInfo reports. The parts a failed load handed on are to be forgotten.
 LoadResult LoadSystemInfoInParts(const QString& path, SystemInfo* info, ComponentTypeParts* parts,
-                                 const ComponentPieceSink& first, QString* problem);
+                                 const ComponentPieceSink& first, QString* problem,
+                                 const SharedInfoSink& shared = {});
 
 // The model errors that keep the generator from writing anything (unknown references,
 // names that are no C identifiers, doubles); each text is one message.
