@@ -690,19 +690,30 @@ void PlanElementChecks(Model& self, const std::vector<IElement*>& elements) {
     // at here first; the judging below reports what it found in its own order.
     std::unordered_map<std::uint32_t, CheckerRun::Findings> unused;
     if (const auto switches = judge.UnusedSwitches(); switches.first || switches.second) {
-      std::vector<std::uint32_t> types;
-      std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> ports;
+      std::vector<std::uint32_t> candidates, types;
       for (std::uint32_t root : reached) {
         if (!CheckerRun::IsApartRoot(m, root) || m.E(root).kind != kind::kComponentType || (m.E(root).flags & kFacet))
           continue;
         const std::uint32_t slot = st.ruleRootSlots.Get(root);
-        if ((slot != 0 && st.ruleRoots[slot - 1].judged) || !CheckerRun::HasRunnables(m, root)) continue;
-        types.push_back(root);
-        ports.push_back(judge.PortInterfaces(rules, root));
+        if (slot == 0 || !st.ruleRoots[slot - 1].judged) candidates.push_back(root);
       }
-      std::vector<CheckerRun::Findings> found(types.size());
+      // Whether each has runnables and what its ports are, read on several threads; the ports
+      // are then noted in the port table in the order the types come, as PortInterfaces notes them.
       const Model::Impl& model = m;
       const ServiceRules& reading = rules;
+      std::vector<std::optional<CheckerRun::PortsRead>> read(candidates.size());
+      com::ForSlices(candidates.size(), 16, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+          if (CheckerRun::HasRunnables(model, candidates[i])) read[i] = CheckerRun::ReadPorts(model, reading, candidates[i]);
+      });
+      std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> ports;
+      for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (!read[i]) continue;
+        types.push_back(candidates[i]);
+        ports.push_back(CheckerRun::PortInterfaces(rules, *read[i]));
+        read[i].reset();
+      }
+      std::vector<CheckerRun::Findings> found(types.size());
       com::ForSlices(types.size(), 2, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
           found[i] = CheckerRun::UnusedElementsOf(model, reading, types[i], ports[i], switches);

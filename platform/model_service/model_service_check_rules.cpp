@@ -105,11 +105,26 @@ std::pair<bool, bool> CheckerRun::UnusedSwitches() const {
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> CheckerRun::PortInterfaces(ServiceRules& rules, std::uint32_t type) const {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
-  for (std::uint32_t port : ChildrenOf(type, kind::kPortPrototype)) {
-    const auto info = rules.Port(port);
-    out.emplace_back(port, info.iface < 0 ? kNoElem : rules.st.slotElems[static_cast<std::size_t>(info.iface)]);
-  }
+  for (std::uint32_t port : ChildrenOf(type, kind::kPortPrototype)) out.emplace_back(port, InterfaceOf(rules, rules.Port(port)));
   return out;
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> CheckerRun::PortInterfaces(ServiceRules& rules, const PortsRead& read) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+  for (std::size_t i = 0; i < read.ports.size(); ++i)
+    out.emplace_back(read.ports[i], InterfaceOf(rules, rules.Port(read.ports[i], read.facts[i])));
+  return out;
+}
+
+CheckerRun::PortsRead CheckerRun::ReadPorts(const Model::Impl& m, const ServiceRules& rules, std::uint32_t type) {
+  PortsRead read;
+  read.ports = ServiceChildren(m, type, kind::kPortPrototype);
+  for (std::uint32_t port : read.ports) read.facts.push_back(rules.ReadPort(port));
+  return read;
+}
+
+std::uint32_t CheckerRun::InterfaceOf(const ServiceRules& rules, const Model::Impl::ServiceState::PortInfo& info) {
+  return info.iface < 0 ? kNoElem : rules.st.slotElems[static_cast<std::size_t>(info.iface)];
 }
 
 CheckerRun::Findings CheckerRun::UnusedElementsOf(const Model::Impl& m, const ServiceRules& rules, std::uint32_t type, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ports, std::pair<bool, bool> switches) {

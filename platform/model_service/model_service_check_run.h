@@ -89,6 +89,15 @@ struct CheckerRun {
   std::pair<bool, bool> UnusedSwitches() const;
   // Each port of the type with its interface (kNoElem for none); fills the rules' port table.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> PortInterfaces(ServiceRules& rules, std::uint32_t type) const;
+  // The type's ports and what ReadPort reads of each, from the model alone (safe on several
+  // threads); then PortInterfaces from them, noting each port as Port would.
+  struct PortsRead {
+    std::vector<std::uint32_t> ports;
+    std::vector<ServiceRules::PortFacts> facts;
+  };
+  static PortsRead ReadPorts(const Model::Impl& m, const ServiceRules& rules, std::uint32_t type);
+  static std::vector<std::pair<std::uint32_t, std::uint32_t>> PortInterfaces(ServiceRules& rules, const PortsRead& read);
+  static std::uint32_t InterfaceOf(const ServiceRules& rules, const Model::Impl::ServiceState::PortInfo& info);
   // The data elements and triggers of the type's ports that no access point or event of its
   // behaviour names, as findings of the port and the element. Reads the model only: safe on
   // several threads.

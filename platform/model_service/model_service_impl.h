@@ -160,10 +160,28 @@ struct ServiceRules {
   int KindOf(std::uint32_t e) const;
   std::uint32_t RefOf(std::uint32_t e, Prop p) const;
   Model::Impl::ServiceState::PortInfo Port(std::uint32_t port) {
-    if (const auto it = st.ports.find(port); it != st.ports.end() && it->second.iface != -2) return it->second;
+    if (const auto* known = KnownPort(port)) return *known;
     return LookPort(port);
   }
-  Model::Impl::ServiceState::PortInfo LookPort(std::uint32_t port);
+  const Model::Impl::ServiceState::PortInfo* KnownPort(std::uint32_t port) const {
+    const auto it = st.ports.find(port);
+    return it != st.ports.end() && it->second.iface != -2 ? &it->second : nullptr;
+  }
+  Model::Impl::ServiceState::PortInfo LookPort(std::uint32_t port) { return NotePort(port, ReadPort(port)); }
+  // What LookPort learns of a port, from the model alone (safe on several threads), and its
+  // note in the port table (the interface's slot given in the order the ports are noted).
+  struct PortFacts {
+    bool port = false;  // an alive port prototype
+    std::int8_t direction = -1;
+    std::uint32_t owner = kNoElem, iface = kNoElem;
+  };
+  PortFacts ReadPort(std::uint32_t port) const;
+  Model::Impl::ServiceState::PortInfo NotePort(std::uint32_t port, const PortFacts& facts);
+  // Port, with what ReadPort read of the port ahead.
+  Model::Impl::ServiceState::PortInfo Port(std::uint32_t port, const PortFacts& facts) {
+    if (const auto* known = KnownPort(port)) return *known;
+    return NotePort(port, facts);
+  }
   Model::Impl::ServiceState::ContextInfo Context(std::uint32_t context) {
     if (const auto it = st.contexts.find(context); it != st.contexts.end() && it->second.role != -1) return it->second;
     return LookContext(context);
@@ -252,5 +270,7 @@ std::vector<ComPtr<IElement>> RecordParts(IElement* type);
 
 // The children of a kind of element e as element indexes, in document order.
 std::vector<std::uint32_t> ServiceChildren(Model* model, std::uint32_t e, int kind);
+// The same from the model alone: safe on several threads.
+std::vector<std::uint32_t> ServiceChildren(const Model::Impl& m, std::uint32_t e, int kind);
 
 }  // namespace mr::objsrv

@@ -29,16 +29,15 @@ int GradeRank(int g) {  // higher is worse
 }  // namespace
 
 std::vector<std::uint32_t> ServiceChildren(Model* model, std::uint32_t e, int kind) {
+  return ServiceChildren(model->impl(), e, kind);
+}
+
+std::vector<std::uint32_t> ServiceChildren(const Model::Impl& m, std::uint32_t e, int kind) {
+  // As the element's children of the kind answer (those of the element a facet stands for).
   std::vector<std::uint32_t> out;
-  ComPtr<ICollection> c;
-  ComPtr<IElement> el = model->ElementAt(e);
-  if (!el || FAILED(el->GetChildrenOfKind(kind, &c)) || !c) return out;
-  int n = 0;
-  c->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> x;
-    if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(model->ElemOf(x.Get()));
-  }
+  if (!m.Alive(e)) return out;
+  m.ModelChildren(m.E(e).flags & kFacet ? m.E(e).nsParent : e, kind, &out);
+  std::erase_if(out, [&m](std::uint32_t c) { return !m.Alive(c); });
   return out;
 }
 
@@ -96,22 +95,31 @@ std::uint32_t ServiceRules::RefOf(std::uint32_t e, Prop p) const {
   return model->impl().Alive(t) ? t : kNoElem;
 }
 
-Model::Impl::ServiceState::PortInfo ServiceRules::LookPort(std::uint32_t port) {
+ServiceRules::PortFacts ServiceRules::ReadPort(std::uint32_t port) const {
   const Model::Impl& m = model->impl();
-  if (!m.Alive(port) || m.E(port).kind != kind::kPortPrototype) return {-1, -1, kNoElem};
-  Model::Impl::ServiceState::PortInfo& info = st.ports[port];
-  info.direction = static_cast<std::int8_t>(m.E(port).subKind);
-  info.owner = m.E(port).nsParent;
+  PortFacts f;
+  if (!m.Alive(port) || m.E(port).kind != kind::kPortPrototype) return f;
+  f.port = true;
+  f.direction = static_cast<std::int8_t>(m.E(port).subKind);
+  f.owner = m.E(port).nsParent;
   // A port of a component type sits below the type (the kind object is a facet of it).
-  while (info.owner != kNoElem && info.owner != 0 && m.Alive(info.owner) && (m.E(info.owner).flags & kFacet))
-    info.owner = m.E(info.owner).nsParent;
-  const std::uint32_t iface = RefOf(port, Prop::PortInterface);
-  if (iface == kNoElem) {
+  while (f.owner != kNoElem && f.owner != 0 && m.Alive(f.owner) && (m.E(f.owner).flags & kFacet))
+    f.owner = m.E(f.owner).nsParent;
+  f.iface = RefOf(port, Prop::PortInterface);
+  return f;
+}
+
+Model::Impl::ServiceState::PortInfo ServiceRules::NotePort(std::uint32_t port, const PortFacts& f) {
+  if (!f.port) return {-1, -1, kNoElem};
+  Model::Impl::ServiceState::PortInfo& info = st.ports[port];
+  info.direction = f.direction;
+  info.owner = f.owner;
+  if (f.iface == kNoElem) {
     info.iface = -1;
     return info;
   }
-  auto [it, isNew] = st.ifaceSlots.try_emplace(iface, static_cast<std::int32_t>(st.slotElems.size()));
-  if (isNew) st.slotElems.push_back(iface);
+  auto [it, isNew] = st.ifaceSlots.try_emplace(f.iface, static_cast<std::int32_t>(st.slotElems.size()));
+  if (isNew) st.slotElems.push_back(f.iface);
   info.iface = it->second;
   return info;
 }
