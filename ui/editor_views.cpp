@@ -130,13 +130,7 @@ void VMerovanDataView::UpdateControlsEditable() {
         auto* list = static_cast<QAbstractItemView*>(w);
         SetReadOnlyBackground(list, readOnly);
         // The list's own read-only switch: no editing of its rows.
-        const char* kWritableTriggers = "editTriggersWhenWritable";
-        if (readOnly && !list->property(kWritableTriggers).isValid())
-          list->setProperty(kWritableTriggers, static_cast<int>(list->editTriggers()));
-        if (readOnly)
-          list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        else if (list->property(kWritableTriggers).isValid())
-          list->setEditTriggers(QAbstractItemView::EditTriggers(list->property(kWritableTriggers).toInt()));
+        SetViewEditTriggersReadOnly(list, readOnly);
         list->setProperty("readOnly", readOnly);
         break;
       }

@@ -47,6 +47,8 @@ std::unique_ptr<QSettings> OpenProfile() {
 // Dynamic properties that carry the read-only marks of edits and lists.
 constexpr char kEditMark[] = "mrReadOnlyMark";
 constexpr char kListReadOnly[] = "mrListReadOnly";
+// The edit triggers an item view had before it was made read-only.
+constexpr char kOwnEditTriggers[] = "mrOwnEditTriggers";
 
 void SetBackground(QWidget* w, bool buttonFace) {
   QPalette p = w->palette();
@@ -173,6 +175,19 @@ bool IsEditMarkedReadOnly(const QWidget* control) { return control && control->p
 
 bool IsListReadOnly(const QWidget* control) { return control && control->property(kListReadOnly).toBool(); }
 
+void SetViewEditTriggersReadOnly(QAbstractItemView* view, bool readOnly) {
+  if (!view) return;
+  const QVariant own = view->property(kOwnEditTriggers);
+  if (readOnly) {
+    // The first switch to read-only keeps what the view's owner gave it.
+    if (!own.isValid()) view->setProperty(kOwnEditTriggers, int(view->editTriggers()));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  } else if (own.isValid()) {
+    view->setEditTriggers(QAbstractItemView::EditTriggers(own.toInt()));
+    view->setProperty(kOwnEditTriggers, QVariant());
+  }
+}
+
 void SetControlReadOnly(QWidget* control, bool readOnly) {
   switch (ClassifyControl(control)) {
     case VControlClass::Edit:
@@ -184,14 +199,11 @@ void SetControlReadOnly(QWidget* control, bool readOnly) {
       if (auto* t = qobject_cast<QPlainTextEdit*>(control)) t->setReadOnly(readOnly);
       SetBackground(control, readOnly);
       break;
-    case VControlClass::List: {
-      auto* view = static_cast<QAbstractItemView*>(control);
+    case VControlClass::List:
       SetBackground(control, readOnly);
       control->setProperty(kListReadOnly, readOnly);
-      view->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                     : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+      SetViewEditTriggersReadOnly(static_cast<QAbstractItemView*>(control), readOnly);
       break;
-    }
     case VControlClass::Button:
     case VControlClass::ComboBox:
     case VControlClass::Grid:

@@ -18,6 +18,7 @@
 #include "platform/gui/edit_commands.h"
 
 class QAbstractButton;
+class QAbstractItemView;
 class QPushButton;
 class QSettings;
 class QTabWidget;
@@ -90,8 +91,8 @@ QPushButton* MakeControlButton(QWidget* parent, int id, const QString& text);
 
 // Read-only switching of one control by its kind: edits and rich edits become read-only (edits
 // with grey text, rich edits with the button-face background), lists get the button-face
-// background and their read-only switch, buttons, combo boxes, grids and static texts are
-// disabled. Other controls are left as they are.
+// background, their read-only switch and no edit triggers (their own again when writable),
+// buttons, combo boxes, grids and static texts are disabled. Other controls are left as they are.
 void SetControlReadOnly(QWidget* control, bool readOnly);
 // Whether an edit carries the grey read-only text mark.
 bool IsEditMarkedReadOnly(const QWidget* control);
@@ -99,6 +100,9 @@ bool IsEditMarkedReadOnly(const QWidget* control);
 void MarkEditReadOnly(QWidget* control, bool readOnly);
 // The read-only switch of a list control (what the program's list control follows).
 bool IsListReadOnly(const QWidget* control);
+// An item view edits nothing while read-only; made writable again it gets back the edit
+// triggers its owner gave it (a view never made read-only keeps its own).
+void SetViewEditTriggersReadOnly(QAbstractItemView* view, bool readOnly);
 
 // What every window base carries: the anchor table, the remembered size and position, and the
 // control switches. `self` is the window.

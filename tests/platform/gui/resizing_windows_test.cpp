@@ -93,6 +93,34 @@ TEST_F(ResizingWindows, ReadOnlySwitchFollowsTheControlKind) {
   EXPECT_TRUE(button->isEnabled());
 }
 
+// A list made read-only edits nothing; made writable again it edits as its owner set it up, and a
+// list that was never read-only keeps its own triggers through a switch to writable.
+TEST_F(ResizingWindows, AListMadeWritableAgainGetsItsOwnEditTriggersBack) {
+  using V = QAbstractItemView;
+  const V::EditTriggers owns[] = {V::NoEditTriggers, V::DoubleClicked | V::EditKeyPressed,
+                                  V::DoubleClicked | V::SelectedClicked | V::EditKeyPressed,
+                                  V::SelectedClicked | V::EditKeyPressed, V::AllEditTriggers};
+  for (const V::EditTriggers own : owns) {
+    SCOPED_TRACE(int(own));
+    QListView list;
+    list.setEditTriggers(own);
+    SetControlReadOnly(&list, false);
+    EXPECT_EQ(list.editTriggers(), own) << "writable from the start";
+    SetControlReadOnly(&list, true);
+    SetControlReadOnly(&list, true);
+    EXPECT_EQ(list.editTriggers(), V::NoEditTriggers);
+    SetControlReadOnly(&list, false);
+    EXPECT_EQ(list.editTriggers(), own) << "writable again";
+    SetControlReadOnly(&list, false);
+    EXPECT_EQ(list.editTriggers(), own);
+    // The owner's later choice while writable is what the next read-only spell gives back.
+    list.setEditTriggers(V::SelectedClicked);
+    SetControlReadOnly(&list, true);
+    SetControlReadOnly(&list, false);
+    EXPECT_EQ(list.editTriggers(), V::SelectedClicked);
+  }
+}
+
 TEST_F(ResizingWindows, PlacementIsRememberedPerTemplateAndAZeroPositionIsNone) {
   QTemporaryDir dir;
   const QString ini = dir.filePath("profile.ini");
