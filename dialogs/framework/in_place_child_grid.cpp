@@ -11,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <algorithm>
+
 #include "dialogs/framework/child_list_page.h"
 #include "dialogs/framework/property_sheet.h"
 
@@ -50,6 +52,10 @@ class CellDelegate : public QStyledItemDelegate {
   VInPlaceChildGrid* grid_;
   const std::vector<VGridColumn>& columns_;
 };
+
+bool CellEditable(const VGridColumn& c, const VDialogData& child) {
+  return (c.edit == VGridColumn::kText || c.edit == VGridColumn::kChoice) && c.take && !child.IsReadOnly();
+}
 
 }  // namespace
 
@@ -119,22 +125,52 @@ void VInPlaceChildGrid::Show(bool complete) {
 
 void VInPlaceChildGrid::Fill(const VDialogData* select) {
   if (!rows_) return;
-  rows_->removeRows(0, rows_->rowCount());
   const VChildList* field = Field();
-  if (!field) return;
-  int selectRow = -1;
-  for (const auto& child : field->Children()) {
-    QList<QStandardItem*> cells;
-    for (const VGridColumn& c : columns_) {
-      auto* cell = new QStandardItem(c.text(*child));
-      cell->setEditable((c.edit == VGridColumn::kText || c.edit == VGridColumn::kChoice) && c.take &&
-                        !child->IsReadOnly());
-      cells << cell;
+  const VDialogDataList children = field ? field->Children() : VDialogDataList();
+  // The focus cell stays on its element and in its column, wherever the element's row goes; the
+  // child asked for is selected as well.
+  const QModelIndex current = grid_->currentIndex();
+  const int column = current.isValid() ? current.column() : 0;
+  const bool selects = select != nullptr;
+  if (!select && current.isValid() && current.row() < int(shown_.size())) select = shown_[std::size_t(current.row())].Get();
+  const bool same = children.size() == shown_.size() &&
+                    std::equal(children.begin(), children.end(), shown_.begin(),
+                               [](const auto& a, const auto& b) { return a.Get() == b.Get(); });
+  if (same) {
+    // The same children in the same order: only their texts change, and an open editor stays.
+    for (std::size_t r = 0; r < children.size(); ++r)
+      for (std::size_t c = 0; c < columns_.size(); ++c) {
+        QStandardItem* cell = rows_->item(int(r), int(c));
+        const QString text = columns_[c].text(*children[r]);
+        if (cell->text() != text) cell->setText(text);
+        const bool editable = CellEditable(columns_[c], *children[r]);
+        if (cell->isEditable() != editable) cell->setEditable(editable);
+      }
+  } else {
+    const VSmartPtr<VDialogData> keep(const_cast<VDialogData*>(select));
+    rows_->removeRows(0, rows_->rowCount());
+    shown_.clear();
+    for (const auto& child : children) {
+      QList<QStandardItem*> cells;
+      for (const VGridColumn& c : columns_) {
+        auto* cell = new QStandardItem(c.text(*child));
+        cell->setEditable(CellEditable(c, *child));
+        cells << cell;
+      }
+      rows_->appendRow(cells);
+      shown_.push_back(child);
     }
-    rows_->appendRow(cells);
-    if (child.Get() == select) selectRow = rows_->rowCount() - 1;
   }
-  if (selectRow >= 0) grid_->setCurrentIndex(rows_->index(selectRow, 0));
+  for (std::size_t r = 0; select && r < shown_.size(); ++r)
+    if (shown_[r].Get() == select) {
+      const QModelIndex cell = rows_->index(int(r), column);
+      if (cell == grid_->currentIndex()) break;
+      if (selects)
+        grid_->setCurrentIndex(cell);
+      else
+        grid_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+      break;
+    }
   UpdateButtons();
 }
 

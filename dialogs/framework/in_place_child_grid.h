@@ -67,7 +67,9 @@ class VInPlaceChildGrid : public QObject {
 
   // The rows again on every complete display, the buttons' states every time.
   void Show(bool complete);
-  // The rows again from the field, the child's row current.
+  // The rows again from the field: only their texts while the field holds the children the rows
+  // show, so that a cell's editor that is closing keeps its row. The focus cell goes to the
+  // child's row (selected), else stays on the child it was on, in its column either way.
   void Fill(const VDialogData* select);
   // What an edit of a cell ends with: the child takes it and the page is modified; false when the
   // child refused it (a typed text is put back and its editor opens again).
@@ -99,4 +101,5 @@ class VInPlaceChildGrid : public QObject {
   Chooser chooser_;
   QTreeView* grid_ = nullptr;
   QStandardItemModel* rows_ = nullptr;
+  VDialogDataList shown_;  // the child of each row, as the rows show them
 };
