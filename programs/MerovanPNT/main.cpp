@@ -12,17 +12,15 @@
 #include "app/run_result.h"
 #include "diagram_views/main_window_messages.h"
 #include "design_program/program_editors.h"
+#include "programs/MerovanPNT/display_probe.h"
 #include "util/gui/qt_message_box_runner.h"
 #include "util/settings.h"
 
 namespace {
 
-// A display someone can look at: an X or Wayland display, and no platform that draws nowhere.
-bool VisibleDisplay() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (platform.startsWith("offscreen") || platform.startsWith("minimal")) return false;
-  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-         (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"));
+// A display someone can look at: a platform that starts, and not one that draws nowhere.
+bool VisibleDisplay(const QByteArray& platform) {
+  return !platform.isEmpty() && !platform.startsWith("offscreen") && !platform.startsWith("minimal");
 }
 
 }  // namespace
@@ -35,13 +33,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
     VMRCommandLineInfo probe;
     probe.Parse(args);
-    // An empty variable names no display either.
-    bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-                   !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    // Only a display that answers counts: Qt aborts the process where none of its platforms can
+    // start (an empty variable, or one naming a display that is not there).
+    VDisplayProbe screen = ProbeDisplay(args);
+    bool display = !screen.platform.isEmpty();
     if (probe.runEmbedded && !display) {
       // The bus starts runs for automation with its own environment, often without a display: such
       // a run draws its window and editors offscreen, so that its client finds them all the same.
       qputenv("QT_QPA_PLATFORM", "offscreen");
+      screen.platform = "offscreen";
       display = true;
       std::fputs("MerovanPNT: no display; the run for automation works offscreen.\n", stderr);
     }
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     // interface and the jobs this program refuses included): it runs without one, its messages go
     // to the console, its log and the result file, and its questions get the answers of its silent
     // form. Boxes are for a window someone can see.
-    const bool unseen = !VisibleDisplay();
+    const bool unseen = !VisibleDisplay(screen.platform);
     const bool jobUnseen = SelectJob(probe) != VJob::None && unseen;
     const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display && !(probe.help && unseen) && !jobUnseen;
     // The workspace to open is read while the Qt application object and the window are made.
@@ -63,7 +63,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
     UseInstalledMachineValues();
     if (!IsSilentRun(probe) && !display && !probe.help && !jobUnseen) {
-      std::fputs("MerovanPNT: no display (DISPLAY or WAYLAND_DISPLAY) to show the main window on.\n", stderr);
+      const QString named = u'"' + screen.unreachable.join(QStringLiteral("\" nor \"")) + u'"';
+      if (screen.unreachable.isEmpty())
+        std::fputs("MerovanPNT: no display (DISPLAY or WAYLAND_DISPLAY) to show the main window on.\n", stderr);
+      else if (screen.unreachable.size() == 1)
+        std::fprintf(stderr, "MerovanPNT: the display %s cannot be opened to show the main window on.\n", qPrintable(named));
+      else
+        std::fprintf(stderr, "MerovanPNT: neither display %s can be opened to show the main window on.\n", qPrintable(named));
       return 1;
     }
     // A run the bus started has no user to answer a box: its messages go to the output and to
