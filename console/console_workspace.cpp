@@ -192,32 +192,36 @@ NodeId ConsoleWorkspace::ShortNameOf(std::size_t tree, NodeId node) const {
 const ConsoleWorkspace::NamedBelow& ConsoleWorkspace::Below(std::size_t tree, NodeId node) const {
   const std::uint64_t key = CacheKey(tree, node);
   CacheShard& shard = ShardOf(key);
+  NamedBelow* below = nullptr;
   {
     const std::lock_guard lock(shard.lock);
-    const auto it = shard.below.find(key);
-    if (it != shard.below.end()) return *it->second;
+    std::unique_ptr<NamedBelow>& slot = shard.below[key];
+    if (!slot) slot = std::make_unique<NamedBelow>();
+    below = slot.get();
   }
-  auto made = std::make_unique<NamedBelow>();
-  const DocTree& t = *trees_[tree];
-  std::vector<NodeId> named;
-  if (node != kNoNode) {
-    CollectNamedBelow(t, node, &named);
-  } else if (const NodeId root = t.Root(); root != kNoNode) {
-    // The top: the root element when it has a name, else the named elements below it.
-    if (t.FirstChildElement(root, CwShortName()) != kNoNode) named.push_back(root);
-    else CollectNamedBelow(t, root, &named);
-  }
-  // Up to this many named elements a list is searched name by name.
-  constexpr std::size_t kIndexedFrom = 24;
-  if (named.size() >= kIndexedFrom) {
-    made->byName = std::make_unique<QHash<QString, QVarLengthArray<NodeId, 1>>>();
-    for (NodeId n : named) (*made->byName)[t.ElementQText(t.FirstChildElement(n, CwShortName())).trimmed()].append(n);
-  }
-  made->nodes = std::move(named);
-  made->nodes.shrink_to_fit();
-  // Kept once: a list another thread kept meanwhile is the same, and stays the one answered.
-  const std::lock_guard lock(shard.lock);
-  return *shard.below.try_emplace(key, std::move(made)).first->second;
+  // Made by the first thread that asks, outside the shard's lock; the others wait for it rather
+  // than make it again (a package's list and index are thousands of names, and the threads of a
+  // run start on the same packages).
+  std::call_once(below->made, [&] {
+    const DocTree& t = *trees_[tree];
+    std::vector<NodeId> named;
+    if (node != kNoNode) {
+      CollectNamedBelow(t, node, &named);
+    } else if (const NodeId root = t.Root(); root != kNoNode) {
+      // The top: the root element when it has a name, else the named elements below it.
+      if (t.FirstChildElement(root, CwShortName()) != kNoNode) named.push_back(root);
+      else CollectNamedBelow(t, root, &named);
+    }
+    // Up to this many named elements a list is searched name by name.
+    constexpr std::size_t kIndexedFrom = 24;
+    if (named.size() >= kIndexedFrom) {
+      below->byName = std::make_unique<QHash<QString, QVarLengthArray<NodeId, 1>>>();
+      for (NodeId n : named) (*below->byName)[t.ElementQText(t.FirstChildElement(n, CwShortName())).trimmed()].append(n);
+    }
+    below->nodes = std::move(named);
+    below->nodes.shrink_to_fit();
+  });
+  return *below;
 }
 
 void ConsoleWorkspace::AppendNamed(const DocTree& t, const NamedBelow& below, const QString& name, const QByteArray& utf8,

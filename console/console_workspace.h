@@ -75,12 +75,13 @@ class ConsoleWorkspace {
   // below a node (those reached without passing another named one, by name, in document order)
   // are listed the first time a path goes through it. The look-ups may come from several
   // threads: what is listed is kept in shards by node, each under a lock of its own, and a list
-  // is made outside any lock (two threads may both make one; the first kept wins).
+  // is made once, outside any lock, by the first thread that asks (the others wait for it).
   //
   // A run over thousands of component types goes through as many interfaces and behaviours,
   // most of which hold a few named elements: such a list is their nodes alone, found by
   // comparing the names in the tree; only a long list (a package's elements) is indexed by name.
   struct NamedBelow {
+    std::once_flag made;
     std::vector<mr::xml::NodeId> nodes;  // in document order
     std::unique_ptr<QHash<QString, QVarLengthArray<mr::xml::NodeId, 1>>> byName;  // long lists only
   };

@@ -24,9 +24,9 @@ namespace {
 
 // Component types per thread at the least when their parts are made.
 constexpr std::size_t kSystemInfoPartsPerThread = 16;
-// Component types whose parts are made at once, while the batch before is put in order: two
-// batches' noted steps and one batch's texts are held at a time (256 kept the 19,000 component
-// types of a 20,000-prototype ECU project 9 MB lower than 512, in the same time).
+// Component types whose parts are made at once, while the batch before is put in order and
+// handed on: two batches' texts and noted steps are held at a time (256 kept the 19,000
+// component types of a 20,000-prototype ECU project 9 MB lower than 512, in the same time).
 constexpr std::size_t kSystemInfoPartsPerBatch = 256;
 
 QString LastSegment(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
@@ -523,14 +523,15 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   // component types is never held as one tree. The parts are made a batch at a time on several
   // threads, each slice of a batch by a collector of its thread's own into one text and one tape;
   // what the tapes noted for the rest of the document is put in order on a thread of its own,
-  // slice after slice, while the next batch is made, so the file is the same however many threads
-  // made it.
+  // slice after slice, so the file is the same however many threads made it; that thread then
+  // hands the batch's texts on, while the next batch is made.
   std::set<std::pair<const void*, mr::xml::NodeId>> described;
   std::mutex idleLock;
   std::vector<std::unique_ptr<Collector>> idle;  // the part makers, kept from batch to batch
   std::vector<ModelNode> batch;
-  std::vector<QByteArray> texts;        // by the first component type of each slice
-  std::vector<sysinfo::Tape> tapes, ordering;  // the same; `ordering`: the batch being put in order
+  // By the first component type of each slice; `ordering` and `writing`: the batch handed on.
+  std::vector<QByteArray> texts, writing;
+  std::vector<sysinfo::Tape> tapes, ordering;
   std::exception_ptr orderFailure;
   auto putInOrder = [&]() {
     try {
@@ -538,6 +539,8 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
         order.Apply(t);
         t = sysinfo::Tape();
       }
+      for (QByteArray& t : writing)
+        if (!t.isEmpty()) part(std::exchange(t, QByteArray()));
     } catch (...) {
       orderFailure = std::current_exception();
     }
@@ -546,6 +549,7 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   auto ordered = [&]() {
     if (orderer.joinable()) orderer.join();
     ordering.clear();
+    writing.clear();
     if (orderFailure) std::rethrow_exception(std::exchange(orderFailure, nullptr));
   };
   bool first = true;
@@ -575,10 +579,8 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
     });
     ordered();
     ordering.swap(tapes);
+    writing.swap(texts);
     orderer = mr::com::PoolThread(putInOrder);
-    // The texts depend on no order: they are written while the batch's steps are put in order.
-    for (const QByteArray& t : texts)
-      if (!t.isEmpty()) part(t);
     first = false;
     batch.clear();
   };

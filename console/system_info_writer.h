@@ -41,8 +41,9 @@ QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelN
                            QStringList* errors = nullptr);
 
 // The same document in parts, for a file of thousands of component types: `part` gets the text
-// of the component types' parts in turn, a few hundred at a time (with the separator before all
-// but the first); the document is the frame's head, the parts, then its tail.
+// of the component types' parts in turn, a few dozen at a time (with the separator before all
+// but the first), on one thread at a time but not always the caller's; the document is the
+// frame's head, the parts, then its tail.
 struct SystemInfoFrame {
   QByteArray head, tail;
 };
