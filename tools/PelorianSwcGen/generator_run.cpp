@@ -186,6 +186,7 @@ std::vector<QString> WriteInWaves(const RunTables& run, const std::vector<QStrin
   const std::size_t parts = run.parts.Count();
   if (parts == 0) return errors;
   Wave current = MakeWave(run, paths, write, starts, 0);
+  mr::com::PoolThread giveBack;  // frees a written wave; joins as it is destroyed
   for (;;) {
     Wave next;
     std::exception_ptr failed;
@@ -203,13 +204,19 @@ std::vector<QString> WriteInWaves(const RunTables& run, const std::vector<QStrin
     const std::vector<QString> written = mr::xml::WriteFilesAtomically(current.writes, mr::xml::SameContent::Keep);
     for (std::size_t k = 0; k < current.files.size(); ++k) errors[std::size_t(current.files[k])] = written[k];
     if (!maker.joinable()) break;
-    current = Wave();
+    // The written wave is given back beside the next one's write: freeing its thousands of texts
+    // and trimming the heaps took 5-15 ms of each wave's way to the next.
+    if (giveBack.joinable()) giveBack.join();
+    giveBack = mr::com::PoolThread([done = std::move(current)]() mutable {
+      done = Wave();
 #if defined(__GLIBC__)
-    // The texts were made on many threads, each in a heap of its own, and the next wave's are being
-    // made on others: the pages of those just freed go back rather than wait in heaps that the
-    // next wave may not use (without, the peak at 20,000 component types was a tenth higher).
-    malloc_trim(0);
+      // The texts were made on many threads, each in a heap of its own, and the next wave's are
+      // being made on others: the pages of those just freed go back rather than wait in heaps
+      // that the next wave may not use (without, the peak at 20,000 component types was a tenth
+      // higher).
+      malloc_trim(0);
 #endif
+    });
     maker.join();
     if (failed) std::rethrow_exception(failed);
     current = std::move(next);
