@@ -75,19 +75,20 @@ void TreeBuilder::LearnGap(std::string_view ws, std::size_t depth) {
   indentLearned = true;
 }
 
-void TreeBuilder::Flush(bool atChild) {
-  if (pending.empty()) return;
-  if (atChild && pendingAllSpace) LearnGap(pending, stack.size());
+void TreeBuilder::FlushText(bool atChild) {
+  const std::string_view text = pendingAt.empty() ? std::string_view(pending) : pendingAt;
+  if (atChild && pendingAllSpace) LearnGap(text, stack.size());
   if (!stack.empty()) {
     OpenFrame& f = stack.back();
     const bool drop = pendingAllSpace && !f.mixed && !f.hasText && (atChild || f.hasElementChild);
     if (!drop) {
-      tree->AppendTextFast(f.node, NodeKind::Text, pending);
+      tree->AppendTextFast(f.node, NodeKind::Text, text);
       if (!pendingAllSpace) f.hasText = true;
     }
   }
   // Outside the document element only markup may stand; whitespace there is not content.
   pending.clear();
+  pendingAt = {};
   pendingAllSpace = true;
 }
 
@@ -158,7 +159,7 @@ void TreeBuilder::EndStartTag(NodeId n, NameId tag, bool autosarLocal, bool pref
     if (p.def != arschema::kNoElement) {
       // A file names the same few children of the same few parents again and again: the
       // definitions found last are asked first.
-      DefSeen& seen = defsSeen[(p.def * 31u + tag) % kDefsSeen];
+      DefSeen& seen = defsSeen[DefSeenSlot(p.def, tag)];
       if (seen.parent == p.def && seen.tag == tag) {
         def = seen.def;
         mixed = seen.mixed;
@@ -215,16 +216,29 @@ void TreeBuilder::EndElement(std::uint64_t end, EndSeen seen) {
   stack.pop_back();
 }
 
+void TreeBuilder::SeeBlanks(const char* p, std::size_t len) {
+  if (!pendingAllSpace) return;
+  for (std::size_t i = 0; i < len; ++i)
+    if (!IsXmlSpace(p[i])) {
+      pendingAllSpace = false;
+      return;
+    }
+}
+
 void TreeBuilder::Characters(const char* p, std::size_t len) {
   if (failed || stack.empty()) return;
-  if (pendingAllSpace) {
-    for (std::size_t i = 0; i < len; ++i)
-      if (!IsXmlSpace(p[i])) {
-        pendingAllSpace = false;
-        break;
-      }
-  }
+  SeeBlanks(p, len);
+  KeepPending();
   pending.append(p, len);
+}
+
+void TreeBuilder::CharactersInPlace(const char* p, std::size_t len) {
+  if (!pending.empty() || !pendingAt.empty() || failed || stack.empty()) {
+    Characters(p, len);
+    return;
+  }
+  SeeBlanks(p, len);
+  pendingAt = std::string_view(p, len);
 }
 
 void TreeBuilder::CData(std::string_view text) {

@@ -45,6 +45,9 @@ struct TreeBuilder {
   QString file;
   std::vector<OpenFrame> stack;
   std::string pending;
+  // Or, in place of `pending`, text of the bytes being read that was not copied yet (see
+  // CharactersInPlace).
+  std::string_view pendingAt;
   bool pendingAllSpace = true;
   bool failed = false;
   bool sawRoot = false;
@@ -62,8 +65,16 @@ struct TreeBuilder {
     mr::xml::arschema::ElementDef def = mr::xml::arschema::kNoElement;
     bool mixed = false;
   };
-  static constexpr std::size_t kDefsSeen = 512;
+  static constexpr unsigned kDefsSeenBits = 12;
+  static constexpr std::size_t kDefsSeen = std::size_t{1} << kDefsSeenBits;
   std::array<DefSeen, kDefsSeen> defsSeen{};
+  // Definitions and tags are small numbers, many of them close together: their pairs are mixed
+  // before they are placed (a sum of the two placed 5 % of a large file's start tags where
+  // another pair stood, each then looked up in the schema again).
+  static std::size_t DefSeenSlot(mr::xml::arschema::ElementDef parent, mr::xml::NameId tag) {
+    const std::uint64_t k = (std::uint64_t{parent} << 32 | tag) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(k >> (64 - kDefsSeenBits));
+  }
 
   // The source image: node spans and the form the file is written in.
   mr::xml::SpanArray* spans = nullptr;
@@ -114,6 +125,17 @@ struct TreeBuilder {
   // The end of the open element, `end` the offset just after its markup.
   void EndElement(std::uint64_t end, EndSeen seen);
   void Characters(const char* p, std::size_t len);
+  // The same for text that stays where it is until the next event of the parse or KeepPending:
+  // the text of most elements then goes into the tree without a copy on the way.
+  void CharactersInPlace(const char* p, std::size_t len);
+  // Whether the text pending is still all blanks, with these bytes after it.
+  void SeeBlanks(const char* p, std::size_t len);
+  // Copies text given in place, before the bytes it stands in are given up.
+  void KeepPending() {
+    if (pendingAt.empty()) return;
+    pending.append(pendingAt);
+    pendingAt = {};
+  }
   void CData(std::string_view text);
   // A comment, with its span where its markup was found.
   void Comment(std::string_view text, bool spanKnown, std::uint64_t begin, std::uint64_t end);
@@ -122,7 +144,11 @@ struct TreeBuilder {
   void SetSpan(mr::xml::NodeId n, std::uint64_t begin, std::uint64_t end);
   // Learns the indentation from the whitespace in front of a child element at `depth`.
   void LearnGap(std::string_view ws, std::size_t depth);
-  void Flush(bool atChild);
+  // The text pending goes into the tree (or is dropped where it is whitespace between elements).
+  void Flush(bool atChild) {
+    if (!pending.empty() || !pendingAt.empty()) FlushText(atChild);
+  }
+  void FlushText(bool atChild);
 };
 
 // The form the file is written in, as learned by a read of all of it (lineEnd: 0 no line break

@@ -331,6 +331,8 @@ std::size_t FastReader::Feed(const char* p, std::size_t n, bool last) {
     }
     p = next;
   }
+  // The bytes are given up here: a text read in place is kept.
+  b_.KeepPending();
   const auto used = static_cast<std::size_t>(p - data_);
   base_ += used;
   return used;
@@ -401,7 +403,7 @@ const char* FastReader::Text(const char* p, const char* end) {
   }
   const char* stop = TextStop(p, end);
   if (stop < end && *stop == '<') {
-    b_.Characters(p, static_cast<std::size_t>(stop - p));
+    b_.CharactersInPlace(p, static_cast<std::size_t>(stop - p));
     return stop;
   }
   const char* lt = static_cast<const char*>(std::memchr(stop, '<', static_cast<std::size_t>(end - stop)));

@@ -101,13 +101,6 @@ QString Names::QText(NameId id) {
 
 DocTree::DocTree() { NewNode(NodeKind::Element, kNoName); }  // node 0: the document node
 
-NodeId DocTree::NewNode(NodeKind kind, NameId name) {
-  Node x{0, kNoNode, kNoNode, kNoNode, kNoNode, kNoNode, 0, 0};
-  x.Set(kind, name);
-  nodes_.push_back(x);
-  return static_cast<NodeId>(nodes_.size() - 1);
-}
-
 void DocTree::CheckTextRoom(std::size_t size) const {
   if (size > textLimit_ || arena_.size() > textLimit_ - size)
     throw std::length_error("The document holds more text than its store can address; save it and open it again.");
@@ -723,17 +716,6 @@ std::uint64_t SerialContentHash::Value() const {
   h ^= total_;
   h ^= h >> 29;
   return h;
-}
-
-NodeId DocTree::AppendElementFast(NodeId parent, NameId tag) {
-  Materialize(parent);  // a text it held alone is no longer its only child
-  NodeId n = NewNode(NodeKind::Element, tag);
-  Node& c = nodes_[n];
-  c.parent = parent;
-  c.prev = nodes_[parent].lastChild;
-  if (c.prev != kNoNode) nodes_[c.prev].next = n; else nodes_[parent].firstChild = n;
-  nodes_[parent].lastChild = n;
-  return n;
 }
 
 void DocTree::AddAttributeFast(NodeId element, NameId name, std::string_view value) {

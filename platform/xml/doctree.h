@@ -304,7 +304,17 @@ class DocTree {
   }
 
   // Builders for readers: append a node as last child without the edit bookkeeping.
-  NodeId AppendElementFast(NodeId parent, NameId tag);
+  // (Here, so that a reader's builder makes the nodes of millions of elements without a call.)
+  NodeId AppendElementFast(NodeId parent, NameId tag) {
+    if (nodes_[parent].nameKind & Node::kInlineText) Materialize(parent);  // a text it held alone is no longer its only child
+    const NodeId n = NewNode(NodeKind::Element, tag);
+    Node& c = nodes_[n];
+    c.parent = parent;
+    c.prev = nodes_[parent].lastChild;
+    if (c.prev != kNoNode) nodes_[c.prev].next = n; else nodes_[parent].firstChild = n;
+    nodes_[parent].lastChild = n;
+    return n;
+  }
   void AddAttributeFast(NodeId element, NameId name, std::string_view value);
   NodeId AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name = kNoName);
   // Room for a tree of about this size; its memory backed at once unless `backAtOnce` is off
@@ -385,7 +395,12 @@ class DocTree {
   }
   // Whether a text appended under `parent` now can be held in it.
   bool CanInline(NodeId parent) const;
-  NodeId NewNode(NodeKind kind, NameId name);
+  NodeId NewNode(NodeKind kind, NameId name) {
+    Node x{0, kNoNode, kNoNode, kNoNode, kNoNode, kNoNode, 0, 0};
+    x.Set(kind, name);
+    nodes_.push_back(x);
+    return static_cast<NodeId>(nodes_.size() - 1);
+  }
   NodeId CopyNode(const DocTree& from, NodeId n);  // one node with its attributes or text, detached
   std::uint32_t AddText(std::string_view s);
   // Refuses a text of size bytes the store has no offsets left for.
