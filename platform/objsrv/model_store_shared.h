@@ -44,6 +44,9 @@ void FnvLanes(std::string_view s, Lanes&... h) {
   for (const unsigned char c : s) ((h = (h ^ c) * kFnvPrime), ...);
 }
 inline std::string_view Trim(std::string_view s) {
+  // Most texts (names, paths, values) begin and end with other than blanks: a load trims
+  // millions of them.
+  if (s.empty() || (static_cast<unsigned char>(s.front()) > ' ' && static_cast<unsigned char>(s.back()) > ' ')) return s;
   while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r'))
     s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t' || s.back() == '\r'))

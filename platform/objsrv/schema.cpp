@@ -1,6 +1,7 @@
 #include "platform/objsrv/schema.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 #include <unordered_map>
@@ -453,22 +454,34 @@ class RowsByTag {
 
 Classification Classify(const xml::DocTree& doc, xml::NodeId node) {
   Classification c;
-  std::string_view tag = doc.TagName(node);
-  if (IsTransparentTag(tag)) {
+  // A load asks for every named element: the tags are compared by their name ids, and the
+  // container's tag is read only for a rule that names one.
+  static const auto transparent = [] {
+    std::array<xml::NameId, std::size(kTransparentTags)> ids{};
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = xml::Names::Intern(kTransparentTags[i]);
+    return ids;
+  }();
+  const xml::NameId tagId = doc.Tag(node);
+  if (std::find(transparent.begin(), transparent.end(), tagId) != transparent.end()) {
     c.transparent = true;
     return c;
   }
-  std::string_view container;
-  xml::NodeId p = doc.Parent(node);
-  if (p != xml::kNoNode && p != doc.DocumentNode()) container = doc.TagName(p);
+  const xml::NodeId p = doc.Parent(node);
   static const RowsByTag rulesByTag(std::size(kTagRules), [](std::size_t i) { return kTagRules[i].tag; });
-  for (const std::uint16_t i : rulesByTag.Of(doc.Tag(node))) {
+  std::string_view container;
+  bool containerRead = false;
+  for (const std::uint16_t i : rulesByTag.Of(tagId)) {
     const TagRule& r = kTagRules[i];
-    if (r.container && container != r.container) continue;
+    if (r.container) {
+      if (!containerRead && p != xml::kNoNode && p != doc.DocumentNode()) container = doc.TagName(p);
+      containerRead = true;
+      if (container != r.container) continue;
+    }
     c.kind = r.kind;
     c.subKind = r.subKind;
     break;
   }
+  const std::string_view tag = doc.TagName(node);
   if (c.kind == kind::kDataType) {
     static const xml::NameId catName = xml::Names::Intern("CATEGORY");
     xml::NodeId cat = doc.FirstChildElement(node, catName);
