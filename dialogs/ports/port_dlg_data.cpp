@@ -557,7 +557,7 @@ bool VPortPrototypeDlgData::IsControlVisible(int pageIndex, int controlId) const
 
 // --- validation --------------------------------------------------------------------------------
 
-int VPortPrototypeDlgData::Validate() {
+int VPortPrototypeDlgData::ValidateName() {
   constexpr int kName = port_ctl::kNameEdit;
   if (const int r = CheckShortName(name_, kName); r != -1) return r;
   if (const int r = CheckReadOnlyReferences(name_, kName); r != -1) return r;
@@ -576,6 +576,11 @@ int VPortPrototypeDlgData::Validate() {
     if (owner)
       if (const int r = CheckNameUnique(kind::kPortPrototype, name_, owner, kName); r != -1) return r;
   }
+  return -1;
+}
+
+int VPortPrototypeDlgData::Validate() {
+  if (const int r = ValidateName(); r != -1) return r;
   if (!portInterface.Get() || !portInterface.Get()->HasItem()) {
     ShowErrorMessage(port_text::kNoInterface, {GetKindCaption()});
     return port_ctl::kInterfaceEdit;

@@ -109,6 +109,9 @@ class VPortPrototypeDlgData : public VDlgDataOf<VPortPrototypeDlgData> {
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
   int Validate() override;
+  // The part of Validate that the name answers: a valid short name that no other port of the
+  // owner has. -1 when valid, else the name edit's id (after its message was shown).
+  int ValidateName();
   QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsPageReadOnly(int) const override { return false; }

@@ -227,14 +227,33 @@ bool VPortPrototypeListPropPage_AR4::CommitShownPort() {
     return false;
   }
   if (port->IsReadOnly() || !port->HasElement()) return true;
+  // Beside a list in an editor the nested sheet leaves the port's checks to this store, which
+  // runs as the user types: a name the port cannot take (one another port has) is told and kept,
+  // and nothing of the input is written. The other checks wait for a sheet's OK, as a port
+  // without an interface may be left for another row.
+  if (shown->IsModelessContext()) {
+    int invalid = -1;
+    try {
+      VWspReadAccess read;
+      invalid = port->ValidateName();
+    } catch (const mr::com::ComError& e) {
+      ShowErrorMessage(dlg_text::kStoreFailed, {port->GetKindCaption(), e.ErrorMessage()});
+      return false;
+    }
+    if (invalid != -1) {
+      shown->ActivateControl(invalid);
+      return false;
+    }
+  }
   const QString before = [&] {
     QString name;
     VWspReadAccess access;
     port->GetElement()->GetShortName(&name);
     return name;
   }();
-  // Written at once, inside the change set of the sheet around the list.
-  if (!port->Store()) return false;
+  // Written at once, in a change set of its own inside the sheet's: a write the model refuses
+  // takes back what the store wrote before it and is told.
+  if (!StoreInChangeSet(port)) return false;
   if (before != port->GetName() && List()) {
     for (int r = 0; r < List()->GetItemCount(); ++r)
       if (RowPort(r) == port) {

@@ -23,6 +23,7 @@
 #include "graphics/canvas/router.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/symbols.h"
+#include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 #include "design_program/program_editors.h"
 #include "tests/app/app_fixture.h"
