@@ -316,15 +316,20 @@ QString FileNameWithin(const QString& name, qsizetype maxBytes) {
   return QFile::decodeName(encoded.left(cut));
 }
 
-bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
+namespace {
+
+// ResolveWriteTarget, telling also whether the target is there (from the same look at it).
+bool ResolveWriteTargetOf(const QString& path, QString* target, QString* error, bool* exists) {
   if (path.isEmpty()) return Fail(error, QStringLiteral("No file name given."));
   const QString abs = QFileInfo(path).absoluteFilePath();
   struct stat st;
+  *exists = false;
   if (::lstat(QFile::encodeName(abs).constData(), &st) != 0) {
     if (errno != ENOENT) return Fail(error, CannotText(path, QStringLiteral("write: ") + ErrnoText(errno)));
     *target = abs;
     return true;
   }
+  *exists = true;
   QString resolved = abs;
   if (S_ISLNK(st.st_mode)) {
     resolved = QFileInfo(abs).canonicalFilePath();
@@ -337,6 +342,13 @@ bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
     return Fail(error, CannotText(path, QStringLiteral("write: it is not a regular file, and it is not replaced")));
   *target = resolved;
   return true;
+}
+
+}  // namespace
+
+bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
+  bool exists = false;
+  return ResolveWriteTargetOf(path, target, error, &exists);
 }
 
 namespace {
@@ -584,10 +596,8 @@ void WriteWave(const std::vector<FileToWrite>& all, std::size_t begin, std::size
     for (std::size_t i = from; i < to; ++i) {
       const QByteArray& data = files[i].data;
       QString target;
-      if (!ResolveWriteTarget(files[i].path, &target, &errors[i])) continue;
-      const QByteArray encoded = QFile::encodeName(target);
-      struct stat st;
-      const bool exists = ::lstat(encoded.constData(), &st) == 0;
+      bool exists = false;
+      if (!ResolveWriteTargetOf(files[i].path, &target, &errors[i], &exists)) continue;
       if (exists && same == SameContent::Keep && HoldsBytes(target, data)) continue;
       // A new file: written without a name, so that only its link takes the folder's lock; it
       // needs no temporary name that a crash could leave behind.
