@@ -191,21 +191,26 @@ std::vector<mr::xml::SourceMark> MarksOf(const mr::xml::DocTree& t, std::size_t 
     marks.push_back(mr::xml::SourceMark{n, spans[n].begin, spans[n].end, t.Kind(n) == NodeKind::Element ? t.SubtreeNodes(n) : 1});
   };
   mark(root);
-  std::vector<NodeId> stack;
-  if (large(root)) stack.push_back(root);
-  while (!stack.empty()) {
-    const NodeId n = stack.back();
-    stack.pop_back();
-    for (NodeId c = t.FirstChild(n); c != mr::xml::kNoNode; c = t.NextSibling(c)) {
-      const NodeKind k = t.Kind(c);
-      if ((k != NodeKind::Element && k != NodeKind::Comment) || c >= spans.size() || !spans[c].Known() ||
-          spans[c].end == spans[c].begin)
-        continue;
-      mark(c);
-      if (k == NodeKind::Element && large(c)) stack.push_back(c);
+  // Depth first in the order of the bytes, so that the marks come in the order of their begin: of
+  // each large element the walk is in, the next child it looks at.
+  std::vector<NodeId> next;
+  if (large(root)) next.push_back(t.FirstChild(root));
+  while (!next.empty()) {
+    const NodeId c = next.back();
+    if (c == mr::xml::kNoNode) {
+      next.pop_back();
+      continue;
     }
+    next.back() = t.NextSibling(c);
+    const NodeKind k = t.Kind(c);
+    if ((k != NodeKind::Element && k != NodeKind::Comment) || c >= spans.size() || !spans[c].Known() ||
+        spans[c].end == spans[c].begin)
+      continue;
+    mark(c);
+    if (k == NodeKind::Element && large(c)) next.push_back(t.FirstChild(c));
   }
-  std::sort(marks.begin(), marks.end(), [](const mr::xml::SourceMark& a, const mr::xml::SourceMark& b) { return a.begin < b.begin; });
+  const auto byBegin = [](const mr::xml::SourceMark& a, const mr::xml::SourceMark& b) { return a.begin < b.begin; };
+  if (!std::is_sorted(marks.begin(), marks.end(), byBegin)) std::sort(marks.begin(), marks.end(), byBegin);
   marks.shrink_to_fit();
   return marks;
 }
