@@ -69,8 +69,8 @@ struct TreeBuilder {
   static constexpr std::size_t kDefsSeen = std::size_t{1} << kDefsSeenBits;
   std::array<DefSeen, kDefsSeen> defsSeen{};
   // Definitions and tags are small numbers, many of them close together: their pairs are mixed
-  // before they are placed (a sum of the two placed 5 % of a large file's start tags where
-  // another pair stood, each then looked up in the schema again).
+  // before they are placed (512 slots placed by the sum of the two held fewer than the 800
+  // distinct pairs of a large file, and 5 % of its start tags looked the schema up again).
   static std::size_t DefSeenSlot(mr::xml::arschema::ElementDef parent, mr::xml::NameId tag) {
     const std::uint64_t k = (std::uint64_t{parent} << 32 | tag) * 0x9E3779B97F4A7C15ull;
     return static_cast<std::size_t>(k >> (64 - kDefsSeenBits));

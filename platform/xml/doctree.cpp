@@ -124,7 +124,8 @@ constexpr std::size_t kLeastSharedSlots = 256;
 // slots (128 KB, within a core's own cache) find 98.5 % of the repeats of a file of 49 MB of
 // 540,000 texts (146,000 distinct). A table of every text, sized for the file's nodes (8 MB
 // there), missed the caches on nearly every look: its sharing took three times as long, and
-// twice as long in a file of 49 MB as in seven of 7 MB. A text it forgot is only kept twice.
+// twice the share of an open's CPU for three files of 49 MB as for 21 of 7 MB. A text it forgot
+// is only kept twice.
 constexpr std::size_t kMostSharedSlots = std::size_t{1} << 14;
 }  // namespace
 
