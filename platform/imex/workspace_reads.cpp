@@ -200,13 +200,15 @@ void GiveBackParseScratch(std::size_t files, const ReadResult& first) {
 // files the workspace lists): the look for other workspaces that may list the store lists every
 // folder two levels around the workspace, 40 ms of the open of a workspace in a /tmp of 85
 // folders, on one thread before any file was parsed. Its refusal is said before any other
-// failure of the open, as when it came first.
+// failure of the open, as when it came first. The look reads a copy of the workspace file of
+// its own: the open goes on walking the workspace's lists meanwhile, and a Qt list walked for
+// writing is made its own (even an empty one), which the look would read half done.
 class SettingsStoreLook {
  public:
   SettingsStoreLook(const QString& mcfPath, const McfFile& mcf)
-      : mcfPath_(mcfPath), thread_([this, &mcf] {
+      : mcfPath_(mcfPath), mcf_(mcf), thread_([this] {
           try {
-            refusal_ = SettingsStoreRefusal(mcfPath_, mcf);
+            refusal_ = SettingsStoreRefusal(mcfPath_, mcf_);
           } catch (...) {
             failure_ = std::current_exception();
           }
@@ -222,6 +224,7 @@ class SettingsStoreLook {
 
  private:
   const QString mcfPath_;
+  const McfFile mcf_;
   QString refusal_;
   std::exception_ptr failure_;
   mr::com::PoolThread thread_;  // last: begins once what it writes is made
@@ -431,7 +434,7 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
                              .arg(w.mcf.arSchema, WorkspaceArSchemaRange())};
     return false;
   }
-  // Ends before `w` does, which it reads.
+  // Waited for before `w` is handed on or dropped.
   SettingsStoreLook settingsLook(abs, w.mcf);
   const auto fail = [&](ReadError why) {
     if (!settingsLook.Refused(error) && error) *error = std::move(why);
