@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <QDir>
@@ -163,7 +164,9 @@ Wave MakeWave(const RunTables& run, const std::vector<QString>& paths, const std
   auto componentType = [&](qsizetype c) -> const ComponentType& {
     std::size_t k = 0;
     while (from + k + 1 < to && starts[from + k + 1] <= c) ++k;
-    return read[k][c - starts[from + k]];
+    // Read as a constant list: a part read in one shares its list with the load, and a list that
+    // is written to would be copied here, on every thread at once.
+    return std::as_const(read[k])[c - starts[from + k]];
   };
   w.writes.resize(w.files.size());
   mr::com::ForSlices(w.files.size(), kFilesPerThread, [&](std::size_t a, std::size_t b) {
