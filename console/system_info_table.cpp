@@ -217,18 +217,29 @@ Table::~Table() = default;
 
 Table::Shard& Table::ShardOf(const QString& path) const { return shards_[qHash(path) % kShards]; }
 
+namespace {
+
+// The entry of the path in `byPath`, made (and kept in `owned`) when there is none; the caller
+// holds the shard's lock.
+template <class T>
+T* EntryAt(QHash<QString, T*>& byPath, std::vector<std::unique_ptr<T>>& owned, const QString& path) {
+  T*& at = byPath[path];
+  if (!at) {
+    owned.push_back(std::make_unique<T>());
+    at = owned.back().get();
+    at->path = path;
+  }
+  return at;
+}
+
+}  // namespace
+
 Entry* Table::Look(const QString& path) {
   Shard& s = ShardOf(path);
   Entry* e = nullptr;
   {
     const std::lock_guard lock(s.lock);
-    Entry*& at = s.entries[path];
-    if (!at) {
-      s.ownedEntries.push_back(std::make_unique<Entry>());
-      at = s.ownedEntries.back().get();
-      at->path = path;
-    }
-    e = at;
+    e = EntryAt(s.entries, s.ownedEntries, path);
   }
   std::call_once(e->found, [&] { Fill(e); });
   return e;
@@ -264,13 +275,7 @@ void Table::Fill(Entry* e) {
 ElementEntry* Table::Element(const QString& path) {
   Shard& s = ShardOf(path);
   const std::lock_guard lock(s.lock);
-  ElementEntry*& at = s.elements[path];
-  if (!at) {
-    s.ownedElements.push_back(std::make_unique<ElementEntry>());
-    at = s.ownedElements.back().get();
-    at->path = path;
-  }
-  return at;
+  return EntryAt(s.elements, s.ownedElements, path);
 }
 
 ElementEntry* Table::FoundElement(const QString& path) const {
