@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -287,8 +288,19 @@ QGridLayout* BuildControlGrid(QWidget* page, VResizeWindow* anchors, std::span<c
   return outer;
 }
 
+namespace {
+// The edit whose keys are being handled: a store the keys start reads it as it stands.
+const QLineEdit* keysOf = nullptr;
+}  // namespace
+
+bool HandlingKeysOf(const QLineEdit* edit) { return edit && edit == keysOf; }
+
 void WatchControlChanges(QWidget* w, QObject* context, const std::function<void()>& changed) {
-  if (auto* e = qobject_cast<QLineEdit*>(w)) QObject::connect(e, &QLineEdit::textEdited, context, changed);
+  if (auto* e = qobject_cast<QLineEdit*>(w))
+    QObject::connect(e, &QLineEdit::textEdited, context, [e, changed] {
+      const QScopedValueRollback<const QLineEdit*> typing(keysOf, e);
+      changed();
+    });
   if (auto* t = qobject_cast<QPlainTextEdit*>(w)) QObject::connect(t, &QPlainTextEdit::textChanged, context, changed);
   // A box of three states changes from partly checked to checked without toggling.
   if (auto* c = qobject_cast<QCheckBox*>(w)) QObject::connect(c, &QCheckBox::stateChanged, context, changed);

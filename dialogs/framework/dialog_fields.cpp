@@ -240,7 +240,7 @@ bool VNumberField::FromControl(QWidget* control, VFieldError* error) {
   auto* e = qobject_cast<QLineEdit*>(control);
   if (!e || (indeterminate_ && e->text().isEmpty())) return true;
   double v = value_;
-  if (!ExchangeDoubleText(e, v, true, true) || std::isnan(v)) {
+  if (!ReadNumberEdit(e, v, true) || std::isnan(v)) {
     if (error) *error = {controlId_, kEnterNumberMessage};
     return false;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "dialogs/framework/property_sheet.h"
 #include "util/gui/double_exchange.h"
 #include "util/number_text.h"
 
@@ -17,12 +18,25 @@ void AcceptExchangedNumbers(QLineEdit* edit, int maxLength) {
   edit->setValidator(new QRegularExpressionValidator(chars, edit));
 }
 
+bool ReadNumberEdit(QLineEdit* edit, double& value, bool singlePrecision) {
+  if (!edit) return false;
+  double read = 0;
+  if (!ParseDoubleString(edit->text(), read, singlePrecision)) return false;
+  // A sheet beside a list stores each key as it is typed: the text the keys make so far stays,
+  // as the normalised text of "0." would turn "0.005" into "5" under the next keys.
+  if (HandlingKeysOf(edit)) {
+    value = read;
+    return true;
+  }
+  return ExchangeDoubleText(edit, value, singlePrecision, true);
+}
+
 bool ReadFiniteDouble(QLineEdit* edit, double& value) {
   if (!edit) return false;
   double read = 0;
   // NaN is no value a unit or a limit can hold; the edit keeps the user's text.
   if (!ParseDoubleString(edit->text(), read, false) || std::isnan(read)) return false;
-  if (!ExchangeDoubleText(edit, read, false, true)) return false;
+  if (!ReadNumberEdit(edit, read, false)) return false;
   if (std::isinf(read)) read = std::copysign(kLargestDouble, read);
   value = read;
   return true;

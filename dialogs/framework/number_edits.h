@@ -8,7 +8,11 @@ class QString;
 // ("INF", "-INF", "1.#INF") and fractions ("1/3"), as long as a text of seventeen significant
 // digits; at most maxLength characters.
 void AcceptExchangedNumbers(QLineEdit* edit, int maxLength);
-// Reads a physical number from the edit through ExchangeDoubleText; an infinity becomes the
+// Reads a number from the edit through ExchangeDoubleText, which shows it normalised; an edit
+// read while its keys are handled (HandlingKeysOf) keeps its text. False for a text that is no
+// number.
+bool ReadNumberEdit(QLineEdit* edit, double& value, bool singlePrecision);
+// Reads a physical number from the edit through ReadNumberEdit; an infinity becomes the
 // largest double of its sign, as the edit then shows it. False for a text that is no number (NaN
 // included): the value stays.
 bool ReadFiniteDouble(QLineEdit* edit, double& value);

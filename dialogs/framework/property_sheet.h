@@ -215,6 +215,9 @@ void BuildControlTable(VResizingPropertyPage* page, std::span<const VControlSpec
 // height; without one the controls keep to the top.
 QGridLayout* BuildControlGrid(QWidget* host, VResizeWindow* anchors, std::span<const VControlSpec> controls);
 void WatchControlChanges(QWidget* control, QObject* context, const std::function<void()>& changed);
+// True while the change of an edit's text by the user's keys is handled (WatchControlChanges):
+// a sheet that stores each key reads the edit then, and must leave its text as typed.
+bool HandlingKeysOf(const QLineEdit* edit);
 void ShowHidePageControls(QWidget* page, const VDialogData& data, int pageIndex);
 bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf);
 // False for a control that lies on a page of a sheet nested in the page.

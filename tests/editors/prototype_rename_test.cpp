@@ -25,6 +25,7 @@
 #include "graphics/diagram/symbols.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/resizing_windows.h"
+#include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "tests/app/app_fixture.h"
