@@ -47,13 +47,8 @@ W* Shown(QWidget* d, int id) {
   return nullptr;
 }
 
-class ArgumentGridKeysTest : public DemoWindowTest {
+class ArgumentGridKeysTest : public ActiveDemoWindowTest {
  protected:
-  void SetUp() override {
-    DemoWindowTest::SetUp();
-    if (HasFatalFailure()) return;
-    ShowActiveDemoWindow();
-  }
   void TearDown() override {
     scripts_.clear();
     SetModalDialogRunner({});

@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 #include "app/application.h"
 #include "app_fixture.h"
+#include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 #include "design_program/program_editors.h"
 #include "tests/util/scripted_runner.h"
@@ -51,10 +55,42 @@ class DemoWindowTest : public ::testing::Test {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
   }
+  // The editor of the library's row, opened by Enter on the row as the keyboard opens it.
+  QWidget* OpenLibraryRowByEnter(int category, const QString& name) {
+    QTreeView* tree = window_->LibraryView();
+    const QModelIndex row = LibraryRow(window_, category, name);
+    EXPECT_TRUE(row.isValid()) << name.toStdString();
+    tree->setFocus();
+    tree->setCurrentIndex(row);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QApplication::processEvents();
+    return window_->Editors()->currentWidget();
+  }
+  // The page buttons of an editor's page strip that can be pressed, from the top.
+  static QList<QToolButton*> PageStripButtons(QWidget* editor) {
+    QList<QToolButton*> buttons;
+    for (QToolButton* button : editor->findChildren<QToolButton*>()) {
+      bool page = false;
+      button->objectName().toInt(&page);
+      if (page && button->isVisible() && button->isEnabled()) buttons << button;
+    }
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->y() < b->y(); });
+    return buttons;
+  }
 
   DemoCopy demo_;
   ScriptedRunner runner_;
   VMerovanPNTApp app_;
   VProgramEditors editors_{&app_};
   mr::intermediate::VIntermediateMainWindow* window_ = nullptr;
+};
+
+// The demo window shown and active before each test, for the tests that work it by keys.
+class ActiveDemoWindowTest : public DemoWindowTest {
+ protected:
+  void SetUp() override {
+    DemoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    ShowActiveDemoWindow();
+  }
 };

@@ -42,13 +42,8 @@ QString FocusName() {
   return w ? w->objectName() + u'/' + QString::fromLatin1(w->metaObject()->className()) : QString();
 }
 
-class KeyboardWalkTest : public DemoWindowTest {
+class KeyboardWalkTest : public ActiveDemoWindowTest {
  protected:
-  void SetUp() override {
-    DemoWindowTest::SetUp();
-    if (HasFatalFailure()) return;
-    ShowActiveDemoWindow();
-  }
   void TearDown() override {
     scripts_.clear();
     SetPopupMenuRunner({});

@@ -30,36 +30,8 @@ bool InSheet(const QWidget* w, const QWidget* page) {
   return false;
 }
 
-class PageStripTabTest : public DemoWindowTest {
+class PageStripTabTest : public ActiveDemoWindowTest {
  protected:
-  void SetUp() override {
-    DemoWindowTest::SetUp();
-    if (HasFatalFailure()) return;
-    ShowActiveDemoWindow();
-  }
-
-  // The editor of the library's row, opened by Enter.
-  QWidget* OpenByEnter(int category, const QString& type) {
-    QTreeView* tree = window_->LibraryView();
-    const QModelIndex row = LibraryRow(window_, category, type);
-    EXPECT_TRUE(row.isValid()) << type.toStdString();
-    tree->setFocus();
-    tree->setCurrentIndex(row);
-    QTest::keyClick(tree, Qt::Key_Return);
-    QApplication::processEvents();
-    return window_->Editors()->currentWidget();
-  }
-  // The page buttons of the editor's strip that can be pressed, from the top.
-  static QList<QToolButton*> PageButtons(QWidget* editor) {
-    QList<QToolButton*> buttons;
-    for (QToolButton* button : editor->findChildren<QToolButton*>()) {
-      bool page = false;
-      button->objectName().toInt(&page);
-      if (page && button->isVisible() && button->isEnabled()) buttons << button;
-    }
-    std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->y() < b->y(); });
-    return buttons;
-  }
   // The pane beside the strip of the button.
   static QWidget* PageBeside(QToolButton* button) {
     QWidget* strip = button->parentWidget();
@@ -68,9 +40,9 @@ class PageStripTabTest : public DemoWindowTest {
   }
   // Every page by Space on its button, twice round; after each, Tab from the strip's last button.
   void WalkTheStrip(int category, const QString& type) {
-    QWidget* editor = OpenByEnter(category, type);
+    QWidget* editor = OpenLibraryRowByEnter(category, type);
     ASSERT_TRUE(editor) << type.toStdString();
-    const QList<QToolButton*> buttons = PageButtons(editor);
+    const QList<QToolButton*> buttons = PageStripButtons(editor);
     ASSERT_GT(buttons.size(), 1) << type.toStdString();
     for (int round = 0; round < 2; ++round) {
       for (QToolButton* button : buttons) {
@@ -79,7 +51,7 @@ class PageStripTabTest : public DemoWindowTest {
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, Qt::Key_Space);
         QApplication::processEvents();
-        QToolButton* last = PageButtons(editor).last();
+        QToolButton* last = PageStripButtons(editor).last();
         last->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), last);

@@ -36,13 +36,8 @@ QList<QAbstractItemView*> ShownTables(QWidget* in) {
   return tables;
 }
 
-class TableTabTest : public DemoWindowTest {
+class TableTabTest : public ActiveDemoWindowTest {
  protected:
-  void SetUp() override {
-    DemoWindowTest::SetUp();
-    if (HasFatalFailure()) return;
-    ShowActiveDemoWindow();
-  }
   void TearDown() override { SetModalDialogRunner({}); }
 
   // Where the key leaves the focus that starts in the table (or in its open cell editor).
@@ -114,22 +109,12 @@ class TableTabTest : public DemoWindowTest {
   }
   // The editor of the library's row opened by Enter, each page of its page strip by its button.
   int WalkEditorPages(int category, const QString& type) {
-    QTreeView* tree = window_->LibraryView();
-    const QModelIndex row = LibraryRow(window_, category, type);
-    EXPECT_TRUE(row.isValid()) << type.toStdString();
-    tree->setFocus();
-    tree->setCurrentIndex(row);
-    QTest::keyClick(tree, Qt::Key_Return);
-    QApplication::processEvents();
-    QWidget* editor = window_->Editors()->currentWidget();
+    QWidget* editor = OpenLibraryRowByEnter(category, type);
     EXPECT_TRUE(editor) << type.toStdString();
     if (!editor) return 0;
     int walked = 0;
     QStringList pages;
-    for (QToolButton* button : editor->findChildren<QToolButton*>()) {
-      bool page = false;
-      button->objectName().toInt(&page);
-      if (!page || !button->isVisible() || !button->isEnabled()) continue;
+    for (QToolButton* button : PageStripButtons(editor)) {
       pages << button->text().simplified();
       button->setFocus();
       QTest::keyClick(button, Qt::Key_Space);
