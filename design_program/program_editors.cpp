@@ -146,8 +146,8 @@ bool VProgramEditors::CanEditProperties(IElement* element, int) {
 }
 
 bool VProgramEditors::EditProperties(const ComPtr<IElement>& element, int) {
-  // A runnable is edited in its component type's runnable list, a data element, operation or
-  // mode group prototype in its interface's sheet.
+  // A runnable is edited in its component type's runnable list, a data element, operation, mode
+  // group prototype, calibration element or trigger in its interface's sheet.
   if (OpenRunnableInList(element.Get())) return true;
   if (OpenInterfaceSheetOnPart(element.Get())) return true;
   if (!HasElementPropertySheet(element.Get())) return false;

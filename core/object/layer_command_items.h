@@ -6,11 +6,12 @@
 #include "core/object/component_items.h"
 #include "core/object/library_items.h"
 
-// Properties of an operation, a mode group prototype or a data element opens the sheet of the
-// interface that holds it, on the page that lists it with it selected there, so that the part is
-// edited with its interface. Only an interface of the kind that lists such parts opens: client/
-// server for an operation, mode switch for a mode group prototype, sender/receiver for a data
-// element; any other opens nothing.
+// Properties of an operation, a mode group prototype, a data element, a calibration element or a
+// trigger opens the sheet of the interface that holds it, on the page that lists it with it
+// selected there, so that the part is edited with its interface. Only an interface of the kind
+// that lists such parts opens: client/server for an operation, mode switch for a mode group
+// prototype, sender/receiver for a data element, calibration for a calibration element, trigger
+// for a trigger; any other opens nothing.
 // Whether the part is one whose properties its interface's sheet edits (of the interface kind
 // that lists it), and opening that sheet on it; false (nothing opens) for any other element.
 bool IsInterfaceSheetPart(VModelObject* part);

@@ -84,6 +84,8 @@ constexpr InterfaceSheetPart kInterfaceSheetParts[] = {
     {os::kind::kDataElement, 1, "VPortInterfacePropSheet"},
     {os::kind::kOperation, 2, "VCSPortInterfacePropSheet"},
     {os::kind::kModeDeclarationGroupPrototype, 4, "VPortInterfacePropSheet"},
+    {os::kind::kParameterDataPrototype, 3, "VCalibrationPortInterfacePropSheet"},
+    {os::kind::kTrigger, 6, "VTriggerPortInterfacePropSheet"},
 };
 
 // The sheet entry of the part and its interface's item; null when its interface is none or of

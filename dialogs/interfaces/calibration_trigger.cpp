@@ -195,10 +195,15 @@ VMerovanDataNestedPropSheet* MakeTriggerSheet(VNotifyParent* owner) {
 VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                        QWidget* parent)
     : VInterfacePropSheet(new VCalibrationPortInterfaceDlgData(config), parent) {
-  auto* elements = new VPrototypeListPage(GetDlgData(), 14237, QStringLiteral("Calibration Element Prototypes"),
-                                          ChildListOf(&VCalibrationPortInterfaceDlgData::children),
-                                          &MakeChildPageSheet<VCalibrationElementPrototype4PropPage>, true);
-  AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), elements}, config);
+  elements_ = new VPrototypeListPage(GetDlgData(), 14237, QStringLiteral("Calibration Element Prototypes"),
+                                     ChildListOf(&VCalibrationPortInterfaceDlgData::children),
+                                     &MakeChildPageSheet<VCalibrationElementPrototype4PropPage>, true);
+  AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), elements_}, config);
+}
+
+void VCalibrationPortInterfacePropSheet::SetElementToSelect(const QString& name) {
+  elements_->SetNameToSelect(name);
+  if (!name.isEmpty()) SetStartPage(1);
 }
 
 VTriggerPortInterfacePropSheet::VTriggerPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)

@@ -167,6 +167,11 @@ class VCalibrationPortInterfacePropSheet : public VInterfacePropSheet {
   Q_OBJECT
  public:
   explicit VCalibrationPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  // The sheet opens on its element page with that element selected.
+  void SetElementToSelect(const QString& name);
+
+ private:
+  VPrototypeListPage* elements_;
 };
 
 class VTriggerPortInterfacePropSheet : public VInterfacePropSheet {

@@ -269,7 +269,8 @@ constexpr SheetEntry kSheets[] = {
 };
 
 // The interface sheets opened on one of their children ("select=<name>"): the data element, mode
-// group prototype or operation page comes first with that child selected.
+// group prototype, operation, calibration element or trigger page comes first with that child
+// selected.
 std::optional<int> RunInterfaceSheetOnChild(const VPropSheetOpenRequest& r) {
   QString select;
   for (const QString& d : r.details)
@@ -279,6 +280,16 @@ std::optional<int> RunInterfaceSheetOnChild(const VPropSheetOpenRequest& r) {
   if (r.sheet == QLatin1String("VCSPortInterfacePropSheet")) {
     VCSPortInterfacePropSheet sheet(r.config, parent);
     sheet.SetOperationToSelect(select);
+    return sheet.DoModal();
+  }
+  if (r.sheet == QLatin1String("VCalibrationPortInterfacePropSheet")) {
+    VCalibrationPortInterfacePropSheet sheet(r.config, parent);
+    sheet.SetElementToSelect(select);
+    return sheet.DoModal();
+  }
+  if (r.sheet == QLatin1String("VTriggerPortInterfacePropSheet")) {
+    VTriggerPortInterfacePropSheet sheet(r.config, parent);
+    sheet.SetTriggerToSelect(select);
     return sheet.DoModal();
   }
   if (r.sheet == QLatin1String("VPortInterfacePropSheet")) {

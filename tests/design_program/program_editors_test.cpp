@@ -460,8 +460,8 @@ TEST_F(ProgramEditorsTest, APartBelowAnInterfaceOpensTheInterfacesSheetOnIt) {
 
 // A row below a library element, as the user reaches it: its menu offers the editor list that
 // shows it and "Show Object Usage" only, and Alt+Enter on it does what "Properties" does: a port
-// opens its sheet, a data element its interface's sheet, a runnable brings its type's editor to
-// the front; a calibration interface's parameter has no sheet of its own and opens nothing.
+// opens its sheet, a data element and a calibration interface's parameter their interface's
+// sheet, a runnable brings its type's editor to the front.
 TEST_F(ProgramEditorsTest, AltEnterOnARowBelowALibraryElementOpensItsProperties) {
   constexpr int kPortInterfaces = 112;
   const struct {
@@ -475,7 +475,7 @@ TEST_F(ProgramEditorsTest, AltEnterOnARowBelowALibraryElementOpensItsProperties)
       {kComponentTypesProgramEditors, "LampDriver", "PpLamp", "Show in Port Prototype List|-|Show Object Usage",
        "VPortPrototypePropSheet", ""},
       {kPortInterfaces, "If_DoorState", "State", "Show Object Usage", "VPortInterfacePropSheet", ""},
-      {kPortInterfaces, "If_LightCal", "Tuning", "Show Object Usage", "", ""},
+      {kPortInterfaces, "If_LightCal", "Tuning", "Show Object Usage", "VCalibrationPortInterfacePropSheet", ""},
       {kComponentTypesProgramEditors, "LampDriver", "LampDriver_SetLevel", "Show in Runnable Entity List|-|Show Object Usage",
        "", "LampDriver"},
   };

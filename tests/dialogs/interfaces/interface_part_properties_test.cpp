@@ -1,12 +1,14 @@
 // Properties of an interface's part in the library tree (a data element, an operation, a mode
-// group prototype) opens the sheet of the interface that holds it, on the part's page with the
+// group prototype, a calibration element, a trigger) opens the sheet of the interface that holds it, on the part's page with the
 // part selected; an interface of another kind opens nothing, and Cancel writes nothing.
 #include <QApplication>
+#include <QComboBox>
 
 #include "core/object/data_manager.h"
 #include "core/object/layer_command_items.h"
 #include "dialog_fixture.h"
 #include "dialogs/framework/property_sheet.h"
+#include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
 
@@ -31,7 +33,7 @@ class InterfacePartPropertiesTest : public DialogTest {
 };
 
 TEST_F(InterfacePartPropertiesTest, PropertiesOpenTheInterfacesSheetOnThePart) {
-  enum Part { kData, kOperation, kModeGroup };
+  enum Part { kData, kOperation, kModeGroup, kOther };
   const struct {
     const char* path;
     Part part;
@@ -45,6 +47,9 @@ TEST_F(InterfacePartPropertiesTest, PropertiesOpenTheInterfacesSheetOnThePart) {
        "Toggle() []"},
       {"/Body/Interfaces/PowerIf/Power", kModeGroup, "VPortInterfacePropSheet", "Mode Declaration Group Prototypes",
        "Power"},
+      {"/Body/Interfaces/SeatTuning/Offset", kOther, "VCalibrationPortInterfacePropSheet",
+       "Calibration Element Prototypes", "Offset"},
+      {"/Body/Interfaces/WiperTicks/Slow", kOther, "VTriggerPortInterfacePropSheet", "Trigger Elements", "Slow"},
       // A data element of an NV data interface: its sheet lists no data elements.
       {"/Body/Interfaces/OdometerIf/Distance", kData, nullptr, nullptr, nullptr},
   };
@@ -63,11 +68,16 @@ TEST_F(InterfacePartPropertiesTest, PropertiesOpenTheInterfacesSheetOnThePart) {
     });
     const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(Find(QString::fromLatin1(c.path)).Get());
     ASSERT_TRUE(item);
-    VSmartPtr<VCommandItem> command;
-    if (c.part == kData) command = new VCommandItemDataElementPrototype(item);
-    if (c.part == kOperation) command = new VCommandItemOperationPrototype(item);
-    if (c.part == kModeGroup) command = new VCommandItemModeDeclarationGroupPrototype(item);
-    EXPECT_TRUE(command->Execute(cmd::kProperties, nullptr));
+    if (c.part == kOther) {
+      // The design program opens their properties through the interface's sheet directly.
+      EXPECT_TRUE(OpenInterfaceSheetOnPart(item->GetObject().Get()));
+    } else {
+      VSmartPtr<VCommandItem> command;
+      if (c.part == kData) command = new VCommandItemDataElementPrototype(item);
+      if (c.part == kOperation) command = new VCommandItemOperationPrototype(item);
+      if (c.part == kModeGroup) command = new VCommandItemModeDeclarationGroupPrototype(item);
+      EXPECT_TRUE(command->Execute(cmd::kProperties, nullptr));
+    }
     EXPECT_EQ(opened, c.sheet ? QStringList{QString::fromLatin1(c.sheet)} : QStringList());
     if (c.sheet) {
       EXPECT_EQ(shows, QString::fromLatin1(c.path).section(u'/', -2, -2));
@@ -77,6 +87,35 @@ TEST_F(InterfacePartPropertiesTest, PropertiesOpenTheInterfacesSheetOnThePart) {
     EXPECT_EQ(events->batches, 0);
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join(u'|').toStdString();
   }
+}
+
+// What the sheet opened on a trigger stores is that trigger's change alone: the policy chosen for
+// Slow is written in its place, every other line of the file stays, and the file keeps to its
+// release's content model.
+TEST_F(InterfacePartPropertiesTest, TheSheetOpenedOnATriggerStoresItsEdit) {
+  const QString file = QStringLiteral("body_interfaces.arxml");
+  const QByteArray mcf = Hash(QStringLiteral("W.mcf"));
+  const FaultsOnDisk before = Faults();
+  const QByteArray old = Bytes(file);
+  QString chosen;
+  Script([&](QDialog* d) {
+    QApplication::processEvents();
+    auto* combo = d->findChild<QComboBox*>(QString::number(trigger_ctl::kPolicyCombo));
+    ASSERT_TRUE(combo && combo->isVisible());
+    chosen = combo->currentText();
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Standard")));
+    Click(d, kIdOk);
+  });
+  ASSERT_TRUE(OpenInterfaceSheetOnPart(Find(QStringLiteral("/Body/Interfaces/WiperTicks/Slow")).Get()));
+  EXPECT_EQ(chosen, QStringLiteral("Queued"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  const QString saved = Saved(file);
+  QString expected = QString::fromUtf8(old);
+  expected.replace(QStringLiteral("<SW-IMPL-POLICY>QUEUED</SW-IMPL-POLICY>"),
+                   QStringLiteral("<SW-IMPL-POLICY>STANDARD</SW-IMPL-POLICY>"));
+  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(Hash(QStringLiteral("W.mcf")), mcf);
+  EXPECT_TRUE(NewFaultsSince(before).isEmpty()) << NewFaultsSince(before).join(u'|').toStdString();
 }
 
 }  // namespace
