@@ -30,6 +30,7 @@
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
 #include "dialogs/serviceneeds/need_attribute_boxes.h"
+#include "ui/message_boxes.h"
 #include "dialogs/serviceneeds/role_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/schema.h"
@@ -50,6 +51,7 @@ namespace {
 constexpr int kAutomatic = 0, kManual = 1;
 constexpr int kFidAlreadyInhibiting = 36525, kFidAlreadyUsed = 36544, kConfirmDeletion = 16384;
 constexpr int kSwitchInhibiting = 36538, kSwitchUsed = 36539;
+constexpr int kTwoDataElementsAtMost = 36505;
 QString NeedTitle(int kind) { return QStringLiteral("Service Need"); }
 
 // The columns of a string such as ",22,Port Prototype,150,...": header and width pairs.
@@ -463,6 +465,11 @@ template <class Page>
 void VServiceNeedPropPage<Page>::OnAddData() {
   VServiceNeedsDlgData* d = Need();
   if (!d || d->IsReadOnly()) return;
+  // A need takes two data elements: with two listed, one must be chosen to make room.
+  if (d->GetAssignedData().size() >= 2 && SelectedData().empty()) {
+    ShowWarningMessage(kTwoDataElementsAtMost);
+    return;
+  }
   const auto candidates = d->CollectCandidateData();
   VSelectDataAssignmentDlg select(candidates, this);
   if (select.DoModal() != IDOK || select.Chosen() < 0) return;

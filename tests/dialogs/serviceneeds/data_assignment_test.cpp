@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
@@ -144,6 +145,106 @@ TEST_F(DataAssignmentTest, PropertiesOpenThePortOnTheAssignedElement) {
   EXPECT_FALSE(modifiedBefore);
   EXPECT_TRUE(modifiedAfter);
   EXPECT_EQ(Bytes(), original);
+}
+
+// A need with its two data elements assigned: "..." with no row chosen refuses with the rule
+// and opens no selection; with a row chosen the selection opens. Nothing reaches the files.
+class FullDataAssignmentTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sources.isValid());
+    const QString data = QStringLiteral(MR_TEST_DATA "/arxml/service_needs/");
+    // The interface gets a second data element, and the need an assignment of it beside the
+    // file's own.
+    Write(QStringLiteral("services.arxml"), data,
+          {{QStringLiteral("</VARIABLE-DATA-PROTOTYPE>\n              </DATA-ELEMENTS>"),
+            QStringLiteral("</VARIABLE-DATA-PROTOTYPE>\n                <VARIABLE-DATA-PROTOTYPE>\n"
+                           "                  <SHORT-NAME>Limit</SHORT-NAME>\n"
+                           "                  <TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/AUTOSAR_Platform/uint8</TYPE-TREF>\n"
+                           "                </VARIABLE-DATA-PROTOTYPE>\n              </DATA-ELEMENTS>")}});
+    const QString assigned = QStringLiteral(
+        "<TARGET-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Services/Dcm/DataServices_Speed/Data</TARGET-DATA-PROTOTYPE-REF>\n"
+        "                            </AUTOSAR-VARIABLE-IREF>\n"
+        "                          </USED-DATA-ELEMENT>\n"
+        "                        </ROLE-BASED-DATA-ASSIGNMENT>\n");
+    QString second = assigned;
+    second.replace(QStringLiteral("DataServices_Speed/Data<"), QStringLiteral("DataServices_Speed/Limit<"));
+    Write(QStringLiteral("components.arxml"), data,
+          {{assigned, assigned + QStringLiteral("                        <ROLE-BASED-DATA-ASSIGNMENT>\n"
+                                                "                          <ROLE>DataServices</ROLE>\n"
+                                                "                          <USED-DATA-ELEMENT>\n"
+                                                "                            <AUTOSAR-VARIABLE-IREF>\n"
+                                                "                              <PORT-PROTOTYPE-REF DEST=\"P-PORT-PROTOTYPE\">/Swcs/Body/Lamp/DataServices_Speed</PORT-PROTOTYPE-REF>\n"
+                                                "                              ") +
+                            second}});
+    fixtureFiles = {sources.filePath(QStringLiteral("services.arxml")), sources.filePath(QStringLiteral("components.arxml"))};
+    DialogTest::SetUp();
+    // From here on the workspace's own copies.
+    fixtureFiles = {QStringLiteral("services.arxml"), QStringLiteral("components.arxml")};
+    KeepOriginals();
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Swcs/Body/Lamp")));
+    type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
+    type->editScope = VComponentTypeDlgData::kScopeElements;
+    ASSERT_TRUE(type->Load());
+    for (const auto& n : type->GetServiceNeeds())
+      if (n->GetName() == QLatin1String("Speed")) speed = n.Get();
+    ASSERT_TRUE(speed);
+  }
+  // A copy of a fixture file with each text replaced once.
+  void Write(const QString& name, const QString& from, const std::vector<std::pair<QString, QString>>& edits) {
+    QFile in(from + name);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    for (const auto& [old, now] : edits) {
+      ASSERT_EQ(text.count(old), 1) << old.toStdString();
+      text.replace(old, now);
+    }
+    QFile out(sources.filePath(name));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+  }
+  QTemporaryDir sources;
+  VSmartPtr<VComponentTypeDlgData> type;
+  VServiceNeedsDlgData* speed = nullptr;
+};
+
+TEST_F(FullDataAssignmentTest, AThirdDataElementNeedsARowChosenFirst) {
+  QStringList rows, selections;
+  QStringList refusalsWithout, refusalsWith;
+  Script([&](QDialog* d) {
+    if (qobject_cast<VSelectDataAssignmentDlg*>(d)) {
+      selections << QStringLiteral("opened");
+      return Click(d, kIdCancel);
+    }
+    auto* sheet = qobject_cast<VServiceNeedsPropSheet*>(d);
+    ASSERT_TRUE(sheet && sheet->KindPage());
+    auto* page = sheet->KindPage();
+    rows = page->DataRows();
+    auto* list = page->findChild<VAdvancedListCtrl*>(QString::number(need_page::kDataList));
+    ASSERT_TRUE(list);
+    list->clearSelection();
+    Click(d, need_page::kAddData);
+    refusalsWithout = boxes.texts;
+    EXPECT_TRUE(selections.isEmpty());
+    boxes.texts.clear();
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Click(d, need_page::kAddData);
+    refusalsWith = boxes.texts;
+    EXPECT_EQ(page->DataRows(), rows);
+    Click(d, kIdCancel);
+  });
+  VServiceNeedsPropSheet sheet{VSmartPtr<VDialogData>(speed)};
+  sheet.DoModal();
+  SetModalDialogRunner({});
+  EXPECT_EQ(rows.size(), 2);
+  EXPECT_EQ(refusalsWithout,
+            QStringList{"Only 2 Data Elements are allowed to be assigned to the service need. Please remove an "
+                        "assignment to replace it."});
+  EXPECT_TRUE(refusalsWith.isEmpty());
+  EXPECT_EQ(selections, QStringList{"opened"});
+  Saved(QStringLiteral("components.arxml"));
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(u'|').toStdString();
 }
 
 }  // namespace
