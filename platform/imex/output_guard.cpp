@@ -183,30 +183,33 @@ std::optional<bool> OutputGuard::AcceptsInResolvedFolder(const QString& path, QS
   if (folder.isEmpty()) return std::nullopt;
   const QString canonical = folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
   QString what;
-  if (IsProtected(canonical, exists, exists ? static_cast<quint64>(st.st_dev) : 0, exists ? static_cast<quint64>(st.st_ino) : 0,
-                  &what, &batch))
+  if (IsProtected(canonical, info.absolutePath(), exists, exists ? static_cast<quint64>(st.st_dev) : 0,
+                  exists ? static_cast<quint64>(st.st_ino) : 0, &what, &batch))
     return GuardFail(error, QStringLiteral("%1 is not written over: %2.").arg(mr::com::NameInMessage(path), what));
   return true;
 }
 
-bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what,
-                              const Batch* batch) const {
+bool OutputGuard::IsProtected(const QString& canonical, const QString& namedFolder, bool exists, quint64 dev, quint64 ino,
+                              QString* what, const Batch* batch) const {
   if (exists ? ids_.contains({dev, ino}) : paths_.contains(canonical)) {
     *what = exists ? ids_.value({dev, ino}) : paths_.value(canonical);
     return true;
   }
-  // Every other workspace in the reach of the output's folder: its own files are never an output
-  // either.
+  // Every other workspace in the reach of the output's folder, where the file lies and where its
+  // name puts it (a folder link beside that workspace): its own files are never an output either.
   const QString at = QFileInfo(canonical).absolutePath();
   if (batch) {
-    const Batch::Others& others = batch->Around(at);
-    const auto id = others.ids.constFind({dev, ino});
-    const auto named = others.paths.constFind(canonical);
-    if (exists ? id == others.ids.constEnd() : named == others.paths.constEnd()) return false;
-    *what = exists ? *id : *named;
-    return true;
+    for (const QString& folder : ReachFolders(at, namedFolder)) {
+      const Batch::Others& others = batch->Around(folder);
+      const auto id = others.ids.constFind({dev, ino});
+      const auto named = others.paths.constFind(canonical);
+      if (exists ? id == others.ids.constEnd() : named == others.paths.constEnd()) continue;
+      *what = exists ? *id : *named;
+      return true;
+    }
+    return false;
   }
-  for (const QString& mcf : reach_->Around(at, writer_)) {
+  for (const QString& mcf : reach_->AroundFile(at, namedFolder, writer_)) {
     if (!replaced_.isEmpty() && mr::xml::CanonicalPath(mcf) == replaced_) continue;
     const std::shared_ptr<const WorkspaceReach::Workspace> w = reach_->Read(mcf);
     auto same = [&](const FileKey& k) { return exists ? k.exists && k.dev == dev && k.ino == ino : k.canonical == canonical; };
@@ -244,7 +247,7 @@ bool OutputGuard::AcceptsIn(const QString& path, QString* error, const Batch* ba
   quint64 dev = 0, ino = 0;
   const bool exists = FileIdOf(target, &dev, &ino);
   QString what;
-  if (IsProtected(canonical, exists, dev, ino, &what, batch))
+  if (IsProtected(canonical, QFileInfo(path).absolutePath(), exists, dev, ino, &what, batch))
     return GuardFail(error, QStringLiteral("%1 is not written over: %2.").arg(mr::com::NameInMessage(path), what));
   return true;
 }

@@ -4,7 +4,8 @@
 // An output path is accepted only when nothing is there yet, or a regular file (links followed)
 // that is none of the protected files: the open workspace's own files (its .mcf, every file it
 // lists, its settings file and its project file) and the files of every other workspace in the
-// reach of the output's folder (WorkspaceFilesAround, platform/imex/workspace_reach.h).
+// reach of the output, where it lies and where its path puts it (WorkspaceReach::AroundFile,
+// platform/imex/workspace_reach.h).
 // Files are compared by device and inode, so a second name
 // (a link, a hard link, "..", another spelling) of a protected file is that file. A folder, pipe,
 // device or socket is never an output, and a link to nothing or a loop of links is refused with
@@ -124,7 +125,8 @@ class OutputGuard {
   // folder the batch has resolved: one look at the path. Nothing when the path is none of these
   // (AcceptsIn then looks at it in full).
   std::optional<bool> AcceptsInResolvedFolder(const QString& path, QString* error, const Batch& batch) const;
-  bool IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what,
+  // `namedFolder`: the folder the output's name puts it in (its folder as given), looked around too.
+  bool IsProtected(const QString& canonical, const QString& namedFolder, bool exists, quint64 dev, quint64 ino, QString* what,
                    const Batch* batch) const;
   // The other workspaces around an output, as they are when it is asked (shared by copies).
   std::shared_ptr<WorkspaceReach> reach_ = std::make_shared<WorkspaceReach>(false);

@@ -242,6 +242,21 @@ QStringList WorkspaceReach::Around(const QString& folder, const QString& writerF
   return out;
 }
 
+QStringList ReachFolders(const QString& folder, const QString& namedFolder) {
+  QStringList out{QDir::cleanPath(QDir(folder).absolutePath())};
+  if (!namedFolder.isEmpty())
+    if (const QString named = QDir::cleanPath(QDir(namedFolder).absolutePath()); named != out.front()) out << named;
+  return out;
+}
+
+QStringList WorkspaceReach::AroundFile(const QString& folder, const QString& namedFolder, const QString& writerFolder) {
+  QStringList mcfs;
+  for (const QString& at : ReachFolders(folder, namedFolder))
+    for (const QString& m : Around(at, writerFolder))
+      if (!mcfs.contains(m)) mcfs << m;
+  return mcfs;
+}
+
 std::shared_ptr<const WorkspaceReach::Workspace> WorkspaceReach::Read(const QString& mcfPath) {
   if (oneMoment_) {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -287,10 +302,7 @@ QStringList WorkspaceReach::Listing(const QString& file, const QString& ownMcf) 
   const FileKey key = KeyOfFile(file);
   const FileKey own = ownMcf.isEmpty() ? FileKey{} : KeyOfFile(ownMcf);
   const QString writer = ownMcf.isEmpty() ? QString() : QFileInfo(own.canonical).absolutePath();
-  // The file where it lies (links resolved) and where its name puts it.
-  QStringList mcfs = Around(QFileInfo(key.canonical).absolutePath(), writer);
-  for (const QString& m : Around(QFileInfo(file).absolutePath(), writer))
-    if (!mcfs.contains(m)) mcfs << m;
+  const QStringList mcfs = AroundFile(QFileInfo(key.canonical).absolutePath(), QFileInfo(file).absolutePath(), writer);
   QStringList out;
   std::vector<FileKey> found;
   for (const QString& m : mcfs) {
@@ -346,10 +358,7 @@ QString SettingsStoreRefusal(const QString& mcfPath, const McfFile& mcf, Workspa
     // Another workspace's file, but its settings store (a store the teams share).
     const FileKey own = KeyOfFile(mcfPath);
     const QString writer = QFileInfo(own.canonical).absolutePath();
-    QStringList mcfs = reach.Around(QFileInfo(key.canonical).absolutePath(), writer);
-    for (const QString& m : reach.Around(QFileInfo(path).absolutePath(), writer))
-      if (!mcfs.contains(m)) mcfs << m;
-    for (const QString& m : mcfs) {
+    for (const QString& m : reach.AroundFile(QFileInfo(key.canonical).absolutePath(), QFileInfo(path).absolutePath(), writer)) {
       const std::shared_ptr<const WorkspaceReach::Workspace> w = reach.Read(m);
       if (w->self == own) continue;
       if (NamesFileOf(*w, key, path, 1)) {

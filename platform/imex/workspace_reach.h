@@ -30,6 +30,10 @@ struct McfFile;
 constexpr int kReachLevelsDown = 2;
 constexpr int kReachMostFolders = 4096;
 
+// The folders a file's reach is found from: where it lies and where its name puts it (a folder
+// link on the way, or the file a link), each once.
+QStringList ReachFolders(const QString& folder, const QString& namedFolder);
+
 // The workspace files (.mcf) in the reach of a file of `folder` (see above), nearest first:
 // those of the folder itself, those below and beside it, then those of the folders above.
 // `writerFolder` is the folder of the writing workspace's file (empty: none).
@@ -96,6 +100,10 @@ class WorkspaceReach {
   };
   // WorkspaceFilesAround.
   QStringList Around(const QString& folder, const QString& writerFolder);
+  // The workspace files in the reach of a file that lies in `folder` (links resolved) and that
+  // its name puts in `namedFolder` (its folder as given): Around of each of ReachFolders, those
+  // where it lies first. Every question of whose a file is asks this.
+  QStringList AroundFile(const QString& folder, const QString& namedFolder, const QString& writerFolder);
   // A workspace file with the files it names.
   std::shared_ptr<const Workspace> Read(const QString& mcfPath);
   // The save journals in a folder (absolute paths).
