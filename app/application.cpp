@@ -473,8 +473,8 @@ int VMerovanPNTApp::ExitInstance() {
       if (!resultFile_.isEmpty() && !WriteResultFile(resultFile_, result_,
                            {commandLine_.fileName, commandLine_.sourceWorkspace, commandLine_.targetPath,
                             result_.jobWorkspacePath, Workspace().Path()},
-                           &why))
-        Print(QStringLiteral("The result file %1 was not written: %2").arg(mr::com::NameInMessage(resultFile_), why));
+                           &why, JobFiles()))
+        Print(QStringLiteral("The result file %1 was not written: %2\n").arg(mr::com::NameInMessage(resultFile_), why));
       return ExitCodeOf(result_.runCode);
     }
     return 0;
@@ -495,6 +495,19 @@ void VMerovanPNTApp::RunJob(VJob job) {
   // A failed job whose log could not take the error says so where it can be read.
   if (!project.CloseLog() && !result_.errorDescription.contains(project.LogError())) Print(project.LogError());
   if (silent_ && mainWindow_) mainWindow_->close();
+}
+
+QStringList VMerovanPNTApp::JobFiles() const {
+  QStringList files = GetProjectAssistant().InputFiles();
+  files << commandLine_.jobValue1 << commandLine_.jobValue2;
+  // The cpp job: its project file, the settings file (the third value, where it names one) and
+  // its list of mappings (the sixth).
+  const QStringList& v = commandLine_.passThrough;
+  for (int i : {0, 2, 5})
+    if (i < v.size() && !v[i].isEmpty() && (i != 2 || mr::imex::StatPath(v[i]) != mr::imex::PathKind::Missing))
+      files << v[i];
+  files.removeAll(QString());
+  return files;
 }
 
 bool VMerovanPNTApp::OpenForJob(const QString& path) {
@@ -695,13 +708,31 @@ void VMerovanPNTApp::RunPassThroughJob() {
           throw ComError(E_INVALIDARG, mr::xml::InputRefusal(v[2], why));
         text = QString::fromUtf8(bytes);
       }
+      // The list of mappings is an output of the job like its result file: refused before anything
+      // changes, and written once the workspace holds what it lists.
+      const QString& list = v[5];
+      QStringList inputs = JobFiles();
+      inputs.removeAll(list);
+      QString why;
+      if (!list.isEmpty() && !WorkspaceOutputGuard(Workspace().Path(), inputs).Accepts(list, &why))
+        throw ComError(MR_E_FILE_WRITE, why + u" Nothing was changed."_qs);
+      QByteArray listText;
       mr::com::ClearErrorInfo();
-      mr::com::ThrowIfFailed(update->RunUpdate(Workspace().Server(), v[1], text, ToVariantBool(v[3] == u"1"), v[4], v[5]));
+      mr::com::ThrowIfFailed(
+          update->RunUpdate(Workspace().Server(), v[1], text, ToVariantBool(v[3] == u"1"), v[4], list, &listText));
       if (!Workspace().SaveWorkspace()) throw ComError(kRunUpdateNotSaved, WorkspaceNotSavedText(Workspace()));
       result_.runCode = 0;
+      if (!list.isEmpty() && !WorkspaceOutputGuard(Workspace().Path(), inputs).Write(list, listText, &why))
+        throw ComError(MR_E_FILE_WRITE, u"The workspace "_qs + mr::com::NameInMessage(Workspace().Path()) +
+                                            u" was saved. The list "_qs + mr::com::NameInMessage(list) +
+                                            u" could not be written: "_qs + why);
     }
   } catch (const ComError& e) {
     result_.SetError(e.Error(), e.ErrorMessage(), e.Description());
+    // Said on the console as well, as every job says its failure: a run without -l has no
+    // result file to hold it.
+    const QString why = e.Description().isEmpty() ? e.ErrorMessage() : e.Description();
+    Print(FormatText(LoadResourceString(kIdsErrorWithCode), {why, std::uint32_t(e.Error())}));
   }
   if (Workspace().IsOpen()) Workspace().CloseWorkspace(false);
 }

@@ -195,6 +195,9 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   void RunPassThroughJob();
   void HandleJobError(VJob job, const mr::com::ComError& error);
   bool OpenForJob(const QString& path);
+  // The files the job reads besides its workspaces (a project's ECU extracts, the cpp job's
+  // values) and its other outputs: the result file never lands on one.
+  QStringList JobFiles() const;
   // The installation check of a file before it opens; false when it does not open here (the
   // user cancelled, or it was handed over to the installation its project names).
   bool CheckInstallation(const QString& path, int mode);

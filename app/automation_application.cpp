@@ -23,6 +23,7 @@
 #include "platform/objsrv/model_names.h"
 #include "platform/model_service/model_service.h"
 #include "platform/com/comerror.h"
+#include "platform/com/name_in_message.h"
 #include "platform/intermediate/main_window.h"
 #include "util/format.h"
 #include "util/string_resources.h"
@@ -226,6 +227,7 @@ void VApplication::RunModelServiceUpdate(const QString& text1, const QString& te
     if (w.IsModified()) return VAutomationAnswer::Failed(kWorkspaceModified, u"The workspace has unsaved changes."_qs);
     VAutomationCallScope scope(w);
     const QString previous = w.Path();
+    QByteArray listText;
     try {
       {
         VWspReadAccess read;
@@ -237,8 +239,11 @@ void VApplication::RunModelServiceUpdate(const QString& text1, const QString& te
       ComPtr<mr::objsrv::IElementAccessUpdate> update =
           access ? access.As<mr::objsrv::IElementAccessUpdate>() : ComPtr<mr::objsrv::IElementAccessUpdate>();
       if (!update) return VAutomationAnswer::Failed(E_POINTER, u"The model service offers no element access update."_qs);
+      QString why;
+      if (!text4.isEmpty() && !WorkspaceOutputGuard(w.Path()).Accepts(text4, &why))
+        return VAutomationAnswer::Failed(MR_E_FILE_WRITE, why + u" Nothing was changed."_qs);
       mr::com::ClearErrorInfo();
-      mr::com::ThrowIfFailed(update->RunUpdate(w.Server(), text1, text2, ToVariantBool(flag), text3, text4));
+      mr::com::ThrowIfFailed(update->RunUpdate(w.Server(), text1, text2, ToVariantBool(flag), text3, text4, &listText));
     } catch (const ComError&) {
       // The workspace goes back to what its files hold.
       w.CloseWorkspace(false);
@@ -246,6 +251,11 @@ void VApplication::RunModelServiceUpdate(const QString& text1, const QString& te
       throw;
     }
     if (!w.SaveWorkspace()) return WorkspaceNotSavedAnswer(w);
+    // The list names what the saved workspace holds: written after the save.
+    if (QString why; !text4.isEmpty() && !WorkspaceOutputGuard(w.Path()).Write(text4, listText, &why))
+      return VAutomationAnswer::Failed(MR_E_FILE_WRITE, u"The workspace "_qs + mr::com::NameInMessage(w.Path()) +
+                                                            u" was saved. The list "_qs + mr::com::NameInMessage(text4) +
+                                                            u" could not be written: "_qs + why);
     return VAutomationAnswer();
   });
 }

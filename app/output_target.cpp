@@ -9,14 +9,20 @@
 #include "platform/imex/output_guard.h"
 #include "platform/objsrv/model.h"
 
-QString RefusedWorkspaceTarget(const QString& target, const QString& openWorkspaceFile) {
+mr::imex::OutputGuard WorkspaceOutputGuard(const QString& openWorkspaceFile, const QStringList& inputs) {
   mr::imex::OutputGuard guard;
+  for (const QString& f : inputs) guard.ProtectFile(f);
   if (!openWorkspaceFile.isEmpty()) {
     guard.ProtectWorkspace(openWorkspaceFile);
     // The open model's documents too, also those not saved yet.
     if (VWorkspace* w = VWorkspace::Current(); w && w->IsOpen() && SameWorkspaceFile(w->Path(), openWorkspaceFile))
       if (auto* model = dynamic_cast<mr::objsrv::Model*>(w->Server())) guard.ProtectModel(*model);
   }
+  return guard;
+}
+
+QString RefusedWorkspaceTarget(const QString& target, const QString& openWorkspaceFile) {
+  const mr::imex::OutputGuard guard = WorkspaceOutputGuard(openWorkspaceFile);
   QString error;
   if (guard.Accepts(target, &error)) return {};
   return error + QStringLiteral(" Nothing was written.");

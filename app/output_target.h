@@ -6,6 +6,15 @@
 // workspace in, above or beside the target's folder, compared by device and inode after resolving
 // links.
 #include <QString>
+#include <QStringList>
+
+#include "platform/imex/output_guard.h"
+
+// The guard of an output that a job or an automation call writes beside the workspace it saves
+// (the data type mapping update's list, a result file): the workspace file's files and, where it
+// is the open one, its model's documents (also those not saved yet), and `inputs` (files the run
+// reads or writes otherwise) protected.
+mr::imex::OutputGuard WorkspaceOutputGuard(const QString& openWorkspaceFile, const QStringList& inputs = {});
 
 // Empty when `target` may be written; otherwise the reason, naming the path.
 QString RefusedWorkspaceTarget(const QString& target, const QString& openWorkspaceFile);

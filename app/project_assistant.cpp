@@ -125,6 +125,20 @@ void VApplProjectAssistantFileReader::Load(const QString& path) {
   platformDevelopmentFunctions = Resolve(TextOf(root, u"References/PlatformDevelopmentFunctions"_qs), false);
 }
 
+QStringList VApplProjectAssistantFileReader::Files() const {
+  QStringList files = {projectFile, workspaceFile, ecucFile, multiEcuFile, oemCommunicationExtract, variantSetFile,
+                       platformDevelopmentFunctions};
+  files += ecuExtractFiles;
+  files.removeAll(QString());
+  return files;
+}
+
+QStringList VProjectAssistantWrapper::InputFiles() const {
+  QStringList files = reader_.Files();
+  if (secondary_) files += secondary_->Files();
+  return files;
+}
+
 QString VProjectAssistantWrapper::LogPath() const {
   std::lock_guard<std::mutex> lock(logMutex_);
   return logPath_;
@@ -136,12 +150,12 @@ QString VProjectAssistantWrapper::LogError() const {
 }
 
 mr::imex::OutputGuard VProjectAssistantWrapper::LogGuard() const {
-  // A log never lands on the project file, a file of its workspace (or of another in that
-  // folder), a pipe or a device, whatever links the folder holds.
+  // A log never lands on a file the job reads (the project file, its ECU extracts, ...), a file
+  // of its workspace (or of another in reach), a pipe or a device, whatever links the folder
+  // holds. The workspace last, so that a refusal names it as the owner of its files.
   mr::imex::OutputGuard guard;
-  guard.ProtectFile(reader_.projectFile);
+  for (const QString& f : InputFiles()) guard.ProtectFile(f);
   guard.ProtectWorkspace(reader_.workspaceFile);
-  for (const QString& f : {reader_.ecucFile, reader_.multiEcuFile}) guard.ProtectFile(f);
   return guard;
 }
 

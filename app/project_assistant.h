@@ -37,6 +37,9 @@ class VApplProjectAssistantFileReader {
 
   // A text of the file resolved against its folder; empty stays empty.
   QString Resolve(const QString& text, bool folder) const;
+  // Every file the values name (the project file, its workspace file, the ECU extracts, ...):
+  // what a job reads, which none of its outputs may write over.
+  QStringList Files() const;
 };
 
 // The project of the command-line jobs.
@@ -60,6 +63,9 @@ class VProjectAssistantWrapper {
   // A line of the job; may be called from any thread. Written as it stands.
   void OnOutputLine(const QString& text);
   QString LogPath() const;
+  // The files of the project loaded last (VApplProjectAssistantFileReader::Files), which none of
+  // a job's outputs may write over.
+  QStringList InputFiles() const;
 
   // Forgets the values of earlier loads (the update copy's as well), then loads.
   void SetProjectFile(const QString& path);

@@ -38,9 +38,11 @@ QString ResultFileText(const VRunResult& r, const QString& timestamp) {
          QStringLiteral("</MerovanPentaro:ErrorDesc>\n</MerovanPentaro:Result>\n");
 }
 
-bool WriteResultFile(const QString& path, const VRunResult& result, const QStringList& workspaces, QString* error) {
+bool WriteResultFile(const QString& path, const VRunResult& result, const QStringList& workspaces, QString* error,
+                     const QStringList& inputs) {
   if (path.isEmpty()) return false;
   mr::imex::OutputGuard guard;
+  for (const QString& f : inputs) guard.ProtectFile(f);
   for (const QString& w : workspaces) guard.ProtectWorkspace(w);
   if (!guard.Accepts(path, error)) return false;
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH:mm:ss"));

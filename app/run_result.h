@@ -32,10 +32,11 @@ class VRunResult {
 
 // The result file: UTF-16 little endian with byte-order mark, CRLF line ends, the texts
 // XML-escaped. An empty path writes nothing; false when the file cannot be written or is
-// refused: a file of one of the workspaces (or other files) the run used, or of another
-// workspace in its folder, a pipe, a device, a broken link. `error` says why.
+// refused: a file of one of the workspaces the run used, one of `inputs` (the files the job
+// read, such as a project's ECU extracts or the cpp job's settings file, and its other outputs),
+// a file of another workspace in reach, a pipe, a device, a broken link. `error` says why.
 bool WriteResultFile(const QString& path, const VRunResult& result, const QStringList& workspaces = {},
-                     QString* error = nullptr);
+                     QString* error = nullptr, const QStringList& inputs = {});
 // The content of the result file (before encoding) at the given timestamp.
 QString ResultFileText(const VRunResult& result, const QString& timestamp);
 // The process exit code of a run code: 0 for 0; otherwise the low byte, or 255 when the low

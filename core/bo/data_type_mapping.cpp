@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -431,7 +430,7 @@ HRESULT TargetSet(IModel* model, const QString& named, ComPtr<IElement>* out) {
   return package.As<IPackage>()->CreateElement(kind::kDataTypeMappingSet, path.mid(slash + 1), -1, out);
 }
 
-HRESULT WriteReport(const QString& path, const QStringList& lines) {
+HRESULT ReportText(const QString& path, const QStringList& lines, QByteArray* out) {
   {
     // Only an earlier report is replaced; its first line tells. What is there and no regular
     // file (a pipe would block, a device never end) is no report either.
@@ -445,12 +444,9 @@ HRESULT WriteReport(const QString& path, const QStringList& lines) {
         return Fail(E_ACCESSDENIED, QStringLiteral("<%1> is no report of the data type mapping: it is not replaced.").arg(path));
     }
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Fail(E_ACCESSDENIED, QStringLiteral("<%1> cannot be written.").arg(path));
   QString text = QString::fromLatin1(kDataTypeMappingReportHeader) + u'\n';
   for (const QString& l : lines) text += l + u'\n';
-  file.write(text.toUtf8());
-  if (!file.commit()) return Fail(E_ACCESSDENIED, QStringLiteral("<%1> cannot be written.").arg(path));
+  if (out) *out = text.toUtf8();
   return S_OK;
 }
 
@@ -474,8 +470,10 @@ bool IsPrimitiveApplicationType(IElement* t) {
 }
 
 HRESULT RunDataTypeMappingUpdate(IModel* model, const QString& projectText, const QString& settingsText,
-                                 bool replaceIncompatible, const QString& mappingSet, const QString& report) {
+                                 bool replaceIncompatible, const QString& mappingSet, const QString& report,
+                                 QByteArray* reportText) {
   if (!model) return E_INVALIDARG;
+  if (reportText) reportText->clear();
   UpdateSettings settings;
   HRESULT hr = ParseSettings(settingsText, &settings);
   if (FAILED(hr)) return hr;
@@ -590,7 +588,7 @@ HRESULT RunDataTypeMappingUpdate(IModel* model, const QString& projectText, cons
     lines << QStringLiteral("%1\t%2\t%3\t%4")
                  .arg(reads::Path(type.Get()), reads::Path(app.Get()), chosen ? reads::Path(chosen.Get()) : QStringLiteral("-"), state);
   }
-  if (!report.isEmpty() && FAILED(hr = WriteReport(report, lines))) return hr;
+  if (!report.isEmpty() && FAILED(hr = ReportText(report, lines, reportText))) return hr;
   return changes.IsOpen() ? changes.Commit() : S_OK;
 }
 

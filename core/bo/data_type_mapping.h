@@ -34,7 +34,8 @@ bool IsPrimitiveApplicationType(mr::objsrv::IElement* applicationType);
 // CreateComplexTypes, PreferInteger (1/0, true/false), Prefix, Postfix, ImplementationPackage
 // and PlatformPackage (package paths).
 HRESULT RunDataTypeMappingUpdate(mr::objsrv::IModel* model, const QString& project, const QString& settings,
-                                 bool replaceIncompatible, const QString& mappingSet, const QString& report);
+                                 bool replaceIncompatible, const QString& mappingSet, const QString& report,
+                                 QByteArray* reportText);
 
 // Registers the service and the update with the model service (InitModelServiceRules does it).
 void InitDataTypeMapping();

@@ -289,12 +289,12 @@ class ServiceElementAccess final
     return hooks.makeService ? hooks.makeService(model_.Get(), out) : S_FALSE;
   }
   HRESULT RunUpdate(IModel* root, const QString& project, const QString& settings, VARIANT_BOOL replaceIncompatible,
-                    const QString& mappingSet, const QString& report) override {
+                    const QString& mappingSet, const QString& report, QByteArray* reportText) override {
     // The caller names the model to update (its object server's root).
     const DataTypeMappingHooks& hooks = GetDataTypeMappingHooks();
     if (!hooks.runUpdate) return Fail(E_NOTIMPL, QStringLiteral("This program has no data type mapping."));
     return hooks.runUpdate(root ? root : static_cast<IModel*>(model_.Get()), project, settings,
-                           replaceIncompatible != VARIANT_FALSE, mappingSet, report);
+                           replaceIncompatible != VARIANT_FALSE, mappingSet, report, reportText);
   }
 
   HRESULT GetConnectionCandidates(IElement* port, IElement* context, IElement* connector, ComPtr<IObjectList>* out) override {

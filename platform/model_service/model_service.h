@@ -499,12 +499,16 @@ class IDataTypeAccess : public com::IUnknown {
 // project: its path or short name (empty: the model's one ECU project); settings: "Key=Value"
 // lines; replaceIncompatible: maps of grade 0 or 1 are mapped anew too; mappingSet: the path of
 // the set new maps go to (empty: the workspace's default); report: a file the rows are listed in
-// (empty: none). One change set: a failure changes nothing.
+// (empty: none). One change set: a failure changes nothing. The update writes no file: a report
+// that names something other than an earlier list is refused before anything changes, and the
+// list's bytes go to `reportText`, which the caller writes once it has saved what the update
+// changed, so that the list never names a change its workspace does not hold.
 class IElementAccessUpdate : public com::IUnknown {
  public:
   static constexpr Iid kIid = MakeIid("{4F8D1C63-A7E2-4B59-9C30-6E1B5D8A2F77}");
   virtual HRESULT RunUpdate(IModel* root, const QString& project, const QString& settings,
-                            VARIANT_BOOL replaceIncompatible, const QString& mappingSet, const QString& report) = 0;
+                            VARIANT_BOOL replaceIncompatible, const QString& mappingSet, const QString& report,
+                            QByteArray* reportText) = 0;
 };
 
 // What the program registers at start-up for the data type mapping (the choice of types needs
@@ -513,7 +517,7 @@ class IElementAccessUpdate : public com::IUnknown {
 struct DataTypeMappingHooks {
   HRESULT (*makeService)(IModel* model, ComPtr<IDataTypeMappingService>* out) = nullptr;
   HRESULT (*runUpdate)(IModel* model, const QString& project, const QString& settings, bool replaceIncompatible,
-                       const QString& mappingSet, const QString& report) = nullptr;
+                       const QString& mappingSet, const QString& report, QByteArray* reportText) = nullptr;
 };
 void SetDataTypeMappingHooks(const DataTypeMappingHooks& hooks);
 const DataTypeMappingHooks& GetDataTypeMappingHooks();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/bo/data_type_mapping.h"
 #include "core/bo/model_service_rules.h"
@@ -84,11 +85,12 @@ class DataTypeMapping : public ArxmlWorkspace {
   }
   QString ReportOf(const QString& settings, bool replace = false, const QString& set = {}) {
     const QString report = dir.filePath(u"mapping.txt"_qs);
-    const HRESULT hr = update->RunUpdate(t.Root(), u"DemoEcu"_qs, settings, ToVariantBool(replace), set, report);
+    // The update hands the list to its caller, which writes it after its save: no file is written.
+    QByteArray text = "left as it was";
+    const HRESULT hr = update->RunUpdate(t.Root(), u"DemoEcu"_qs, settings, ToVariantBool(replace), set, report, &text);
     EXPECT_EQ(hr, S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-    QFile f(report);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
+    EXPECT_FALSE(QFileInfo::exists(report));
+    return QString::fromUtf8(text);
   }
   ComPtr<os::IDataTypeAccess> types;
   ComPtr<os::IElementAccessUpdate> update;
@@ -302,20 +304,22 @@ TEST_F(DataTypeMapping, AFailedUpdateChangesNothing) {
   };
   for (const Case& c : cases) {
     const QString report = *c.report ? dir.filePath(QString::fromLatin1(c.report)) : QString();
+    QByteArray text = "left as it was";
     EXPECT_EQ(update->RunUpdate(t.Root(), QString::fromLatin1(c.project), QString::fromLatin1(c.settings), VARIANT_FALSE,
-                                {}, report),
+                                {}, report, &text),
               c.hr)
         << c.project << " " << c.settings;
     VARIANT_BOOL modified = VARIANT_TRUE;
     t.Root()->GetIsModified(&modified);
     EXPECT_EQ(modified, VARIANT_FALSE) << c.settings;
+    EXPECT_TRUE(text.isEmpty()) << c.settings;
   }
   EXPECT_EQ(QFile(dir.filePath(u"copy.arxml"_qs)).size(), QFile(dir.filePath(u"types.arxml"_qs)).size());
   // Without the program's hooks the service has no mapping to offer.
   os::SetDataTypeMappingHooks({});
   ComPtr<os::IDataTypeMappingService> service;
   EXPECT_EQ(types->GetDataTypeMappingService(&service), S_FALSE);
-  EXPECT_EQ(update->RunUpdate(t.Root(), {}, {}, VARIANT_FALSE, {}, {}), E_NOTIMPL);
+  EXPECT_EQ(update->RunUpdate(t.Root(), {}, {}, VARIANT_FALSE, {}, {}, nullptr), E_NOTIMPL);
 }
 
 }  // namespace

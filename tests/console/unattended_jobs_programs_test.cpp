@@ -1,0 +1,292 @@
+// The design program's jobs as a script runs them, unattended: on a display someone may be
+// looking at (a script started from a desktop session) with the option that says no one attends
+// the run, and with standard input closed, an empty pipe that never ends, or a terminal. Each job
+// ends by itself within its deadline (a job that waits is killed and reported, never waited on),
+// says on the console what it would ask or show in a box with the answer it took, writes exactly
+// the files it makes or changes, and exits with its code.
+//
+// And where a job's result file (-l) may land: never on a file the job reads (a project's ECU
+// extract, the cpp job's settings file) or writes (its list of mappings).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include "shimmed_run.h"
+#include "tests/file_bytes.h"
+#include "tests/file_hashes.h"
+#include "tests/schema_check.h"
+#include "tests/visible_display.h"
+
+namespace {
+namespace unattended {
+
+const QString kSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
+constexpr int kDeadlineMs = 60000;
+
+// The demo workspace and the demo project in one folder; with `made`, the project's workspace
+// made first by -n without its ECU extract, so that an update has the extract to import.
+void CopySamples(const QString& dir, const QString& home, bool made) {
+  for (const QString& f : QDir(kSamples).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(kSamples + f, dir + u'/' + f));
+  for (const char* f : {"DemoEcu.mpa", "EcuExtract.arxml"})
+    ASSERT_TRUE(QFile::copy(kSamples + u"project/"_qs + QLatin1String(f), dir + u'/' + QLatin1String(f)));
+  if (!made) return;
+  const QString mpa = dir + u"/DemoEcu.mpa"_qs;
+  const QByteArray project = mr::test::FileBytes(mpa);
+  QByteArray withoutExtract = project;
+  withoutExtract.replace("<Input><ECUEX>EcuExtract.arxml</ECUEX></Input>", "");
+  ASSERT_NE(withoutExtract, project);
+  mr::test::PutFileBytes(mpa, withoutExtract);
+  const ShimmedRun n = RunShimmed(dir, home, QStringLiteral("MerovanPNT"), {"-n", "DemoEcu.mpa"});
+  ASSERT_EQ(n.code, 0) << n.out.toStdString();
+  mr::test::PutFileBytes(mpa, project);
+}
+
+// The files the run made or changed, and those it removed marked "-", sorted.
+QString Changed(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after) {
+  QStringList out;
+  for (auto it = after.cbegin(); it != after.cend(); ++it)
+    if (before.value(it.key()) != it.value()) out << it.key();
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    if (!after.contains(it.key())) out << u'-' + it.key();
+  out.sort();
+  return out.join(u", "_qs);
+}
+
+enum class Input { EmptyPipe, Closed, Terminal };
+
+struct Ended {
+  bool inTime = false;
+  int code = -1;
+  QString out;
+};
+
+// The design program with its arguments in `dir`, standard input as given, on `display` (empty:
+// offscreen). A run that has not ended by the deadline is killed: the job waited.
+Ended RunUnattended(const QString& dir, const QString& home, const QStringList& args, Input input, const QString& display) {
+  QProcessEnvironment env = ShimmedEnvironment(home);
+  if (!display.isEmpty()) {
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  }
+  QString program = ProgramPath(QStringLiteral("MerovanPNT"));
+  QStringList line = args;
+  if (input == Input::Closed) {
+    // The shell closes descriptor 0 before it becomes the program.
+    line = QStringList{u"-c"_qs, u"exec \"$0\" \"$@\" <&-"_qs, program} + args;
+    program = QStringLiteral("/bin/sh");
+  } else if (input == Input::Terminal) {
+    // script(1) gives the program a terminal of its own as standard input.
+    QString command = ProgramPath(QStringLiteral("MerovanPNT"));
+    for (const QString& a : args) command += u" '"_qs + QString(a).replace(u'\'', u"'\\''"_qs) + u'\'';
+    line = QStringList{u"-qec"_qs, command, u"/dev/null"_qs};
+    program = QStandardPaths::findExecutable(QStringLiteral("script"));
+  }
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(dir);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  // Standard input stays an open pipe that nothing is written to (EmptyPipe, and script's own).
+  p.start(program, line);
+  Ended r;
+  r.inTime = p.waitForFinished(kDeadlineMs);
+  if (!r.inTime) {
+    p.kill();
+    p.waitForFinished();
+  }
+  r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = QString::fromUtf8(p.readAll()).remove(u'\r');
+  return r;
+}
+
+struct UnattendedCase {
+  const char* name;
+  QStringList args;
+  bool workspaceMade;
+  int exit;
+  const char* says;  // on the console, and in the log where the job writes one
+  QStringList written;
+  const char* log;  // the job's log that holds `says` (null: none)
+};
+
+const QString kResult = QStringLiteral("result.xml");
+const QStringList kMadeByUpdate = {"DemoEcu.mcf", "DemoEcu.settings.ini", "Document1.arxml", "Logs/PntUpdateWsp.log"};
+
+const UnattendedCase kUnattendedCases[] = {
+    // The update with user interface asks whether to save and close: unattended it takes -s's answer.
+    {"u", {"-SuppressStartupDlg", "-u", "DemoEcu.mpa", "-l", kResult}, true, 0,
+     "Save and close now?\nYes: no one sees a window to answer in, so the update is saved and the job ends, as with -s.",
+     kMadeByUpdate, "Logs/PntUpdateWsp.log"},
+    // Its failure would stand in an error box over the main window.
+    {"u, workspace missing", {"/SuppressStartupDlg", "-u", "DemoEcu.mpa", "-l", kResult}, false, 1,
+     "Unable to update ECU-Project", {kResult, "Logs/PntUpdateWsp.log"}, "Logs/PntUpdateWsp.log"},
+    // The refusals of the interactive jobs would too.
+    {"m", {"-SuppressStartupDlg", "-m", "Demo.mcf", "DemoEcu.mpa", "-l", kResult}, false, 1,
+     "The command-line job 'm' is not available", {kResult}, nullptr},
+    {"cm", {"-cm", "Demo.mcf", "DemoEcu.mpa", "-SuppressStartupDlg", "-l", kResult}, false, 1,
+     "The command-line job 'cm' is not available", {kResult}, nullptr},
+    // The usage would be a box.
+    {"help", {"-SuppressStartupDlg", "-help"}, false, 1, "USAGE:", {}, nullptr},
+    // The silent jobs show no box with or without the option.
+    {"s", {"-s", "DemoEcu.mpa", "-l", kResult}, true, 0, "DemoEcu.mcf saved.", kMadeByUpdate, "Logs/PntUpdateWsp.log"},
+    {"n", {"-SuppressStartupDlg", "-n", "DemoEcu.mpa"}, false, 0, "",
+     {"AR_PlatformTypes_AR4.arxml", "ApplicationPortInterfaces_4.6.0.arxml", "DemoEcu.mcf", "DemoEcu.settings.ini",
+      "Document1.arxml", "Logs/PntNewWsp.log", "ServicePortInterfaces_4.6.0.arxml"},
+     nullptr},
+    {"m with f", {"-m", "Demo.mcf", "DemoEcu.mpa", "-f", "All", "-l", "merge.log"}, false, 0, "Demo.mcf saved.",
+     {"Demo.mcf", "Demo.settings.ini", "merge.log"}, nullptr},
+};
+
+void ExpectCase(const UnattendedCase& c, Input input, const QString& display, const QString& home) {
+  QTemporaryDir dir;
+  CopySamples(dir.path(), home, c.workspaceMade);
+  const QMap<QString, QByteArray> before = mr::test::FolderHashes(dir.path());
+  const mr::test::FolderWatch watch(dir.path());
+  const Ended r = RunUnattended(dir.path(), home, c.args, input, display);
+  ASSERT_TRUE(r.inTime) << "the job waited and was killed after " << kDeadlineMs << " ms:\n" << r.out.toStdString();
+  EXPECT_EQ(r.code, c.exit) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.says))) << r.out.toStdString();
+  QStringList written = c.written;
+  written.sort();
+  EXPECT_EQ(Changed(before, mr::test::FolderHashes(dir.path())).toStdString(), written.join(u", "_qs).toStdString())
+      << r.out.toStdString();
+  EXPECT_EQ(watch.NewFindings().join(u'\n').toStdString(), "");
+  if (c.log) {
+    const QString text = QString::fromUtf8(mr::test::FileBytes(dir.filePath(QLatin1String(c.log)))).remove(u'\r');
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+  }
+}
+
+TEST(UnattendedJobs, EndByThemselvesOnAVisibleDisplayWithSuppressStartupDlg) {
+  VisibleDisplay display;
+  if (!display.Start()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  QTemporaryDir home;
+  for (const UnattendedCase& c : kUnattendedCases) {
+    SCOPED_TRACE(c.name);
+    ExpectCase(c, Input::EmptyPipe, display.Name(), home.path());
+  }
+}
+
+TEST(UnattendedJobs, EndByThemselvesWhateverTheirStandardInputIs) {
+  QTemporaryDir home;
+  const bool terminal = !QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty();
+  for (const UnattendedCase& c : kUnattendedCases)
+    for (const Input input : {Input::EmptyPipe, Input::Closed, Input::Terminal}) {
+      if (input == Input::Terminal && !terminal) continue;
+      SCOPED_TRACE(std::string(c.name) +
+                   (input == Input::Closed ? ", stdin closed" : input == Input::Terminal ? ", stdin a terminal" : ", stdin empty"));
+      ExpectCase(c, input, {}, home.path());
+    }
+}
+
+// A failing job's result file never lands on what the job reads or writes besides its
+// workspaces: the file stays as it was, the console says why, and the exit code is the job's.
+TEST(UnattendedJobs, TheResultFileNeverLandsOnAFileTheJobReadsOrWrites) {
+  struct Case {
+    const char* name;
+    QStringList args;
+    bool workspaceMade;
+    const char* result;  // the file -l names, which stays as it was
+    int exit;
+  } cases[] = {
+      // The ECU extract the update would import, which no workspace lists yet.
+      {"s, workspace missing", {"-s", "DemoEcu.mpa", "-l", "EcuExtract.arxml"}, false, "EcuExtract.arxml", 1},
+      {"u, workspace missing", {"-u", "DemoEcu.mpa", "-l", "EcuExtract.arxml"}, false, "EcuExtract.arxml", 1},
+      // The new workspace's project name is refused before anything is made.
+      {"n, name refused", {"-n", "Bad.mpa", "-l", "EcuExtract.arxml"}, false, "EcuExtract.arxml", 87},
+      // The cpp job's settings file, and its list of mappings.
+      {"cpp, settings file", {"-l", "settings.txt", "-cpp", "DemoEcu.mpa", "NoSuchProject", "settings.txt", "0", "", "map.txt"},
+       true, "settings.txt", 87},
+      {"cpp, list of mappings", {"-l", "map.txt", "-cpp", "DemoEcu.mpa", "NoSuchProject", "settings.txt", "0", "", "map.txt"},
+       true, "map.txt", 87},
+  };
+  QTemporaryDir home;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    CopySamples(dir.path(), home.path(), c.workspaceMade);
+    QByteArray bad = mr::test::FileBytes(dir.filePath(QStringLiteral("DemoEcu.mpa")));
+    bad.replace("<Name>DemoEcu</Name>", "<Name>1Bad</Name>");
+    mr::test::PutFileBytes(dir.filePath(QStringLiteral("Bad.mpa")), bad);
+    mr::test::PutFileBytes(dir.filePath(QStringLiteral("settings.txt")), "TypeChoice=PlatformTypes\n");
+    mr::test::PutFileBytes(dir.filePath(QStringLiteral("map.txt")), "# Data type mapping\n");
+    const QMap<QString, QByteArray> before = mr::test::FolderHashes(dir.path());
+    const Ended r = RunUnattended(dir.path(), home.path(), c.args, Input::EmptyPipe, {});
+    ASSERT_TRUE(r.inTime) << r.out.toStdString();
+    EXPECT_EQ(r.code, c.exit) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The result file %1 was not written: %1 is not written over")
+                                   .arg(QLatin1String(c.result))))
+        << r.out.toStdString();
+    EXPECT_EQ(mr::test::FolderHashes(dir.path()).value(QLatin1String(c.result)), before.value(QLatin1String(c.result)));
+  }
+}
+
+// The cpp job's list of mappings is an output like its result file: a path that would write over
+// a file of the workspace (or lead to one), or that is no file, is refused before anything
+// changes; and the list is written only once the workspace holds what it lists, so a save that
+// fails leaves no list that names maps the files do not hold.
+TEST(UnattendedJobs, TheCppJobsListIsRefusedBeforeItChangesAnythingAndWrittenAfterItsSave) {
+  const auto cpp = [](const QString& list) {
+    return QStringList{"-l", kResult, "-cpp", "DemoEcu.mpa", "DemoEcu", "TypeChoice=PlatformTypes", "1", "/Mappings/EcuMaps", list};
+  };
+  struct Refused {
+    const char* list;
+    const char* says;
+  } refused[] = {
+      {"DemoEcu.mcf", "is not written over: it is a file of the workspace"},
+      {"DemoEcu.settings.ini", "is not written over: it is a file of the workspace"},
+      {"Document1.arxml", "is not written over: it is a file of the workspace"},
+      {"DemoEcu.mpa", "is not written over: it is a file of the workspace"},
+      {"link.txt", "is not written over: it is a file of the workspace"},
+      {"Logs", "it is a folder"},
+      {"missing/map.txt", "does not exist"},
+  };
+  QTemporaryDir home;
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.list);
+    QTemporaryDir dir;
+    CopySamples(dir.path(), home.path(), true);
+    ASSERT_TRUE(QFile::link(QStringLiteral("DemoEcu.mcf"), dir.filePath(QStringLiteral("link.txt"))));
+    const QMap<QString, QByteArray> before = mr::test::FolderHashes(dir.path());
+    const Ended r = RunUnattended(dir.path(), home.path(), cpp(QLatin1String(c.list)), Input::EmptyPipe, {});
+    ASSERT_TRUE(r.inTime) << r.out.toStdString();
+    EXPECT_EQ(r.code, 49) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.says))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Nothing was changed."_qs)) << r.out.toStdString();
+    EXPECT_EQ(Changed(before, mr::test::FolderHashes(dir.path())).toStdString(), kResult.toStdString());
+  }
+  {
+    SCOPED_TRACE("a save that fails");
+    QTemporaryDir dir;
+    CopySamples(dir.path(), home.path(), true);
+    const QMap<QString, QByteArray> before = mr::test::FolderHashes(dir.path());
+    const ShimmedRun r = RunShimmed(dir.path(), home.path(), QStringLiteral("MerovanPNT"), cpp(u"map.txt"_qs),
+                                    {{"SHIM_MATCH", "Document1.arxml"}, {"SHIM_RENAME_WHEN", "fail"}});
+    EXPECT_EQ(r.code, 5) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"map.txt"_qs))) << r.out.toStdString();
+    EXPECT_EQ(Changed(before, mr::test::FolderHashes(dir.path())).toStdString(), kResult.toStdString()) << r.out.toStdString();
+  }
+  {
+    SCOPED_TRACE("a save that succeeds");
+    QTemporaryDir dir;
+    CopySamples(dir.path(), home.path(), true);
+    const QMap<QString, QByteArray> before = mr::test::FolderHashes(dir.path());
+    const mr::test::FolderWatch watch(dir.path());
+    const Ended r = RunUnattended(dir.path(), home.path(), cpp(u"map.txt"_qs), Input::EmptyPipe, {});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_EQ(Changed(before, mr::test::FolderHashes(dir.path())).toStdString(), "Document1.arxml, map.txt");
+    EXPECT_EQ(watch.NewFindings().join(u'\n').toStdString(), "");
+    const QString list = QString::fromUtf8(mr::test::FileBytes(dir.filePath(u"map.txt"_qs)));
+    EXPECT_TRUE(list.startsWith(u"# Data type mapping\n"_qs)) << list.toStdString();
+  }
+}
+
+}  // namespace unattended
+}  // namespace
