@@ -118,4 +118,40 @@ TEST_F(InterfacePartPropertiesTest, TheSheetOpenedOnATriggerStoresItsEdit) {
   EXPECT_TRUE(NewFaultsSince(before).isEmpty()) << NewFaultsSince(before).join(u'|').toStdString();
 }
 
+// The parts of an interface made in this session open its sheet as those of a file's do: a new
+// trigger interface with its triggers, a new calibration interface with its parameter.
+TEST_F(InterfacePartPropertiesTest, ThePartsOfANewInterfaceOpenItsSheet) {
+  const struct {
+    int interfaceKind;
+    const char* page;
+    const char* part;
+  } cases[] = {{6, "Trigger Elements", "Trigger_1"}, {3, "Calibration Element Prototypes", "Element_1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    ScriptFirst([&](QDialog* d) {
+      QTabWidget* tabs = TabsOf(d);
+      ASSERT_TRUE(tabs);
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QLatin1String(c.page)) tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      Click(d, 16087);
+      Click(d, 16087);
+      Click(d, kIdOk);
+    });
+    ComPtr<IElement> created;
+    ASSERT_EQ(RunNewPropertySheet(mr::objsrv::kind::kPortInterface, nullptr, Find(QStringLiteral("/Body/Interfaces")).Get(),
+                                  c.interfaceKind, &created),
+              kModalOk);
+    ASSERT_TRUE(created);
+    QStringList selected;
+    Script([&](QDialog* d) {
+      QApplication::processEvents();
+      selected = SelectedRows(d);
+      Click(d, kIdCancel);
+    });
+    EXPECT_TRUE(OpenInterfaceSheetOnPart(Find(mr::objsrv::PathOf(created.Get()) + u'/' + QLatin1String(c.part)).Get()));
+    EXPECT_EQ(selected, QStringList{QString::fromLatin1(c.part)});
+  }
+}
+
 }  // namespace

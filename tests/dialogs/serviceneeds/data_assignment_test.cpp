@@ -16,6 +16,19 @@
 
 namespace {
 
+// The fixture's component type Lamp loaded with its elements, and its need Speed (null when it
+// is not there).
+VServiceNeedsDlgData* LampsSpeedNeed(const VSmartPtr<VDataItem>& lamp, VSmartPtr<VComponentTypeDlgData>* type) {
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(lamp);
+  *type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
+  (*type)->editScope = VComponentTypeDlgData::kScopeElements;
+  if (!(*type)->Load()) return nullptr;
+  for (const auto& n : (*type)->GetServiceNeeds())
+    if (n->GetName() == QLatin1String("Speed")) return n.Get();
+  return nullptr;
+}
+
 class DataAssignmentTest : public DialogTest {
  protected:
   void SetUp() override {
@@ -23,13 +36,7 @@ class DataAssignmentTest : public DialogTest {
     fixtureFiles = {QStringLiteral("services.arxml"), QStringLiteral("components.arxml")};
     DialogTest::SetUp();
     original = Bytes();
-    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
-    config->SetObject(Item(QStringLiteral("/Swcs/Body/Lamp")));
-    type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
-    type->editScope = VComponentTypeDlgData::kScopeElements;
-    ASSERT_TRUE(type->Load());
-    for (const auto& n : type->GetServiceNeeds())
-      if (n->GetName() == QLatin1String("Speed")) speed = n.Get();
+    speed = LampsSpeedNeed(Item(QStringLiteral("/Swcs/Body/Lamp")), &type);
     ASSERT_TRUE(speed);
   }
 
@@ -182,13 +189,7 @@ class FullDataAssignmentTest : public DialogTest {
     // From here on the workspace's own copies.
     fixtureFiles = {QStringLiteral("services.arxml"), QStringLiteral("components.arxml")};
     KeepOriginals();
-    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
-    config->SetObject(Item(QStringLiteral("/Swcs/Body/Lamp")));
-    type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
-    type->editScope = VComponentTypeDlgData::kScopeElements;
-    ASSERT_TRUE(type->Load());
-    for (const auto& n : type->GetServiceNeeds())
-      if (n->GetName() == QLatin1String("Speed")) speed = n.Get();
+    speed = LampsSpeedNeed(Item(QStringLiteral("/Swcs/Body/Lamp")), &type);
     ASSERT_TRUE(speed);
   }
   // A copy of a fixture file with each text replaced once.
