@@ -262,7 +262,7 @@ void VMerovanDataNestedPropSheet::UpdatePages() {
   // pages it holds now. The tabs' size is asked anew: a hidden sheet's layout keeps the one of
   // the pages it held before.
   for (QTabWidget *tabs : findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly)) tabs->updateGeometry();
-  setMinimumSize(sizeHint());
+  setMinimumSize(minimumSizeHint());
   if (!data_->IsReadOnly()) return;
   for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
     const int id = ControlId(w);

@@ -59,29 +59,27 @@ namespace {
   MR_INIT_VALUE_REFERENCE_ROW(row + 1, cc::kInitValueEdit, cc::kInitValueSelect, cc::kInitValueCreate, \
                               cc::kInitValueProperties, cc::kInitValueKindCombo)
 
-// The transformation group of the receiver and the server pages: the kind and the disabled flag,
-// then the ten end-to-end check values, in two columns (cols 2) or, on a page that must stay
-// narrow (the server's, which a service port beside its port list shows), one below the other.
-constexpr int TransformationRow(int row, int cols, int i) { return cols == 2 ? row + 2 + i / 2 : row + 3 + i; }
-constexpr int TransformationColumn(int cols, int i) { return cols == 2 ? (i % 2) * 2 : 0; }
-#define MR_TRANSFORMATION_VALUE(row, cols, i, label, labelText, edit)                                         \
-  {label, VCtl::Label, labelText, TransformationRow(row, cols, i), TransformationColumn(cols, i)},              \
-  {edit, VCtl::Edit, "", TransformationRow(row, cols, i), TransformationColumn(cols, i) + 1, 1, kAnchorStretchX}
-#define MR_TRANSFORMATION_GROUP(row, cols)                                                                     \
+// The transformation group of the receiver and the server pages: the kind, the disabled flag and
+// the ten end-to-end check values one below the other. Both pages are shown beside a port list,
+// where two columns of these long labels would take more width than the editor has at a usual
+// window width (they scroll up and down there instead).
+#define MR_TRANSFORMATION_VALUE(row, i, label, labelText, edit) \
+  {label, VCtl::Label, labelText, row + 3 + i, 0}, {edit, VCtl::Edit, "", row + 3 + i, 1, 1, kAnchorStretchX}
+#define MR_TRANSFORMATION_GROUP(row)                                                                        \
   {cc::kTransformationGroup, VCtl::Group, "Transformation", row, 0, 4, kAnchorStretchX},                      \
   {16829, VCtl::Label, "Type:", row + 1, 0},                                                                  \
   {cc::kTransformationCombo, VCtl::Combo, "", row + 1, 1, 1, kAnchorStretchX},                                \
-  {cc::kEndToEndDisabledCheck, VCtl::Check, "Disabled:", cols == 2 ? row + 1 : row + 2, cols == 2 ? 2 : 0, 2}, \
-  MR_TRANSFORMATION_VALUE(row, cols, 0, 16810, "Max Delta Counter:", cc::kMaxDeltaCounterEdit),              \
-  MR_TRANSFORMATION_VALUE(row, cols, 1, 16820, "Min Ok State Init:", cc::kMinOkStateInitEdit),               \
-  MR_TRANSFORMATION_VALUE(row, cols, 2, 16811, "Max Error State Init:", cc::kMaxErrorStateInitEdit),         \
-  MR_TRANSFORMATION_VALUE(row, cols, 3, 16821, "Min Ok State Invalid:", cc::kMinOkStateInvalidEdit),         \
-  MR_TRANSFORMATION_VALUE(row, cols, 4, 16812, "Max Error State Invalid:", cc::kMaxErrorStateInvalidEdit),   \
-  MR_TRANSFORMATION_VALUE(row, cols, 5, 16822, "Min Ok State Valid:", cc::kMinOkStateValidEdit),             \
-  MR_TRANSFORMATION_VALUE(row, cols, 6, 16813, "Max Error State Valid:", cc::kMaxErrorStateValidEdit),       \
-  MR_TRANSFORMATION_VALUE(row, cols, 7, 16823, "Sync Counter Init:", cc::kSyncCounterInitEdit),              \
-  MR_TRANSFORMATION_VALUE(row, cols, 8, 16814, "Max No New Or Repeated Data:", cc::kMaxNoNewOrRepeatedDataEdit), \
-  MR_TRANSFORMATION_VALUE(row, cols, 9, 16824, "Window Size:", cc::kWindowSizeEdit)
+  {cc::kEndToEndDisabledCheck, VCtl::Check, "Disabled:", row + 2, 0, 2},                                    \
+  MR_TRANSFORMATION_VALUE(row, 0, 16810, "Max Delta Counter:", cc::kMaxDeltaCounterEdit),                     \
+  MR_TRANSFORMATION_VALUE(row, 1, 16820, "Min Ok State Init:", cc::kMinOkStateInitEdit),                      \
+  MR_TRANSFORMATION_VALUE(row, 2, 16811, "Max Error State Init:", cc::kMaxErrorStateInitEdit),                \
+  MR_TRANSFORMATION_VALUE(row, 3, 16821, "Min Ok State Invalid:", cc::kMinOkStateInvalidEdit),                \
+  MR_TRANSFORMATION_VALUE(row, 4, 16812, "Max Error State Invalid:", cc::kMaxErrorStateInvalidEdit),          \
+  MR_TRANSFORMATION_VALUE(row, 5, 16822, "Min Ok State Valid:", cc::kMinOkStateValidEdit),                    \
+  MR_TRANSFORMATION_VALUE(row, 6, 16813, "Max Error State Valid:", cc::kMaxErrorStateValidEdit),              \
+  MR_TRANSFORMATION_VALUE(row, 7, 16823, "Sync Counter Init:", cc::kSyncCounterInitEdit),                     \
+  MR_TRANSFORMATION_VALUE(row, 8, 16814, "Max No New Or Repeated Data:", cc::kMaxNoNewOrRepeatedDataEdit),    \
+  MR_TRANSFORMATION_VALUE(row, 9, 16824, "Window Size:", cc::kWindowSizeEdit)
 
 constexpr VControlSpec kSenderComSpecControls[] = {
     {cc::kUsesTxAckCheck, VCtl::Check, "Uses Tx Acknowledge", 2, 0, 4},
@@ -103,7 +101,7 @@ constexpr VControlSpec kReceiverComSpecControls[] = {
     MR_INIT_VALUE_GROUP(0),
     {16664, VCtl::Group, "Rx Filter", 7, 0, 4, kAnchorStretchX},
     {cc::kFilterCombo, VCtl::Combo, "", 8, 0, 4, kAnchorStretchX},
-    MR_TRANSFORMATION_GROUP(9, 2),
+    MR_TRANSFORMATION_GROUP(9),
 };
 
 // The entries of the transformation type combo and the kinds they stand for.
@@ -130,7 +128,7 @@ constexpr VControlSpec kCalibrationComSpecControls[] = {
 constexpr VControlSpec kServerComSpecControls[] = {
     {8797, VCtl::Label, "Queue Length:", 0, 0},
     {cc::kQueueLengthEdit, VCtl::Edit, "", 0, 1, 3, kAnchorStretchX},
-    MR_TRANSFORMATION_GROUP(1, 1),
+    MR_TRANSFORMATION_GROUP(1),
 };
 
 constexpr VControlSpec kModeSenderComSpecControls[] = {
@@ -497,11 +495,9 @@ VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, i
       comSpecPages_.emplace_back(&form, new VComSpecNestedPropPage(form, owner));
   element_ = new VPortElementPropPage(owner);
   description_ = new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner);
-  // Room for the largest page, whichever the port's direction will show, below the tabs.
-  QSize room = element_->minimumSizeHint();
-  for (const auto& [form, page] : comSpecPages_) room = room.expandedTo(page->minimumSizeHint());
-  const int tabs = TabControl() ? TabControl()->tabBar()->sizeHint().height() : 0;
-  setMinimumSize(room + QSize(16, tabs + 16));
+  // No room is taken for the pages yet: before a holder is shown they count every control of
+  // every kind of port (sender and receiver, NV and not), several hundred pixels more than any
+  // port shows. The sheet takes what the pages it shows ask for once it shows them.
   AddPages();
 }
 
@@ -535,6 +531,7 @@ void VPortElementNestedPropSheet::UpdatePages() {
     const int width = tabs->tabBar()->sizeHint().width() + 16;
     if (width > minimumWidth()) setMinimumWidth(width);
   }
+  GrowFrameToSheet(this);
 }
 
 bool VPortElementNestedPropSheet::RemoveAllPages() {
@@ -637,11 +634,13 @@ void VPortComSpecListPage<Page>::Init() {
       break;
     default: sheetIndex_ = this->AddSheet(MakeChildPageSheet<VPortTriggerElementNestedPropPage>(this)); break;
   }
-  // The sheets lie over the frame outside its layout: the frame keeps room for the tallest.
+  // The sheets lie over the frame outside its layout: the frame keeps room for the tallest. What a
+  // sheet asks for before it shows an element counts every control of every kind of port: the
+  // frame grows to what the sheet shown asks for when it shows one (GrowFrameToSheet).
   if (QWidget* frame = this->Control(nested_page::kSheetFrame)) {
     QSize room = frame->minimumSize();
     for (int i = 0; i < this->SheetCount(); ++i)
-      room = room.expandedTo(this->Sheet(i)->minimumSize()).expandedTo(this->Sheet(i)->minimumSizeHint());
+      room = room.expandedTo(this->Sheet(i)->minimumSize()).expandedTo(QSize(0, this->Sheet(i)->minimumSizeHint().height()));
     frame->setMinimumSize(room);
   }
   this->ScrollBesideList();

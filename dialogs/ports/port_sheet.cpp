@@ -322,9 +322,8 @@ VPortPrototypeNestedPropSheet::VPortPrototypeNestedPropSheet(VNotifyParent* owne
     AddNestedPage(page);
   VMerovanDataNestedPropSheet::RemoveAllPages();
   AddNestedPage(PlaceholderPage());
-  // Room for the main page below the tabs.
-  const int tabs = TabControl() ? TabControl()->tabBar()->sizeHint().height() : 0;
-  setMinimumSize(main_->minimumSizeHint() + QSize(16, tabs + 16));
+  // No room is taken for the main page yet: before a port is shown it counts the controls of
+  // every kind of port. The sheet takes what its pages ask for once it shows a port.
   AddPages();
 }
 
