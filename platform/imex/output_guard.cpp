@@ -18,6 +18,7 @@
 
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/workspace_io.h"
+#include "platform/imex/workspace_journal.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/atomic_file.h"
 #include "platform/com/name_in_message.h"
@@ -225,8 +226,21 @@ void OutputGuard::Replaces(const QString& mcfPath) { replaced_ = mr::xml::Canoni
 
 bool OutputGuard::Accepts(const QString& path, QString* error) const { return AcceptsIn(path, error, nullptr); }
 
+namespace {
+// An output under a save journal's name would be read by the next open of every workspace in its
+// folder as an interrupted save: the workspace it names would no longer open.
+bool RefusedJournalName(const QString& path, const QString& name, QString* error) {
+  if (!IsSaveJournalName(name)) return false;
+  GuardFail(error, QStringLiteral("%1 is not written: %2 is the name of a workspace's save journal, which the next open of "
+                                  "a workspace in its folder would take for an interrupted save.")
+                       .arg(mr::com::NameInMessage(path), name));
+  return true;
+}
+}  // namespace
+
 bool OutputGuard::AcceptsIn(const QString& path, QString* error, const Batch* batch) const {
   if (path.isEmpty()) return GuardFail(error, QStringLiteral("No output file name is given."));
+  if (RefusedJournalName(path, QFileInfo(path).fileName(), error)) return false;
   if (batch)
     if (const std::optional<bool> accepted = AcceptsInResolvedFolder(path, error, *batch)) return *accepted;
   QString why;
@@ -243,6 +257,7 @@ bool OutputGuard::AcceptsIn(const QString& path, QString* error, const Batch* ba
   }
   QString target;
   if (!mr::xml::ResolveWriteTarget(path, &target, &why)) return GuardFail(error, why);
+  if (RefusedJournalName(path, QFileInfo(target).fileName(), error)) return false;
   const QString canonical = mr::xml::CanonicalPath(target);
   quint64 dev = 0, ino = 0;
   const bool exists = FileIdOf(target, &dev, &ino);

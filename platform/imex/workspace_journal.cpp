@@ -484,6 +484,8 @@ bool IsJournalName(const QString& name) { return name.endsWith(QLatin1String(kJo
 
 }  // namespace
 
+bool IsSaveJournalName(const QString& fileName) { return IsJournalName(fileName); }
+
 namespace {
 
 // Adds the staged files that the journals of the workspaces in reach of a folder name; false when

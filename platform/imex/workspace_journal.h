@@ -24,6 +24,9 @@ bool SaveJournalText(const QString& journalPath, const std::vector<mr::xml::Stag
                      QString* error = nullptr);
 // The save journal of a workspace file.
 QString SaveJournalPath(const QString& mcfPath);
+// True for a file name in the form of a save journal's: every open of a workspace in its folder
+// reads such a file as the journal of an interrupted save.
+bool IsSaveJournalName(const QString& fileName);
 
 // The advisory lock (flock) on a workspace's folder that every multi-file save holds for its
 // whole run, from its first staged file to its journal's removal, and that every open and

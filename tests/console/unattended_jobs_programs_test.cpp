@@ -288,5 +288,47 @@ TEST(UnattendedJobs, TheCppJobsListIsRefusedBeforeItChangesAnythingAndWrittenAft
   }
 }
 
+// No output of a job takes the name of a save journal: every open of a workspace in its folder
+// would read it as an interrupted save, and the workspace it names would no longer open. Each is
+// refused with the job's exit code, and the workspace still checks.
+TEST(UnattendedJobs, NoOutputTakesTheNameOfASaveJournal) {
+  struct Case {
+    const char* name;
+    const char* program;
+    QStringList args;
+    const char* output;
+    int exit;
+  } cases[] = {
+      {"merge log", "MerovanPNT", {"-m", "Demo.mcf", "DemoEcu.mpa", "-f", "All", "-l", "Demo.mcf.save-journal"},
+       "Demo.mcf.save-journal", 49},
+      {"result file", "MerovanPNT", {"-a", "job", "copy/Copy.mcf", "Missing.mcf", "MCF_AUTOSAR_460", "-l", "Demo.mcf.save-journal"},
+       "Demo.mcf.save-journal", 1},
+      {"cpp list", "MerovanPNT",
+       {"-cpp", "DemoEcu.mpa", "DemoEcu", "TypeChoice=PlatformTypes", "1", "/Mappings/EcuMaps", "DemoEcu.mcf.save-journal"},
+       "DemoEcu.mcf.save-journal", 49},
+      {"export", "MRImEx", {"-d", "Demo.mcf", "-ef", "Demo.mcf.save-journal"}, "Demo.mcf.save-journal", 1},
+      {"export of any journal's name", "MRImEx", {"-d", "Demo.mcf", "-ef", "old.save-journal"}, "old.save-journal", 1},
+  };
+  QTemporaryDir home;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    CopySamples(dir.path(), home.path(), true);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("copy")));
+    const QMap<QString, QByteArray> before = mr::test::FolderHashes(dir.path());
+    const ShimmedRun r = RunShimmed(dir.path(), home.path(), QLatin1String(c.program), c.args);
+    EXPECT_EQ(r.code, c.exit) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("is the name of a workspace's save journal"))) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QLatin1String(c.output))));
+    EXPECT_EQ(Changed(before, mr::test::FolderHashes(dir.path())).toStdString(), "");
+    for (const char* workspace : {"Demo.mcf", "DemoEcu.mcf"}) {
+      const ShimmedRun check = RunShimmed(dir.path(), home.path(), QStringLiteral("MRImEx"),
+                                          {"-d", QLatin1String(workspace), "-ef", "check.arxml"});
+      EXPECT_EQ(check.code, 0) << workspace << ": " << check.out.toStdString();
+      QFile::remove(dir.filePath(QStringLiteral("check.arxml")));
+    }
+  }
+}
+
 }  // namespace unattended
 }  // namespace
