@@ -50,10 +50,11 @@ int main(int argc, char** argv) {
     // Every job ends by itself as well where no one sees a window (the update with user
     // interface and the jobs this program refuses included): it runs without one, its messages go
     // to the console, its log and the result file, and its questions get the answers of its silent
-    // form. Boxes are for a window someone can see. A job or usage run with SuppressStartupDlg
-    // is one no one attends, display or not (a batch job, a script started from a desktop
-    // session): it shows no dialog and runs as where no one sees a window.
-    const bool unseen = !VisibleDisplay(screen.platform) || probe.suppressStartupDlg;
+    // form. Boxes are for a window someone can see. A job or usage run with SuppressStartupDlg,
+    // or started for automation (which takes user control off), is one no one attends, display
+    // or not (a batch job, a script started from a desktop session): it shows no dialog and runs
+    // as where no one sees a window.
+    const bool unseen = !VisibleDisplay(screen.platform) || probe.suppressStartupDlg || probe.runAutomated;
     const bool jobUnseen = SelectJob(probe) != VJob::None && unseen;
     const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display && !(probe.help && unseen) && !jobUnseen;
     // The workspace to open is read while the Qt application object and the window are made.

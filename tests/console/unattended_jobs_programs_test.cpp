@@ -1,9 +1,9 @@
 // The design program's jobs as a script runs them, unattended: on a display someone may be
-// looking at (a script started from a desktop session) with the option that says no one attends
-// the run, and with standard input closed, an empty pipe that never ends, or a terminal. Each job
-// ends by itself within its deadline (a job that waits is killed and reported, never waited on),
-// says on the console what it would ask or show in a box with the answer it took, writes exactly
-// the files it makes or changes, and exits with its code.
+// looking at (a script started from a desktop session) with an option that says no one attends
+// the run (SuppressStartupDlg, Automation), and with standard input closed, an empty pipe that
+// never ends, or a terminal. Each job ends by itself within its deadline (a job that waits is
+// killed and reported, never waited on), says on the console what it would ask or show in a box
+// with the answer it took, writes exactly the files it makes or changes, and exits with its code.
 //
 // And where a job's result file (-l) may land: never on a file the job reads (a project's ECU
 // extract, the cpp job's settings file) or writes (its list of mappings).
@@ -124,6 +124,10 @@ const UnattendedCase kUnattendedCases[] = {
     {"u", {"-SuppressStartupDlg", "-u", "DemoEcu.mpa", "-l", kResult}, true, 0,
      "Save and close now?\nYes: no one sees a window to answer in, so the update is saved and the job ends, as with -s.",
      kMadeByUpdate, "Logs/PntUpdateWsp.log"},
+    // Started for automation, which takes user control off, the same.
+    {"u, for automation", {"-Automation", "-u", "DemoEcu.mpa", "-l", kResult}, true, 0,
+     "Save and close now?\nYes: no one sees a window to answer in, so the update is saved and the job ends, as with -s.",
+     kMadeByUpdate, "Logs/PntUpdateWsp.log"},
     // Its failure would stand in an error box over the main window.
     {"u, workspace missing", {"/SuppressStartupDlg", "-u", "DemoEcu.mpa", "-l", kResult}, false, 1,
      "Unable to update ECU-Project", {kResult, "Logs/PntUpdateWsp.log"}, "Logs/PntUpdateWsp.log"},
@@ -164,7 +168,7 @@ void ExpectCase(const UnattendedCase& c, Input input, const QString& display, co
   }
 }
 
-TEST(UnattendedJobs, EndByThemselvesOnAVisibleDisplayWithSuppressStartupDlg) {
+TEST(UnattendedJobs, EndByThemselvesOnAVisibleDisplayWhenTheRunSaysNoOneAttendsIt) {
   VisibleDisplay display;
   if (!display.Start()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   QTemporaryDir home;
