@@ -63,9 +63,24 @@ inline constexpr ReachLayout kReachLayouts[] = {
      "far/a/b/c/gen/X.arxml", "teamB/out=../far/a/b/c/gen", false},
 };
 
+// A layout's paths, its file named `name` in place of its own name (and of the link
+// "report.html"), for a writer that writes a file of its own name (a job's log).
+struct ReachPaths {
+  QString writer, other, listed, files, asked, links;
+};
+inline ReachPaths PathsOf(const ReachLayout& l, const QString& name = QString()) {
+  const QString own = QString::fromUtf8(l.files).section(u';', 0, 0).section(u'/', -1);
+  auto named = [&](const char* text) {
+    QString s = QString::fromUtf8(text);
+    if (!name.isEmpty()) s.replace(own, name).replace(QLatin1String("report.html"), name);
+    return s;
+  };
+  return {named(l.writer), named(l.other), named(l.listed), named(l.files), named(l.asked), named(l.links)};
+}
+
 // The other workspace's file of a layout as their tool writes it (CRLF, tabs), listing the one file.
-inline QByteArray ReachOtherMcf(const ReachLayout& l, const QString& root) {
-  QString listed = QString::fromUtf8(l.listed);
+inline QByteArray ReachOtherMcf(const ReachPaths& l, const QString& root) {
+  QString listed = l.listed;
   if (listed.startsWith(QLatin1String("@/"))) listed = root + listed.mid(1);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<MCF ARSCHEMA=\"431\">\r\n\t<NAME>Other</NAME>\r\n"
          "\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">" +
@@ -74,18 +89,17 @@ inline QByteArray ReachOtherMcf(const ReachLayout& l, const QString& root) {
 
 // The layout's other workspace, its files (each holding `bytes`) and links below root; false when
 // one of them cannot be made.
-inline bool LayReachLayout(const ReachLayout& l, const QString& root, const QByteArray& bytes) {
+inline bool LayReachLayout(const ReachPaths& l, const QString& root, const QByteArray& bytes) {
   auto put = [&](const QString& rel, const QByteArray& b) {
     const QString path = root + u'/' + rel;
     QFile f(path);
     return QDir().mkpath(QFileInfo(path).absolutePath()) && f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            f.write(b) == b.size();
   };
-  if (!QDir().mkpath(root + u'/' + QString::fromUtf8(l.writer)) || !put(QString::fromUtf8(l.other), ReachOtherMcf(l, root)))
-    return false;
-  for (const QString& f : QString::fromUtf8(l.files).split(u';', Qt::SkipEmptyParts))
+  if (!QDir().mkpath(root + u'/' + l.writer) || !put(l.other, ReachOtherMcf(l, root))) return false;
+  for (const QString& f : l.files.split(u';', Qt::SkipEmptyParts))
     if (!put(f, bytes)) return false;
-  for (const QString& link : QString::fromUtf8(l.links).split(u';', Qt::SkipEmptyParts)) {
+  for (const QString& link : l.links.split(u';', Qt::SkipEmptyParts)) {
     const QStringList parts = link.split(u'=');
     const QString at = root + u'/' + parts.value(0);
     if (parts.size() != 2 || !QDir().mkpath(QFileInfo(at).absolutePath()) || !QFile::link(parts[1], at)) return false;
@@ -94,6 +108,6 @@ inline bool LayReachLayout(const ReachLayout& l, const QString& root, const QByt
 }
 
 // The file of the layout that the other workspace lists (the first of `files`).
-inline QString ReachListedFile(const ReachLayout& l) { return QString::fromUtf8(l.files).section(u';', 0, 0); }
+inline QString ReachListedFile(const ReachPaths& l) { return l.files.section(u';', 0, 0); }
 
 }  // namespace mr::test

@@ -32,10 +32,11 @@ TEST(WorkspaceReachLayouts, EveryQuestionFindsTheOtherWorkspaceWhereTheReachProm
     QTemporaryDir top;
     const QString root = top.filePath(QStringLiteral("tree"));
     // The files hold a settings store's text, so that only whose they are refuses them as a store.
-    ASSERT_TRUE(mr::test::LayReachLayout(l, root, "[General]\nKey=Value\n"));
-    const QString asked = root + u'/' + QString::fromUtf8(l.asked);
-    const QString other = root + u'/' + QString::fromUtf8(l.other);
-    const QString writer = root + u'/' + QString::fromUtf8(l.writer) + QStringLiteral("/W.mcf");
+    const mr::test::ReachPaths paths = mr::test::PathsOf(l);
+    ASSERT_TRUE(mr::test::LayReachLayout(paths, root, "[General]\nKey=Value\n"));
+    const QString asked = root + u'/' + paths.asked;
+    const QString other = root + u'/' + paths.other;
+    const QString writer = root + u'/' + paths.writer + QStringLiteral("/W.mcf");
     mr::test::PutFileBytes(writer, WriterMcf(QString()));
     McfFile mcf;
     ASSERT_TRUE(ReadMcfFile(writer, &mcf, nullptr));
@@ -68,7 +69,7 @@ TEST(WorkspaceReachLayouts, EveryQuestionFindsTheOtherWorkspaceWhereTheReachProm
     }
     // The settings store: a workspace beside the writer whose store is the path as asked (absolute,
     // the form that keeps its steps) is refused it as the other's file.
-    const QString storing = root + u'/' + QString::fromUtf8(l.writer) + QStringLiteral("/S.mcf");
+    const QString storing = root + u'/' + paths.writer + QStringLiteral("/S.mcf");
     mr::test::PutFileBytes(storing, WriterMcf(asked));
     McfFile storingMcf;
     ASSERT_TRUE(ReadMcfFile(storing, &storingMcf, nullptr));
