@@ -258,8 +258,7 @@ void ReportChecker(const QByteArray& settings, int rounds) {
     mr::imex::ReadMcfFile(mcf[1], &m, &e);
     return m;
   }();
-  const QString settingsPath = mr::imex::ResolveMcfPath(
-      mcf[1], described.profileSettings.isEmpty() ? mr::imex::DefaultSettingsFileName(mcf[1]) : described.profileSettings);
+  const QString settingsPath = mr::imex::SettingsStorePath(mcf[1], described);
   QFile out(settingsPath);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(settings) != settings.size()) {
     std::fprintf(stderr, "%s cannot be written\n", qPrintable(settingsPath));

@@ -173,7 +173,7 @@ bool ReadConvertedWorkspace(const QString& mcfPath, const SchemaInfo& target, Co
     if (error) *error = ReadError{abs, 0, 0, refusal};
     return false;
   }
-  w.settingsPath = ResolveMcfPath(abs, old.profileSettings.isEmpty() ? DefaultSettingsFileName(abs) : old.profileSettings);
+  w.settingsPath = SettingsStorePath(abs, old);
   QString serr;
   if (!w.settings.Load(w.settingsPath, &serr, &w.settingsBytes)) {
     if (error) *error = ReadError{w.settingsPath, 0, 0, serr};

@@ -257,7 +257,7 @@ HRESULT ImExServer::ExportWorkspace(mr::objsrv::ICollection* elements, const QSt
   // The workspace's settings go along (the checks' switches among them), so that the copy checks
   // as the workspace does; without settings the new workspace file names no settings file.
   const QByteArray settings = SettingsTextOf(*model_);
-  const QString settingsAbs = ResolveMcfPath(mcfAbs, mcf.profileSettings);
+  const QString settingsAbs = SettingsStorePath(mcfAbs, mcf);
   if (settings.isEmpty()) mcf.profileSettings.clear();
   {
     // No file may be one of the open workspace, nor of another workspace in that folder (its

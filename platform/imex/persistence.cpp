@@ -400,8 +400,9 @@ struct WorkspaceSave {
     const bool sharedSettings = moving && !settingsChanged && CanonicalPath(settingsPath) == CanonicalPath(st.settingsPath);
     writeSettings = ((moving && !sharedSettings) || settingsChanged) && !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath)) &&
                     !(moving && !settingsChanged && st.settingsBytes.isEmpty() && !QFileInfo::exists(st.settingsPath));
-    // Settings nobody changed are copied byte for byte: what the store cannot model stays.
-    settingsOut = settingsChanged ? settingsText : st.settingsBytes;
+    // Settings nobody changed are copied byte for byte: what the store cannot model stays. Changed
+    // ones change only their keys' lines: the comments, layout and line ends of the file stay.
+    settingsOut = settingsChanged ? EditedSettingsText(st.settingsBytes, settingsText) : st.settingsBytes;
     // A workspace file without a settings entry gets one only when there are settings to keep that
     // had no file yet, so a workspace whose settings file of the default name is read and changed
     // keeps its workspace file as it is.
@@ -535,6 +536,9 @@ struct WorkspaceSave {
   // The settings, then the workspace file, which is put in place last.
   HRESULT StageRestAndCommit() {
     if (writeSettings) {
+      // A new workspace's store may go into a folder of its own (the guard lets only those be made).
+      if (const QString folder = QFileInfo(settingsPath).absolutePath(); !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return DiscardStagedFiles(QStringLiteral("%1: the folder cannot be created").arg(settingsPath));
       if (HRESULT hr = Stage(settingsPath, settingsOut.constData(), static_cast<std::size_t>(settingsOut.size())); FAILED(hr))
         return hr;
     }

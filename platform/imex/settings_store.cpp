@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUtf8StringView>
@@ -536,6 +537,146 @@ bool IsSettingsStoreText(QByteArrayView bytes, qsizetype* line) {
     }
   }
   return true;
+}
+
+}  // namespace mr::imex
+
+namespace mr::imex {
+
+namespace {
+
+// A line of a store's text as the store reads it (see SettingsStore::ParseLine).
+struct StoreLine {
+  enum Kind { kOther, kHeader, kKey } kind = kOther;
+  QString name;   // the section's, or the key's
+  QString value;  // unescaped
+  qsizetype eq = -1;  // where its "=" is, in bytes
+};
+
+StoreLine ReadStoreLine(QByteArrayView raw) {
+  StoreLine l;
+  const QString line = QUtf8StringView(raw).isValidUtf8() ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+  const QStringView t = QStringView(line).trimmed();
+  if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) return l;
+  if (t.startsWith(QLatin1Char('['))) {
+    l.kind = StoreLine::kHeader;
+    l.name = (t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2) : t.mid(1).trimmed()).toString();
+    return l;
+  }
+  const qsizetype eq = line.indexOf(QLatin1Char('='));
+  if (eq < 0) return l;
+  l.kind = StoreLine::kKey;
+  l.name = QStringView(line).left(eq).trimmed().toString();
+  const QString value = line.mid(eq + 1);
+  l.value = value.contains(QLatin1Char('\\')) ? Unescape(value) : value;
+  l.eq = raw.indexOf('=');
+  return l;
+}
+
+QByteArray KeyLine(const QString& key, const QString& value, QByteArrayView eol) {
+  return key.toUtf8() + '=' + EscapeSettingValue(value).toUtf8() + eol.toByteArray();
+}
+
+// The keys with their values, section by section; sections without keys count as none.
+QHash<QString, QHash<QString, QString>> KeysOf(const SettingsStore& s) {
+  QHash<QString, QHash<QString, QString>> out;
+  QString section;
+  s.Visit([&](QAnyStringView name) { section = name.toString(); },
+          [&](QAnyStringView key, QAnyStringView value) { out[section].insert(key.toString(), value.toString()); });
+  return out;
+}
+
+}  // namespace
+
+QByteArray EditedSettingsText(const QByteArray& original, const QByteArray& now) {
+  if (original.trimmed().isEmpty()) return now;
+  SettingsStore after;
+  after.Parse(now);
+  const QHash<QString, QHash<QString, QString>> wanted = KeysOf(after);
+  // The lines with their line ends, and what each is.
+  struct Line {
+    QByteArrayView raw;  // without its line end
+    QByteArrayView eol;
+    StoreLine read;
+    QString section;
+  };
+  std::vector<Line> lines;
+  QByteArrayView eolOfNew = "\n";
+  bool eolFound = false;
+  QString section;
+  bool unnamedKeys = false;
+  for (qsizetype from = 0; from < original.size();) {
+    const qsizetype nl = original.indexOf('\n', from);
+    const qsizetype to = nl < 0 ? original.size() : nl;
+    Line l;
+    l.raw = QByteArrayView(original).sliced(from, to - from);
+    l.eol = nl < 0 ? QByteArrayView() : QByteArrayView("\n");
+    if (l.raw.endsWith('\r') && nl >= 0) {
+      l.raw.chop(1);
+      l.eol = "\r\n";
+    }
+    if (!eolFound && nl >= 0) eolOfNew = l.eol, eolFound = true;
+    l.read = ReadStoreLine(l.raw);
+    if (l.read.kind == StoreLine::kHeader) section = l.read.name;
+    l.section = section;
+    if (l.read.kind == StoreLine::kKey && section.isEmpty()) unnamedKeys = true;
+    lines.push_back(l);
+    from = to + 1;
+  }
+  // The last line of each key (the one the store reads) and of each section (where new keys go).
+  QHash<QString, QHash<QString, std::size_t>> lastOfKey;
+  QHash<QString, std::size_t> lastOfSection;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].read.kind == StoreLine::kKey) lastOfKey[lines[i].section][lines[i].read.name] = i;
+    if (lines[i].read.kind != StoreLine::kOther) lastOfSection[lines[i].section] = i;
+  }
+  // The keys the text does not hold yet, in the order of the store, by section.
+  QHash<QString, QByteArray> added;
+  QStringList newSections;
+  QString at;
+  after.Visit([&](QAnyStringView name) { at = name.toString(); },
+              [&](QAnyStringView key, QAnyStringView value) {
+                if (lastOfKey.value(at).contains(key.toString())) return;
+                if (!lastOfSection.contains(at) && !(at.isEmpty() && unnamedKeys) && !newSections.contains(at)) newSections << at;
+                added[at] += KeyLine(key.toString(), value.toString(), eolOfNew);
+              });
+  QByteArray out;
+  out.reserve(original.size() + 256);
+  if (!unnamedKeys && added.contains(QString()) && !lastOfSection.contains(QString())) {
+    out += added.take(QString());
+    newSections.removeAll(QString());
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i];
+    const bool key = l.read.kind == StoreLine::kKey;
+    const auto want = wanted.constFind(l.section);
+    const bool kept = !key || (want != wanted.cend() && want->contains(l.read.name));
+    if (!kept) continue;  // a key no longer there
+    if (key && lastOfKey[l.section][l.read.name] == i && want->value(l.read.name) != l.read.value) {
+      // The key's new value after its "=" as it stands (with the blanks before it).
+      out += l.raw.first(l.read.eq + 1).toByteArray() + EscapeSettingValue(want->value(l.read.name)).toUtf8();
+    } else {
+      out += l.raw.toByteArray();
+    }
+    const bool lastOfItsSection = lastOfSection.value(l.section, lines.size()) == i;
+    if (lastOfItsSection && added.contains(l.section)) {
+      out += l.eol.isEmpty() ? eolOfNew : l.eol;
+      QByteArray keys = added.take(l.section);
+      if (l.eol.isEmpty()) keys.chop(eolOfNew.size());  // the text ended without a line end, and goes on so
+      out += keys;
+    } else {
+      out += l.eol;
+    }
+  }
+  for (const QString& name : newSections) {
+    if (!out.isEmpty() && !out.endsWith('\n')) out += eolOfNew;
+    if (!out.isEmpty()) out += eolOfNew;
+    out += '[' + name.toUtf8() + ']' + eolOfNew.toByteArray() + added.take(name);
+  }
+  // What is read back is what the store holds, or the store's own text is written.
+  SettingsStore back;
+  back.Parse(out);
+  return KeysOf(back) == wanted ? out : now;
 }
 
 }  // namespace mr::imex

@@ -126,4 +126,12 @@ class SettingsStore {
 // XML declaration, a NUL byte, any other text): such a file is no settings store.
 bool IsSettingsStoreText(QByteArrayView bytes, qsizetype* line = nullptr);
 
+// The text of the store `now` (as Serialize writes it) as an edit of the file's text `original`:
+// its lines as they stand (comments, blank lines, sections without keys, line ends, the blanks
+// around "=", lines in Latin-1) but for the keys whose value changed (written anew in place),
+// those no longer there (left out) and the new ones (after the last line of their section, a new
+// section at the end, in the line ends of the file). `now` itself where the file is empty, or
+// where the edit would not read back as `now`.
+QByteArray EditedSettingsText(const QByteArray& original, const QByteArray& now);
+
 }  // namespace mr::imex

@@ -81,6 +81,10 @@ QString DefaultSettingsFileName(const QString& mcfPath) {
   return QFileInfo(mcfPath).completeBaseName() + QStringLiteral(".settings.ini");
 }
 
+QString SettingsStorePath(const QString& mcfPath, const McfFile& mcf) {
+  return ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
+}
+
 McfFile NewMcf(const QString& mcfPath, const SchemaInfo& schema, const QString& projectAssistant) {
   McfFile m;
   m.arSchema = QLatin1String(schema.arSchema ? schema.arSchema : DefaultSchema().arSchema);

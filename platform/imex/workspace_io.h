@@ -183,6 +183,10 @@ class ParseGate {
 // PROFILESETTINGS "<name>.settings.ini".
 McfFile NewMcf(const QString& mcfPath, const SchemaInfo& schema, const QString& projectAssistant);
 QString DefaultSettingsFileName(const QString& mcfPath);
+// The settings store of the workspace file `mcf` at mcfPath: its PROFILESETTINGS entry (either
+// separator, relative to the workspace file's folder, or absolute), or the default name beside
+// it. Every reader and writer of the store (opens, saves, the guards, recovery) takes it from here.
+QString SettingsStorePath(const QString& mcfPath, const McfFile& mcf);
 
 // The root's xsi:schemaLocation for a release ("http://autosar.org/schema/r4.0 AUTOSAR_00044.xsd").
 std::string SchemaLocationOf(const SchemaInfo& schema);

@@ -79,14 +79,14 @@ FileKey KeyOfNamedFile(const QString& path) {
 
 QStringList FilesSavedBy(const QString& mcfPath, const McfFile& mcf) {
   QStringList out{QFileInfo(mcfPath).absoluteFilePath()};
-  out << ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
+  out << SettingsStorePath(mcfPath, mcf);
   for (const McfFileRef& r : mcf.fileRefs) out << ResolveMcfPath(mcfPath, r.arxml);
   return out;
 }
 
 QStringList FilesNamedBy(const QString& mcfPath, const McfFile& mcf) {
   QStringList out{QFileInfo(mcfPath).absoluteFilePath()};
-  out << ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
+  out << SettingsStorePath(mcfPath, mcf);
   for (const QString* f : {&mcf.projectAssistant, &mcf.attrDef})
     if (!f->isEmpty()) out << ResolveMcfPath(mcfPath, *f);
   for (const McfFileRef& r : mcf.fileRefs) {
@@ -343,11 +343,49 @@ FileOwnership WhoseFile(const QString& file, const QString& mcfPath, const McfFi
   return out;
 }
 
-QString SettingsStoreRefusal(const QString& mcfPath, const McfFile& mcf, WorkspaceReach& reach) {
-  const QString path = ResolveMcfPath(mcfPath, mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(mcfPath) : mcf.profileSettings);
-  const FileKey key = KeyOfFile(path);
+namespace {
+
+// Why no store can be where `path` leads: not a file there (a folder, a pipe, a link to nothing),
+// no folder to hold one, or, with nothing there, a file of the same name but for the case of its
+// letters (as a workspace made on a system that does not tell them apart names it): opened as
+// an empty store, its keys would be lost to the workspace and a save would write a second store
+// beside it. A save that makes its workspace file (a new workspace, a Save As) makes the folders
+// its files go into, the store's among them. Empty where a store may be read or made.
+QString StorePlaceRefusal(const QString& path, bool foldersMade) {
   QString why;
-  if (key == KeyOfFile(mcfPath) || HasMcfSuffix(key.canonical) || HasMcfSuffix(QFileInfo(path).fileName())) {
+  switch (StatPath(path, &why)) {
+    case PathKind::Regular: return {};
+    // A name no file can have (too long) or a folder that cannot be searched: read as before.
+    case PathKind::NoAccess: return {};
+    case PathKind::Missing: break;
+    default: return why;
+  }
+  const QFileInfo info(path);
+  const QString folder = info.absolutePath();
+  QString folderWhy;
+  const PathKind folderKind = StatPath(folder, &folderWhy);
+  if (folderKind == PathKind::Missing && foldersMade) return {};
+  if (folderKind != PathKind::Folder)
+    return QStringLiteral("its folder %1 cannot hold it: %2")
+        .arg(mr::com::NameInMessage(folder), folderWhy.isEmpty() ? QStringLiteral("it is a file") : folderWhy);
+  const QString name = info.fileName();
+  for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0)
+      return QStringLiteral("it does not exist, but %1 does, whose name differs from it in the case of its letters only; name "
+                            "that file as it is written (letters of another case name another file here)")
+          .arg(mr::com::NameInMessage(QDir(folder).filePath(entry)));
+  return {};
+}
+
+}  // namespace
+
+QString SettingsStoreRefusal(const QString& mcfPath, const McfFile& mcf, WorkspaceReach& reach) {
+  const QString path = SettingsStorePath(mcfPath, mcf);
+  const FileKey key = KeyOfFile(path);
+  QString why = StorePlaceRefusal(path, StatPath(mcfPath) == PathKind::Missing);
+  if (!why.isEmpty()) {
+    // Nothing there to be a store.
+  } else if (key == KeyOfFile(mcfPath) || HasMcfSuffix(key.canonical) || HasMcfSuffix(QFileInfo(path).fileName())) {
     why = QStringLiteral("it is a workspace file");
   } else {
     const QStringList named = FilesNamedBy(mcfPath, mcf);

@@ -153,7 +153,9 @@ FileOwnership WhoseFile(const QString& file, const QString& mcfPath, const McfFi
 // entry, or the default name) cannot be that workspace's; empty when it can. The store is an
 // output like any other: never a workspace file, never a file this or another workspace in reach
 // lists (also through a link), never an existing file that is not in the store's form
-// (IsSettingsStoreText). A store that other workspaces use as theirs too (a team's shared
+// (IsSettingsStoreText), never a place where no store can be (a folder, a pipe, a link to
+// nothing, a folder that is not there, a missing name beside a file that differs from it in case
+// only). A store that other workspaces use as theirs too (a team's shared
 // settings, often through a link) is one. Every open and every save asks it before anything is
 // written; the text names the entry and says why.
 QString SettingsStoreRefusal(const QString& mcfPath, const McfFile& mcf, WorkspaceReach& reach);

@@ -530,7 +530,7 @@ bool FinishLoadWorkspace(LoadedWorkspace* ws, ReadError* error) {
       d.stamp.known = d.stamp.known && HashFile(d.path, &d.stamp.hash);
   }
   const QString abs = w.mcfPath;
-  w.settingsPath = ResolveMcfPath(abs, w.mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(abs) : w.mcf.profileSettings);
+  w.settingsPath = SettingsStorePath(abs, w.mcf);
   QString serr;
   FileStamp settingsStamp;
   settingsStamp.known = StatStamp(w.settingsPath, &settingsStamp);
