@@ -460,18 +460,20 @@ TEST_F(ProgramEditorsTest, APartBelowAnInterfaceOpensTheInterfacesSheetOnIt) {
 
 // A row below a library element, as the user reaches it: its menu offers the editor list that
 // shows it and "Show Object Usage" only, and Alt+Enter on it does what "Properties" does: a port
-// opens its sheet, a data element and a calibration interface's parameter their interface's
-// sheet, a runnable brings its type's editor to the front.
+// opens its sheet, a data element, a calibration interface's parameter and a trigger their
+// interface's sheet with them chosen there (also a trigger of an interface made while the program
+// runs), a runnable brings its type's editor to the front.
 TEST_F(ProgramEditorsTest, AltEnterOnARowBelowALibraryElementOpensItsProperties) {
   constexpr int kPortInterfaces = 112;
-  const struct {
+  struct Case {
     int category;
     const char* owner;
     const char* row;
     const char* menu;
     const char* sheet;  // the class of the dialog Alt+Enter opens; empty: none
     const char* editor;  // the element whose editor is in front afterwards; empty: none
-  } cases[] = {
+  };
+  const Case cases[] = {
       {kComponentTypesProgramEditors, "LampDriver", "PpLamp", "Show in Port Prototype List|-|Show Object Usage",
        "VPortPrototypePropSheet", ""},
       {kPortInterfaces, "If_DoorState", "State", "Show Object Usage", "VPortInterfacePropSheet", ""},
@@ -481,8 +483,11 @@ TEST_F(ProgramEditorsTest, AltEnterOnARowBelowALibraryElementOpensItsProperties)
   };
   VLibraryTreeModel* lib = window_->Library();
   QTreeView* view = window_->LibraryView();
-  for (const auto& c : cases) {
+  bool modified = app_.Workspace().IsModified();
+  auto altEnter = [&](const Case& c) {
     SCOPED_TRACE(c.row);
+    // The keys go to the window the user works in, as after the sheet before closed.
+    ShowActiveDemoWindow();
     const QModelIndex owner = Row(c.category, QString::fromLatin1(c.owner));
     ASSERT_TRUE(owner.isValid());
     if (lib->canFetchMore(owner)) lib->fetchMore(owner);
@@ -497,9 +502,15 @@ TEST_F(ProgramEditorsTest, AltEnterOnARowBelowALibraryElementOpensItsProperties)
     QStringList entries;
     for (QAction* a : menu.actions()) entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(entries.join(u'|'), QLatin1String(c.menu));
-    QStringList opened;
+    QStringList opened, selected;
     SetModalDialogRunner([&](QDialog* d) {
       opened << QString::fromLatin1(d->metaObject()->className());
+      d->show();
+      QApplication::processEvents();
+      for (VAdvancedListCtrl* list : d->findChildren<VAdvancedListCtrl*>())
+        if (list->isVisible())
+          for (int r : list->GetSelectedRows()) selected << list->GetItemText(r, 0);
+      d->hide();
       return kModalCancel;
     });
     view->setFocus();
@@ -507,9 +518,26 @@ TEST_F(ProgramEditorsTest, AltEnterOnARowBelowALibraryElementOpensItsProperties)
     QApplication::processEvents();
     SetModalDialogRunner({});
     EXPECT_EQ(opened, *c.sheet ? QStringList{QString::fromLatin1(c.sheet)} : QStringList());
+    // An interface's part is the one row chosen on its interface's page.
+    if (c.category == kPortInterfaces) {
+      EXPECT_EQ(selected, QStringList{QString::fromLatin1(c.row)});
+    }
     EXPECT_EQ(area_->count() > 0 ? CurrentName() : QString(), QLatin1String(c.editor));
-    EXPECT_FALSE(app_.Workspace().IsModified());
-  }
+    EXPECT_EQ(app_.Workspace().IsModified(), modified);
+  };
+  for (const Case& c : cases) altEnter(c);
+  // A trigger of an interface made while the program runs.
+  mr::objsrv::IModel* model = app_.Workspace().Server();
+  mr::com::ComPtr<mr::objsrv::IElement> package, wiper, slow;
+  ASSERT_EQ(model->FindByPath(QStringLiteral("/Demo/PortInterfaces"), &package), S_OK);
+  ASSERT_EQ(model->CreateElement(mr::objsrv::kind::kPortInterface, package.Get(), QStringLiteral("If_Wiper"), 6, &wiper),
+            S_OK);
+  ASSERT_EQ(wiper->CreateChild(mr::objsrv::kind::kTrigger, QStringLiteral("Fast"), -1, &slow), S_OK);
+  ASSERT_EQ(wiper->CreateChild(mr::objsrv::kind::kTrigger, QStringLiteral("Slow"), -1, &slow), S_OK);
+  QApplication::processEvents();
+  modified = true;
+  // The runnable's editor stays in front.
+  altEnter({kPortInterfaces, "If_Wiper", "Slow", "Show Object Usage", "VTriggerPortInterfacePropSheet", "LampDriver"});
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
