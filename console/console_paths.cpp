@@ -30,11 +30,13 @@ bool IsExistingFile(const QString& path) {
 
 int CheckWorkspaceInput(const QString& path, QString* why) {
   if (path.isEmpty()) return kInputMissing;
-  switch (mr::imex::StatWorkspaceFile(path, why)) {
+  bool unrecovered = false;
+  switch (mr::imex::StatWorkspaceFile(path, why, &unrecovered)) {
     case mr::imex::PathKind::Regular:
       return kInputReadable;
     case mr::imex::PathKind::Missing:
-      return kInputMissing;
+      // An interrupted save of it that cannot be completed is said as the journal found it.
+      return unrecovered ? kInputNotAFile : kInputMissing;
     default:
       return kInputNotAFile;
   }

@@ -57,8 +57,11 @@ enum class PathKind {
 PathKind StatPath(const QString& path, QString* why = nullptr);
 // StatPath of a workspace file about to be opened. A missing one is first looked for through its
 // folder's save journals: a save as that was interrupted puts the workspace file in place last,
-// and completing it is what opening the copy means.
-PathKind StatWorkspaceFile(const QString& mcfPath, QString* why = nullptr);
+// and completing it is what opening the copy means. Where that save cannot be completed (its
+// journal stays), the kind is Missing, `unrecovered` is set and `why` says what the journal found:
+// that is the open's failure, not that nothing is there. What was put right is said in `note`
+// (without one, on the program's warning output).
+PathKind StatWorkspaceFile(const QString& mcfPath, QString* why = nullptr, bool* unrecovered = nullptr, QString* note = nullptr);
 // True when path is an existing regular file (the test of an input); else `why` says what it is.
 bool IsInputFile(const QString& path, QString* why = nullptr);
 class OutputGuard {

@@ -188,7 +188,11 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   const QString abs = QFileInfo(path).absoluteFilePath();
   if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
     return Fail(kPathNotFound, QStringLiteral("Missing workspace directory: %1").arg(QFileInfo(abs).absolutePath()));
-  if (QString why; StatWorkspaceFile(abs, &why) != PathKind::Regular) {
+  bool unrecovered = false;
+  QString statNote;
+  if (QString why; StatWorkspaceFile(abs, &why, &unrecovered, &statNote) != PathKind::Regular) {
+    // A save as into it that was interrupted and cannot be completed: the journal's finding.
+    if (unrecovered) return Fail(MR_E_FILE_FORMAT, why);
     if (StatPath(abs) == PathKind::Missing)
       return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
     // A loop of links, a link to nothing, a pipe or a folder: said as it is.
@@ -238,7 +242,9 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
     return Fail(MR_E_FILE_FORMAT, ws.reading->Result(notRead.index).error.Text());
   }
   if (ws.reading && !FinishLoadWorkspace(&ws, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
-  if (!ws.recoveryNote.isEmpty()) qWarning().noquote() << ws.recoveryNote;
+  if (!statNote.isEmpty()) ws.recoveryNote = statNote + (ws.recoveryNote.isEmpty() ? QString() : u'\n' + ws.recoveryNote);
+  // A program with a window says it there (its output window), where its user reads it.
+  model.SayNote(ws.recoveryNote);
   // The settings as the store writes them, taken from the store the tree is made of (the tree
   // gives back the same text): no second store of them is built to learn it.
   // (Only its hash is kept, made without the text: a large settings file costs the store and
@@ -724,17 +730,21 @@ HRESULT WorkspacePersistence::SaveInSchema(Model& model, const QString& path, co
 
 void WorkspacePersistence::Close(Model& model) { states_.erase(&model); }
 
-HRESULT WorkspacePersistence::NeedsConversion(const QString& path, bool* out) {
+HRESULT WorkspacePersistence::NeedsConversion(const QString& path, bool* out, QString* note) {
   *out = false;
   const QString abs = QFileInfo(path).absoluteFilePath();
-  if (StatPath(abs) == PathKind::Missing)
+  // A save as into this file that was interrupted is completed first, as the open would.
+  QString why, done;
+  bool unrecovered = false;
+  if (StatWorkspaceFile(abs, &why, &unrecovered, &done) == PathKind::Missing) {
+    if (unrecovered) return Fail(MR_E_FILE_FORMAT, why);
     return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
-  // A conversion killed after its journal is completed first: its workspace file is the new one.
-  if (QFileInfo::exists(SaveJournalPath(abs))) {
-    QString note;
-    ReadError rerr;
-    if (RecoverInterruptedSave(abs, &note, &rerr) && !note.isEmpty()) qWarning().noquote() << note;
   }
+  // A conversion killed after its journal is completed first: its workspace file is the new one.
+  ReadError rerr;
+  if (done.isEmpty() && QFileInfo::exists(SaveJournalPath(abs)) && !RecoverInterruptedSave(abs, &done, &rerr)) done.clear();
+  if (note) *note = done;
+  else if (!done.isEmpty()) qWarning().noquote() << done;
   McfFile mcf;
   ReadError err;
   // A file that does not read is the open's to report.

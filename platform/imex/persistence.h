@@ -34,7 +34,7 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
   HRESULT SaveAs(mr::objsrv::Model& model, const QString& path) override;
   void Close(mr::objsrv::Model& model) override;
   // AUTOSAR 3 workspaces (docs/autosar3-conversion.md).
-  HRESULT NeedsConversion(const QString& path, bool* out) override;
+  HRESULT NeedsConversion(const QString& path, bool* out, QString* note) override;
   HRESULT Convert(const QString& path, bool deleteObsolete, QString* result) override;
 
   // Writes the whole workspace in another release as one journaled save: every file it lists

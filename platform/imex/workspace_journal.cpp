@@ -39,9 +39,14 @@ namespace {
 // journal's folder, so that a folder moved after a kill is completed as it would have been in
 // place), tab, the hash of the temporary's content in 16 hex digits (recovery puts in place only
 // the bytes the save staged), tab, the hash of what the target held when the save began ("-": it
-// did not exist, "?": it could not be read). Journals of the forms before name absolute paths and
-// no target's state, those of the second form hashes of the kind that form used.
-constexpr char kJournalHeader[] = "MR-SAVE-JOURNAL 4";
+// did not exist, "?": it could not be read). A last line "END", tab, the number of files, tells a
+// whole journal from one cut short (a lost line would leave its file as the kill left it while
+// the others are completed, and its staged file swept). Journals of the form before have no end
+// line, those of the forms before it name absolute paths and no target's state, those of the
+// second form hashes of the kind that form used.
+constexpr char kJournalHeader[] = "MR-SAVE-JOURNAL 5";
+constexpr char kUnendedJournalHeader[] = "MR-SAVE-JOURNAL 4";
+constexpr char kJournalEnd[] = "END";
 constexpr char kAbsoluteJournalHeader[] = "MR-SAVE-JOURNAL 3";
 constexpr char kSerialHashJournalHeader[] = "MR-SAVE-JOURNAL 2";
 constexpr char kTargetMissing[] = "-";
@@ -188,6 +193,7 @@ bool SaveJournalText(const QString& journalPath, const std::vector<mr::xml::Stag
     journal += JournalPath(base.relativeFilePath(f.temporary)) + '\t' + JournalPath(base.relativeFilePath(f.target)) + '\t' +
                HexHash(hash) + '\t' + before + '\n';
   }
+  journal += QByteArray(kJournalEnd) + '\t' + QByteArray::number(static_cast<qulonglong>(files.size())) + '\n';
   *out = std::move(journal);
   return true;
 }
@@ -266,6 +272,19 @@ QString ProjectLogsFolder(const QString& projectFile, const QString& mcfPath) {
   return mr::xml::CanonicalPath(logs.isEmpty() ? base.absolutePath() : logs);
 }
 
+// The target of the file named n in dir where it is a staged file (its name and marker say so),
+// else empty.
+QString StagedTargetIn(const QDir& dir, const QString& n) {
+  const qsizetype at = n.lastIndexOf(QLatin1String(".mrtmp-"));
+  if (at <= 0 || n.size() != at + 13) return {};
+  const QString temp = dir.filePath(n);
+  if (!QFileInfo::exists(temp)) return {};
+  const QString name = mr::xml::MarkedTargetName(temp);
+  if (name.isEmpty()) return {};
+  const QString target = dir.filePath(name);
+  return mr::xml::IsMarkedTemporaryOf(temp, target) ? target : QString();
+}
+
 // A journal as read: its lines, with the paths resolved and the targets' states at the start.
 struct JournalLine {
   mr::xml::StagedFile file;
@@ -287,18 +306,37 @@ bool ReadJournal(const QString& journalPath, Journal* out, QString* why) {
   if (!mr::xml::ReadRegularFile(journalPath, mr::xml::kMaxSmallFileSize, &text, why)) return false;
   QList<QByteArray> lines = text.split('\n');
   const QByteArray header = lines.isEmpty() ? QByteArray() : lines.front();
-  if (header != kJournalHeader && header != kAbsoluteJournalHeader && header != kSerialHashJournalHeader) {
+  if (header != kJournalHeader && header != kUnendedJournalHeader && header != kAbsoluteJournalHeader &&
+      header != kSerialHashJournalHeader) {
     *why = QStringLiteral("it is not a save journal");
     return false;
   }
   out->path = journalPath;
   out->serialHashes = header == kSerialHashJournalHeader;
-  out->absolute = header != kJournalHeader;
+  out->absolute = header != kJournalHeader && header != kUnendedJournalHeader;
   const QDir base = JournalBase(journalPath);
   const qsizetype fields = out->absolute ? 3 : 4;
+  const bool ends = header == kJournalHeader;
+  bool ended = false;
   for (qsizetype i = 1; i < lines.size(); ++i) {
     if (lines[i].isEmpty()) continue;
     const QList<QByteArray> parts = lines[i].split('\t');
+    if (ends && !ended && parts.size() == 2 && parts[0] == kJournalEnd) {
+      bool number = false;
+      const qulonglong count = parts[1].toULongLong(&number);
+      if (!number || count != static_cast<qulonglong>(out->lines.size())) {
+        *why = QStringLiteral("it names %1 files and ends saying %2; lines of it are lost")
+                   .arg(out->lines.size())
+                   .arg(QString::fromLatin1(parts[1].left(20)));
+        return false;
+      }
+      ended = true;
+      continue;
+    }
+    if (ended) {
+      *why = QStringLiteral("line %1 follows its end").arg(i + 1);
+      return false;
+    }
     bool hex = parts.size() == fields && parts[2].size() == 16;
     JournalLine line;
     line.file.hash = hex ? parts[2].toULongLong(&hex, 16) : 0;
@@ -321,6 +359,10 @@ bool ReadJournal(const QString& journalPath, Journal* out, QString* why) {
       return false;
     }
     out->lines.push_back(std::move(line));
+  }
+  if (ends && !ended) {
+    *why = QStringLiteral("it is cut short: its end line is missing, and lines of files may be lost with it");
+    return false;
   }
   return true;
 }
@@ -391,6 +433,23 @@ bool TargetState(const Journal& j, const JournalLine& line, bool staged, QString
                               .arg(f.target, f.temporary);
     return holdsSaved;
   }
+  // A save stages for the file a link leads to, never for a link, and keeps the target's
+  // permissions on its staged file: a link, a folder or a pipe there now, or a file made
+  // read-only since, is the user's doing after the kill, and no rename replaces it.
+  struct stat lst, staging;
+  const bool looked = there && ::lstat(QFile::encodeName(f.target).constData(), &lst) == 0;
+  if (looked && !S_ISREG(lst.st_mode)) {
+    *state = QStringLiteral("%1 was replaced by %2 after the save was interrupted; the saved content is in %3")
+                 .arg(f.target, S_ISLNK(lst.st_mode) ? QStringLiteral("a link") : QStringLiteral("something that is not a file"),
+                      f.temporary);
+    return false;
+  }
+  if (looked && ::stat(QFile::encodeName(f.temporary).constData(), &staging) == 0 && (staging.st_mode & S_IWUSR) &&
+      !(lst.st_mode & S_IWUSR)) {
+    *state = QStringLiteral("%1 was made read-only after the save was interrupted; the saved content is in %2")
+                 .arg(f.target, f.temporary);
+    return false;
+  }
   // The target must still hold what it held when the save began: a file changed since (by an
   // editor, a copy, a restore) is the user's, and no save of before is put over it.
   const bool unchanged = !line.stateKnown || (line.wasMissing ? !there : read && now == line.was);
@@ -413,11 +472,21 @@ bool TargetState(const Journal& j, const JournalLine& line, bool staged, QString
 // when the folder cannot be written.
 bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readOnly, ReadError* error) {
   auto bad = [&](const QString& why) {
+    // The staged files are the only copy of what the save wrote, and the first open after the
+    // journal's removal sweeps them: the user is told where they are before deciding.
+    const QDir dir = QFileInfo(journalPath).absoluteDir();
+    QStringList staged;
+    for (const QString& n : dir.entryList({QStringLiteral("*.mrtmp-*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+      if (!StagedTargetIn(dir, n).isEmpty()) staged << n;
     if (error)
       *error = ReadError{journalPath, 0, 0,
                          QStringLiteral("the journal of an interrupted save cannot be used (%1); check the workspace's "
-                                        "files and remove the journal")
-                             .arg(why)};
+                                        "files and remove the journal%2")
+                             .arg(why, staged.isEmpty() ? QString()
+                                                        : QStringLiteral(" (the files staged beside it, %1, hold content a "
+                                                                         "save wrote; the first open after the journal is "
+                                                                         "removed removes them)")
+                                                              .arg(staged.join(QStringLiteral(", "))))};
     return false;
   };
   Journal j;
@@ -468,6 +537,12 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
   int completed = 0;
   for (std::size_t i = 0; i < j.lines.size(); ++i) {
     if (!staged[i]) continue;
+    // Permissions the user gave the file after the kill stay with it.
+    const QByteArray target = QFile::encodeName(j.lines[i].file.target);
+    const QByteArray temporary = QFile::encodeName(j.lines[i].file.temporary);
+    if (struct stat t, s; ::stat(target.constData(), &t) == 0 && ::stat(temporary.constData(), &s) == 0 &&
+                          (t.st_mode & 07777) != (s.st_mode & 07777))
+      (void)::chmod(temporary.constData(), t.st_mode & 07777);
     QString err;
     if (!mr::xml::CommitStaged(j.lines[i].file, &err)) return bad(err);
     ++completed;
@@ -496,6 +571,12 @@ bool AddTemporariesJournaledAround(const QString& folder, QSet<QString>* out) {
   QSet<QString> journals;
   for (const QString& mcf : reach.Around(folder, folder))
     for (const QString& j : reach.JournalsIn(QFileInfo(mcf).absolutePath())) journals.insert(j);
+  // A save as that was killed has no workspace file in place yet: its journal lies in the folder
+  // its files are staged in or one above it, with no workspace file beside it.
+  for (QDir up(QDir::cleanPath(QDir(folder).absolutePath()));;) {
+    for (const QString& j : reach.JournalsIn(up.absolutePath())) journals.insert(j);
+    if (up.isRoot() || !up.cdUp()) break;
+  }
   for (const QString& path : journals) {
     // One gone since the folder was listed names nothing: its save ended meanwhile (these
     // folders are not under this open's lock), or an open there completed it. One that is there
@@ -545,11 +626,16 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
     for (const JournalLine& line : kept.lines) keptTemporaries.insert(QFileInfo(line.file.temporary).absoluteFilePath());
   }
   // What a journal of another workspace in reach names stays for that journal's completion (the
-  // journals around are read once, when there is a leftover to sweep).
-  bool aroundRead = false;
+  // journals around the folder, and around the folder of a leftover elsewhere, are read once,
+  // when there is a leftover to sweep).
+  QSet<QString> aroundRead;
   auto kept = [&](const QString& temporary) {
     if (keptTemporaries.contains(temporary)) return true;
-    if (!std::exchange(aroundRead, true) && !AddTemporariesJournaledAround(folder, &keptTemporaries)) keptUnread = true;
+    for (const QString& around : {QFileInfo(folder).absoluteFilePath(), QFileInfo(temporary).absolutePath()}) {
+      if (aroundRead.contains(around)) continue;
+      aroundRead.insert(around);
+      if (!AddTemporariesJournaledAround(around, &keptTemporaries)) keptUnread = true;
+    }
     return keptUnread || keptTemporaries.contains(temporary);
   };
   if (!ro && !keptUnread) {
@@ -558,16 +644,12 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
     QStringList removed;
     QStringList owned = ownFiles;
     for (const QString& n : names) {
-      const qsizetype at = n.lastIndexOf(QLatin1String(".mrtmp-"));
-      if (at <= 0 || n.size() != at + 13) continue;
       const QString temp = dir.filePath(n);
-      if (!QFileInfo::exists(temp)) continue;
-      const QString name = mr::xml::MarkedTargetName(temp);
-      if (name.isEmpty()) continue;
-      const QString target = dir.filePath(name);
+      const QString target = StagedTargetIn(dir, n);
       // Only what a writer that ended left: another program may be writing here now (an export,
       // a job's result, a save of a workspace elsewhere that lists a file of this folder).
-      if (!mr::xml::IsMarkedTemporaryOf(temp, target) || !mr::xml::IsLeftoverOfEndedWriter(temp)) continue;
+      if (target.isEmpty() || !mr::xml::IsLeftoverOfEndedWriter(temp)) continue;
+      const QString name = QFileInfo(target).fileName();
       if (kept(QFileInfo(temp).absoluteFilePath())) continue;
       // A staged workspace file names the files its save staged in other folders too (an ECU
       // extract beside the project): their leftovers go with it.
@@ -605,7 +687,8 @@ bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* er
   return RecoverFolder(QFileInfo(abs).absolutePath(), SavedFilesOf(abs), note, nullptr, error);
 }
 
-PathKind StatWorkspaceFile(const QString& mcfPath, QString* why) {
+PathKind StatWorkspaceFile(const QString& mcfPath, QString* why, bool* unrecovered, QString* note) {
+  if (unrecovered) *unrecovered = false;
   const PathKind kind = StatPath(mcfPath, why);
   if (kind != PathKind::Missing) return kind;
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
@@ -619,13 +702,15 @@ PathKind StatWorkspaceFile(const QString& mcfPath, QString* why) {
   for (const QString& n : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
     leftovers = leftovers || IsJournalName(n) || n.contains(QLatin1String(".mrtmp-"));
   if (!leftovers) return kind;
-  QString note;
+  QString done;
   ReadError error;
-  if (!RecoverInterruptedSave(abs, &note, &error)) {
+  if (!RecoverInterruptedSave(abs, &done, &error)) {
     if (why) *why = error.Text();
+    if (unrecovered) *unrecovered = true;
     return kind;
   }
-  if (!note.isEmpty()) qWarning().noquote() << note;
+  if (note) *note = done;
+  else if (!done.isEmpty()) qWarning().noquote() << done;
   return StatPath(mcfPath, why);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/objsrv/model.h"
 
+#include <QDebug>
 #include <QDir>
 
 #include <algorithm>
@@ -670,7 +671,10 @@ HRESULT Model::NeedsConversion(const QString& path, const QString&, int* out) {
   IWorkspacePersistence* p = RegisteredPersistence();
   if (!p) return NoPersistence();
   bool needs = false;
-  const HRESULT hr = p->NeedsConversion(path, &needs);
+  QString note;
+  const HRESULT hr = p->NeedsConversion(path, &needs, &note);
+  // What was put right on the way is said where the open's own lines go.
+  SayNote(note);
   if (SUCCEEDED(hr) && needs) *out = -1;
   return hr;
 }
@@ -862,6 +866,15 @@ void Model::FireResetNotify(const QList<MSResetNotification>& set) {
 }
 void Model::FireOutputLine(const QString& text, int operation, int category) {
   impl_->events.boSinks.Fire([&](IMerovanBOEvents& k) { k.MerovanBOOutputLine(text, operation, category); });
+}
+
+void Model::SayNote(const QString& text) {
+  if (text.isEmpty()) return;
+  if (impl_->events.boSinks.Empty()) {
+    qWarning().noquote() << text;
+    return;
+  }
+  for (const QString& line : text.split(QLatin1Char('\n'))) FireOutputLine(line, 0, 0);
 }
 
 // ---- the model's extension

@@ -178,6 +178,9 @@ class Model final : public com::ComObject<IModel, IModelService> {
   void FireNotify(const QList<MSNotification>& set);
   void FireResetNotify(const QList<MSResetNotification>& set);
   void FireOutputLine(const QString& text, int operation, int category);
+  // Says what an open put right on the way (lines of text): as output lines where the program
+  // listens for them (its output window), else on the program's warning output.
+  void SayNote(const QString& text);
 
   // The element store (used by element handles, collections and the check).
   struct Impl;

@@ -33,8 +33,9 @@ class IWorkspacePersistence {
   virtual HRESULT SaveAs(Model& model, const QString& path) = 0;
   // Called before a model is emptied by Close (releases what the persistence holds for it).
   virtual void Close(Model& model) {}
-  // Whether the workspace file is of an older format that Open does not read.
-  virtual HRESULT NeedsConversion(const QString& /*path*/, bool* out) {
+  // Whether the workspace file is of an older format that Open does not read; *note gets what
+  // was done before it could tell (a save that was interrupted completed).
+  virtual HRESULT NeedsConversion(const QString& /*path*/, bool* out, QString* /*note*/) {
     *out = false;
     return S_OK;
   }

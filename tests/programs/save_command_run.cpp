@@ -3,7 +3,8 @@
 // argument as the program opens a file it is started on, one data type is renamed as its
 // editor renames it (its references in the other files follow), and the Save command runs as
 // its menu entry and Ctrl+S run it. Every message box is printed and answered as a run without
-// a user answers it (OK, or No to a question).
+// a user answers it (OK, or No to a question), and so is what the output window shows after the
+// open (each line after "[output] ").
 // Exit code: 0 when the save left nothing unsaved, 1 when it did not, 2 when the workspace did not
 // open or has no such data type.
 #include <QAction>
@@ -17,6 +18,7 @@
 #include "design_program/program_editors.h"
 #include "platform/com/comptr.h"
 #include "platform/intermediate/main_window.h"
+#include "platform/intermediate/output_window.h"
 #include "platform/objsrv/interfaces.h"
 #include "util/message_box_runner.h"
 #include "util/settings.h"
@@ -56,6 +58,14 @@ int main(int argc, char** argv) {
     VProgramEditors editors(&app);
     const bool started = app.InitInstance({QString::fromLocal8Bit(argv[1])});
     mr::com::ComPtr<mr::objsrv::IElement> type;
+    if (app.MainWindow() && app.MainWindow()->Output()) {
+      QCoreApplication::processEvents();
+      for (const QString& line : app.MainWindow()->Output()->ViewText(0).split(u'\n', Qt::SkipEmptyParts)) {
+        const QByteArray text = (u"[output] "_qs + line + u'\n').toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+      }
+      std::fflush(stdout);
+    }
     if (!started || !app.Workspace().IsOpen() || !app.MainWindow()) {
       std::puts("the workspace did not open");
     } else if (FAILED(app.Workspace().Server()->FindByPath(u"/Demo/DataTypes/Percent"_qs, &type)) || !type ||
