@@ -722,10 +722,9 @@ void VMerovanPNTApp::RunPassThroughJob() {
           update->RunUpdate(Workspace().Server(), v[1], text, ToVariantBool(v[3] == u"1"), v[4], list, &listText));
       if (!Workspace().SaveWorkspace()) throw ComError(kRunUpdateNotSaved, WorkspaceNotSavedText(Workspace()));
       result_.runCode = 0;
-      if (!list.isEmpty() && !WorkspaceOutputGuard(Workspace().Path(), inputs).Write(list, listText, &why))
-        throw ComError(MR_E_FILE_WRITE, u"The workspace "_qs + mr::com::NameInMessage(Workspace().Path()) +
-                                            u" was saved. The list "_qs + mr::com::NameInMessage(list) +
-                                            u" could not be written: "_qs + why);
+      if (!list.isEmpty())
+        if (const QString failed = WriteAfterSave(list, listText, Workspace().Path(), inputs); !failed.isEmpty())
+          throw ComError(MR_E_FILE_WRITE, failed);
     }
   } catch (const ComError& e) {
     result_.SetError(e.Error(), e.ErrorMessage(), e.Description());

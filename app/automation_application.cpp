@@ -23,7 +23,6 @@
 #include "platform/objsrv/model_names.h"
 #include "platform/model_service/model_service.h"
 #include "platform/com/comerror.h"
-#include "platform/com/name_in_message.h"
 #include "platform/intermediate/main_window.h"
 #include "util/format.h"
 #include "util/string_resources.h"
@@ -252,10 +251,9 @@ void VApplication::RunModelServiceUpdate(const QString& text1, const QString& te
     }
     if (!w.SaveWorkspace()) return WorkspaceNotSavedAnswer(w);
     // The list names what the saved workspace holds: written after the save.
-    if (QString why; !text4.isEmpty() && !WorkspaceOutputGuard(w.Path()).Write(text4, listText, &why))
-      return VAutomationAnswer::Failed(MR_E_FILE_WRITE, u"The workspace "_qs + mr::com::NameInMessage(w.Path()) +
-                                                            u" was saved. The list "_qs + mr::com::NameInMessage(text4) +
-                                                            u" could not be written: "_qs + why);
+    if (!text4.isEmpty())
+      if (const QString failed = WriteAfterSave(text4, listText, w.Path()); !failed.isEmpty())
+        return VAutomationAnswer::Failed(MR_E_FILE_WRITE, failed);
     return VAutomationAnswer();
   });
 }

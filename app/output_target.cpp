@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "app/workspace.h"
+#include "platform/com/name_in_message.h"
 #include "platform/imex/output_guard.h"
 #include "platform/objsrv/model.h"
 
@@ -19,6 +20,13 @@ mr::imex::OutputGuard WorkspaceOutputGuard(const QString& openWorkspaceFile, con
       if (auto* model = dynamic_cast<mr::objsrv::Model*>(w->Server())) guard.ProtectModel(*model);
   }
   return guard;
+}
+
+QString WriteAfterSave(const QString& path, const QByteArray& bytes, const QString& workspaceFile, const QStringList& inputs) {
+  QString why;
+  if (WorkspaceOutputGuard(workspaceFile, inputs).Write(path, bytes, &why)) return {};
+  return u"The workspace "_qs + mr::com::NameInMessage(workspaceFile) + u" was saved. "_qs + mr::com::NameInMessage(path) +
+         u" could not be written: "_qs + why;
 }
 
 QString RefusedWorkspaceTarget(const QString& target, const QString& openWorkspaceFile) {

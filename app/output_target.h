@@ -16,6 +16,12 @@
 // reads or writes otherwise) protected.
 mr::imex::OutputGuard WorkspaceOutputGuard(const QString& openWorkspaceFile, const QStringList& inputs = {});
 
+// Writes such an output once its workspace was saved (the data type mapping update's list, which
+// names what the saved files hold); empty when written, otherwise the reason, which says that the
+// workspace was saved.
+QString WriteAfterSave(const QString& path, const QByteArray& bytes, const QString& workspaceFile,
+                       const QStringList& inputs = {});
+
 // Empty when `target` may be written; otherwise the reason, naming the path.
 QString RefusedWorkspaceTarget(const QString& target, const QString& openWorkspaceFile);
 

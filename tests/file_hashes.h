@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -57,6 +58,17 @@ inline QMap<QString, QByteArray> FolderHashes(const QString& folder, const Folde
     }
     out[relative] = hash;
   }
+  return out;
+}
+
+// The files of FolderHashes that a run made or changed, and those it removed marked "-", sorted.
+inline QStringList ChangedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after) {
+  QStringList out;
+  for (auto it = after.cbegin(); it != after.cend(); ++it)
+    if (before.value(it.key()) != it.value()) out << it.key();
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    if (!after.contains(it.key())) out << u'-' + it.key();
+  out.sort();
   return out;
 }
 

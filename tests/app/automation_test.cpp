@@ -141,6 +141,20 @@ TEST_F(AutomationTest, OpensSavesUnderAnotherNameAndClosesTheDemo) {
   EXPECT_FALSE(after.argumentAt<1>());
   EXPECT_NE(mr::test::FileBytes(mapping.filePath(u"dash.arxml"_qs)), dash);
   EXPECT_TRUE(mr::test::FileBytes(mapping.filePath(u"dash.arxml"_qs)).contains("/DataTypeMappingSets/DataTypeMappings_PNT"));
+  // Its list is an output: one over a file of the workspace is refused before anything changes;
+  // another is written after the save.
+  const QByteArray mapped1 = mr::test::FileBytes(mapping.filePath(u"dash.arxml"_qs));
+  auto overWorkspace = access_->RunModelServiceUpdate(u"/Ecu/DemoEcu"_qs, u"PreferInteger=1"_qs, true, QString(),
+                                                      mapping.filePath(u"Ecu.mcf"_qs));
+  overWorkspace.waitForFinished();
+  ASSERT_TRUE(overWorkspace.isError());
+  EXPECT_TRUE(overWorkspace.error().message().contains(u"is not written over"_qs)) << overWorkspace.error().message().toStdString();
+  EXPECT_EQ(mr::test::FileBytes(mapping.filePath(u"dash.arxml"_qs)), mapped1);
+  auto listed = access_->RunModelServiceUpdate(u"/Ecu/DemoEcu"_qs, u"PreferInteger=0"_qs, false, QString(),
+                                               mapping.filePath(u"list.txt"_qs));
+  listed.waitForFinished();
+  EXPECT_FALSE(listed.isError()) << listed.error().message().toStdString();
+  EXPECT_TRUE(mr::test::FileBytes(mapping.filePath(u"list.txt"_qs)).startsWith("# Data type mapping\n"));
   auto back = app_->OpenWorkspace(demo.Mcf());
   back.waitForFinished();
 

@@ -49,15 +49,9 @@ void CopySamples(const QString& dir, const QString& home, bool made) {
   mr::test::PutFileBytes(mpa, project);
 }
 
-// The files the run made or changed, and those it removed marked "-", sorted.
+// The files the run made or changed, and those it removed marked "-", sorted, in one line.
 QString Changed(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after) {
-  QStringList out;
-  for (auto it = after.cbegin(); it != after.cend(); ++it)
-    if (before.value(it.key()) != it.value()) out << it.key();
-  for (auto it = before.cbegin(); it != before.cend(); ++it)
-    if (!after.contains(it.key())) out << u'-' + it.key();
-  out.sort();
-  return out.join(u", "_qs);
+  return mr::test::ChangedFiles(before, after).join(u", "_qs);
 }
 
 enum class Input { EmptyPipe, Closed, Terminal };

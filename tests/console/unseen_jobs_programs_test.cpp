@@ -21,17 +21,6 @@ namespace {
 
 const QString kUnseenSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
 
-// The files the run made or changed, and those it removed marked "-", sorted.
-QStringList Changed(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after) {
-  QStringList out;
-  for (auto it = after.cbegin(); it != after.cend(); ++it)
-    if (before.value(it.key()) != it.value()) out << it.key();
-  for (auto it = before.cbegin(); it != before.cend(); ++it)
-    if (!after.contains(it.key())) out << u'-' + it.key();
-  out.sort();
-  return out;
-}
-
 struct UnseenCase {
   const char* name;
   QStringList args;
@@ -134,7 +123,7 @@ TEST(UnseenJobs, EveryJobEndsByItselfOffscreenAndWithoutADisplay) {
       EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.says))) << r.out.toStdString();
       QStringList written = c.written;
       written.sort();
-      EXPECT_EQ(Changed(before, mr::test::FolderHashes(dir.path())).join(u", "_qs).toStdString(), written.join(u", "_qs).toStdString())
+      EXPECT_EQ(mr::test::ChangedFiles(before, mr::test::FolderHashes(dir.path())).join(u", "_qs).toStdString(), written.join(u", "_qs).toStdString())
           << r.out.toStdString();
       EXPECT_EQ(watch.NewFindings().join(u'\n').toStdString(), "");
       const QByteArray resultBytes = mr::test::FileBytes(dir.filePath(result));
