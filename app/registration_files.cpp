@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "platform/imex/output_guard.h"
+#include "platform/xml/file_read.h"
 
 // The templates live in the resources of this static library; the program pulls them in.
 static void InitRegistrationResources() { Q_INIT_RESOURCE(registration); }
@@ -46,9 +48,10 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString* error) {
     if (error) *error = QStringLiteral("The folder of %1 could not be made.").arg(path);
     return false;
   }
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-    if (error) *error = QStringLiteral("%1 could not be written: %2").arg(path, out.errorString());
+  // Through the output guard as every output: never a pipe, a device or another workspace's file.
+  QString why;
+  if (!mr::imex::OutputGuard().Write(path, bytes, &why)) {
+    if (error) *error = QStringLiteral("%1 could not be written: %2").arg(path, why);
     return false;
   }
   return true;
@@ -135,8 +138,10 @@ void RefreshRegistrationFiles(const QString& programPath) {
     const QString path = TargetPath(home, f);
     if (!QFileInfo::exists(path)) continue;
     const QByteArray bytes = Content(f, exec);
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) continue;
+    // Read only where it is a small regular file: a pipe there would keep every start waiting.
+    QByteArray current;
+    if (!mr::xml::ReadRegularFile(path, mr::xml::kMaxSmallFileSize, &current, nullptr)) continue;
+    if (current == bytes) continue;
     WriteFile(path, bytes, nullptr);
   }
 }

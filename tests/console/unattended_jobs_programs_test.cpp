@@ -10,15 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include "platform/imex/output_guard.h"
 #include "shimmed_run.h"
 #include "tests/file_bytes.h"
 #include "tests/file_hashes.h"
@@ -326,6 +327,24 @@ TEST(UnattendedJobs, NoOutputTakesTheNameOfASaveJournal) {
       QFile::remove(dir.filePath(QStringLiteral("check.arxml")));
     }
   }
+}
+
+// Every start looks at the user's bus service files to bring them up to date: one that is a named
+// pipe is never opened (that would wait for a writer for ever), and -Register refuses to write
+// it, saying so, while every job still ends by itself.
+TEST(UnattendedJobs, AJobEndsByItselfWhereAServiceFileOfTheUserIsAPipe) {
+  QTemporaryDir home, dir;
+  ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("dbus-1/services")));
+  const QString service = home.filePath(QStringLiteral("dbus-1/services/MerovanPNT30.Application.service"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(service).constData(), 0600), 0);
+  const Ended job = RunUnattended(dir.path(), home.path(), {"-s", "Missing.mpa"}, Input::EmptyPipe, {});
+  ASSERT_TRUE(job.inTime) << job.out.toStdString();
+  EXPECT_EQ(job.code, 2) << job.out.toStdString();
+  const Ended reg = RunUnattended(dir.path(), home.path(), {"-Register"}, Input::EmptyPipe, {});
+  ASSERT_TRUE(reg.inTime) << reg.out.toStdString();
+  EXPECT_NE(reg.code, 0) << reg.out.toStdString();
+  EXPECT_TRUE(reg.out.contains(u"it is a named pipe"_qs)) << reg.out.toStdString();
+  EXPECT_EQ(mr::imex::StatPath(service), mr::imex::PathKind::Special);
 }
 
 }  // namespace unattended
