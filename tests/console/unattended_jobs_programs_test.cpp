@@ -38,6 +38,8 @@ void CopySamples(const QString& dir, const QString& home, bool made) {
   for (const QString& f : QDir(kSamples).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(kSamples + f, dir + u'/' + f));
   for (const char* f : {"DemoEcu.mpa", "EcuExtract.arxml"})
     ASSERT_TRUE(QFile::copy(kSamples + u"project/"_qs + QLatin1String(f), dir + u'/' + QLatin1String(f)));
+  // The folder a Save As job writes its copy into.
+  ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("copy")));
   if (!made) return;
   const QString mpa = dir + u"/DemoEcu.mpa"_qs;
   const QByteArray project = mr::test::FileBytes(mpa);
@@ -141,6 +143,12 @@ const UnattendedCase kUnattendedCases[] = {
      nullptr},
     {"m with f", {"-m", "Demo.mcf", "DemoEcu.mpa", "-f", "All", "-l", "merge.log"}, false, 0, "Demo.mcf saved.",
      {"Demo.mcf", "Demo.settings.ini", "merge.log"}, nullptr},
+    {"a", {"-a", "job", "copy/Copy.mcf", "Demo.mcf", "MCF_AUTOSAR_460", "-l", kResult}, false, 0, "copy/Copy.mcf opened.",
+     {"copy/Components.arxml", "copy/Composition.arxml", "copy/Copy.mcf", "copy/Copy.settings.ini", "copy/DataTypes.arxml",
+      "copy/PortInterfaces.arxml"},
+     nullptr},
+    {"cpp", {"-l", kResult, "-cpp", "DemoEcu.mpa", "DemoEcu", "TypeChoice=PlatformTypes", "1", "/Mappings/EcuMaps", "mapping.txt"},
+     true, 0, "DemoEcu.mcf saved.", {"Document1.arxml", "mapping.txt"}, nullptr},
 };
 
 void ExpectCase(const UnattendedCase& c, Input input, const QString& display, const QString& home) {
@@ -313,7 +321,6 @@ TEST(UnattendedJobs, NoOutputTakesTheNameOfASaveJournal) {
     SCOPED_TRACE(c.name);
     QTemporaryDir dir;
     CopySamples(dir.path(), home.path(), true);
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("copy")));
     const QMap<QString, QByteArray> before = mr::test::FolderHashes(dir.path());
     const ShimmedRun r = RunShimmed(dir.path(), home.path(), QLatin1String(c.program), c.args);
     EXPECT_EQ(r.code, c.exit) << r.out.toStdString();
