@@ -46,6 +46,8 @@ inline constexpr int kOpenInEditor = 38776;
 inline constexpr int kUnmapDataElement = 32962;
 inline constexpr int kSelectPortElement = 32963;
 inline constexpr int kAutomap = 38767;
+// The proposals start from the port elements: the signal view refuses with this warning.
+inline constexpr int kAutomapOnlyInPortElementView = 8282;
 inline constexpr int kReportToClipboard = 38817;
 inline constexpr int kProperties = 42002;
 // The end-to-end protection of a signal group, when a record or array is mapped onto the group

@@ -30,6 +30,7 @@
 #include "graphics/diagram/design_blocks.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/popup_menu.h"
+#include "ui/message_boxes.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/check.h"
 #include "platform/model_service/model_service.h"
@@ -691,6 +692,10 @@ bool VECUDataMappingView::StartPortCreationAssistant() {
 bool VECUDataMappingView::AutomapElements() {
   const ComPtr<IElement> project = GetProject();
   if (!project) return false;
+  if (mode_ == kSignalMode) {
+    ShowWarningMessage(dm::kAutomapOnlyInPortElementView);
+    return true;
+  }
   VAutoDataMappingDialog dialog(project, this);
   if (dialog.DoModal() != IDOK) return true;
   if (dialog.Data().Store()) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));

@@ -275,5 +275,42 @@ TEST_F(AutoMappingDialogTest, TheRowMenuMapsUnmapsAndOpensAndOkTakesTheProtectio
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
+// The proposals start from the port elements: "Automap DEPs/Triggers..." of the signal view's
+// row menu says so in a warning and opens nothing; the files stay as they were.
+TEST_F(AutoMappingDialogTest, TheSignalViewSendsTheUserToThePortElementView) {
+  std::map<QString, QByteArray> before;
+  for (const char* f : kFiles) before[QString::fromLatin1(f)] = demo_.Read(QString::fromLatin1(f));
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kSignalViewMode));
+  Settle();
+  const int row = RowOfSignal(u"SysSpeed"_qs);
+  ASSERT_GE(row, 0);
+  Select(row);
+  bool offered = false;
+  const VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->data().toInt() == dm::kAutomap) {
+        offered = a->isEnabled();
+        return a;
+      }
+    return nullptr;
+  });
+  QStringList opened;
+  SetModalDialogRunner([&](QDialog* d) {
+    opened << QString::fromLatin1(d->metaObject()->className());
+    return int(IDCANCEL);
+  });
+  const QRect cell = view_->List()->visualRect(view_->List()->model()->index(row, 0));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), view_->List()->viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(view_, &event);
+  SetModalDialogRunner({});
+  SetPopupMenuRunner(previous);
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(opened.isEmpty()) << opened.join(u'|').toStdString();
+  EXPECT_EQ(runner_.texts, QStringList{u"Automatic Data Mapping is only available in the Data Element View Mode. Please "
+                                       u"change the view mode to use the automatic Data Mapping."_qs});
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
+  for (const auto& [f, bytes] : before) EXPECT_EQ(demo_.Read(f), bytes) << f.toStdString();
+}
+
 }  // namespace
 }  // namespace data_mapping_view_test
