@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,6 +199,27 @@ bool SaveJournalText(const QString& journalPath, const std::vector<mr::xml::Stag
   return true;
 }
 
+namespace {
+
+// Each staged file of another folder than the journal's names the journal (before the journal is
+// written: a kill before it leaves a marker that names no journal, and a sweep removes the file).
+// A workspace that lists the file may lie beyond the reach of that folder as a sweep there finds
+// it, since it does not know which workspace wrote the file.
+void MarkJournalOfStagedFiles(const QString& journalPath, const std::vector<mr::xml::StagedFile>& files) {
+  // Both canonical: the relative path is taken from the folder the file lies in, links resolved.
+  const QString journal = mr::xml::CanonicalPath(journalPath);
+  const QString journalFolder = QFileInfo(journal).absolutePath();
+  for (const mr::xml::StagedFile& f : files) {
+    const QString folder = QFileInfo(f.temporary).canonicalPath();
+    if (folder.isEmpty() || folder == journalFolder) continue;
+    const QByteArray relative = QFile::encodeName(QDir(folder).relativeFilePath(journal));
+    (void)::lsetxattr(QFile::encodeName(f.temporary).constData(), mr::xml::kStagedJournalMarker, relative.constData(),
+                      static_cast<std::size_t>(relative.size()), 0);
+  }
+}
+
+}  // namespace
+
 bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::StagedFile>& files, QString* error) {
   auto discardAll = [&](std::size_t from) {
     for (std::size_t i = from; i < files.size(); ++i) mr::xml::DiscardStaged(files[i]);
@@ -220,6 +242,7 @@ bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::Stag
     discardAll(0);
     return false;
   }
+  MarkJournalOfStagedFiles(journalPath, files);
   SaveStep(journalPath, 0);
   if (!mr::xml::WriteFileAtomically(journalPath, journal, error)) {
     discardAll(0);
@@ -563,6 +586,24 @@ bool IsSaveJournalName(const QString& fileName) { return IsJournalName(fileName)
 
 namespace {
 
+// Whether the journal that a staged file names as its save's (kStagedJournalMarker) keeps it: it
+// is there and names the file, or it is there and cannot be read. A journal that is gone names
+// nothing (its save ended, or it was never written).
+bool KeptByItsJournal(const QString& temporary) {
+  char value[4096];
+  const ssize_t n = ::lgetxattr(QFile::encodeName(temporary).constData(), mr::xml::kStagedJournalMarker, value, sizeof value);
+  if (n <= 0) return false;
+  const QString folder = QFileInfo(temporary).canonicalPath();
+  if (folder.isEmpty()) return false;
+  const QString journal = QDir::cleanPath(QDir(folder).filePath(QFile::decodeName(QByteArray(value, qsizetype(n)))));
+  if (!IsJournalName(QFileInfo(journal).fileName()) || StatPath(journal) == PathKind::Missing) return false;
+  Journal j;
+  QString why;
+  if (!ReadJournal(journal, &j, &why)) return true;
+  const FileKey self = KeyOfNamedFile(temporary);
+  return std::any_of(j.lines.begin(), j.lines.end(), [&](const JournalLine& line) { return KeyOfNamedFile(line.file.temporary) == self; });
+}
+
 // Adds the staged files that the journals of the workspaces in reach of a folder name; false when
 // one of them cannot be read (then nothing is swept). A save of a workspace elsewhere that lists
 // a file of this folder stages it here, and its journal, beside that workspace, completes it.
@@ -630,7 +671,7 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
   // when there is a leftover to sweep).
   QSet<QString> aroundRead;
   auto kept = [&](const QString& temporary) {
-    if (keptTemporaries.contains(temporary)) return true;
+    if (keptTemporaries.contains(temporary) || KeptByItsJournal(temporary)) return true;
     for (const QString& around : {QFileInfo(folder).absoluteFilePath(), QFileInfo(temporary).absolutePath()}) {
       if (aroundRead.contains(around)) continue;
       aroundRead.insert(around);

@@ -97,6 +97,10 @@ inline constexpr char kStagedFileMarker[] = "user.merovan.staged-for";
 // and the process's, in clock ticks after it) beside it.
 inline constexpr char kStagedByMarker[] = "user.merovan.staged-by";
 inline constexpr char kStagedByStartMarker[] = "user.merovan.staged-by-start";
+// The journal of the save a file was staged for, where that journal lies in another folder (a
+// file two workspaces list, saved from the one farther off): its path relative to the staged
+// file's folder, so that a sweep of that folder keeps what the journal will complete.
+inline constexpr char kStagedJournalMarker[] = "user.merovan.staged-journal";
 // The target file name a marked temporary names (empty when it carries no marker).
 QString MarkedTargetName(const QString& temporary);
 // True when the temporary's writer (a process on this host, named in a second marker with the

@@ -68,4 +68,53 @@ TEST(SharedFileSweep, AnOpenOfTheOtherWorkspaceKeepsWhatTheSavingWorkspacesJourn
   EXPECT_EQ(mr::test::SchemaFindings(shared + QStringLiteral("/DataTypes.arxml")), QStringList());
 }
 
+// The saving workspace farther off than a sweep of the shared file's folder looks (three folders
+// up and two down, or through a folder link of its own): its staged file names its journal, so
+// the open of the other workspace keeps it there too.
+TEST(SharedFileSweep, AStagedFileOfASaveFartherOffIsKeptForItsJournal) {
+  const struct {
+    const char* name;
+    const char* ws;      // the saving workspace's folder
+    const char* listed;  // how it lists lib/v1/types/DataTypes.arxml
+    const char* link;    // "link=target", or ""
+  } layouts[] = {
+      {"three folders away", "teamA/ws", "../../lib/v1/types/DataTypes.arxml", ""},
+      {"through a folder link", "ws", "lnk/DataTypes.arxml", "ws/lnk=../lib/v1/types"},
+  };
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.name);
+    QTemporaryDir home, top;
+    const QString root = top.filePath(QStringLiteral("tree"));
+    const QString ws = root + u'/' + QString::fromLatin1(l.ws), shared = root + QStringLiteral("/lib/v1/types");
+    for (const QString& f : QDir(kSweepSamples).entryList(QDir::Files))
+      mr::test::PutFileBytes((f == QLatin1String("DataTypes.arxml") ? shared : ws) + u'/' + f, mr::test::FileBytes(kSweepSamples + f));
+    mr::test::PutFileBytes(ws + QStringLiteral("/Demo.mcf"), mr::test::FileBytes(kSweepSamples + QStringLiteral("Demo.mcf"))
+                                                                 .replace(">DataTypes.arxml<", ">" + QByteArray(l.listed) + "<"));
+    const QByteArray other = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\r\n<MCF ARSCHEMA=\"431\">\r\n"
+                             "\t<NAME>L</NAME>\r\n\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">DataTypes.arxml</ARXML></FILEREF>\r\n</MCF>\r\n";
+    mr::test::PutFileBytes(shared + QStringLiteral("/L.mcf"), other);
+    if (const QStringList link = QString::fromLatin1(l.link).split(u'='); link.size() == 2) {
+      ASSERT_TRUE(QFile::link(link[1], root + u'/' + link[0]));
+    }
+    const QString mcf = QString::fromLatin1(l.ws) + QStringLiteral("/Demo.mcf");
+
+    const ShimmedRun save = RunShimmed(root, home.path(), QStringLiteral("MRWspChecker"), {"-d", mcf, "-ru", "-s"},
+                                       {{"SHIM_MATCH", "DataTypes.arxml"}, {"SHIM_RENAME_WHEN", "before"}});
+    ASSERT_EQ(save.code, -1) << save.out.toStdString();
+    const QStringList staged = StagedOf(shared, QStringLiteral("DataTypes.arxml"));
+    ASSERT_EQ(staged.size(), 1);
+
+    const ShimmedRun open = RunShimmed(root, home.path(), QStringLiteral("MRImEx"), {"-d", "lib/v1/types/L.mcf", "-ef", "L.arxml"});
+    EXPECT_EQ(open.code, 0) << open.out.toStdString();
+    EXPECT_EQ(StagedOf(shared, QStringLiteral("DataTypes.arxml")), staged) << open.out.toStdString();
+    EXPECT_EQ(mr::test::FileBytes(shared + QStringLiteral("/L.mcf")), other);
+
+    const ShimmedRun next = RunShimmed(root, home.path(), QStringLiteral("MRWspChecker"), {"-d", mcf, "-m", "DoorSensor"});
+    EXPECT_TRUE(next.out.contains(QStringLiteral("has been completed"))) << next.out.toStdString();
+    EXPECT_TRUE(StagedOf(shared, QStringLiteral("DataTypes.arxml")).isEmpty());
+    EXPECT_FALSE(mr::test::FileBytes(shared + QStringLiteral("/DataTypes.arxml")).contains("<SHORT-NAME>Flag</SHORT-NAME>"));
+    EXPECT_EQ(mr::test::SchemaFindings(shared + QStringLiteral("/DataTypes.arxml")), QStringList());
+  }
+}
+
 }  // namespace
