@@ -10,6 +10,7 @@
 #include "app/project_assistant.h"
 #include "platform/imex/mcf_file.h"
 #include "util/message_box_runner.h"
+#include "util/settings.h"
 #include "util/string_resources.h"
 
 namespace {
@@ -77,7 +78,7 @@ QString ExecProgram(const QString& exec) {
 QString GetMcfOpenProgramPath() {
   // The desktop's default application for workspace files (the first one listed that exists),
   // else the entry the registration writes; its Exec line names the program.
-  const QString configHome = XdgHome("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+  const QString configHome = UserSettingsFolder();
   const QString dataHome = XdgHome("XDG_DATA_HOME", QStringLiteral("/.local/share"));
   const QStringList configDirs = XdgDirs("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
   const QStringList dataDirs = XdgDirs("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));

@@ -34,8 +34,10 @@ void VRteGeneratorToolSettings::Load() {
   if (commandLine.isEmpty()) commandLine = DefaultCommandLine();
 }
 
-void VRteGeneratorToolSettings::Store() const {
-  for (const Value& v : kValues) WriteRegistryString(Section(), QString::fromLatin1(v.name), this->*v.field);
+bool VRteGeneratorToolSettings::Store() const {
+  bool written = true;
+  for (const Value& v : kValues) written = WriteRegistryString(Section(), QString::fromLatin1(v.name), this->*v.field) && written;
+  return written;
 }
 
 VRteGeneratorToolSettings& GetRteGeneratorToolSettings() {

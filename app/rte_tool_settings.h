@@ -15,8 +15,8 @@ class VRteGeneratorToolSettings {
   static QString DefaultCommandLine();
   // Machine value, overridden by the user's; an empty value takes the default.
   void Load();
-  // The four values for the user, in this order.
-  void Store() const;
+  // The four values for the user, in this order; false where one could not be written.
+  bool Store() const;
 };
 
 // The process-wide settings, loaded on first use.

@@ -17,7 +17,7 @@
 int RunConsoleProgram(int argc, char** argv, int failureCode, const std::function<int(const QStringList&)>& run) {
   std::setlocale(LC_NUMERIC, "C");
   QCoreApplication app(argc, argv);
-  UseInstalledMachineValues();
+  UseSettingsFolders();
   // An interrupted run leaves no temporary file beside what it was writing.
   mr::xml::RemoveTemporariesOnSignal();
   InitConsoleServers();

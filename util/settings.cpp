@@ -2,11 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "mr_version.h"
 #include "platform/xml/file_read.h"
@@ -74,7 +79,28 @@ bool Sync(QSettings& s) {
 
 }  // namespace
 
-void UseInstalledMachineValues() {
+QString UserSettingsFolder() {
+  const auto absolute = [](const char* variable) {
+    const QString value = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QString();
+  };
+  if (const QString config = absolute("XDG_CONFIG_HOME"); !config.isEmpty()) return config;
+  QString home = absolute("HOME");
+  if (home.isEmpty()) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+      const QString named = QFile::decodeName(found->pw_dir);
+      if (QDir::isAbsolutePath(named)) home = QDir::cleanPath(named);
+    }
+  }
+  if (home.isEmpty()) return {};
+  return home == QLatin1String("/") ? QStringLiteral("/.config") : home + QStringLiteral("/.config");
+}
+
+void UseSettingsFolders() {
+  if (const QString user = UserSettingsFolder(); !user.isEmpty()) QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, user);
   if (!QCoreApplication::instance()) return;
   const QString programs = QCoreApplication::applicationDirPath();
   // An installation names the folder of its machine values in a note beside the programs; a
@@ -99,6 +125,7 @@ QString SettingsRegistryKey() { return Id().registryKey; }
 QString SettingsProfileName() { return Id().profileName; }
 QString FamilyKeyPath() { return QStringLiteral("Software\\") + Id().registryKey; }
 QString MachineSettingsFile() { return Machine()->fileName(); }
+QString UserSettingsFile() { return User()->fileName(); }
 
 std::uint32_t ReadRegistryValueMachineThenUser(const QString& section, const QString& valueName,
                                                std::uint32_t defaultValue) {

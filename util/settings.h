@@ -8,12 +8,20 @@
 
 #include <cstdint>
 
-// An installed program's machine values: cmake --install writes them (installation time and
-// folder) to <prefix>/etc/xdg, beside the programs' folder <prefix>/bin, where the system scope
-// does not look by default. When that file exists the system scope reads there instead; a
-// program run from its build folder keeps the system's own (/etc/xdg). Called once at start-up,
-// after the application object exists.
-void UseInstalledMachineValues();
+// The folders of the settings files, set once at start-up by every program, after the
+// application object exists:
+// - the user's (UserSettingsFolder);
+// - an installed program's machine values: cmake --install writes them (installation time and
+//   folder) to <prefix>/etc/xdg, beside the programs' folder <prefix>/bin, where the system scope
+//   does not look by default. When that file exists the system scope reads there instead; a
+//   program run from its build folder keeps the system's own (/etc/xdg).
+void UseSettingsFolders();
+// The folder of the user's settings files: $XDG_CONFIG_HOME where it is an absolute path, else
+// ".config" in the user's home ($HOME where it is an absolute path, else the home the user
+// database names). A relative or empty XDG_CONFIG_HOME or HOME is passed over, as the base
+// folder rules say: settings never land in the folder a program was started in (a workspace's,
+// say), nor in "/.config" for a job started without HOME. Empty where the user has no home.
+QString UserSettingsFolder();
 
 // Registry key and profile name that the application shell sets before any settings function
 // runs (defaults "Ostrel\\Merovan" and "MerovanPNT4").
@@ -24,6 +32,8 @@ QString SettingsProfileName();
 QString FamilyKeyPath();
 // The file of the machine-wide values of the family (what the start-up check reads).
 QString MachineSettingsFile();
+// The file of the user's values of the family (where every value for the user is written).
+QString UserSettingsFile();
 
 // Settings shared by the family's programs (machine value first, user value overrides).
 std::uint32_t ReadRegistryValueMachineThenUser(const QString& section, const QString& valueName,

@@ -18,9 +18,9 @@ bool VConfigurator::Load() {
 }
 
 bool VConfigurator::Save() const {
-  WriteRegistryDword(kEditorSettingsSection, kEditorConnectorsKey, connectors_ ? 1 : 0);
-  WriteRegistryDword(kEditorSettingsSection, kEditorPortsKey, ports_ ? 1 : 0);
-  return WriteRegistryDword(kEditorSettingsSection, kEditorConnectivityKey, connectivity_ ? 1 : 0);
+  const bool connectors = WriteRegistryDword(kEditorSettingsSection, kEditorConnectorsKey, connectors_ ? 1 : 0);
+  const bool ports = WriteRegistryDword(kEditorSettingsSection, kEditorPortsKey, ports_ ? 1 : 0);
+  return WriteRegistryDword(kEditorSettingsSection, kEditorConnectivityKey, connectivity_ ? 1 : 0) && connectors && ports;
 }
 
 VSmartPtr<VConfigurator> VConfigurator::Assign(const VConfigurator* other) {

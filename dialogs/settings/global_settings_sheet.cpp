@@ -12,12 +12,19 @@
 #include "core/object/editor_settings.h"
 #include "core/object/notify_manager.h"
 #include "dialogs/settings/settings_strings.h"
+#include "platform/com/comerror.h"
 #include "util/settings.h"
 
 namespace {
 
 const QString kSettingsSection = QStringLiteral("Settings");
 const QString kWorkingFolderValue = QStringLiteral("WorkingFolder3");
+
+// A value the user's settings file did not take (a folder that cannot be written, a full disk):
+// the store fails and says where, rather than closing as if it were kept.
+mr::com::ComError UnwrittenSettings() {
+  return mr::com::ComError(E_FAIL, QStringLiteral("The settings could not be written to the settings file %1.").arg(UserSettingsFile()));
+}
 
 constexpr VControlSpec kGlobalControls[] = {
     {6752, VCtl::Group, "Graphic settings:", 0, 0, 3, kAnchorStretchX},
@@ -81,12 +88,12 @@ bool VGlobalSettingsDlgData::Store(bool) {
     config.SetHighlightConnectors(connectors);
     config.SetHighlightPorts(ports);
     config.SetShowConnectivity(connectivity);
-    config.Save();
+    if (!config.Save()) throw UnwrittenSettings();
     for (VBoolField* field : {&connectors, &ports, &connectivity}) field->LoadValue(field->Get());
   }
   // Without a workspace the working directory is not written.
-  if (w && folderChanged) WriteRegistryString(kSettingsSection, kWorkingFolderValue, folder);
-  GetRteGeneratorToolSettings().Store();
+  if (w && folderChanged && !WriteRegistryString(kSettingsSection, kWorkingFolderValue, folder)) throw UnwrittenSettings();
+  if (!GetRteGeneratorToolSettings().Store()) throw UnwrittenSettings();
   workingFolder.LoadValue(folder);
   return true;
 }

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     else qapp = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("MerovanPNT"));
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
-    UseInstalledMachineValues();
+    UseSettingsFolders();
     if (!IsSilentRun(probe) && !display && !probe.help && !jobUnseen) {
       const QString named = u'"' + screen.unreachable.join(QStringLiteral("\" nor \"")) + u'"';
       if (screen.unreachable.isEmpty())

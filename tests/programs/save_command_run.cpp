@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("MerovanPNT"));
   QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
-  UseInstalledMachineValues();
+  UseSettingsFolders();
   PrintedBoxes boxes;
   SetMessageBoxRunner(&boxes);
   int code = 2;

@@ -9,10 +9,12 @@
 #include "tools/MRImEx/exit_codes.h"
 #include "tools/MRImEx/imex_job.h"
 #include "util/internal_failure.h"
+#include "util/settings.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QCoreApplication app(argc, argv);
+  UseSettingsFolders();
   // An interrupted export or import leaves no temporary file beside its target.
   mr::xml::RemoveTemporariesOnSignal();
   QTextStream out(stdout), err(stderr);

@@ -1,6 +1,7 @@
 // The global settings sheet and the check message filter sheet: profile values in and out, the
 // working directory with and without a workspace, and the global settings notification.
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 
 #include "app/workspace.h"
@@ -143,6 +144,25 @@ TEST_F(GlobalSettingsTest, CancelWritesNothing) {
   });
   EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS"), 7), 7u);
   EXPECT_EQ(log.Count(24), 0);
+}
+
+// The user's settings file cannot be written (its folder is a file here; a folder without write
+// permission or a full disk alike): OK fails, says so and where, and the sheet stays with the input.
+TEST_F(GlobalSettingsTest, ASettingsFileThatCannotBeWrittenFailsTheStoreAndSaysWhere) {
+  QFile blocker(ProfileDir() + QStringLiteral("/user"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  bool kept = false;
+  Run([&](VGlobalSettingsPropSheet* s) {
+    Click(s, G::kPorts);
+    Click(s, kIdOk);
+    kept = s->isVisible() && !IsChecked(s, G::kPorts);
+    Click(s, kIdCancel);
+  });
+  EXPECT_TRUE(kept);
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'\n').toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("The settings could not be written to the settings file ") + UserSettingsFile()))
+      << boxes.texts[0].toStdString();
 }
 
 TEST(FolderText, StoredFoldersTakeForwardSlashesAndATrailingSlash) {
