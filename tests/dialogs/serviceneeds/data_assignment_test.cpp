@@ -155,7 +155,8 @@ TEST_F(DataAssignmentTest, PropertiesOpenThePortOnTheAssignedElement) {
 }
 
 // A need with its two data elements assigned: "..." with no row chosen refuses with the rule
-// and opens no selection; with a row chosen the selection opens. Nothing reaches the files.
+// and opens no selection; with a row chosen, or one of the two removed, the selection opens.
+// Cancel leaves the files as they were.
 class FullDataAssignmentTest : public DialogTest {
  protected:
   void SetUp() override {
@@ -233,6 +234,12 @@ TEST_F(FullDataAssignmentTest, AThirdDataElementNeedsARowChosenFirst) {
     Click(d, need_page::kAddData);
     refusalsWith = boxes.texts;
     EXPECT_EQ(page->DataRows(), rows);
+    // With one of the two removed there is room again, no row chosen.
+    Click(d, need_page::kRemoveData);
+    EXPECT_EQ(page->DataRows().size(), 1);
+    list->clearSelection();
+    Click(d, need_page::kAddData);
+    EXPECT_EQ(boxes.texts, refusalsWith);
     Click(d, kIdCancel);
   });
   VServiceNeedsPropSheet sheet{VSmartPtr<VDialogData>(speed)};
@@ -243,7 +250,7 @@ TEST_F(FullDataAssignmentTest, AThirdDataElementNeedsARowChosenFirst) {
             QStringList{"Only 2 Data Elements are allowed to be assigned to the service need. Please remove an "
                         "assignment to replace it."});
   EXPECT_TRUE(refusalsWith.isEmpty());
-  EXPECT_EQ(selections, QStringList{"opened"});
+  EXPECT_EQ(selections, (QStringList{"opened", "opened"}));
   Saved(QStringLiteral("components.arxml"));
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(u'|').toStdString();
 }
