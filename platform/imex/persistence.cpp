@@ -239,7 +239,13 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   try {
     mr::objsrv::AddDocuments(model, std::move(inputs), ws.reading.get());
   } catch (const mr::objsrv::DocumentNotRead& notRead) {
+    // A settings store the workspace file may not name is said before the file that failed (its
+    // refusal also ends the load at the next document).
+    if (ReadError refusal; ws.reading->StoreRefused(&refusal)) return Fail(MR_E_FILE_FORMAT, refusal.Text());
     return Fail(MR_E_FILE_FORMAT, ws.reading->Result(notRead.index).error.Text());
+  } catch (...) {
+    if (ReadError refusal; ws.reading && ws.reading->StoreRefused(&refusal)) return Fail(MR_E_FILE_FORMAT, refusal.Text());
+    throw;
   }
   if (ws.reading && !FinishLoadWorkspace(&ws, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
   if (!statNote.isEmpty()) ws.recoveryNote = statNote + (ws.recoveryNote.isEmpty() ? QString() : u'\n' + ws.recoveryNote);

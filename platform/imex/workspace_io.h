@@ -88,7 +88,10 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
 // once, each with the tree its file is being read into, and `out->reading` tells when each has
 // arrived (for AddDocuments; a tree is not looked at before). FinishLoadWorkspace then waits for
 // the last, reads the rest (the files' releases and hashes, the settings) and says what failed
-// first, in the order LoadWorkspace says it. On failure `out` is left as it was.
+// first, in the order LoadWorkspace says it. On failure `out` is left as it was. Whether the
+// workspace file may name its settings store is worked out beside the reads: a store it may not
+// name is said by FinishLoadWorkspace, or by `out->reading` (StoreRefused) where the open fails
+// before, ahead of any other failure.
 bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error);
 bool FinishLoadWorkspace(LoadedWorkspace* ws, ReadError* error);
 // The files of a workspace being read, each on a worker thread (as LoadArxmlFiles reads them),
@@ -101,6 +104,10 @@ class WorkspaceFilesRead final : public mr::objsrv::DocumentArrivals {
   void EndReads() override;
   // What the read of file i gave (once it has arrived).
   const ReadResult& Result(std::size_t i) const;
+  // Waits for the look at the workspace's settings store: true, with *error set, where the
+  // workspace file may not name it (its refusal is said before any other failure of the open).
+  // Once the look has refused it, Arrive hands on no more documents.
+  bool StoreRefused(ReadError* error);
 
  private:
   friend bool BeginLoadWorkspace(const QString&, LoadedWorkspace*, ReadError*);

@@ -194,42 +194,6 @@ void GiveBackParseScratch(std::size_t files, const ReadResult& first) {
   if (files > 1 || first.stretches > 1) mr::xml::GiveBackFreeHeap();
 }
 
-// The settings store is an output like any other: one the workspace file may not name refuses
-// the open, before anything is read from it or written. Whether it may is worked out on a thread
-// of its own while the listed files are checked and begin to be read (those reads read only the
-// files the workspace lists): the look for other workspaces that may list the store lists every
-// folder two levels around the workspace, 40 ms of the open of a workspace in a /tmp of 85
-// folders, on one thread before any file was parsed. Its refusal is said before any other
-// failure of the open, as when it came first. The look reads a copy of the workspace file of
-// its own: the open goes on walking the workspace's lists meanwhile, and a Qt list walked for
-// writing is made its own (even an empty one), which the look would read half done.
-class SettingsStoreLook {
- public:
-  SettingsStoreLook(const QString& mcfPath, const McfFile& mcf)
-      : mcfPath_(mcfPath), mcf_(mcf), thread_([this] {
-          try {
-            refusal_ = SettingsStoreRefusal(mcfPath_, mcf_);
-          } catch (...) {
-            failure_ = std::current_exception();
-          }
-        }) {}
-  // Waits for the look: true, with *error set, where it refuses the store.
-  bool Refused(ReadError* error) {
-    if (thread_.joinable()) thread_.join();
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-    if (refusal_.isEmpty()) return false;
-    if (error) *error = ReadError{mcfPath_, 0, 0, refusal_};
-    return true;
-  }
-
- private:
-  const QString mcfPath_;
-  const McfFile mcf_;
-  QString refusal_;
-  std::exception_ptr failure_;
-  mr::com::PoolThread thread_;  // last: begins once what it writes is made
-};
-
 }  // namespace
 
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error) {
@@ -279,6 +243,47 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
 }
 
 struct WorkspaceFilesRead::Impl {
+  // The settings store is an output like any other: one the workspace file may not name refuses
+  // the open, before anything is read from it or written. Whether it may is worked out on a
+  // thread of its own while the listed files are read and indexed (those reads read only the
+  // files the workspace lists): the look for other workspaces that may list the store lists
+  // every folder two levels around the workspace, 40 ms of the open of a workspace in a /tmp of
+  // 85 folders, and 0.10-0.14 s of CPU beside a generator's output folders of 180,000 files,
+  // longer than the reads on many CPUs. Its refusal is said before any other failure of the
+  // open, and before the store is read. The look reads a copy of the workspace file of its own:
+  // the open goes on walking the workspace's lists meanwhile, and a Qt list walked for writing
+  // is made its own (even an empty one), which the look would read half done.
+  class StoreLook {
+   public:
+    StoreLook(const QString& mcfPath, const McfFile& mcf)
+        : mcfPath_(mcfPath), mcf_(mcf), thread_([this] {
+            try {
+              refusal_ = SettingsStoreRefusal(mcfPath_, mcf_);
+            } catch (...) {
+              failure_ = std::current_exception();
+            }
+            refused_ = !refusal_.isEmpty();
+          }) {}
+    // Waits for the look: true, with *error set, where it refuses the store.
+    bool Refused(ReadError* error) {
+      if (thread_.joinable()) thread_.join();
+      if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+      if (refusal_.isEmpty()) return false;
+      if (error) *error = ReadError{mcfPath_, 0, 0, refusal_};
+      return true;
+    }
+    // Whether the look has refused the store by now (without waiting for it).
+    bool RefusedSoFar() const { return refused_; }
+
+   private:
+    const QString mcfPath_;
+    const McfFile mcf_;
+    QString refusal_;
+    std::exception_ptr failure_;
+    std::atomic<bool> refused_{false};
+    mr::com::PoolThread thread_;  // last: begins once what it writes is made
+  };
+
   struct File {
     QString path;
     DocTree* tree = nullptr;  // filled by the read, owned by the workspace's document
@@ -295,6 +300,7 @@ struct WorkspaceFilesRead::Impl {
   static constexpr std::int64_t kBytesPerNodeForetold = 48;
 
   WorkspaceLock lock;  // of the workspace's folder, held until the read is finished
+  std::unique_ptr<StoreLook> storeLook;  // the settings store's, until its verdict is asked for
   std::vector<File> files;
   std::mutex m;
   std::condition_variable changed;
@@ -379,8 +385,12 @@ bool WorkspaceFilesRead::Arrive(std::size_t i) {
   std::unique_lock g(r.m);
   Impl::File& f = r.files.at(i);
   r.changed.wait(g, [&] { return f.state == Impl::File::kRead || f.state == Impl::File::kNotBegun; });
+  // A refused store ends the open: no document is handed on past its verdict (see StoreRefused).
+  if (r.storeLook && r.storeLook->RefusedSoFar()) return false;
   return f.state == Impl::File::kRead && f.result.ok;
 }
+
+bool WorkspaceFilesRead::StoreRefused(ReadError* error) { return impl_->storeLook && impl_->storeLook->Refused(error); }
 
 std::size_t WorkspaceFilesRead::NodesOf(std::size_t i) {
   Impl& r = *impl_;
@@ -434,8 +444,9 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
                              .arg(w.mcf.arSchema, WorkspaceArSchemaRange())};
     return false;
   }
-  // Waited for before `w` is handed on or dropped.
-  SettingsStoreLook settingsLook(abs, w.mcf);
+  // Its verdict is asked for where the open fails, and before the store is read (FinishLoadWorkspace).
+  read->storeLook = std::make_unique<WorkspaceFilesRead::Impl::StoreLook>(abs, w.mcf);
+  WorkspaceFilesRead::Impl::StoreLook& settingsLook = *read->storeLook;
   const auto fail = [&](ReadError why) {
     if (!settingsLook.Refused(error) && error) *error = std::move(why);
     return false;
@@ -498,10 +509,7 @@ bool BeginLoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError*
     read->files[i].bytes = d.stamp.known ? static_cast<std::int64_t>(d.stamp.size) : 0;
   }
   read->Start();
-  auto reading = std::shared_ptr<WorkspaceFilesRead>(new WorkspaceFilesRead(std::move(read)));
-  // A refused store ends the reads (those begun are waited for) and leaves `out` as it was.
-  if (settingsLook.Refused(error)) return false;
-  w.reading = std::move(reading);
+  w.reading = std::shared_ptr<WorkspaceFilesRead>(new WorkspaceFilesRead(std::move(read)));
   *out = std::move(w);
   return true;
 }
@@ -510,6 +518,12 @@ bool FinishLoadWorkspace(LoadedWorkspace* ws, ReadError* error) {
   LoadedWorkspace& w = *ws;
   if (!w.reading) return false;
   WorkspaceFilesRead::Impl& read = *w.reading->impl_;
+  // A refused store is said first and ends the reads not begun (those begun are waited for); the
+  // store is not read, and `ws` stays as it was.
+  if (w.reading->StoreRefused(error)) {
+    read.End();
+    return false;
+  }
   read.run.waitForFinished();
   // The first file in order that failed is the one said.
   for (std::size_t i = 0; i < read.files.size(); ++i) {
