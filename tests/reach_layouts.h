@@ -63,6 +63,23 @@ inline constexpr ReachLayout kReachLayouts[] = {
      "far/a/b/c/gen/X.arxml", "teamB/out=../far/a/b/c/gen", false},
 };
 
+// Where the other workspace lies when a file is listed by two workspaces: the saving one at
+// ws/, listing ../shared/DataTypes.arxml; the other listing that file and its own file, which
+// lies at shared/teamB/Theirs.arxml, as it names them.
+struct SharedFileOther {
+  const char* name;
+  const char* mcf;
+  const char* shared;
+  const char* theirs;
+  const char* link;  // "link=target" below the tree, or ""
+};
+inline constexpr SharedFileOther kSharedFileOthers[] = {
+    {"beside the shared file", "shared/B.mcf", "DataTypes.arxml", "teamB/Theirs.arxml", ""},
+    {"two folders away", "teams/b/B.mcf", "../../shared/DataTypes.arxml", "../../shared/teamB/Theirs.arxml", ""},
+    {"one up and two down the shared folder", "shared/x/y/B.mcf", "../../DataTypes.arxml", "../../teamB/Theirs.arxml", ""},
+    {"through a folder link", "teamB/B.mcf", "lib/DataTypes.arxml", "lib/teamB/Theirs.arxml", "teamB/lib=../shared"},
+};
+
 // A layout's paths, its file named `name` in place of its own name (and of the link
 // "report.html"), for a writer that writes a file of its own name (a job's log).
 struct ReachPaths {

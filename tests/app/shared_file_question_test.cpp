@@ -20,6 +20,7 @@
 #include "platform/intermediate/layer_host.h"
 #include "platform/intermediate/main_window.h"
 #include "tests/file_hashes.h"
+#include "tests/reach_layouts.h"
 #include "tests/schema_check.h"
 #include "tests/util/scripted_runner.h"
 
@@ -44,26 +45,12 @@ QByteArray TheirInterface(const char* type) {
          "\t\t\t\t</SENDER-RECEIVER-INTERFACE>\r\n\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
 }
 
-// Where the other workspace lies and how it names the shared file and its own.
-struct OtherPlace {
-  const char* name;
-  const char* mcf;
-  const char* shared;  // how it lists shared/DataTypes.arxml
-  const char* theirs;  // how it lists its own file, which lies at shared/teamB/Theirs.arxml
-  const char* link;    // "link=target" below the tree, or ""
-};
-constexpr OtherPlace kOtherPlaces[] = {
-    {"beside the shared file", "shared/B.mcf", "DataTypes.arxml", "teamB/Theirs.arxml", ""},
-    {"two folders away", "teams/b/B.mcf", "../../shared/DataTypes.arxml", "../../shared/teamB/Theirs.arxml", ""},
-    {"through a folder link", "teamB/B.mcf", "lib/DataTypes.arxml", "lib/teamB/Theirs.arxml", "teamB/lib=../shared"},
-};
-
 // ws/Demo.mcf (the sample) lists ../shared/DataTypes.arxml, which the other workspace lists too.
-class SharedFileQuestionTest : public ::testing::TestWithParam<OtherPlace> {
+class SharedFileQuestionTest : public ::testing::TestWithParam<mr::test::SharedFileOther> {
  protected:
   QString Path(const QString& rel) const { return root_ + u'/' + rel; }
   void Put(const QString& rel, const QByteArray& bytes) const { mr::test::PutFileBytes(Path(rel), bytes); }
-  void Open(const OtherPlace& place, const char* theirType) {
+  void Open(const mr::test::SharedFileOther& place, const char* theirType) {
     EnsureAppTestApp();
     const QString samples = QStringLiteral(MR_SOURCE_DIR "/samples/");
     for (const QString& f : QDir(samples).entryList(QDir::Files))
@@ -137,7 +124,7 @@ class SharedFileQuestionTest : public ::testing::TestWithParam<OtherPlace> {
 };
 
 TEST_P(SharedFileQuestionTest, NoKeepsTheOtherWorkspacesElementAndYesSavesWithoutIt) {
-  const OtherPlace& place = GetParam();
+  const mr::test::SharedFileOther& place = GetParam();
   Open(place, "/Demo/DataTypes/Flag");
   ASSERT_FALSE(HasFatalFailure());
   DeleteDataType(QStringLiteral("Flag"));
@@ -180,8 +167,8 @@ TEST_P(SharedFileQuestionTest, ASaveTakingNothingTheOtherRefersToAsksNothing) {
   ExpectOnlyTheSharedFileChanged(before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SharedFileQuestionTest, ::testing::ValuesIn(kOtherPlaces),
-                         [](const ::testing::TestParamInfo<OtherPlace>& info) {
+INSTANTIATE_TEST_SUITE_P(Layouts, SharedFileQuestionTest, ::testing::ValuesIn(mr::test::kSharedFileOthers),
+                         [](const ::testing::TestParamInfo<mr::test::SharedFileOther>& info) {
                            QString name = QString::fromLatin1(info.param.name);
                            name.replace(u' ', u'_');
                            return name.toStdString();

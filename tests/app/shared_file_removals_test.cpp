@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "program_tree.h"
+#include "tests/reach_layouts.h"
 #include "tests/schema_check.h"
 
 namespace {
@@ -51,6 +53,17 @@ class SharedFileRemovals : public ProgramTreeTest {
     Write(QStringLiteral("shared/B.mcf"), SharedOtherMcf());
     Write(QStringLiteral("shared/teamB/Theirs.arxml"), SharedTheirs(theirType));
   }
+  // The same with the other workspace elsewhere.
+  void Lay(const char* theirType, const mr::test::SharedFileOther& place) {
+    Lay(theirType);
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("shared/B.mcf"))));
+    Write(QString::fromLatin1(place.mcf),
+          QByteArray(SharedOtherMcf()).replace(">DataTypes.arxml<", ">" + QByteArray(place.shared) + "<")
+              .replace(">teamB/Theirs.arxml<", ">" + QByteArray(place.theirs) + "<"));
+    if (const QStringList link = QString::fromLatin1(place.link).split(u'='); link.size() == 2) {
+      ASSERT_TRUE(QFile::link(link[1], Path(link[0])));
+    }
+  }
   QMap<QString, QByteArray> All() const { return Hashes(Links::kByContent); }
   ProgramRun Repair() {
     return Run(kSharedBin + QStringLiteral("MRWspChecker"), {"-d", Path(QStringLiteral("ws/Demo.mcf")), "-ru", "-s"});
@@ -91,6 +104,25 @@ TEST_F(SharedFileRemovals, TheRepairChangesTheSharedFileWhereTheOtherWorkspaceRe
   EXPECT_FALSE(text.contains("<SHORT-NAME>Flag</SHORT-NAME>"));
   EXPECT_TRUE(text.contains("<SHORT-NAME>Percent</SHORT-NAME>"));
   EXPECT_EQ(mr::test::SchemaFindings(Path(QStringLiteral("shared/DataTypes.arxml"))), QStringList());
+}
+
+TEST_F(SharedFileRemovals, TheRepairRefusesWhereverTheOtherWorkspaceLiesInReach) {
+  ASSERT_TRUE(top_.isValid());
+  for (const mr::test::SharedFileOther& place : mr::test::kSharedFileOthers) {
+    SCOPED_TRACE(place.name);
+    Lay("/Demo/DataTypes/Flag", place);
+    const auto before = Hashes(Links::kByTarget);
+    const ProgramRun run = Repair();
+    EXPECT_NE(run.code, 0) << run.out.toStdString();
+    const QString mcf = Path(QString::fromLatin1(place.mcf));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("/Demo/DataTypes/Flag in %1, to which the workspace %2 refers (in %3)")
+                                     .arg(Path(QStringLiteral("shared/DataTypes.arxml")), mcf,
+                                          QFileInfo(QFileInfo(mcf).absolutePath() + u'/' + QString::fromLatin1(place.theirs))
+                                              .absoluteFilePath())))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Nothing was written"))) << run.out.toStdString();
+    EXPECT_EQ(Hashes(Links::kByTarget), before);
+  }
 }
 
 }  // namespace
