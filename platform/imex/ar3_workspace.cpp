@@ -1,5 +1,6 @@
 #include "platform/imex/ar3_workspace.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/schemas.h"
+#include "platform/imex/workspace_journal.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/atomic_file.h"
 #include "platform/com/name_in_message.h"
@@ -41,7 +43,14 @@ bool McfNeedsConversion(const McfFile& mcf) {
   return !SchemaByArSchema(mcf.arSchema) && McfArSchemaValues().contains(mcf.arSchema);
 }
 
-bool WorkspaceNeedsConversion(const QString& mcfPath) {
+bool WorkspaceNeedsConversion(const QString& mcfPath, QString* note) {
+  if (QFileInfo::exists(SaveJournalPath(mcfPath))) {
+    QString done;
+    ReadError error;
+    if (!RecoverInterruptedSave(mcfPath, &done, &error)) return false;
+    if (note) *note = done;
+    else if (!done.isEmpty()) qWarning().noquote() << done;
+  }
   McfFile mcf;
   return ReadMcfFile(mcfPath, &mcf, nullptr) && McfNeedsConversion(mcf);
 }

@@ -12,8 +12,12 @@ namespace mr::imex {
 
 // True when the workspace file names an AUTOSAR 2.1 to 3.2 schema, or none (its default is 2.1).
 bool McfNeedsConversion(const McfFile& mcf);
-// The same for a file on disk; false when it cannot be read as a workspace file.
-bool WorkspaceNeedsConversion(const QString& mcfPath);
+// The same for a file on disk; false when it cannot be read as a workspace file. An interrupted
+// save of it (a conversion killed after its journal) is completed first, as every open completes
+// it, so that every program asks the workspace file that open reads; where it cannot be completed
+// the answer is false (the open says why). What was put right goes to `note` (without one, to the
+// program's warning output).
+bool WorkspaceNeedsConversion(const QString& mcfPath, QString* note = nullptr);
 // Why a program that reads AUTOSAR 4 workspaces only does not read this one (a reader's error
 // message, after the file's path), and the two ways
 // to an AUTOSAR 4 form: the design program's conversion, or the job that writes a converted copy

@@ -747,15 +747,11 @@ HRESULT WorkspacePersistence::NeedsConversion(const QString& path, bool* out, QS
     return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
   }
   // A conversion killed after its journal is completed first: its workspace file is the new one.
-  ReadError rerr;
-  if (done.isEmpty() && QFileInfo::exists(SaveJournalPath(abs)) && !RecoverInterruptedSave(abs, &done, &rerr)) done.clear();
-  if (note) *note = done;
-  else if (!done.isEmpty()) qWarning().noquote() << done;
-  McfFile mcf;
-  ReadError err;
-  // A file that does not read is the open's to report.
-  if (!ReadMcfFile(abs, &mcf, &err)) return S_OK;
-  *out = McfNeedsConversion(mcf);
+  QString converted;
+  *out = WorkspaceNeedsConversion(abs, &converted);
+  const QString said = done.isEmpty() ? converted : converted.isEmpty() ? done : done + u'\n' + converted;
+  if (note) *note = said;
+  else if (!said.isEmpty()) qWarning().noquote() << said;
   return S_OK;
 }
 

@@ -322,6 +322,49 @@ TEST_F(Autosar3Workspace, AConversionKilledAfterItsJournalIsCompletedByTheNextOp
   }
 }
 
+// What the console tools ask before they open (MRImEx, the generator) is what the design
+// program's open asks: a conversion killed after its journal is completed first, so the
+// workspace is AUTOSAR 4 for them too; one whose target the user changed after the kill is left
+// as it stands, and the open that follows says why instead of calling the workspace AUTOSAR 3.
+TEST_F(Autosar3Workspace, EveryProgramAsksAConversionKilledAfterItsJournalAsTheOpenReadsIt) {
+  for (const bool changedAfter : {false, true}) {
+    SCOPED_TRACE(changedAfter);
+    Ar3Folder f;
+    const QString mcf = f.Path("Types30.mcf");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int step = 0;
+      SetSaveStepHookForTesting([&](const QString&, int) {
+        if (step++ == 1) ::kill(::getpid(), SIGKILL);
+      });
+      ::_exit(model->Convert(mcf, QString(), 0) == S_OK ? 0 : 4);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(QFileInfo::exists(SaveJournalPath(mcf)));
+    if (changedAfter) {
+      QFile edited(mcf);
+      ASSERT_TRUE(edited.open(QIODevice::Append));
+      edited.write("<!-- edited by hand -->\n");
+    }
+    const auto before = f.Snapshot();
+    QString note;
+    EXPECT_FALSE(WorkspaceNeedsConversion(mcf, &note));
+    if (!changedAfter) {
+      EXPECT_TRUE(note.contains(QLatin1String("has been completed"))) << note.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(SaveJournalPath(mcf)));
+      continue;
+    }
+    EXPECT_EQ(f.Snapshot(), before) << "nothing is changed";
+    LoadedWorkspace loaded;
+    ReadError error;
+    EXPECT_FALSE(LoadWorkspace(mcf, &loaded, &error));
+    EXPECT_TRUE(error.Text().contains(mcf + QStringLiteral(" was changed after the save was interrupted"))) << error.Text().toStdString();
+    EXPECT_EQ(f.Snapshot(), before);
+  }
+}
+
 TEST_F(Autosar3Workspace, AConversionKilledBeforeItsJournalLeavesTheOldWorkspace) {
   Ar3Folder f;
   const QString mcf = f.Path("Design3201.mcf");
