@@ -81,6 +81,28 @@ TEST(SettingsStoreOpen, ARefusedStoreIsSaidFirstAndLeavesTheWorkspaceAsItWas) {
   }
 }
 
+// The look runs beside the whole load: the read begins, the refusal comes with its end, and once
+// said no document is handed on to be indexed.
+TEST(SettingsStoreOpen, ARefusalHandsOnNoFurtherDocument) {
+  RefusedStoreWorkspace ws({});
+  const auto before = mr::test::FolderHashes(ws.dir.path());
+  LoadedWorkspace w;
+  ReadError e;
+  ASSERT_TRUE(BeginLoadWorkspace(ws.mcf, &w, &e)) << e.Text().toStdString();
+  ASSERT_TRUE(w.reading);
+  ASSERT_EQ(w.documents.size(), 2u);
+  ReadError said;
+  EXPECT_TRUE(w.reading->StoreRefused(&said));
+  EXPECT_TRUE(said.Text().contains(QString::fromUtf8(kStoreRefusal))) << said.Text().toStdString();
+  for (std::size_t i = 0; i < w.documents.size(); ++i) EXPECT_FALSE(w.reading->Arrive(i)) << i;
+  ReadError finished;
+  EXPECT_FALSE(FinishLoadWorkspace(&w, &finished));
+  EXPECT_EQ(finished.Text(), said.Text());
+  EXPECT_TRUE(w.settingsPath.isEmpty());  // the store is not read
+  w.reading.reset();
+  EXPECT_EQ(mr::test::FolderHashes(ws.dir.path()), before);
+}
+
 // The user's path: the object server's open, which keeps the workspace it had.
 TEST(SettingsStoreOpen, TheObjectServersOpenKeepsTheModelItHad) {
   InitImex();
