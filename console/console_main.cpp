@@ -20,6 +20,7 @@ int RunConsoleProgram(int argc, char** argv, int failureCode, const std::functio
   UseSettingsFolders();
   // An interrupted run leaves no temporary file beside what it was writing.
   mr::xml::RemoveTemporariesOnSignal();
+  mr::xml::FailWritesToClosedReaders();
   InitConsoleServers();
   QStringList args = app.arguments();
   args.removeFirst();

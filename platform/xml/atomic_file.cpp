@@ -726,6 +726,21 @@ void DiscardStaged(const StagedFile& staged) {
   ReleaseSlot(temporary);
 }
 
+namespace {
+void IgnoreOneBrokenPipe(int) {}
+}  // namespace
+
+void FailWritesToClosedReaders() {
+  // A handler, not "ignore": it goes back to the default in a program this one starts.
+  struct sigaction old {};
+  if (::sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = IgnoreOneBrokenPipe;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGPIPE, &action, nullptr);
+}
+
 void RemoveTemporariesOnSignal() {
   g_removeOnSignal.store(true);
   struct sigaction action {};

@@ -116,6 +116,11 @@ QString FileNameWithin(const QString& name, qsizetype maxBytes);
 // process is writing before it ends the process as the signal would have (a console tool calls
 // it at start; signals its parent set to be ignored stay ignored).
 void RemoveTemporariesOnSignal();
+// From now on a reader of the program's output that goes away (a closed pipe: `| head`) makes the
+// writes fail instead of ending the process midway (in a save, before its log or result): the run
+// goes on to its end and says that its output could not be written. Programs it starts get the
+// default again. Every program calls it at start; a parent's choice to ignore the signal stays.
+void FailWritesToClosedReaders();
 // Removes the marked temporaries in folder whose writer (a process on this host, named in a
 // second marker) no longer runs, and answers their paths; a write still under way elsewhere and
 // files of other hosts stay. Every program does this once per folder before it first writes there.

@@ -12,6 +12,7 @@
 #include "app/run_result.h"
 #include "diagram_views/main_window_messages.h"
 #include "design_program/program_editors.h"
+#include "platform/xml/atomic_file.h"
 #include "programs/MerovanPNT/display_probe.h"
 #include "util/gui/qt_message_box_runner.h"
 #include "util/settings.h"
@@ -28,6 +29,8 @@ bool VisibleDisplay(const QByteArray& platform) {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
+  // A reader of the console that goes away (a job piped into head) ends no job midway.
+  mr::xml::FailWritesToClosedReaders();
   try {
     QStringList args;
     for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));

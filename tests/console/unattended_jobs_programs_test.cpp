@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -17,7 +18,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "platform/imex/output_guard.h"
 #include "shimmed_run.h"
@@ -352,6 +360,109 @@ TEST(UnattendedJobs, AJobEndsByItselfWhereAServiceFileOfTheUserIsAPipe) {
   EXPECT_NE(reg.code, 0) << reg.out.toStdString();
   EXPECT_TRUE(reg.out.contains(u"it is a named pipe"_qs)) << reg.out.toStdString();
   EXPECT_EQ(mr::imex::StatPath(service), mr::imex::PathKind::Special);
+}
+
+struct PipedRun {
+  bool inTime = false;
+  bool signalled = false;
+  int code = -1;
+  QString err;
+};
+
+// A program of the family whose standard output is a pipe its reader has closed, as `| head` leaves
+// it, with the broken pipe's signal at its default, as a shell starts it (a test runner may
+// ignore it, and a program inherits that).
+PipedRun RunIntoClosedPipe(const QString& dir, const QString& home, const QString& program, const QStringList& args) {
+  PipedRun r;
+  int fds[2];
+  if (::pipe(fds) != 0) return r;
+  ::close(fds[0]);
+  const QString errFile = dir + u"/../"_qs + QFileInfo(dir).fileName() + u".err"_qs;
+  const int err = ::open(QFile::encodeName(errFile).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  const QByteArray path = QFile::encodeName(ProgramPath(program));
+  std::vector<QByteArray> argBytes{path}, envBytes;
+  for (const QString& a : args) argBytes.push_back(a.toLocal8Bit());
+  for (const QString& e : ShimmedEnvironment(home).toStringList()) envBytes.push_back(e.toLocal8Bit());
+  std::vector<char*> argv, envp;
+  for (QByteArray& a : argBytes) argv.push_back(a.data());
+  for (QByteArray& e : envBytes) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  // The child starts in dir: the spawn has no working folder of its own, so the test's is moved.
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, path.constData(), &actions, &attr, argv.data(), envp.data());
+  QDir::setCurrent(before);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  ::close(fds[1]);
+  ::close(err);
+  if (spawned != 0) return r;
+  int status = 0;
+  QElapsedTimer t;
+  t.start();
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (t.elapsed() > kDeadlineMs) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return r;
+    }
+    ::usleep(20000);
+  }
+  r.inTime = true;
+  r.signalled = WIFSIGNALED(status);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.err = QString::fromUtf8(mr::test::FileBytes(errFile));
+  return r;
+}
+
+// A job whose console reader went away (`MerovanPNT -s ... | head -1`, a pipe into `grep -q`) is
+// not ended midway by the broken pipe: it saves and writes its log, then says on standard error
+// that its output could not be written and fails; so do the console tools.
+TEST(UnattendedJobs, AJobWhoseConsoleReaderWentAwayRunsToItsEndAndSaysSo) {
+  struct Case {
+    const char* name;
+    const char* program;
+    QStringList args;
+    int exit;
+    QStringList written;
+  } cases[] = {
+      {"s", "MerovanPNT", {"-s", "DemoEcu.mpa"}, 49, kMadeByUpdate},
+      {"m with f", "MerovanPNT", {"-m", "Demo.mcf", "DemoEcu.mpa", "-f", "All", "-l", "merge.log"}, 49,
+       {"Demo.mcf", "Demo.settings.ini", "merge.log"}},
+      {"MRWspChecker", "MRWspChecker", {"-d", "Demo.mcf", "-m", "InteriorLight"}, 1, {}},
+      {"MRSwcGen", "MRSwcGen", {"-d", "Demo.mcf", "-m", "LightControl", "-g", "c", "-o", "out"}, 1,
+       {"out/Rte_LightControl.h", "out/Rte_LightControl_Type.h", "out/Rte_Type.h"}},
+      {"MRImEx", "MRImEx", {"-d", "Demo.mcf", "-ef", "all.arxml"}, 3, {"all.arxml"}},
+  };
+  QTemporaryDir home;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    CopySamples(dir.path(), home.path(), true);
+    const QMap<QString, QByteArray> before = mr::test::FolderHashes(dir.path());
+    const PipedRun r = RunIntoClosedPipe(dir.path(), home.path(), QLatin1String(c.program), c.args);
+    ASSERT_TRUE(r.inTime) << r.err.toStdString();
+    EXPECT_FALSE(r.signalled) << "ended by the broken pipe";
+    EXPECT_EQ(r.code, c.exit) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"the output could not be written"_qs)) << r.err.toStdString();
+    QStringList written = c.written;
+    written.sort();
+    EXPECT_EQ(Changed(before, mr::test::FolderHashes(dir.path())).toStdString(), written.join(u", "_qs).toStdString());
+  }
 }
 
 }  // namespace unattended

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   UseSettingsFolders();
   // An interrupted export or import leaves no temporary file beside its target.
   mr::xml::RemoveTemporariesOnSignal();
+  mr::xml::FailWritesToClosedReaders();
   QTextStream out(stdout), err(stderr);
   return RunGuardingInternalFailure(
       mrimex::kExitInternal,

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/xml/atomic_file.h"
 #include "tools/PelorianSwcGen/generator_run.h"
 #include "util/internal_failure.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   // wait on (a hundred thousand times for ten thousand component types). A heap is made with
   // this much room at once instead; pages that are never touched cost no memory.
   ::mallopt(M_TOP_PAD, 64 << 20);
+  mr::xml::FailWritesToClosedReaders();
   QCoreApplication app(argc, argv);
   return RunGuardingInternalFailure(
       rtegen::kExitInternalFailure,

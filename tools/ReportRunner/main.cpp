@@ -7,6 +7,7 @@
 #include <clocale>
 #include <vector>
 
+#include "platform/xml/atomic_file.h"
 #include "tools/ReportRunner/exit_codes.h"
 #include "tools/ReportRunner/report_runner.h"
 #include "util/internal_failure.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     ::setrlimit(RLIMIT_AS, &limit);
   }
 #endif
+  mr::xml::FailWritesToClosedReaders();
   QCoreApplication app(argc, argv);
   QTextStream err(stderr);
   return RunGuardingInternalFailure(
