@@ -95,6 +95,8 @@ VGenerationRun::VGenerationRun(ComPtr<ICollection> selection, SystemDescriptionS
     programPath_ = expanded.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(expanded).absoluteFilePath());
   }
   if (root_) service_ = root_.As<IModelService>();
+  const MacroEnvironment& env = GetMacroEnvironment();
+  outputFolder_ = GeneratorOutputFolder(outputFolder_, env.workspaceFile ? env.workspaceFile() : CurrentWorkspaceFilePath());
   if (outputFolder_.endsWith(u'/') || outputFolder_.endsWith(u'\\')) outputFolder_.chop(1);
 }
 
@@ -153,6 +155,17 @@ bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collectio
     }
   }
   return true;
+}
+
+QString GeneratorOutputFolder(const QString& stored, const QString& workspaceFile) {
+  QString folder = stored;
+  folder.replace(u'\\', u'/');
+  if (folder.isEmpty() || folder.startsWith(u"$("_qs) || folder.startsWith(u'<') || QDir::isAbsolutePath(folder) ||
+      workspaceFile.isEmpty())
+    return folder;
+  const bool trailing = folder.endsWith(u'/');
+  folder = QDir::cleanPath(QFileInfo(workspaceFile).absoluteDir().filePath(folder));
+  return trailing ? folder + u'/' : folder;
 }
 
 bool VGenerationRun::RunOne(IElement* object, const QString& systemDescription) {

@@ -61,6 +61,13 @@ class VGenerationRun {
   VSmartPtr<VCheckStructuralConstraintsNotifyMessage> checkMessage_;
 };
 
+// The output folder the workspace's generation settings store, as the generator is given it: "\"
+// read as "/" (a Windows tool's "..\gen"), and a relative folder ("Output", "../gen") taken in
+// the folder of the workspace file, where the settings' folder dialog takes it too, never in
+// the generator's own folder, where it runs. A folder that begins with a placeholder
+// ("$(InstallDir)/Output") is left to the expansion; so is every folder without a workspace.
+QString GeneratorOutputFolder(const QString& stored, const QString& workspaceFile);
+
 // Runs the generation: true when at least one generator run started and ended with exit code 0.
 bool RunGeneration(VGenerationRun& run);
 // The model type id common to the selection, or -1 (also for a mix that contains a composition).

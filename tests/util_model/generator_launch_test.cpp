@@ -14,6 +14,7 @@
 #include "platform/objsrv/testing_model.h"
 #include "tests/util/scripted_runner.h"
 #include "tests/util/test_app.h"
+#include "util/macro_expansion.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -224,6 +225,52 @@ TEST_F(GeneratorLaunchTest, NothingToGenerateOrNoSystemDescription) {
                                generator, "/out");
   EXPECT_FALSE(RunGeneration(noDescription));
   EXPECT_TRUE(Calls().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The generator runs in its own folder: a relative output folder of the workspace's settings is
+// the workspace folder's, whatever separator a tool wrote it with.
+TEST(GeneratorOutputFolder, ARelativeFolderIsTheWorkspaceFoldersAndPlaceholdersAreLeftToTheExpansion) {
+  struct Case {
+    const char* stored;
+    const char* workspace;
+    const char* folder;
+  } cases[] = {
+      {"Output", "/work/team/ws/Demo.mcf", "/work/team/ws/Output"},
+      {"Output/", "/work/team/ws/Demo.mcf", "/work/team/ws/Output/"},
+      {"./gen/rte", "/work/team/ws/Demo.mcf", "/work/team/ws/gen/rte"},
+      {"..\\gen\\", "/work/team/ws/Demo.mcf", "/work/team/gen/"},
+      {"../../out", "/work/team/ws/Demo.mcf", "/work/out"},
+      {"/abs/out/", "/work/team/ws/Demo.mcf", "/abs/out/"},
+      {"$(InstallDir)\\Output\\", "/work/team/ws/Demo.mcf", "$(InstallDir)/Output/"},
+      {"$(WorkspaceDir)/Output/", "/work/team/ws/Demo.mcf", "$(WorkspaceDir)/Output/"},
+      {"<WSP_DIR>/Output", "/work/team/ws/Demo.mcf", "<WSP_DIR>/Output"},
+      {"Out/$(ECUProjectName)", "/work/team/ws/Demo.mcf", "/work/team/ws/Out/$(ECUProjectName)"},
+      {"", "/work/team/ws/Demo.mcf", ""},
+      {"Output", "", "Output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(GeneratorOutputFolder(QString::fromUtf8(c.stored), QString::fromUtf8(c.workspace)), QString::fromUtf8(c.folder));
+  }
+}
+
+TEST_F(GeneratorLaunchTest, ARelativeOutputFolderGoesBesideTheWorkspaceNotIntoTheGeneratorsFolder) {
+  auto door = t.ComponentType(pkg, "Door", 73);
+  const MacroEnvironment before = GetMacroEnvironment();
+  MacroEnvironment env = before;
+  env.workspaceFile = [] { return QStringLiteral("/work/team/ws/Demo.mcf"); };
+  SetMacroEnvironment(env);
+  RecordingOutputWindow out;
+  VGenerationRun run(Selection({door}), SystemDescription, kGenerateContractHeaders, generator, "..\\gen\\");
+  SetMacroEnvironment(before);
+  EXPECT_EQ(run.OutputFolder(), "/work/team/gen");
+  ASSERT_TRUE(run.CanRun());
+  EXPECT_TRUE(RunGeneration(run));
+  EXPECT_EQ(Calls(), QStringList{"-s /tmp/sys.arxml -m Door -g c -o /work/team/gen/Door"});
 }
 
 }  // namespace
