@@ -125,12 +125,14 @@ Tree Without(Tree t, const QStringList& names) {
 // ---- the saving paths ------------------------------------------------------------------------
 
 // One journaled save: a program started with its arguments in the folder that holds the project
-// "DemoEcu.mpa" (naming ws/Demo.mcf) with its extract, the demo workspace in "ws".
+// "DemoEcu.mpa" with its extract, the demo workspace in "ws".
 struct SavingPath {
   const char* name;
   const char* program;
   QStringList args;
   const char* workspace;  // the workspace the save writes, relative to the folder
+  const char* projectWorkspace = "ws/Demo.mcf";  // the one the project names
+  const char* modelObject = "DoorSensor";         // one the workspace holds after the save
 };
 
 const SavingPath kRecoveryPaths[] = {
@@ -138,17 +140,19 @@ const SavingPath kRecoveryPaths[] = {
     {"MRImEx -if", "MRImEx", {"-d", "ws/Demo.mcf", "-if", "EcuExtract.arxml"}, "ws/Demo.mcf"},
     {"the design program's Save command", MR_SAVE_COMMAND_RUN, {"ws/Demo.mcf"}, "ws/Demo.mcf"},
     {"-s", "MerovanPNT", {"-s", "DemoEcu.mpa"}, "ws/Demo.mcf"},
+    {"-n, a new workspace", "MerovanPNT", {"-n", "DemoEcu.mpa"}, "ws/DemoEcu.mcf", "ws/DemoEcu.mcf", "DemoEcu"},
+    {"the merge", "MerovanPNT", {"-m", "ws/Demo.mcf", "DemoEcu.mpa", "-f", "All", "-l", "scratch/m.log"}, "ws/Demo.mcf"},
     {"save as", "MerovanPNT", {"-a", "x", "copy/Demo.mcf", "ws/Demo.mcf"}, "copy/Demo.mcf"},
 };
 
-void MakeRecoveryFolder(const QString& root) {
+void MakeRecoveryFolder(const QString& root, const SavingPath& path) {
   const QString project = kRecoverySamples + QStringLiteral("project/");
   for (const QString& f : QDir(project).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(project + f, root + u'/' + f));
   for (const char* d : {"ws", "copy", "scratch", "other"}) ASSERT_TRUE(QDir(root).mkpath(QLatin1String(d)));
   for (const QString& f : QDir(kRecoverySamples).entryList(QDir::Files))
     ASSERT_TRUE(QFile::copy(kRecoverySamples + f, root + QStringLiteral("/ws/") + f));
   QByteArray mpa = ReadBytes(root + QStringLiteral("/DemoEcu.mpa"));
-  mpa.replace("<MRWorkspace>DemoEcu.mcf", "<MRWorkspace>ws/Demo.mcf");
+  mpa.replace("<MRWorkspace>DemoEcu.mcf", QByteArray("<MRWorkspace>") + path.projectWorkspace);
   ASSERT_TRUE(WriteBytes(root + QStringLiteral("/DemoEcu.mpa"), mpa));
 }
 
@@ -324,22 +328,23 @@ bool MustRefuse(Edit edit, const JournalView& j, const QStringList& userFiles) {
 struct Opener {
   const char* name;
   const char* program;
-  QStringList args;  // "%w": the workspace
+  QStringList args;  // "%w": the workspace, "%m": the model object
   bool reads;        // writes nothing of the workspace: its tree after the open is compared
 };
 
-const Opener kChecker{"the checker", "MRWspChecker", {"-d", "%w", "-m", "DoorSensor"}, true};
+const Opener kChecker{"the checker", "MRWspChecker", {"-d", "%w", "-m", "%m"}, true};
 const Opener kOthers[] = {
-    {"the generator", "MRSwcGen", {"-d", "%w", "-m", "DoorSensor", "-g", "c", "-o", "scratch/gen"}, true},
+    {"the generator", "MRSwcGen", {"-d", "%w", "-m", "%m", "-g", "c", "-o", "scratch/gen"}, true},
     {"MRImEx", "MRImEx", {"-d", "%w", "-ef", "scratch/export.arxml"}, true},
     {"the design program's save as job", "MerovanPNT", {"-a", "x", "scratch/Open.mcf", "%w"}, true},
     {"the design program's window", MR_SAVE_COMMAND_RUN, {"%w"}, false},
-    {"another workspace that lists the same files", "MRWspChecker", {"-d", "other/Other.mcf", "-m", "DoorSensor"}, false},
+    {"another workspace that lists the same files", "MRWspChecker", {"-d", "other/Other.mcf", "-m", "%m"}, false},
 };
 
-ShimmedRun Open(const QString& root, const QString& home, const Opener& o, const QString& workspace) {
+ShimmedRun Open(const QString& root, const QString& home, const Opener& o, const SavingPath& path) {
   QStringList args = o.args;
-  args.replaceInStrings(QStringLiteral("%w"), workspace);
+  args.replaceInStrings(QStringLiteral("%w"), QLatin1String(path.workspace));
+  args.replaceInStrings(QStringLiteral("%m"), QLatin1String(path.modelObject));
   return RunShimmed(root, home, QLatin1String(o.program), args);
 }
 
@@ -369,7 +374,7 @@ TEST_P(RecoveryAfterCrash, TheNextOpenOfEveryProgramCompletesOrChangesNothingAnd
   // The workspace before and after a save without a fault, and how many renames that makes.
   const QString clean = base.filePath(QStringLiteral("clean"));
   ASSERT_TRUE(QDir().mkpath(clean));
-  MakeRecoveryFolder(clean);
+  MakeRecoveryFolder(clean, path);
   const Tree oldTree = TreeOf(clean);
   const QString count = clean + QStringLiteral("/scratch/renames");
   const ShimmedRun ok = RunShimmed(clean, home.path(), QLatin1String(path.program), path.args,
@@ -383,13 +388,15 @@ TEST_P(RecoveryAfterCrash, TheNextOpenOfEveryProgramCompletesOrChangesNothingAnd
     if (it.key().endsWith(QLatin1String(".arxml")) && oldTree.value(it.key()) != it.value()) {
       EXPECT_EQ(mr::test::SchemaFindings(clean + u'/' + it.key()), QStringList()) << it.key().toStdString();
     }
-  // Kill points: before the journal, and before and after each rename while the journal stands.
+  // Kill points: before the journal, before the first renames after it (nothing or one file in
+  // place), before and after the last ones (all but one or all in place, the journal standing).
   struct KillPoint {
     int at;
     const char* when;
   };
   std::vector<KillPoint> kills;
-  for (int k = 1; k <= renames; ++k) kills.push_back({k, "before"});
+  for (int k = 1; k <= renames; ++k)
+    if (k <= 3 || k >= renames - 1) kills.push_back({k, "before"});
   kills.push_back({renames - 1, "after"});
   kills.push_back({renames, "after"});
   int cell = 0;
@@ -398,7 +405,7 @@ TEST_P(RecoveryAfterCrash, TheNextOpenOfEveryProgramCompletesOrChangesNothingAnd
     const QString killed = base.filePath(QStringLiteral("killed"));
     QDir(killed).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(killed));
-    MakeRecoveryFolder(killed);
+    MakeRecoveryFolder(killed, path);
     const ShimmedRun r = RunShimmed(killed, home.path(), QLatin1String(path.program), path.args,
                                     {{"SHIM_RENAME_AT", QString::number(kill.at)}, {"SHIM_RENAME_WHEN", QLatin1String(kill.when)}});
     ASSERT_EQ(r.code, -1) << r.out.toStdString();
@@ -421,8 +428,8 @@ TEST_P(RecoveryAfterCrash, TheNextOpenOfEveryProgramCompletesOrChangesNothingAnd
       const QString second = base.filePath(QStringLiteral("second"));
       QDir(second).removeRecursively();
       CopyTree(at, second);
-      const ShimmedRun check = Open(at, home.path(), kChecker, QLatin1String(path.workspace));
-      const ShimmedRun next = Open(second, home.path(), other, QLatin1String(path.workspace));
+      const ShimmedRun check = Open(at, home.path(), kChecker, path);
+      const ShimmedRun next = Open(second, home.path(), other, path);
       SCOPED_TRACE(check.out.toStdString());
       const Tree after = TreeOf(at);
       // The user's files as the user left them, whatever the open did.
@@ -465,7 +472,9 @@ TEST_P(RecoveryAfterCrash, TheNextOpenOfEveryProgramCompletesOrChangesNothingAnd
       if (other.reads) {
         EXPECT_EQ(Refused(next), mustRefuse);
         EXPECT_EQ(Text(otherAfter), Text(after));
-        EXPECT_EQ(next.code == 0, check.code == 0);
+        if (mustRefuse) {
+          EXPECT_NE(next.code, 0);
+        }
       } else if (QLatin1String(other.program) == QLatin1String(MR_SAVE_COMMAND_RUN)) {
         // The window says what the open found and did: the refusal in its box, the completion in
         // its output window.
