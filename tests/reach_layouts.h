@@ -21,7 +21,7 @@ struct ReachLayout {
   const char* writer;  // the folder of the writing workspace
   const char* other;   // the other workspace's file
   const char* listed;  // as it names the file ("@/" stands for the tree's root)
-  const char* files;   // the files there are, ';' between them, the other's first
+  const char* files;   // the files there are, ';' between them, the other's first ("folder/": not there yet)
   const char* asked;   // the path a writer is asked to write
   const char* links;   // "link=target" pairs, ';' between them (targets as the link holds them)
   bool seen;
@@ -51,6 +51,9 @@ inline constexpr ReachLayout kReachLayouts[] = {
     {"spaces and non-ASCII names", "my ws", "Ümlaut team/Öther W.mcf", "Grüße dir/Tÿpes X.arxml",
      "Ümlaut team/Grüße dir/Tÿpes X.arxml", "Ümlaut team/Grüße dir/Tÿpes X.arxml", "", true},
     {"a workspace file in capitals", "ws", "other/O.MCF", "X.arxml", "other/X.arxml", "other/X.arxml", "", true},
+    {"not there yet", "ws", "other/b/O.mcf", "../../ws/out/X.arxml", "ws/out/", "ws/out/X.arxml", "", true},
+    {"not there yet, through a folder link beside the other", "far/a/b/c/ws", "teamB/O.mcf", "out/X.arxml", "far/a/b/c/gen/",
+     "teamB/out/X.arxml", "teamB/out=../far/a/b/c/gen", true},
     {"case kept apart: another name", "ws", "other/O.mcf", "Sub/X.arxml", "other/sub/X.arxml", "other/sub/X.arxml", "", false},
     {"case kept apart: both there", "ws", "other/O.mcf", "Sub/X.arxml", "other/Sub/X.arxml;other/sub/X.arxml",
      "other/sub/X.arxml", "", false},
@@ -86,7 +89,8 @@ struct ReachPaths {
   QString writer, other, listed, files, asked, links;
 };
 inline ReachPaths PathsOf(const ReachLayout& l, const QString& name = QString()) {
-  const QString own = QString::fromUtf8(l.files).section(u';', 0, 0).section(u'/', -1);
+  QString own = QString::fromUtf8(l.files).section(u';', 0, 0).section(u'/', -1);
+  if (own.isEmpty()) own = QStringLiteral("X.arxml");
   auto named = [&](const char* text) {
     QString s = QString::fromUtf8(text);
     if (!name.isEmpty()) s.replace(own, name).replace(QLatin1String("report.html"), name);
@@ -115,7 +119,7 @@ inline bool LayReachLayout(const ReachPaths& l, const QString& root, const QByte
   };
   if (!QDir().mkpath(root + u'/' + l.writer) || !put(l.other, ReachOtherMcf(l, root))) return false;
   for (const QString& f : l.files.split(u';', Qt::SkipEmptyParts))
-    if (!put(f, bytes)) return false;
+    if (f.endsWith(u'/') ? !QDir().mkpath(root + u'/' + f) : !put(f, bytes)) return false;
   for (const QString& link : l.links.split(u';', Qt::SkipEmptyParts)) {
     const QStringList parts = link.split(u'=');
     const QString at = root + u'/' + parts.value(0);

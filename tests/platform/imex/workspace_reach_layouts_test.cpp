@@ -42,10 +42,11 @@ TEST(WorkspaceReachLayouts, EveryQuestionFindsTheOtherWorkspaceWhereTheReachProm
     ASSERT_TRUE(ReadMcfFile(writer, &mcf, nullptr));
     const QFileInfo expected(other);
 
-    // An import's admission.
+    // An import's admission (of a file that is there).
     const QString listing = OtherWorkspaceListing(asked, writer);
-    EXPECT_EQ(!listing.isEmpty(), l.seen) << listing.toStdString();
-    if (l.seen) {
+    const bool there = QFileInfo::exists(asked);
+    EXPECT_EQ(!listing.isEmpty(), l.seen && there) << listing.toStdString();
+    if (l.seen && there) {
       EXPECT_EQ(QFileInfo(listing), expected) << listing.toStdString();
     }
     // The output guard, alone and as a batch, in the same words.
