@@ -66,6 +66,21 @@ inline constexpr ReachLayout kReachLayouts[] = {
      "far/a/b/c/gen/X.arxml", "teamB/out=../far/a/b/c/gen", false},
 };
 
+// The file of a layout as the other team's tool writes it: an AUTOSAR file, CRLF, UUIDs.
+inline constexpr char kReachTheirFile[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\">\r\n"
+    "\t<AR-PACKAGES>\r\n\t\t<AR-PACKAGE UUID=\"0f6f3c1e-9a5d-4b7e-8c21-5d4e3f2a1b0c\">\r\n\t\t\t<SHORT-NAME>Theirs</SHORT-NAME>\r\n"
+    "\t\t\t<ELEMENTS>\r\n\t\t\t\t<SENDER-RECEIVER-INTERFACE UUID=\"a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d\">\r\n"
+    "\t\t\t\t\t<SHORT-NAME>TheirIf</SHORT-NAME>\r\n\t\t\t\t</SENDER-RECEIVER-INTERFACE>\r\n"
+    "\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
+
+// A workspace file (in ISO-8859-1, as the sample's) that lists one more file, by its name beside it.
+inline QByteArray WithFileRef(QByteArray mcf, const QString& name) {
+  return mcf.replace("</MCF>", "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">" + name.toLatin1() + "</ARXML>\n  </FILEREF>\n</MCF>");
+}
+
 // Where the other workspace lies when a file is listed by two workspaces: the saving one at
 // ws/, listing ../shared/DataTypes.arxml; the other listing that file and its own file, which
 // lies at shared/teamB/Theirs.arxml, as it names them.

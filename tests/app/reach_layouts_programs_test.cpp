@@ -21,16 +21,6 @@ const QString kReachRunner = QStringLiteral(MR_BINARY_DIR "/Reporting/rg");
 const QString kReachDesign = QStringLiteral(MR_BINARY_DIR "/Reporting/designs/01_MerovanPNT_Report_AR4.xsl");
 const QString kReachSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
 
-// The other team's file: an AUTOSAR file as their tool writes it.
-const QByteArray kReachTheirs =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\">\r\n"
-    "\t<AR-PACKAGES>\r\n\t\t<AR-PACKAGE UUID=\"0f6f3c1e-9a5d-4b7e-8c21-5d4e3f2a1b0c\">\r\n\t\t\t<SHORT-NAME>Theirs</SHORT-NAME>\r\n"
-    "\t\t\t<ELEMENTS>\r\n\t\t\t\t<SENDER-RECEIVER-INTERFACE UUID=\"a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d\">\r\n"
-    "\t\t\t\t\t<SHORT-NAME>TheirIf</SHORT-NAME>\r\n\t\t\t\t</SENDER-RECEIVER-INTERFACE>\r\n"
-    "\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
-
 QByteArray ReachProject(const QString& workspace, const QString& extract, const QString& logs) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ProjectAssistant>\n  <General><Name>DemoEcu</Name></General>\n"
          "  <References><MRWorkspace>" + workspace.toUtf8() + "</MRWorkspace></References>\n  <Input><ECUEX>" +
@@ -43,7 +33,7 @@ class ReachLayoutsPrograms : public ProgramTreeTest {
   void Lay(const mr::test::ReachPaths& p) {
     Clear();
     CopySamples(p.writer);
-    ASSERT_TRUE(mr::test::LayReachLayout(p, root_, kReachTheirs));
+    ASSERT_TRUE(mr::test::LayReachLayout(p, root_, mr::test::kReachTheirFile));
   }
   // Every file below the tree as "path hash" lines (links by their targets), but those below
   // `skipped` (empty: none).
@@ -130,10 +120,8 @@ const ReachWriter kReachWriters[] = {
        // The workspace lists a file of the asked name beside its workspace file: its copy in the
        // asked folder puts that file where the path asked leads.
        const QString name = p.asked.section(u'/', -1);
-       t.Write(p.writer + u'/' + name, QByteArray(kReachTheirs).replace("TheirIf", "CopiedIf"));
-       QByteArray mcf = mr::test::FileBytes(t.Writer(p));
-       mcf.replace("</MCF>", "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">" + name.toLatin1() + "</ARXML>\n  </FILEREF>\n</MCF>");
-       t.Write(p.writer + QStringLiteral("/Demo.mcf"), mcf);
+       t.Write(p.writer + u'/' + name, QByteArray(mr::test::kReachTheirFile).replace("TheirIf", "CopiedIf"));
+       t.Write(p.writer + QStringLiteral("/Demo.mcf"), mr::test::WithFileRef(mr::test::FileBytes(t.Writer(p)), name));
        return Program(QStringLiteral("MerovanPNT"), {"-a", "Copy", t.AskedFolder(p) + QStringLiteral("/Copy.mcf"), t.Writer(p)});
      }},
 };
