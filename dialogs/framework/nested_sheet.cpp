@@ -1,5 +1,7 @@
 #include "dialogs/framework/nested_sheet.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHelpEvent>
@@ -7,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "core/object/neighbours/window_foundation.h"
 #include "dialogs/framework/dialog_fields.h"
@@ -27,6 +31,33 @@ constexpr VControlSpec kNoPropertiesControls[] = {
 
 void CentreNoPropertiesText(QWidget *page) {
   if (auto *label = qobject_cast<QLabel *>(FindControl(page, kNoPropertiesText))) label->setAlignment(Qt::AlignCenter);
+}
+
+// A dialog around the sheet grows to the size its pages now ask for, as far as its screen allows,
+// and stays on the screen: a nested sheet shows its pages after the dialog opened (a compu
+// method's first scale), and the dialog's opening size would leave them cramped or cut off. A
+// view's window keeps its size.
+void GrowDialogAround(QWidget *sheet) {
+  auto *dialog = qobject_cast<QDialog *>(sheet->window());
+  if (!dialog || !dialog->isVisible()) return;
+  QTimer::singleShot(0, dialog, [dialog] {
+    // The room the pages ask for once the layouts have taken in the pages shown now: each layout
+    // tells the one around it by a posted request, one widget level at a time.
+    for (int level = 0; level < 12; ++level) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout *layout = dialog->layout()) layout->activate();
+    QSize need = dialog->size().expandedTo(dialog->sizeHint());
+    const QScreen *screen = dialog->screen();
+    if (screen) need = need.boundedTo(screen->availableSize());
+    if (need == dialog->size()) return;
+    dialog->resize(need);
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = dialog->frameGeometry();
+    if (frame.right() > area.right()) frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
+    const QPoint at(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+    if (at != dialog->frameGeometry().topLeft()) dialog->move(at);
+  });
 }
 
 // True when the widget lies in a sheet or dialog whose modal run is going on:
@@ -262,7 +293,11 @@ void VMerovanDataNestedPropSheet::UpdatePages() {
   // pages it holds now. The tabs' size is asked anew: a hidden sheet's layout keeps the one of
   // the pages it held before.
   for (QTabWidget *tabs : findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly)) tabs->updateGeometry();
+  // What the pages need: the size they prefer would let a sheet beside a list in an editor ask
+  // for more width than the editor has at a usual window width. A dialog grows to what they
+  // prefer.
   setMinimumSize(minimumSizeHint());
+  GrowDialogAround(this);
   if (!data_->IsReadOnly()) return;
   for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
     const int id = ControlId(w);

@@ -55,10 +55,11 @@ namespace {
 
 // Opens a dialog at a size where every control has room (its pages may have grown since its
 // minimum was taken: a nested sheet adds its pages after the first layout) and centred over its
-// parent window, inside the parent's screen.
+// parent window, inside the parent's screen. Its minimum stays its layout's: a minimum set here
+// would hold the dialog at its opening size when a nested sheet shows more later (the sheet of a
+// compu method's first scale), cutting off what that sheet adds.
 void PlaceSheetOverParent(QWidget* sheet) {
   const QSize hint = sheet->sizeHint();
-  sheet->setMinimumSize(sheet->minimumSize().expandedTo(hint));
   sheet->resize(sheet->size().expandedTo(hint));
   QWidget* parent = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
   if (!parent) return;

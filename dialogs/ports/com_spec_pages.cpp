@@ -2,10 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDialog>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QGridLayout>
@@ -584,21 +581,8 @@ void GrowFrameToSheet(QWidget* sheet) {
         outerFrame && ControlId(outerFrame) == nested_page::kSheetFrame && outerFrame->minimumWidth() < outer->minimumWidth())
       outerFrame->setMinimumWidth(outer->minimumWidth());
   }
-  // A dialog around the frame grows to the room its pages now ask for, as far as its screen
-  // allows; a view's window keeps its size (the pages scroll there). The frame may have had the
-  // room before while the dialog had not (a sheet that shows other pages after a change of the
-  // port's direction).
-  auto* dialog = qobject_cast<QDialog*>(frame->window());
-  if (!dialog) return;
-  QTimer::singleShot(0, dialog, [dialog] {
-    // The room the pages ask for once the layouts have taken in the pages shown now.
-    if (QLayout* layout = dialog->layout()) layout->activate();
-    QSize need = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
-    if (const QScreen* screen = dialog->screen()) need = need.boundedTo(screen->availableSize());
-    if (need.width() <= dialog->minimumWidth()) return;
-    dialog->setMinimumWidth(need.width());
-    dialog->resize(dialog->size().expandedTo(QSize(need.width(), dialog->height())));
-  });
+  // A dialog around the frame grows to what its pages ask for with the sheet's own pages
+  // (VMerovanDataNestedPropSheet::UpdatePages); a view's window keeps its size.
 }
 
 template <class Page>

@@ -316,7 +316,9 @@ void VResizingDialog::CascadeOverParent() {
 void VResizingDialog::showEvent(QShowEvent* event) {
   if (!restored_) {
     restored_ = true;
-    setMinimumSize(sizeHint());
+    // Opens at the size its controls ask for; its minimum stays its layout's, so that it grows
+    // when its pages show more later.
+    resize(size().expandedTo(sizeHint()));
     RestorePlacement();
   }
   QDialog::showEvent(event);
@@ -503,7 +505,9 @@ void VResizePropSheet::OnInitDialog() {
   }
   currentIndex_ = pages_.isEmpty() ? -1 : start;
   initialised_ = true;
-  setMinimumSize(sizeHint());
+  // Opens at the size its pages ask for; its minimum stays its layout's, so that it grows when a
+  // page shows more later (a nested sheet that shows its element).
+  resize(size().expandedTo(sizeHint()));
   if (closeOnly_) Button(kIdCancel)->setFocus();
 }
 

@@ -7,7 +7,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -21,27 +20,8 @@ constexpr int kWidth = 1380;
 
 class WindowFitTest : public ActiveDemoWindowTest {
  protected:
-  // Every tab of every tab control shown below the pane, one after the other, each checked.
-  void CheckEveryTab(QWidget* pane, const QString& where, int depth = 0) {
-    CheckFits(pane, where);
-    if (depth > 3) return;
-    for (QTabWidget* tabs : pane->findChildren<QTabWidget*>()) {
-      if (!tabs->isVisible() || tabs->count() < 2) continue;
-      // Only the tab controls right below this level: deeper ones are walked from their page.
-      bool nested = false;
-      for (QWidget* up = tabs->parentWidget(); up && up != pane; up = up->parentWidget())
-        if (qobject_cast<QTabWidget*>(up)) nested = true;
-      if (nested) continue;
-      const int was = tabs->currentIndex();
-      for (int i = 0; i < tabs->count(); ++i) {
-        if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
-        tabs->setCurrentIndex(i);
-        QApplication::processEvents();
-        CheckEveryTab(tabs->widget(i), where + u'>' + tabs->tabText(i).remove(u'&'), depth + 1);
-      }
-      tabs->setCurrentIndex(was);
-      QApplication::processEvents();
-    }
+  void CheckEveryTab(QWidget* pane, const QString& where) {
+    ForEveryTab(pane, where, [this](QWidget* shown, const QString& at) { CheckFits(shown, at); });
   }
   void CheckFits(QWidget* pane, const QString& where) {
     // The window keeps the width it was given: a page that asked for more would widen it.

@@ -4,6 +4,7 @@
 // A scroll area that scrolls in a direction lets its content pass its edges in that direction;
 // nothing else does.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -13,8 +14,11 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <functional>
 
 namespace control_fit {
 
@@ -90,4 +94,30 @@ inline QStringList CutOffControls(const QWidget* root) {
     }
   }
   return cut;
+}
+
+// Shows every tab of every tab control below the pane, one after the other, to any depth, and
+// calls `check` on the pane and on each tab's page shown, with where it is ("where>tab>tab").
+// Each tab control gets back the tab it had.
+inline void ForEveryTab(QWidget* pane, const QString& where, const std::function<void(QWidget*, const QString&)>& check,
+                        int depth = 0) {
+  check(pane, where);
+  if (depth > 3) return;
+  for (QTabWidget* tabs : pane->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisible() || tabs->count() < 2) continue;
+    // Only the tab controls right below this level: deeper ones are walked from their page.
+    bool nested = false;
+    for (QWidget* up = tabs->parentWidget(); up && up != pane; up = up->parentWidget())
+      if (qobject_cast<QTabWidget*>(up)) nested = true;
+    if (nested) continue;
+    const int was = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      ForEveryTab(tabs->widget(i), where + u'>' + tabs->tabText(i).remove(u'&'), check, depth + 1);
+    }
+    tabs->setCurrentIndex(was);
+    QApplication::processEvents();
+  }
 }

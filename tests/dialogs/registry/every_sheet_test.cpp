@@ -1,7 +1,7 @@
 // Every sheet of the one sheet registry, on an element of its kind from a file written as other
 // tools write them (tabs, no optional elements, empty elements in their short form): it opens at
-// a size where every control has room, OK without a change writes nothing, and Cancel after an
-// edit leaves the model and the files as they were.
+// a size where every control has room (none cut off by the widgets around it), OK without a
+// change writes nothing, and Cancel after an edit leaves the model and the files as they were.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +13,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "platform/objsrv/roles.h"
 #include "tests/schema_check.h"
+#include "tests/util/control_fit.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
@@ -87,10 +88,11 @@ TEST_F(EverySheetTest, EachOpensWithRoomForEveryControlAndOkWithoutAChangeWrites
           tabs->setCurrentIndex(i);
           QApplication::processEvents();
           for (const QString& c : CrushedControls(d)) crushed << tabs->tabText(i) + ": " + c;
+          for (const QString& c : CutOffControls(d)) crushed << tabs->tabText(i) + ": cut off " + c;
         }
         tabs->setCurrentIndex(0);
       } else {
-        crushed << CrushedControls(d);
+        crushed << CrushedControls(d) << CutOffControls(d);
       }
       // MR_SCREENSHOT_DIR keeps a picture of each sheet as it opened, to look at.
       if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty()) {
