@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
@@ -14,10 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "automation_run.h"
+#include "saved_tree.h"
 #include "shimmed_run.h"
 #include "tests/schema_check.h"
 
@@ -34,18 +33,8 @@ QByteArray ReadInterrupted(const QString& path) {
 // run, and the root's own path masked). The jobs' logs are no part of a save.
 using Tree = QMap<QString, QByteArray>;
 Tree WorkspaceTree(const QString& root) {
-  static const QRegularExpression uuid(QStringLiteral("UUID=\"[^\"]*\""));
   Tree t;
-  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString name = QDir(root).relativeFilePath(path);
-    if (name.startsWith(QLatin1String("Logs/")) || name.startsWith(QLatin1String("scratch/")) || name.startsWith(QLatin1String("m.log")))
-      continue;
-    QString text = QString::fromUtf8(ReadInterrupted(path));
-    text.replace(root, QStringLiteral("<root>")).replace(uuid, QStringLiteral("UUID=\"\""));
-    t[name] = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex();
-  }
+  ForEachSavedFile(root, [&](const QString& name, const QString& path) { t[name] = MaskedContentHash(root, path); });
   return t;
 }
 

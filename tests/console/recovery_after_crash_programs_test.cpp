@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+#include "saved_tree.h"
 #include "shimmed_run.h"
 #include "tests/schema_check.h"
 
@@ -84,21 +84,13 @@ void CopyTree(const QString& from, const QString& to) {
 // logs and the openers' scratch are no part of a workspace.
 using Tree = QMap<QString, QString>;
 Tree TreeOf(const QString& root) {
-  static const QRegularExpression uuid(QStringLiteral("UUID=\"[^\"]*\""));
   Tree t;
-  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString name = QDir(root).relativeFilePath(path);
-    if (name.startsWith(QLatin1String("Logs/")) || name.startsWith(QLatin1String("scratch/"))) continue;
-    QString text = QString::fromUtf8(ReadBytes(path));
-    text.replace(root, QStringLiteral("<root>")).replace(uuid, QStringLiteral("UUID=\"\""));
+  ForEachSavedFile(root, [&](const QString& name, const QString& path) {
     struct stat st;
     ::lstat(QFile::encodeName(path).constData(), &st);
-    t[name] = QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex()) +
-              QStringLiteral(" %1").arg(st.st_mode & 07777, 0, 8) +
+    t[name] = QString::fromLatin1(MaskedContentHash(root, path)) + QStringLiteral(" %1").arg(st.st_mode & 07777, 0, 8) +
               (S_ISLNK(st.st_mode) ? QStringLiteral(" -> ") + QDir(root).relativeFilePath(QFile::symLinkTarget(path)) : QString());
-  }
+  });
   return t;
 }
 
