@@ -2,8 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
-
-#include <QDateTime>
+#include <ctime>
 
 #include "util/format.h"
 #include "platform/com/comerror.h"
@@ -20,6 +19,16 @@ ConsoleSink& Sink() {
 int& OutputFailed() {
   static int error = 0;
   return error;
+}
+
+// The holds of standard output's flushes in force (ConsoleFlushHold).
+int& FlushHolds() {
+  static int holds = 0;
+  return holds;
+}
+
+void NoteOutput(bool written) {
+  if (!written && !OutputFailed()) OutputFailed() = errno ? errno : EIO;
 }
 
 }  // namespace
@@ -43,7 +52,13 @@ void ConsoleWriteBytes(const QByteArray& bytes) {
     return;
   }
   const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
-  if ((std::fflush(stdout) != 0 || !written) && !OutputFailed()) OutputFailed() = errno ? errno : EIO;
+  NoteOutput(written && (FlushHolds() > 0 || std::fflush(stdout) == 0));
+}
+
+ConsoleFlushHold::ConsoleFlushHold() { ++FlushHolds(); }
+
+ConsoleFlushHold::~ConsoleFlushHold() {
+  if (--FlushHolds() == 0 && !Sink()) NoteOutput(std::fflush(stdout) == 0);
 }
 
 int ConsoleOutputError() { return OutputFailed(); }
@@ -96,5 +111,11 @@ HRESULT VOutputLog::MCFOutputLine(const QString& text, int) { WriteText(text); r
 void VOutputLog::WriteText(const QString& text) { ConsoleWrite(text); }
 
 QString ConsoleTimeText() {
-  return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss yyyy-MM-dd"));
+  // Through the C library's local time, whose zone is read once: a conversion that reads it again
+  // looked at the zone file for every item of a generator run, which prints a time stamp each.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32];
+  if (!localtime_r(&now, &local) || std::strftime(text, sizeof text, "%H:%M:%S %Y-%m-%d", &local) == 0) return {};
+  return QString::fromLatin1(text);
 }

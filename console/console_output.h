@@ -33,6 +33,16 @@ StringTable WithErrorTexts(StringTable table);
 void ConsoleWrite(const QString& text);
 // Writes bytes as they are (a child's output, already UTF-8).
 void ConsoleWriteBytes(const QByteArray& bytes);
+// Each write goes out at once (a reader sees each line as it is printed), but while one of these
+// lives the writes wait in standard output's buffer and go out together once the last one ends:
+// for a stretch that prints thousands of short texts one after the other with nothing between.
+class ConsoleFlushHold {
+ public:
+  ConsoleFlushHold();
+  ~ConsoleFlushHold();
+  ConsoleFlushHold(const ConsoleFlushHold&) = delete;
+  ConsoleFlushHold& operator=(const ConsoleFlushHold&) = delete;
+};
 // The error (errno) of the first write to standard output that failed (a full disk, a closed
 // pipe), 0 while none did: a run whose output was lost has failed.
 int ConsoleOutputError();

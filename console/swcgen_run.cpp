@@ -34,6 +34,7 @@
 #include "console/object_server_check.h"
 #include "console/workspace_check.h"
 #include "platform/com/comerror.h"
+#include "platform/com/work_pool.h"
 #include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "util/macro_expansion.h"
@@ -328,7 +329,7 @@ class Runner {
       QTemporaryFile spool;
       bool spooled = spool.open();
       QByteArray parts;  // where no spool file can be had
-      const SystemInfoFrame frame =
+      SystemInfoFrame frame =
           BuildSystemInfoParts(workspace_, components, request, typeScope, &modelErrors, [&](const QByteArray& p) {
             if (!spool.isOpen()) parts += p;
             else if (spool.write(p) != p.size()) spooled = false;
@@ -381,6 +382,8 @@ class Runner {
       }
       spool.close();  // in the file now, and the generator reads it from there
       parts = QByteArray();
+      // What the file was made from is freed beside the generator's run rather than before it.
+      const mr::com::PoolThread freeTables([tables = std::move(frame.tables)]() mutable { tables.reset(); });
       // What keeps the model from describing a valid RTE API is reported here, each on its own,
       // and the generator is not started for the item.
       for (const QString& e : modelErrors) gen_.Print(QStringLiteral("\n[Error] RTE - %s\n"), {e});
@@ -403,6 +406,9 @@ class Runner {
         warningCount_ += printed.warnings;
         if (!rteIniFound_) QFile::remove(file);
       }
+      // A report per item: the run's findings, then its counts, thousands of times for a large
+      // run's items, printed in one go.
+      const ConsoleFlushHold printedTogether;
       for (qsizetype i = 0; i < batch.size(); ++i) ReportMessages();
     }
     return result;

@@ -1,5 +1,6 @@
 #include "console/system_info_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -24,6 +25,9 @@ namespace {
 
 // Component types per thread at the least when their parts are made.
 constexpr std::size_t kSystemInfoPartsPerThread = 16;
+// Interfaces whose objects are made at once after the parts, and per thread at the least.
+constexpr std::size_t kInterfacesAtOnce = 4096;
+constexpr std::size_t kInterfacesPerThread = 64;
 // Component types whose parts are made at once, while the batch before is put in order and
 // handed on: two batches' texts and noted steps are held at a time (256 kept the 19,000
 // component types of a 20,000-prototype ECU project 9 MB lower than 512, in the same time).
@@ -377,21 +381,50 @@ class Finisher {
   Finisher(sysinfo::Table& table, sysinfo::Ordered& order) : table_(table), order_(order), ws_(table.Workspace()) {}
 
   void Finish(Members* root) {
-    Items interfaces(1);
-    for (sysinfo::Entry* i : order_.Interfaces()) InterfaceObject(i->path).AppendTo(&interfaces.Next());
-    root->Raw("portInterfaces", interfaces.Text());
+    root->Raw("portInterfaces", InterfacesText());
     root->Raw("dataTypes", order_.TypesText());
     root->Raw("baseTypes", order_.BaseTypesText());
     root->Raw("modeDeclarationGroups", modeGroupObjects_.Text());
   }
 
  private:
+  // The list of the interfaces used, in the order first used. Their objects are made on several
+  // threads, a run of them at a time (each reads the model and the finished table alone: tens of
+  // thousands of interfaces took a tenth of a second on one thread); the mode declaration groups
+  // they name are then listed, and their findings taken, in the interfaces' order.
+  QByteArray InterfacesText() {
+    const std::vector<sysinfo::Entry*>& all = order_.Interfaces();
+    Items interfaces(1);
+    std::vector<QByteArray> texts;
+    std::vector<QString> groups;  // the mode group's path of a mode switch interface
+    std::vector<char> switches;
+    for (std::size_t from = 0; from < all.size(); from += kInterfacesAtOnce) {
+      const std::size_t count = std::min(kInterfacesAtOnce, all.size() - from);
+      texts.assign(count, QByteArray());
+      groups.assign(count, QString());
+      switches.assign(count, 0);
+      mr::com::ForSlices(count, kInterfacesPerThread, [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = a; k < b; ++k) {
+          bool modeSwitch = false;
+          texts[k] = InterfaceObject(*all[from + k], &groups[k], &modeSwitch).Text();
+          switches[k] = modeSwitch;
+        }
+      });
+      for (std::size_t k = 0; k < count; ++k) {
+        if (switches[k]) ListModeGroup(groups[k]);
+        interfaces.Next() += texts[k];
+      }
+    }
+    return interfaces.Text();
+  }
+
   // The used elements of an interface's list, over every part of an interface split over
   // files, in file order.
-  QByteArray UsedElements(const QString& ifacePath, std::string_view list) {
+  QByteArray UsedElements(const sysinfo::Entry& iface, std::string_view list) {
+    const QString& ifacePath = iface.path;
     Items out(3);
     QSet<QString> seen;
-    QList<ModelNode> parts{ws_.Find(ifacePath)};
+    QList<ModelNode> parts{iface.node};
     parts += ws_.Repeats(ifacePath);
     for (const ModelNode& part : parts)
       for (const ModelNode& d : part.Child(list).Children()) {
@@ -418,32 +451,35 @@ class Finisher {
     return items.Text();
   }
 
-  // The interface's object as it reads in the document's list of interfaces, two levels down.
-  Members InterfaceObject(const QString& path) {
-    const ModelNode n = ws_.Find(path);
+  // The interface's object as it reads in the document's list of interfaces, two levels down;
+  // a mode switch interface sets `*modeSwitch` and gives its mode group's path in `*groupPath`.
+  Members InterfaceObject(const sysinfo::Entry& iface, QString* groupPath, bool* modeSwitch) {
+    const ModelNode& n = iface.node;
     Members o(2);
     o.Str("name", n.ShortName());
     o.Bool("isService", n.ChildText("IS-SERVICE") == u"true"_qs);
     const QString tag = n.Tag();
     if (tag == u"SENDER-RECEIVER-INTERFACE"_qs) {
       o.Str("kind", u"SenderReceiver"_qs);
-      o.Raw("dataElements", UsedElements(path, "DATA-ELEMENTS"));
+      o.Raw("dataElements", UsedElements(iface, "DATA-ELEMENTS"));
     } else if (tag == u"CLIENT-SERVER-INTERFACE"_qs) {
       o.Str("kind", u"ClientServer"_qs);
       o.Raw("possibleErrors", NamedChildren(n.Child("POSSIBLE-ERRORS"), [](const ModelNode& e, Members& m) {
               m.Int("code", e.ChildText("ERROR-CODE").toInt());
             }));
-      o.Raw("operations", UsedElements(path, "OPERATIONS"));
+      o.Raw("operations", UsedElements(iface, "OPERATIONS"));
     } else if (tag == u"MODE-SWITCH-INTERFACE"_qs) {
       o.Str("kind", u"ModeSwitch"_qs);
       const ModelNode g = n.Child("MODE-GROUP");
       Members group(3);
       group.Str("name", g.ShortName());
-      group.Str("type", ModeGroup(g.ChildText("TYPE-TREF")));
+      *groupPath = g.ChildText("TYPE-TREF");
+      *modeSwitch = true;
+      group.Str("type", ModeGroupName(*groupPath));
       o.Raw("modeGroup", group.Text());
     } else if (tag == u"PARAMETER-INTERFACE"_qs) {
       o.Str("kind", u"Parameter"_qs);
-      o.Raw("parameters", UsedElements(path, "PARAMETERS"));
+      o.Raw("parameters", UsedElements(iface, "PARAMETERS"));
     } else if (tag == u"TRIGGER-INTERFACE"_qs) {
       o.Str("kind", u"Trigger"_qs);
       o.Raw("triggers", NamedChildren(n.Child("TRIGGERS"), [](const ModelNode&, Members&) {}));
@@ -453,22 +489,26 @@ class Finisher {
     return o;
   }
 
-  QString ModeGroup(const QString& path) {
+  // The type name of a mode switch interface's mode group.
+  QString ModeGroupName(const QString& path) {
+    const sysinfo::Entry* e = table_.Look(path);
+    return e->node.IsNull() ? LastSegment(path) : e->node.ShortName();
+  }
+
+  // A mode group at its interface's turn: looked at (its finding), and listed the first time.
+  void ListModeGroup(const QString& path) {
     sysinfo::Entry* e = table_.Look(path);
     order_.Look(e);
     const ModelNode& g = e->node;
-    if (g.IsNull()) return LastSegment(path);
-    if (!e->listedModeGroup) {
-      e->listedModeGroup = true;
-      Members o(2);
-      o.Str("name", g.ShortName());
-      Items modes(3);
-      for (const ModelNode& m : g.Child("MODE-DECLARATIONS").Children()) modes.Str(m.ShortName());
-      o.Raw("modes", modes.Text());
-      o.Str("initialMode", LastSegment(g.ChildText("INITIAL-MODE-REF")));
-      o.AppendTo(&modeGroupObjects_.Next());
-    }
-    return g.ShortName();
+    if (g.IsNull() || e->listedModeGroup) return;
+    e->listedModeGroup = true;
+    Members o(2);
+    o.Str("name", g.ShortName());
+    Items modes(3);
+    for (const ModelNode& m : g.Child("MODE-DECLARATIONS").Children()) modes.Str(m.ShortName());
+    o.Raw("modes", modes.Text());
+    o.Str("initialMode", LastSegment(g.ChildText("INITIAL-MODE-REF")));
+    o.AppendTo(&modeGroupObjects_.Next());
   }
 
   sysinfo::Table& table_;
@@ -513,11 +553,27 @@ void AddRoot(Members* root, const SystemInfoRequest& r, QByteArray components) {
 
 }  // namespace
 
+namespace {
+
+// What the parts are made from: the frame holds it, so that its holder decides when it is given
+// back.
+struct PartsTables {
+  explicit PartsTables(const ConsoleWorkspace& workspace) : table(workspace), order(table) {}
+  sysinfo::Table table;
+  sysinfo::Ordered order;
+  std::set<std::pair<const void*, mr::xml::NodeId>> described;
+};
+
+}  // namespace
+
 SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
                                      const SystemInfoRequest& r, const QList<ModelNode>& typeScope, QStringList* errors,
                                      const std::function<void(const QByteArray&)>& part) {
-  sysinfo::Table table(workspace);
-  sysinfo::Ordered order(table);
+  SystemInfoFrame frame;
+  auto tables = std::make_shared<PartsTables>(workspace);
+  frame.tables = tables;
+  sysinfo::Table& table = tables->table;
+  sysinfo::Ordered& order = tables->order;
   // The component types' parts are handed on a batch at a time as they are made, as they read
   // two levels down in the document (the root's "componentTypes" array): the file of thousands of
   // component types is never held as one tree. The parts are made a batch at a time on several
@@ -525,7 +581,7 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   // what the tapes noted for the rest of the document is put in order on a thread of its own,
   // slice after slice, so the file is the same however many threads made it; that thread then
   // hands the batch's texts on, while the next batch is made.
-  std::set<std::pair<const void*, mr::xml::NodeId>> described;
+  std::set<std::pair<const void*, mr::xml::NodeId>>& described = tables->described;
   std::mutex idleLock;
   std::vector<std::unique_ptr<Collector>> idle;  // the part makers, kept from batch to batch
   std::vector<ModelNode> batch;
@@ -603,7 +659,6 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   // The root is written with a stand-in byte where the parts go: a string writes U+0001 as an
   // escape, so the byte is found nowhere else in the text.
   const char standIn = '\x01';
-  SystemInfoFrame frame;
   {
     Members root(0);
     AddRoot(&root, r, componentTypes.isEmpty() ? QByteArray("[\n    ]") : QByteArray("[\n") + standIn + "\n    ]");

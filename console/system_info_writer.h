@@ -2,6 +2,7 @@
 // The generator service's system-information file: everything the RTE generator needs about
 // the component types of one generation context, taken from the model.
 #include <functional>
+#include <memory>
 
 #include <QByteArray>
 #include <QList>
@@ -46,6 +47,9 @@ QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelN
 // frame's head, the parts, then its tail.
 struct SystemInfoFrame {
   QByteArray head, tail;
+  // What the document was made from, held until the frame goes or its holder lets it go earlier
+  // (the tables of tens of thousands of types take tens of milliseconds to free).
+  std::shared_ptr<void> tables;
 };
 SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
                                      const SystemInfoRequest& request, const QList<ModelNode>& typeScope,
