@@ -198,4 +198,30 @@ TEST_F(SettingsStorePaths, EveryProgramTakesTheStoreTheEntryNamesOrRefusesItAlik
   }
 }
 
+// A Save As into a new workspace takes its store where the entry names it beside the copy, the
+// folder made as the copy's files' folders are, the store's bytes as they were; the source stays.
+TEST_F(SettingsStorePaths, ASaveAsPutsTheStoreWhereItsEntryNamesItBesideTheCopy) {
+  ASSERT_TRUE(top_.isValid());
+  CopySamples(QStringLiteral("ws"));
+  ASSERT_TRUE(QFile::remove(Path(QStringLiteral("ws/Demo.settings.ini"))));
+  QFile mcf(Path(QStringLiteral("ws/Demo.mcf")));
+  ASSERT_TRUE(mcf.open(QIODevice::ReadOnly));
+  QByteArray text = mcf.readAll();
+  mcf.close();
+  text.replace("<NAME>Demo</NAME>", "<NAME>Demo</NAME>\r\n  <PROFILESETTINGS>.\\Settings\\x.ini</PROFILESETTINGS>");
+  Write(QStringLiteral("ws/Demo.mcf"), text);
+  UserStoreAt(*this, "ws/Settings/x.ini");
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("copy"))));
+  const auto before = Hashes(Links::kByTarget);
+  const ProgramRun run = Run(kPathsBin + QStringLiteral("MerovanPNT"),
+                             {"-a", "job", Path(QStringLiteral("copy/Copy.mcf")), Path(QStringLiteral("ws/Demo.mcf")),
+                              "MCF_AUTOSAR_460", "-l", Path(QStringLiteral("result.xml"))});
+  EXPECT_EQ(run.code, 0) << run.out.toStdString();
+  const auto after = Hashes(Links::kByTarget);
+  for (auto it = before.begin(); it != before.end(); ++it) EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+  EXPECT_EQ(after.value(QStringLiteral("copy/Settings/x.ini")), before.value(QStringLiteral("ws/Settings/x.ini")));
+  for (const QString& f : {QStringLiteral("copy/DataTypes.arxml"), QStringLiteral("copy/Components.arxml")})
+    EXPECT_EQ(mr::test::SchemaFindings(Path(f)), QStringList()) << f.toStdString();
+}
+
 }  // namespace
