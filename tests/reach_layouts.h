@@ -44,6 +44,8 @@ inline constexpr ReachLayout kReachLayouts[] = {
     {"asked with a trailing ./", "ws", "other/O.mcf", "X.arxml", "other/X.arxml", "other/./X.arxml", "", true},
     {"asked through a folder link beside the other", "far/a/b/c/ws", "teamB/O.mcf", "out/X.arxml", "far/a/b/c/gen/X.arxml",
      "teamB/out/X.arxml", "teamB/out=../far/a/b/c/gen", true},
+    {"asked through a linked folder above the writer", "data/u/ws", "data/u/x/y/O.mcf", "../../ws/out/X.arxml",
+     "data/u/ws/out/X.arxml", "u/ws/out/X.arxml", "u=data/u", true},
     {"listed through a folder link two up", "ws", "other/O.mcf", "../lnk/X.arxml", "shared/deep/X.arxml",
      "shared/deep/X.arxml", "lnk=shared/deep", true},
     {"asked through a link to the file", "ws", "other/O.mcf", "X.arxml", "other/X.arxml", "ws/out/report.html",
@@ -62,6 +64,8 @@ inline constexpr ReachLayout kReachLayouts[] = {
      "teamA/ws/out/X.arxml", "teamA/ws/out/X.arxml", "", false},
     {"three down the shared folder", "teams/a", "teams/b/c/O.mcf", "../../../shared/X.arxml", "shared/X.arxml",
      "shared/X.arxml", "", false},
+    {"above a linked folder above the writer", "data/u/ws", "other/a/O.mcf", "../../u/ws/out/X.arxml", "data/u/ws/out/X.arxml",
+     "u/ws/out/X.arxml", "u=data/u", false},
     {"the far side of a folder link", "far/a/b/c/ws", "teamB/O.mcf", "out/X.arxml", "far/a/b/c/gen/X.arxml",
      "far/a/b/c/gen/X.arxml", "teamB/out=../far/a/b/c/gen", false},
 };

@@ -218,8 +218,11 @@ QStringList WorkspaceReach::Around(const QString& folder, const QString& writerF
   qsizetype top = std::min<qsizetype>(2, up.size() - 1);
   if (!writerFolder.isEmpty()) {
     const QStringList writerUp = FoldersUp(QDir::cleanPath(QDir(writerFolder).absolutePath()));
+    // A folder named through a link (a path where a file's name puts it) shares with the writer
+    // the folders it is, not those its name spells: the writer's are canonical.
+    const bool spelled = QFileInfo(self).canonicalFilePath() != self;
     for (qsizetype i = 0; i < up.size(); ++i)
-      if (writerUp.contains(up[i])) {
+      if (writerUp.contains(up[i]) || (spelled && writerUp.contains(QFileInfo(up[i]).canonicalFilePath()))) {
         top = std::max(top, i);
         break;
       }
