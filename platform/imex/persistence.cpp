@@ -337,8 +337,9 @@ struct WorkspaceSave {
                                        .arg(st.mcfPath, Autosar3WorkspaceRefusal(st.mcfPath, st.autosar3Schema)));
     if (st.readOnlyMedia && !moving)
       return Fail(MR_E_FILE_WRITE,
-                  QStringLiteral("%1: the workspace is on read-only media with an interrupted save; it was opened as it "
-                                 "stands and cannot be saved in place. Save it as a copy elsewhere.")
+                  QStringLiteral("%1: the workspace has an interrupted save that cannot be completed here (read-only "
+                                 "media, or a folder this user cannot write); it was opened as it stands and cannot be "
+                                 "saved in place. Save it as a copy elsewhere.")
                       .arg(st.mcfPath));
     return S_OK;
   }

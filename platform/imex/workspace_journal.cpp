@@ -548,12 +548,22 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
                              .arg(states.join(QStringLiteral("; ")))};
     return false;
   }
-  const QString folder = QFileInfo(journalPath).absolutePath();
-  if (::access(QFile::encodeName(folder).constData(), W_OK) != 0 && errno == EROFS) {
+  // Every folder a rename writes in must be writable, or none is renamed: a completion that
+  // stopped half way would leave the workspace in neither state.
+  QStringList folders{QFileInfo(journalPath).absolutePath()};
+  for (std::size_t i = 0; i < j.lines.size(); ++i)
+    if (staged[i] && !folders.contains(QFileInfo(j.lines[i].file.target).absolutePath()))
+      folders << QFileInfo(j.lines[i].file.target).absolutePath();
+  for (const QString& folder : folders) {
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) continue;
+    const int why = errno;
+    if (why != EROFS && why != EACCES) continue;
     *readOnly = true;
-    notes->append(QStringLiteral("%1: a save was interrupted here, but the folder is on read-only media, so it cannot be "
-                                 "completed; the workspace is opened read-only as it stands (%2 files named by the journal)")
-                      .arg(journalPath)
+    notes->append(QStringLiteral("%1: a save was interrupted here, but %2, so it cannot be completed; the workspace is "
+                                 "opened read-only as it stands (%3 files named by the journal)")
+                      .arg(journalPath,
+                           why == EROFS ? QStringLiteral("the folder is on read-only media")
+                                          : QStringLiteral("the folder %1 cannot be written by this user").arg(folder))
                       .arg(j.lines.size()));
     return true;
   }

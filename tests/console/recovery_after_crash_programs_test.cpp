@@ -493,4 +493,41 @@ TEST_P(RecoveryAfterCrash, TheNextOpenOfEveryProgramCompletesOrChangesNothingAnd
 
 INSTANTIATE_TEST_SUITE_P(SavingPaths, RecoveryAfterCrash, ::testing::Range(0, static_cast<int>(std::size(kRecoveryPaths))));
 
+// A user who may read the workspace but not write its folder (a colleague's, a shared one) opens
+// it after a save that was killed half way: nothing is renamed (a completion that stopped at the
+// first refused rename would leave neither state and a journal the next open distrusts), the
+// open says so and reads it as it stands, read-only; the owner's next open completes it.
+TEST(RecoveryAfterCrashElsewhere, AUserWhoCannotWriteTheFolderOpensItAsItStandsAndChangesNothing) {
+  QTemporaryDir home, base;
+  const QString root = base.filePath(QStringLiteral("f"));
+  ASSERT_TRUE(QDir().mkpath(root));
+  MakeRecoveryFolder(root, kRecoveryPaths[0]);
+  const ShimmedRun killed = RunShimmed(root, home.path(), QStringLiteral("MRWspChecker"), {"-d", "ws/Demo.mcf", "-ru", "-s"},
+                                       {{"SHIM_RENAME_AT", "3"}, {"SHIM_RENAME_WHEN", "before"}});
+  ASSERT_EQ(killed.code, -1) << killed.out.toStdString();
+  const Tree before = TreeOf(root);
+  ASSERT_EQ(Leftovers(before).size(), 2) << Text(before);
+  // Root writes anywhere: the open runs as nobody there, as the user elsewhere with the folder
+  // made read-only.
+  const bool root_ = ::geteuid() == 0;
+  QString program = ProgramPath(QStringLiteral("MRWspChecker"));
+  QStringList args{"-d", "ws/Demo.mcf", "-m", "DoorSensor"};
+  if (root_) {
+    for (const QString& d : {base.path(), home.path()}) ASSERT_TRUE(QFile::setPermissions(d, QFileDevice::Permissions(0x7777)));
+    args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + args;
+    program = QStringLiteral("/usr/bin/setpriv");
+    if (!QFileInfo::exists(program)) GTEST_SKIP() << "no setpriv to open as another user";
+  } else {
+    ASSERT_TRUE(QFile::setPermissions(root + QStringLiteral("/ws"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  }
+  const ShimmedRun open = RunShimmed(root, home.path(), program, args);
+  if (!root_) QFile::setPermissions(root + QStringLiteral("/ws"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(open.code, 0) << open.out.toStdString();
+  EXPECT_TRUE(open.out.contains(QStringLiteral("cannot be written by this user, so it cannot be completed"))) << open.out.toStdString();
+  EXPECT_EQ(Text(TreeOf(root)), Text(before));
+  const ShimmedRun owner = RunShimmed(root, home.path(), QStringLiteral("MRWspChecker"), {"-d", "ws/Demo.mcf", "-m", "DoorSensor"});
+  EXPECT_TRUE(owner.out.contains(QStringLiteral("has been completed"))) << owner.out.toStdString();
+  EXPECT_EQ(Leftovers(TreeOf(root)), QStringList());
+}
+
 }  // namespace after_crash
