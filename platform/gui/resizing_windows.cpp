@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextCursor>
@@ -24,6 +25,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -505,9 +507,14 @@ void VResizePropSheet::OnInitDialog() {
   }
   currentIndex_ = pages_.isEmpty() ? -1 : start;
   initialised_ = true;
-  // Opens at the size its pages ask for; its minimum stays its layout's, so that it grows when a
-  // page shows more later (a nested sheet that shows its element).
-  resize(size().expandedTo(sizeHint()));
+  // Opens at the size its pages ask for, wide enough to show every tab (the tab bar would hide
+  // the last ones behind its arrows), inside its screen; its minimum stays its layout's, so that
+  // it grows when a page shows more later (a nested sheet that shows its element).
+  QSize opening = size().expandedTo(sizeHint());
+  const int tabsWidth = tabs_->tabBar()->sizeHint().width() + (sizeHint().width() - tabs_->sizeHint().width()) + 8;
+  if (const QScreen* screen = this->screen())
+    opening.setWidth(std::max(opening.width(), std::min(tabsWidth, screen->availableSize().width())));
+  resize(opening);
   if (closeOnly_) Button(kIdCancel)->setFocus();
 }
 

@@ -14,6 +14,7 @@
 #include "core/object/library_items.h"
 #include "demo_window_fixture.h"
 #include "platform/gui/popup_menu.h"
+#include "platform/intermediate/layer_host.h"
 #include "platform/gui/resizing_windows.h"
 #include "tests/util/control_fit.h"
 
@@ -95,6 +96,29 @@ TEST_F(SheetFitTest, EachNewElementsSheetShowsEveryControlAtItsOpeningSize) {
     QApplication::processEvents();
     EXPECT_GE(sheets, 1) << "no sheet opened";
   }
+}
+
+// The settings sheets of the Tools menu, as its entries open them: every tab of the sheet shows
+// (none behind the tab bar's arrows), and every control of each page.
+TEST_F(SheetFitTest, TheSettingsSheetsOfTheToolsMenuShowEveryTabAndControl) {
+  using namespace mr::intermediate;
+  QStringList opened;
+  SetModalDialogRunner([&](QDialog* d) {
+    d->setResult(0);
+    d->show();
+    QApplication::processEvents();
+    opened << d->windowTitle();
+    CheckDialog(d, d->windowTitle());
+    d->hide();
+    return int(kModalCancel);
+  });
+  for (int command : {kCmdWorkspaceSettings, kCmdGlobalSettings}) {
+    QAction* entry = window_->findChild<QAction*>(QString::number(command));
+    ASSERT_TRUE(entry && entry->isEnabled()) << command;
+    entry->trigger();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(opened, QStringList({u"Workspace Settings"_qs, u"Global Settings"_qs}));
 }
 
 }  // namespace sheet_fit_test

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QWidget>
@@ -92,6 +93,14 @@ inline QStringList CutOffControls(const QWidget* root) {
       if (up->isWindow()) break;
       shown.translate(up->pos());
     }
+  }
+  // A tab control shows every tab: none lies behind its scroll arrows.
+  for (const QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+    const QTabBar* bar = tabs->tabBar();
+    if (!tabs->isVisible() || bar->count() == 0) continue;
+    const QRect last = bar->tabRect(bar->count() - 1);
+    if (bar->tabRect(0).left() < 0 || last.right() >= bar->width())
+      cut << QStringLiteral("tabs of %1 (%2 of %3 wide)").arg(ControlName(tabs)).arg(bar->width()).arg(last.right() + 1);
   }
   return cut;
 }
