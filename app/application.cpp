@@ -785,6 +785,11 @@ void StoreRecent(const QStringList& files) {
     else s->remove(QStringLiteral("File%1").arg(i));
   }
   s->sync();
+  // A list that cannot be written (the settings folder cannot be written, a full disk) is said,
+  // once a run: the program goes on with the list it holds.
+  static bool said = false;
+  if (s->status() != QSettings::NoError && !std::exchange(said, true))
+    WriteOutputMessage(1, QStringLiteral("The recent file list could not be written to the settings file %1.").arg(s->fileName()));
 }
 }  // namespace
 

@@ -224,6 +224,33 @@ TEST_F(MainWindowTest, ARecentEntryThatDoesNotOpenIsDroppedOnlyWhenItsFileIsGone
   EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// A recent file list that cannot be written (here the settings folder is a file) is said in the
+// output window, naming the settings file; the program goes on with the list it holds.
+TEST_F(MainWindowTest, ARecentFileListThatCannotBeWrittenIsSaidInTheOutputWindow) {
+  const QString file =
+      QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ostrel"), QStringLiteral("Merovan")).fileName();
+  const QString folder = QFileInfo(file).absolutePath(), kept = folder + QStringLiteral(".kept");
+  ASSERT_TRUE(!QFileInfo::exists(folder) || QDir().rename(folder, kept));
+  {
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  {
+    VMerovanPNTApp app;
+    ASSERT_TRUE(app.InitInstance({demo_.Mcf()}));
+    app.AddToRecentFileList(demo_.Path(QStringLiteral("Other.mcf")));
+    app.RemoveFromRecentFileList(demo_.Mcf());
+    const QString said = app.MainWindow()->Output()->ViewText(0);
+    EXPECT_TRUE(said.contains(QStringLiteral("The recent file list could not be written to the settings file ") + file))
+        << said.toStdString();
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  EXPECT_TRUE(QFile::remove(folder));
+  if (QFileInfo::exists(kept)) {
+    EXPECT_TRUE(QDir().rename(kept, folder));
+  }
+}
+
 // An opening with the window up lists its file at once and writes the list on the next turn of
 // the event loop, after the workspace shows; what is not written by then is written at the end.
 TEST_F(MainWindowTest, TheRecentFileListIsWrittenAfterTheWorkspaceShowsOrAtTheEnd) {
