@@ -372,7 +372,8 @@ QString StorePlaceRefusal(const QString& path, bool foldersMade) {
     return QStringLiteral("its folder %1 cannot hold it: %2")
         .arg(mr::com::NameInMessage(folder), folderWhy.isEmpty() ? QStringLiteral("it is a file") : folderWhy);
   const QString name = info.fileName();
-  for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+  for (const QString& entry :
+       QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted))
     if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0)
       return QStringLiteral("it does not exist, but %1 does, whose name differs from it in the case of its letters only; name "
                             "that file as it is written (letters of another case name another file here)")
