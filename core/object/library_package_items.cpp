@@ -2,6 +2,8 @@
 #include "core/object/library_items.h"
 
 #include "core/object/library_items_shared.h"
+#include "platform/imex/output_guard.h"
+#include "platform/objsrv/model.h"
 
 using namespace library_items_detail;
 
@@ -405,9 +407,12 @@ bool VCommandItemCheckInfo::SaveOutput() {
   if (text.trimmed().isEmpty())
     text = FormatText(QStringLiteral("%-8s %-6s %-25s %-100s\n"),
                       {QString(), QStringLiteral("10000"), QString(), QStringLiteral("No findings, check successful!")});
-  QSaveFile file(files->front());
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-    ShowErrorText(QStringLiteral("The log file %1 could not be written: %2").arg(files->front(), file.errorString()));
+  // An output like any other: never a file of the open workspace or of another in reach, and
+  // written through a link onto the file it leads to, not in the link's place.
+  mr::imex::OutputGuard guard;
+  if (auto* model = dynamic_cast<mr::objsrv::Model*>(GetDataManager()->GetModel().Get())) guard.ProtectModel(*model);
+  if (QString why; !guard.Write(files->front(), text.toUtf8(), &why)) {
+    ShowErrorText(QStringLiteral("The log file %1 could not be written: %2").arg(files->front(), why));
     return false;
   }
   return true;

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <memory>
 
+#include "app/remote_control.h"
 #include "app_fixture.h"
 #include "private_bus.h"
 #include "remote_control_proxy.h"
