@@ -551,10 +551,6 @@ void AddRoot(Members* root, const SystemInfoRequest& r, QByteArray components) {
   root->Raw("componentTypes", std::move(components));
 }
 
-}  // namespace
-
-namespace {
-
 // What the parts are made from: the frame holds it, so that its holder decides when it is given
 // back.
 struct PartsTables {
