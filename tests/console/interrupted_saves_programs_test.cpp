@@ -277,4 +277,52 @@ TEST(InterruptedSaves, AFolderMovedAfterTheKillIsCompleted) {
   EXPECT_EQ(WorkspaceTree(root.filePath(QStringLiteral("moved"))), WorkspaceTree(clean.filePath(QStringLiteral("ws"))));
 }
 
+// A save journal the programs before this form left behind (no end line with its count) is
+// completed by every program that opens the workspace after an update, the workspace then as a
+// whole save leaves it; MRImEx says so in its own form, on an export as on an import.
+TEST(InterruptedSaves, AJournalWithoutItsEndLineIsCompletedByEveryProgram) {
+  QTemporaryDir home, clean;
+  MakeFolder(clean.path(), kSavingJobs[3]);
+  ASSERT_EQ(RunShimmed(clean.path(), home.path(), QStringLiteral("MRWspChecker"), {"-d", "ws/Demo.mcf", "-ru", "-s"}).code, 0);
+  const Tree saved = WorkspaceTree(clean.filePath(QStringLiteral("ws")));
+  struct Opener {
+    const char* program;
+    QStringList args;
+  };
+  const Opener openers[] = {
+      {"MRWspChecker", {"-d", "ws/Demo.mcf", "-m", "DoorSensor"}},
+      {"MRImEx", {"-d", "ws/Demo.mcf", "-ef", "scratch/All.arxml"}},
+      {"MRImEx", {"-d", "ws/Demo.mcf", "-if", "EcuExtract.arxml"}},
+      {"MRSwcGen", {"-d", "ws/Demo.mcf", "-m", "DoorSensor", "-g", "c", "-o", "scratch/Rte"}},
+      {"MerovanPNT", {"-a", "x", "scratch/Open.mcf", "ws/Demo.mcf"}},
+  };
+  for (const Opener& o : openers) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(o.program), o.args.join(u' ')).toStdString());
+    QTemporaryDir root;
+    MakeFolder(root.path(), kSavingJobs[3]);
+    KillRemoveUnusedAtItsSecondRename(root.path(), home.path());
+    const QString journal = root.filePath(QStringLiteral("ws/Demo.mcf.save-journal"));
+    QList<QByteArray> lines = ReadInterrupted(journal).split('\n');
+    ASSERT_EQ(lines.value(0), QByteArray("MR-SAVE-JOURNAL 5"));
+    lines[0] = "MR-SAVE-JOURNAL 4";
+    lines.removeIf([](const QByteArray& l) { return l.startsWith("END\t"); });
+    {
+      QFile f(journal);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(lines.join('\n'));
+    }
+    const ShimmedRun r = RunShimmed(root.path(), home.path(), QLatin1String(o.program), o.args);
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    const QStringList said = r.out.split(u'\n').filter(QStringLiteral("has been completed"));
+    ASSERT_EQ(said.size(), 1) << r.out.toStdString();
+    if (QLatin1String(o.program) == QLatin1String("MRImEx")) {
+      EXPECT_TRUE(said.front().startsWith(QLatin1String("MRImEx: "))) << said.front().toStdString();
+    }
+    Tree now = WorkspaceTree(root.filePath(QStringLiteral("ws")));
+    EXPECT_EQ(Leftovers(now), QStringList());
+    if (o.args.contains(QLatin1String("-if"))) continue;  // the import adds its file after the completion
+    EXPECT_EQ(now, saved);
+  }
+}
+
 }  // namespace

@@ -247,7 +247,13 @@ int RunJob(const ImExJob& job, QTextStream& out, QTextStream& err) {
   }
   LoadedWorkspace ws;
   ReadError rerr;
-  if (WorkspaceNeedsConversion(job.workspace)) {
+  // Whether the workspace is AUTOSAR 3 is asked of its file as an interrupted save leaves it
+  // completed: what that completion put right is said here, in this program's own form, since
+  // the open that follows finds nothing left to complete.
+  QString recovered;
+  const bool needsConversion = WorkspaceNeedsConversion(job.workspace, &recovered);
+  if (!recovered.isEmpty()) err << "MRImEx: " << recovered << '\n';
+  if (needsConversion) {
     // An AUTOSAR 3 workspace is exported in its AUTOSAR 4 form, converted in memory; its files
     // stay as they are.
     if (!job.importFiles.isEmpty()) {
