@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUtf8StringView>
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
@@ -487,6 +489,14 @@ QStringList SettingsStore::SectionNames() const {
   return names;
 }
 
+std::optional<QString> SettingsStore::Find(const QString& section, const QString& key) const {
+  const std::uint32_t s = FindSection(section, TextHash(section));
+  if (s == kNone) return std::nullopt;
+  const std::uint32_t e = FindEntry(s, key, TextHash(key));
+  if (e == kNone) return std::nullopt;
+  return View(entries_[e].value).toString();
+}
+
 QString SettingsStore::Read(const QString& section, const QString& key) const {
   const std::uint32_t s = FindSection(section, TextHash(section));
   if (s == kNone) return QString();
@@ -548,8 +558,8 @@ namespace {
 // A line of a store's text as the store reads it (see SettingsStore::ParseLine).
 struct StoreLine {
   enum Kind { kOther, kHeader, kKey } kind = kOther;
-  QString name;   // the section's, or the key's
-  QString value;  // unescaped
+  QString name;       // the section's, or the key's
+  QString value;      // unescaped
   qsizetype eq = -1;  // where its "=" is, in bytes
 };
 
@@ -573,110 +583,140 @@ StoreLine ReadStoreLine(QByteArrayView raw) {
   return l;
 }
 
+// Only a header line can change the section: the others are read only in the sections an edit
+// touches, so that an edit of a large store reads few of its lines.
+bool IsHeaderLine(QByteArrayView raw) { return raw.trimmed().startsWith('['); }
+
 QByteArray KeyLine(const QString& key, const QString& value, QByteArrayView eol) {
   return key.toUtf8() + '=' + EscapeSettingValue(value).toUtf8() + eol.toByteArray();
 }
 
-// The keys with their values, section by section; sections without keys count as none.
-QHash<QString, QHash<QString, QString>> KeysOf(const SettingsStore& s) {
-  QHash<QString, QHash<QString, QString>> out;
+// Each line of a text with its line end ("\n", "\r\n", or none at the end), in order.
+template <class OnLine>
+void ForEachLine(const QByteArray& text, OnLine onLine) {
+  for (qsizetype from = 0, index = 0; from < text.size(); ++index) {
+    const qsizetype nl = text.indexOf('\n', from);
+    const qsizetype to = nl < 0 ? text.size() : nl;
+    QByteArrayView raw = QByteArrayView(text).sliced(from, to - from), eol;
+    if (nl >= 0) eol = raw.endsWith('\r') ? (raw.chop(1), QByteArrayView("\r\n")) : QByteArrayView("\n");
+    onLine(index, raw, eol);
+    from = to + 1;
+  }
+}
+
+// True when both stores hold the same keys with the same values (sections without keys count as
+// none), looked up in place.
+bool SameKeys(const SettingsStore& a, const SettingsStore& b) {
+  qsizetype count = 0, other = 0;
+  bool same = true;
   QString section;
-  s.Visit([&](QAnyStringView name) { section = name.toString(); },
-          [&](QAnyStringView key, QAnyStringView value) { out[section].insert(key.toString(), value.toString()); });
-  return out;
+  a.Visit([&](QAnyStringView name) { section = name.toString(); },
+          [&](QAnyStringView key, QAnyStringView value) {
+            ++count;
+            const std::optional<QString> there = same ? b.Find(section, key.toString()) : std::nullopt;
+            same = same && there && *there == value;
+          });
+  b.Visit([](QAnyStringView) {}, [&](QAnyStringView, QAnyStringView) { ++other; });
+  return same && count == other;
 }
 
 }  // namespace
 
 QByteArray EditedSettingsText(const QByteArray& original, const QByteArray& now) {
   if (original.trimmed().isEmpty()) return now;
-  SettingsStore after;
+  SettingsStore before, after;
+  before.Parse(original);
   after.Parse(now);
-  const QHash<QString, QHash<QString, QString>> wanted = KeysOf(after);
-  // The lines with their line ends, and what each is.
-  struct Line {
-    QByteArrayView raw;  // without its line end
-    QByteArrayView eol;
-    StoreLine read;
-    QString section;
-  };
-  std::vector<Line> lines;
-  QByteArrayView eolOfNew = "\n";
-  bool eolFound = false;
-  QString section;
-  bool unnamedKeys = false;
-  for (qsizetype from = 0; from < original.size();) {
-    const qsizetype nl = original.indexOf('\n', from);
-    const qsizetype to = nl < 0 ? original.size() : nl;
-    Line l;
-    l.raw = QByteArrayView(original).sliced(from, to - from);
-    l.eol = nl < 0 ? QByteArrayView() : QByteArrayView("\n");
-    if (l.raw.endsWith('\r') && nl >= 0) {
-      l.raw.chop(1);
-      l.eol = "\r\n";
-    }
-    if (!eolFound && nl >= 0) eolOfNew = l.eol, eolFound = true;
-    l.read = ReadStoreLine(l.raw);
-    if (l.read.kind == StoreLine::kHeader) section = l.read.name;
-    l.section = section;
-    if (l.read.kind == StoreLine::kKey && section.isEmpty()) unnamedKeys = true;
-    lines.push_back(l);
-    from = to + 1;
-  }
-  // The last line of each key (the one the store reads) and of each section (where new keys go).
-  QHash<QString, QHash<QString, std::size_t>> lastOfKey;
-  QHash<QString, std::size_t> lastOfSection;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].read.kind == StoreLine::kKey) lastOfKey[lines[i].section][lines[i].read.name] = i;
-    if (lines[i].read.kind != StoreLine::kOther) lastOfSection[lines[i].section] = i;
-  }
-  // The keys the text does not hold yet, in the order of the store, by section.
-  QHash<QString, QByteArray> added;
-  QStringList newSections;
+  // What changed, by section: a few keys of the many a store may hold.
+  QHash<QString, QHash<QString, QString>> changed;  // section -> key -> new value
+  QHash<QString, QStringList> added;                // section -> keys the text does not hold, in order
+  QStringList addedSections;                        // the sections of `added`, in order
   QString at;
   after.Visit([&](QAnyStringView name) { at = name.toString(); },
               [&](QAnyStringView key, QAnyStringView value) {
-                if (lastOfKey.value(at).contains(key.toString())) return;
-                if (!lastOfSection.contains(at) && !(at.isEmpty() && unnamedKeys) && !newSections.contains(at)) newSections << at;
-                added[at] += KeyLine(key.toString(), value.toString(), eolOfNew);
+                const QString k = key.toString();
+                const std::optional<QString> was = before.Find(at, k);
+                if (!was) {
+                  if (!added.contains(at)) addedSections << at;
+                  added[at] << k;
+                  changed[at][k] = value.toString();
+                } else if (*was != value) {
+                  changed[at][k] = value.toString();
+                }
               });
+  QHash<QString, QSet<QString>> removed;
+  before.Visit([&](QAnyStringView name) { at = name.toString(); },
+               [&](QAnyStringView key, QAnyStringView) {
+                 if (!after.Find(at, key.toString())) removed[at].insert(key.toString());
+               });
+  const auto touched = [&](const QString& section) {
+    return changed.contains(section) || removed.contains(section);
+  };
+  // Where the keys of the touched sections stand: the last line of each key (the one the store
+  // reads) and of each such section (where its new keys go).
+  QByteArrayView eolOfNew = "\n";
+  bool eolFound = false;
+  QHash<QString, QHash<QString, qsizetype>> lastOfKey;
+  QHash<QString, qsizetype> lastOfSection;
+  QString section;
+  ForEachLine(original, [&](qsizetype i, QByteArrayView raw, QByteArrayView eol) {
+    if (!eolFound && !eol.isEmpty()) eolOfNew = eol, eolFound = true;
+    if (IsHeaderLine(raw)) {
+      section = ReadStoreLine(raw).name;
+      if (touched(section)) lastOfSection[section] = i;
+      return;
+    }
+    if (!touched(section)) return;
+    const StoreLine l = ReadStoreLine(raw);
+    if (l.kind != StoreLine::kKey) return;
+    lastOfKey[section][l.name] = i;
+    lastOfSection[section] = i;
+  });
+  QStringList newSections;  // sections the text has no header (nor, unnamed, key) of
+  for (const QString& name : addedSections)
+    if (!lastOfSection.contains(name)) newSections << name;
   QByteArray out;
   out.reserve(original.size() + 256);
-  if (!unnamedKeys && added.contains(QString()) && !lastOfSection.contains(QString())) {
-    out += added.take(QString());
+  // New keys before every section go first, where the text has none.
+  if (added.contains(QString()) && !lastOfSection.contains(QString())) {
+    for (const QString& k : added.take(QString())) out += KeyLine(k, changed[QString()][k], eolOfNew);
     newSections.removeAll(QString());
   }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Line& l = lines[i];
-    const bool key = l.read.kind == StoreLine::kKey;
-    const auto want = wanted.constFind(l.section);
-    const bool kept = !key || (want != wanted.cend() && want->contains(l.read.name));
-    if (!kept) continue;  // a key no longer there
-    if (key && lastOfKey[l.section][l.read.name] == i && want->value(l.read.name) != l.read.value) {
+  section.clear();
+  ForEachLine(original, [&](qsizetype i, QByteArrayView raw, QByteArrayView eol) {
+    if (IsHeaderLine(raw)) section = ReadStoreLine(raw).name;
+    if (!touched(section) || IsHeaderLine(raw)) {
+      out += raw;
+    } else if (const StoreLine l = ReadStoreLine(raw); l.kind != StoreLine::kKey) {
+      out += raw;
+    } else if (removed.value(section).contains(l.name)) {
+      return;  // a key no longer there: its line goes, line end and all
+    } else if (lastOfKey[section][l.name] == i && changed.value(section).contains(l.name)) {
       // The key's new value after its "=" as it stands (with the blanks before it).
-      out += l.raw.first(l.read.eq + 1).toByteArray() + EscapeSettingValue(want->value(l.read.name)).toUtf8();
+      out += raw.first(l.eq + 1).toByteArray() + EscapeSettingValue(changed[section][l.name]).toUtf8();
     } else {
-      out += l.raw.toByteArray();
+      out += raw;
     }
-    const bool lastOfItsSection = lastOfSection.value(l.section, lines.size()) == i;
-    if (lastOfItsSection && added.contains(l.section)) {
-      out += l.eol.isEmpty() ? eolOfNew : l.eol;
-      QByteArray keys = added.take(l.section);
-      if (l.eol.isEmpty()) keys.chop(eolOfNew.size());  // the text ended without a line end, and goes on so
+    if (lastOfSection.value(section, -1) == i && added.contains(section)) {
+      out += eol.isEmpty() ? eolOfNew : eol;
+      QByteArray keys;
+      for (const QString& k : added.take(section)) keys += KeyLine(k, changed[section][k], eolOfNew);
+      if (eol.isEmpty()) keys.chop(eolOfNew.size());  // the text ended without a line end, and goes on so
       out += keys;
     } else {
-      out += l.eol;
+      out += eol;
     }
-  }
+  });
   for (const QString& name : newSections) {
     if (!out.isEmpty() && !out.endsWith('\n')) out += eolOfNew;
     if (!out.isEmpty()) out += eolOfNew;
-    out += '[' + name.toUtf8() + ']' + eolOfNew.toByteArray() + added.take(name);
+    out += '[' + name.toUtf8() + ']' + eolOfNew.toByteArray();
+    for (const QString& k : added.take(name)) out += KeyLine(k, changed[name][k], eolOfNew);
   }
   // What is read back is what the store holds, or the store's own text is written.
   SettingsStore back;
   back.Parse(out);
-  return KeysOf(back) == wanted ? out : now;
+  return SameKeys(back, after) ? out : now;
 }
 
 }  // namespace mr::imex

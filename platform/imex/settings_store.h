@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ class SettingsStore {
   void Clear();
 
   QString Read(const QString& section, const QString& key) const;
+  // The value, or none where the section has no such key (Read gives "" for both).
+  std::optional<QString> Find(const QString& section, const QString& key) const;
   // Ordered key/value pairs; a missing section gives none.
   Pairs ReadSection(const QString& section) const;
   // 0 written (or unchanged), 1 the file is not accessible (the value is kept in memory).
