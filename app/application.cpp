@@ -252,6 +252,7 @@ VMerovanPNTApp::VMerovanPNTApp()
   Workspace().onSaved = [this](const QString& path, bool inPlace) { result_.OnWorkspaceSaved(path, inPlace); };
   Workspace().onChanged = [this] { WorkspaceChanged(); };
   Workspace().closeEditors = [this] { return !editorHost_ || editorHost_->CloseAllEditors(); };
+  Workspace().leaveEditors = [this] { return !editorHost_ || editorHost_->LeaveAllEditors(); };
   Workspace().onBusy = [this](bool busy) {
     if (mainWindow_) mainWindow_->SetBusy(busy || IsUILocked());
   };

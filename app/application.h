@@ -34,6 +34,9 @@ class IEditorHost {
   virtual bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) = 0;
   // Closes every editor; false when one refused (the workspace then stays open).
   virtual bool CloseAllEditors() = 0;
+  // Puts what every editor holds into the model (an edit being typed, its views' state) without
+  // closing any; false when one refused (an entry it cannot take).
+  virtual bool LeaveAllEditors() { return true; }
   // Closes the element's editor; false when it has none open or it refused.
   virtual bool CloseEditor(mr::objsrv::IElement* element) = 0;
   // Locks (or unlocks) every open editor while the main window is locked.

@@ -551,8 +551,11 @@ void VWorkspace::Disconnect() {
 
 int VWorkspace::CloseWorkspace() {
   if (!open_) return 1;
-  if (closeEditors && !closeEditors()) return 0;
+  // The question has to know what the editors still hold, but the editors close only once it
+  // is answered: Cancel leaves the workspace and every editor as they were.
+  if (leaveEditors && !leaveEditors()) return 0;
   if (!SaveBeforeClose(askToSave && SaveOnCloseMode() != 0, false)) return 0;
+  if (closeEditors && !closeEditors()) return 0;
   Disconnect();
   if (onChanged) onChanged();
   return 1;

@@ -73,6 +73,8 @@ class VWorkspace {
   std::function<void()> onChanged;
   // Closes the editors of the workspace's elements before it closes; false keeps it open.
   std::function<bool()> closeEditors;
+  // Puts what the editors hold into the model, closing none; false keeps the workspace open.
+  std::function<bool()> leaveEditors;
   // Runs a long step (reading the files of a workspace), showing progress; unset runs it here.
   std::function<HRESULT(const QString& caption, const std::function<HRESULT()>& work)> runLong;
   // Waits for work already running elsewhere (the read ahead) as runLong waits for its own.

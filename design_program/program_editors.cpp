@@ -409,6 +409,19 @@ bool VProgramEditors::CloseAllEditors() {
   return true;
 }
 
+bool VProgramEditors::LeaveAllEditors() {
+  for (VEditorTemplateId id : kOpenedTemplates) {
+    VTabEditorDocTemplate* t = GetEditorTemplate(id);
+    if (!t) continue;
+    for (VEditorDoc* d : t->Documents()) {
+      if (!d->CanCloseFrame()) return false;
+      // Closing writes the views' state; written now, the save question knows of it.
+      if (VTabEditorFrame* frame = d->GetFrame()) frame->SaveViewState();
+    }
+  }
+  return true;
+}
+
 void VProgramEditors::LockEditors(bool locked) {
   for (VEditorTemplateId id : kOpenedTemplates)
     if (VTabEditorDocTemplate* t = GetEditorTemplate(id))

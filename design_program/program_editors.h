@@ -28,6 +28,7 @@ class VProgramEditors : public QObject, public IEditorHost {
   bool CanOpenEditor(mr::objsrv::IElement* element) override;
   bool OpenEditor(const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
   bool CloseAllEditors() override;
+  bool LeaveAllEditors() override;
   bool CloseEditor(mr::objsrv::IElement* element) override;
   void LockEditors(bool locked) override;
   bool CanEditProperties(mr::objsrv::IElement* element, int nodeValue) override;
