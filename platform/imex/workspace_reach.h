@@ -12,7 +12,9 @@
 // higher, but never the root of the file system (nothing is looked for below "/" itself).
 // So a workspace in a subfolder of a shared folder, one two levels down a neighbouring tree and
 // one beside a file two levels down are in reach; a workspace that lists a file through a link
-// is found since every listed file is compared by device and inode.
+// is found since every listed file is compared by device and inode. A file's reach is found from
+// the folder it lies in and from the folder its path puts it in (AroundFile), so that a workspace
+// beside a folder link is found from a path through that link.
 #include <QHash>
 #include <QString>
 #include <QStringList>
