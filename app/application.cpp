@@ -101,8 +101,7 @@ constexpr int kRecentFileCount = 16;
 const char kRecentGroup[] = "Recent File List";
 
 std::unique_ptr<QSettings> UserProfile() {
-  auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ostrel"),
-                                       QStringLiteral("Merovan"));
+  auto s = OpenUserSettingsFile();
   s->beginGroup(SettingsProfileName());
   return s;
 }

@@ -44,6 +44,7 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "util/format.h"
+#include "util/settings.h"
 #include "mr_version.h"
 #include "platform/com/name_in_message.h"
 
@@ -671,8 +672,7 @@ class Runner {
   }
 
   static QString PerlParameters() {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"Ostrel"_qs, u"Merovan"_qs);
-    return settings.value(u"PerlParam"_qs).toString();
+    return OpenUserSettingsFile()->value(u"PerlParam"_qs).toString();
   }
 
   bool RunWorkspaceChecker() {

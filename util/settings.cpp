@@ -126,6 +126,10 @@ QString SettingsProfileName() { return Id().profileName; }
 QString FamilyKeyPath() { return QStringLiteral("Software\\") + Id().registryKey; }
 QString MachineSettingsFile() { return Machine()->fileName(); }
 QString UserSettingsFile() { return User()->fileName(); }
+std::unique_ptr<QSettings> OpenUserSettingsFile() {
+  const auto [org, app] = FamilyNames(Id().registryKey);
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, org, app);
+}
 
 std::uint32_t ReadRegistryValueMachineThenUser(const QString& section, const QString& valueName,
                                                std::uint32_t defaultValue) {

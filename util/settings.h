@@ -6,6 +6,10 @@
 // programs, "<profile>/<section>" is the design program's own profile.
 #include <QString>
 
+#include <memory>
+
+class QSettings;
+
 #include <cstdint>
 
 // The folders of the settings files, set once at start-up by every program, after the
@@ -34,6 +38,9 @@ QString FamilyKeyPath();
 QString MachineSettingsFile();
 // The file of the user's values of the family (where every value for the user is written).
 QString UserSettingsFile();
+// That file opened for the callers that keep their own keys in it (the recent files, the
+// generator's script parameters), with the machine values behind it as settings fall back.
+std::unique_ptr<QSettings> OpenUserSettingsFile();
 
 // Settings shared by the family's programs (machine value first, user value overrides).
 std::uint32_t ReadRegistryValueMachineThenUser(const QString& section, const QString& valueName,
