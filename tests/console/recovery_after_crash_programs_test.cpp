@@ -498,7 +498,13 @@ INSTANTIATE_TEST_SUITE_P(SavingPaths, RecoveryAfterCrash, ::testing::Range(0, st
 // first refused rename would leave neither state and a journal the next open distrusts), the
 // open says so and reads it as it stands, read-only; the owner's next open completes it.
 TEST(RecoveryAfterCrashElsewhere, AUserWhoCannotWriteTheFolderOpensItAsItStandsAndChangesNothing) {
-  QTemporaryDir home, base;
+  // Root writes anywhere: the open runs as nobody there, as the user elsewhere with the folder
+  // made read-only. Nobody must reach the folders, and a test run's own temporary folder is its
+  // user's alone, so as root they lie in the system's, which everyone may pass through.
+  const bool root_ = ::geteuid() == 0;
+  const QString parent = root_ ? QStringLiteral("/tmp") : QDir::tempPath();
+  QTemporaryDir home(parent + QStringLiteral("/mr-elsewhere-XXXXXX")), base(parent + QStringLiteral("/mr-elsewhere-XXXXXX"));
+  ASSERT_TRUE(home.isValid() && base.isValid());
   const QString root = base.filePath(QStringLiteral("f"));
   ASSERT_TRUE(QDir().mkpath(root));
   MakeRecoveryFolder(root, kRecoveryPaths[0]);
@@ -507,9 +513,6 @@ TEST(RecoveryAfterCrashElsewhere, AUserWhoCannotWriteTheFolderOpensItAsItStandsA
   ASSERT_EQ(killed.code, -1) << killed.out.toStdString();
   const Tree before = TreeOf(root);
   ASSERT_EQ(Leftovers(before).size(), 2) << Text(before);
-  // Root writes anywhere: the open runs as nobody there, as the user elsewhere with the folder
-  // made read-only.
-  const bool root_ = ::geteuid() == 0;
   QString program = ProgramPath(QStringLiteral("MRWspChecker"));
   QStringList args{"-d", "ws/Demo.mcf", "-m", "DoorSensor"};
   if (root_) {
