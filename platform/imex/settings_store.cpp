@@ -498,10 +498,7 @@ std::optional<QString> SettingsStore::Find(const QString& section, const QString
 }
 
 QString SettingsStore::Read(const QString& section, const QString& key) const {
-  const std::uint32_t s = FindSection(section, TextHash(section));
-  if (s == kNone) return QString();
-  const std::uint32_t e = FindEntry(s, key, TextHash(key));
-  return e == kNone ? QString() : View(entries_[e].value).toString();
+  return Find(section, key).value_or(QString());
 }
 
 SettingsStore::Pairs SettingsStore::ReadSection(const QString& section) const {
