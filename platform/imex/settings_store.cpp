@@ -168,6 +168,21 @@ AsciiLine ReadAsciiLine(QByteArrayView raw) {
   return {AsciiLine::kKey, raw.first(eq).trimmed(), raw.sliced(eq + 1)};
 }
 
+// The same of a decoded line (one that is not ASCII), read through views of it.
+struct DecodedLine {
+  AsciiLine::Kind kind = AsciiLine::kNothing;
+  QStringView name, value;
+};
+DecodedLine ReadDecodedLine(QStringView line) {
+  const QStringView t = line.trimmed();
+  if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) return {};
+  if (t.startsWith(QLatin1Char('[')))
+    return {AsciiLine::kHeader, t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2) : t.mid(1).trimmed(), {}};
+  const qsizetype eq = line.indexOf(QLatin1Char('='));
+  if (eq < 0) return {};
+  return {AsciiLine::kKey, line.left(eq).trimmed(), line.mid(eq + 1)};
+}
+
 }  // namespace
 
 SettingsStore::Span SettingsStore::Add(Piece s) {
@@ -279,21 +294,15 @@ void SettingsStore::ParseLine(QByteArrayView raw, std::uint32_t& current, QStrin
   } else {
     for (qsizetype i = 0; i < raw.size(); ++i) line[i] = QChar(static_cast<uchar>(raw[i]));
   }
-  const QStringView t = QStringView(line).trimmed();
-  if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) return;
-  if (t.startsWith(QLatin1Char('['))) {
-    current = SectionFor(Piece{t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2) : t.mid(1).trimmed()});
-    return;
-  }
-  const qsizetype eq = line.indexOf(QLatin1Char('='));
-  if (eq < 0) return;
+  const DecodedLine l = ReadDecodedLine(line);
+  if (l.kind == AsciiLine::kHeader) current = SectionFor(Piece{l.name});
+  if (l.kind != AsciiLine::kKey) return;
   if (current == kNone) current = SectionFor(Piece{QStringView()});
-  const QStringView value = QStringView(line).mid(eq + 1);
-  if (value.contains(QLatin1Char('\\'))) {
-    unescaped = Unescape(value.toString());
-    Put(current, Piece{QStringView(line).left(eq).trimmed()}, Piece{unescaped});
+  if (l.value.contains(QLatin1Char('\\'))) {
+    unescaped = Unescape(l.value.toString());
+    Put(current, Piece{l.name}, Piece{unescaped});
   } else {
-    Put(current, Piece{QStringView(line).left(eq).trimmed()}, Piece{value});
+    Put(current, Piece{l.name}, Piece{l.value});
   }
 }
 
@@ -563,19 +572,12 @@ struct StoreLine {
 StoreLine ReadStoreLine(QByteArrayView raw) {
   StoreLine l;
   const QString line = QUtf8StringView(raw).isValidUtf8() ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
-  const QStringView t = QStringView(line).trimmed();
-  if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) return l;
-  if (t.startsWith(QLatin1Char('['))) {
-    l.kind = StoreLine::kHeader;
-    l.name = (t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2) : t.mid(1).trimmed()).toString();
-    return l;
-  }
-  const qsizetype eq = line.indexOf(QLatin1Char('='));
-  if (eq < 0) return l;
-  l.kind = StoreLine::kKey;
-  l.name = QStringView(line).left(eq).trimmed().toString();
-  const QString value = line.mid(eq + 1);
-  l.value = value.contains(QLatin1Char('\\')) ? Unescape(value) : value;
+  const DecodedLine d = ReadDecodedLine(line);
+  if (d.kind == AsciiLine::kNothing) return l;
+  l.kind = d.kind == AsciiLine::kHeader ? StoreLine::kHeader : StoreLine::kKey;
+  l.name = d.name.toString();
+  if (l.kind == StoreLine::kHeader) return l;
+  l.value = d.value.contains(QLatin1Char('\\')) ? Unescape(d.value.toString()) : d.value.toString();
   l.eq = raw.indexOf('=');
   return l;
 }
