@@ -7,17 +7,20 @@ const QString& Section() {
   static const QString s = QStringLiteral("Settings");
   return s;
 }
-struct Value {
+}  // namespace
+
+// The values in table order: the field and its registry value.
+struct VRteGeneratorToolSettings::Value {
   QString VRteGeneratorToolSettings::*field;
+  QString Texts::*stored;
   const char* name;
 };
-constexpr Value kValues[] = {
-    {&VRteGeneratorToolSettings::globalOutputPath, "GlobalOutputPath3"},
-    {&VRteGeneratorToolSettings::toolPath, "StdRTEGenToolPath3"},
-    {&VRteGeneratorToolSettings::generatorName, "StdRTEGenName3"},
-    {&VRteGeneratorToolSettings::commandLine, "StdRTEGenCmd3"},
+const VRteGeneratorToolSettings::Value VRteGeneratorToolSettings::kValues[] = {
+    {&VRteGeneratorToolSettings::globalOutputPath, &Texts::globalOutputPath, "GlobalOutputPath3"},
+    {&VRteGeneratorToolSettings::toolPath, &Texts::toolPath, "StdRTEGenToolPath3"},
+    {&VRteGeneratorToolSettings::generatorName, &Texts::generatorName, "StdRTEGenName3"},
+    {&VRteGeneratorToolSettings::commandLine, &Texts::commandLine, "StdRTEGenCmd3"},
 };
-}  // namespace
 
 QString VRteGeneratorToolSettings::DefaultCommandLine() {
   return QStringLiteral(
@@ -32,11 +35,18 @@ void VRteGeneratorToolSettings::Load() {
     this->*v.field = text;
   }
   if (commandLine.isEmpty()) commandLine = DefaultCommandLine();
+  for (const Value& v : kValues) stored_.*v.stored = this->*v.field;
 }
 
-bool VRteGeneratorToolSettings::Store() const {
+bool VRteGeneratorToolSettings::Store() {
   bool written = true;
-  for (const Value& v : kValues) written = WriteRegistryString(Section(), QString::fromLatin1(v.name), this->*v.field) && written;
+  for (const Value& v : kValues) {
+    if (this->*v.field == stored_.*v.stored) continue;
+    if (WriteRegistryString(Section(), QString::fromLatin1(v.name), this->*v.field))
+      stored_.*v.stored = this->*v.field;
+    else
+      written = false;
+  }
   return written;
 }
 

@@ -15,8 +15,18 @@ class VRteGeneratorToolSettings {
   static QString DefaultCommandLine();
   // Machine value, overridden by the user's; an empty value takes the default.
   void Load();
-  // The four values for the user, in this order; false where one could not be written.
-  bool Store() const;
+  // The values that differ from what was loaded or last stored, for the user, in this order; false
+  // where one could not be written. A value nobody changed is not written: written, it would
+  // pin the machine's value of today into the user's settings.
+  bool Store();
+
+ private:
+  struct Texts {
+    QString globalOutputPath, toolPath, generatorName, commandLine;
+  };
+  struct Value;
+  static const Value kValues[];
+  Texts stored_;  // as loaded or last stored
 };
 
 // The process-wide settings, loaded on first use.

@@ -23,6 +23,17 @@ bool VConfigurator::Save() const {
   return WriteRegistryDword(kEditorSettingsSection, kEditorConnectivityKey, connectivity_ ? 1 : 0) && connectors && ports;
 }
 
+bool VConfigurator::SaveChangedFrom(const VConfigurator& before) const {
+  bool written = true;
+  const auto put = [&](const QString& key, bool now, bool was) {
+    if (now != was) written = WriteRegistryDword(kEditorSettingsSection, key, now ? 1 : 0) && written;
+  };
+  put(kEditorConnectorsKey, connectors_, before.connectors_);
+  put(kEditorPortsKey, ports_, before.ports_);
+  put(kEditorConnectivityKey, connectivity_, before.connectivity_);
+  return written;
+}
+
 VSmartPtr<VConfigurator> VConfigurator::Assign(const VConfigurator* other) {
   if (other && other != this) {
     connectors_ = other->GetHighlightConnectors();

@@ -15,6 +15,9 @@ class VConfigurator : public VIRefCount {
   bool Load();
   // Writes the three stored flags as 0 or 1; answers whether the last write succeeded.
   bool Save() const;
+  // Writes only the stored flags that differ from `before` (what was read), so that a flag the user
+  // left as it was keeps following the machine's value; false where one could not be written.
+  bool SaveChangedFrom(const VConfigurator& before) const;
   // Copies the flags and the business object of another configurator (none: nothing changes).
   VSmartPtr<VConfigurator> Assign(const VConfigurator* other);
 

@@ -82,13 +82,16 @@ bool VGlobalSettingsDlgData::Store(bool) {
   const bool folderChanged = folder != workingFolder.Loaded();
   VWorkspace* w = OpenWorkspace();
   if (w && !folder.isEmpty() && folderChanged) w->SetWorkingFolder(folder);
-  // The profile keeps the three switches together: they are written when one changed.
+  // Only the switches the user changed: one left as it was keeps following the machine's value.
   if (connectors.IsDirty() || ports.IsDirty() || connectivity.IsDirty()) {
-    VConfigurator config;
+    VConfigurator before, config;
+    before.SetHighlightConnectors(connectors.Loaded());
+    before.SetHighlightPorts(ports.Loaded());
+    before.SetShowConnectivity(connectivity.Loaded());
     config.SetHighlightConnectors(connectors);
     config.SetHighlightPorts(ports);
     config.SetShowConnectivity(connectivity);
-    if (!config.Save()) throw UnwrittenSettings();
+    if (!config.SaveChangedFrom(before)) throw UnwrittenSettings();
     for (VBoolField* field : {&connectors, &ports, &connectivity}) field->LoadValue(field->Get());
   }
   // Without a workspace the working directory is not written.

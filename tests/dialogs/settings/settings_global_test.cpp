@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include "app/rte_tool_settings.h"
 #include "app/workspace.h"
+#include "core/object/editor_settings.h"
 #include "dialogs/settings/global_settings_sheet.h"
 #include "dialogs/settings/message_filter_sheet.h"
 #include "settings_fixture.h"
@@ -49,7 +51,8 @@ TEST_F(GlobalSettingsTest, WithoutWorkspaceTheSwitchesAreSavedAndTheFolderIsNot)
   });
   EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_CONNECTORS"), 1), 0u);
   EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS"), 1), 0u);
-  EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QStringLiteral("COMPONENT_GRAPHICS_PORT_CONNECTIVITY_STATUS"), 0), 1u);
+  // A switch the user left as it was is not written.
+  EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QStringLiteral("COMPONENT_GRAPHICS_PORT_CONNECTIVITY_STATUS"), 7), 7u);
   EXPECT_EQ(ProfileText(kSettings, QStringLiteral("WorkingFolder3")), QStringLiteral("C:\\Work\\Old"));
 }
 
@@ -134,6 +137,37 @@ TEST_F(GlobalSettingsTest, OkWithoutAChangeWritesNothing) {
     EXPECT_EQ(ReadRegistryValueMachineThenUser(kSettings, QLatin1String(key), 7), 7u) << key;
   EXPECT_EQ(ProfileText(kSettings, QStringLiteral("WorkingFolder3")), QStringLiteral("<none>"));
   EXPECT_EQ(log.Count(24), 0);
+}
+
+// OK writes the one switch the user changed: the other switches and the generator's tool values,
+// which the sheet read from the machine's settings, are not pinned into the user's file, so a
+// later change of the machine's values still reaches this user.
+TEST_F(GlobalSettingsTest, OkWritesOnlyWhatTheUserChangedAndTheMachineValuesStillReachTheUser) {
+  const auto machine = [](const char* ports, const char* command) {
+    QSettings m(MachineSettingsFile(), QSettings::IniFormat);
+    m.setValue(QStringLiteral("CommonSettings/Settings/COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS"), QLatin1String(ports));
+    m.setValue(QStringLiteral("CommonSettings/Settings/StdRTEGenCmd3"), QLatin1String(command));
+    m.setValue(QStringLiteral("CommonSettings/Settings/StdRTEGenToolPath3"), QStringLiteral("/opt/gen"));
+    m.sync();
+    ASSERT_EQ(m.status(), QSettings::NoError);
+  };
+  machine("0", "-a");
+  ASSERT_TRUE(QDir::cleanPath(UserSettingsFile()).startsWith(ProfileDir()));
+  Run([&](VGlobalSettingsPropSheet* s) {
+    EXPECT_FALSE(IsChecked(s, G::kPorts));
+    Click(s, G::kConnectivity);
+    Click(s, kIdOk);
+  });
+  EXPECT_EQ(QSettings(UserSettingsFile(), QSettings::IniFormat).allKeys(),
+            QStringList{QStringLiteral("CommonSettings/Settings/COMPONENT_GRAPHICS_PORT_CONNECTIVITY_STATUS")});
+  machine("1", "-b");
+  VConfigurator now;
+  now.Load();
+  EXPECT_TRUE(now.GetHighlightPorts());
+  EXPECT_FALSE(now.GetShowConnectivity());
+  VRteGeneratorToolSettings tools;
+  tools.Load();
+  EXPECT_EQ(tools.commandLine, QStringLiteral("-b"));
 }
 
 TEST_F(GlobalSettingsTest, CancelWritesNothing) {
