@@ -9,41 +9,15 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 
 #include "automation_run.h"
-#include "saved_tree.h"
-#include "shimmed_run.h"
-#include "tests/schema_check.h"
+#include "interrupted_walk.h"
 
-namespace {
-
-const QString kInterruptedSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
-
-QByteArray ReadInterrupted(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every file below root by relative path, with the hash of its content (UUIDs, fresh in every
-// run, and the root's own path masked). The jobs' logs are no part of a save.
-using Tree = QMap<QString, QByteArray>;
-Tree WorkspaceTree(const QString& root) {
-  Tree t;
-  ForEachSavedFile(root, [&](const QString& name, const QString& path) { t[name] = MaskedContentHash(root, path); });
-  return t;
-}
-
-QStringList Leftovers(const Tree& t) {
-  QStringList out;
-  for (const QString& name : t.keys())
-    if (name.contains(QLatin1String(".mrtmp-")) || name.endsWith(QLatin1String(".save-journal"))) out << name;
-  return out;
-}
+namespace interrupted {
 
 // A save over automation, as a script makes it: the design program started for automation, the
 // demo workspace opened, the ECU extract imported into it, and the remote control's save. The
@@ -70,19 +44,6 @@ ShimmedRun SaveOverAutomation(const QString& root, const QString& home, const QM
   return r;
 }
 
-// One saving job: the project "DemoEcu.mpa" with its extract in the folder, the demo workspace
-// in "ws"; the project names `projectWorkspace` as its workspace. A job is a program started
-// with its arguments, or a run of its own.
-struct SavingJob {
-  const char* name;
-  const char* program;
-  QStringList args;
-  const char* projectWorkspace;
-  const char* workspace;  // the workspace the save writes
-  const char* modelObject;  // for the checker's open
-  ShimmedRun (*run)(const QString& root, const QString& home, const QMap<QString, QString>& shim) = nullptr;
-};
-
 const SavingJob kSavingJobs[] = {
     {"-n, a new workspace", "MerovanPNT", {"-n", "DemoEcu.mpa"}, "ws/DemoEcu.mcf", "ws/DemoEcu.mcf", "DemoEcu"},
     {"-n, an existing workspace", "MerovanPNT", {"-n", "DemoEcu.mpa"}, "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor"},
@@ -97,100 +58,9 @@ const SavingJob kSavingJobs[] = {
     {"a save over automation", "", {}, "ws/DemoEcu.mcf", "ws/Demo.mcf", "DoorSensor", &SaveOverAutomation},
 };
 
-ShimmedRun RunSavingJob(const SavingJob& job, const QString& root, const QString& home,
-                        const QMap<QString, QString>& shim) {
-  return job.run ? job.run(root, home, shim) : RunShimmed(root, home, QLatin1String(job.program), job.args, shim);
-}
-
-void MakeFolder(const QString& root, const SavingJob& job) {
-  const QString project = kInterruptedSamples + QStringLiteral("project/");
-  for (const QString& f : QDir(project).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(project + f, root + u'/' + f));
-  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("ws")));
-  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("copy")));
-  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("scratch")));
-  for (const QString& f : QDir(kInterruptedSamples).entryList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(kInterruptedSamples + f, root + QStringLiteral("/ws/") + f));
-  QFile mpa(root + QStringLiteral("/DemoEcu.mpa"));
-  ASSERT_TRUE(mpa.open(QIODevice::ReadOnly));
-  QByteArray text = mpa.readAll();
-  mpa.close();
-  text.replace("<MRWorkspace>DemoEcu.mcf", QByteArray("<MRWorkspace>") + job.projectWorkspace);
-  ASSERT_TRUE(mpa.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  mpa.write(text);
-}
-
-// What the checker and then the design program make of the workspace a cell left.
-struct NextOpens {
-  ShimmedRun check, design;
-};
-NextOpens OpenNext(const QString& root, const QString& home, const SavingJob& job) {
-  NextOpens n;
-  n.check = RunShimmed(root, home, QStringLiteral("MRWspChecker"), {"-d", job.workspace, "-m", job.modelObject});
-  QDir(root + QStringLiteral("/scratch")).removeRecursively();
-  QDir(root).mkpath(QStringLiteral("scratch"));
-  n.design = RunShimmed(root, home, QStringLiteral("MerovanPNT"), {"-a", "x", "scratch/Open.mcf", job.workspace});
-  return n;
-}
-
 TEST(InterruptedSaves, EverySavingJobInterruptedAtEachRenameLeavesTheWholeOldOrTheWholeNewWorkspace) {
   QTemporaryDir home;
-  const char* const kWhen[] = {"before", "after", "fail"};
-  for (const SavingJob& job : kSavingJobs) {
-    SCOPED_TRACE(job.name);
-    // The workspace before and after a run without a fault, and how many renames that run makes.
-    QTemporaryDir clean;
-    MakeFolder(clean.path(), job);
-    const Tree oldTree = WorkspaceTree(clean.path());
-    const NextOpens oldOpens = OpenNext(clean.path(), home.path(), job);
-    const QString count = clean.filePath(QStringLiteral("scratch/renames"));
-    const ShimmedRun ok =
-        RunSavingJob(job, clean.path(), home.path(), {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}});
-    ASSERT_EQ(ok.code, 0) << ok.out.toStdString();
-    const int renames = ReadInterrupted(count).trimmed().toInt();
-    const Tree newTree = WorkspaceTree(clean.path());
-    ASSERT_NE(newTree, oldTree) << "the job saves";
-    for (auto it = newTree.begin(); it != newTree.end(); ++it)
-      if (it.key().endsWith(QLatin1String(".arxml")) && oldTree.value(it.key()) != it.value()) {
-        EXPECT_EQ(mr::test::SchemaFindings(clean.filePath(it.key())), QStringList()) << it.key().toStdString();
-      }
-    const NextOpens newOpens = OpenNext(clean.path(), home.path(), job);
-    ASSERT_EQ(newOpens.check.code, 0) << newOpens.check.out.toStdString();
-    ASSERT_EQ(newOpens.design.code, 0) << newOpens.design.out.toStdString();
-    ASSERT_GE(renames, 2);
-    for (int k = 1; k <= renames; ++k)
-      for (const char* when : kWhen) {
-        SCOPED_TRACE(QStringLiteral("rename %1, %2").arg(k).arg(QLatin1String(when)).toStdString());
-        QTemporaryDir cell;
-        MakeFolder(cell.path(), job);
-        const ShimmedRun r = RunSavingJob(job, cell.path(), home.path(),
-                                          {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}});
-        if (QLatin1String(when) != QLatin1String("fail")) {
-          EXPECT_EQ(r.code, -1);
-        }
-        // Files the job left whole (no journal, nothing staged) are what the opens after the run
-        // without a fault, or before it, read (but for fresh UUIDs): those opens are not made again.
-        const Tree left = WorkspaceTree(cell.path());
-        const bool leftWhole = Leftovers(left).isEmpty() && (left == oldTree || left == newTree);
-        const NextOpens next = !leftWhole ? OpenNext(cell.path(), home.path(), job) : left == newTree ? newOpens : oldOpens;
-        const Tree now = WorkspaceTree(cell.path());
-        EXPECT_EQ(Leftovers(now), QStringList()) << next.check.out.toStdString();
-        const bool isOld = now == oldTree, isNew = now == newTree;
-        EXPECT_TRUE(isOld || isNew) << r.out.toStdString() << next.check.out.toStdString();
-        // Whole files open, by each program, as they opened after a run without a fault.
-        EXPECT_EQ(next.check.code, isNew ? newOpens.check.code : oldOpens.check.code) << next.check.out.toStdString();
-        EXPECT_EQ(next.design.code, isNew ? newOpens.design.code : oldOpens.design.code) << next.design.out.toStdString();
-        // What the job said is what it left.
-        if (r.out.contains(QLatin1String("again completes"))) {
-          EXPECT_TRUE(isNew) << r.out.toStdString();
-        }
-        if (r.out.contains(QLatin1String("othing was written")) || r.out.contains(QLatin1String("othing was saved"))) {
-          EXPECT_TRUE(isOld) << r.out.toStdString();
-        }
-        if (r.code == 0) {
-          EXPECT_TRUE(isNew) << r.out.toStdString();
-        }
-      }
-  }
+  for (const SavingJob& job : kSavingJobs) WalkInterruptedSaves(job, home.path());
 }
 
 // A save of `-ru -s` killed after its journal, before its second rename: one file is in place,
@@ -302,7 +172,7 @@ TEST(InterruptedSaves, AJournalWithoutItsEndLineIsCompletedByEveryProgram) {
     MakeFolder(root.path(), kSavingJobs[3]);
     KillRemoveUnusedAtItsSecondRename(root.path(), home.path());
     const QString journal = root.filePath(QStringLiteral("ws/Demo.mcf.save-journal"));
-    QList<QByteArray> lines = ReadInterrupted(journal).split('\n');
+    QList<QByteArray> lines = ReadBytes(journal).split('\n');
     ASSERT_EQ(lines.value(0), QByteArray("MR-SAVE-JOURNAL 5"));
     lines[0] = "MR-SAVE-JOURNAL 4";
     lines.removeIf([](const QByteArray& l) { return l.startsWith("END\t"); });
@@ -325,4 +195,4 @@ TEST(InterruptedSaves, AJournalWithoutItsEndLineIsCompletedByEveryProgram) {
   }
 }
 
-}  // namespace
+}  // namespace interrupted

@@ -1,0 +1,137 @@
+// The walk of interrupted saves (interrupted_walk.h) for the saving jobs beyond the first table
+// (-u, -cpp, the change of release by -a and by the Save As dialog, the conversion of an
+// AUTOSAR 3 workspace, an import of another workspace's file), and on folders laid out as teams
+// lay them out: a file two folders away that a second workspace lists too, a workspace in a
+// subfolder of a shared folder, a settings store named by a relative path with "\".
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "interrupted_walk.h"
+
+namespace interrupted {
+
+// The demo's workspace file, its FILEREF of DataTypes.arxml naming `types`, its name `name`, and
+// a PROFILESETTINGS entry `store` where one is given.
+QByteArray DemoMcf(const char* name, const char* types, const char* store = nullptr) {
+  QByteArray text = ReadBytes(kSamples + QStringLiteral("Demo.mcf"));
+  text.replace(">DataTypes.arxml<", QByteArray(">") + types + '<');
+  text.replace("<NAME>Demo</NAME>", QByteArray("<NAME>") + name + "</NAME>" +
+                                        (store ? QByteArray("\n  <PROFILESETTINGS>") + store + "</PROFILESETTINGS>" : QByteArray()));
+  return text;
+}
+
+// A workspace file of the demo's form that lists the files given, in that order.
+QByteArray McfListing(const char* name, const char* arSchema, const QStringList& files) {
+  QByteArray text = ReadBytes(kSamples + QStringLiteral("Demo.mcf"));
+  text.truncate(text.indexOf("<MCF ARSCHEMA="));
+  text += QByteArray("<MCF ARSCHEMA=\"") + arSchema + "\">\n  <NAME>" + name + "</NAME>\n";
+  for (const QString& f : files) text += "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">" + f.toUtf8() + "</ARXML>\n  </FILEREF>\n";
+  return text + "</MCF>\n";
+}
+
+// Moves root/from to root/to (its folder made).
+void MoveInto(const QString& root, const QString& from, const QString& to) {
+  ASSERT_TRUE(QDir(root).mkpath(QFileInfo(root + u'/' + to).path()));
+  ASSERT_TRUE(QFile::rename(root + u'/' + from, root + u'/' + to)) << from.toStdString();
+}
+
+// The ECU project's component types of the data type mapping fixtures in "ws", its project file
+// "Ecu.mpa" beside it.
+void MakeMappingFolder(const QString& root, const SavingJob&) {
+  const QString from = QStringLiteral(MR_TEST_DATA "/arxml/data_type_mapping/");
+  const QStringList files = {"platform.arxml", "types.arxml", "brake.arxml", "dash.arxml", "ecu.arxml"};
+  for (const char* d : {"ws", "scratch"}) ASSERT_TRUE(QDir(root).mkpath(QLatin1String(d)));
+  for (const QString& f : files) ASSERT_TRUE(QFile::copy(from + f, root + QStringLiteral("/ws/") + f));
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/ws/Ecu.mcf"), McfListing("Ecu", "430", files)));
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/Ecu.mpa"),
+                         "<?xml version=\"1.0\"?>\r\n<ProjectAssistant>\r\n\t<General><Name>DemoEcu</Name></General>\r\n"
+                         "\t<References><MRWorkspace>ws/Ecu.mcf</MRWorkspace></References>\r\n"
+                         "\t<Folders><Logs>Logs</Logs></Folders>\r\n</ProjectAssistant>\r\n"));
+}
+
+// An AUTOSAR 3.2 workspace in "ws".
+void MakeAutosar3Folder(const QString& root, const SavingJob&) {
+  const QString from = QStringLiteral(MR_TEST_DATA "/arxml/ar3/");
+  for (const char* d : {"ws", "scratch"}) ASSERT_TRUE(QDir(root).mkpath(QLatin1String(d)));
+  for (const char* f : {"Body3202.mcf", "design_321.arxml", "can_321_one_ecu.arxml"})
+    ASSERT_TRUE(QFile::copy(from + QLatin1String(f), root + QStringLiteral("/ws/") + QLatin1String(f)));
+}
+
+// The demo folder, and another workspace "other/O.mcf" that lists the ECU extract beside it.
+void MakeOtherWorkspaceFolder(const QString& root, const SavingJob& job) {
+  CopyDemo(root, QStringLiteral("ws"), job.projectWorkspace);
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("other")));
+  ASSERT_TRUE(QFile::copy(root + QStringLiteral("/EcuExtract.arxml"), root + QStringLiteral("/other/EcuExtract.arxml")));
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/other/O.mcf"), McfListing("O", "431", {"EcuExtract.arxml"})));
+}
+
+// teamA/ws/A.mcf lists ../../lib/v1/types/DataTypes.arxml, which lib/v1/types/L.mcf lists too.
+void MakeLibraryTwoFoldersAway(const QString& root, const SavingJob& job) {
+  CopyDemo(root, QStringLiteral("teamA/ws"), job.projectWorkspace);
+  ASSERT_TRUE(QFile::remove(root + QStringLiteral("/teamA/ws/Demo.mcf")));
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/teamA/ws/A.mcf"), DemoMcf("A", "../../lib/v1/types/DataTypes.arxml")));
+  MoveInto(root, QStringLiteral("teamA/ws/Demo.settings.ini"), QStringLiteral("teamA/ws/A.settings.ini"));
+  MoveInto(root, QStringLiteral("teamA/ws/DataTypes.arxml"), QStringLiteral("lib/v1/types/DataTypes.arxml"));
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/lib/v1/types/L.mcf"), McfListing("L", "431", {"DataTypes.arxml"})));
+}
+
+// shared/ws/Demo.mcf lists ../DataTypes.arxml, which shared/S.mcf lists too.
+void MakeWorkspaceBelowASharedFolder(const QString& root, const SavingJob& job) {
+  CopyDemo(root, QStringLiteral("shared/ws"), job.projectWorkspace);
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/shared/ws/Demo.mcf"), DemoMcf("Demo", "../DataTypes.arxml")));
+  MoveInto(root, QStringLiteral("shared/ws/DataTypes.arxml"), QStringLiteral("shared/DataTypes.arxml"));
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/shared/S.mcf"), McfListing("S", "431", {"DataTypes.arxml"})));
+}
+
+// The demo folder, its settings store named "Settings\x.ini".
+void MakeRelativeSettingsStore(const QString& root, const SavingJob& job) {
+  CopyDemo(root, QStringLiteral("ws"), job.projectWorkspace);
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/ws/Demo.mcf"), DemoMcf("Demo", "DataTypes.arxml", "Settings\\x.ini")));
+  MoveInto(root, QStringLiteral("ws/Demo.settings.ini"), QStringLiteral("ws/Settings/x.ini"));
+}
+
+// The saving jobs of the first table's walk run the same code as these do not: the remote
+// control's and the application object's Save As (the -a job's), the application object's Save
+// (the -cpp job's).
+const SavingJob kOtherSavingJobs[] = {
+    {"-u", "MerovanPNT", {"-u", "DemoEcu.mpa"}, "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor"},
+    {"-cpp", "MerovanPNT", {"-cpp", "Ecu.mpa", "DemoEcu", "TypeChoice=PlatformTypes", "1", "/Mappings/EcuMaps", "scratch/maps.txt"},
+     "", "ws/Ecu.mcf", "DemoEcu", nullptr, &MakeMappingFolder},
+    {"-a into another release and folder", "MerovanPNT", {"-a", "x", "copy/Demo.mcf", "ws/Demo.mcf", "MCF_AUTOSAR_450"},
+     "ws/DemoEcu.mcf", "copy/Demo.mcf", "DoorSensor"},
+    {"the Save As dialog into another release, in place", MR_SAVE_COMMAND_RUN, {"--save-as", "ws/Demo.mcf", "4.4.0", "ws/Demo.mcf"},
+     "ws/DemoEcu.mcf", "ws/Demo.mcf", "DoorSensor"},
+    {"the conversion of an AUTOSAR 3 workspace", MR_SAVE_COMMAND_RUN, {"--convert", "ws/Body3202.mcf"}, "", "ws/Body3202.mcf",
+     "Chassis", nullptr, &MakeAutosar3Folder},
+    {"MRImEx -if of another workspace's file", "MRImEx", {"-d", "ws/Demo.mcf", "-if", "other/EcuExtract.arxml"}, "ws/DemoEcu.mcf",
+     "ws/Demo.mcf", "DoorSensor", nullptr, &MakeOtherWorkspaceFolder},
+};
+
+TEST(InterruptedSavesOfMoreJobs, EachInterruptedAtEachRenameLeavesTheWholeOldOrTheWholeNewWorkspace) {
+  QTemporaryDir home;
+  for (const SavingJob& job : kOtherSavingJobs) WalkInterruptedSaves(job, home.path());
+}
+
+const SavingJob kSavingLayouts[] = {
+    {"the Save command, a file two folders away that another workspace lists", MR_SAVE_COMMAND_RUN, {"teamA/ws/A.mcf"},
+     "teamA/ws/A.mcf", "teamA/ws/A.mcf", "DoorSensor", nullptr, &MakeLibraryTwoFoldersAway, "lib/v1/types/L.mcf"},
+    {"-ru -s, a file two folders away that another workspace lists", "MRWspChecker", {"-d", "teamA/ws/A.mcf", "-ru", "-s"},
+     "teamA/ws/A.mcf", "teamA/ws/A.mcf", "DoorSensor", nullptr, &MakeLibraryTwoFoldersAway, "lib/v1/types/L.mcf"},
+    {"the Save command, a workspace below a shared folder", MR_SAVE_COMMAND_RUN, {"shared/ws/Demo.mcf"}, "shared/ws/Demo.mcf",
+     "shared/ws/Demo.mcf", "DoorSensor", nullptr, &MakeWorkspaceBelowASharedFolder, "shared/S.mcf"},
+    {"the workspace settings and Save, a store named Settings\\x.ini", MR_SAVE_COMMAND_RUN, {"--options", "ws/Demo.mcf"},
+     "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor", nullptr, &MakeRelativeSettingsStore},
+    {"save as, a store named Settings\\x.ini", "MerovanPNT", {"-a", "x", "copy/Demo.mcf", "ws/Demo.mcf"}, "ws/Demo.mcf",
+     "copy/Demo.mcf", "DoorSensor", nullptr, &MakeRelativeSettingsStore},
+};
+
+TEST(InterruptedSavesOnLayouts, EachInterruptedAtEachRenameLeavesTheWholeOldOrTheWholeNewWorkspace) {
+  QTemporaryDir home;
+  for (const SavingJob& job : kSavingLayouts) WalkInterruptedSaves(job, home.path());
+}
+
+}  // namespace interrupted

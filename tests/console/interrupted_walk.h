@@ -1,0 +1,203 @@
+#pragma once
+// The walk of the interrupted saves: a saving job as users start it (a process of its own,
+// offscreen), interrupted at each rename of its run by a preloaded shim (killed just before,
+// killed just after, or the rename failing with EIO), then opened by the other workspace that
+// lists one of its files (where the folder has one), by the checker and by the design program.
+// In every cell the workspace is the whole old or the whole new one, it opens wherever its files
+// are whole, nothing staged or journaled is left, what the job said was true, and the other
+// workspace read the shared file whole old or whole new and left the save's journal and staged
+// files alone.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include "saved_tree.h"
+#include "shimmed_run.h"
+#include "tests/schema_check.h"
+
+namespace interrupted {
+
+inline const QString kSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
+
+inline QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Every file below root by relative path, with the hash of its content (UUIDs, fresh in every
+// run, and the root's own path masked). The jobs' logs are no part of a save.
+using Tree = QMap<QString, QByteArray>;
+inline Tree WorkspaceTree(const QString& root) {
+  Tree t;
+  ForEachSavedFile(root, [&](const QString& name, const QString& path) { t[name] = MaskedContentHash(root, path); });
+  return t;
+}
+
+inline QStringList Leftovers(const Tree& t) {
+  QStringList out;
+  for (const QString& name : t.keys())
+    if (name.contains(QLatin1String(".mrtmp-")) || name.endsWith(QLatin1String(".save-journal"))) out << name;
+  return out;
+}
+
+// One saving job on a folder of its own. A job is a program started with its arguments in the
+// folder, or a run of its own (`run`); `make` lays the folder out (the project "DemoEcu.mpa" with
+// its extract and the demo workspace in "ws" where it is null), and the project names
+// `projectWorkspace` as its workspace. `second` is another workspace of the folder that lists a
+// file the save writes: it opens first after a cell that left something to recover.
+struct SavingJob {
+  const char* name;
+  const char* program;
+  QStringList args;
+  const char* projectWorkspace;
+  const char* workspace;    // the workspace the save writes
+  const char* modelObject;  // for the checker's open
+  ShimmedRun (*run)(const QString& root, const QString& home, const QMap<QString, QString>& shim) = nullptr;
+  void (*make)(const QString& root, const SavingJob& job) = nullptr;
+  const char* second = nullptr;
+};
+
+inline ShimmedRun RunSavingJob(const SavingJob& job, const QString& root, const QString& home,
+                               const QMap<QString, QString>& shim) {
+  return job.run ? job.run(root, home, shim) : RunShimmed(root, home, QLatin1String(job.program), job.args, shim);
+}
+
+// The project with its extract in root, the demo workspace in root/folder.
+inline void CopyDemo(const QString& root, const QString& folder, const char* projectWorkspace) {
+  const QString project = kSamples + QStringLiteral("project/");
+  for (const QString& f : QDir(project).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(project + f, root + u'/' + f));
+  for (const char* d : {"copy", "scratch"}) ASSERT_TRUE(QDir(root).mkpath(QLatin1String(d)));
+  ASSERT_TRUE(QDir(root).mkpath(folder));
+  for (const QString& f : QDir(kSamples).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(kSamples + f, root + u'/' + folder + u'/' + f));
+  QByteArray text = ReadBytes(root + QStringLiteral("/DemoEcu.mpa"));
+  text.replace("<MRWorkspace>DemoEcu.mcf", QByteArray("<MRWorkspace>") + projectWorkspace);
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/DemoEcu.mpa"), text));
+}
+
+inline void MakeFolder(const QString& root, const SavingJob& job) {
+  if (job.make) return job.make(root, job);
+  CopyDemo(root, QStringLiteral("ws"), job.projectWorkspace);
+}
+
+// Whether an open of another workspace left alone what a save left: a journal and every staged
+// file stay; staged files without a journal (a save killed before it) are anyone's to remove.
+inline bool LeftAlone(const Tree& before, const Tree& after) {
+  const QStringList left = Leftovers(before);
+  if (std::any_of(left.begin(), left.end(), [](const QString& n) { return n.endsWith(QLatin1String(".save-journal")); }))
+    return after == before;
+  for (auto it = after.begin(); it != after.end(); ++it)
+    if (!before.contains(it.key()) || before.value(it.key()) != it.value()) return false;
+  for (auto it = before.begin(); it != before.end(); ++it)
+    if (!after.contains(it.key()) && !left.contains(it.key())) return false;
+  return true;
+}
+
+// What the other workspace, the checker and then the design program make of the folder a cell
+// left: the other workspace's open is its export of every element (what it read, hashed), and
+// whether it left the save's journal and staged files alone. The design program's is a Save As
+// three folders down in the scratch folder, where the files a copy lists relative to it (two
+// folders up, or one) land in the scratch folder too.
+struct NextOpens {
+  ShimmedRun second, check, design;
+  QByteArray secondRead;
+  bool secondLeftAlone = true;
+};
+inline NextOpens OpenNext(const QString& root, const QString& home, const SavingJob& job) {
+  NextOpens n;
+  if (job.second) {
+    const Tree before = WorkspaceTree(root);
+    n.second = RunShimmed(root, home, QStringLiteral("MRImEx"), {"-d", job.second, "-ef", "scratch/Second.arxml"});
+    n.secondRead = MaskedContentHash(root, root + QStringLiteral("/scratch/Second.arxml"));
+    n.secondLeftAlone = LeftAlone(before, WorkspaceTree(root));
+  }
+  n.check = RunShimmed(root, home, QStringLiteral("MRWspChecker"), {"-d", job.workspace, "-m", job.modelObject});
+  QDir(root + QStringLiteral("/scratch")).removeRecursively();
+  QDir(root).mkpath(QStringLiteral("scratch/open/copy"));
+  n.design = RunShimmed(root, home, QStringLiteral("MerovanPNT"), {"-a", "x", "scratch/open/copy/Open.mcf", job.workspace});
+  return n;
+}
+
+// The walk of one job: a run without a fault first (the workspace before and after it, how many
+// renames it makes, the opens of each), then one cell per rename and way of interrupting it.
+inline void WalkInterruptedSaves(const SavingJob& job, const QString& home) {
+  SCOPED_TRACE(job.name);
+  QTemporaryDir clean;
+  MakeFolder(clean.path(), job);
+  const Tree oldTree = WorkspaceTree(clean.path());
+  const NextOpens oldOpens = OpenNext(clean.path(), home, job);
+  const QString count = clean.filePath(QStringLiteral("scratch/renames"));
+  const ShimmedRun ok = RunSavingJob(job, clean.path(), home, {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}});
+  ASSERT_EQ(ok.code, 0) << ok.out.toStdString();
+  const int renames = ReadBytes(count).trimmed().toInt();
+  const Tree newTree = WorkspaceTree(clean.path());
+  ASSERT_NE(newTree, oldTree) << "the job saves";
+  for (auto it = newTree.begin(); it != newTree.end(); ++it)
+    if (it.key().endsWith(QLatin1String(".arxml")) && oldTree.value(it.key()) != it.value()) {
+      EXPECT_EQ(mr::test::SchemaFindings(clean.filePath(it.key())), QStringList()) << it.key().toStdString();
+    }
+  const NextOpens newOpens = OpenNext(clean.path(), home, job);
+  // The check finds no error (warnings are the workspace's own).
+  ASSERT_TRUE(newOpens.check.code == 0 || newOpens.check.out.contains(QLatin1String("\n0 Errors\n")))
+      << newOpens.check.out.toStdString();
+  ASSERT_EQ(newOpens.design.code, 0) << newOpens.design.out.toStdString();
+  if (job.second) {
+    ASSERT_EQ(oldOpens.second.code, 0) << oldOpens.second.out.toStdString();
+    ASSERT_EQ(newOpens.second.code, 0) << newOpens.second.out.toStdString();
+  }
+  ASSERT_GE(renames, 2);
+  for (int k = 1; k <= renames; ++k)
+    for (const char* when : {"before", "after", "fail"}) {
+      SCOPED_TRACE(QStringLiteral("rename %1, %2").arg(k).arg(QLatin1String(when)).toStdString());
+      QTemporaryDir cell;
+      MakeFolder(cell.path(), job);
+      const ShimmedRun r =
+          RunSavingJob(job, cell.path(), home, {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}});
+      if (QLatin1String(when) != QLatin1String("fail")) {
+        EXPECT_EQ(r.code, -1);
+      }
+      // Files the job left whole (no journal, nothing staged) are what the opens after the run
+      // without a fault, or before it, read (but for fresh UUIDs): those opens are not made again.
+      const Tree left = WorkspaceTree(cell.path());
+      const bool leftWhole = Leftovers(left).isEmpty() && (left == oldTree || left == newTree);
+      const NextOpens next = !leftWhole ? OpenNext(cell.path(), home, job) : left == newTree ? newOpens : oldOpens;
+      const Tree now = WorkspaceTree(cell.path());
+      EXPECT_EQ(Leftovers(now), QStringList()) << next.check.out.toStdString();
+      const bool isOld = now == oldTree, isNew = now == newTree;
+      EXPECT_TRUE(isOld || isNew) << r.out.toStdString() << next.check.out.toStdString();
+      // Whole files open, by each program, as they opened after a run without a fault.
+      EXPECT_EQ(next.check.code, isNew ? newOpens.check.code : oldOpens.check.code) << next.check.out.toStdString();
+      EXPECT_EQ(next.design.code, isNew ? newOpens.design.code : oldOpens.design.code) << next.design.out.toStdString();
+      // The other workspace reads the shared file whole, old or new, and leaves what the save
+      // left to the save's own workspace.
+      if (job.second) {
+        EXPECT_EQ(next.second.code, 0) << next.second.out.toStdString();
+        EXPECT_TRUE(next.secondRead == oldOpens.secondRead || next.secondRead == newOpens.secondRead)
+            << next.second.out.toStdString();
+        EXPECT_TRUE(next.secondLeftAlone) << next.second.out.toStdString();
+      }
+      // What the job said is what it left.
+      if (r.out.contains(QLatin1String("again completes"))) {
+        EXPECT_TRUE(isNew) << r.out.toStdString();
+      }
+      if (r.out.contains(QLatin1String("othing was written")) || r.out.contains(QLatin1String("othing was saved"))) {
+        EXPECT_TRUE(isOld) << r.out.toStdString();
+      }
+      if (r.code == 0) {
+        EXPECT_TRUE(isNew) << r.out.toStdString();
+      }
+    }
+}
+
+}  // namespace interrupted
