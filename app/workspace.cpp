@@ -674,16 +674,15 @@ int VWorkspace::CreateWorkspaceFile(const QString& path, int schemaCode) {
   const mr::imex::SchemaInfo* schema = mr::imex::SchemaByCode(schemaCode);
   try {
     if (!schema) throw ComError(E_INVALIDARG, QStringLiteral("The schema code %1 is not supported.").arg(schemaCode));
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-      WriteOutputMessage(1, FormatText(LoadResourceString(kIdsSharingViolation), {mr::com::NameInMessage(path)}) + u'\n');
-      return 0;
-    }
     ComPtr<IModel> server = NewServer();
     auto log = mr::com::MakeComObject<VAppOutputLog>();
     mr::com::Cookie cookie = 0;
     Check(server->AdviseBOEvents(log.Get(), &cookie));
     VAppOutputLog::WorkspaceCreated(path);
-    HRESULT hr = server->CreateWorkspace(path, QString(), schema->ServerIndex(), 0);
+    // A file the user chose to replace stays until the first save puts the new workspace in its
+    // place, in one journaled save with the files it starts with: a kill or a failure before
+    // leaves that file as it was.
+    HRESULT hr = server->CreateWorkspace(path, QString(), schema->ServerIndex(), IModel::kCreateWithFirstSave);
     if (SUCCEEDED(hr)) {
       // A new AUTOSAR 4 workspace starts with the predefined port interfaces of its release.
       QStringList lines;

@@ -1,6 +1,7 @@
 // The walk of interrupted saves (interrupted_walk.h) for the saving jobs beyond the first table
 // (-u, -cpp, the change of release by -a and by the Save As dialog, the conversion of an
-// AUTOSAR 3 workspace, an import of another workspace's file), and on folders laid out as teams
+// AUTOSAR 3 workspace, a new workspace in place of a workspace file, an import of another
+// workspace's file), and on folders laid out as teams
 // lay them out: a file two folders away that a second workspace lists too, a workspace in a
 // subfolder of a shared folder, a settings store named by a relative path with "\".
 #include <gtest/gtest.h>
@@ -94,6 +95,12 @@ void MakeRelativeSettingsStore(const QString& root, const SavingJob& job) {
   MoveInto(root, QStringLiteral("ws/Demo.settings.ini"), QStringLiteral("ws/Settings/x.ini"));
 }
 
+// The demo folder, and a copy of its workspace file "ws/Old.mcf" that a new workspace replaces.
+void MakeOldWorkspaceFile(const QString& root, const SavingJob& job) {
+  CopyDemo(root, QStringLiteral("ws"), job.projectWorkspace);
+  ASSERT_TRUE(QFile::copy(root + QStringLiteral("/ws/Demo.mcf"), root + QStringLiteral("/ws/Old.mcf")));
+}
+
 // The saving jobs of the first table's walk run the same code as these do not: the remote
 // control's and the application object's Save As (the -a job's), the application object's Save
 // (the -cpp job's).
@@ -107,6 +114,8 @@ const SavingJob kOtherSavingJobs[] = {
      "ws/DemoEcu.mcf", "ws/Demo.mcf", "DoorSensor"},
     {"the conversion of an AUTOSAR 3 workspace", MR_SAVE_COMMAND_RUN, {"--convert", "ws/Body3202.mcf"}, "", "ws/Body3202.mcf",
      "Chassis", nullptr, &MakeAutosar3Folder},
+    {"the New Workspace command over a workspace file", MR_SAVE_COMMAND_RUN, {"--new", "ws/Old.mcf", "4.0.3", "ws/Demo.mcf"},
+     "ws/DemoEcu.mcf", "ws/Old.mcf", nullptr, nullptr, &MakeOldWorkspaceFile},
     {"MRImEx -if of another workspace's file", "MRImEx", {"-d", "ws/Demo.mcf", "-if", "other/EcuExtract.arxml"}, "ws/DemoEcu.mcf",
      "ws/Demo.mcf", "DoorSensor", nullptr, &MakeOtherWorkspaceFolder},
 };

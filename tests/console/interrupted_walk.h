@@ -62,7 +62,7 @@ struct SavingJob {
   QStringList args;
   const char* projectWorkspace;
   const char* workspace;    // the workspace the save writes
-  const char* modelObject;  // for the checker's open
+  const char* modelObject;  // for the checker's open (none: it looks for unused elements)
   ShimmedRun (*run)(const QString& root, const QString& home, const QMap<QString, QString>& shim) = nullptr;
   void (*make)(const QString& root, const SavingJob& job) = nullptr;
   const char* second = nullptr;
@@ -122,7 +122,8 @@ inline NextOpens OpenNext(const QString& root, const QString& home, const Saving
     n.secondRead = MaskedContentHash(root, root + QStringLiteral("/scratch/Second.arxml"));
     n.secondLeftAlone = LeftAlone(before, WorkspaceTree(root));
   }
-  n.check = RunShimmed(root, home, QStringLiteral("MRWspChecker"), {"-d", job.workspace, "-m", job.modelObject});
+  n.check = RunShimmed(root, home, QStringLiteral("MRWspChecker"),
+                       job.modelObject ? QStringList{"-d", job.workspace, "-m", job.modelObject} : QStringList{"-d", job.workspace, "-ru"});
   QDir(root + QStringLiteral("/scratch")).removeRecursively();
   QDir(root).mkpath(QStringLiteral("scratch/open/copy"));
   n.design = RunShimmed(root, home, QStringLiteral("MerovanPNT"), {"-a", "x", "scratch/open/copy/Open.mcf", job.workspace});

@@ -10,10 +10,13 @@
 //   --save-as TARGET REL   the Save As command, its dialog given the release REL ("4.0.3") in its
 //                          list and the TARGET by its Browse button, then OK;
 //   --convert              nothing more: the open of an AUTOSAR 3 workspace asks to convert it,
-//                          and the question is answered Yes (the obsolete files stay).
+//                          and the question is answered Yes (the obsolete files stay);
+//   --new TARGET REL       the New Workspace command, its file dialog given TARGET and the type of
+//                          the release REL, its question whether to replace a file there answered
+//                          Yes.
 // Every message box is printed and answered as a run without a user answers it (OK, or No to a
-// question), and so is what the output window shows after the open (each line after
-// "[output] ").
+// question, but for the question of --new), and so is what the output window shows after the
+// open (each line after "[output] ").
 // Exit code: 0 when the save left nothing unsaved (the conversion: the workspace opened in its
 // AUTOSAR 4 form), 1 when it did not, 2 when the workspace did not open or has no such data type.
 #include <QAbstractButton>
@@ -55,13 +58,19 @@ class PrintedBoxes : public VIMessageBoxRunner {
   int MessageBox(const QString& text, const QString&, int flags) override {
     Say(u"[box] "_qs + text);
     const int buttons = flags & 0xF;
-    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDOK;
+    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? (yes ? IDYES : IDNO) : IDOK;
   }
-  std::optional<QStringList> FileDialog(const VFileDialogRequest&) override {
+  std::optional<QStringList> FileDialog(const VFileDialogRequest& request) override {
     if (chosen.isEmpty()) return std::nullopt;
+    if (request.chosenFilter) {
+      for (const QString& filter : request.filter.split(u";;"_qs))
+        if (filter.contains(u"AUTOSAR "_qs + release + u' ')) *request.chosenFilter = filter;
+    }
     return QStringList{chosen};
   }
-  QString chosen;  // the path a file dialog answers
+  QString chosen;   // the path a file dialog answers
+  QString release;  // the release of the type it chooses, where it offers types
+  bool yes = false;  // questions are answered Yes
 };
 
 void Press(QDialog* dialog, int id) {
@@ -118,6 +127,13 @@ int RunMode(VMerovanPNTApp& app, const QStringList& mode) {
     std::puts(converted ? "converted" : "not converted");
     return converted ? 0 : 1;
   }
+  if (mode.value(0) == u"--new"_qs) {
+    const QString target = QFileInfo(mode.value(1)).absoluteFilePath();
+    command(mr::intermediate::kCmdNewWorkspace);
+    const bool made = app.Workspace().Path() == target && !app.Workspace().IsModified();
+    std::puts(made ? "saved" : "not saved");
+    return made ? 0 : 1;
+  }
   if (mode.value(0) == u"--save-as"_qs) {
     // Saved where the target holds the release chosen (a Save As in place into another release
     // is not modified before it either).
@@ -147,9 +163,10 @@ int main(int argc, char** argv) {
   QStringList mode;
   for (int i = 1; i + 1 < argc; ++i) mode << QString::fromLocal8Bit(argv[i]);
   const bool known = mode.isEmpty() || (mode.size() == 1 && (mode[0] == u"--options"_qs || mode[0] == u"--convert"_qs)) ||
-                     (mode.size() == 3 && mode[0] == u"--save-as"_qs);
+                     (mode.size() == 3 && (mode[0] == u"--save-as"_qs || mode[0] == u"--new"_qs));
   if (argc < 2 || !known) {
-    std::fputs("usage: save_command_run [--options | --convert | --save-as TARGET RELEASE] WORKSPACE.mcf\n", stderr);
+    std::fputs("usage: save_command_run [--options | --convert | --save-as TARGET RELEASE | --new TARGET RELEASE] WORKSPACE.mcf\n",
+               stderr);
     return 2;
   }
   QApplication qapp(argc, argv);
@@ -158,7 +175,12 @@ int main(int argc, char** argv) {
   UseSettingsFolders();
   PrintedBoxes boxes;
   SetMessageBoxRunner(&boxes);
-  const QString target = mode.value(0) == u"--save-as"_qs ? QFileInfo(mode.value(1)).absoluteFilePath() : QString();
+  const QString target = mode.size() == 3 ? QFileInfo(mode.value(1)).absoluteFilePath() : QString();
+  if (mode.value(0) == u"--new"_qs) {
+    boxes.chosen = target;
+    boxes.release = mode.value(2);
+    boxes.yes = true;
+  }
   SetModalDialogRunner([&](QDialog* d) { return WorkDialog(d, mode.value(2), boxes, target); });
   int code = 2;
   {
