@@ -129,17 +129,11 @@ constexpr int kAssignedTypeColumns = 42006;
 
 void PrepareAssignedTypesList(VAdvancedListCtrl* list) {
   if (!list) return;
-  list->DeleteAllColumns();
-  const std::vector<VListColumnSpec> columns = ParseColumnSpecification(LoadResourceString(kAssignedTypeColumns));
-  for (std::size_t i = 0; i < columns.size(); ++i) list->InsertColumn(int(i), columns[i].heading, columns[i].width);
+  SetSortedListColumnsFromResource(list, kAssignedTypeColumns);
   // The element images, indexed as the element's and the package kind's image index give them.
   const std::vector<QIcon>& icons = ElementIconList();
   list->SetImageList(QList<QIcon>(icons.begin(), icons.end()));
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list->AttachSortHeader();
-  // The sort header starts with widths of its own; the image columns are narrower than its least.
-  list->header()->setMinimumSectionSize(0);
-  for (std::size_t i = 0; i < columns.size(); ++i) list->setColumnWidth(int(i), columns[i].width);
 }
 }  // namespace
 

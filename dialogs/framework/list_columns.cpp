@@ -85,6 +85,18 @@ unsigned SetListColumnsFromResource(VAdvancedListCtrl* list, int stringId) {
   return SetListColumns(list, LoadResourceString(stringId));
 }
 
+unsigned SetSortedListColumnsFromResource(VAdvancedListCtrl* list, int stringId) {
+  const unsigned count = SetListColumnsFromResource(list, stringId);
+  if (!list) return 0;
+  // The sort header starts with widths of its own.
+  list->AttachSortHeader();
+  list->header()->setMinimumSectionSize(0);
+  const std::vector<VListColumnSpec> columns = ParseColumnSpecification(LoadResourceString(stringId));
+  for (unsigned i = 0; i < count && i < columns.size(); ++i)
+    list->setColumnWidth(int(i), OpeningColumnWidth(list->header(), columns[i].heading, columns[i].width));
+  return count;
+}
+
 void WidenWindowToColumns(QWidget* window, const VAdvancedListCtrl* list) {
   if (!window || !list) return;
   int columns = 0;

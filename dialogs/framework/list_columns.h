@@ -30,6 +30,9 @@ int InsertColumnAutoWidth(VAdvancedListCtrl* list, const QString& heading, int c
 unsigned SetListColumns(VAdvancedListCtrl* list, const QString& spec);
 // The same with the specification from the string table (a missing text is empty).
 unsigned SetListColumnsFromResource(VAdvancedListCtrl* list, int stringId);
+// The same under a sort header, each column at its opening width, an image column narrower than
+// the header's least section too.
+unsigned SetSortedListColumnsFromResource(VAdvancedListCtrl* list, int stringId);
 // Widens the window that holds the laid-out list (shown, so that its margins are known) until the
 // list shows every column at its width, never beyond the screen's room; a window wide enough
 // already keeps its width.

@@ -133,6 +133,12 @@ bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const
 
 // ---- trigger
 
+QString TriggerPolicyText(int policy) {
+  for (const VEnumEntry& p : kTriggerPolicyValues)
+    if (p.value == policy) return EnumEntryText(p);
+  return EnumEntryText(kTriggerPolicyValues[0]);
+}
+
 VTriggerElementDlgData::VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                bool editable)
     : VInterfaceChildDlgData(parent, item, editable, QStringLiteral("Trigger")) {
@@ -149,7 +155,10 @@ void VTriggerElementDlgData::OfferPolicies() {
 bool VTriggerElementDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!LoadChildFields<mr::objsrv::ITrigger>(*this, complete)) return false;
-  if (HasElement()) OfferPolicies();
+  if (!HasElement()) return true;
+  // A trigger without a policy is a standard one: it shows so, and keeping it so writes nothing.
+  if (!policy.Entry()) policy.LoadValue(5);
+  OfferPolicies();
   return true;
 }
 

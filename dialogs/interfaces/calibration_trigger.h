@@ -121,11 +121,14 @@ class VCalibrationPortInterfaceDlgData
   VSmartPtr<VDataItem> defaultDataType_;
 };
 
-// A trigger's software implementation policies, in the order of its combo.
+// A trigger's software implementation policies, in the order of its combo. A trigger that
+// names none is implemented as a standard one, and reads so.
 inline constexpr VEnumEntry kTriggerPolicyValues[] = {
     {5, "STANDARD", "Standard"}, {4, "QUEUED", "Queued"}, {1, "CONST", "Const"},
-    {2, "FIXED", "Fixed"},       {3, "MEASUREMENT-POINT", "MPoint"}, {0, nullptr, "None"},
+    {2, "FIXED", "Fixed"},       {3, "MEASUREMENT-POINT", "MPoint"},
 };
+// The text of a trigger's policy (a trigger that names none: "Standard").
+QString TriggerPolicyText(int policy);
 
 class VTriggerElementDlgData
     : public VInterfaceChildDlgData<VTriggerElementDlgData, VTriggerPortInterfaceDlgData, interface_text::kTriggerCaption> {

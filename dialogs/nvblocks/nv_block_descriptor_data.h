@@ -50,6 +50,10 @@ inline constexpr int kTriggerEdit = 8744;
 // The periodic trigger is chosen ("..."), never made or opened here.
 inline constexpr int kTriggerButtons[] = {8745, 8754, 8755};
 inline constexpr int kReceptionTriggers = 8750;
+// The reception triggers' columns: the event's image, "Trigger" and "Runnable".
+inline constexpr int kReceptionTriggerColumns = 36378;
+// The line beside "Writing Runnables", over the periodic trigger.
+inline constexpr int kWritingRunnablesLine = 8694;
 // The labels and controls of the ROM block, locked while the descriptor has none.
 inline constexpr int kRomControls[] = {8689, 8690, 8661, 36562, kRomNameEdit, kRomDataTypeEdit, 8686, 8687,
                                        8688, kRomAccessCombo, kRomAddressingEdit, 36564, 36565, 36566, 8682,

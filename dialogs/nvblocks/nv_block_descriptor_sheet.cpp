@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QVBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <set>
 
+#include "core/bo/element_icons.h"
 #include "core/bo/model_access.h"
+#include "core/gui/bo/element_icon_list.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
@@ -24,6 +28,7 @@
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
 #include "dialogs/serviceneeds/need_attribute_boxes.h"
+#include "dialogs/framework/list_columns.h"
 #include "dialogs/framework/scroll_window.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/gui/report_list.h"
@@ -71,10 +76,13 @@ void AppendBlockControls(std::vector<VControlSpec>& c, const VNvBlockControls& b
                {b.addressingButtons[0], b.addressingButtons[1], b.addressingButtons[2]}});
 }
 
-// (The dirty flag comes first in the table so that it sits below the groups, not in one.)
+// (The dirty flag and the heading of the writing runnables' triggers come first in the table so
+// that they sit below the groups, not in one.)
 std::vector<VControlSpec> BuildDescriptorControls() {
   std::vector<VControlSpec> c = {
       {nvctl::kDirtyFlag, VCtl::Check, "Support Dirty Flag", 13, 0, 5},
+      {-1, VCtl::Label, "Writing Runnables", 14, 0},
+      {nvctl::kWritingRunnablesLine, VCtl::Frame, "", 14, 1, 4, kAnchorStretchX},
       {8665, VCtl::Label, "&Name:", 0, 0},
       {nvctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, 256},
       {8656, VCtl::Group, " Ram Block ", 1, 0, 5, kAnchorStretchX},
@@ -86,11 +94,11 @@ std::vector<VControlSpec> BuildDescriptorControls() {
   c.insert(c.end(), {
       {8661, VCtl::Label, "Calibration\nAccess:", 12, 0},
       {nvctl::kRomAccessCombo, VCtl::Combo, "", 12, 1, 1},
-      {8743, VCtl::Group, " Periodic Trigger ", 14, 0, 5, kAnchorStretchX},
-      {nvctl::kTriggerEdit, VCtl::Reference, "", 15, 0, 2, kAnchorStretchX,
+      {8743, VCtl::Group, " Periodic Trigger ", 15, 0, 5, kAnchorStretchX},
+      {nvctl::kTriggerEdit, VCtl::Reference, "", 16, 0, 2, kAnchorStretchX,
        {nvctl::kTriggerButtons[0], nvctl::kTriggerButtons[1], nvctl::kTriggerButtons[2]}},
-      {8751, VCtl::Group, " Data Reception Triggers ", 16, 0, 5, kAnchorStretchX | kAnchorStretchY},
-      {nvctl::kReceptionTriggers, VCtl::ReportList, "", 17, 0, 5, kAnchorStretchX | kAnchorStretchY},
+      {8751, VCtl::Group, " Data Reception Triggers ", 17, 0, 5, kAnchorStretchX | kAnchorStretchY},
+      {nvctl::kReceptionTriggers, VCtl::ReportList, "", 18, 0, 5, kAnchorStretchX | kAnchorStretchY},
   });
   return c;
 }
@@ -159,9 +167,24 @@ VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VPageHost<Page>
     if (QWidget* b = this->Control(row.properties)) b->setToolTip(QStringLiteral("Properties"));
     rows.OnClicked(row.properties, [this, &row] { OnInitValueProperties(row); });
   }
+  if (QWidget* place = this->Control(nvctl::kWritingRunnablesLine)) {
+    auto* line = new QFrame(place);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    auto* box = new QVBoxLayout(place);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(line, 0, Qt::AlignVCenter);
+  }
   if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(nvctl::kReceptionTriggers))) {
-    list->InsertColumn(0, QStringLiteral("Trigger"), 200);
-    list->InsertColumn(1, QStringLiteral("Runnable"), 200);
+    // The list only shows the triggers: sorted by a click on a column's header, in the colour of
+    // text that cannot be changed.
+    SetSortedListColumnsFromResource(list, nvctl::kReceptionTriggerColumns);
+    list->sortingSwitch = 1;
+    const std::vector<QIcon>& icons = ElementIconList();
+    list->SetImageList(QList<QIcon>(icons.begin(), icons.end()));
+    QPalette colours = list->palette();
+    colours.setColor(QPalette::Text, colours.color(QPalette::Disabled, QPalette::Text));
+    list->setPalette(colours);
   }
 }
 
@@ -325,10 +348,12 @@ void VNVBlockDescriptorPropPageOf<Page>::FillReceptionTriggers() {
     event->GetReference(Prop::AccessedElement, &element);
     event->GetReference(Prop::Runnable, &runnable);
     if (!port || !element || !runnable) continue;
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0,
-                                          vmodel::ShortName(port.Get()) + u'.' + vmodel::ShortName(element.Get()));
-    list->InsertOrSetItem(row, 1, vmodel::ShortName(runnable.Get()));
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString(), false, GetElementImageIndex(event.Get()));
+    list->InsertOrSetItem(row, 1, vmodel::ShortName(port.Get()) + u'.' + vmodel::ShortName(element.Get()));
+    list->InsertOrSetItem(row, 2, vmodel::ShortName(runnable.Get()));
   }
+  // The order the user chose by a header click holds across refills.
+  list->Resort();
 }
 
 template class VNVBlockDescriptorPropPageOf<VMerovanDataPropPage>;

@@ -15,6 +15,7 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/framework/reference_tips.h"
 #include "dialogs/framework/select_dialog.h"
+#include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
@@ -758,7 +759,4 @@ bool VPortPrototypeTriggerElementDlgData::Load(bool complete) {
   return true;
 }
 
-QString VPortPrototypeTriggerElementDlgData::PolicyText() const {
-  static const char* const texts[] = {"", "Const", "Fixed", "MPoint", "Queued", "Standard"};
-  return implementationPolicy >= 1 && implementationPolicy <= 5 ? QLatin1String(texts[implementationPolicy]) : QString();
-}
+QString VPortPrototypeTriggerElementDlgData::PolicyText() const { return TriggerPolicyText(implementationPolicy); }

@@ -20,6 +20,8 @@
 namespace {
 // The select-items code of the view.
 constexpr int kServiceNeedsSelectView = 18;
+// The tree's one column: "Service Need".
+constexpr int kNeedColumnText = 6574;
 // The view's commands.
 constexpr int kAssignExistingPorts = 33778, kAssignNewPorts = 33777, kAssignRole = 42006, kProperties = 42061;
 constexpr int kCopy = 57634, kDelete = 42004;
@@ -37,7 +39,7 @@ std::vector<VCTETableCategory> NeedCategories() {
 
 VCTEServiceNeedsView::VCTEServiceNeedsView(QWidget* parent)
     : VCTETableView(
-          -1, QStringLiteral("Service Need"), QStringLiteral("ServiceNeed"), kServiceNeedsSelectView, NeedCategories(),
+          -1, LoadResourceString(kNeedColumnText), QStringLiteral("ServiceNeed"), kServiceNeedsSelectView, NeedCategories(),
           [](VITreeNotifyTarget* owner, QWidget* p) { return new VServiceNeedsTreeListControl(owner, p); }, parent) {
   setObjectName(QStringLiteral("VCTEServiceNeedsView"));
   newMenu_ = new QMenu(this);

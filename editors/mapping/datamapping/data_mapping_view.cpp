@@ -419,7 +419,9 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
       return false;
     }
     case dm::kAutomap:
-      return writable;
+      // Asked of the one row it is chosen on, as the row's other commands are.
+      return writable && rows.size() == 1 &&
+             (mode_ == kPortElementMode ? bool(rows.front().portElementEntry) : bool(rows.front().signalEntry));
     case dm::kCreateComplexMapping: {
       // A whole record or array onto one signal.
       if (!writable || mode_ != kPortElementMode || rows.size() != 1) return false;

@@ -93,9 +93,9 @@ TEST_F(InterfaceSheetsTest, ChildValuesAreWrittenOnlyWhenChanged) {
          ASSERT_TRUE(SelectChild(d, "Tick"));
          auto* combo = Shown<QComboBox>(d, trigger_ctl::kPolicyCombo);
          ASSERT_TRUE(combo);
-         // A policy left out reads as none, which the list offers beside Standard and Queued.
-         EXPECT_EQ(combo->currentText(), "None");
-         EXPECT_EQ(combo->count(), 3);
+         // A trigger that names no policy is a standard one: the list offers Standard and Queued.
+         EXPECT_EQ(combo->currentText(), "Standard");
+         EXPECT_EQ(combo->count(), 2);
          if (change) combo->setCurrentIndex(combo->findText("Queued"));
        },
        nullptr, "interfaces_more.arxml", "<SW-IMPL-POLICY>QUEUED</SW-IMPL-POLICY>"},
@@ -222,6 +222,46 @@ TEST_F(InterfaceSheetsTest, APortShowsItsInterfacesTriggerReadOnly) {
   EXPECT_EQ(policies, 1);
   ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
   EXPECT_EQ(AllFiles(), before);
+}
+
+// A trigger that names no policy is a standard one: its sheet shows "Standard", and choosing
+// another policy and then "Standard" again writes nothing on OK (the file keeps no policy); the
+// port's read-only view of the trigger says "Standard" too.
+TEST_F(InterfaceSheetsTest, ATriggerWithoutPolicyReadsStandardAndKeepsNoneWhenLeftSo) {
+  const QString before = AllFiles();
+  ASSERT_FALSE(FileText(u"interfaces_more.arxml"_qs).contains(u"SW-IMPL-POLICY"_qs));
+  QStringList offered;
+  QString shown;
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "Tick"));
+    auto* combo = Shown<QComboBox>(d, trigger_ctl::kPolicyCombo);
+    ASSERT_TRUE(combo);
+    shown = combo->currentText();
+    for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+    combo->setCurrentIndex(combo->findText("Queued"));
+    combo->setCurrentIndex(combo->findText("Standard"));
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/Ticks"), kModalOk);
+  EXPECT_EQ(shown, "Standard");
+  EXPECT_EQ(offered, QStringList({"Standard", "Queued"}));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(mr::test::SaveChecked(t.Root()), S_OK);
+  EXPECT_EQ(AllFiles(), before);
+  QString portShows;
+  Play({[&](QDialog* d) {
+    QTabWidget* tabs = TabsOf(d);
+    ASSERT_TRUE(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == "Trigger Elements") ShowPage(d, i);
+    auto* combo = Shown<QComboBox>(d, trigger_ctl::kPolicyCombo);
+    ASSERT_TRUE(combo);
+    portShows = combo->currentText();
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Components/Body/PpTick");
+  EXPECT_EQ(portShows, "Standard");
 }
 
 // What the user typed into a mode's page stays when another page is shown and back; OK writes it.

@@ -3,7 +3,11 @@
 // shared package in both): what the descriptor loads, that a store without a change writes
 // nothing, what an edit writes, the one data-set rule of every NvM block need, and when each kind
 // of the type's children is new.
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -20,6 +24,7 @@
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/framework/property_sheet.h"
 #include "dialogs/serviceneeds/service_need_data.h"
+#include "platform/gui/report_list.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
 #include "tests/schema_check.h"
@@ -275,6 +280,63 @@ TEST_F(NvBlockDescriptorTest, ANewDescriptorIsWrittenWithItsRamBlockAndNeed) {
 
 // The descriptor's page on a component other tools wrote (LF, spaces, lower-case UUIDs, a
 // comment), through its modal sheet.
+// The page's lower part: "Writing Runnables" with its line, above the periodic trigger, and the
+// data reception triggers in three columns (the event's image, "Trigger" as port and element,
+// "Runnable"), sorted by a header click; looking writes nothing.
+TEST_F(NvBlockDescriptorTest, ThePageShowsTheWritingRunnablesAndTheReceptionTriggers) {
+  VNVBlockDescriptorDlgData* d = Descriptor("Odometer");
+  ASSERT_TRUE(d);
+  QString label;
+  bool lineIsLine = false, lineAboveTrigger = false, labelBesideLine = false;
+  QStringList headings, cells;
+  QList<int> widths;
+  bool imaged = false;
+  Script([&](QDialog* dlg) {
+    dlg->show();
+    QApplication::processEvents();
+    QLabel* heading = nullptr;
+    for (QLabel* l : dlg->findChildren<QLabel*>())
+      if (l->text() == u"Writing Runnables"_qs) heading = l;
+    QWidget* place = dlg->findChild<QWidget*>(QString::number(nv_descriptor_ctl::kWritingRunnablesLine));
+    QFrame* line = place ? place->findChild<QFrame*>() : nullptr;
+    // The periodic trigger's edit, in its group below the line.
+    QWidget* group = EditOf(dlg, nv_descriptor_ctl::kTriggerEdit);
+    if (heading) label = heading->text();
+    if (line && group && heading) {
+      lineIsLine = line->frameShape() == QFrame::HLine;
+      const QPoint at = line->mapTo(dlg, QPoint(0, 0)), groupAt = group->mapTo(dlg, QPoint(0, 0));
+      const QPoint labelAt = heading->mapTo(dlg, QPoint(0, 0));
+      lineAboveTrigger = at.y() < groupAt.y();
+      KeepScreenshot(dlg, "nv_block_writing_runnables");
+      labelBesideLine = labelAt.x() < at.x() && labelAt.y() < groupAt.y();
+    }
+    auto* list = dlg->findChild<VAdvancedListCtrl*>(QString::number(nv_descriptor_ctl::kReceptionTriggers));
+    if (list) {
+      for (int c = 0; c < list->GetColumnCount(); ++c) {
+        headings << list->model()->headerData(c, Qt::Horizontal).toString();
+        widths << list->header()->sectionSize(c);
+      }
+      for (int r = 0; r < list->GetItemCount(); ++r)
+        cells << list->GetItemText(r, 0) + u'|' + list->GetItemText(r, 1) + u'|' + list->GetItemText(r, 2);
+      imaged = list->GetItemCount() > 0 && !list->model()->index(0, 0).data(Qt::DecorationRole).isNull();
+    }
+    Click(dlg, kIdCancel);
+  });
+  VNVBlockDescriptorPropSheet sheet{VSmartPtr<VDialogData>(d)};
+  sheet.DoModal();
+  SetModalDialogRunner({});
+  EXPECT_EQ(label, u"Writing Runnables"_qs);
+  EXPECT_TRUE(lineIsLine);
+  EXPECT_TRUE(lineAboveTrigger);
+  EXPECT_TRUE(labelBesideLine);
+  EXPECT_EQ(headings, (QStringList{u""_qs, u"Trigger"_qs, u"Runnable"_qs}));
+  EXPECT_EQ(widths, (QList<int>{25, 200, 200}));
+  EXPECT_EQ(cells, QStringList{u"|NvIn.Count|Write"_qs});
+  EXPECT_TRUE(imaged);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(Bytes("store.arxml"), original);
+}
+
 class NvDescriptorPageTest : public DialogTest {
  protected:
   void SetUp() override {

@@ -249,6 +249,8 @@ TEST_F(AutoMappingDialogTest, TheRowMenuMapsUnmapsAndOpensAndOkTakesTheProtectio
     if (QByteArray(f) != "system.arxml") untouched[QString::fromLatin1(f)] = demo_.Read(QString::fromLatin1(f));
   ASSERT_TRUE(view_->OnMappingCommand(dm::kPortElementViewMode));
   Settle();
+  // The command is one of a row's: the user right-clicks a port element first.
+  Select(RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs));
   ASSERT_TRUE(view_->IsCommandEnabled(dm::kAutomap));
 
   SetPopupMenuRunner([this](QMenu* menu, const QPoint&) { return AnswerRowMenu(menu); });
@@ -310,6 +312,45 @@ TEST_F(AutoMappingDialogTest, TheSignalViewSendsTheUserToThePortElementView) {
                                        u"change the view mode to use the automatic Data Mapping."_qs});
   ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] { return app_.SaveWorkspace(false); }));
   for (const auto& [f, bytes] : before) EXPECT_EQ(demo_.Read(f), bytes) << f.toStdString();
+}
+
+
+// "Automap DEPs/Triggers..." is a command of the one row it is chosen on: with no row, or with
+// two, it is disabled in both view modes and the view's handler opens nothing; with one row of
+// either view it is enabled.
+TEST_F(AutoMappingDialogTest, TheAutomapCommandNeedsOneSelectedRow) {
+  struct Case {
+    int mode;
+    int rows;  // how many rows are selected, from the first on
+    bool enabled;
+  };
+  const Case cases[] = {{dm::kPortElementViewMode, 0, false}, {dm::kPortElementViewMode, 1, true},
+                        {dm::kPortElementViewMode, 2, false}, {dm::kSignalViewMode, 0, false},
+                        {dm::kSignalViewMode, 1, true},       {dm::kSignalViewMode, 2, false}};
+  QStringList opened;
+  SetModalDialogRunner([&](QDialog* d) {
+    opened << QString::fromLatin1(d->metaObject()->className());
+    return int(IDCANCEL);
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", rows " << c.rows);
+    ASSERT_TRUE(view_->OnMappingCommand(c.mode));
+    Settle();
+    VAdvancedListCtrl* list = view_->List();
+    list->clearSelection();
+    ASSERT_GE(list->GetItemCount(), 2);
+    for (int r = 0; r < c.rows; ++r)
+      list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(view_->IsCommandEnabled(dm::kAutomap), c.enabled);
+    opened.clear();
+    runner_.texts.clear();
+    if (!c.enabled) {
+      EXPECT_FALSE(view_->OnMappingCommand(dm::kAutomap));
+      EXPECT_TRUE(opened.isEmpty()) << opened.join(u'|').toStdString();
+      EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.texts.join(u'|').toStdString();
+    }
+  }
+  SetModalDialogRunner({});
 }
 
 }  // namespace

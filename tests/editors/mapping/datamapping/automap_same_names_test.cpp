@@ -26,6 +26,8 @@ class AutomapSameNamesTest : public TwoSpeedSignalsTest {
 TEST_F(AutomapSameNamesTest, TheSignalCellsTipNamesThePackageWhereAnotherSignalSharesTheName) {
   ASSERT_TRUE(view_->OnMappingCommand(dm::kPortElementViewMode));
   Settle();
+  ASSERT_GT(view_->List()->GetItemCount(), 0);
+  Select(0);
   struct Cell {
     QString text, tip, path;
   };

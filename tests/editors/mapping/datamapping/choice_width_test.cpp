@@ -21,7 +21,7 @@ struct Opening {
 constexpr Opening kOpenings[] = {
     {"select_signal_of_ecu", "VSelectECUSignalDlg", dm::kPortElementViewMode, dm::kCreateMapping, "Value", "Lamp2.SpeedIn"},
     {"select_data_element_of_ecu", "VSelectECUDataElementDlg", dm::kSignalViewMode, dm::kSelectPortElement, "Unused", nullptr},
-    {"automap_deps_triggers", "VAutoDataMappingDialog", dm::kPortElementViewMode, dm::kAutomap, nullptr, nullptr},
+    {"automap_deps_triggers", "VAutoDataMappingDialog", dm::kPortElementViewMode, dm::kAutomap, "Value", "Lamp2.SpeedIn"},
 };
 
 class ChoiceWidthTest : public DataMappingViewTest, public ::testing::WithParamInterface<Opening> {};
