@@ -244,9 +244,12 @@ VMerovanPNTApp::VMerovanPNTApp()
   // A save that takes from another workspace an element it refers to asks the user, once per
   // save; a job, with no one to ask, refuses it.
   mr::imex::SetSharedRemovalQuestion([this](const QString& removals) {
-    return !jobMode_ && mainWindow_ &&
-           AppMessageBox(FormatText(LoadResourceString(kIdsSharedRemovalQuestion), {Workspace().Path(), removals}),
-                         MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    using mr::imex::SharedRemovalAnswer;
+    if (jobMode_ || !mainWindow_) return SharedRemovalAnswer::kNotAsked;
+    return AppMessageBox(FormatText(LoadResourceString(kIdsSharedRemovalQuestion), {Workspace().Path(), removals}),
+                         MB_YESNO | MB_ICONEXCLAMATION) == IDYES
+               ? SharedRemovalAnswer::kSave
+               : SharedRemovalAnswer::kKeep;
   });
   Workspace().onSaved = [this](const QString& path, bool inPlace) { result_.OnWorkspaceSaved(path, inPlace); };
   Workspace().onChanged = [this] { WorkspaceChanged(); };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSysInfo>
 #include <QThreadPool>
 
@@ -653,6 +654,9 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
   } catch (const ComError& e) {
     SetBusy(false);
     if (rethrow) throw;
+    // The user's No to the save's own question: the output says that nothing was written, no box
+    // tells them again what they just answered.
+    const QScopedValueRollback<bool> answered(quiet, quiet || e.Error() == E_ABORT);
     if (e.Error() != kSilentError1) ReportComError(e);
     return 0;
   }

@@ -17,6 +17,7 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/framework/select_dialog.h"
 #include "dialogs/framework/number_edits.h"
+#include "dialogs/framework/property_sheet.h"
 #include "util/gui/double_exchange.h"
 #include "dialogs/framework/dialog_strings.h"
 #include "util/string_resources.h"
@@ -890,6 +891,10 @@ bool TakeFromControl(VBoundField* field, QWidget* control, const std::function<v
   if (!control || field->IsShowOnly()) return true;
   VFieldError error;
   if (field->FromControl(control, &error)) return true;
+  // A sheet beside a list takes each key as it is typed: "-", "1e" or an emptied edit are a
+  // number on its way, not a refusal. The value stays as it was until the text reads; the
+  // refusal and its message come when the user leaves the element with the text unfinished.
+  if (auto* edit = qobject_cast<QLineEdit*>(control); edit && HandlingKeysOf(edit)) return false;
   keepUserOn(field->ControlId());
   if (!error.message.isEmpty()) ShowErrorText(error.message);
   return false;

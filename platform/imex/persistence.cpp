@@ -43,7 +43,7 @@ using namespace mr::xml;
 
 namespace {
 
-std::function<bool(const QString&)> gSharedRemovalQuestion;
+std::function<SharedRemovalAnswer(const QString&)> gSharedRemovalQuestion;
 
 constexpr HRESULT kPathNotFound = MakeHResult(0x80030003u);  // STG_E_PATHNOTFOUND
 
@@ -480,7 +480,12 @@ struct WorkspaceSave {
     }
     if (removals.empty()) return S_OK;
     const QString text = SharedRemovalsText(removals);
-    if (gSharedRemovalQuestion && gSharedRemovalQuestion(text)) return S_OK;
+    const SharedRemovalAnswer answer = gSharedRemovalQuestion ? gSharedRemovalQuestion(text) : SharedRemovalAnswer::kNotAsked;
+    if (answer == SharedRemovalAnswer::kSave) return S_OK;
+    if (answer == SharedRemovalAnswer::kKeep)
+      return Fail(E_ABORT, QStringLiteral("%1 was not saved: the elements that other workspaces refer to were kept, as "
+                                          "answered. Nothing was written.")
+                               .arg(mcfPath));
     return Fail(MR_E_FILE_WRITE,
                 QStringLiteral("%1: the save would remove or rename elements of files that other workspaces list too and "
                                "refer to:\n%2\nNothing was written: keep these elements, or change the other workspaces first.")
@@ -789,7 +794,7 @@ HRESULT SaveWorkspaceInSchema(Model& model, const QString& path, int schemaCode,
   return p->SaveInSchema(model, path, *schema, dropUnsupported, dropped, dropWay);
 }
 
-void SetSharedRemovalQuestion(std::function<bool(const QString&)> ask) { gSharedRemovalQuestion = std::move(ask); }
+void SetSharedRemovalQuestion(std::function<SharedRemovalAnswer(const QString&)> ask) { gSharedRemovalQuestion = std::move(ask); }
 
 void WorkspacePersistence::NoteFileRead(const Model& model, const QString& path, const FileStamp& stamp) {
   if (State* st = StateOf(model)) st->stamps[StampKey(path)] = stamp;

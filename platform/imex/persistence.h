@@ -88,9 +88,12 @@ void InitImex();
 
 // Asked once per save in place that would remove or rename elements of files that other
 // workspaces list too and refer to from their own files (the text names each element, its file,
-// the workspace and the file that refers to it): true saves so. Without a question (the console
-// jobs) such a save is refused and writes nothing. An empty function ends it.
-void SetSharedRemovalQuestion(std::function<bool(const QString& removals)> ask);
+// the workspace and the file that refers to it): kSave saves so; kKeep, the user's No, ends the
+// save with E_ABORT and writes nothing (the caller need not tell the user again what they just
+// answered). Without a question, or not asked (the console jobs), such a save is refused with
+// its reason and writes nothing. An empty function ends it.
+enum class SharedRemovalAnswer { kNotAsked, kSave, kKeep };
+void SetSharedRemovalQuestion(std::function<SharedRemovalAnswer(const QString& removals)> ask);
 // The registered persistence's NoteFileRead.
 void RememberFileRead(const mr::objsrv::Model& model, const QString& path, const FileStamp& stamp);
 // The registered persistence's SaveInSchema for a schema code (E_INVALIDARG for an unknown one).

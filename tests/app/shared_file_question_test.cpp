@@ -19,6 +19,7 @@
 #include "design_program/program_editors.h"
 #include "platform/intermediate/layer_host.h"
 #include "platform/intermediate/main_window.h"
+#include "platform/intermediate/output_window.h"
 #include "tests/file_hashes.h"
 #include "tests/reach_layouts.h"
 #include "tests/schema_check.h"
@@ -142,6 +143,12 @@ TEST_P(SharedFileQuestionTest, NoKeepsTheOtherWorkspacesElementAndYesSavesWithou
                                          .absoluteFilePath())))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Save anyway?"))) << text.toStdString();
+  // The No is the answer: no second box repeats the list; the output says what became of the save.
+  EXPECT_EQ(runner_.boxes.size(), 1u) << runner_.Firsts().toStdString();
+  EXPECT_TRUE(window_->Output()->ViewText(0).contains(
+      QStringLiteral("%1 was not saved: the elements that other workspaces refer to were kept, as answered. Nothing was written.")
+          .arg(Path(QStringLiteral("ws/Demo.mcf")))))
+      << window_->Output()->ViewText(0).toStdString();
   EXPECT_EQ(Hashes(), before);
   EXPECT_TRUE(app_.Workspace().IsModified());
 

@@ -57,5 +57,82 @@ TEST_F(ComponentTablesTest, AMinimumStartIntervalTypedKeyByKeyIsStoredAsTyped) {
   EXPECT_EQ(after, untouched);
 }
 
+// The keys on the way to a number ("", ".") ask nothing: the model keeps the last number the
+// text stood for. Leaving the runnable by a click on another row with no number typed is refused
+// once, with its message, and the runnable stays; the number typed then goes with the save.
+TEST_F(ComponentTablesTest, ATextOnItsWayToANumberAsksNothingUntilTheUserLeavesTheRow) {
+  const QString cyclic = kBehaviour + u"LightControl_Cyclic"_qs;
+  const QByteArray components = demo_.Read(u"Components.arxml"_qs);
+  VCTETableView* view = Open(kViewRunnables);
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->SelectRow(u"LightControl_Cyclic"_qs));
+  Settle();
+  auto* edit = view->GetCurrentNestedSheet()->findChild<QLineEdit*>(QString::number(runnable_ctl::kMinimumStartEdit));
+  ASSERT_TRUE(edit);
+  const auto stored = [&] {
+    QVariant v;
+    EXPECT_EQ(Element(cyclic)->GetProperty(mr::objsrv::Prop::MinimumStartInterval, &v), S_OK);
+    return v.toDouble();
+  };
+  edit->setFocus();
+  edit->selectAll();
+  struct Key {
+    const char* typed;  // empty: Backspace
+    const char* shown;
+    double stored;
+  } keys[] = {{"", "", 0}, {".", ".", 0}, {"5", ".5", 0.5}, {"", ".", 0.5}, {"", "", 0.5}};
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.shown);
+    if (*k.typed)
+      QTest::keyClicks(edit, QString::fromLatin1(k.typed));
+    else
+      QTest::keyClick(edit, Qt::Key_Backspace);
+    Settle();
+    EXPECT_EQ(edit->text(), QString::fromLatin1(k.shown));
+    EXPECT_EQ(stored(), k.stored);
+    EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  }
+
+  // A click on the dimming runnable's row, the edit still empty.
+  const auto clickRow = [&](const QString& name) {
+    const int row = FindListItemByText(view->List(), name);
+    ASSERT_GE(row, 0);
+    const QRect at = view->List()->visualRect(view->List()->Model()->index(row, 0));
+    QTest::mouseClick(view->List()->viewport(), Qt::LeftButton, {}, at.center());
+    Settle();
+  };
+  const auto selected = [&] {
+    const QList<int> rows = view->List()->GetSelectedRows();
+    return rows.size() == 1 ? view->List()->GetItemText(rows.front(), 0) : QString();
+  };
+  clickRow(u"LightControl_Dim"_qs);
+  EXPECT_EQ(runner_.Firsts(), u"Enter a number."_qs);
+  EXPECT_EQ(selected(), u"LightControl_Cyclic"_qs);
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  EXPECT_EQ(stored(), 0.5);
+
+  runner_.boxes.clear();
+  runner_.texts.clear();
+  edit->setFocus();
+  QTest::keyClicks(edit, u"2"_qs);
+  Settle();
+  EXPECT_EQ(stored(), 2.0);
+  clickRow(u"LightControl_Dim"_qs);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  EXPECT_EQ(selected(), u"LightControl_Dim"_qs);
+
+  ASSERT_TRUE(mr::test::CheckedSave(GetDataManager()->GetModel().Get(), [&] {
+    app_.MainWindow()->CommandAction(mr::intermediate::kCmdSaveWorkspace)->trigger();
+    Settle();
+    return true;
+  }));
+  const qsizetype at = components.indexOf("<SHORT-NAME>LightControl_Cyclic</SHORT-NAME>");
+  const QByteArray interval = "<MINIMUM-START-INTERVAL>0</MINIMUM-START-INTERVAL>";
+  const qsizetype intervalAt = components.indexOf(interval, at);
+  ASSERT_TRUE(at > 0 && intervalAt > at);
+  EXPECT_EQ(demo_.Read(u"Components.arxml"_qs),
+            QByteArray(components).replace(intervalAt, interval.size(), "<MINIMUM-START-INTERVAL>2</MINIMUM-START-INTERVAL>"));
+}
+
 }  // namespace
 }  // namespace cte_tables_test
