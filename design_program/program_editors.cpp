@@ -119,7 +119,7 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   RegisterShellDialogs(*app_);
   // The component type rows' generators and reports; a report draws each type's port diagram.
   RegisterReportCommandItems();
-  SetComponentPictureWriter(WriteComponentPicture);
+  SetComponentPictureDrawer(DrawComponentPicture);
   app_->ShellDialogs().newWorkspace = [](QWidget*, QString* path, int* schemaCode) {
     return RunCreateWorkspaceDialog(path, schemaCode);
   };

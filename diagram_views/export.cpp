@@ -1,5 +1,6 @@
 #include "diagram_views/export.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "diagram_views/emf_writer.h"
 #include "diagram_views/viewport.h"
 #include "platform/gui/resizing_windows.h"
+#include "platform/xml/atomic_file.h"
 #include "util/format.h"
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
@@ -124,10 +126,15 @@ QByteArray TiffBytes(const QImage& picture) {
   return out;
 }
 
-bool WriteRawPicture(const QByteArray& bytes, const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return file.write(bytes) == bytes.size() && file.flush();
+// Through a staged file renamed over the file the path leads to, as every output: the path is
+// never opened for writing, so a kill or a full disk leaves the picture before, never half of one.
+bool WriteRawPicture(const QByteArray& bytes, const QString& path) { return mr::xml::WriteFileAtomically(path, bytes); }
+
+QByteArray JpegBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  return image.save(&buffer, "JPG", 95) ? bytes : QByteArray();
 }
 
 }  // namespace
@@ -152,7 +159,10 @@ int WriteGraphic(VGraphicViewport* view, const QString& path, QString* refusal) 
   QImage image;
   if (!view->RenderImage(&image)) return -1;
   if (ext == u"emf") return WriteRawPicture(EnhancedMetafileBytes(image, ExportDescription()), path) ? 1 : -1;
-  if (ext == u"jpg") return image.save(path, "JPG", 95) ? 1 : -1;
+  if (ext == u"jpg") {
+    const QByteArray jpeg = JpegBytes(image);
+    return !jpeg.isEmpty() && WriteRawPicture(jpeg, path) ? 1 : -1;
+  }
   // A Targa picture holds at most 65535 pixels each way.
   if (ext == u"tga" && (image.width() > 0xFFFF || image.height() > 0xFFFF)) return -1;
   return WriteRawPicture(ext == u"tif" ? TiffBytes(image) : TargaBytes(image), path) ? 1 : -1;

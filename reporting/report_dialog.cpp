@@ -81,8 +81,8 @@ ComPtr<IElement> ItemAt(ICollection* c, int i) {
 
 // Makes one folder of the report: an existing folder is taken; a missing parent, or anything
 // else in the way, refuses with its message (shown). whatMissing is named when the parent is
-// missing.
-bool MakeReportFolder(const QString& folder, const QString& whatMissing) {
+// missing; a folder made is added to `made`.
+bool MakeReportFolder(const QString& folder, const QString& whatMissing, QStringList* made) {
   const QFileInfo info(folder);
   if (info.isDir()) return true;
   if (!info.exists() && !QFileInfo(info.absolutePath()).isDir()) {
@@ -93,7 +93,14 @@ bool MakeReportFolder(const QString& folder, const QString& whatMissing) {
     ShowErrorMessage(kFolderNotCreated, {QDir::toNativeSeparators(folder)});
     return false;
   }
+  made->prepend(folder);
   return true;
+}
+
+// Empty when the guard accepts path as an output; otherwise the refusal as the dialog says it.
+QString RefusedReportFile(const mr::imex::OutputGuard& guard, const QString& path) {
+  QString why;
+  return guard.Accepts(path, &why) ? QString() : why + QStringLiteral(" Nothing was written.");
 }
 
 }  // namespace
@@ -188,10 +195,13 @@ void VReportSettingsDialog::OnFormatChanged() {
   output_->setText(text + format_->currentText());
 }
 
-bool VReportSettingsDialog::WriteReportData(const QString& imageFolder) {
+bool VReportSettingsDialog::WriteReportData(const QString& imageFolder, const mr::imex::OutputGuard& guard,
+                                            QString* refusal) {
   VWspReadAccess read;
   const int count = ItemCount(selection_.Get());
   VReportingXmlWriterAR4 writer(baseName_, dataFile_, imageFolder);
+  const mr::imex::OutputGuard::Batch checks(guard);
+  writer.GuardOutputs(&checks);
   if (count == 1) {
     ComPtr<IElement> item = ItemAt(selection_.Get(), 1);
     if (!item) ThrowIfFailed(E_POINTER);
@@ -212,7 +222,12 @@ bool VReportSettingsDialog::WriteReportData(const QString& imageFolder) {
     }
   }
   QString error;
-  if (!writer.Save(&error)) mr::com::ThrowComError(E_FAIL, error);
+  bool refused = false;
+  if (!writer.Save(&error, &refused)) {
+    if (!refused) mr::com::ThrowComError(E_FAIL, error);
+    *refusal = error + QStringLiteral(" Nothing was written.");
+    return true;
+  }
   StoreRecentReportFiles(recent_);
   return true;
 }
@@ -238,24 +253,36 @@ void VReportSettingsDialog::OnGenerate() {
       return;
     }
     // The question is for an earlier report: a file of a workspace (this one's or another's, also
-    // through a link) is no report and is refused before it is asked.
-    if (const QString refused = mr::imex::StatPath(path) == mr::imex::PathKind::Missing
-                                    ? QString()
-                                    : RefusedWorkspaceTarget(path, GetWorkspaceFilePath());
-        !refused.isEmpty()) {
-      ShowErrorText(refused);
-      return;
-    }
-    if (VReportUtils::IsReadableFile(path) && AskYesNo(kReportExists, {info.fileName()}) != IDYES) return;
+    // through a link) is no report and is refused before it is asked. So is a data file of the
+    // report that is one, before any folder is made (its pictures are asked as they are drawn).
+    const mr::imex::OutputGuard guard = WorkspaceOutputGuard(GetWorkspaceFilePath());
     htmlFolder_ = VReportUtils::HtmlFolderOf(path, &baseName_);
     dataFile_.clear();
     const QString dataFolder = htmlFolder_ + QStringLiteral("/data");
     const QString imageFolder = htmlFolder_ + QStringLiteral("/image");
-    if (!MakeReportFolder(htmlFolder_, QDir::toNativeSeparators(info.absolutePath() + u'/')) ||
-        !MakeReportFolder(dataFolder, dataFolder) || !MakeReportFolder(imageFolder, imageFolder))
+    const QString dataFile = dataFolder + u'/' + QString::fromLatin1(kReportDataFileName);
+    QString refused;
+    if (mr::imex::StatPath(path) != mr::imex::PathKind::Missing) refused = RefusedReportFile(guard, path);
+    if (refused.isEmpty() && mr::imex::StatPath(dataFolder) == mr::imex::PathKind::Folder)
+      refused = RefusedReportFile(guard, dataFile);
+    if (!refused.isEmpty()) {
+      ShowErrorText(refused);
       return;
-    dataFile_ = dataFolder + u'/' + QString::fromLatin1(kReportDataFileName);
-    const bool written = WriteReportData(imageFolder);
+    }
+    if (VReportUtils::IsReadableFile(path) && AskYesNo(kReportExists, {info.fileName()}) != IDYES) return;
+    QStringList made;  // the folders this run made, the last first
+    if (!MakeReportFolder(htmlFolder_, QDir::toNativeSeparators(info.absolutePath() + u'/'), &made) ||
+        !MakeReportFolder(dataFolder, dataFolder, &made) || !MakeReportFolder(imageFolder, imageFolder, &made))
+      return;
+    dataFile_ = dataFile;
+    QString refusal;
+    const bool written = WriteReportData(imageFolder, guard, &refusal);
+    if (!refusal.isEmpty()) {
+      // Nothing was put in place: the folders made for it go again.
+      for (const QString& folder : made) QDir().rmdir(folder);
+      ShowErrorText(refusal);
+      return;
+    }
     EnableAllControls(false);
     if (written) {
       QString message;

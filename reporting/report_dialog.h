@@ -17,6 +17,9 @@ class QMenu;
 namespace mr::objsrv {
 class ICollection;
 }
+namespace mr::imex {
+class OutputGuard;
+}
 
 // The report's recent output files in the profile ("Recent Report Output Files", "File1" to
 // "File10"), newest first.
@@ -54,8 +57,10 @@ class VReportSettingsDialog : public VTableDialog {
   const QStringList& RecentList() const { return recent_; }
 
  private:
-  // Writes and saves the report data file; false when the selection is refused.
-  bool WriteReportData(const QString& imageFolder);
+  // Writes and saves the report data file and its pictures; false when the selection is
+  // refused. Where `guard` refuses a picture or the data file, nothing is put in place and
+  // `refusal` says why.
+  bool WriteReportData(const QString& imageFolder, const mr::imex::OutputGuard& guard, QString* refusal);
   void AddRecent(const QString& path);
 
   mr::com::ComPtr<mr::objsrv::ICollection> selection_;

@@ -11,7 +11,6 @@
 #include "editors/component_type/cte_diagram_sync.h"
 #include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/sheet_model.h"
-#include "platform/xml/atomic_file.h"
 
 namespace {
 // Whether the workspace of the element shows calibration ports in its diagrams, as its editors
@@ -54,7 +53,7 @@ bool WithPictureModel(mr::objsrv::IElement* componentType, const std::function<b
 }
 }  // namespace
 
-bool WriteComponentPicture(mr::objsrv::IElement* componentType, const QString& path) {
+QByteArray DrawComponentPicture(mr::objsrv::IElement* componentType) {
   QImage image;
   const bool drawn = WithPictureModel(componentType, [&image](VGraphicModel* model) {
     VInterfaceViewport view;
@@ -64,12 +63,12 @@ bool WriteComponentPicture(mr::objsrv::IElement* componentType, const QString& p
     view.SetModel(nullptr);
     return rendered;
   });
-  if (!drawn) return false;
+  if (!drawn) return {};
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "JPG", 95)) return false;
-  return mr::xml::WriteFileAtomically(path, bytes);
+  if (!image.save(&buffer, "JPG", 95)) return {};
+  return bytes;
 }
 
 QStringList ComponentPicturePorts(mr::objsrv::IElement* componentType) {

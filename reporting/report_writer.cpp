@@ -10,14 +10,14 @@ using namespace report_model;
 
 namespace {
 
-VComponentPictureWriter& PictureWriter() {
-  static VComponentPictureWriter writer;
-  return writer;
+VComponentPictureDrawer& PictureDrawer() {
+  static VComponentPictureDrawer drawer;
+  return drawer;
 }
 
 }  // namespace
 
-void SetComponentPictureWriter(VComponentPictureWriter writer) { PictureWriter() = std::move(writer); }
+void SetComponentPictureDrawer(VComponentPictureDrawer drawer) { PictureDrawer() = std::move(drawer); }
 
 bool IsPictureName(const QString& name) {
   static const QRegularExpression shortName(QStringLiteral("^[a-zA-Z][a-zA-Z0-9_]{0,127}$"));
@@ -53,19 +53,42 @@ VReportingXmlWriter::VReportingXmlWriter(const QString& baseName, const QString&
   swcts_ = doc_.Root().AppendElement(QStringLiteral("SWCTs"));
 }
 
-VReportingXmlWriter::~VReportingXmlWriter() = default;
+VReportingXmlWriter::~VReportingXmlWriter() {
+  for (const mr::xml::StagedFile& s : staged_) mr::xml::DiscardStaged(s);
+}
 
-bool VReportingXmlWriter::Save(QString* error) const {
-  mr::xml::XmlError e;
-  if (doc_.Save(dataFile_, {}, &e)) return true;
-  if (error) *error = e.ToString();
-  return false;
+bool VReportingXmlWriter::Save(QString* error, bool* refused) {
+  if (refused) *refused = false;
+  auto fail = [&](const QString& why, bool byGuard) {
+    for (const mr::xml::StagedFile& s : staged_) mr::xml::DiscardStaged(s);
+    staged_.clear();
+    if (error) *error = why;
+    if (refused) *refused = byGuard;
+    return false;
+  };
+  if (!refused_.isEmpty()) return fail(refused_.join(u'\n'), true);
+  QString why;
+  if (guard_ && !guard_->Accepts(dataFile_, &why)) return fail(why, true);
+  const QByteArray bytes = doc_.ToBytes();
+  if (bytes.isEmpty()) return fail(QStringLiteral("%1: the document cannot be serialized.").arg(dataFile_), false);
+  mr::xml::StagedFile data;
+  if (!mr::xml::StageFile(dataFile_, bytes.constData(), std::size_t(bytes.size()), &data, &why))
+    return fail(QStringLiteral("%1: %2").arg(dataFile_, why), false);
+  // The pictures first and the data file last: a data file in place names only pictures that are.
+  staged_.push_back(data);
+  for (std::size_t i = 0; i < staged_.size(); ++i) {
+    if (mr::xml::CommitStaged(staged_[i], &why)) continue;
+    staged_.erase(staged_.begin(), staged_.begin() + std::ptrdiff_t(i));
+    return fail(QStringLiteral("%1: %2").arg(staged_.front().target, why), false);
+  }
+  staged_.clear();
+  return true;
 }
 
 QString VReportingXmlWriter::PictureOf(IElement* componentType, const QString& name) {
   // A name that is no short name names no picture; a picture that is not written is not named,
   // so that no page shows a broken one.
-  if (!componentType || !IsPictureName(name) || imageFolder_.isEmpty() || !PictureWriter()) return {};
+  if (!componentType || !IsPictureName(name) || imageFolder_.isEmpty() || !PictureDrawer()) return {};
   QString path;
   componentType->GetPath(&path);
   if (const auto it = pictures_.find(path); it != pictures_.end()) return it->second;
@@ -75,8 +98,19 @@ QString VReportingXmlWriter::PictureOf(IElement* componentType, const QString& n
   for (int n = 2; picturesTaken_.contains(file.toLower()); ++n) file = name + u'_' + QString::number(n);
   picturesTaken_.insert(file.toLower());
   QString location;
-  if (PictureWriter()(componentType, QDir(imageFolder_).filePath(file + QStringLiteral(".jpg"))))
-    location = QStringLiteral("./") + baseName_ + QStringLiteral("_html/image/") + file + QStringLiteral(".jpg");
+  const QString target = QDir(imageFolder_).filePath(file + QStringLiteral(".jpg"));
+  // Asked before it is drawn; once one is refused, nothing will be put in place, and the others
+  // are only asked, so that the refusal names them all.
+  if (QString why; guard_ && !guard_->Accepts(target, &why)) {
+    refused_ << why;
+  } else if (refused_.isEmpty()) {
+    const QByteArray picture = PictureDrawer()(componentType);
+    mr::xml::StagedFile staged;
+    if (!picture.isEmpty() && mr::xml::StageFile(target, picture.constData(), std::size_t(picture.size()), &staged)) {
+      staged_.push_back(staged);
+      location = QStringLiteral("./") + baseName_ + QStringLiteral("_html/image/") + file + QStringLiteral(".jpg");
+    }
+  }
   pictures_.emplace(path, location);
   return location;
 }

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/com/comptr.h"
+#include "platform/imex/output_guard.h"
+#include "platform/xml/atomic_file.h"
 #include "platform/xml/document.h"
 #include "reporting/report_text.h"
 
@@ -22,10 +24,10 @@ namespace mr::objsrv {
 class IElement;
 }
 
-// Draws a component type's picture into a file; false when it could not. The program installs
-// the one that draws the type's stored interface diagram.
-using VComponentPictureWriter = std::function<bool(mr::objsrv::IElement* componentType, const QString& path)>;
-void SetComponentPictureWriter(VComponentPictureWriter writer);
+// Draws a component type's picture (a JPEG picture's bytes; empty when it could not). The
+// program installs the one that draws the type's stored interface diagram.
+using VComponentPictureDrawer = std::function<QByteArray(mr::objsrv::IElement* componentType)>;
+void SetComponentPictureDrawer(VComponentPictureDrawer drawer);
 
 class VReportingXmlWriter {
  public:
@@ -37,8 +39,13 @@ class VReportingXmlWriter {
   int WriteComponentTypeEntry(mr::objsrv::IElement* componentType, bool inComposition);
   int WriteEcuProjectEntry(mr::objsrv::IElement* ecuProject);
 
-  // Writes the data file through a temporary file and a rename; false with the reason.
-  bool Save(QString* error = nullptr) const;
+  // Outputs are asked of `guard` (which must outlive the writer) before they are staged: a
+  // picture and the data file never replace a file of a workspace, a pipe or a save journal.
+  void GuardOutputs(const mr::imex::OutputGuard::Batch* guard) { guard_ = guard; }
+  // Puts the staged pictures and the data file in place, each through a temporary file and a
+  // rename; false with the reason. Where the guard refused a picture or the data file, nothing
+  // is put in place and `refused` is set.
+  bool Save(QString* error = nullptr, bool* refused = nullptr);
   const mr::xml::Document& Document() const { return doc_; }
 
  protected:
@@ -118,6 +125,11 @@ class VReportingXmlWriter {
   std::map<QString, std::vector<SignalMappingRecord>> signalMappings_;
   std::map<QString, QString> pictures_;  // component type path -> picture location ("" none)
   QSet<QString> picturesTaken_;          // picture file names given, in lower case
+  const mr::imex::OutputGuard::Batch* guard_ = nullptr;
+  // The pictures drawn so far, staged beside their targets until Save puts them in place (or
+  // the writer goes and removes them), and the guard's refusals of others.
+  std::vector<mr::xml::StagedFile> staged_;
+  QStringList refused_;
 };
 
 // The scaling of a data type as the report shows it: the first compu scale of an implementation

@@ -61,6 +61,17 @@ inline QMap<QString, QByteArray> FolderHashes(const QString& folder, const Folde
   return out;
 }
 
+// FolderHashes of every file below the folder (pipes and the like unopened) and every folder,
+// as "relative/" (links to folders not followed): what a run that changes nothing leaves as it was.
+inline QMap<QString, QByteArray> FilesAndFolders(const QString& folder) {
+  FolderHashOptions o;
+  o.special = "special";
+  QMap<QString, QByteArray> out = FolderHashes(folder, o);
+  QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) out[QDir(folder).relativeFilePath(it.next()) + u'/'] = "folder";
+  return out;
+}
+
 // The files of FolderHashes that a run made or changed, and those it removed marked "-", sorted.
 inline QStringList ChangedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after) {
   QStringList out;

@@ -240,7 +240,10 @@ bool ConvertWorkspaceFiles(const QString& mcfPath, bool deleteObsolete, QString*
   QStringList lines = c.report + c.notConverted;
   if (deleteObsolete) {
     for (const QString& f : c.obsolete) {
-      if (QFile::remove(f)) lines << QStringLiteral("Obsolete file %1 deleted.").arg(f);
+      // A file that another workspace in reach lists too is that workspace's as well: it stays.
+      if (const QString other = OtherWorkspaceListing(f, abs); !other.isEmpty())
+        lines << QStringLiteral("Obsolete file %1 is kept: it is a file of the workspace %2.").arg(f, other);
+      else if (QFile::remove(f)) lines << QStringLiteral("Obsolete file %1 deleted.").arg(f);
       else lines << QStringLiteral("Obsolete file %1 could not be deleted.").arg(f);
     }
   }

@@ -1,8 +1,11 @@
 // Taking a structure sheet out of the program: pictures checked by their ink box and chosen
 // pixels, the metafile read back by its records, the extension rule, and printing through the
 // print dialog.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QPrintDialog>
@@ -12,6 +15,7 @@
 #include "diagram_views/export.h"
 #include "platform/gui/resizing_windows.h"
 #include "tests/emf_records.h"
+#include "tests/file_bytes.h"
 #include "tests/diagram_views/view_fixture.h"
 #include "tests/util/scripted_runner.h"
 #include "tests/util/screenshot.h"
@@ -216,6 +220,27 @@ TEST_F(ViewExport, AFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The file ") + path + QStringLiteral(" could not be written.")});
     EXPECT_EQ(WriteGraphic(view.get(), path), -1);
   }
+}
+
+// Every format replaces the file the path leads to by a staged file renamed over it, as every
+// output: an earlier export's second name (a hard link) keeps what it held, and a link named as
+// the output stays a link, its file replaced.
+TEST_F(ViewExport, AnExportReplacesTheFileItsPathLeadsToAndNeverWritesThroughIt) {
+  for (const char* ext : {"emf", "jpg", "tif", "tga"}) {
+    SCOPED_TRACE(ext);
+    const QString path = dir.filePath(QStringLiteral("earlier.") + QLatin1String(ext));
+    const QString second = dir.filePath(QStringLiteral("second.") + QLatin1String(ext));
+    const QString link = dir.filePath(QStringLiteral("link.") + QLatin1String(ext));
+    mr::test::PutFileBytes(path, "earlier export");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    ASSERT_TRUE(QFile::link(QFileInfo(path).fileName(), link));
+    ASSERT_TRUE(ExportGraphic(view.get(), link));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(path).absoluteFilePath());
+    EXPECT_NE(mr::test::FileBytes(path), "earlier export");
+    EXPECT_EQ(mr::test::FileBytes(second), "earlier export");
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.mrtmp-*")}, QDir::Files | QDir::Hidden), QStringList());
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
 }
 
 // Sheet names read from a stored diagram go into the file names only when they are plain file

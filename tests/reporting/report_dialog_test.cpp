@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 
 #include <functional>
+
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/object/data_manager.h"
@@ -26,6 +28,7 @@
 #include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
 #include "tests/file_bytes.h"
+#include "tests/file_hashes.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
@@ -50,14 +53,14 @@ class ReportDialogTest : public ::testing::Test {
   void SetUp() override {
     EnsureReportTestApp();
     VReportUtils::SetReportingFolder(QStringLiteral(MR_BINARY_DIR "/Reporting"));
-    SetComponentPictureWriter(WriteComponentPicture);
+    SetComponentPictureDrawer(DrawComponentPicture);
     ASSERT_TRUE(out.isValid());
   }
   void TearDown() override {
     SetModalDialogRunner({});
     GetDataManager()->ClearModel();
     VReportUtils::SetReportingFolder({});
-    SetComponentPictureWriter({});
+    SetComponentPictureDrawer({});
   }
   void Open(std::initializer_list<const char*> files) {
     ASSERT_TRUE(ws.Open(files));
@@ -266,6 +269,50 @@ TEST_F(ReportDialogTest, OutputPathsThatAreRefused) {
   boxes.texts.clear();
   EXPECT_EQ(Generate(Selection({"/Swcs/Body/Ctrl"}), out.filePath("REPORT.HTML")), IDOK);
   EXPECT_TRUE(QFile::exists(out.filePath("REPORT_html/data/MerovanReporting.xml")));
+}
+
+// The report's own files are outputs like the report: a data file or a picture where a file of
+// the open workspace, a pipe or a save journal lies (the report's folders as an earlier run left
+// them) is refused in a box, the dialog stays open and nothing changes, no folder either.
+TEST_F(ReportDialogTest, TheDataFileAndThePicturesNeverReplaceWhatIsNoReportsFile) {
+  Open({"reporting/interfaces.arxml", "reporting/components.arxml"});
+  const QString journal = out.filePath(QStringLiteral("Old.mcf.save-journal"));
+  mr::test::PutFileBytes(journal, "MR-SAVE-JOURNAL 5\n");
+  struct Case {
+    const char* name;
+    const char* file;  // in the report's folder
+    std::function<bool(const QString& at)> put;
+    QString said;
+  };
+  const Case cases[] = {
+      {"the data file, a link to a file of the workspace", "data/MerovanReporting.xml",
+       [&](const QString& at) { return QFile::link(ws.dir.filePath(QStringLiteral("reporting_components.arxml")), at); },
+       QStringLiteral("it is a file of the workspace ") + ws.dir.filePath(QStringLiteral("W.mcf"))},
+      {"the data file, a named pipe", "data/MerovanReporting.xml",
+       [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; },
+       QStringLiteral("it is a named pipe, not a file")},
+      {"a picture, a link to the workspace file", "image/Ctrl.jpg",
+       [&](const QString& at) { return QFile::link(ws.dir.filePath(QStringLiteral("W.mcf")), at); },
+       QStringLiteral("it is a file of the workspace ") + ws.dir.filePath(QStringLiteral("W.mcf"))},
+      {"a picture, a link to a save journal", "image/Ctrl.jpg", [&](const QString& at) { return QFile::link(journal, at); },
+       QStringLiteral("Old.mcf.save-journal is the name of a workspace's save journal")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(out.filePath(QStringLiteral("report_html"))).removeRecursively();
+    const QString at = out.filePath(QStringLiteral("report_html/") + QLatin1String(c.file));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(at).absolutePath()));
+    ASSERT_TRUE(c.put(at));
+    const auto outBefore = mr::test::FilesAndFolders(out.path()), wsBefore = mr::test::FilesAndFolders(ws.dir.path());
+    boxes.texts.clear();
+    EXPECT_EQ(Generate(Selection({"/Swcs/Body/Ctrl"}), Report()), kModalCancel);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.front().contains(c.said)) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().endsWith(QStringLiteral(" Nothing was written."))) << boxes.texts.front().toStdString();
+    EXPECT_EQ(mr::test::FilesAndFolders(out.path()), outBefore);
+    EXPECT_EQ(mr::test::FilesAndFolders(ws.dir.path()), wsBefore);
+  }
 }
 
 TEST_F(ReportDialogTest, AnEcuProjectInAMultiSelectionIsRefused) {

@@ -94,13 +94,13 @@ class ReportPageTest : public ::testing::Test {
   void SetUp() override {
     EnsureReportPageTestApp();
     VReportUtils::SetReportingFolder(QStringLiteral(MR_BINARY_DIR "/Reporting"));
-    SetComponentPictureWriter(WriteComponentPicture);
+    SetComponentPictureDrawer(DrawComponentPicture);
   }
   void TearDown() override {
     SetModalDialogRunner({});
     GetDataManager()->ClearModel();
     VReportUtils::SetReportingFolder({});
-    SetComponentPictureWriter({});
+    SetComponentPictureDrawer({});
   }
   // Opens the workspace file in the report workspace's object server (with the reader set up,
   // as ReportWorkspace::Open does, so that a case run alone opens as in its suite).

@@ -26,13 +26,12 @@ class ReportWriterTest : public ::testing::Test {
     html_ = out_.filePath("report_html");
     ASSERT_TRUE(QDir().mkpath(html_ + "/data") && QDir().mkpath(html_ + "/image"));
     // The pictures a report asks for, by file name (the drawing is tested with the dialog).
-    SetComponentPictureWriter([this](IElement*, const QString& path) {
-      pictures_ << path;
-      QFile f(path);
-      return f.open(QIODevice::WriteOnly) && f.write("jpg") == 3;
+    SetComponentPictureDrawer([this](IElement*) {
+      ++drawn_;
+      return QByteArray("jpg");
     });
   }
-  void TearDown() override { SetComponentPictureWriter({}); }
+  void TearDown() override { SetComponentPictureDrawer({}); }
   QString DataFile() const { return html_ + "/data/MerovanReporting.xml"; }
   // The writer's file, checked to be well-formed, and the HTML the runner makes of it.
   QByteArray Written(VReportingXmlWriter& w, QString* html) {
@@ -53,7 +52,7 @@ class ReportWriterTest : public ::testing::Test {
   }
   QTemporaryDir out_;
   QString html_;
-  QStringList pictures_;
+  int drawn_ = 0;
 };
 
 TEST_F(ReportWriterTest, ComponentTypesWithTheirListsPortsAndRunnables) {
@@ -84,12 +83,9 @@ TEST_F(ReportWriterTest, ComponentTypesWithTheirListsPortsAndRunnables) {
   EXPECT_FALSE(html.contains(u"href=\"javascript:"));
   // Pictures only for the atomic and composition types with short names, inside the folder, one
   // for each type however often the report shows it.
-  QStringList names;
-  for (const QString& p : pictures_) {
-    EXPECT_EQ(QFileInfo(p).absolutePath(), QFileInfo(html_ + "/image").absoluteFilePath());
-    names << QFileInfo(p).fileName();
-  }
-  EXPECT_EQ(names, (QStringList{"Ctrl.jpg", "Notes.jpg", "BodyComp.jpg"}));
+  EXPECT_EQ(drawn_, 3);
+  EXPECT_EQ(QDir(html_ + "/image").entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{"BodyComp.jpg", "Ctrl.jpg", "Notes.jpg"}));
 }
 
 TEST_F(ReportWriterTest, EcuProjectWithItsCompositionAndPrototypes) {

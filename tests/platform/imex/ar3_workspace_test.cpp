@@ -92,6 +92,8 @@ TEST_F(Autosar3Workspace, ConvertWritesTheAutosar4FormAndOpens) {
     std::vector<const char*> newFiles;
     std::vector<const char*> obsolete;  // the originals and their companions
     const char* resultLine;             // a part of the result text
+    // An original that another workspace beside it lists too (Design3201.mcf): it stays.
+    const char* kept = nullptr;
   } cases[] = {
       {"Types30.mcf", true, {"/Types302/Counter", "/Types302/C_Blob", "/AUTOSAR_Platform/BaseTypes/sint16"},
        {"types_302_AR4.arxml", "AUTOSAR3_BaseTypes_AR4.arxml"}, {"types_302.arxml", "types_302.dcb", "types_302.genattr"},
@@ -99,8 +101,8 @@ TEST_F(Autosar3Workspace, ConvertWritesTheAutosar4FormAndOpens) {
       {"Design3201.mcf", false, {"/Components/Controller/ControllerBehavior/Cyclic", "/Interfaces/If_Cal/Gain"},
        {"design_321_AR4.arxml"}, {"design_321.arxml"}, "/Interfaces/If_Events: MODE-GROUPS not converted"},
       {"Body3202.mcf", true, {"/Components/Chassis/Speed", "/Communication/Ecus/DoorEcu"},
-       {"design_321_AR4.arxml", "can_321_one_ecu_AR4.arxml"}, {"design_321.arxml", "can_321_one_ecu.arxml"},
-       "can_321_one_ecu.arxml (AUTOSAR 3.2.1) converted"},
+       {"design_321_AR4.arxml", "can_321_one_ecu_AR4.arxml"}, {"can_321_one_ecu.arxml"},
+       "can_321_one_ecu.arxml (AUTOSAR 3.2.1) converted", "design_321.arxml"},
       {"PlainNoSchema.mcf", false, {"/Plain/Swc/Body/Out"}, {"plain_toplevel_AR4.arxml"}, {"plain_toplevel.arxml"},
        "plain_toplevel.arxml (AUTOSAR 3) converted"},
   };
@@ -114,6 +116,12 @@ TEST_F(Autosar3Workspace, ConvertWritesTheAutosar4FormAndOpens) {
     EXPECT_TRUE(result.contains(QLatin1String(c.resultLine))) << result.toStdString();
     for (const char* n : c.newFiles) EXPECT_TRUE(QFileInfo::exists(f.Path(n))) << n;
     for (const char* o : c.obsolete) EXPECT_EQ(QFileInfo::exists(f.Path(o)), !c.deleteObsolete) << o;
+    if (c.kept) {
+      EXPECT_EQ(mr::test::FileBytes(f.Path(c.kept)), mr::test::FileBytes(Ar3Data(QString::fromLatin1(c.kept))));
+      EXPECT_TRUE(result.contains(QStringLiteral("Obsolete file %1 is kept: it is a file of the workspace %2.")
+                                      .arg(f.Path(c.kept), f.Path("Design3201.mcf"))))
+          << result.toStdString();
+    }
     EXPECT_FALSE(QFileInfo::exists(SaveJournalPath(mcf)));
     McfFile written;
     ASSERT_TRUE(ReadMcfFile(mcf, &written, nullptr));
