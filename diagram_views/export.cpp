@@ -1,5 +1,8 @@
 #include "diagram_views/export.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
@@ -255,9 +258,41 @@ bool PrintGraphicOn(VGraphicViewport* view, QPrinter* printer) {
 
 namespace {
 void NameDocument(QPrinter& printer) { printer.setDocName(ExportDescription()); }
+
+// The file a printer prints into (the print dialog's "Print to File"), empty for a printer.
+QString PrintFile(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+}
+
+// A print into a file is an output like any other: asked of the guard, printed into a staged
+// file beside it, flushed and renamed over the file the name leads to.
+bool PrintToFileOrSay(VGraphicViewport* view, QPrinter* printer, const QString& file) {
+  if (const QString why = RefusedExportTarget(file); !why.isEmpty()) {
+    ShowErrorText(why);
+    return false;
+  }
+  mr::xml::StagedFile staged;
+  QString error;
+  bool printed = mr::xml::StageFile(file, "", 0, &staged, &error);
+  if (printed) {
+    printer->setOutputFileName(staged.temporary);
+    printed = PrintGraphicOn(view, printer);
+    printer->setOutputFileName(file);
+    const int fd = ::open(QFile::encodeName(staged.temporary).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    printed = printed && fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (printed && mr::xml::CommitStaged(staged, &error)) return true;
+    mr::xml::DiscardStaged(staged);
+  }
+  ShowErrorText(QStringLiteral("The diagram could not be printed into %1%2").arg(QDir::toNativeSeparators(file),
+                                                                             error.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + error));
+  return false;
+}
+
 // The print on a printer the user chose or the default one; a printer that cannot be drawn on
 // (none installed, a file that cannot be written) is said, not taken for a print.
 bool PrintOrSay(VGraphicViewport* view, QPrinter* printer) {
+  if (const QString file = PrintFile(*printer); !file.isEmpty()) return PrintToFileOrSay(view, printer, file);
   if (PrintGraphicOn(view, printer)) return true;
   ShowErrorText(QStringLiteral("The diagram could not be printed: the printer cannot be used."));
   return false;
@@ -285,8 +320,12 @@ bool PreviewGraphicPrint(VGraphicViewport* view) {
   QPrinter printer(QPrinter::HighResolution);
   NameDocument(printer);
   QPrintPreviewDialog dialog(&printer, view);
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [view](QPrinter* p) { PrintGraphicOn(view, p); });
+  // The preview draws on a printer of its own; its print button hands over the printer chosen,
+  // which may print into a file.
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [view](QPrinter* p) {
+    if (const QString file = PrintFile(*p); !file.isEmpty()) PrintToFileOrSay(view, p, file);
+    else PrintGraphicOn(view, p);
+  });
   RunModalDialog(&dialog);
   return true;
 }

@@ -298,6 +298,49 @@ TEST_F(ViewExport, PrintingGoesThroughThePrintDialog) {
   EXPECT_EQ(seen, QStringList{QStringLiteral("QPrintDialog")});
 }
 
+// A print into a file (the print dialog's "Print to File") is an output like any other: never a
+// file that a workspace lists (the print is refused in a box and the file stays), written through
+// a link onto the file it leads to (the link stays), and a new file is a whole PDF.
+TEST_F(ViewExport, APrintIntoAFileIsAnOutputLikeAnyOther) {
+  mr::test::PutFileBytes(dir.filePath(QStringLiteral("W.mcf")),
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MCF ARSCHEMA=\"431\"><NAME>W</NAME>"
+                         "<FILEREF><ARXML ROOTITEM=\"PACKAGE\">Types.arxml</ARXML></FILEREF></MCF>\n");
+  const QString types = dir.filePath(QStringLiteral("Types.arxml")), earlier = dir.filePath(QStringLiteral("earlier.pdf"));
+  mr::test::PutFileBytes(types, "<AUTOSAR/>\n");
+  mr::test::PutFileBytes(earlier, "earlier print");
+  ASSERT_TRUE(QFile::link(QStringLiteral("earlier.pdf"), dir.filePath(QStringLiteral("link.pdf"))));
+  struct Case {
+    const char* file;
+    bool printed;
+  };
+  for (const Case& c : {Case{"Types.arxml", false}, Case{"new.pdf", true}, Case{"link.pdf", true}}) {
+    SCOPED_TRACE(c.file);
+    const QString path = dir.filePath(QLatin1String(c.file));
+    boxes.texts.clear();
+    VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
+      auto* print = qobject_cast<QPrintDialog*>(d);
+      if (!print) return int(QDialog::Rejected);
+      print->printer()->setOutputFormat(QPrinter::PdfFormat);
+      print->printer()->setOutputFileName(path);
+      return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(PrintGraphic(view.get()), c.printed);
+    SetModalDialogRunner(std::move(previous));
+    if (!c.printed) {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts.front().contains(QStringLiteral("it is a file of the workspace ") + dir.filePath(QStringLiteral("W.mcf"))))
+          << boxes.texts.front().toStdString();
+      EXPECT_EQ(mr::test::FileBytes(types), "<AUTOSAR/>\n");
+    } else {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+      EXPECT_TRUE(mr::test::FileBytes(path).startsWith("%PDF"));
+    }
+  }
+  EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("link.pdf"))).isSymLink());
+  EXPECT_TRUE(mr::test::FileBytes(earlier).startsWith("%PDF"));
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.mrtmp-*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 // One print path serves the dialog, the direct print and the preview: the diagram on one page.
 TEST_F(ViewExport, ThePrintPathDrawsTheDiagramOnAPageAndThePreviewShowsIt) {
   QPrinter printer(QPrinter::HighResolution);
