@@ -1,0 +1,112 @@
+// The design program's diagram outputs as the user makes them (the composition's editor opened by
+// a double click in the library tree, the main window's command, its file or print dialog through
+// the scripted runners): the picture export and the print into a file, asked to write a file that
+// another workspace lists, on every layout of the two workspaces: where the reach sees the other
+// workspace the program says so in a box, names that workspace and changes nothing; where it does
+// not (the limits of the reach), it writes.
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "demo_window_fixture.h"
+#include "diagram_views/viewport.h"
+#include "platform/intermediate/layer_host.h"
+#include "tests/file_bytes.h"
+#include "tests/file_hashes.h"
+#include "tests/reach_layouts.h"
+#include "ui/editor_frame.h"
+
+namespace {
+
+constexpr int kDiagramCompositions = 101;
+
+struct DiagramWriter {
+  const char* name;
+  const char* fileName;  // the layout's file as the writer names it
+  int command;
+};
+const DiagramWriter kDiagramWriters[] = {
+    {"Export Diagram", "Picture.jpg", mr::intermediate::kCmdExportDiagram},
+    {"Print Diagram into a file", "Printed.pdf", mr::intermediate::kCmdPrintDiagram},
+};
+
+class ReachLayoutsDiagram : public DemoWindowTest, public ::testing::WithParamInterface<DiagramWriter> {
+ protected:
+  void SetUp() override {
+    DemoWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    ShowDemoWindow();
+  }
+  void TearDown() override { SetModalDialogRunner({}); }
+  bool DiagramShown() const {
+    auto* frame = qobject_cast<VTabEditorFrame*>(window_->Editors()->currentWidget());
+    if (!frame) return false;
+    for (VGraphicViewport* v : frame->findChildren<VGraphicViewport*>())
+      if (v->isVisible() && v->GetController()) return true;
+    return false;
+  }
+  // The writer's command on the composition's diagram, its dialog answered with `path`.
+  void Write(const DiagramWriter& w, const QString& path) {
+    DoubleClickLibraryRow(kDiagramCompositions, QStringLiteral("InteriorLight"));
+    QTest::qWait(60);
+    QApplication::processEvents();
+    ASSERT_TRUE(DiagramShown());
+    runner_.files = {{path}};
+    SetModalDialogRunner([&](QDialog* d) {
+      auto* print = qobject_cast<QPrintDialog*>(d);
+      if (!print) return kModalCancel;
+      print->printer()->setOutputFormat(QPrinter::PdfFormat);
+      print->printer()->setOutputFileName(path);
+      return int(QDialog::Accepted);
+    });
+    window_->UpdateCommandStates();
+    QAction* a = window_->CommandAction(w.command);
+    ASSERT_TRUE(a && a->isEnabled());
+    a->trigger();
+    SetModalDialogRunner({});
+  }
+};
+
+TEST_P(ReachLayoutsDiagram, RefusesTheOtherWorkspacesFileWhereTheReachSeesIt) {
+  const DiagramWriter& w = GetParam();
+  const QString samples = QStringLiteral(MR_SOURCE_DIR "/samples/");
+  for (const mr::test::ReachLayout& l : mr::test::kReachLayouts) {
+    SCOPED_TRACE(std::string(w.name) + ", " + l.name);
+    const mr::test::ReachPaths p = mr::test::PathsOf(l, QString::fromLatin1(w.fileName));
+    QTemporaryDir top;
+    const QString root = top.filePath(QStringLiteral("tree")), ws = root + u'/' + p.writer;
+    ASSERT_TRUE(mr::test::LayReachLayout(p, root, mr::test::kReachTheirFile));
+    for (const QString& f : QDir(samples).entryList(QDir::Files)) mr::test::PutFileBytes(ws + u'/' + f, mr::test::FileBytes(samples + f));
+    ASSERT_TRUE(app_.Workspace().CloseWorkspace(false));
+    ASSERT_TRUE(app_.OpenDocumentFile(ws + QStringLiteral("/Demo.mcf"), false));
+    const QString listed = root + u'/' + mr::test::ReachListedFile(p), asked = root + u'/' + p.asked;
+    const QByteArray theirs = mr::test::FileBytes(listed), before = mr::test::FileBytes(asked);
+    const auto tree = mr::test::FilesAndFolders(root);
+    runner_.texts.clear();
+    Write(w, asked);
+    if (HasFatalFailure()) return;
+    const QString said = runner_.texts.join(u'\n');
+    if (l.seen) {
+      EXPECT_TRUE(said.contains(QStringLiteral("it is a file of the workspace ") + QFileInfo(root + u'/' + p.other).absoluteFilePath()))
+          << said.toStdString();
+      EXPECT_EQ(mr::test::FilesAndFolders(root), tree) << said.toStdString();
+    } else {
+      // Not the other's file (a name the file system keeps apart), or beyond the reach: written.
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+      EXPECT_NE(mr::test::FileBytes(asked), before);
+      if (QFileInfo(listed) != QFileInfo(asked)) {
+        EXPECT_EQ(mr::test::FileBytes(listed), theirs);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, ReachLayoutsDiagram, ::testing::ValuesIn(kDiagramWriters),
+                         [](const ::testing::TestParamInfo<DiagramWriter>& info) {
+                           QString name = QString::fromLatin1(info.param.name);
+                           for (QChar& c : name)
+                             if (!c.isLetterOrNumber()) c = u'_';
+                           return name.toStdString();
+                         });
+
+}  // namespace
