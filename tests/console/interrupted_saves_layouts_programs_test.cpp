@@ -101,6 +101,18 @@ void MakeOldWorkspaceFile(const QString& root, const SavingJob& job) {
   ASSERT_TRUE(QFile::copy(root + QStringLiteral("/ws/Demo.mcf"), root + QStringLiteral("/ws/Old.mcf")));
 }
 
+// The demo folder, its settings store named "..\common\x.ini", which common/C.mcf (listing a copy
+// of the port interfaces) takes as its own store too.
+void MakeStoreOfTwoWorkspaces(const QString& root, const SavingJob& job) {
+  CopyDemo(root, QStringLiteral("ws"), job.projectWorkspace);
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/ws/Demo.mcf"), DemoMcf("Demo", "DataTypes.arxml", "..\\common\\x.ini")));
+  MoveInto(root, QStringLiteral("ws/Demo.settings.ini"), QStringLiteral("common/x.ini"));
+  ASSERT_TRUE(QFile::copy(kSamples + QStringLiteral("PortInterfaces.arxml"), root + QStringLiteral("/common/PortInterfaces.arxml")));
+  QByteArray c = McfListing("C", "431", {"PortInterfaces.arxml"});
+  c.replace("<NAME>C</NAME>", "<NAME>C</NAME>\n  <PROFILESETTINGS>x.ini</PROFILESETTINGS>");
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/common/C.mcf"), c));
+}
+
 // The saving jobs of the first table's walk run the same code as these do not: the remote
 // control's and the application object's Save As (the -a job's), the application object's Save
 // (the -cpp job's).
@@ -134,6 +146,8 @@ const SavingJob kSavingLayouts[] = {
      "shared/ws/Demo.mcf", "DoorSensor", nullptr, &MakeWorkspaceBelowASharedFolder, "shared/S.mcf"},
     {"the workspace settings and Save, a store named Settings\\x.ini", MR_SAVE_COMMAND_RUN, {"--options", "ws/Demo.mcf"},
      "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor", nullptr, &MakeRelativeSettingsStore},
+    {"the workspace settings and Save, a store ..\\common\\x.ini that another workspace takes too", MR_SAVE_COMMAND_RUN,
+     {"--options", "ws/Demo.mcf"}, "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor", nullptr, &MakeStoreOfTwoWorkspaces, "common/C.mcf"},
     {"save as, a store named Settings\\x.ini", "MerovanPNT", {"-a", "x", "copy/Demo.mcf", "ws/Demo.mcf"}, "ws/Demo.mcf",
      "copy/Demo.mcf", "DoorSensor", nullptr, &MakeRelativeSettingsStore},
 };

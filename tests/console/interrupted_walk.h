@@ -12,7 +12,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -130,6 +132,18 @@ inline NextOpens OpenNext(const QString& root, const QString& home, const Saving
   return n;
 }
 
+// What a cell's job said in its output, its logs (the project jobs' "Logs" folder, the merge's
+// "m.log") and its list of maps (the -cpp job's "scratch/maps.txt", written after its save only):
+// whether it said that the workspace was saved.
+inline bool SaidSaved(const QString& root, const ShimmedRun& r) {
+  static const QRegularExpression saved(QStringLiteral("Workspace [^\n]* saved\\.|Saved workspace"));
+  QString said = r.out;
+  QStringList logs{QStringLiteral("m.log")};
+  for (const QString& f : QDir(root + QStringLiteral("/Logs")).entryList(QDir::Files)) logs << QStringLiteral("Logs/") + f;
+  for (const QString& f : logs) said += QString::fromUtf8(ReadBytes(root + u'/' + f));
+  return said.contains(saved) || QFileInfo::exists(root + QStringLiteral("/scratch/maps.txt"));
+}
+
 // The walk of one job: a run without a fault first (the workspace before and after it, how many
 // renames it makes, the opens of each), then one cell per rename and way of interrupting it.
 inline void WalkInterruptedSaves(const SavingJob& job, const QString& home) {
@@ -168,6 +182,7 @@ inline void WalkInterruptedSaves(const SavingJob& job, const QString& home) {
       if (QLatin1String(when) != QLatin1String("fail")) {
         EXPECT_EQ(r.code, -1);
       }
+      const bool saidSaved = SaidSaved(cell.path(), r);
       // Files the job left whole (no journal, nothing staged) are what the opens after the run
       // without a fault, or before it, read (but for fresh UUIDs): those opens are not made again.
       const Tree left = WorkspaceTree(cell.path());
@@ -195,7 +210,7 @@ inline void WalkInterruptedSaves(const SavingJob& job, const QString& home) {
       if (r.out.contains(QLatin1String("othing was written")) || r.out.contains(QLatin1String("othing was saved"))) {
         EXPECT_TRUE(isOld) << r.out.toStdString();
       }
-      if (r.code == 0) {
+      if (r.code == 0 || saidSaved) {
         EXPECT_TRUE(isNew) << r.out.toStdString();
       }
     }
