@@ -20,6 +20,7 @@
 #include "platform/objsrv/loaded_keys.h"
 #include "platform/objsrv/model_store_shared.h"
 #include "platform/objsrv/schema.h"
+#include "platform/xml/arschema.h"
 
 namespace mr::objsrv {
 
@@ -276,7 +277,9 @@ class ItemWalk {
       std::uint32_t owner = f.owner;
       bool found = false;
       t_.Attribute(f.node, AttrDest(), &found);
-      if (found) {
+      // A reference another tool wrote without its DEST is a reference all the same: renames
+      // and deletes of its target must see it.
+      if (found || xml::arschema::IsReferenceName(t_.Tag(f.node))) {
         IndexItem it;
         it.node = f.node;
         it.owner = owner;

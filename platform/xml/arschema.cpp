@@ -76,7 +76,32 @@ const std::vector<NameId>& ElementNameIds() {
   return ids;
 }
 
+// By name id: 1 where every definition of the name is a reference, 0 elsewhere.
+const std::vector<std::uint8_t>& ReferenceNames() {
+  static const std::vector<std::uint8_t> refs = [] {
+    const std::vector<NameId>& ids = ElementNameIds();
+    NameId top = 0;
+    for (NameId id : ids) top = std::max(top, id);
+    std::vector<std::uint8_t> v(static_cast<std::size_t>(top) + 1, 0);
+    std::vector<std::uint8_t> other(v.size(), 0);
+    for (std::uint32_t i = 0; i < kElementCount; ++i) {
+      if (FindAttribute(kElements[i].type, "DEST"))
+        v[ids[i]] = 1;
+      else
+        other[ids[i]] = 1;
+    }
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = v[i] && !other[i];
+    return v;
+  }();
+  return refs;
+}
+
 }  // namespace
+
+bool IsReferenceName(NameId tag) {
+  const std::vector<std::uint8_t>& refs = ReferenceNames();
+  return tag < refs.size() && refs[tag] != 0;
+}
 
 std::span<const Version> Versions() { return Table().list; }
 VersionMask AllVersions() { return Table().all; }

@@ -48,6 +48,10 @@ ElementDef RootElement();  // AUTOSAR
 std::size_t ElementCount();
 std::string_view ElementName(ElementDef e);
 NameId ElementNameId(ElementDef e);  // interned in Names
+// True for a tag that is a reference wherever the content model has it (every definition of the
+// name takes a DEST attribute: "TYPE-TREF", "PORT-PROTOTYPE-REF"), so that one written without
+// its DEST is still told for a reference.
+bool IsReferenceName(NameId tag);
 TypeDef ElementType(ElementDef e);
 Multiplicity ElementMultiplicity(ElementDef e);
 bool ElementOrdered(ElementDef e);  // the order of its repeated occurrences is meaningful

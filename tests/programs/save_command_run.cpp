@@ -13,12 +13,13 @@
 //                          and the question is answered Yes (the obsolete files stay);
 //   --new TARGET REL       the New Workspace command, its file dialog given TARGET and the type of
 //                          the release REL, its question whether to replace a file there answered
-//                          Yes.
+//                          Yes;
+//   --rename PATH NAME     as without a mode, the element of the AUTOSAR path PATH renamed NAME.
 // Every message box is printed and answered as a run without a user answers it (OK, or No to a
 // question, but for the question of --new), and so is what the output window shows after the
 // open (each line after "[output] ").
 // Exit code: 0 when the save left nothing unsaved (the conversion: the workspace opened in its
-// AUTOSAR 4 form), 1 when it did not, 2 when the workspace did not open or has no such data type.
+// AUTOSAR 4 form), 1 when it did not, 2 when the workspace did not open or has no such element.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -103,12 +104,14 @@ int WorkDialog(QDialog* dialog, const QString& release, PrintedBoxes& boxes, con
   return result == 0 ? kModalCancel : result;
 }
 
-// The data type the save's change renames, found in the open workspace.
-bool RenamePercent(VMerovanPNTApp& app) {
+// The element the save's change renames (the demo's data type Percent, or the one of --rename),
+// found in the open workspace.
+bool RenameElement(VMerovanPNTApp& app, const QStringList& mode) {
+  const bool given = mode.value(0) == u"--rename"_qs;
+  const QString path = given ? mode.value(1) : u"/Demo/DataTypes/Percent"_qs, name = given ? mode.value(2) : u"PercentRenamed"_qs;
   mr::com::ComPtr<mr::objsrv::IElement> type;
-  if (FAILED(app.Workspace().Server()->FindByPath(u"/Demo/DataTypes/Percent"_qs, &type)) || !type ||
-      FAILED(type->SetShortName(u"PercentRenamed"_qs))) {
-    std::puts("the data type Percent was not renamed");
+  if (FAILED(app.Workspace().Server()->FindByPath(path, &type)) || !type || FAILED(type->SetShortName(name))) {
+    std::puts((path + u" was not renamed"_qs).toUtf8().constData());
     return false;
   }
   return true;
@@ -147,7 +150,7 @@ int RunMode(VMerovanPNTApp& app, const QStringList& mode) {
     std::puts(saved ? "saved" : "not saved");
     return saved ? 0 : 1;
   }
-  if (!RenamePercent(app)) return 2;
+  if (!RenameElement(app, mode)) return 2;
   if (mode.value(0) == u"--options"_qs) command(mr::intermediate::kCmdWorkspaceSettings);
   command(mr::intermediate::kCmdSaveWorkspace);
   const int code = app.Workspace().IsModified() ? 1 : 0;
@@ -163,9 +166,10 @@ int main(int argc, char** argv) {
   QStringList mode;
   for (int i = 1; i + 1 < argc; ++i) mode << QString::fromLocal8Bit(argv[i]);
   const bool known = mode.isEmpty() || (mode.size() == 1 && (mode[0] == u"--options"_qs || mode[0] == u"--convert"_qs)) ||
-                     (mode.size() == 3 && (mode[0] == u"--save-as"_qs || mode[0] == u"--new"_qs));
+                     (mode.size() == 3 && (mode[0] == u"--save-as"_qs || mode[0] == u"--new"_qs || mode[0] == u"--rename"_qs));
   if (argc < 2 || !known) {
-    std::fputs("usage: save_command_run [--options | --convert | --save-as TARGET RELEASE | --new TARGET RELEASE] WORKSPACE.mcf\n",
+    std::fputs("usage: save_command_run [--options | --convert | --save-as TARGET RELEASE | --new TARGET RELEASE | --rename PATH NAME] "
+               "WORKSPACE.mcf\n",
                stderr);
     return 2;
   }
