@@ -55,6 +55,28 @@ QString TextOf(const mr::xml::Node& root, const QString& xpath) {
   return n ? n.Text().trimmed() : QString();
 }
 
+// The folders a run makes for a file (a new workspace's, a log's), removed again when it fails
+// and they are empty. A new workspace's files need no removal: its workspace file, settings and
+// documents are all written by one journaled save, so a failure before the journal leaves none
+// of them, and one after it leaves a save that the next open (or the next run) completes.
+class VMadeFoldersRollback {
+ public:
+  explicit VMadeFoldersRollback(const QString& file) {
+    for (QString dir = QFileInfo(QFileInfo(file).absoluteFilePath()).absolutePath(); !QFileInfo::exists(dir);
+         dir = QFileInfo(dir).absolutePath())
+      createdDirs_.append(dir);
+  }
+  ~VMadeFoldersRollback() {
+    if (done_) return;
+    for (const QString& d : createdDirs_) QDir().rmdir(d);  // only when empty
+  }
+  void Done() { done_ = true; }
+
+ private:
+  QStringList createdDirs_;
+  bool done_ = false;
+};
+
 }  // namespace
 
 void VApplProjectAssistantFileReader::Clear() { *this = VApplProjectAssistantFileReader(); }
@@ -179,14 +201,17 @@ void VProjectAssistantWrapper::OpenLog(const QString& fileName) {
     }
     throw ComError(MR_E_FILE_WRITE, text);
   };
-  if (!QDir().mkpath(folder)) refuse(u"Cannot create directory path for log-file: "_qs + NameInMessage(folder + fileName));
-  // Tried at once, so that a log that cannot be written is said before the job starts.
+  // Tried at once, so that a log that cannot be written is said before the job starts; a log
+  // refused leaves no folder made for it.
   const QString path = folder + fileName;
+  VMadeFoldersRollback made(path);
+  if (!QDir().mkpath(folder)) refuse(u"Cannot create directory path for log-file: "_qs + NameInMessage(folder + fileName));
   QString why;
   mr::xml::StagedFile probe;
   if (!LogGuard().Accepts(path, &why) || !mr::xml::StageFile(path, "", 0, &probe, &why))
     refuse(u"Cannot open log-file: "_qs + NameInMessage(path) + u": "_qs + why);
   mr::xml::DiscardStaged(probe);
+  made.Done();
   {
     std::lock_guard<std::mutex> lock(logMutex_);
     logPath_ = path;
@@ -461,28 +486,6 @@ void MakeEcuProject(VProjectAssistantWrapper& project, IModel* model, const QStr
     CheckServer(ecu->SetToolValue(ProjectUpdateKey(), u"1"_qs));
 }
 
-// The folders a run that makes a workspace created, removed again when it fails and they are
-// empty. Its files need no removal: the new workspace file, its settings and documents are all
-// written by one journaled save, so a failure before the journal leaves none of them, and one
-// after it leaves a save that the next open (or the next run) completes.
-class VNewWorkspaceRollback {
- public:
-  explicit VNewWorkspaceRollback(const QString& mcf) {
-    for (QString dir = QFileInfo(QFileInfo(mcf).absoluteFilePath()).absolutePath(); !QFileInfo::exists(dir);
-         dir = QFileInfo(dir).absolutePath())
-      createdDirs_.append(dir);
-  }
-  ~VNewWorkspaceRollback() {
-    if (done_) return;
-    for (const QString& d : createdDirs_) QDir().rmdir(d);  // only when empty
-  }
-  void Done() { done_ = true; }
-
- private:
-  QStringList createdDirs_;
-  bool done_ = false;
-};
-
 [[noreturn]] void ErrorLine(VProjectAssistantWrapper& project, const ComError& e) {
   QString text = e.Description();
   if (text.isEmpty()) text = e.ErrorMessage();
@@ -645,7 +648,7 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
   if (exists && kind != mr::imex::PathKind::Regular)
     throw ComError(E_INVALIDARG,
                    u"The workspace file "_qs + NameInMessage(target) + u" cannot be used: "_qs + unrecovered + u"; nothing was written."_qs);
-  VNewWorkspaceRollback rollback(target);
+  VMadeFoldersRollback rollback(target);
   ComPtr<IModel> server = NewProjectServer();
   struct CloseServer {
     IModel* s;

@@ -170,6 +170,24 @@ TEST_P(ReachLayoutsWriters, RefuseTheOtherWorkspacesFileWhereTheReachSeesIt) {
   }
 }
 
+// A log that another workspace lists where no folder is yet: the job makes its log's folders,
+// the guard refuses the log, and the job fails with the folders it made removed again.
+TEST_F(ReachLayoutsPrograms, ARefusedLogLeavesNoFolderMadeForIt) {
+  ASSERT_TRUE(top_.isValid());
+  const mr::test::ReachLayout l{"a log folder not there yet", "ws", "ws/Other.mcf", "Logs/new/PntUpdateWsp.log", "",
+                                "ws/Logs/new/PntUpdateWsp.log", "", true};
+  const mr::test::ReachPaths p = mr::test::PathsOf(l);
+  Lay(p);
+  const auto [program, args] = ProjectJob(*this, p, "-s", QStringLiteral("Demo.mcf"));
+  const QStringList before = Files();
+  const ProgramRun run = Run(program, args);
+  EXPECT_NE(run.code, 0) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("it is a file of the workspace ") + QFileInfo(Path(p.other)).absoluteFilePath()))
+      << run.out.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("ws/Logs"))));
+  EXPECT_EQ(Files(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Every, ReachLayoutsWriters, ::testing::ValuesIn(kReachWriters),
                          [](const ::testing::TestParamInfo<ReachWriter>& info) {
                            QString name = QString::fromLatin1(info.param.name);
