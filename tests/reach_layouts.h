@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace mr::test {
 
 struct ReachLayout {
@@ -149,5 +151,13 @@ inline bool LayReachLayout(const ReachPaths& l, const QString& root, const QByte
 
 // The file of the layout that the other workspace lists (the first of `files`).
 inline QString ReachListedFile(const ReachPaths& l) { return l.files.section(u';', 0, 0); }
+
+// A writer's name as a test's parameter name (letters and digits, "_" for the rest).
+inline std::string ParamNameOf(const char* name) {
+  QString s = QString::fromLatin1(name);
+  for (QChar& c : s)
+    if (!c.isLetterOrNumber()) c = u'_';
+  return s.toStdString();
+}
 
 }  // namespace mr::test

@@ -9,11 +9,9 @@
 #include <QTemporaryDir>
 
 #include "demo_window_fixture.h"
+#include "reach_layouts_window.h"
 #include "diagram_views/viewport.h"
 #include "platform/intermediate/layer_host.h"
-#include "tests/file_bytes.h"
-#include "tests/file_hashes.h"
-#include "tests/reach_layouts.h"
 #include "ui/editor_frame.h"
 
 namespace {
@@ -69,44 +67,21 @@ class ReachLayoutsDiagram : public DemoWindowTest, public ::testing::WithParamIn
 
 TEST_P(ReachLayoutsDiagram, RefusesTheOtherWorkspacesFileWhereTheReachSeesIt) {
   const DiagramWriter& w = GetParam();
-  const QString samples = QStringLiteral(MR_SOURCE_DIR "/samples/");
   for (const mr::test::ReachLayout& l : mr::test::kReachLayouts) {
     SCOPED_TRACE(std::string(w.name) + ", " + l.name);
     const mr::test::ReachPaths p = mr::test::PathsOf(l, QString::fromLatin1(w.fileName));
     QTemporaryDir top;
-    const QString root = top.filePath(QStringLiteral("tree")), ws = root + u'/' + p.writer;
-    ASSERT_TRUE(mr::test::LayReachLayout(p, root, mr::test::kReachTheirFile));
-    for (const QString& f : QDir(samples).entryList(QDir::Files)) mr::test::PutFileBytes(ws + u'/' + f, mr::test::FileBytes(samples + f));
-    ASSERT_TRUE(app_.Workspace().CloseWorkspace(false));
-    ASSERT_TRUE(app_.OpenDocumentFile(ws + QStringLiteral("/Demo.mcf"), false));
-    const QString listed = root + u'/' + mr::test::ReachListedFile(p), asked = root + u'/' + p.asked;
-    const QByteArray theirs = mr::test::FileBytes(listed), before = mr::test::FileBytes(asked);
-    const auto tree = mr::test::FilesAndFolders(root);
-    runner_.texts.clear();
-    Write(w, asked);
+    mr::test::LaidLayout laid;
+    mr::test::LayAndOpen(app_, p, top.path(), &laid);
     if (HasFatalFailure()) return;
-    const QString said = runner_.texts.join(u'\n');
-    if (l.seen) {
-      EXPECT_TRUE(said.contains(QStringLiteral("it is a file of the workspace ") + QFileInfo(root + u'/' + p.other).absoluteFilePath()))
-          << said.toStdString();
-      EXPECT_EQ(mr::test::FilesAndFolders(root), tree) << said.toStdString();
-    } else {
-      // Not the other's file (a name the file system keeps apart), or beyond the reach: written.
-      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-      EXPECT_NE(mr::test::FileBytes(asked), before);
-      if (QFileInfo(listed) != QFileInfo(asked)) {
-        EXPECT_EQ(mr::test::FileBytes(listed), theirs);
-      }
-    }
+    runner_.texts.clear();
+    Write(w, laid.asked);
+    if (HasFatalFailure()) return;
+    mr::test::ExpectRefusedWhereSeen(l, laid, runner_.texts.join(u'\n'));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, ReachLayoutsDiagram, ::testing::ValuesIn(kDiagramWriters),
-                         [](const ::testing::TestParamInfo<DiagramWriter>& info) {
-                           QString name = QString::fromLatin1(info.param.name);
-                           for (QChar& c : name)
-                             if (!c.isLetterOrNumber()) c = u'_';
-                           return name.toStdString();
-                         });
+                         [](const ::testing::TestParamInfo<DiagramWriter>& info) { return mr::test::ParamNameOf(info.param.name); });
 
 }  // namespace

@@ -189,11 +189,6 @@ TEST_F(ReachLayoutsPrograms, ARefusedLogLeavesNoFolderMadeForIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, ReachLayoutsWriters, ::testing::ValuesIn(kReachWriters),
-                         [](const ::testing::TestParamInfo<ReachWriter>& info) {
-                           QString name = QString::fromLatin1(info.param.name);
-                           for (QChar& c : name)
-                             if (!c.isLetterOrNumber()) c = u'_';
-                           return name.toStdString();
-                         });
+                         [](const ::testing::TestParamInfo<ReachWriter>& info) { return mr::test::ParamNameOf(info.param.name); });
 
 }  // namespace

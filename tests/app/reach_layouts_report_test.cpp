@@ -10,11 +10,9 @@
 #include <QTemporaryDir>
 
 #include "demo_window_fixture.h"
+#include "reach_layouts_window.h"
 #include "reporting/report_dialog.h"
 #include "reporting/report_utils.h"
-#include "tests/file_bytes.h"
-#include "tests/file_hashes.h"
-#include "tests/reach_layouts.h"
 
 namespace {
 
@@ -80,50 +78,32 @@ class ReachLayoutsReport : public DemoWindowTest, public ::testing::WithParamInt
 
 TEST_P(ReachLayoutsReport, RefusesTheOtherWorkspacesFileWhereTheReachSeesIt) {
   const ReportOutput& o = GetParam();
-  const QString samples = QStringLiteral(MR_SOURCE_DIR "/samples/");
   for (const mr::test::ReachLayout& l : mr::test::kReachLayouts) {
     SCOPED_TRACE(std::string(o.name) + ", " + l.name);
     const mr::test::ReachPaths p = mr::test::PathsOf(l, QString::fromLatin1(o.fileName));
     QTemporaryDir top;
-    const QString root = top.filePath(QStringLiteral("tree")), ws = root + u'/' + p.writer;
-    ASSERT_TRUE(mr::test::LayReachLayout(p, root, mr::test::kReachTheirFile));
-    for (const QString& f : QDir(samples).entryList(QDir::Files)) mr::test::PutFileBytes(ws + u'/' + f, mr::test::FileBytes(samples + f));
     // The report beside the file asked, as the path asked names its folder.
-    const QString folder = root + u'/' + p.asked.section(u'/', 0, -2), report = folder + QStringLiteral("/R.html");
-    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/R_html")));
-    ASSERT_TRUE(QFile::link(QStringLiteral(".."), folder + QStringLiteral("/R_html/") + QLatin1String(o.linked)));
-    ASSERT_TRUE(app_.Workspace().CloseWorkspace(false));
-    ASSERT_TRUE(app_.OpenDocumentFile(ws + QStringLiteral("/Demo.mcf"), false));
-    const QString listed = root + u'/' + mr::test::ReachListedFile(p), asked = root + u'/' + p.asked;
-    const QByteArray theirs = mr::test::FileBytes(listed), before = mr::test::FileBytes(asked);
-    const auto tree = mr::test::FilesAndFolders(root);
+    QString report;
+    mr::test::LaidLayout laid;
+    mr::test::LayAndOpen(app_, p, top.path(), &laid, [&](const QString& root) {
+      const QString folder = root + u'/' + p.asked.section(u'/', 0, -2);
+      report = folder + QStringLiteral("/R.html");
+      ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/R_html")));
+      ASSERT_TRUE(QFile::link(QStringLiteral(".."), folder + QStringLiteral("/R_html/") + QLatin1String(o.linked)));
+    });
+    if (HasFatalFailure()) return;
     runner_.texts.clear();
     const bool stayedOpen = Generate(report);
-    const QString said = runner_.texts.join(u'\n');
-    if (l.seen) {
-      EXPECT_TRUE(stayedOpen) << said.toStdString();
-      EXPECT_TRUE(said.contains(QStringLiteral("it is a file of the workspace ") + QFileInfo(root + u'/' + p.other).absoluteFilePath()))
-          << said.toStdString();
-      EXPECT_EQ(mr::test::FilesAndFolders(root), tree) << said.toStdString();
-    } else {
-      // Not the other's file (a name the file system keeps apart), or beyond the reach: written.
-      EXPECT_FALSE(stayedOpen) << said.toStdString();
-      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-      EXPECT_NE(mr::test::FileBytes(asked), before);
+    mr::test::ExpectRefusedWhereSeen(l, laid, runner_.texts.join(u'\n'));
+    // Refused, the dialog stays open for another path; written, it closes with the report there.
+    EXPECT_EQ(stayedOpen, l.seen);
+    if (!l.seen) {
       EXPECT_FALSE(mr::test::FileBytes(report).isEmpty());
-      if (QFileInfo(listed) != QFileInfo(asked)) {
-        EXPECT_EQ(mr::test::FileBytes(listed), theirs);
-      }
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, ReachLayoutsReport, ::testing::ValuesIn(kReportOutputs),
-                         [](const ::testing::TestParamInfo<ReportOutput>& info) {
-                           QString name = QString::fromLatin1(info.param.name);
-                           for (QChar& c : name)
-                             if (!c.isLetterOrNumber()) c = u'_';
-                           return name.toStdString();
-                         });
+                         [](const ::testing::TestParamInfo<ReportOutput>& info) { return mr::test::ParamNameOf(info.param.name); });
 
 }  // namespace
