@@ -313,6 +313,19 @@ TEST_F(ReportDialogTest, TheDataFileAndThePicturesNeverReplaceWhatIsNoReportsFil
     EXPECT_EQ(mr::test::FilesAndFolders(out.path()), outBefore);
     EXPECT_EQ(mr::test::FilesAndFolders(ws.dir.path()), wsBefore);
   }
+  // Links onto files of no workspace are written at the files they lead to, and stay links.
+  QDir(out.filePath(QStringLiteral("report_html"))).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(out.filePath(QStringLiteral("report_html/data"))) && QDir().mkpath(out.filePath(QStringLiteral("report_html/image"))));
+  mr::test::PutFileBytes(out.filePath(QStringLiteral("kept.xml")), "earlier");
+  mr::test::PutFileBytes(out.filePath(QStringLiteral("kept.jpg")), "earlier");
+  ASSERT_TRUE(QFile::link(out.filePath(QStringLiteral("kept.xml")), DataFile()));
+  ASSERT_TRUE(QFile::link(out.filePath(QStringLiteral("kept.jpg")), out.filePath(QStringLiteral("report_html/image/Ctrl.jpg"))));
+  boxes.texts.clear();
+  EXPECT_EQ(Generate(Selection({"/Swcs/Body/Ctrl"}), Report()), IDOK) << boxes.Firsts().toStdString();
+  EXPECT_TRUE(QFileInfo(DataFile()).isSymLink());
+  EXPECT_TRUE(mr::test::FileBytes(out.filePath(QStringLiteral("kept.xml"))).contains("<MerovanReporting"));
+  EXPECT_TRUE(QFileInfo(out.filePath(QStringLiteral("report_html/image/Ctrl.jpg"))).isSymLink());
+  EXPECT_FALSE(QImage(out.filePath(QStringLiteral("kept.jpg"))).isNull());
 }
 
 TEST_F(ReportDialogTest, AnEcuProjectInAMultiSelectionIsRefused) {
