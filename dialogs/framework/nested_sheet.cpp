@@ -294,9 +294,12 @@ void VMerovanDataNestedPropSheet::UpdatePages() {
   // the pages it held before.
   for (QTabWidget *tabs : findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly)) tabs->updateGeometry();
   // What the pages need: the size they prefer would let a sheet beside a list in an editor ask
-  // for more width than the editor has at a usual window width. A dialog grows to what they
-  // prefer.
-  setMinimumSize(minimumSizeHint());
+  // for more width than the editor has at a usual window width. In a dialog the sheet takes the
+  // width its pages prefer (the list beside it would otherwise take the spare width and leave its
+  // edits too narrow to read a data type's name), and the dialog grows to it.
+  const QSize least = minimumSizeHint();
+  const bool inDialog = qobject_cast<QDialog *>(window()) != nullptr;
+  setMinimumSize(inDialog ? std::max(least.width(), sizeHint().width()) : least.width(), least.height());
   GrowDialogAround(this);
   if (!data_->IsReadOnly()) return;
   for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {

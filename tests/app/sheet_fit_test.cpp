@@ -1,7 +1,8 @@
 // The sheets of new library elements open at a size that shows every control of every page, inside
 // the screen: each "New ..." command of the library's categories, run from the category's menu in
 // the program's window, its sheet walked tab by tab as it opens and again after its lists' "New"
-// added a row (a compu method's scale, a record's element), whose sheet shows beside the list.
+// added a row (a compu method's scale, a record's element), whose sheet shows beside the list at
+// the width its pages prefer.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QScreen>
 
 #include "core/object/library_items.h"
+#include "dialogs/framework/nested_sheet.h"
 #include "demo_window_fixture.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/intermediate/layer_host.h"
@@ -51,6 +53,12 @@ class SheetFitTest : public ActiveDemoWindowTest {
         button->click();
         QApplication::processEvents();
         CheckSize(d, at + u">New"_qs);
+        // The row's sheet has the width its pages prefer: the list beside it takes no room that
+        // leaves its edits too narrow for their texts (a data element's data type).
+        for (const VMerovanDataNestedPropSheet* nested : d->findChildren<VMerovanDataNestedPropSheet*>())
+          if (nested->isVisible()) {
+            EXPECT_GE(nested->width(), nested->sizeHint().width()) << (at + u">New: "_qs + nested->objectName()).toStdString();
+          }
         // The dialog grew to what the row's sheet asks for: its controls are not squeezed.
         QSize wanted = d->sizeHint();
         if (const QScreen* screen = d->screen()) wanted = wanted.boundedTo(screen->availableGeometry().size());
