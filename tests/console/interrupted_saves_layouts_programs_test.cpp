@@ -1,9 +1,10 @@
 // The walk of interrupted saves (interrupted_walk.h) for the saving jobs beyond the first table
 // (-u, -cpp, the change of release by -a and by the Save As dialog, the conversion of an
-// AUTOSAR 3 workspace, a new workspace in place of a workspace file, an import of another
-// workspace's file), and on folders laid out as teams
-// lay them out: a file two folders away that a second workspace lists too, a workspace in a
-// subfolder of a shared folder, a settings store named by a relative path with "\".
+// AUTOSAR 3 workspace, the save the Close command asks for, a new workspace in place of a
+// workspace file, an import of another workspace's file), and on folders laid out as teams lay
+// them out: a file two folders away that a second workspace lists too, a workspace in a
+// subfolder of a shared folder, a settings store named by a relative path with "\", one that
+// another workspace takes as its own store too.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -126,6 +127,7 @@ const SavingJob kOtherSavingJobs[] = {
      "ws/DemoEcu.mcf", "ws/Demo.mcf", "DoorSensor"},
     {"the conversion of an AUTOSAR 3 workspace", MR_SAVE_COMMAND_RUN, {"--convert", "ws/Body3202.mcf"}, "", "ws/Body3202.mcf",
      "Chassis", nullptr, &MakeAutosar3Folder},
+    {"the Close command's save", MR_SAVE_COMMAND_RUN, {"--close", "ws/Demo.mcf"}, "ws/DemoEcu.mcf", "ws/Demo.mcf", "DoorSensor"},
     {"the New Workspace command over a workspace file", MR_SAVE_COMMAND_RUN, {"--new", "ws/Old.mcf", "4.0.3", "ws/Demo.mcf"},
      "ws/DemoEcu.mcf", "ws/Old.mcf", nullptr, nullptr, &MakeOldWorkspaceFile},
     {"MRImEx -if of another workspace's file", "MRImEx", {"-d", "ws/Demo.mcf", "-if", "other/EcuExtract.arxml"}, "ws/DemoEcu.mcf",

@@ -11,13 +11,15 @@
 //                          list and the TARGET by its Browse button, then OK;
 //   --convert              nothing more: the open of an AUTOSAR 3 workspace asks to convert it,
 //                          and the question is answered Yes (the obsolete files stay);
+//   --close                the data type renamed, then the Close command, its question whether to
+//                          save the changes answered Yes;
 //   --new TARGET REL       the New Workspace command, its file dialog given TARGET and the type of
 //                          the release REL, its question whether to replace a file there answered
 //                          Yes;
 //   --rename PATH NAME     as without a mode, the element of the AUTOSAR path PATH renamed NAME.
 // Every message box is printed and answered as a run without a user answers it (OK, or No to a
-// question, but for the question of --new), and so is what the output window shows after the
-// open (each line after "[output] ").
+// question, but for the questions of --close and --new), and so is what the output window shows
+// after the open (each line after "[output] ").
 // Exit code: 0 when the save left nothing unsaved (the conversion: the workspace opened in its
 // AUTOSAR 4 form), 1 when it did not, 2 when the workspace did not open or has no such element.
 #include <QAbstractButton>
@@ -151,6 +153,12 @@ int RunMode(VMerovanPNTApp& app, const QStringList& mode) {
     return saved ? 0 : 1;
   }
   if (!RenameElement(app, mode)) return 2;
+  if (mode.value(0) == u"--close"_qs) {
+    command(mr::intermediate::kCmdCloseWorkspace);
+    const bool closed = !app.Workspace().IsOpen();
+    std::puts(closed ? "saved" : "not saved");
+    return closed ? 0 : 1;
+  }
   if (mode.value(0) == u"--options"_qs) command(mr::intermediate::kCmdWorkspaceSettings);
   command(mr::intermediate::kCmdSaveWorkspace);
   const int code = app.Workspace().IsModified() ? 1 : 0;
@@ -165,11 +173,12 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QStringList mode;
   for (int i = 1; i + 1 < argc; ++i) mode << QString::fromLocal8Bit(argv[i]);
-  const bool known = mode.isEmpty() || (mode.size() == 1 && (mode[0] == u"--options"_qs || mode[0] == u"--convert"_qs)) ||
-                     (mode.size() == 3 && (mode[0] == u"--save-as"_qs || mode[0] == u"--new"_qs || mode[0] == u"--rename"_qs));
+  const bool known =
+      mode.isEmpty() || (mode.size() == 1 && (mode[0] == u"--options"_qs || mode[0] == u"--convert"_qs || mode[0] == u"--close"_qs)) ||
+      (mode.size() == 3 && (mode[0] == u"--save-as"_qs || mode[0] == u"--new"_qs || mode[0] == u"--rename"_qs));
   if (argc < 2 || !known) {
-    std::fputs("usage: save_command_run [--options | --convert | --save-as TARGET RELEASE | --new TARGET RELEASE | --rename PATH NAME] "
-               "WORKSPACE.mcf\n",
+    std::fputs("usage: save_command_run [--options | --convert | --close | --save-as TARGET RELEASE | --new TARGET RELEASE |"
+               " --rename PATH NAME] WORKSPACE.mcf\n",
                stderr);
     return 2;
   }
@@ -183,8 +192,8 @@ int main(int argc, char** argv) {
   if (mode.value(0) == u"--new"_qs) {
     boxes.chosen = target;
     boxes.release = mode.value(2);
-    boxes.yes = true;
   }
+  boxes.yes = mode.value(0) == u"--new"_qs || mode.value(0) == u"--close"_qs;
   SetModalDialogRunner([&](QDialog* d) { return WorkDialog(d, mode.value(2), boxes, target); });
   int code = 2;
   {
