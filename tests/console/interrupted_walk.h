@@ -112,16 +112,22 @@ inline bool LeftAlone(const Tree& before, const Tree& after) {
 // three folders down in the scratch folder, where the files a copy lists relative to it (two
 // folders up, or one) land in the scratch folder too.
 struct NextOpens {
-  ShimmedRun second, check, design;
+  ShimmedRun second, secondDesign, check, design;
   QByteArray secondRead;
   bool secondLeftAlone = true;
 };
 inline NextOpens OpenNext(const QString& root, const QString& home, const SavingJob& job) {
   NextOpens n;
   if (job.second) {
+    // The other workspace opened by MRImEx (its export) and by the design program (a Save As in
+    // the scratch folder, whose copies of its files and settings are what it read).
     const Tree before = WorkspaceTree(root);
     n.second = RunShimmed(root, home, QStringLiteral("MRImEx"), {"-d", job.second, "-ef", "scratch/Second.arxml"});
+    QDir(root).mkpath(QStringLiteral("scratch/second/copy"));
+    n.secondDesign = RunShimmed(root, home, QStringLiteral("MerovanPNT"), {"-a", "x", "scratch/second/copy/Second.mcf", job.second});
     n.secondRead = MaskedContentHash(root, root + QStringLiteral("/scratch/Second.arxml"));
+    const Tree copy = WorkspaceTree(root + QStringLiteral("/scratch/second/copy"));
+    for (auto it = copy.begin(); it != copy.end(); ++it) n.secondRead += ' ' + it.key().toUtf8() + ' ' + it.value();
     n.secondLeftAlone = LeftAlone(before, WorkspaceTree(root));
   }
   n.check = RunShimmed(root, home, QStringLiteral("MRWspChecker"),
@@ -170,6 +176,8 @@ inline void WalkInterruptedSaves(const SavingJob& job, const QString& home) {
   if (job.second) {
     ASSERT_EQ(oldOpens.second.code, 0) << oldOpens.second.out.toStdString();
     ASSERT_EQ(newOpens.second.code, 0) << newOpens.second.out.toStdString();
+    ASSERT_EQ(oldOpens.secondDesign.code, 0) << oldOpens.secondDesign.out.toStdString();
+    ASSERT_EQ(newOpens.secondDesign.code, 0) << newOpens.secondDesign.out.toStdString();
   }
   ASSERT_GE(renames, 2);
   for (int k = 1; k <= renames; ++k)
@@ -199,6 +207,7 @@ inline void WalkInterruptedSaves(const SavingJob& job, const QString& home) {
       // left to the save's own workspace.
       if (job.second) {
         EXPECT_EQ(next.second.code, 0) << next.second.out.toStdString();
+        EXPECT_EQ(next.secondDesign.code, 0) << next.secondDesign.out.toStdString();
         EXPECT_TRUE(next.secondRead == oldOpens.secondRead || next.secondRead == newOpens.secondRead)
             << next.second.out.toStdString();
         EXPECT_TRUE(next.secondLeftAlone) << next.second.out.toStdString();
