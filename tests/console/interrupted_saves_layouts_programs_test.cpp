@@ -1,10 +1,10 @@
 // The walk of interrupted saves (interrupted_walk.h) for the saving jobs beyond the first table
 // (-u, -cpp, the change of release by -a and by the Save As dialog, the conversion of an
 // AUTOSAR 3 workspace, the save the Close command asks for, a new workspace in place of a
-// workspace file, an import of another workspace's file), and on folders laid out as teams lay
-// them out: a file two folders away that a second workspace lists too, a workspace in a
-// subfolder of a shared folder, a settings store named by a relative path with "\", one that
-// another workspace takes as its own store too.
+// workspace file, an import of another workspace's file and of an AUTOSAR 3 file), and on
+// folders laid out as teams lay them out: a file two folders away that a second workspace lists
+// too, a workspace in a subfolder of a shared folder, a settings store named by a relative path
+// with "\", one that another workspace takes as its own store too.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -96,6 +96,13 @@ void MakeRelativeSettingsStore(const QString& root, const SavingJob& job) {
   MoveInto(root, QStringLiteral("ws/Demo.settings.ini"), QStringLiteral("ws/Settings/x.ini"));
 }
 
+// The demo folder, and an AUTOSAR 3.2 file in "ar3".
+void MakeAutosar3FileFolder(const QString& root, const SavingJob& job) {
+  CopyDemo(root, QStringLiteral("ws"), job.projectWorkspace);
+  ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("ar3")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/ar3/design_321.arxml"), root + QStringLiteral("/ar3/design_321.arxml")));
+}
+
 // The demo folder, and a copy of its workspace file "ws/Old.mcf" that a new workspace replaces.
 void MakeOldWorkspaceFile(const QString& root, const SavingJob& job) {
   CopyDemo(root, QStringLiteral("ws"), job.projectWorkspace);
@@ -132,6 +139,8 @@ const SavingJob kOtherSavingJobs[] = {
      "ws/DemoEcu.mcf", "ws/Old.mcf", nullptr, nullptr, &MakeOldWorkspaceFile},
     {"MRImEx -if of another workspace's file", "MRImEx", {"-d", "ws/Demo.mcf", "-if", "other/EcuExtract.arxml"}, "ws/DemoEcu.mcf",
      "ws/Demo.mcf", "DoorSensor", nullptr, &MakeOtherWorkspaceFolder},
+    {"MRImEx -if of an AUTOSAR 3 file", "MRImEx", {"-d", "ws/Demo.mcf", "-if", "ar3/design_321.arxml"}, "ws/DemoEcu.mcf",
+     "ws/Demo.mcf", "DoorSensor", nullptr, &MakeAutosar3FileFolder},
 };
 
 TEST(InterruptedSavesOfMoreJobs, EachInterruptedAtEachRenameLeavesTheWholeOldOrTheWholeNewWorkspace) {
