@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/com/name_in_message.h"
+#include "platform/gui/unkept_settings.h"
 #include "app/app_strings.h"
 #include "app/automation_server.h"
 #include "app/consistency_check.h"
@@ -240,6 +241,10 @@ VMerovanPNTApp::VMerovanPNTApp()
   InstallObjectLayerServices();
   if (!std::exchange(g_serversRegistered, false)) RegisterServers();
   SetOutputWindowSink(sink_.get());
+  // What the windows keep for the user and could not write goes to the output window too, once
+  // in this run.
+  SetUnkeptSettingsSink([](const QString& text) { WriteOutputMessage(1, text); });
+  ForgetSaidUnkeptSettings();
   Workspace().askSave = [this](const QString& path) { return AskSaveQuestion(path); };
   // A save that takes from another workspace an element it refers to asks the user, once per
   // save; a job, with no one to ask, refuses it.
@@ -308,6 +313,7 @@ VMerovanPNTApp::~VMerovanPNTApp() {
   CloseProductInfoWindow();
   doc_->OnCloseDocument();
   if (GetOutputWindowSink() == sink_.get()) SetOutputWindowSink(nullptr);
+  SetUnkeptSettingsSink({});
   sink_->window = nullptr;
   refreshTimer_ = nullptr;
   mainWindow_.reset();
@@ -781,18 +787,11 @@ QStringList StoredRecentFiles() {
 }
 
 void StoreRecent(const QStringList& files) {
-  auto s = UserProfile();
-  s->beginGroup(QLatin1String(kRecentGroup));
-  for (int i = 1; i <= kRecentFileCount; ++i) {
-    if (i <= files.size()) s->setValue(QStringLiteral("File%1").arg(i), files[i - 1]);
-    else s->remove(QStringLiteral("File%1").arg(i));
-  }
-  s->sync();
   // A list that cannot be written (the settings folder cannot be written, a full disk) is said,
   // once a run: the program goes on with the list it holds.
-  static bool said = false;
-  if (s->status() != QSettings::NoError && !std::exchange(said, true))
-    WriteOutputMessage(1, QStringLiteral("The recent file list could not be written to the settings file %1.").arg(s->fileName()));
+  QString why;
+  if (!WriteProfileList(QLatin1String(kRecentGroup), QStringLiteral("File%1"), kRecentFileCount, files, &why))
+    SayUnkeptSettings(QStringLiteral("The recent file list"), UserSettingsFile(), why);
 }
 }  // namespace
 

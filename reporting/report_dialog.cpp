@@ -25,6 +25,7 @@
 #include "util/output_messages.h"
 #include "util/settings.h"
 #include "platform/gui/popup_menu.h"
+#include "platform/gui/unkept_settings.h"
 
 using namespace model_names;
 
@@ -117,12 +118,9 @@ QStringList RecentReportFiles() {
 }
 
 void StoreRecentReportFiles(const QStringList& files) {
-  auto s = ReportProfile();
-  for (int i = 1; i <= ReportDlg::kRecentCount; ++i) {
-    if (i <= files.size()) s->setValue(QStringLiteral("File%1").arg(i), files[i - 1]);
-    else s->remove(QStringLiteral("File%1").arg(i));
-  }
-  s->sync();
+  QString why;
+  if (!WriteProfileList(QString::fromLatin1(kRecentSection), QStringLiteral("File%1"), ReportDlg::kRecentCount, files, &why))
+    SayUnkeptSettings(QStringLiteral("The recent report files"), UserSettingsFile(), why);
 }
 
 VReportSettingsDialog::VReportSettingsDialog(ComPtr<ICollection> selection, QWidget* parent)

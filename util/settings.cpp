@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "mr_version.h"
+#include "platform/imex/profile_file.h"
 #include "platform/xml/file_read.h"
 
 namespace {
@@ -72,9 +73,9 @@ bool ReadText(const QSettings& s, const QString& key, QString& out) {
   return true;
 }
 
-bool Sync(QSettings& s) {
-  s.sync();
-  return s.status() == QSettings::NoError;
+// The user's file of the family key path, changed in the lines of those keys alone.
+bool EditUser(const std::vector<mr::imex::ProfileChange>& changes, const QString& path = FamilyKeyPath()) {
+  return mr::imex::EditProfileFile(User(path)->fileName(), changes);
 }
 
 }  // namespace
@@ -131,6 +132,16 @@ std::unique_ptr<QSettings> OpenUserSettingsFile() {
   return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, org, app);
 }
 
+bool WriteProfileList(const QString& group, const QString& entry, int count, const QStringList& list, QString* error) {
+  std::vector<mr::imex::ProfileChange> changes;
+  const QString prefix = Id().profileName + u'/' + group + u'/';
+  for (int i = 1; i <= count; ++i) {
+    if (i <= list.size()) changes.push_back({prefix + entry.arg(i), QVariant(list[i - 1])});
+    else changes.push_back({prefix + entry.arg(i), std::nullopt});
+  }
+  return mr::imex::EditProfileFile(UserSettingsFile(), changes, error);
+}
+
 std::uint32_t ReadRegistryValueMachineThenUser(const QString& section, const QString& valueName,
                                                std::uint32_t defaultValue) {
   std::uint32_t value = defaultValue;
@@ -147,21 +158,13 @@ void ReadRegistryStringMachineThenUser(QString& out, const QString& section, con
 }
 
 bool WriteRegistryDword(const QString& section, const QString& valueName, std::uint32_t value) {
-  auto s = User();
-  if (value == kDeleteValue)
-    s->remove(CommonKey(section, valueName));
-  else
-    s->setValue(CommonKey(section, valueName), QString::number(value));
-  return Sync(*s);
+  if (value == kDeleteValue) return EditUser({{CommonKey(section, valueName), std::nullopt}});
+  return EditUser({{CommonKey(section, valueName), QVariant(QString::number(value))}});
 }
 
 bool WriteRegistryString(const QString& section, const QString& valueName, const QString& text) {
-  auto s = User();
-  if (text.isNull())
-    s->remove(CommonKey(section, valueName));
-  else
-    s->setValue(CommonKey(section, valueName), text);
-  return Sync(*s);
+  if (text.isNull()) return EditUser({{CommonKey(section, valueName), std::nullopt}});
+  return EditUser({{CommonKey(section, valueName), QVariant(text)}});
 }
 
 std::uint32_t ReadUserRegistryDword(const QString& section, const QString& valueName) {
@@ -232,8 +235,9 @@ bool ResetUserProfileSettings(const QString& familyKeyPath) {
     if (QString::compare(key, Id().profileName, Qt::CaseInsensitive) != 0) continue;
     doomed << key;
   }
-  for (const QString& key : doomed) user->remove(key);
-  user->sync();
+  std::vector<mr::imex::ProfileChange> changes;
+  for (const QString& key : doomed) changes.push_back({key, std::nullopt, true});
+  if (!changes.empty()) EditUser(changes, familyKeyPath);
   return true;
 }
 
@@ -251,17 +255,14 @@ bool DeleteCurrentVersionUserKey(const QString& familyKeyPath) {
   if (version.isEmpty()) return false;
   auto user = User(familyKeyPath);
   if (!user->childGroups().contains(version)) return false;
-  user->remove(version);
-  return Sync(*user);
+  return EditUser({{version, std::nullopt, true}}, familyKeyPath);
 }
 
 bool CopyInstallTimeToUser(const QString& familyKeyPath) {
   QString machineTime;
   if (!ReadText(*Machine(familyKeyPath), QStringLiteral("InstallTime"), machineTime) || machineTime.isEmpty())
     return false;
-  auto user = User(familyKeyPath);
-  user->setValue(QStringLiteral("InstallTime"), machineTime);
-  return Sync(*user);
+  return EditUser({{QStringLiteral("InstallTime"), QVariant(machineTime)}}, familyKeyPath);
 }
 
 bool CheckInstallTimeAndReset() {

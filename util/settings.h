@@ -5,6 +5,7 @@
 // "Merovan"). Sections are groups: "CommonSettings/<section>" is shared by the family's
 // programs, "<profile>/<section>" is the design program's own profile.
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -41,6 +42,11 @@ QString UserSettingsFile();
 // That file opened for the callers that keep their own keys in it (the recent files, the
 // generator's script parameters), with the machine values behind it as settings fall back.
 std::unique_ptr<QSettings> OpenUserSettingsFile();
+// Writes a numbered list of the design program's own profile (a dialog's recent files): `entry`
+// ("File%1") numbered from 1 to `count` in section `group`, the entries past the list's end
+// removed; only those lines of the user's file change. False, with the reason, where the file
+// cannot be written.
+bool WriteProfileList(const QString& group, const QString& entry, int count, const QStringList& list, QString* error);
 
 // Settings shared by the family's programs (machine value first, user value overrides).
 std::uint32_t ReadRegistryValueMachineThenUser(const QString& section, const QString& valueName,

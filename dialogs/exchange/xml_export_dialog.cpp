@@ -39,6 +39,7 @@
 #include "util/settings.h"
 #include "util/string_resources.h"
 #include "platform/gui/popup_menu.h"
+#include "platform/gui/unkept_settings.h"
 
 using namespace model_names;
 
@@ -146,12 +147,9 @@ QStringList ReadXmlExchangeRecentList(const QString& section, const QString& ent
 }
 
 void StoreXmlExchangeRecentList(const QString& section, const QString& entry, const QStringList& list) {
-  auto s = ExchangeProfile(section);
-  for (int i = 1; i <= VXMLExport::kRecentCount; ++i) {
-    if (i <= list.size()) s->setValue(entry.arg(i), list[i - 1]);
-    else s->remove(entry.arg(i));
-  }
-  s->sync();
+  QString why;
+  if (!WriteProfileList(section, entry, VXMLExport::kRecentCount, list, &why))
+    SayUnkeptSettings(QStringLiteral("The recent files of the XML import and export"), UserSettingsFile(), why);
 }
 
 const std::vector<int>& VXMLExport::ExportSchemaCodes() {

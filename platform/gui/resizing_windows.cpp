@@ -1,5 +1,7 @@
 #include "platform/gui/resizing_windows.h"
 #include "platform/gui/wnd_base.h"
+#include "platform/gui/unkept_settings.h"
+#include "platform/imex/profile_file.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -266,17 +268,21 @@ void VResizeWindow::RestorePlacement() {
 
 void VResizeWindow::SavePlacement() {
   if (!self_) return;
-  auto s = OpenProfile();
-  s->beginGroup(QString::number(section_, 16));
+  const QString group = QString::number(section_, 16) + u'/';
   const QRect frame = self_->frameGeometry();
+  std::vector<mr::imex::ProfileChange> changes;
   if (rememberSize_ && self_->width() > 0 && self_->height() > 0) {
-    s->setValue(QStringLiteral("CX"), frame.width());
-    s->setValue(QStringLiteral("CY"), frame.height());
+    changes.push_back({group + QStringLiteral("CX"), frame.width()});
+    changes.push_back({group + QStringLiteral("CY"), frame.height()});
   }
   if (rememberPosition_) {
-    s->setValue(QStringLiteral("POS_CX"), frame.left());
-    s->setValue(QStringLiteral("POS_CY"), frame.top());
+    changes.push_back({group + QStringLiteral("POS_CX"), frame.left()});
+    changes.push_back({group + QStringLiteral("POS_CY"), frame.top()});
   }
+  if (changes.empty()) return;
+  const QString file = OpenProfile()->fileName();
+  QString why;
+  if (!mr::imex::EditProfileFile(file, changes, &why)) SayUnkeptSettings(QStringLiteral("The size and place of the windows"), file, why);
 }
 
 namespace {

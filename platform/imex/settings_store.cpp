@@ -590,19 +590,6 @@ QByteArray KeyLine(const QString& key, const QString& value, QByteArrayView eol)
   return key.toUtf8() + '=' + EscapeSettingValue(value).toUtf8() + eol.toByteArray();
 }
 
-// Each line of a text with its line end ("\n", "\r\n", or none at the end), in order.
-template <class OnLine>
-void ForEachLine(const QByteArray& text, OnLine onLine) {
-  for (qsizetype from = 0, index = 0; from < text.size(); ++index) {
-    const qsizetype nl = text.indexOf('\n', from);
-    const qsizetype to = nl < 0 ? text.size() : nl;
-    QByteArrayView raw = QByteArrayView(text).sliced(from, to - from), eol;
-    if (nl >= 0) eol = raw.endsWith('\r') ? (raw.chop(1), QByteArrayView("\r\n")) : QByteArrayView("\n");
-    onLine(index, raw, eol);
-    from = to + 1;
-  }
-}
-
 // True when both stores hold the same keys with the same values (sections without keys count as
 // none), looked up in place.
 bool SameKeys(const SettingsStore& a, const SettingsStore& b) {
@@ -658,7 +645,7 @@ QByteArray EditedSettingsText(const QByteArray& original, const QByteArray& now)
   QHash<QString, QHash<QString, qsizetype>> lastOfKey;
   QHash<QString, qsizetype> lastOfSection;
   QString section;
-  ForEachLine(original, [&](qsizetype i, QByteArrayView raw, QByteArrayView eol) {
+  ForEachSettingsLine(original, [&](qsizetype i, QByteArrayView raw, QByteArrayView eol) {
     if (!eolFound && !eol.isEmpty()) eolOfNew = eol, eolFound = true;
     if (IsHeaderLine(raw)) {
       section = ReadStoreLine(raw).name;
@@ -682,7 +669,7 @@ QByteArray EditedSettingsText(const QByteArray& original, const QByteArray& now)
     newSections.removeAll(QString());
   }
   section.clear();
-  ForEachLine(original, [&](qsizetype i, QByteArrayView raw, QByteArrayView eol) {
+  ForEachSettingsLine(original, [&](qsizetype i, QByteArrayView raw, QByteArrayView eol) {
     if (IsHeaderLine(raw)) section = ReadStoreLine(raw).name;
     if (!touched(section) || IsHeaderLine(raw)) {
       out += raw;

@@ -137,4 +137,18 @@ bool IsSettingsStoreText(QByteArrayView bytes, qsizetype* line = nullptr);
 // where the edit would not read back as `now`.
 QByteArray EditedSettingsText(const QByteArray& original, const QByteArray& now);
 
+// Each line of a settings file's text with its line end ("\n", "\r\n", or none at the end), in
+// order: onLine(index, line, lineEnd).
+template <class OnLine>
+void ForEachSettingsLine(const QByteArray& text, OnLine onLine) {
+  for (qsizetype from = 0, index = 0; from < text.size(); ++index) {
+    const qsizetype nl = text.indexOf('\n', from);
+    const qsizetype to = nl < 0 ? text.size() : nl;
+    QByteArrayView raw = QByteArrayView(text).sliced(from, to - from), eol;
+    if (nl >= 0) eol = raw.endsWith('\r') ? (raw.chop(1), QByteArrayView("\r\n")) : QByteArrayView("\n");
+    onLine(index, raw, eol);
+    from = to + 1;
+  }
+}
+
 }  // namespace mr::imex

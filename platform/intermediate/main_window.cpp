@@ -28,9 +28,11 @@
 
 #include "platform/com/comerror.h"
 #include "platform/gui/edit_commands.h"
+#include "platform/gui/unkept_settings.h"
 #include "platform/gui/table_keys.h"
 #include "platform/gui/toolbars.h"
 #include "platform/gui/zoom_levels.h"
+#include "platform/imex/profile_file.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/output_window.h"
@@ -714,9 +716,9 @@ void VIntermediateMainWindow::RestoreLayout() {
 
 void VIntermediateMainWindow::SaveLayout() {
   if (settingsFile_.isEmpty()) return;
-  QSettings s(settingsFile_, QSettings::IniFormat);
-  s.setValue(QLatin1String(kGeometryKey), saveGeometry());
-  s.setValue(QLatin1String(kStateKey), saveState(kLayoutVersion));
+  QString why;
+  if (!mr::imex::EditProfileFile(settingsFile_, {{QLatin1String(kGeometryKey), saveGeometry()}, {QLatin1String(kStateKey), saveState(kLayoutVersion)}}, &why))
+    SayUnkeptSettings(QStringLiteral("The window layout"), settingsFile_, why);
 }
 
 void VIntermediateMainWindow::closeEvent(QCloseEvent* event) {

@@ -170,6 +170,36 @@ TEST_F(GlobalSettingsTest, OkWritesOnlyWhatTheUserChangedAndTheMachineValuesStil
   EXPECT_EQ(tools.commandLine, QStringLiteral("-b"));
 }
 
+// The user's settings file as a team hands it out, a link to the team's copy: OK changes the one
+// line of the switch the user turned; the comments, CRLF, a Latin-1 line, the blanks another tool
+// wrote and the keys of other programs stay, and so does the link.
+TEST_F(GlobalSettingsTest, OkChangesOnlyTheLineOfTheChangedSwitchInTheUsersFile) {
+  const QString file = UserSettingsFile();
+  ASSERT_TRUE(QDir::cleanPath(file).startsWith(ProfileDir()));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+  const QString team = ProfileDir() + QStringLiteral("/team.ini");
+  const QByteArray text = "; handed out by the team\r\n[CommonSettings]\r\n"
+                          "Settings\\COMPONENT_GRAPHICS_HIGHLIGHT_INCONSISTENT_PORTS = 1\r\n"
+                          "Settings\\WorkingFolder3=C:\\\\Caf\xe9\\\\\r\n\r\n# another tool's\r\n[Other]\r\nz = a b\r\n";
+  {
+    QFile f(team);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  ASSERT_TRUE(QFile::link(team, file));
+  Run([&](VGlobalSettingsPropSheet* s) {
+    Click(s, G::kPorts);
+    Click(s, kIdOk);
+  });
+  QByteArray expected = text;
+  expected.replace("INCONSISTENT_PORTS = 1", "INCONSISTENT_PORTS = 0");
+  QFile f(team);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), expected);
+  EXPECT_TRUE(QFileInfo(file).isSymLink());
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
 TEST_F(GlobalSettingsTest, CancelWritesNothing) {
   MessageLog log;
   Run([&](VGlobalSettingsPropSheet* s) {

@@ -1,10 +1,12 @@
 #include "platform/gui/resizing_windows.h"
+#include "platform/gui/unkept_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -149,6 +151,51 @@ TEST_F(ResizingWindows, PlacementIsRememberedPerTemplateAndAZeroPositionIsNone) 
     d.RestorePlacement();
     EXPECT_EQ(d.width(), 200);
   }
+  VResizeWindow::SetProfileFactory({});
+}
+
+// A window's size changes its own lines of the user's settings file and no other; where the file
+// cannot be written (here it is no settings file), the user learns it once per run and the file
+// stays as it was.
+TEST_F(ResizingWindows, APlacementKeepsTheFilesOtherLinesAndOneNotWrittenIsSaidOnce) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("profile.ini");
+  VResizeWindow::SetProfileFactory([ini] { return std::make_unique<QSettings>(ini, QSettings::IniFormat); });
+  QStringList said;
+  VUnkeptSettingsSink previous = SetUnkeptSettingsSink([&](const QString& text) { said << text; });
+  ForgetSaidUnkeptSettings();
+  const auto put = [&](const QByteArray& bytes) {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  };
+  const auto bytes = [&] {
+    QFile f(ini);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  put("; mine\r\n[1a2b]\r\nCX = 400\r\nNote=caf\xe9\r\n");
+  QSize frame;
+  {
+    VResizingDialog d(0x1a2b, nullptr, true);
+    d.resize(420, 300);
+    d.SavePlacement();
+    frame = d.frameGeometry().size();
+  }
+  EXPECT_EQ(bytes(), "; mine\r\n[1a2b]\r\nCX = " + QByteArray::number(frame.width()) + "\r\nNote=caf\xe9\r\nCY=" +
+                         QByteArray::number(frame.height()) + "\r\n");
+  EXPECT_TRUE(said.isEmpty());
+  const QByteArray foreign = "<?xml version=\"1.0\"?>\n<AUTOSAR/>\n";
+  put(foreign);
+  for (int i = 0; i < 2; ++i) {
+    VResizingDialog d(0x1a2b, nullptr, true);
+    d.resize(300 + i, 200);
+    d.SavePlacement();
+  }
+  EXPECT_EQ(bytes(), foreign);
+  ASSERT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
+  EXPECT_TRUE(said[0].startsWith("The size and place of the windows could not be written to the settings file " + ini + ": "))
+      << said[0].toStdString();
+  SetUnkeptSettingsSink(previous);
   VResizeWindow::SetProfileFactory({});
 }
 
