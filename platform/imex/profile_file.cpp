@@ -202,21 +202,18 @@ QByteArray EditedProfileText(const QByteArray& original, const std::vector<Profi
       out += raw;
     }
     if (lastOfSection.value(section, -1) == i && added.contains(section)) {
-      out += eol.isEmpty() ? eolOfNew : eol;
       QByteArray keys;
       for (const Name& k : added.take(section)) keys += keyLine(k);
-      if (eol.isEmpty()) keys.chop(eolOfNew.size());  // the text ended without a line end, and goes on so
-      out += keys;
+      AppendSectionKeys(out, eol, eolOfNew, keys);
     } else {
       out += eol;
     }
   });
   for (const QString& name : newSections) {
-    if (!out.isEmpty() && !out.endsWith('\n')) out += eolOfNew;
-    if (!out.isEmpty()) out += eolOfNew;
     const std::vector<Name> keys = added.take(name);
-    out += e.set[keys.front()].header + eolOfNew.toByteArray();
-    for (const Name& k : keys) out += keyLine(k);
+    QByteArray lines;
+    for (const Name& k : keys) lines += keyLine(k);
+    AppendNewSection(out, eolOfNew, e.set[keys.front()].header, lines);
   }
   return out;
 }

@@ -608,6 +608,18 @@ bool SameKeys(const SettingsStore& a, const SettingsStore& b) {
 
 }  // namespace
 
+void AppendSectionKeys(QByteArray& out, QByteArrayView eol, QByteArrayView eolOfNew, QByteArray keys) {
+  out += eol.isEmpty() ? eolOfNew : eol;
+  if (eol.isEmpty()) keys.chop(eolOfNew.size());  // the text ended without a line end, and goes on so
+  out += keys;
+}
+
+void AppendNewSection(QByteArray& out, QByteArrayView eolOfNew, const QByteArray& header, const QByteArray& keys) {
+  if (!out.isEmpty() && !out.endsWith('\n')) out += eolOfNew;
+  if (!out.isEmpty()) out += eolOfNew;
+  out += header + eolOfNew.toByteArray() + keys;
+}
+
 QByteArray EditedSettingsText(const QByteArray& original, const QByteArray& now) {
   if (original.trimmed().isEmpty()) return now;
   SettingsStore before, after;
@@ -684,20 +696,17 @@ QByteArray EditedSettingsText(const QByteArray& original, const QByteArray& now)
       out += raw;
     }
     if (lastOfSection.value(section, -1) == i && added.contains(section)) {
-      out += eol.isEmpty() ? eolOfNew : eol;
       QByteArray keys;
       for (const QString& k : added.take(section)) keys += KeyLine(k, changed[section][k], eolOfNew);
-      if (eol.isEmpty()) keys.chop(eolOfNew.size());  // the text ended without a line end, and goes on so
-      out += keys;
+      AppendSectionKeys(out, eol, eolOfNew, keys);
     } else {
       out += eol;
     }
   });
   for (const QString& name : newSections) {
-    if (!out.isEmpty() && !out.endsWith('\n')) out += eolOfNew;
-    if (!out.isEmpty()) out += eolOfNew;
-    out += '[' + name.toUtf8() + ']' + eolOfNew.toByteArray();
-    for (const QString& k : added.take(name)) out += KeyLine(k, changed[name][k], eolOfNew);
+    QByteArray keys;
+    for (const QString& k : added.take(name)) keys += KeyLine(k, changed[name][k], eolOfNew);
+    AppendNewSection(out, eolOfNew, '[' + name.toUtf8() + ']', keys);
   }
   // What is read back is what the store holds, or the store's own text is written.
   SettingsStore back;

@@ -137,6 +137,13 @@ bool IsSettingsStoreText(QByteArrayView bytes, qsizetype* line = nullptr);
 // where the edit would not read back as `now`.
 QByteArray EditedSettingsText(const QByteArray& original, const QByteArray& now);
 
+// The pieces an edit of a settings file's lines appends, in its line ends (`eolOfNew`): after the
+// last line of a section (given without its line end `eol`) its line end and the section's new
+// keys (their lines), the text going on without a last line end where it had none; and a new
+// section at the end of `out`, after a blank line.
+void AppendSectionKeys(QByteArray& out, QByteArrayView eol, QByteArrayView eolOfNew, QByteArray keys);
+void AppendNewSection(QByteArray& out, QByteArrayView eolOfNew, const QByteArray& header, const QByteArray& keys);
+
 // Each line of a settings file's text with its line end ("\n", "\r\n", or none at the end), in
 // order: onLine(index, line, lineEnd).
 template <class OnLine>
