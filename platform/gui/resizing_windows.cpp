@@ -282,7 +282,8 @@ void VResizeWindow::SavePlacement() {
   if (changes.empty()) return;
   const QString file = OpenProfile()->fileName();
   QString why;
-  if (!mr::imex::EditProfileFile(file, changes, &why)) SayUnkeptSettings(QStringLiteral("The size and place of the windows"), file, why);
+  if (!mr::imex::EditProfileFile(file, changes, &why))
+    SayUnkeptSettings(QStringLiteral("The size and place of the windows"), file, why);
 }
 
 namespace {

@@ -717,7 +717,9 @@ void VIntermediateMainWindow::RestoreLayout() {
 void VIntermediateMainWindow::SaveLayout() {
   if (settingsFile_.isEmpty()) return;
   QString why;
-  if (!mr::imex::EditProfileFile(settingsFile_, {{QLatin1String(kGeometryKey), saveGeometry()}, {QLatin1String(kStateKey), saveState(kLayoutVersion)}}, &why))
+  const std::vector<mr::imex::ProfileChange> layout = {{QLatin1String(kGeometryKey), saveGeometry()},
+                                                       {QLatin1String(kStateKey), saveState(kLayoutVersion)}};
+  if (!mr::imex::EditProfileFile(settingsFile_, layout, &why))
     SayUnkeptSettings(QStringLiteral("The window layout"), settingsFile_, why);
 }
 
