@@ -16,31 +16,6 @@
 
 namespace interrupted {
 
-// The demo's workspace file, its FILEREF of DataTypes.arxml naming `types`, its name `name`, and
-// a PROFILESETTINGS entry `store` where one is given.
-QByteArray DemoMcf(const char* name, const char* types, const char* store = nullptr) {
-  QByteArray text = ReadBytes(kSamples + QStringLiteral("Demo.mcf"));
-  text.replace(">DataTypes.arxml<", QByteArray(">") + types + '<');
-  text.replace("<NAME>Demo</NAME>", QByteArray("<NAME>") + name + "</NAME>" +
-                                        (store ? QByteArray("\n  <PROFILESETTINGS>") + store + "</PROFILESETTINGS>" : QByteArray()));
-  return text;
-}
-
-// A workspace file of the demo's form that lists the files given, in that order.
-QByteArray McfListing(const char* name, const char* arSchema, const QStringList& files) {
-  QByteArray text = ReadBytes(kSamples + QStringLiteral("Demo.mcf"));
-  text.truncate(text.indexOf("<MCF ARSCHEMA="));
-  text += QByteArray("<MCF ARSCHEMA=\"") + arSchema + "\">\n  <NAME>" + name + "</NAME>\n";
-  for (const QString& f : files) text += "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">" + f.toUtf8() + "</ARXML>\n  </FILEREF>\n";
-  return text + "</MCF>\n";
-}
-
-// Moves root/from to root/to (its folder made).
-void MoveInto(const QString& root, const QString& from, const QString& to) {
-  ASSERT_TRUE(QDir(root).mkpath(QFileInfo(root + u'/' + to).path()));
-  ASSERT_TRUE(QFile::rename(root + u'/' + from, root + u'/' + to)) << from.toStdString();
-}
-
 // The ECU project's component types of the data type mapping fixtures in "ws", its project file
 // "Ecu.mpa" beside it.
 void MakeMappingFolder(const QString& root, const SavingJob&) {
@@ -69,16 +44,6 @@ void MakeOtherWorkspaceFolder(const QString& root, const SavingJob& job) {
   ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("other")));
   ASSERT_TRUE(QFile::copy(root + QStringLiteral("/EcuExtract.arxml"), root + QStringLiteral("/other/EcuExtract.arxml")));
   ASSERT_TRUE(WriteBytes(root + QStringLiteral("/other/O.mcf"), McfListing("O", "431", {"EcuExtract.arxml"})));
-}
-
-// teamA/ws/A.mcf lists ../../lib/v1/types/DataTypes.arxml, which lib/v1/types/L.mcf lists too.
-void MakeLibraryTwoFoldersAway(const QString& root, const SavingJob& job) {
-  CopyDemo(root, QStringLiteral("teamA/ws"), job.projectWorkspace);
-  ASSERT_TRUE(QFile::remove(root + QStringLiteral("/teamA/ws/Demo.mcf")));
-  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/teamA/ws/A.mcf"), DemoMcf("A", "../../lib/v1/types/DataTypes.arxml")));
-  MoveInto(root, QStringLiteral("teamA/ws/Demo.settings.ini"), QStringLiteral("teamA/ws/A.settings.ini"));
-  MoveInto(root, QStringLiteral("teamA/ws/DataTypes.arxml"), QStringLiteral("lib/v1/types/DataTypes.arxml"));
-  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/lib/v1/types/L.mcf"), McfListing("L", "431", {"DataTypes.arxml"})));
 }
 
 // shared/ws/Demo.mcf lists ../DataTypes.arxml, which shared/S.mcf lists too.

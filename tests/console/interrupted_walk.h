@@ -93,6 +93,41 @@ inline void MakeFolder(const QString& root, const SavingJob& job) {
   CopyDemo(root, QStringLiteral("ws"), job.projectWorkspace);
 }
 
+// The demo's workspace file, its FILEREF of DataTypes.arxml naming `types`, its name `name`, and
+// a PROFILESETTINGS entry `store` where one is given.
+inline QByteArray DemoMcf(const char* name, const char* types, const char* store = nullptr) {
+  QByteArray text = ReadBytes(kSamples + QStringLiteral("Demo.mcf"));
+  text.replace(">DataTypes.arxml<", QByteArray(">") + types + '<');
+  text.replace("<NAME>Demo</NAME>", QByteArray("<NAME>") + name + "</NAME>" +
+                                        (store ? QByteArray("\n  <PROFILESETTINGS>") + store + "</PROFILESETTINGS>" : QByteArray()));
+  return text;
+}
+
+// A workspace file of the demo's form that lists the files given, in that order.
+inline QByteArray McfListing(const char* name, const char* arSchema, const QStringList& files) {
+  QByteArray text = ReadBytes(kSamples + QStringLiteral("Demo.mcf"));
+  text.truncate(text.indexOf("<MCF ARSCHEMA="));
+  text += QByteArray("<MCF ARSCHEMA=\"") + arSchema + "\">\n  <NAME>" + name + "</NAME>\n";
+  for (const QString& f : files) text += "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">" + f.toUtf8() + "</ARXML>\n  </FILEREF>\n";
+  return text + "</MCF>\n";
+}
+
+// Moves root/from to root/to (its folder made).
+inline void MoveInto(const QString& root, const QString& from, const QString& to) {
+  ASSERT_TRUE(QDir(root).mkpath(QFileInfo(root + u'/' + to).path()));
+  ASSERT_TRUE(QFile::rename(root + u'/' + from, root + u'/' + to)) << from.toStdString();
+}
+
+// teamA/ws/A.mcf lists ../../lib/v1/types/DataTypes.arxml, which lib/v1/types/L.mcf lists too.
+inline void MakeLibraryTwoFoldersAway(const QString& root, const SavingJob& job) {
+  CopyDemo(root, QStringLiteral("teamA/ws"), job.projectWorkspace);
+  ASSERT_TRUE(QFile::remove(root + QStringLiteral("/teamA/ws/Demo.mcf")));
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/teamA/ws/A.mcf"), DemoMcf("A", "../../lib/v1/types/DataTypes.arxml")));
+  MoveInto(root, QStringLiteral("teamA/ws/Demo.settings.ini"), QStringLiteral("teamA/ws/A.settings.ini"));
+  MoveInto(root, QStringLiteral("teamA/ws/DataTypes.arxml"), QStringLiteral("lib/v1/types/DataTypes.arxml"));
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/lib/v1/types/L.mcf"), McfListing("L", "431", {"DataTypes.arxml"})));
+}
+
 // Whether an open of another workspace left alone what a save left: a journal and every staged
 // file stay; staged files without a journal (a save killed before it) are anyone's to remove.
 inline bool LeftAlone(const Tree& before, const Tree& after) {
