@@ -101,6 +101,19 @@ const VMenu& StandardContextMenu() {
   return menu;
 }
 
+void BuildElementListMenu(VMenu* menu, bool showIn) {
+  if (!menu) return;
+  menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(6008));
+  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(42015));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
+  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
+  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
+  if (!showIn) return;
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
+}
+
 VCommandItem::VCommandItem(const VSelection& selection) : selection_(selection) {}
 
 VCommandItem::VCommandItem(const VSmartPtr<VDataItem>& object, const VSmartPtr<VDataItem>& context,

@@ -257,5 +257,9 @@ class VCommandItem : public VIRefCount {
 
 // The standard context menu ("ConfigPopup") merged by AppendStandardMenu.
 const VMenu& StandardContextMenu();
+// The menu of a list of elements, of its rows and of the list: "&Copy\tCtrl+C", "Paste\tCtrl+V",
+// "Delete\tDel", a separator and "Admin Data..." above what the menu holds, and
+// "Properties...\tAlt+Enter" (42061) after it; with showIn, "Show In..." and a separator on top.
+void BuildElementListMenu(VMenu* menu, bool showIn);
 // Shows a check message of an element that cannot be exported.
 void ReportInconsistency(const VSmartPtr<VDataItem>& item, mr::objsrv::ICheckMessage* message);

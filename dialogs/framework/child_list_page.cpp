@@ -10,6 +10,7 @@
 
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
+#include "core/object/dnd_text.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
@@ -17,6 +18,9 @@
 #include "dialogs/framework/dialog_strings.h"
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
 
 namespace {
 
@@ -59,40 +63,13 @@ bool VChildNestedPropSheet::RemoveAllPages() {
   return true;
 }
 
-// ---- list commands
+// ---- the Delete key
 
-VListCommands::Entry VListCommands::ButtonEntry(QAbstractButton* button, const QString& text) {
-  return {text, [button] { return button && button->isEnabled(); }, [button] {
-            if (button && button->isEnabled()) button->click();
-          }};
-}
-
-VListCommands::VListCommands(QAbstractItemView* view, std::vector<Entry> entries, QAbstractButton* deleteButton)
-    : QObject(view), entries_(std::move(entries)), delete_(deleteButton) {
-  view->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
-    QMenu* menu = MakeMenu(view);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(view->viewport()->mapToGlobal(at));
-  });
+VDeleteKey::VDeleteKey(QAbstractItemView* view, QAbstractButton* deleteButton) : QObject(view), delete_(deleteButton) {
   view->installEventFilter(this);
 }
 
-QMenu* VListCommands::MakeMenu(QWidget* parent) const {
-  auto* menu = new QMenu(parent);
-  for (const Entry& e : entries_) {
-    if (e.text.isEmpty()) {
-      menu->addSeparator();
-      continue;
-    }
-    QAction* action = menu->addAction(e.text);
-    action->setEnabled(!e.enabled || e.enabled());
-    connect(action, &QAction::triggered, menu, e.run);
-  }
-  return menu;
-}
-
-bool VListCommands::eventFilter(QObject* watched, QEvent* event) {
+bool VDeleteKey::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && delete_) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
@@ -101,15 +78,6 @@ bool VListCommands::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
-}
-
-void AttachNewEditDeleteCommands(QAbstractItemView* view, QAbstractButton* newButton, QAbstractButton* editButton,
-                                 QAbstractButton* deleteButton) {
-  new VListCommands(view,
-                    {VListCommands::ButtonEntry(newButton, QStringLiteral("New...")),
-                     VListCommands::ButtonEntry(editButton, QStringLiteral("Edit...")),
-                     VListCommands::ButtonEntry(deleteButton, QStringLiteral("Delete"))},
-                    deleteButton);
 }
 
 // ---- list page
@@ -150,30 +118,190 @@ VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int template
 
 VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                                        VChildListAccess children,
-                                       VMerovanDataNestedPropSheet* (*makeSheet)(VNotifyParent*), bool adminData)
+                                       VMerovanDataNestedPropSheet* (*makeSheet)(VNotifyParent*), VListMenu menu)
     : VPrototypeListPage(std::move(data), templateId, caption, std::move(children)) {
   SetChildSheet(makeSheet(this));
-  AttachListCommands(adminData);
+  AttachListCommands(menu);
 }
 
-void VPrototypeListPage::AttachListCommands(bool adminData) {
-  std::vector<VListCommands::Entry> entries{VListCommands::ButtonEntry(buttons_[0], QStringLiteral("New")),
-                                            VListCommands::ButtonEntry(buttons_[2], QStringLiteral("Copy")),
-                                            VListCommands::ButtonEntry(buttons_[1], QStringLiteral("Delete"))};
-  adminData_ = adminData;
-  if (adminData) {
-    entries.push_back({});
-    entries.push_back({QStringLiteral("Admin Data..."), nullptr, [this] { OnAdminData(); }});
+namespace {
+// The source of the "Show In..." entries of a list page's element (as the calibration
+// parameters' list gives it).
+constexpr unsigned kListPageShowInSource = 7;
+
+// The command item of a list page's menu: its entries run what the page runs on its working
+// copies (the model changes when the page's data stores), Copy what the model holds of the
+// selected children.
+class VChildListCommandItem : public VCommandItem {
+ public:
+  VChildListCommandItem(VPrototypeListPage* page, const VSelection& selection, bool showIn)
+      : VCommandItem(selection), page_(page), showIn_(showIn) {}
+  bool BuildContextMenu(VMenu* menu) override {
+    BuildElementListMenu(menu, showIn_);
+    return menu != nullptr;
   }
-  commands_ = new VListCommands(list_, std::move(entries), buttons_[1]);
+  unsigned GetShowInSource() override { return showIn_ ? kListPageShowInSource : 0; }
+  bool IsEnabled(unsigned id) override {
+    switch (id) {
+      case cmd::kCopy: return CanCopy();
+      case cmd::kPaste: return page_->CanPaste();
+      case cmd::kDelete: return page_->CanDelete();
+      // The page answers for a child the model does not hold yet.
+      case cmd::kAdminData: return true;
+      case cmd::kSelectionProperties: return page_->HasSelectedChild();
+      default: return false;
+    }
+  }
+  bool Execute(unsigned id, VWindowHandle parent) override {
+    switch (id) {
+      case cmd::kCopy: return VCommandItem::Execute(id, parent);
+      case cmd::kPaste: page_->OnPaste(); return true;
+      case cmd::kDelete: page_->OnDelete(); return true;
+      case cmd::kAdminData: page_->OnAdminData(); return true;
+      case cmd::kSelectionProperties: page_->OnProperties(); return true;
+      default: return false;
+    }
+  }
+
+ private:
+  VPrototypeListPage* page_;
+  bool showIn_;
+};
+}  // namespace
+
+void VPrototypeListPage::AttachListCommands(VListMenu menu) {
+  menu_ = menu;
+  if (commandsAttached_ || !list_) return;
+  commandsAttached_ = true;
+  list_->installEventFilter(this);
+}
+
+void VPrototypeListPage::GetSelection(VSelection& selection) {
+  const VSmartPtr<VDataItem> owner = GetShowInItem();
+  VWspReadAccess access;
+  for (int row : list_->GetSelectedRows())
+    if (VDialogData* child = ChildOfRow(row); child && child->HasElement())
+      if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(child->GetElement().Get()))
+        selection.emplace_back(item, nullptr, owner);
+}
+
+VSmartPtr<VCommandItem> VPrototypeListPage::CreateCommandItem(const VSelection& selection) {
+  if (menu_ == VListMenu::kNone || !GetDlgData()) return nullptr;
+  const bool showIn = menu_ == VListMenu::kElementsAndShowIn;
+  if (showIn && !GetShowInItem()) return nullptr;
+  return VSmartPtr<VCommandItem>(new VChildListCommandItem(this, selection, showIn));
+}
+
+VSmartPtr<VDataItem> VPrototypeListPage::GetShowInItem() {
+  const VSmartPtr<VDialogData>& data = GetDlgData();
+  if (!data || !data->HasElement()) return nullptr;
+  VWspReadAccess access;
+  return GetDataManager()->CreateTypedDataItem(data->GetElement().Get());
+}
+
+void VPrototypeListPage::contextMenuEvent(QContextMenuEvent* event) {
+  // The list's menu: the sheet beside it has menus of its own, or none.
+  QWidget* at = childAt(event->pos());
+  if (!at || (at != list_ && !list_->isAncestorOf(at))) {
+    event->ignore();
+    return;
+  }
+  VMerovanDataNestedPropSheetPropPage::contextMenuEvent(event);
+}
+
+bool VPrototypeListPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    int id = 0;
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier)
+      id = int(cmd::kDelete);
+    else if (menu_ != VListMenu::kNone && key->matches(QKeySequence::Copy))
+      id = int(cmd::kCopy);
+    else if (menu_ != VListMenu::kNone && key->matches(QKeySequence::Paste))
+      id = int(cmd::kPaste);
+    if (id == int(cmd::kDelete) && menu_ == VListMenu::kNone) {
+      if (CanDelete()) OnDelete();
+      return true;
+    }
+    if (id != 0) {
+      // The list's own copy (of a cell's text) gives way to the menu's.
+      if (OnCmdMsg(id, -1)) OnCmdMsg(id, 0);
+      return true;
+    }
+  }
+  return VMerovanDataNestedPropSheetPropPage::eventFilter(watched, event);
 }
 
 bool VPrototypeListPage::OnCmdMsg(int id, int code) {
-  if (adminData_ && id == int(cmd::kAdminData)) {
+  if (menu_ != VListMenu::kNone && id == int(cmd::kAdminData)) {
     if (code == 0) OnAdminData();
     return true;
   }
   return VMerovanDataNestedPropSheetPropPage::OnCmdMsg(id, code);
+}
+
+bool VPrototypeListPage::CanDelete() const { return HasSelectedChild() && IsButtonEnabled(kDelete); }
+
+bool VPrototypeListPage::HasSelectedChild() const { return ChildOfRow(list_->GetFirstSelectedRow()) != nullptr; }
+
+void VPrototypeListPage::OnProperties() {
+  VMerovanDataNestedPropPage* page = HasSelectedChild() ? ShownNestedPage() : nullptr;
+  if (!page) return;
+  for (QWidget* w : page->findChildren<QWidget*>())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  page->setFocus(Qt::OtherFocusReason);
+}
+
+void VPrototypeListPage::TakePasted(std::vector<int> kinds, PasteTake take) {
+  pastedKinds_ = std::move(kinds);
+  takePasted_ = std::move(take);
+}
+
+namespace {
+// The copied elements of the kinds given, in clipboard order (none for a cut, a drag or a
+// clipboard of another program).
+std::vector<ComPtr<IElement>> CopiedElementsOf(const std::vector<int>& kinds) {
+  std::vector<ComPtr<IElement>> out;
+  VDataManager* dm = GetDataManager();
+  if (kinds.empty() || !dm || dm->IsClipboardForeign()) return out;
+  VWspReadAccess access;
+  int operation = 0;
+  VSelection copied;
+  if (!dm->ReadSelectionFromClipboard(operation, copied) || operation != kDndCopy) return out;
+  for (const VSelectionEntry& e : copied) {
+    if (!e.object || std::find(kinds.begin(), kinds.end(), e.object->GetTypeId()) == kinds.end()) continue;
+    if (ComPtr<IElement> element = e.object->GetObject()) out.push_back(std::move(element));
+  }
+  return out;
+}
+}  // namespace
+
+bool VPrototypeListPage::CanPaste() const {
+  return takePasted_ && IsButtonEnabled(kNew) && Field() && !CopiedElementsOf(pastedKinds_).empty();
+}
+
+void VPrototypeListPage::OnPaste() {
+  VChildList* field = Field();
+  if (!field || !takePasted_ || !IsButtonEnabled(kNew) || !CommitShown()) return;
+  QString last;
+  for (const ComPtr<IElement>& source : CopiedElementsOf(pastedKinds_)) {
+    VWspReadAccess access;
+    QString base;
+    int kind = -1;
+    if (FAILED(source->GetShortName(&base)) || base.isEmpty() || FAILED(source->GetModelTypeId(&kind))) continue;
+    VSmartPtr<VDialogData> made = field->MakeNew(GetDlgData().Get());
+    if (!made) continue;
+    takePasted_(made.Get(), source.Get(), kind);
+    if (const QString name = field->AddNamed(GetDlgData().Get(), made, base); !name.isEmpty()) last = name;
+  }
+  if (last.isEmpty()) return;
+  FillList();
+  SelectChild(last);
+  list_->setFocus();
+  OnControlChanged();
 }
 
 void VPrototypeListPage::OnAdminData() {

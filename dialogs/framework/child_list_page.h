@@ -25,40 +25,20 @@ class QAbstractButton;
 class QAbstractItemView;
 class QMenu;
 
-// The context menu and the Delete key of a list of children. Its entries run what the page's
-// buttons run, enabled as the buttons are, so that the menu changes the working copies only,
-// as the buttons do.
-class VListCommands : public QObject {
+// The Delete key of a list of children: it clicks the list's Delete button when that is enabled,
+// so that the key changes the working copies only, as the button does.
+class VDeleteKey : public QObject {
   Q_OBJECT
  public:
-  struct Entry {
-    QString text;  // empty: a separator
-    std::function<bool()> enabled;
-    std::function<void()> run;
-  };
-  // The entry of a button of the page.
-  static Entry ButtonEntry(QAbstractButton* button, const QString& text);
-  // The commands belong to the view; the Delete key clicks deleteButton when it is enabled.
-  VListCommands(QAbstractItemView* view, std::vector<Entry> entries, QAbstractButton* deleteButton);
-  // The menu as it opens now (the caller owns it).
-  QMenu* MakeMenu(QWidget* parent) const;
-  // Another entry at the place given (clamped to the end).
-  void Insert(std::size_t at, Entry entry) {
-    entries_.insert(entries_.begin() + std::ptrdiff_t(std::min(at, entries_.size())), std::move(entry));
-  }
+  // The filter belongs to the view.
+  VDeleteKey(QAbstractItemView* view, QAbstractButton* deleteButton);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::vector<Entry> entries_;
   QAbstractButton* delete_;
 };
-
-// The menu of a list whose children are edited in sheets of their own: "New...", "Edit..." and
-// "Delete", as the buttons beside it.
-void AttachNewEditDeleteCommands(QAbstractItemView* view, QAbstractButton* newButton, QAbstractButton* editButton,
-                                 QAbstractButton* deleteButton);
 
 // The nested sheet of one child: the same pages for every child it shows.
 class VChildNestedPropSheet : public VMerovanDataNestedPropSheet {
@@ -81,6 +61,13 @@ VMerovanDataNestedPropSheet* MakeChildSheet(VNotifyParent* owner) {
   return new Sheet(owner);
 }
 
+// What the list of a list page offers in its context menu.
+enum class VListMenu {
+  kNone,               // no menu; the Delete key runs "Delete"
+  kElements,           // the element list's menu (BuildElementListMenu) over the selected children
+  kElementsAndShowIn,  // the same with the page's element under "Show In..." on top
+};
+
 // The list page of an element's children of one kind: a field of owned children of its data.
 class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
                            public VSelectionNotifyListCtrl::VISelectionNotify {
@@ -94,9 +81,9 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   // control, and owns the child sheet.
   VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, VChildListAccess children);
   // The same with the child sheet, made over the page (MakeChildSheet<Sheet>), and the list's
-  // commands (AttachListCommands).
+  // menu and keys (AttachListCommands).
   VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, VChildListAccess children,
-                     VMerovanDataNestedPropSheet* (*makeSheet)(VNotifyParent*), bool adminData);
+                     VMerovanDataNestedPropSheet* (*makeSheet)(VNotifyParent*), VListMenu menu);
   void SetChildSheet(VMerovanDataNestedPropSheet* sheet);
 
   // The child to select when the page first fills its list.
@@ -109,6 +96,12 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
 
   // "Admin Data..." of the program's menus reaches the page as it reaches the list's menu.
   bool OnCmdMsg(int id, int code) override;
+  // The menu's selection: the selected children that the model holds (child, none, the page's
+  // element); its command item (none for a page without a menu, or whose element with a "Show
+  // In..." the model does not hold yet); the element "Show In..." shows.
+  void GetSelection(VSelection& selection) override;
+  VSmartPtr<VCommandItem> CreateCommandItem(const VSelection& selection) override;
+  VSmartPtr<VDataItem> GetShowInItem() override;
   bool CanChangeSelection(int currentRow, int newRow) override;
   void SelectionChanged() override { OnSelectionChanged(); }
   void SelectedItemClicked() override {}
@@ -118,6 +111,18 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   virtual void OnDelete();
   // Opens the selected child's admin data in its editor; a child not stored yet has none.
   void OnAdminData();
+  // "Paste": each copied element of a kind the page takes (TakePasted) comes in as a new child
+  // made from it under a name no child holds, the last one selected; written when the page's
+  // data stores. What was cut is not pasted here.
+  using PasteTake = std::function<void(VDialogData* child, mr::objsrv::IElement* source, int kind)>;
+  void TakePasted(std::vector<int> kinds, PasteTake take);
+  bool CanPaste() const;
+  void OnPaste();
+  // "Properties...": the selected child's sheet beside the list takes the focus.
+  void OnProperties();
+  // Whether "Delete" may run now (the button's state).
+  bool CanDelete() const;
+  bool HasSelectedChild() const;
   VSelectionNotifyListCtrl* List() const { return list_; }
   // The field of the children the page lists (null while the page has no data of its kind).
   VChildList* Field() const { return access_(GetDlgData().Get()); }
@@ -137,11 +142,11 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   VDialogDataList Children() const;
   // Whether the button may be used now (the interface's control rules).
   virtual bool IsButtonEnabled(int id) const;
-  // The list's context menu and Delete key; children with admin data of their own offer
-  // "Admin Data..." there too.
-  void AttachListCommands(bool adminData);
-  // The list's menu (null before AttachListCommands).
-  VListCommands* ListCommands() const { return commands_; }
+  // The list's context menu (by the page's command item) and its keys: Delete, and Copy and
+  // Paste where it has a menu.
+  void AttachListCommands(VListMenu menu);
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   void FillList();
   void OnSelectionChanged();
@@ -159,14 +164,16 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   VSelectionNotifyListCtrl* list_ = nullptr;
   // The list's buttons (the child sheets have controls of the same ids).
   QAbstractButton* buttons_[3] = {};
-  VListCommands* commands_ = nullptr;
+  VListMenu menu_ = VListMenu::kNone;
+  bool commandsAttached_ = false;
+  std::vector<int> pastedKinds_;
+  PasteTake takePasted_;
   VMerovanDataNestedPropSheet* childSheet_ = nullptr;
   int childSheetIndex_ = 0;
   VChildListAccess access_;
   int listId_;
   QString nameToSelect_;
   bool columnMade_ = false;
-  bool adminData_ = false;
 };
 
 

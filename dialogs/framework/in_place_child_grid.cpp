@@ -92,12 +92,7 @@ VInPlaceChildGrid::VInPlaceChildGrid(VMerovanDataPropPage* page, VChildListAcces
   connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
   connect(grid_, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& i) { OnDoubleClicked(i.row(), i.column()); });
-  new VListCommands(grid_,
-                    {VListCommands::ButtonEntry(Button(kNew), QStringLiteral("New")),
-                     VListCommands::ButtonEntry(Button(kMoveUp), QStringLiteral("Move Up")),
-                     VListCommands::ButtonEntry(Button(kMoveDown), QStringLiteral("Move Down")),
-                     VListCommands::ButtonEntry(Button(kDelete), QStringLiteral("Delete"))},
-                    Button(kDelete));
+  new VDeleteKey(grid_, Button(kDelete));
 }
 
 VInPlaceChildGrid::~VInPlaceChildGrid() = default;

@@ -23,7 +23,7 @@ VPopupChildList::VPopupChildList(VMerovanDataPropPage* page, VChildListAccess ac
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
     connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { OnClicked(i.row(), i.column()); });
     connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
-    AttachNewEditDeleteCommands(list_, Button(kNew), Button(kEdit), Button(kDelete));
+    new VDeleteKey(list_, Button(kDelete));
   }
 }
 

@@ -206,7 +206,12 @@ VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSm
     : VInterfacePropSheet(new VCalibrationPortInterfaceDlgData(config), parent) {
   elements_ = new VPrototypeListPage(GetDlgData(), 14237, QStringLiteral("Calibration Element Prototypes"),
                                      ChildListOf(&VCalibrationPortInterfaceDlgData::children),
-                                     &MakeChildPageSheet<VCalibrationElementPrototype4PropPage>, true);
+                                     &MakeChildPageSheet<VCalibrationElementPrototype4PropPage>,
+                                     VListMenu::kElementsAndShowIn);
+  // A copied calibration element comes in with its settings.
+  elements_->TakePasted({mr::objsrv::kind::kParameterDataPrototype}, [](VDialogData* child, IElement* source, int) {
+    if (auto* element = dynamic_cast<VCalibrationElementPrototypeDlgData*>(child)) element->LoadSettingsFrom(source);
+  });
   AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), elements_}, config);
 }
 
@@ -219,7 +224,7 @@ VTriggerPortInterfacePropSheet::VTriggerPortInterfacePropSheet(const VSmartPtr<V
     : VInterfacePropSheet(new VTriggerPortInterfaceDlgData(config), parent) {
   triggers_ = new VPrototypeListPage(GetDlgData(), 36573, QStringLiteral("Trigger Elements"),
                                      ChildListOf(&VTriggerPortInterfaceDlgData::children),
-                                     &MakeTriggerSheet, false);
+                                     &MakeTriggerSheet, VListMenu::kNone);
   AddInterfacePages({NewPortInterfacePropPage(GetDlgData()), triggers_}, config);
 }
 

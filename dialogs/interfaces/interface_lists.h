@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/object/workspace_access.h"
 #include "dialogs/framework/child_list_field.h"
 #include "dialogs/framework/child_list_page.h"
 #include "dialogs/framework/dialog_data.h"
@@ -169,6 +170,14 @@ class VInterfaceChildDlgData : public VDlgDataOf<Derived, Base, CaptionId> {
                          const QString& newName = {})
       : VDlgDataOf<Derived, Base, CaptionId>(item, parent, ChildEditable(parent, editable)), parent_(parent) {
     if (!item && !newName.isEmpty()) this->name_ = newName;
+  }
+  // A new child with the values of another element of its kind (a pasted one): every value is
+  // the child's own, written when the interface stores.
+  void LoadSettingsFrom(mr::objsrv::IElement* element) {
+    if (!element) return;
+    VWspReadAccess access;
+    this->LoadFields(element);
+    for (VBoundField* f : this->BoundFields()) f->ForgetLoad();
   }
 
  protected:

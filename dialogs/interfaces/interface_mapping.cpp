@@ -754,7 +754,7 @@ VPortInterfaceMappingSetPropSheet::VPortInterfaceMappingSetPropSheet(const VSmar
                                                               kInterfaceMappingSetControls, ctl::kNameEdit));
   mappingsPage_ = new VPrototypeListPage(GetDlgData(), 16765, QStringLiteral("Variable-Parameter Mappings"),
                                          ChildListOf(&VPortInterfaceMappingSetDlgData::mappings),
-                                         &MakeChildPageSheet<VPortInterfaceMappingPropPage>, false);
+                                         &MakeChildPageSheet<VPortInterfaceMappingPropPage>, VListMenu::kNone);
   AddDataPage(mappingsPage_);
   AddSheetPages(*this, {}, sheet_pages::kPackageAndDescription, config);
 }

@@ -162,14 +162,6 @@ bool VDataElementPrototypeDlgData::Load(bool complete) {
   return true;
 }
 
-void VDataElementPrototypeDlgData::LoadSettingsFrom(IElement* element) {
-  if (!element) return;
-  VWspReadAccess access;
-  LoadFields(element);
-  // Loaded from another element: every value is the new element's own.
-  for (VBoundField* f : BoundFields()) f->ForgetLoad();
-}
-
 bool VDataElementPrototypeDlgData::IsUnionType() const {
   ComPtr<IElement> type = dataType.Element();
   return IsUnionCategory(CategoryOfType(type.Get()));
@@ -454,58 +446,17 @@ VModeDeclarationGroupPrototypePropPage::VModeDeclarationGroupPrototypePropPage(V
 
 VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VTypedDataPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"),
-                     ChildListOf(&VSRPortInterfaceDlgData::dataElements), &MakeChildPageSheet<VDataElementPrototypePropPage_AR4>, true) {
-  // Below "Copy".
-  if (VListCommands* commands = ListCommands())
-    commands->Insert(2, {QStringLiteral("Paste"), [this] { return CanPaste(); }, [this] { OnPaste(); }});
-}
-
-std::vector<ComPtr<IElement>> VDataElementPrototypesPropPage::PastedElements() const {
-  std::vector<ComPtr<IElement>> out;
-  VDataManager* dm = GetDataManager();
-  if (!dm || dm->IsClipboardForeign()) return out;
-  VWspReadAccess access;
-  int operation = 0;
-  VSelection copied;
-  if (!dm->ReadSelectionFromClipboard(operation, copied) || operation != kDndCopy) return out;
-  for (const VSelectionEntry& e : copied) {
-    if (!e.object) continue;
-    const int kind = e.object->GetTypeId();
-    if (kind != mr::objsrv::kind::kDataElement && kind != mr::objsrv::kind::kDataType) continue;
-    if (ComPtr<IElement> element = e.object->GetObject()) out.push_back(std::move(element));
-  }
-  return out;
-}
-
-bool VDataElementPrototypesPropPage::CanPaste() const {
-  return IsButtonEnabled(kNew) && Data() && !PastedElements().empty();
-}
-
-void VDataElementPrototypesPropPage::OnPaste() {
-  VSRPortInterfaceDlgData* owner = Data();
-  if (!owner || !IsButtonEnabled(kNew) || !CommitShown()) return;
-  const std::vector<ComPtr<IElement>> pasted = PastedElements();
-  QString last;
-  for (const ComPtr<IElement>& source : pasted) {
-    VWspReadAccess access;
-    QString base;
-    if (FAILED(source->GetShortName(&base)) || base.isEmpty()) continue;
-    VSmartPtr<VDialogData> made = owner->dataElements.MakeNew(owner);
-    auto* element = dynamic_cast<VDataElementPrototypeDlgData*>(made.Get());
-    if (!element) continue;
-    int kind = -1;
-    if (FAILED(source->GetModelTypeId(&kind))) continue;
+                     ChildListOf(&VSRPortInterfaceDlgData::dataElements), &MakeChildPageSheet<VDataElementPrototypePropPage_AR4>,
+                     VListMenu::kElements) {
+  // A copied data element comes in with its settings, a copied data type as an element of it.
+  TakePasted({mr::objsrv::kind::kDataElement, mr::objsrv::kind::kDataType}, [](VDialogData* child, IElement* source, int kind) {
+    auto* element = dynamic_cast<VDataElementPrototypeDlgData*>(child);
+    if (!element) return;
     if (kind == mr::objsrv::kind::kDataElement)
-      element->LoadSettingsFrom(source.Get());
+      element->LoadSettingsFrom(source);
     else
-      element->dataType.SetElement(source.Get());
-    if (const QString name = owner->dataElements.AddNamed(owner, made, base); !name.isEmpty()) last = name;
-  }
-  if (last.isEmpty()) return;
-  FillList();
-  SelectChild(last);
-  List()->setFocus();
-  OnControlChanged();
+      element->dataType.SetElement(source);
+  });
 }
 
 // ---- sheet
@@ -518,7 +469,7 @@ VPortInterfacePropSheet::VPortInterfacePropSheet(const VSmartPtr<VDialogConfig>&
   if (modeSwitch)
     modeGroups_ = new VPrototypeListPage(GetDlgData(), 14421, QStringLiteral("Mode Declaration Group Prototypes"),
                                          ChildListOf(&VSRPortInterfaceDlgData::modeGroups),
-                                         &MakeChildPageSheet<VModeDeclarationGroupPrototypePropPage>, false);
+                                         &MakeChildPageSheet<VModeDeclarationGroupPrototypePropPage>, VListMenu::kNone);
   AddInterfacePages({properties, modeSwitch ? static_cast<VMerovanDataPropPage*>(modeGroups_) : dataElements_}, config);
   // The page of a mode-switch interface's data elements is never shown.
   if (modeSwitch) {

@@ -117,8 +117,6 @@ class VDataElementPrototypeDlgData
   }
   // Writes the copy into the model element (the interface's store).
   void StoreInto(mr::objsrv::IElement* element);
-  // Takes the settings of another data element (of any interface); the copy stays new.
-  void LoadSettingsFrom(mr::objsrv::IElement* element);
   bool IsUnionType() const;
   // The ports whose com specs of the element hold values that would go when the element became
   // queued (a queued com spec holds no init value, alive timeout, receive filter, handling of a
@@ -213,16 +211,9 @@ class VModeDeclarationGroupPrototypePropPage : public VTypedNestedPage<VDialogDa
 class VDataElementPrototypesPropPage : public VTypedDataPage<VPrototypeListPage, VSRPortInterfaceDlgData> {
  public:
   static constexpr int kTemplateId = 14233;
+  // "Paste" of the list takes copied data elements as new elements with their settings, copied
+  // data types as new elements of that type.
   explicit VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data);
-  // "Paste" of the list: copied data elements come in as new elements with their settings, copied
-  // data types as new elements of that type; each gets a name no child holds (letter case aside).
-  // They are written when the sheet stores. What was cut is not pasted here.
-  bool CanPaste() const;
-  void OnPaste();
-
- private:
-  // The copied entries the list takes (data elements and data types), in clipboard order.
-  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> PastedElements() const;
 };
 
 class VPortInterfacePropSheet : public VInterfacePropSheet {

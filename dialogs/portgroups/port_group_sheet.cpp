@@ -136,27 +136,15 @@ bool VPortGroupTableItem::Execute(unsigned id, VWindowHandle parent) {
   return id == cmd::kOpen ? true : VCommandItem::Execute(id, parent);
 }
 
-void VPortGroupTableItem::InsertEditCommands(VMenu* menu) {
-  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(42015));
-  menu->InsertSeparator(0);
-  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
-  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
-  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
-}
-
 bool VCommandItemPortGroup_PortGroupList::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
-  InsertEditCommands(menu);
-  menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(6008));
+  BuildElementListMenu(menu, false);
   return true;
 }
 
 bool VCommandItemComponentType_PortGroupList::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
-  menu->InsertCommand(0, cmd::kSelectionProperties, LoadResourceString(6008));
-  InsertEditCommands(menu);
-  menu->InsertSeparator(0);
-  menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
+  BuildElementListMenu(menu, true);
   return true;
 }
 

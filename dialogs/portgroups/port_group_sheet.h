@@ -27,9 +27,6 @@ class VPortGroupTableItem : public VCommandItem {
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
 
- protected:
-  // "&Copy", "Paste", "Delete", separator, "Admin Data..." on top of the menu.
-  static void InsertEditCommands(VMenu* menu);
 };
 
 // The selected rows of a port group table: entries (port group, none, owner). Copy, paste (a

@@ -112,34 +112,12 @@ void VCTENVBlockView::PrepareNew(VDialogData* e) {
   d->ramDataType.SetElement(DefaultDataType().Get());
 }
 
-namespace {
-// The views that show NV block descriptors take the rows' "Show In..." under this source.
-constexpr unsigned kNvBlockListShowInSource = 10;
-}  // namespace
-
-void VCTENVBlockView::FillContextMenu(QMenu* menu) {
-  // "Show In..." of the selected descriptor: the other views that show it.
-  if (VSmartPtr<VCommandItem> item = SelectedRowsItem()) {
-    VMenu showIn;
-    showIn.AppendCommand(cmd::kShowInPlaceholder, LoadResourceString(57499));
-    item->ExpandShowInMenu(&showIn, item->GetFirstObject(), kNvBlockListShowInSource, nullptr);
-    FillQtMenu(showIn, menu);
-    menu->addSeparator();
-  }
-  VCTEListTableView::FillContextMenu(menu);
-}
-
 bool VCTENVBlockView::IsCommandEnabled(int id) const {
   if (id == nv_assistant::kCommand) return TypeData() && !TypeData()->IsReadOnly();
-  if (id >= kShowInFirst && id <= kShowInLast) return SelectedEntryCount() >= 1;
   return VCTEListTableView::IsCommandEnabled(id);
 }
 
 bool VCTENVBlockView::RunCommand(int id) {
-  if (id >= kShowInFirst && id <= kShowInLast) {
-    VSmartPtr<VCommandItem> item = SelectedRowsItem();
-    return item && item->ShowIn(int(kNvBlockListShowInSource), unsigned(id), item->GetFirstObject(), nullptr);
-  }
   if (id != nv_assistant::kCommand) return VCTEListTableView::RunCommand(id);
   OnCreateFromPorts();
   return true;

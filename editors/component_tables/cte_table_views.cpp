@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 
 #include "editors/component_tables/cte_table_shared.h"
+#include "core/gui/object/qt_clipboard.h"
+#include "core/object/menu.h"
 #include "dialogs/framework/name_page.h"
 #include "dialogs/framework/property_sheet.h"
 
@@ -297,15 +299,41 @@ void VCTETableView::contextMenuEvent(QContextMenuEvent* event) {
   }
 }
 
+namespace {
+// The source under which each table offers its selected element to the other views ("Show In...").
+unsigned ShowInSourceOf(int kind) {
+  switch (kind) {
+    case os::kind::kRunnable: return 4;
+    case os::kind::kExclusiveArea: return 5;
+    case os::kind::kInterRunnableVariable: return 6;
+    case os::kind::kCalibrationParameter: return 7;
+    case os::kind::kPerInstanceMemory: return 9;
+    case os::kind::kNvBlockDescriptor: return 10;
+    default: return 0;
+  }
+}
+}  // namespace
+
 void VCTETableView::FillContextMenu(QMenu* menu) {
   if (const int command = AccessCommand())
     AddCommand(menu, command, LoadResourceString(command == ct::kExclusiveAreaAccess ? cte_text::kAreaAccess
                                                                                      : cte_text::kVariableAccess));
   if (!menu->isEmpty()) menu->addSeparator();
+  // "Show In..." of the selected element: the other views that show it (none selected: nothing
+  // to show).
+  VMenu showIn;
+  showIn.AppendCommand(cmd::kShowInPlaceholder, LoadResourceString(cte_text::kShowIn));
+  if (VSmartPtr<VCommandItem> item = SelectedRowsItem())
+    item->ExpandShowInMenu(&showIn, item->GetFirstObject(), ShowInSourceOf(kind_), nullptr);
+  FillQtMenu(showIn, menu);
+  menu->addSeparator();
   AddCommand(menu, int(cmd::kCopy), LoadResourceString(cte_text::kCopy));
   AddCommand(menu, int(cmd::kPaste), LoadResourceString(cte_text::kPaste));
   AddCommand(menu, int(cmd::kDelete), LoadResourceString(cte_text::kDelete));
   menu->addSeparator();
+  // Runnables are assigned to functions in a program of the tool family, not in this one.
+  if (kind_ == os::kind::kRunnable)
+    AddCommand(menu, int(cmd::kAssignToFunction), LoadResourceString(cte_text::kAssignToFunction));
   AddCommand(menu, ct::kAdminData, LoadResourceString(cte_text::kAdminData));
   AddCommand(menu, ct::kProperties, LoadResourceString(cte_text::kProperties));
 }
@@ -323,11 +351,13 @@ VSmartPtr<VCommandItem> VCTETableView::SelectedRowsItem() const {
 
 bool VCTETableView::IsCommandEnabled(int id) const {
   const int selected = SelectedEntryCount();
+  if (id >= kShowInFirst && id <= kShowInLast) return selected >= 1;
   const bool editable = TypeData() && !TypeData()->IsReadOnly();
   if (id == ct::kAdminData) return selected == 1;
   if (id == ct::kProperties) return selected >= 1;
   if (id && id == AccessCommand()) return editable && selected >= 1;
-  if (id == int(cmd::kDelete)) return Button(ct::kDelete)->isEnabled();
+  // As the selection is when the menu opens (the button follows it a moment later).
+  if (id == int(cmd::kDelete)) return selected >= 1 && Button(ct::kDelete)->isEnabled();
   if (id == int(cmd::kCopy)) {
     VSmartPtr<VCommandItem> item = SelectedRowsItem();
     return item && item->IsEnabled(unsigned(id));
@@ -374,6 +404,10 @@ bool VCTETableView::PasteAdopted() {
 }
 
 bool VCTETableView::RunCommand(int id) {
+  if (id >= kShowInFirst && id <= kShowInLast) {
+    VSmartPtr<VCommandItem> item = SelectedRowsItem();
+    return item && item->ShowIn(int(ShowInSourceOf(kind_)), unsigned(id), item->GetFirstObject(), nullptr);
+  }
   if (id == ct::kAdminData) OnAdminData();
   else if (id == ct::kProperties) OnProperties();
   else if (id && id == AccessCommand()) OnEditAccess();

@@ -119,8 +119,10 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   void OnAdminData();
   void OnProperties();
 
-  // The context menu of the list (its entries carry their command ids as data), whether a command
-  // of it is enabled now, and the command run; false for an id the table does not know.
+  // The context menu of the list (its entries carry their command ids as data), the same with
+  // rows selected or none: the table's own entries, "Show In..." of the selected element, Copy,
+  // Paste, Delete, "Admin Data..." and "Properties..."; whether a command of it is enabled now,
+  // and the command run; false for an id the table does not know.
   virtual void FillContextMenu(QMenu* menu);
   virtual bool IsCommandEnabled(int id) const;
   virtual bool RunCommand(int id);
@@ -387,7 +389,6 @@ class VCTENVBlockView : public VCTEListTableView {
   // assistant makes, shown in the list and announced.
   void OnCreateFromPorts();
   QMenu* NewMenu() const { return newMenu_; }
-  void FillContextMenu(QMenu* menu) override;
   bool IsCommandEnabled(int id) const override;
   bool RunCommand(int id) override;
 

@@ -202,15 +202,11 @@ TEST_F(InPlaceChildGridTest, EachCellTakesItsEditAndTheButtonsChangeTheFieldOnly
     sheet.page->grid->OnNew();
     afterNew = Rows(grid);
     namesAfterNew = Names(*owner);
-    // Two rows selected go by the menu's Delete.
+    // Two rows selected go by the Delete key; the grid has no menu of its own.
     grid->selectionModel()->select(grid->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid->selectionModel()->select(grid->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    auto* commands = grid->findChild<VListCommands*>();
-    ASSERT_TRUE(commands);
-    std::unique_ptr<QMenu> m(commands->MakeMenu(nullptr));
-    for (QAction* a : m->actions()) menu << (a->isEnabled() ? a->text() : "(" + a->text() + ")");
-    for (QAction* a : m->actions())
-      if (a->text() == "Delete") a->trigger();
+    menu << (grid->contextMenuPolicy() == Qt::CustomContextMenu ? u"menu"_qs : u"no menu"_qs);
+    QTest::keyClick(grid, Qt::Key_Delete);
     afterDelete = Rows(grid);
     namesAfterDelete = Names(*owner);
     buttonsAfterDelete = Buttons(d);
@@ -232,7 +228,7 @@ TEST_F(InPlaceChildGridTest, EachCellTakesItsEditAndTheButtonsChangeTheFieldOnly
   EXPECT_EQ(namesMoved, "Boost,Off,On");
   EXPECT_EQ(namesAfterNew, "Boost,Off,On,Mode,Mode_1");
   EXPECT_EQ(afterNew.size(), 5);
-  EXPECT_EQ(menu, (QStringList{"New", "(Move Up)", "(Move Down)", "Delete"}));
+  EXPECT_EQ(menu, QStringList{"no menu"});
   EXPECT_EQ(namesAfterDelete, "Off,On,Mode_1");
   EXPECT_EQ(afterDelete, (QStringList{"Off|Slow|-|Off", "On|Fast|-|On", "Mode_1|Slow|-|Mode_1"}));
   EXPECT_EQ(buttonsAfterDelete, "New - - -");

@@ -7,65 +7,128 @@ namespace {
 
 // ---- child lists: menus and keys
 
-// The lists' context menus run what their buttons run, on the sheet's working copies: the model
-// changes only on OK.
-TEST_F(InterfaceSheetsTest, ListMenusRunTheButtonsOnTheWorkingCopies) {
+// The lists' context menus, opened by a right click on the list: the data element list offers
+// Copy, Paste, Delete, Admin Data and Properties, the calibration element list the same under the
+// interface's "Show In...", each entry enabled by the selection and the clipboard; the mode group,
+// trigger, operation and error lists have none. The entries act on the sheet's working copies:
+// the model changes only on OK.
+TEST_F(InterfaceSheetsTest, ListMenusHoldTheirEntriesAndRunOnTheWorkingCopies) {
+  const QStringList none{"no menu"};
   struct Case {
     const char* path;
     int page;
     int list;
-    const char* select;  // the row to select first (nullptr: as the sheet opens)
-    const char* run;
-    QStringList menu, rows;
+    const char* select;  // the row to select first (nullptr: as the sheet opens; "": none)
+    const char* copied;  // what the clipboard holds (nullptr: nothing of this program)
+    const char* run;     // the entry chosen (its text up to the tab)
+    QStringList menu;
+    QStringList rows;  // the list afterwards (empty with no menu: not looked at)
     int childKind;
     QStringList model;  // the model's children, which Cancel keeps
   };
+  const QStringList rowsMenu{"&Copy\tCtrl+C", "(Paste\tCtrl+V)", "Delete\tDel", "-", "Admin Data...",
+                             "Properties...\tAlt+Enter"};
+  const QStringList listMenu{"(&Copy\tCtrl+C)", "(Paste\tCtrl+V)", "(Delete\tDel)", "-", "Admin Data...",
+                             "(Properties...\tAlt+Enter)"};
+  const auto showIn = [](QStringList menu) { return QStringList{"Show In...", "-"} + menu; };
   const Case cases[] = {
-      {"/Interfaces/SpeedInfo", 1, 16190, "VehicleSpeed", "Copy",
-       {"New", "Copy", "(Paste)", "Delete", "-", "Admin Data..."}, {"Events", "VehicleSpeed", "VehicleSpeed_1"},
+      {"/Interfaces/SpeedInfo", 1, 16190, "VehicleSpeed", nullptr, "&Copy", rowsMenu, {"Events", "VehicleSpeed"},
        kind::kDataElement, {"VehicleSpeed", "Events"}},
-      {"/Interfaces/SpeedInfo", 1, 16190, nullptr, "New", {"New", "Copy", "(Paste)", "Delete", "-", "Admin Data..."},
-       {"Element", "Events", "VehicleSpeed"}, kind::kDataElement, {"VehicleSpeed", "Events"}},
-      // One mode group prototype, and no second one.
-      {"/Interfaces/EcuModeIf", 1, 16358, nullptr, "Delete", {"(New)", "(Copy)", "Delete"}, {}, kind::kModeDeclarationGroupPrototype,
-       {"Mode"}},
-      {"/Interfaces/Tuning", 1, 16190, nullptr, "Copy", {"New", "Copy", "Delete", "-", "Admin Data..."}, {"Gain", "Gain_1"},
-       kind::kParameterDataPrototype, {"Gain"}},
-      {"/Interfaces/Ticks", 1, 16190, nullptr, "Delete", {"New", "Copy", "Delete"}, {}, kind::kTrigger, {"Tick"}},
-      {"/Interfaces/BrakeService", 1, 16265, "Release", "Delete", {"New...", "Edit...", "Delete"},
-       {"Request(In uint8 Force, Out uint8 Status) [E_BUSY, E_FAULT]"}, kind::kOperation, {"Request", "Release"}},
-      {"/Interfaces/BrakeService", 0, 16261, "E_FAULT", "Delete", {"New...", "Edit...", "Delete"}, {"2"},
-       kind::kApplicationError, {"E_BUSY", "E_FAULT"}},
+      {"/Interfaces/SpeedInfo", 1, 16190, "Events", "/Interfaces/SpeedInfo/VehicleSpeed", "Paste",
+       {"&Copy\tCtrl+C", "Paste\tCtrl+V", "Delete\tDel", "-", "Admin Data...", "Properties...\tAlt+Enter"},
+       {"Events", "VehicleSpeed", "VehicleSpeed_1"}, kind::kDataElement, {"VehicleSpeed", "Events"}},
+      {"/Interfaces/SpeedInfo", 1, 16190, "", nullptr, "Delete", listMenu, {"Events", "VehicleSpeed"},
+       kind::kDataElement, {"VehicleSpeed", "Events"}},
+      {"/Interfaces/SpeedInfo", 1, 16190, "VehicleSpeed", nullptr, "Delete", rowsMenu, {"Events"}, kind::kDataElement,
+       {"VehicleSpeed", "Events"}},
+      {"/Interfaces/Tuning", 1, 16190, nullptr, nullptr, "Delete", showIn(rowsMenu), {}, kind::kParameterDataPrototype,
+       {"Gain"}},
+      {"/Interfaces/Tuning", 1, 16190, "", "/Interfaces/Tuning/Gain", "Paste",
+       showIn({"(&Copy\tCtrl+C)", "Paste\tCtrl+V", "(Delete\tDel)", "-", "Admin Data...", "(Properties...\tAlt+Enter)"}),
+       {"Gain", "Gain_1"}, kind::kParameterDataPrototype, {"Gain"}},
+      {"/Interfaces/EcuModeIf", 1, 16358, nullptr, nullptr, nullptr, none, {}, kind::kModeDeclarationGroupPrototype, {"Mode"}},
+      {"/Interfaces/Ticks", 1, 16190, nullptr, nullptr, nullptr, none, {}, kind::kTrigger, {"Tick"}},
+      {"/Interfaces/BrakeService", 1, 16265, nullptr, nullptr, nullptr, none, {}, kind::kOperation, {"Request", "Release"}},
+      {"/Interfaces/BrakeService", 0, 16261, nullptr, nullptr, nullptr, none, {}, kind::kApplicationError,
+       {"E_BUSY", "E_FAULT"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.path) + " " + c.run);
+    SCOPED_TRACE(std::string(c.path) + " " + (c.select ? c.select : "(as opened)") + " " + (c.run ? c.run : ""));
+    GetClipboard()->SetMimeData(new QMimeData);
+    if (c.copied) {
+      VSelection selection{{GetDataManager()->CreateTypedDataItem(Find(c.copied).Get()), nullptr, nullptr}};
+      ASSERT_TRUE(GetDataManager()->WriteDragDropText(kDndCopy, selection));
+    }
     boxes.texts.clear();
     QStringList menu, rows;
     Play({[&](QDialog* d) {
       ShowPage(d, c.page);
       auto* list = Shown<VAdvancedListCtrl>(d, c.list);
       ASSERT_TRUE(list);
-      if (c.select) {
-        int row = 0;
-        while (row < list->GetItemCount() && list->GetItemText(row, 0) != c.select && list->GetItemText(row, 1) != c.select &&
-               !list->GetItemText(row, 0).startsWith(QLatin1String(c.select) + "("))
-          ++row;
-        ASSERT_LT(row, list->GetItemCount());
-        if (ShownList(d))
-          ASSERT_TRUE(SelectChild(d, list->GetItemText(row, 0)));
-        else
-          agg::SelectOnly(list, row);
+      if (c.select && !*c.select) {
+        list->clearSelection();
+      } else if (c.select) {
+        ASSERT_TRUE(SelectChild(d, QString::fromLatin1(c.select)));
       }
-      menu = RunMenu(list, QString::fromLatin1(c.run));
+      menu = RunMenu(list, c.run ? QString::fromLatin1(c.run) : QString());
       for (int r = 0; r < list->GetItemCount(); ++r) rows << list->GetItemText(r, 0);
       Click(d, kIdCancel);
     }});
     EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
     EXPECT_TRUE(Refusals(boxes.texts).isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_EQ(menu, c.menu);
-    EXPECT_EQ(rows, c.rows);
+    if (c.menu != none) {
+      EXPECT_EQ(rows, c.rows);
+    }
     EXPECT_EQ(ChildNames(Find(QString::fromLatin1(c.path)).Get(), c.childKind), c.model);
   }
+  // The first case's Copy put what the model holds of the row on the clipboard, as a copy.
+  GetClipboard()->SetMimeData(new QMimeData);
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    RunMenu(Shown<VAdvancedListCtrl>(d, 16190), "&Copy");
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/SpeedInfo");
+  int operation = -1;
+  VSelection copied;
+  ASSERT_TRUE(GetDataManager()->ReadSelectionFromClipboard(operation, copied));
+  EXPECT_EQ(operation, int(kDndCopy));
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_EQ(copied.front().object->GetName(true), "VehicleSpeed");
+}
+
+// "Properties..." of a row's menu takes the user into the row's sheet beside the list; the
+// Delete key and Ctrl+C of the list run the menu's Delete and Copy.
+TEST_F(InterfaceSheetsTest, TheListMenusPropertiesAndKeysReachTheSelectedChild) {
+  GetClipboard()->SetMimeData(new QMimeData);
+  bool focusInSheet = false;
+  QStringList rows;
+  Play({[&](QDialog* d) {
+    d->activateWindow();
+    ShowPage(d, 1);
+    VPrototypeListPage* page = ShownList(d);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(SelectChild(d, "Gain"));
+    RunMenu(page->List(), "Properties...");
+    QWidget* focus = QApplication::focusWidget();
+    focusInSheet = focus && page->GetCurrentNestedSheet() && page->GetCurrentNestedSheet()->isAncestorOf(focus);
+    page->List()->setFocus();
+    QTest::keyClick(page->List(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(page->List(), Qt::Key_Delete);
+    rows = Rows(page);
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Tuning");
+  EXPECT_TRUE(focusInSheet);
+  EXPECT_TRUE(rows.isEmpty()) << rows.join(u',').toStdString();
+  EXPECT_EQ(ChildNames(Find("/Interfaces/Tuning").Get(), kind::kParameterDataPrototype), QStringList{"Gain"});
+  int operation = -1;
+  VSelection copied;
+  ASSERT_TRUE(GetDataManager()->ReadSelectionFromClipboard(operation, copied));
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_EQ(copied.front().object->GetName(true), "Gain");
 }
 
 // Paste on the data element list: a copied data element comes in with its settings under a name
@@ -87,12 +150,14 @@ TEST_F(InterfaceSheetsTest, PasteOnTheDataElementListMakesElementsOfTheCopiedEle
     QStringList model;  // the interface's elements afterwards
   };
   const Case cases[] = {
-      {kDndCut, {"/Interfaces/SpeedInfo/VehicleSpeed"}, true, "(Paste)", {"Events", "VehicleSpeed"}, "",
+      {kDndCut, {"/Interfaces/SpeedInfo/VehicleSpeed"}, true, "(Paste\tCtrl+V)", {"Events", "VehicleSpeed"}, "",
        {"VehicleSpeed", "Events"}},
-      {kDndCopy, {"/Interfaces/BrakeService"}, true, "(Paste)", {"Events", "VehicleSpeed"}, "", {"VehicleSpeed", "Events"}},
+      {kDndCopy, {"/Interfaces/BrakeService"}, true, "(Paste\tCtrl+V)", {"Events", "VehicleSpeed"}, "",
+       {"VehicleSpeed", "Events"}},
       {kDndCopy, {"/Interfaces/SpeedInfo/VehicleSpeed", "/Interfaces/Odometer/Distance", "/Types/uint64"}, false,
-       "Paste", {"Distance", "Events", "uint64", "VehicleSpeed", "VehicleSpeed_1"}, "uint64", {"VehicleSpeed", "Events"}},
-      {kDndCopy, {"/Interfaces/SpeedInfo/Events", "/Types/uint64", "/Types/uint64"}, true, "Paste",
+       "Paste\tCtrl+V", {"Distance", "Events", "uint64", "VehicleSpeed", "VehicleSpeed_1"}, "uint64",
+       {"VehicleSpeed", "Events"}},
+      {kDndCopy, {"/Interfaces/SpeedInfo/Events", "/Types/uint64", "/Types/uint64"}, true, "Paste\tCtrl+V",
        {"Events", "Events_1", "uint64", "uint64_1", "VehicleSpeed"}, "uint64_1",
        {"VehicleSpeed", "Events", "Events_1", "uint64", "uint64_1"}},
   };
@@ -109,12 +174,12 @@ TEST_F(InterfaceSheetsTest, PasteOnTheDataElementListMakesElementsOfTheCopiedEle
       menu = RunMenu(list, QStringLiteral("Paste"));
       for (int r = 0; r < list->GetItemCount(); ++r) rows << list->GetItemText(r, 0);
       const int row = list->GetFirstSelectedRow();
-      if (row >= 0 && c.paste == "Paste") selected = list->GetItemText(row, 0);
+      if (row >= 0 && c.paste == "Paste\tCtrl+V") selected = list->GetItemText(row, 0);
       Click(d, c.ok ? kIdOk : kIdCancel);
     }});
     OpenSheet(QStringLiteral("/Interfaces/SpeedInfo"));
     EXPECT_TRUE(Refusals(boxes.texts).isEmpty()) << boxes.texts.join("|").toStdString();
-    EXPECT_EQ(menu.value(2), c.paste);
+    EXPECT_EQ(menu.value(1), c.paste);
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(selected, c.selected);
     EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedInfo").Get(), kind::kDataElement), c.model);
@@ -130,7 +195,7 @@ TEST_F(InterfaceSheetsTest, PasteOnTheDataElementListMakesElementsOfTheCopiedEle
   EXPECT_EQ(IntOf(Find("/Interfaces/SpeedInfo/Events_1").Get(), Prop::Queued), 1);
 }
 
-TEST_F(InterfaceSheetsTest, DeleteKeyAndMenuOfModesAndArgumentsActOnOkOnly) {
+TEST_F(InterfaceSheetsTest, DeleteKeyOfModesAndArgumentsActsOnOkOnly) {
   // The Delete key on the trigger list, then OK.
   Play({[&](QDialog* d) {
     ShowPage(d, 1);
@@ -143,26 +208,29 @@ TEST_F(InterfaceSheetsTest, DeleteKeyAndMenuOfModesAndArgumentsActOnOkOnly) {
   EXPECT_EQ(OpenSheet("/Interfaces/Ticks"), kModalOk);
   EXPECT_TRUE(ChildNames(Find("/Interfaces/Ticks").Get(), kind::kTrigger).isEmpty());
 
-  // The modes grid: Delete only once a row is clicked and while two modes are left.
+  // The modes grid: no menu; the Delete key deletes only once a row is clicked and while two
+  // modes are left.
   QStringList before, after, rows;
   Play({[&](QDialog* d) {
     auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
     ASSERT_TRUE(grid);
     before = RunMenu(grid);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    after = GridRows(grid);
     const QModelIndex run = grid->model()->index(GridRows(grid).indexOf("Run"), mode_ctl::kNameColumn);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(run).center());
-    after = RunMenu(grid, "Delete");
+    QTest::keyClick(grid, Qt::Key_Delete);
     rows = GridRows(grid);
     Click(d, kIdOk);
   }});
   EXPECT_EQ(OpenSheet("/Interfaces/Modes/EcuMode"), kModalOk);
-  EXPECT_EQ(before, (QStringList{"New...", "(Edit...)", "(Delete)"}));
-  EXPECT_EQ(after, (QStringList{"New...", "Edit...", "Delete"}));
+  EXPECT_EQ(before, QStringList{"no menu"});
+  EXPECT_EQ(after.size(), 2) << after.join(u',').toStdString();
   EXPECT_EQ(rows, QStringList{"Startup"});
   EXPECT_EQ(ChildNames(Find("/Interfaces/Modes/EcuMode").Get(), kind::kModeDeclaration), QStringList{"Startup"});
 
-  // The argument grid of an operation: its menu and the Delete key; Cancel of the interface
-  // keeps both arguments.
+  // The argument grid of an operation: no menu, its Up button and the Delete key; Cancel of the
+  // interface keeps both arguments.
   QStringList menu, argumentRows;
   Play({[&](QDialog* d) {
           ShowPage(d, 1);
@@ -178,14 +246,15 @@ TEST_F(InterfaceSheetsTest, DeleteKeyAndMenuOfModesAndArgumentsActOnOkOnly) {
           grid->selectionModel()->select(grid->model()->index(1, 0),
                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
           grid->setCurrentIndex(grid->model()->index(1, 0));
-          menu = RunMenu(grid, "Move Up");
+          menu = RunMenu(grid);
+          ClickShown(d, VInPlaceChildGrid::kMoveUp);
           QTest::keyClick(grid, Qt::Key_Delete);
           for (int r = 0; r < grid->model()->rowCount(); ++r)
             argumentRows << grid->model()->index(r, cs_ctl::kArgumentNameColumn).data().toString();
           Click(d, kIdOk);
         }});
   EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalCancel);
-  EXPECT_EQ(menu, (QStringList{"New", "Move Up", "Move Down", "Delete"}));
+  EXPECT_EQ(menu, QStringList{"no menu"});
   EXPECT_EQ(argumentRows, QStringList{"Force"});
   EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService/Request").Get(), kind::kArgument), (QStringList{"Force", "Status"}));
 }
@@ -548,7 +617,10 @@ TEST_F(InterfaceSheetsTest, AdminDataOfAChildNotStoredAsksForApplyFirst) {
     ShowPage(d, 1);
     VPrototypeListPage* page = ShownList(d);
     ASSERT_TRUE(page);
-    RunMenu(page->List(), "New");
+    // The list's own "New" (the child's sheet beside it has a button of the same id).
+    for (auto* b : page->findChildren<QAbstractButton*>(QString::number(VPrototypeListPage::kNew)))
+      if (!page->GetCurrentNestedSheet()->isAncestorOf(b)) b->click();
+    ASSERT_EQ(Rows(page), (QStringList{"Element", "Gain"}));
     RunMenu(page->List(), "Admin Data...");
     Click(d, kIdCancel);
   }});

@@ -4,6 +4,9 @@
 // empty elements in their short form, mode groups in explicit and in alphabetic order, an operation
 // with several arguments and possible errors, a component whose ports, com specs and access points
 // use the interfaces), the library nodes' and the sheets' control ids.
+#include <QApplication>
+#include <QMimeData>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
@@ -17,6 +20,7 @@
 #include "aggregate_fixture.h"
 #include "core/bo/constant_values.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/clipboard.h"
 #include "core/object/data_manager.h"
 #include "core/object/dnd_text.h"
 #include "core/object/library_items.h"
@@ -32,6 +36,7 @@
 #include "dialogs/interfaces/mode_group.h"
 #include "dialogs/interfaces/shared_value_text.h"
 #include "dialogs/interfaces/sr_interface.h"
+#include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "platform/intermediate/intermediate.h"
 #include "tests/schema_check.h"
@@ -120,18 +125,28 @@ class InterfaceSheetsTest : public AggregateTest {
 
   // The entries of a list's context menu as it opens now ("text" or "(text)" when disabled, "-"
   // for a separator); the entry named run is triggered.
+  // The list's context menu as a right click on it opens it (on the first selected row, else below
+  // the rows): each entry's text, "(text)" for a disabled one, "-" for a separator; runs the
+  // entry whose text (up to its tab) is `run`; {"no menu"} when none opens.
   static QStringList RunMenu(QAbstractItemView* view, const QString& run = {}) {
     QStringList entries;
-    auto* commands = view ? view->findChild<VListCommands*>() : nullptr;
-    if (!commands) return {"no menu"};
-    std::unique_ptr<QMenu> menu(commands->MakeMenu(nullptr));
-    QAction* chosen = nullptr;
-    for (QAction* a : menu->actions()) {
-      entries << (a->isSeparator() ? QStringLiteral("-") : a->isEnabled() ? a->text() : "(" + a->text() + ")");
-      if (a->text() == run) chosen = a;
-    }
-    if (chosen) chosen->trigger();
-    return entries;
+    bool opened = false;
+    const VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+      opened = true;
+      QAction* chosen = nullptr;
+      for (QAction* a : menu->actions()) {
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->isEnabled() ? a->text() : "(" + a->text() + ")");
+        if (!a->isSeparator() && a->isEnabled() && !run.isEmpty() && a->text().section(u'\t', 0, 0) == run) chosen = a;
+      }
+      return chosen;
+    });
+    QPoint at(4, view->viewport()->height() - 4);
+    const QModelIndexList rows = view->selectionModel() ? view->selectionModel()->selectedRows() : QModelIndexList();
+    if (!rows.isEmpty()) at = view->visualRect(rows.front()).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    SetPopupMenuRunner(previous);
+    return opened ? entries : QStringList{"no menu"};
   }
   // The texts of a grid's first column.
   static QStringList GridRows(QTreeView* grid) {

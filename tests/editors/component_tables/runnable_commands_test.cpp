@@ -81,18 +81,19 @@ TEST_F(ComponentTablesTest, TheRunnablesMenuOffersWhatTheTypesPortsAllow) {
   SetPopupMenuRunner(previous);
   EXPECT_EQ(top, (QStringList{u"New Trigger"_qs, u"New Port Access"_qs, u"Edit Mode Disabling of Triggers"_qs,
                               u"Exclusive Area Access..."_qs, u"Inter-Runnable Variable Access..."_qs,
-                              u"&Copy\tCtrl+C"_qs, u"Paste\tCtrl+V"_qs, u"Delete\tDel"_qs, u"Admin Data..."_qs,
-                              u"Properties...\tAlt+Enter"_qs}));
+                              u"Show In..."_qs, u"&Copy\tCtrl+C"_qs, u"Paste\tCtrl+V"_qs, u"Delete\tDel"_qs,
+                              u"Assign to Function..."_qs, u"Admin Data..."_qs, u"Properties...\tAlt+Enter"_qs}));
   ASSERT_EQ(triggers.size(), 15);
   EXPECT_EQ(triggers.front(), u"Init"_qs);
   EXPECT_EQ(triggers.back(), u"On External Triggering Occurred..."_qs);
   // LightControl requires door states, a lamp server and calibration, provides a dimmer server
   // and light modes: no required mode port, no trigger port, no transmission acknowledgement;
-  // nothing copied, nothing to paste.
+  // nothing copied, nothing to paste; no other view to show the runnable in, and no function to
+  // assign it to in this program.
   disabled.sort();
   EXPECT_EQ(disabled, (QStringList{u"10011"_qs, u"33809"_qs, u"33812"_qs, u"33813"_qs, u"33814"_qs, u"33815"_qs,
                                    u"33817"_qs, u"33818"_qs, u"33845"_qs, u"33901"_qs, u"33906"_qs, u"36582"_qs, u"36586"_qs,
-                                   u"57637"_qs}))
+                                   u"42059"_qs, u"57501"_qs, u"57637"_qs}))
       << disabled.join(u' ').toStdString();
   // Two rows: no internal triggering point, no admin data; properties of both.
   SelectRows(view, {u"LightControl_Cyclic"_qs, u"LightControl_Dim"_qs});
