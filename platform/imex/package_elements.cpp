@@ -36,7 +36,9 @@ QList<ElementNode> Elements(const DocTree& t) {
 void CollectReferences(const DocTree& t, NodeId n, NameId skip, QStringList* out) {
   for (NodeId c = t.FirstChildElement(n); c != kNoNode; c = t.NextSiblingElement(c)) {
     const std::string_view tag = t.TagName(c);
-    if (tag.ends_with("-REF") || tag.ends_with("-TREF"))
+    // An instance reference's own element ("R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF") holds the
+    // references, not a path.
+    if ((tag.ends_with("-REF") || tag.ends_with("-TREF")) && t.FirstChildElement(c) == kNoNode)
       out->append(t.ElementQText(c).trimmed());
     else if (t.Tag(c) != skip)
       CollectReferences(t, c, skip, out);

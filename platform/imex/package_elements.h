@@ -21,8 +21,9 @@ struct ElementNode {
 // The packageable elements below the AR-PACKAGES of a document, in document order.
 QList<ElementNode> Elements(const mr::xml::DocTree& t);
 
-// The reference targets in the subtree: the texts of its "...-REF" and "...-TREF" elements,
-// outside the parts named `skip` (which are not written).
+// The reference targets in the subtree: the texts of its "...-REF" and "...-TREF" elements
+// (those of an instance reference's element inside it), outside the parts named `skip` (which are
+// not written).
 void CollectReferences(const mr::xml::DocTree& t, mr::xml::NodeId n, mr::xml::NameId skip, QStringList* out);
 
 // The references of a tree about to be written that name nothing it holds: how many, and their

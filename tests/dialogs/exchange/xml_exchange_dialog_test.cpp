@@ -257,6 +257,34 @@ TEST_F(XmlExchangeDialogTest, DontExportExternalElementsLeavesTheReferencesOutAn
       << "elements of the workspace the project refers to are named";
 }
 
+// A component type whose runnable reads a mode through an instance reference, exported with what
+// it refers to: the export names nothing as left out ("/" for the instance reference's own
+// element was), and holds the interface the instance reference's target lies in.
+TEST_F(XmlExchangeDialogTest, AnInstanceReferenceIsFollowedToItsTargetsAndNamesNoEmptyPath) {
+  ASSERT_TRUE(ws.Open({"runnables/wiper.arxml"}));
+  Use(ws);
+  RecordingOutputWindow window;
+  ComPtr<ICollection> selection;
+  ws.t.Root()->CreateCollection(&selection);
+  ComPtr<IElement> type = ws.Find(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl"));
+  ASSERT_TRUE(type);
+  selection->Add(type.Get());
+  const QString path = out.filePath(QStringLiteral("wiper control.arxml"));
+  VXMLExport dialog(selection, false);
+  RunModalWith(&dialog, [&] {
+    dialog.findChild<QLineEdit*>(QString::number(VXMLExport::kPath))->setText(path);
+    // The dialog keeps the options of its last run.
+    dialog.findChild<QCheckBox*>(QString::number(VXMLExport::kNoExternal))->setChecked(false);
+    dialog.OnOK();
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK) << boxes.Firsts().toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+  const QString lines = window.Text(kOutputViewAction);
+  EXPECT_FALSE(lines.contains(u"is referred to by the export but not in it"_qs)) << lines.toStdString();
+  EXPECT_TRUE(ElementPathsOf(path).contains(u"/Body/Shared/PortInterfaces/If_WiperMode"_qs));
+  for (const QString& finding : mr::test::SchemaFindings(path)) ADD_FAILURE() << finding.toStdString();
+}
+
 // The import's warning that imported elements are inconsistent sends the user to the
 // consistency messages: they name each such element with its path.
 TEST_F(XmlExchangeDialogTest, InconsistentImportedElementsAreListedWithTheirPaths) {
