@@ -50,7 +50,7 @@ TEST(InterruptedCompletions, TheCompletionInterruptedAtEachOfItsRenamesIsComplet
     MakePendingSave(pending.path(), home.path(), c.job);
     const QString count = pending.filePath(QStringLiteral("scratch/renames"));
     const ShimmedRun completed = RunShimmed(pending.path(), home.path(), QLatin1String(c.program), c.args,
-                                            {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}});
+                                            RenamesBelow(pending.path(), {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}}));
     ASSERT_EQ(completed.code, 0) << completed.out.toStdString();
     ASSERT_TRUE(completed.out.contains(QLatin1String("has been completed"))) << completed.out.toStdString();
     ASSERT_EQ(WorkspaceTree(pending.path()), newTree);
@@ -62,7 +62,7 @@ TEST(InterruptedCompletions, TheCompletionInterruptedAtEachOfItsRenamesIsComplet
         QTemporaryDir cell;
         MakePendingSave(cell.path(), home.path(), c.job);
         const ShimmedRun r = RunShimmed(cell.path(), home.path(), QLatin1String(c.program), c.args,
-                                        {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}});
+                                        RenamesBelow(cell.path(), {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}}));
         if (QLatin1String(when) != QLatin1String("fail")) {
           EXPECT_EQ(r.code, -1) << r.out.toStdString();
         }

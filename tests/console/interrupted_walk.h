@@ -194,7 +194,7 @@ inline void WalkInterruptedSaves(const SavingJob& job, const QString& home) {
   const Tree oldTree = WorkspaceTree(clean.path());
   const NextOpens oldOpens = OpenNext(clean.path(), home, job);
   const QString count = clean.filePath(QStringLiteral("scratch/renames"));
-  const ShimmedRun ok = RunSavingJob(job, clean.path(), home, {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}});
+  const ShimmedRun ok = RunSavingJob(job, clean.path(), home, RenamesBelow(clean.path(), {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}}));
   ASSERT_EQ(ok.code, 0) << ok.out.toStdString();
   const int renames = ReadBytes(count).trimmed().toInt();
   const Tree newTree = WorkspaceTree(clean.path());
@@ -214,14 +214,15 @@ inline void WalkInterruptedSaves(const SavingJob& job, const QString& home) {
     ASSERT_EQ(oldOpens.secondDesign.code, 0) << oldOpens.secondDesign.out.toStdString();
     ASSERT_EQ(newOpens.secondDesign.code, 0) << newOpens.secondDesign.out.toStdString();
   }
-  ASSERT_GE(renames, 2);
+  ASSERT_GE(renames, 1);  // a new workspace of one file is put in place by one rename
   for (int k = 1; k <= renames; ++k)
     for (const char* when : {"before", "after", "fail"}) {
       SCOPED_TRACE(QStringLiteral("rename %1, %2").arg(k).arg(QLatin1String(when)).toStdString());
       QTemporaryDir cell;
       MakeFolder(cell.path(), job);
       const ShimmedRun r =
-          RunSavingJob(job, cell.path(), home, {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}});
+          RunSavingJob(job, cell.path(), home,
+                       RenamesBelow(cell.path(), {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}}));
       if (QLatin1String(when) != QLatin1String("fail")) {
         EXPECT_EQ(r.code, -1);
       }

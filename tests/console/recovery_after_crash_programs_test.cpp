@@ -370,7 +370,7 @@ TEST_P(RecoveryAfterCrash, TheNextOpenOfEveryProgramCompletesOrChangesNothingAnd
   const Tree oldTree = TreeOf(clean);
   const QString count = clean + QStringLiteral("/scratch/renames");
   const ShimmedRun ok = RunShimmed(clean, home.path(), QLatin1String(path.program), path.args,
-                                   {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}});
+                                   RenamesBelow(clean, {{"SHIM_RENAME_AT", "0"}, {"SHIM_COUNT_FILE", count}}));
   ASSERT_EQ(ok.code, 0) << ok.out.toStdString();
   const int renames = ReadBytes(count).trimmed().toInt();
   ASSERT_GE(renames, 3);
@@ -399,7 +399,7 @@ TEST_P(RecoveryAfterCrash, TheNextOpenOfEveryProgramCompletesOrChangesNothingAnd
     ASSERT_TRUE(QDir().mkpath(killed));
     MakeRecoveryFolder(killed, path);
     const ShimmedRun r = RunShimmed(killed, home.path(), QLatin1String(path.program), path.args,
-                                    {{"SHIM_RENAME_AT", QString::number(kill.at)}, {"SHIM_RENAME_WHEN", QLatin1String(kill.when)}});
+                                    RenamesBelow(killed, {{"SHIM_RENAME_AT", QString::number(kill.at)}, {"SHIM_RENAME_WHEN", QLatin1String(kill.when)}}));
     ASSERT_EQ(r.code, -1) << r.out.toStdString();
     const JournalView journal = ViewJournal(killed, QLatin1String(path.workspace));
     for (const EditRow& row : kEdits) {

@@ -2,6 +2,7 @@
 // A program of the tool family started as users start it (a process of its own, offscreen or
 // without a display, a settings home of the test's own, no session bus), in a folder, with the
 // rename shim (stop_at_rename.c) preloaded where `shim` gives its settings.
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -35,6 +36,15 @@ inline QProcessEnvironment ShimmedEnvironment(const QString& home, const QMap<QS
     for (auto it = shim.begin(); it != shim.end(); ++it) env.insert(it.key(), it.value());
   }
   return env;
+}
+
+// The shim's settings counting only the renames onto files below folder, not those of the
+// settings home (which a program writes in some runs and leaves in others, as what it holds
+// changes or stays): the folder's own name, unique for a temporary folder, in every spelling of
+// its path.
+inline QMap<QString, QString> RenamesBelow(const QString& folder, QMap<QString, QString> shim) {
+  shim.insert(QStringLiteral("SHIM_MATCH"), u'/' + QFileInfo(folder).fileName() + u'/');
+  return shim;
 }
 
 // A program of the family by its name (or any program by its absolute path), run to its end.
