@@ -200,10 +200,10 @@ VSmartPtr<VDataItem> VPrototypeListPage::GetShowInItem() {
 }
 
 void VPrototypeListPage::contextMenuEvent(QContextMenuEvent* event) {
-  // The list's menu: the sheet beside it has menus of its own, or none.
+  // The list's menu is the list's alone: the sheet beside it has menus of its own, or none.
   QWidget* at = childAt(event->pos());
-  if (!at || (at != list_ && !list_->isAncestorOf(at))) {
-    event->ignore();
+  if (commandsAttached_ && (!at || (at != list_ && !list_->isAncestorOf(at)))) {
+    event->accept();
     return;
   }
   VMerovanDataNestedPropSheetPropPage::contextMenuEvent(event);
