@@ -1,16 +1,20 @@
 // The design program's diagram outputs as the user makes them (the composition's editor opened by
-// a double click in the library tree, the main window's command, its file or print dialog through
-// the scripted runners): the picture export and the print into a file, asked to write a file that
+// a double click in the library tree, the main window's command, its file, print or sheets dialog
+// through the scripted runners): the picture export, the export of every sheet (its folder and
+// prefix typed in, OK pressed) and the print into a file, asked to write a file that
 // another workspace lists, on every layout of the two workspaces: where the reach sees the other
 // workspace the program says so in a box, names that workspace and changes nothing; where it does
 // not (the limits of the reach), it writes.
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include "demo_window_fixture.h"
 #include "reach_layouts_window.h"
 #include "diagram_views/viewport.h"
+#include "dialogs/framework/generic_dialogs.h"
 #include "platform/intermediate/layer_host.h"
 #include "ui/editor_frame.h"
 
@@ -25,6 +29,8 @@ struct DiagramWriter {
 };
 const DiagramWriter kDiagramWriters[] = {
     {"Export Diagram", "Picture.jpg", mr::intermediate::kCmdExportDiagram},
+    // The format the dialog offers first, the sheet's name after the prefix typed in.
+    {"Export All Sheets", "IL_Sheet1.jpg", mr::intermediate::kCmdExportAllDiagramSheets},
     {"Print Diagram into a file", "Printed.pdf", mr::intermediate::kCmdPrintDiagram},
 };
 
@@ -51,11 +57,20 @@ class ReachLayoutsDiagram : public DemoWindowTest, public ::testing::WithParamIn
     ASSERT_TRUE(DiagramShown());
     runner_.files = {{path}};
     SetModalDialogRunner([&](QDialog* d) {
-      auto* print = qobject_cast<QPrintDialog*>(d);
-      if (!print) return kModalCancel;
-      print->printer()->setOutputFormat(QPrinter::PdfFormat);
-      print->printer()->setOutputFileName(path);
-      return int(QDialog::Accepted);
+      if (auto* print = qobject_cast<QPrintDialog*>(d)) {
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+      }
+      auto* folder = d->findChild<QLineEdit*>(QString::number(VExportGraphicSheetsDlg::kOutputPath));
+      auto* prefix = d->findChild<QLineEdit*>(QString::number(VExportGraphicSheetsDlg::kPrefix));
+      auto* ok = d->findChild<QPushButton*>(QString::number(IDOK));
+      if (!folder || !prefix || !ok) return kModalCancel;
+      d->show();
+      folder->setText(QFileInfo(path).path());
+      prefix->setText(QStringLiteral("IL_"));
+      QTest::mouseClick(ok, Qt::LeftButton);
+      return d->result();
     });
     window_->UpdateCommandStates();
     QAction* a = window_->CommandAction(w.command);

@@ -47,7 +47,7 @@ inline void LayAndOpen(VMerovanPNTApp& app, const ReachPaths& p, const QString& 
 inline void ExpectRefusedWhereSeen(const ReachLayout& l, const LaidLayout& laid, const QString& said) {
   if (l.seen) {
     EXPECT_TRUE(said.contains(QStringLiteral("it is a file of the workspace ") + laid.other)) << said.toStdString();
-    EXPECT_EQ(FilesAndFolders(laid.root), laid.tree) << said.toStdString();
+    EXPECT_EQ(ChangedFiles(laid.tree, FilesAndFolders(laid.root)), QStringList()) << said.toStdString();
     return;
   }
   // Not the other's file (a name the file system keeps apart), or beyond the reach: written.
