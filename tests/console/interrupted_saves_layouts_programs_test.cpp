@@ -4,7 +4,7 @@
 // workspace file, an import of another workspace's file and of an AUTOSAR 3 file), and on
 // folders laid out as teams lay them out: a file two folders away that a second workspace lists
 // too, a workspace in a subfolder of a shared folder, a settings store named by a relative path
-// with "\", one that another workspace takes as its own store too.
+// with "\", one that another workspace takes as its own store too, directly or through a link.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -86,6 +86,18 @@ void MakeStoreOfTwoWorkspaces(const QString& root, const SavingJob& job) {
   ASSERT_TRUE(WriteBytes(root + QStringLiteral("/common/C.mcf"), c));
 }
 
+// The demo folder, its settings store of the default name a link to team/shared.ini, which
+// team/T.mcf (listing a copy of the port interfaces) takes as its own store.
+void MakeLinkedStore(const QString& root, const SavingJob& job) {
+  CopyDemo(root, QStringLiteral("ws"), job.projectWorkspace);
+  MoveInto(root, QStringLiteral("ws/Demo.settings.ini"), QStringLiteral("team/shared.ini"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../team/shared.ini"), root + QStringLiteral("/ws/Demo.settings.ini")));
+  ASSERT_TRUE(QFile::copy(kSamples + QStringLiteral("PortInterfaces.arxml"), root + QStringLiteral("/team/PortInterfaces.arxml")));
+  QByteArray t = McfListing("T", "431", {"PortInterfaces.arxml"});
+  t.replace("<NAME>T</NAME>", "<NAME>T</NAME>\n  <PROFILESETTINGS>shared.ini</PROFILESETTINGS>");
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/team/T.mcf"), t));
+}
+
 // The saving jobs of the first table's walk run the same code as these do not: the remote
 // control's and the application object's Save As (the -a job's), the application object's Save
 // (the -cpp job's).
@@ -124,6 +136,8 @@ const SavingJob kSavingLayouts[] = {
      "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor", nullptr, &MakeRelativeSettingsStore},
     {"the workspace settings and Save, a store ..\\common\\x.ini that another workspace takes too", MR_SAVE_COMMAND_RUN,
      {"--options", "ws/Demo.mcf"}, "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor", nullptr, &MakeStoreOfTwoWorkspaces, "common/C.mcf"},
+    {"the workspace settings and Save, a store that is a link to a team's store", MR_SAVE_COMMAND_RUN, {"--options", "ws/Demo.mcf"},
+     "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor", nullptr, &MakeLinkedStore, "team/T.mcf"},
     {"save as, a store named Settings\\x.ini", "MerovanPNT", {"-a", "x", "copy/Demo.mcf", "ws/Demo.mcf"}, "ws/Demo.mcf",
      "copy/Demo.mcf", "DoorSensor", nullptr, &MakeRelativeSettingsStore},
 };
