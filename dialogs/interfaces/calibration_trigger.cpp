@@ -133,12 +133,6 @@ bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const
 
 // ---- trigger
 
-QString TriggerPolicyText(int policy) {
-  for (const VEnumEntry& p : kTriggerPolicyValues)
-    if (p.value == policy) return EnumEntryText(p);
-  return EnumEntryText(kTriggerPolicyValues[0]);
-}
-
 VTriggerElementDlgData::VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                bool editable)
     : VInterfaceChildDlgData(parent, item, editable, QStringLiteral("Trigger")) {

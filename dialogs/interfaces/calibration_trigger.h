@@ -127,8 +127,6 @@ inline constexpr VEnumEntry kTriggerPolicyValues[] = {
     {5, "STANDARD", "Standard"}, {4, "QUEUED", "Queued"}, {1, "CONST", "Const"},
     {2, "FIXED", "Fixed"},       {3, "MEASUREMENT-POINT", "MPoint"},
 };
-// The text of a trigger's policy (a trigger that names none: "Standard").
-QString TriggerPolicyText(int policy);
 
 class VTriggerElementDlgData
     : public VInterfaceChildDlgData<VTriggerElementDlgData, VTriggerPortInterfaceDlgData, interface_text::kTriggerCaption> {

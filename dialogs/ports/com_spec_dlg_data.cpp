@@ -6,6 +6,7 @@
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
+#include "core/constants/component_internals_texts.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/constants/array_constant_dlg_data.h"
@@ -15,7 +16,6 @@
 #include "platform/objsrv/model_names.h"
 #include "dialogs/framework/reference_tips.h"
 #include "dialogs/framework/select_dialog.h"
-#include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
@@ -759,4 +759,4 @@ bool VPortPrototypeTriggerElementDlgData::Load(bool complete) {
   return true;
 }
 
-QString VPortPrototypeTriggerElementDlgData::PolicyText() const { return TriggerPolicyText(implementationPolicy); }
+QString VPortPrototypeTriggerElementDlgData::PolicyText() const { return TriggerImplPolicySelection(implementationPolicy); }
