@@ -3,8 +3,9 @@
 // AUTOSAR 3 workspace, the save the Close command asks for, a new workspace in place of a
 // workspace file, an import of another workspace's file and of an AUTOSAR 3 file), and on
 // folders laid out as teams lay them out: a file two folders away that a second workspace lists
-// too, a workspace in a subfolder of a shared folder, a settings store named by a relative path
-// with "\", one that another workspace takes as its own store too, directly or through a link.
+// too, a workspace in a subfolder of a shared folder, another workspace one folder up, a settings
+// store named by a relative path with "\", one that another workspace takes as its own store
+// too, directly or through a link.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -52,6 +53,12 @@ void MakeWorkspaceBelowASharedFolder(const QString& root, const SavingJob& job) 
   ASSERT_TRUE(WriteBytes(root + QStringLiteral("/shared/ws/Demo.mcf"), DemoMcf("Demo", "../DataTypes.arxml")));
   MoveInto(root, QStringLiteral("shared/ws/DataTypes.arxml"), QStringLiteral("shared/DataTypes.arxml"));
   ASSERT_TRUE(WriteBytes(root + QStringLiteral("/shared/S.mcf"), McfListing("S", "431", {"DataTypes.arxml"})));
+}
+
+// The demo folder, and Up.mcf above its workspace's folder listing ws/DataTypes.arxml.
+void MakeWorkspaceOneFolderUp(const QString& root, const SavingJob& job) {
+  CopyDemo(root, QStringLiteral("ws"), job.projectWorkspace);
+  ASSERT_TRUE(WriteBytes(root + QStringLiteral("/Up.mcf"), McfListing("Up", "431", {"ws/DataTypes.arxml"})));
 }
 
 // The demo folder, its settings store named "Settings\x.ini".
@@ -132,6 +139,8 @@ const SavingJob kSavingLayouts[] = {
      "teamA/ws/A.mcf", "teamA/ws/A.mcf", "DoorSensor", nullptr, &MakeLibraryTwoFoldersAway, "lib/v1/types/L.mcf"},
     {"the Save command, a workspace below a shared folder", MR_SAVE_COMMAND_RUN, {"shared/ws/Demo.mcf"}, "shared/ws/Demo.mcf",
      "shared/ws/Demo.mcf", "DoorSensor", nullptr, &MakeWorkspaceBelowASharedFolder, "shared/S.mcf"},
+    {"the Save command, a file that a workspace one folder up lists", MR_SAVE_COMMAND_RUN, {"ws/Demo.mcf"}, "ws/Demo.mcf",
+     "ws/Demo.mcf", "DoorSensor", nullptr, &MakeWorkspaceOneFolderUp, "Up.mcf"},
     {"the workspace settings and Save, a store named Settings\\x.ini", MR_SAVE_COMMAND_RUN, {"--options", "ws/Demo.mcf"},
      "ws/Demo.mcf", "ws/Demo.mcf", "DoorSensor", nullptr, &MakeRelativeSettingsStore},
     {"the workspace settings and Save, a store ..\\common\\x.ini that another workspace takes too", MR_SAVE_COMMAND_RUN,
