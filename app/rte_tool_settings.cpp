@@ -38,11 +38,11 @@ void VRteGeneratorToolSettings::Load() {
   for (const Value& v : kValues) stored_.*v.stored = this->*v.field;
 }
 
-bool VRteGeneratorToolSettings::Store() {
+bool VRteGeneratorToolSettings::Store(QString* error) {
   bool written = true;
   for (const Value& v : kValues) {
     if (this->*v.field == stored_.*v.stored) continue;
-    if (WriteRegistryString(Section(), QString::fromLatin1(v.name), this->*v.field))
+    if (WriteRegistryString(Section(), QString::fromLatin1(v.name), this->*v.field, error))
       stored_.*v.stored = this->*v.field;
     else
       written = false;

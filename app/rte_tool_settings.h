@@ -18,7 +18,7 @@ class VRteGeneratorToolSettings {
   // The values that differ from what was loaded or last stored, for the user, in this order; false
   // where one could not be written. A value nobody changed is not written: written, it would
   // pin the machine's value of today into the user's settings.
-  bool Store();
+  bool Store(QString* error = nullptr);
 
  private:
   struct Texts {

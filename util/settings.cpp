@@ -74,8 +74,9 @@ bool ReadText(const QSettings& s, const QString& key, QString& out) {
 }
 
 // The user's file of the family key path, changed in the lines of those keys alone.
-bool EditUser(const std::vector<mr::imex::ProfileChange>& changes, const QString& path = FamilyKeyPath()) {
-  return mr::imex::EditProfileFile(User(path)->fileName(), changes);
+bool EditUser(const std::vector<mr::imex::ProfileChange>& changes, const QString& path = FamilyKeyPath(),
+              QString* error = nullptr) {
+  return mr::imex::EditProfileFile(User(path)->fileName(), changes, error);
 }
 
 }  // namespace
@@ -157,14 +158,16 @@ void ReadRegistryStringMachineThenUser(QString& out, const QString& section, con
   ReadText(*User(), CommonKey(section, valueName), out);
 }
 
-bool WriteRegistryDword(const QString& section, const QString& valueName, std::uint32_t value) {
-  if (value == kDeleteValue) return EditUser({{CommonKey(section, valueName), std::nullopt}});
-  return EditUser({{CommonKey(section, valueName), QVariant(QString::number(value))}});
+bool WriteRegistryDword(const QString& section, const QString& valueName, std::uint32_t value, QString* error) {
+  const QString key = CommonKey(section, valueName);
+  if (value == kDeleteValue) return EditUser({{key, std::nullopt}}, FamilyKeyPath(), error);
+  return EditUser({{key, QVariant(QString::number(value))}}, FamilyKeyPath(), error);
 }
 
-bool WriteRegistryString(const QString& section, const QString& valueName, const QString& text) {
-  if (text.isNull()) return EditUser({{CommonKey(section, valueName), std::nullopt}});
-  return EditUser({{CommonKey(section, valueName), QVariant(text)}});
+bool WriteRegistryString(const QString& section, const QString& valueName, const QString& text, QString* error) {
+  const QString key = CommonKey(section, valueName);
+  if (text.isNull()) return EditUser({{key, std::nullopt}}, FamilyKeyPath(), error);
+  return EditUser({{key, QVariant(text)}}, FamilyKeyPath(), error);
 }
 
 std::uint32_t ReadUserRegistryDword(const QString& section, const QString& valueName) {

@@ -54,8 +54,9 @@ std::uint32_t ReadRegistryValueMachineThenUser(const QString& section, const QSt
 void ReadRegistryStringMachineThenUser(QString& out, const QString& section, const QString& valueName,
                                        const QString& defaultValue);
 // Written for the user. The value 0xFFFFFFFF (-1) deletes the value; a null text deletes it.
-bool WriteRegistryDword(const QString& section, const QString& valueName, std::uint32_t value);
-bool WriteRegistryString(const QString& section, const QString& valueName, const QString& text);
+// False, with the reason, where the user's settings file cannot be written.
+bool WriteRegistryDword(const QString& section, const QString& valueName, std::uint32_t value, QString* error = nullptr);
+bool WriteRegistryString(const QString& section, const QString& valueName, const QString& text, QString* error = nullptr);
 // A number from the user's own profile section only; 0 when missing.
 std::uint32_t ReadUserRegistryDword(const QString& section, const QString& valueName);
 // A value of the family key itself (machine first, user overrides).

@@ -23,10 +23,10 @@ bool VConfigurator::Save() const {
   return WriteRegistryDword(kEditorSettingsSection, kEditorConnectivityKey, connectivity_ ? 1 : 0) && connectors && ports;
 }
 
-bool VConfigurator::SaveChangedFrom(const VConfigurator& before) const {
+bool VConfigurator::SaveChangedFrom(const VConfigurator& before, QString* error) const {
   bool written = true;
   const auto put = [&](const QString& key, bool now, bool was) {
-    if (now != was) written = WriteRegistryDword(kEditorSettingsSection, key, now ? 1 : 0) && written;
+    if (now != was) written = WriteRegistryDword(kEditorSettingsSection, key, now ? 1 : 0, error) && written;
   };
   put(kEditorConnectorsKey, connectors_, before.connectors_);
   put(kEditorPortsKey, ports_, before.ports_);

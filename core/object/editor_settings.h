@@ -1,6 +1,8 @@
 #pragma once
 // The display flags of one graphic editor, which every design object of its diagram reads, and
 // the three of them that the program's settings keep.
+#include <QString>
+
 #include "core/object/model_fwd.h"
 #include "core/object/ref_count.h"
 #include "platform/com/comptr.h"
@@ -17,7 +19,7 @@ class VConfigurator : public VIRefCount {
   bool Save() const;
   // Writes only the stored flags that differ from `before` (what was read), so that a flag the user
   // left as it was keeps following the machine's value; false where one could not be written.
-  bool SaveChangedFrom(const VConfigurator& before) const;
+  bool SaveChangedFrom(const VConfigurator& before, QString* error = nullptr) const;
   // Copies the flags and the business object of another configurator (none: nothing changes).
   VSmartPtr<VConfigurator> Assign(const VConfigurator* other);
 

@@ -22,8 +22,9 @@ const QString kWorkingFolderValue = QStringLiteral("WorkingFolder3");
 
 // A value the user's settings file did not take (a folder that cannot be written, a full disk):
 // the store fails and says where, rather than closing as if it were kept.
-mr::com::ComError UnwrittenSettings() {
-  return mr::com::ComError(E_FAIL, QStringLiteral("The settings could not be written to the settings file %1.").arg(UserSettingsFile()));
+mr::com::ComError UnwrittenSettings(const QString& why) {
+  return mr::com::ComError(
+      E_FAIL, QStringLiteral("The settings could not be written to the settings file %1: %2").arg(UserSettingsFile(), why));
 }
 
 constexpr VControlSpec kGlobalControls[] = {
@@ -91,12 +92,14 @@ bool VGlobalSettingsDlgData::Store(bool) {
     config.SetHighlightConnectors(connectors);
     config.SetHighlightPorts(ports);
     config.SetShowConnectivity(connectivity);
-    if (!config.SaveChangedFrom(before)) throw UnwrittenSettings();
+    if (QString why; !config.SaveChangedFrom(before, &why)) throw UnwrittenSettings(why);
     for (VBoolField* field : {&connectors, &ports, &connectivity}) field->LoadValue(field->Get());
   }
   // Without a workspace the working directory is not written.
-  if (w && folderChanged && !WriteRegistryString(kSettingsSection, kWorkingFolderValue, folder)) throw UnwrittenSettings();
-  if (!GetRteGeneratorToolSettings().Store()) throw UnwrittenSettings();
+  QString why;
+  if (w && folderChanged && !WriteRegistryString(kSettingsSection, kWorkingFolderValue, folder, &why))
+    throw UnwrittenSettings(why);
+  if (!GetRteGeneratorToolSettings().Store(&why)) throw UnwrittenSettings(why);
   workingFolder.LoadValue(folder);
   return true;
 }

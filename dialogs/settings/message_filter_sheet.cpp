@@ -22,8 +22,6 @@ constexpr VFilterSwitch kSwitches[] = {
     {"FilterShowAllInfo", 0, &VCheckInfoMessageFilterDlgData::showAll},
     {"FilterShowLastUsageInfo", 1, &VCheckInfoMessageFilterDlgData::showLatest},
 };
-// No profile value is this one: it answers a switch the profile does not hold.
-constexpr std::uint32_t kFilterSwitchMissing = 0xFFFFFFFEu;
 
 constexpr VControlSpec kCompactControls[] = {
     {3632, VCtl::Group, "by category", 0, 0, 2, kAnchorStretchX},
@@ -46,14 +44,10 @@ QCheckBox* Box(const VMerovanDataPropPage* page, int id) { return qobject_cast<Q
 bool VCheckInfoMessageFilterDlgData::Load(bool) {
   for (const VFilterSwitch& s : kSwitches) {
     VBoolField& field = this->*s.flag;
-    const std::uint32_t stored = ReadRegistryValueMachineThenUser(kFilterSection, QLatin1String(s.value), kFilterSwitchMissing);
-    if (stored == kFilterSwitchMissing) {
-      // Not in the profile: the default shows, and OK writes it.
-      field.ForgetLoad();
-      field = s.defaultValue == 1;
-    } else {
-      field.LoadValue(stored == 1);
-    }
+    // Not in the profile: the default shows, and stays left out unless the user changes it (the
+    // readers take the same default), so that a machine's value given later still reaches the user.
+    const std::uint32_t stored = ReadRegistryValueMachineThenUser(kFilterSection, QLatin1String(s.value), s.defaultValue);
+    field.LoadValue(stored == 1);
   }
   return true;
 }
@@ -62,8 +56,9 @@ bool VCheckInfoMessageFilterDlgData::Store(bool) {
   for (const VFilterSwitch& s : kSwitches) {
     VBoolField& field = this->*s.flag;
     if (field.WasLoaded() && !field.IsDirty()) continue;
-    if (!WriteRegistryDword(kFilterSection, QLatin1String(s.value), field.Get() ? 1 : 0))
-      throw mr::com::ComError(E_FAIL, QStringLiteral("The message filter could not be written to the settings."));
+    if (QString why; !WriteRegistryDword(kFilterSection, QLatin1String(s.value), field.Get() ? 1 : 0, &why))
+      throw mr::com::ComError(
+          E_FAIL, QStringLiteral("The message filter could not be written to the settings file %1: %2").arg(UserSettingsFile(), why));
     field.LoadValue(field.Get());
   }
   return true;

@@ -288,8 +288,9 @@ TEST_F(MessageFilterTest, TheUsageBoxesExcludeEachOtherAndOkStoresThem) {
       &refreshed);
   EXPECT_EQ(r, kModalOk);
   EXPECT_EQ(refreshed, 1);
+  // Only the switches the user changed are written: "Show all", clicked twice, is as it was.
   const std::pair<const char*, std::uint32_t> expected[] = {
-      {"CompactValidityInfo", 1}, {"CompactStructuralInfo", 0}, {"FilterShowAllInfo", 0}, {"FilterShowLastUsageInfo", 0}};
+      {"CompactValidityInfo", 9}, {"CompactStructuralInfo", 0}, {"FilterShowAllInfo", 9}, {"FilterShowLastUsageInfo", 0}};
   for (auto [value, v] : expected) EXPECT_EQ(ReadRegistryValueMachineThenUser(kFilter, QLatin1String(value), 9), v) << value;
 }
 

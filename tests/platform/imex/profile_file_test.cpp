@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/imex/profile_file.h"
+#include "tests/as_another_user.h"
 
 namespace {
 
@@ -103,17 +104,6 @@ TEST(ProfileFile, QSettingsReadsEveryValueAsWritten) {
   }
 }
 
-// Runs `work` as the user "nobody" where the test runs as root (who may write every file), so
-// that the modes of the files count.
-void AsAnotherUser(const std::function<void()>& work) {
-  if (::geteuid() != 0) return work();
-  ASSERT_EQ(::setegid(65534), 0);
-  ASSERT_EQ(::seteuid(65534), 0);
-  work();
-  ASSERT_EQ(::seteuid(0), 0);
-  ASSERT_EQ(::setegid(0), 0);
-}
-
 // The places a settings file may lie: written through a link (kept, its target written), left as
 // it is with the reason where it may not be written, made with its folder where none is there.
 TEST(ProfileFile, PlacesTheFileMayLie) {
@@ -185,7 +175,7 @@ TEST(ProfileFile, PlacesTheFileMayLie) {
     const QByteArray before = ProfileBytes(target);
     bool ok = false;
     QString why;
-    AsAnotherUser([&] { ok = EditProfileFile(path, {{"S/k", QVariant(QStringLiteral("2"))}}, &why); });
+    mr::test::AsAnotherUser([&] { ok = EditProfileFile(path, {{"S/k", QVariant(QStringLiteral("2"))}}, &why); });
     EXPECT_EQ(ok, c.written) << c.name << ": " << why.toStdString();
     if (c.written) {
       EXPECT_EQ(ProfileBytes(target), c.expected) << c.name;
