@@ -54,6 +54,10 @@ struct ForeignForm {
   QStringList kept = {};           // texts of Door.arxml that an import and its export keep
   bool schemaValid = true;         // the plain files' findings: none (else the file's own, kept)
   bool relativeReferences = false; // references the programs leave unresolved
+  // What a save makes of a file of the form beyond what the user changed (a file in another
+  // encoding than UTF-8 is written in UTF-8, its declaration saying so); null: nothing.
+  std::function<QByteArray(QByteArray)> saved = {};
+  QByteArray Saved(const QByteArray& expected) const { return saved ? saved(expected) : expected; }
 };
 
 namespace forms_detail {
@@ -126,6 +130,19 @@ inline const std::vector<ForeignForm>& ForeignForms() {
     v.push_back({u"declaration with standalone, single quotes"_qs,
                  each([](QByteArray b) { return Replaced(b, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                                                          "<?xml version='1.0' encoding='utf-8' standalone='no'?>"); })});
+    {
+      ForeignForm latin1{u"ISO-8859-1"_qs, each([](QByteArray b) {
+                           return Replaced(Replaced(b, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\""),
+                                           "Speed over ground &amp; its sign", "Geschwindigkeit \xFC" "ber Grund &amp; Vorzeichen");
+                         })};
+      // Written whole, in UTF-8: an element emptied by the edit takes the empty-element form.
+      latin1.saved = [](const QByteArray& b) {
+        const QByteArray utf8 = QString::fromLatin1(Replaced(b, "encoding=\"ISO-8859-1\"", "encoding=\"UTF-8\"")).toUtf8();
+        return ReplacedRe(utf8, QStringLiteral("<([A-Z-]+)></\\1>"), [](const QRegularExpressionMatch& m) { return u'<' + m.captured(1) + u"/>"_qs; });
+      };
+      latin1.kept = {u"Geschwindigkeit"_qs};
+      v.push_back(latin1);
+    }
     v.push_back({u"no declaration"_qs, each([](QByteArray b) { return b.mid(b.indexOf('\n') + 1); })});
     v.push_back({u"comments and processing instructions"_qs, each([](QByteArray b) {
                    b = Replaced(b, "?>\n<AUTOSAR", "?>\n<!-- exported by the supplier's tool -->\n<?supplier-tool build=\"12\"?>\n<AUTOSAR");
@@ -218,6 +235,14 @@ inline const std::vector<ForeignForm>& ForeignForms() {
     return v;
   }();
   return forms;
+}
+
+// The forms of ForeignForms() the programs take as `taken` says.
+inline std::vector<ForeignForm> ForeignFormsTaken(FormTaken taken) {
+  std::vector<ForeignForm> out;
+  for (const ForeignForm& f : ForeignForms())
+    if (f.taken == taken) out.push_back(f);
+  return out;
 }
 
 inline void PrintTo(const ForeignForm& f, std::ostream* os) { *os << f.name.toStdString(); }

@@ -456,7 +456,8 @@ struct Checker {
     Report(kCheckReferenceDestMismatch, e,
            QStringLiteral("%1, but %2 is %3")
                .arg(QString::fromUtf8(dest.data(), static_cast<qsizetype>(dest.size())), mr::com::NameInMessage(m.Path(ref.target)),
-                    WithArticle(QString::fromUtf8(is.data(), static_cast<qsizetype>(is.size())))));
+                    WithArticle(QString::fromUtf8(is.data(), static_cast<qsizetype>(is.size())))),
+           PlaceOf(ref.doc, ref.node));
   }
 
   bool IsComposition(std::uint32_t e) const {
@@ -510,7 +511,9 @@ struct Checker {
     if (!(x.flags & kAlive) || (x.flags & kFacet)) return;
     // references
     for (std::uint32_t r = x.firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut) {
-      if (m.s.refs[r].target == kNoElem) Report(kCheckUnresolvedReference, e, QString::fromStdString(m.RefText(r)));
+      // Named by where the reference stands: an element's references may lie in several files.
+      if (m.s.refs[r].target == kNoElem)
+        Report(kCheckUnresolvedReference, e, QString::fromStdString(m.RefText(r)), PlaceOf(m.s.refs[r].doc, m.s.refs[r].node));
       else CheckDest(e, m.s.refs[r]);
     }
     CheckUuid(e);

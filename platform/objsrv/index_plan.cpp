@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -279,7 +280,7 @@ class ItemWalk {
       t_.Attribute(f.node, AttrDest(), &found);
       // A reference another tool wrote without its DEST is a reference all the same: renames
       // and deletes of its target must see it.
-      if (found || xml::arschema::IsReferenceName(t_.Tag(f.node))) {
+      if (found || xml::arschema::IsReferenceName(referenceNames_, t_.Tag(f.node))) {
         IndexItem it;
         it.node = f.node;
         it.owner = owner;
@@ -326,6 +327,7 @@ class ItemWalk {
   }
 
   const xml::DocTree& t_;
+  const std::span<const std::uint8_t> referenceNames_ = xml::arschema::ReferenceNames();
   std::vector<std::uint8_t> unnamedTags_;
   std::string scratch_;
 };

@@ -77,7 +77,7 @@ const std::vector<NameId>& ElementNameIds() {
 }
 
 // By name id: 1 where every definition of the name is a reference, 0 elsewhere.
-const std::vector<std::uint8_t>& ReferenceNames() {
+const std::vector<std::uint8_t>& ReferenceNameTable() {
   static const std::vector<std::uint8_t> refs = [] {
     const std::vector<NameId>& ids = ElementNameIds();
     NameId top = 0;
@@ -98,10 +98,7 @@ const std::vector<std::uint8_t>& ReferenceNames() {
 
 }  // namespace
 
-bool IsReferenceName(NameId tag) {
-  const std::vector<std::uint8_t>& refs = ReferenceNames();
-  return tag < refs.size() && refs[tag] != 0;
-}
+std::span<const std::uint8_t> ReferenceNames() { return ReferenceNameTable(); }
 
 std::span<const Version> Versions() { return Table().list; }
 VersionMask AllVersions() { return Table().all; }

@@ -48,10 +48,12 @@ ElementDef RootElement();  // AUTOSAR
 std::size_t ElementCount();
 std::string_view ElementName(ElementDef e);
 NameId ElementNameId(ElementDef e);  // interned in Names
-// True for a tag that is a reference wherever the content model has it (every definition of the
+// The tags that are references wherever the content model has them (every definition of the
 // name takes a DEST attribute: "TYPE-TREF", "PORT-PROTOTYPE-REF"), so that one written without
-// its DEST is still told for a reference.
-bool IsReferenceName(NameId tag);
+// its DEST is still told for a reference: 1 at the name id of each, 0 elsewhere (an id past the
+// end is none).
+std::span<const std::uint8_t> ReferenceNames();
+inline bool IsReferenceName(std::span<const std::uint8_t> names, NameId tag) { return tag < names.size() && names[tag] != 0; }
 TypeDef ElementType(ElementDef e);
 Multiplicity ElementMultiplicity(ElementDef e);
 bool ElementOrdered(ElementDef e);  // the order of its repeated occurrences is meaningful

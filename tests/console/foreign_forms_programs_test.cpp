@@ -59,8 +59,9 @@ class ForeignFormsPrograms : public ::testing::TestWithParam<ForeignForm> {
   QString mcf;
 };
 
-TEST_P(ForeignFormsPrograms, RefusedFormsAreRefusedByEveryProgram) {
-  if (GetParam().taken != mr::test::FormTaken::kRefused) GTEST_SKIP() << "read by the programs";
+class ForeignFormsRefused : public ForeignFormsPrograms {};
+
+TEST_P(ForeignFormsRefused, EveryProgramRefusesTheForm) {
   const QString out = dir.filePath(u"out"_qs);
   QDir().mkpath(out);
   const auto before = mr::test::FolderHashes(dir.path());
@@ -87,7 +88,6 @@ TEST_P(ForeignFormsPrograms, RefusedFormsAreRefusedByEveryProgram) {
 
 // The design program's rename and Save change the renamed element and the reference to it only.
 TEST_P(ForeignFormsPrograms, TheDesignProgramsSaveChangesOnlyTheRename) {
-  if (GetParam().taken != mr::test::FormTaken::kAsAutosar) GTEST_SKIP() << "refused by the programs";
   const mr::test::FolderWatch watch(dir.filePath(u"ws"_qs));
   const FormRun run = RunFormProgram(QStringLiteral(MR_SAVE_COMMAND_RUN), {u"--rename"_qs, u"/Shared/Types/Speed_T"_qs, u"Velocity_T"_qs, mcf});
   ASSERT_FALSE(run.crashed) << run.out.toStdString();
@@ -95,16 +95,15 @@ TEST_P(ForeignFormsPrograms, TheDesignProgramsSaveChangesOnlyTheRename) {
   EXPECT_FALSE(run.out.contains(u"[box]"_qs)) << run.out.toStdString();
   EXPECT_EQ(watch.Written(), QStringList({u"Interfaces.arxml"_qs, u"Types.arxml"_qs}));
   EXPECT_EQ(mr::test::FileBytes(Ws(u"Types.arxml"_qs)).toStdString(),
-            QByteArray(files[u"Types.arxml"_qs]).replace(">Speed_T<", ">Velocity_T<").toStdString());
+            GetParam().Saved(QByteArray(files[u"Types.arxml"_qs]).replace(">Speed_T<", ">Velocity_T<")).toStdString());
   EXPECT_EQ(mr::test::FileBytes(Ws(u"Interfaces.arxml"_qs)).toStdString(),
-            QByteArray(files[u"Interfaces.arxml"_qs]).replace("/Speed_T<", "/Velocity_T<").toStdString());
+            GetParam().Saved(QByteArray(files[u"Interfaces.arxml"_qs]).replace("/Speed_T<", "/Velocity_T<")).toStdString());
   EXPECT_EQ(watch.NewFindings().join(u'\n').toStdString(), "");
 }
 
 // The checker names the bad short name by its file and line, once, and writes nothing; the
 // generator writes the component's header with its port's read and the type named.
 TEST_P(ForeignFormsPrograms, TheCheckerAndTheGeneratorReadTheForm) {
-  if (GetParam().taken != mr::test::FormTaken::kAsAutosar) GTEST_SKIP() << "refused by the programs";
   const auto before = mr::test::FolderHashes(dir.filePath(u"ws"_qs));
   const FormRun check = RunFormProgram(kFormBin + u"MRWspChecker"_qs, {u"-d"_qs, mcf, u"-m"_qs, u"Mirror"_qs});
   ASSERT_FALSE(check.crashed) << check.out.toStdString();
@@ -118,6 +117,12 @@ TEST_P(ForeignFormsPrograms, TheCheckerAndTheGeneratorReadTheForm) {
     EXPECT_FALSE(check.out.contains(u"[warning]"_qs)) << check.out.toStdString();
   }
   EXPECT_EQ(check.out.contains(u"40001"_qs), GetParam().relativeReferences) << check.out.toStdString();
+  if (GetParam().relativeReferences) {
+    const QString unresolved = QStringLiteral("[error]   40001: /Shared/Components/Mirror/Speed-In: the reference to SpeedIf cannot be "
+                                              "resolved (Mirror.arxml line %1).")
+                                   .arg(mr::test::LineOf(files[u"Mirror.arxml"_qs], "BASE=\"ifs\">SpeedIf<"));
+    EXPECT_EQ(check.out.count(unresolved), 1) << check.out.toStdString();
+  }
 
   const QString out = dir.filePath(u"out"_qs);
   QDir().mkpath(out);
@@ -126,8 +131,10 @@ TEST_P(ForeignFormsPrograms, TheCheckerAndTheGeneratorReadTheForm) {
   if (GetParam().relativeReferences) {
     // What a base makes of a reference is not read: the generator says which it cannot resolve.
     EXPECT_EQ(gen.code, 1) << gen.out.toStdString();
-    EXPECT_TRUE(gen.out.contains(u"RTE40001 - /Shared/Components/Window/SpeedIn: the reference to SpeedIf cannot be resolved."_qs))
-        << gen.out.toStdString();
+    const QString unresolved = QStringLiteral("RTE40001 - /Shared/Components/Window/SpeedIn: the reference to SpeedIf cannot be resolved "
+                                              "(Window.arxml line %1).")
+                                   .arg(mr::test::LineOf(files[u"Window.arxml"_qs], "BASE=\"ifs\">SpeedIf<"));
+    EXPECT_TRUE(gen.out.contains(unresolved)) << gen.out.toStdString();
   } else {
     EXPECT_EQ(gen.code, 0) << gen.out.toStdString();
     EXPECT_TRUE(mr::test::FileBytes(out + u"/Rte_Window.h"_qs).contains("Std_ReturnType Rte_Read_Window_SpeedIn_Speed(Speed_T* data);"))
@@ -139,7 +146,6 @@ TEST_P(ForeignFormsPrograms, TheCheckerAndTheGeneratorReadTheForm) {
 // A component's file delivered from a supplier's folder is imported into a workspace that holds
 // the shared types and interfaces; the export of that workspace keeps what the model does not know.
 TEST_P(ForeignFormsPrograms, ImportAndExportKeepWhatTheModelDoesNotKnow) {
-  if (GetParam().taken != mr::test::FormTaken::kAsAutosar) GTEST_SKIP() << "refused by the programs";
   const QString supplier = dir.filePath(u"supplier"_qs), delivered = supplier + u"/Door.arxml"_qs;
   QDir().mkpath(supplier);
   mr::test::PutFileBytes(delivered, files[u"Door.arxml"_qs]);
@@ -174,7 +180,9 @@ TEST_P(ForeignFormsPrograms, ImportAndExportKeepWhatTheModelDoesNotKnow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ForeignFormsPrograms, ::testing::ValuesIn(mr::test::ForeignForms()),
+INSTANTIATE_TEST_SUITE_P(Forms, ForeignFormsPrograms, ::testing::ValuesIn(mr::test::ForeignFormsTaken(mr::test::FormTaken::kAsAutosar)),
+                         [](const ::testing::TestParamInfo<ForeignForm>& i) { return mr::test::ForeignFormId(i.param); });
+INSTANTIATE_TEST_SUITE_P(Forms, ForeignFormsRefused, ::testing::ValuesIn(mr::test::ForeignFormsTaken(mr::test::FormTaken::kRefused)),
                          [](const ::testing::TestParamInfo<ForeignForm>& i) { return mr::test::ForeignFormId(i.param); });
 
 }  // namespace

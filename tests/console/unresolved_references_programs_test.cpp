@@ -174,17 +174,17 @@ const CheckTarget kCheckerTargets[] = {
     // the variant set and the signal mappings. The composition and the component type, which it
     // reaches, are checked on their own with every switch and with the defaults.
     {"ECU extract", CabinWorkspace, u"CabinEcu"_qs,
-     u"[error]   40001: /Body/Compositions/Cabin/Fan: the reference to /Body/Swcs/FanCtrl cannot be resolved."_qs, true},
+     u"[error]   40001: /Body/Compositions/Cabin/Fan: the reference to /Body/Swcs/FanCtrl cannot be resolved (Cabin.arxml line 62)."_qs, true},
     {"composition", CabinWorkspace, u"Cabin"_qs,
-     u"[error]   40001: /Body/Compositions/Cabin/HeatDelegation: the reference to /Body/Swcs/FanCtrl/HeatIn cannot be resolved."_qs,
+     u"[error]   40001: /Body/Compositions/Cabin/HeatDelegation: the reference to /Body/Swcs/FanCtrl/HeatIn cannot be resolved (Cabin.arxml line 99)."_qs,
      false},
     {"component type", CabinWorkspace, u"SeatHeater"_qs,
-     u"[error]   40001: /Body/Swcs/SeatHeater/AirIn: the reference to /Body/Interfaces/AirIf cannot be resolved."_qs, false},
+     u"[error]   40001: /Body/Swcs/SeatHeater/AirIn: the reference to /Body/Interfaces/AirIf cannot be resolved (SeatHeater.arxml line 20)."_qs, false},
     {"references to elements of another kind", WrongKindsWorkspace, u"CabinEcu"_qs,
      u"[error]   40020: /Body/Compositions/Cabin/HeatDelegation: the connector joins incompatible ports (an end is not a port)."_qs,
      false},
     {"demo without its components", DemoWithoutComponents, u"InteriorLight"_qs,
-     u"[error]   40001: /Demo/Compositions/InteriorLight/DoorSensor: the reference to /Demo/ComponentTypes/DoorSensor cannot be resolved."_qs,
+     u"[error]   40001: /Demo/Compositions/InteriorLight/DoorSensor: the reference to /Demo/ComponentTypes/DoorSensor cannot be resolved (Composition.arxml line 21)."_qs,
      true},
 };
 
@@ -295,9 +295,9 @@ TEST(UnresolvedReferencesGenerator, PreCheckWalksEveryRule) {
     bool everySwitch;
   } targets[] = {
       {"component type", {u"-m"_qs, u"SeatHeater"_qs, u"-g"_qs, u"c"_qs},
-       u"[Error] RTE40001 - /Body/Swcs/SeatHeater/AirIn: the reference to /Body/Interfaces/AirIf cannot be resolved."_qs, false},
+       u"[Error] RTE40001 - /Body/Swcs/SeatHeater/AirIn: the reference to /Body/Interfaces/AirIf cannot be resolved (SeatHeater.arxml line 20)."_qs, false},
       {"ECU extract", {u"-m"_qs, u"CabinEcu"_qs, u"-g"_qs, u"c"_qs, u"-g"_qs, u"i"_qs},
-       u"[Error] RTE40001 - /Body/Compositions/Cabin/Fan: the reference to /Body/Swcs/FanCtrl cannot be resolved."_qs, true},
+       u"[Error] RTE40001 - /Body/Compositions/Cabin/Fan: the reference to /Body/Swcs/FanCtrl cannot be resolved (Cabin.arxml line 62)."_qs, true},
   };
   for (const auto& t : targets)
     for (const RuleSwitchRow& row : RowsOf(t.everySwitch)) {

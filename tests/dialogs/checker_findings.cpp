@@ -76,11 +76,27 @@ WorkspaceCheck CheckWorkspace(const QString& mcf, const QString& modelObject) {
   return check;
 }
 
+namespace {
+
+// A finding without the line of its file ("(File.arxml line 12)", "(File.arxml line 4: ...)"),
+// which an edit above it moves.
+QString OnAnyLine(QString finding) {
+  static const QRegularExpression line(QStringLiteral(" line [0-9]+(?=[:)])"));
+  return finding.remove(line);
+}
+
+}  // namespace
+
+bool HasCheckerFinding(const QStringList& findings, const QString& finding) {
+  const QString wanted = OnAnyLine(finding);
+  for (const QString& f : findings)
+    if (OnAnyLine(f) == wanted) return true;
+  return false;
+}
+
 QStringList NewCheckerFindings(const WorkspaceCheck& before, const WorkspaceCheck& now) {
-  // A schema finding names the line of its file, which an edit above it moves: the same finding
-  // on another line is not new.
-  static const QRegularExpression line(QStringLiteral(" line [0-9]+: "));
-  const auto same = [](QString f) { return f.replace(line, QStringLiteral(": ")); };
+  // The same finding on another line is not new.
+  const auto same = OnAnyLine;
   QHash<QString, int> left;
   for (const QString& f : before.findings) ++left[same(f)];
   QStringList added;

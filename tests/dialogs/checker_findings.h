@@ -27,3 +27,7 @@ WorkspaceCheck CheckWorkspace(const QString& mcf, const QString& modelObject);
 // The findings of now that before did not have (a finding before had n times counts as new from
 // its n+1-th time on), each as it stands in now.
 QStringList NewCheckerFindings(const WorkspaceCheck& before, const WorkspaceCheck& now);
+
+// Whether findings hold `finding`, on any line of its file: a copy's finding stands where the copy
+// was written, its original's where the original stands.
+bool HasCheckerFinding(const QStringList& findings, const QString& finding);

@@ -14,7 +14,7 @@ const QString kDemo = QStringLiteral(MR_SOURCE_DIR "/samples/Demo.mcf");
 const QString kBrokenFolder = QStringLiteral(MR_TEST_DATA "/console/workspaces");
 const QString kUnresolved = QStringLiteral("unresolved /Missing/If_Nope from /Broken/Faulty/RpNowhere");
 const QString kUnresolvedError =
-    QStringLiteral("[error]   40001: /Broken/Faulty/RpNowhere: the reference to /Missing/If_Nope cannot be resolved.");
+    QStringLiteral("[error]   40001: /Broken/Faulty/RpNowhere: the reference to /Missing/If_Nope cannot be resolved (Broken.arxml line 12).");
 
 TEST(CheckerFindings, WhatEachRunFinds) {
   struct Case {
@@ -72,7 +72,9 @@ TEST(CheckerFindings, ANewRunAddsOnlyWhatTheEditAdded) {
   QStringList added = NewCheckerFindings(before, after);
   added.sort();
   EXPECT_EQ(added, (QStringList{
-                       QStringLiteral("[error]   40001: /Broken/Faulty/RpElsewhere: the reference to /Missing/If_Other cannot be resolved."),
+                       QStringLiteral("[error]   40001: /Broken/Faulty/RpElsewhere: the reference to /Missing/If_Other cannot be "
+                                      "resolved (Broken.arxml line %1).")
+                           .arg(text.left(text.indexOf("/Missing/If_Other")).count('\n') + 1),
                        QStringLiteral("unresolved /Missing/If_Other from /Broken/Faulty/RpElsewhere")}))
       << after.Text();
   // What the edit took away is no finding either way.

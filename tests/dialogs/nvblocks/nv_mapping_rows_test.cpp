@@ -174,7 +174,7 @@ TEST_F(NvMappingRowsTest, ACopyKeepsTheSideTheWorkspaceCannotResolve) {
     // A nameless mapping is named by its kind and the descriptor that holds it.
     asOriginal.replace(QRegularExpression(QStringLiteral("/OdometerCopy\\b")), QStringLiteral("/Odometer"));
     EXPECT_TRUE(fault.startsWith(QStringLiteral("checker: ")) && fault.contains(QStringLiteral("/Elsewhere/")) &&
-                before.check.findings.contains(asOriginal))
+                HasCheckerFinding(before.check.findings, asOriginal))
         << fault.toStdString();
   }
   // Read again, the copy lists what the original lists (a mapping with two entries is copied as

@@ -758,7 +758,7 @@ TEST_F(PortGroupCopyTest, ACopyNamesTheEntriesThatResolveToNothingAsTheGroupName
     ASSERT_TRUE(fault.startsWith(QStringLiteral("checker: "))) << fault.toStdString();
     QString onGroup = fault.mid(9);
     onGroup.replace(QStringLiteral("/Door/DoorEcu/Access_1"), QStringLiteral("/Door/DoorEcu/Access"));
-    EXPECT_TRUE(before.check.findings.contains(onGroup)) << fault.toStdString();
+    EXPECT_TRUE(HasCheckerFinding(before.check.findings, onGroup)) << fault.toStdString();
   }
 }
 

@@ -107,7 +107,7 @@ TEST_P(NeedCopyCases, TheCopyAssignsWhatTheOriginalAssignsAsItNamesIt) {
   for (const QString& fault : added) {
     QString own = fault.mid(fault.indexOf(u':') + 2);
     own.replace(need + QStringLiteral("Copy"), need);
-    EXPECT_TRUE(before.check.findings.contains(own)) << fault.toStdString();
+    EXPECT_TRUE(HasCheckerFinding(before.check.findings, own)) << fault.toStdString();
   }
   EXPECT_LE(added.size(), before.check.findings.size());
 }

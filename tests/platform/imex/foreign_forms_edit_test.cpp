@@ -38,7 +38,6 @@ QList<QByteArray> FormLines(const QByteArray& text) {
 class ForeignFormsEdit : public ::testing::TestWithParam<ForeignForm> {
  protected:
   void SetUp() override {
-    if (GetParam().taken != mr::test::FormTaken::kAsAutosar) GTEST_SKIP() << "refused by the programs";
     mr::imex::InitImex();
     files = GetParam().make(mr::test::ForeignFormPlainFiles());
     mcf = mr::test::PutForeignFormWorkspace(dir.path(), files);
@@ -76,7 +75,7 @@ TEST_P(ForeignFormsEdit, AChangedValueWritesOnlyThatValue) {
   const qsizetype from = expected.indexOf("<L-2 L=\"EN\">") + 12, to = expected.indexOf("</L-2>", from);
   ASSERT_GT(from, 12);
   expected.replace(from, to - from, "Speed &amp; more");
-  EXPECT_EQ(Now(u"Types.arxml"_qs).toStdString(), expected.toStdString());
+  EXPECT_EQ(Now(u"Types.arxml"_qs).toStdString(), GetParam().Saved(expected).toStdString());
   ExpectWritten({u"Types.arxml"_qs});
 }
 
@@ -88,7 +87,7 @@ TEST_P(ForeignFormsEdit, AnAddedPortFollowsItsNeighbours) {
       << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ExpectWritten({u"Door.arxml"_qs});
-  const QByteArray original = files[u"Door.arxml"_qs], saved = Now(u"Door.arxml"_qs);
+  const QByteArray original = GetParam().Saved(files[u"Door.arxml"_qs]), saved = Now(u"Door.arxml"_qs);
   ASSERT_TRUE(saved.contains("<SHORT-NAME>SpeedCopy</SHORT-NAME>")) << saved.toStdString();
   // Every line of the original stays, in order; what is new takes the file's line ends, its
   // indentation and its empty-element form; a compact file stays on its line.
@@ -123,7 +122,7 @@ TEST_P(ForeignFormsEdit, ADeletedElementTakesOnlyItsBytes) {
   while (from > 0 && blanks.contains(original[from - 1])) --from;
   while (to < original.size() && blanks.contains(original[to])) ++to;
   ASSERT_TRUE(original.mid(to).startsWith("</DATA-RECEIVE-POINT-BY-ARGUMENTS>"));
-  EXPECT_EQ(Now(u"Mirror.arxml"_qs).toStdString(), (original.left(from) + original.mid(to)).toStdString());
+  EXPECT_EQ(Now(u"Mirror.arxml"_qs).toStdString(), GetParam().Saved(original.left(from) + original.mid(to)).toStdString());
 }
 
 // What refers to an element is known in every form, a reference without DEST among them (so a
@@ -143,7 +142,7 @@ TEST_P(ForeignFormsEdit, TheReferrersOfATypeAndAnInterfaceAreKnown) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ForeignFormsEdit, ::testing::ValuesIn(mr::test::ForeignForms()),
+INSTANTIATE_TEST_SUITE_P(Forms, ForeignFormsEdit, ::testing::ValuesIn(mr::test::ForeignFormsTaken(mr::test::FormTaken::kAsAutosar)),
                          [](const ::testing::TestParamInfo<ForeignForm>& i) { return mr::test::ForeignFormId(i.param); });
 
 }  // namespace

@@ -57,11 +57,11 @@ TEST(ObjsrvCheck, DestMismatchNamesTheTargetsOwnKind) {
   };
   const Case cases[] = {
       {"<SW-BASE-TYPE><SHORT-NAME>uint8</SHORT-NAME></SW-BASE-TYPE>", "IMPLEMENTATION-DATA-TYPE",
-       "/P/If/D: the reference names the kind IMPLEMENTATION-DATA-TYPE, but /P/uint8 is a SW-BASE-TYPE."},
+       "/P/If/D: the reference names the kind IMPLEMENTATION-DATA-TYPE, but /P/uint8 is a SW-BASE-TYPE (d.arxml)."},
       {"<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>uint8</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>",
        "APPLICATION-PRIMITIVE-DATA-TYPE",
        "/P/If/D: the reference names the kind APPLICATION-PRIMITIVE-DATA-TYPE, but /P/uint8 is an "
-       "IMPLEMENTATION-DATA-TYPE."},
+       "IMPLEMENTATION-DATA-TYPE (d.arxml)."},
   };
   for (const Case& c : cases) {
     TestingModel t;

@@ -267,12 +267,12 @@ TEST_F(VariantSetWorkspace, EachInconsistencyOfASetIsReportedOnTheSet) {
        true},
       // The set's check reaches the variant's broken reference; the variant is left without values.
       {"/Trim/Sets/Lost",
-       {"40001 /Trim/Variants/Lost: the reference to /Trim/Values/Gone cannot be resolved.",
+       {"40001 /Trim/Variants/Lost: the reference to /Trim/Values/Gone cannot be resolved (variants.arxml line 70).",
         "40389 /Trim/Sets/Lost: the predefined variant /Trim/Variants/Lost gives no value to a post-build variant "
         "criterion that other variants of the set give one: Lighting, Trim."},
        false},
       // A variant the set names that is not there: the catalogue's alone.
-      {"/Trim/Sets/Dangling", {"40001 /Trim/Sets/Dangling: the reference to /Trim/Variants/Gone cannot be resolved."},
+      {"/Trim/Sets/Dangling", {"40001 /Trim/Sets/Dangling: the reference to /Trim/Variants/Gone cannot be resolved (variants.arxml line 154)."},
        false},
   };
   options->SetConsistencyMode(VARIANT_TRUE);
