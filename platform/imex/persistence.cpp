@@ -26,6 +26,7 @@
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/output_guard.h"
+#include "platform/imex/pending_saves.h"
 #include "platform/imex/release_fit.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/settings_store.h"
@@ -430,6 +431,9 @@ struct WorkspaceSave {
     for (const auto& w : writes) targets << w.first;
     if (writeSettings) targets << settingsPath;
     if (writeMcf) targets << mcfPath;
+    // Before anything else: a file another workspace's interrupted save has still to put in place
+    // is never written, nor anything beside it (its staged file is the only copy of that save).
+    if (const QString pending = PendingSavesRefusal(targets, mcfPath); !pending.isEmpty()) return Fail(MR_E_FILE_WRITE, pending);
     // The settings store goes where the workspace file names it only where a store may be.
     if (writeSettings)
       if (const QString refusal = SettingsStoreRefusal(mcfPath, mcf); !refusal.isEmpty())

@@ -27,6 +27,7 @@
 
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
+#include "platform/imex/pending_saves.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/imex/workspace_reach.h"
 #include "platform/xml/document.h"
@@ -52,8 +53,8 @@ constexpr char kAbsoluteJournalHeader[] = "MR-SAVE-JOURNAL 3";
 constexpr char kSerialHashJournalHeader[] = "MR-SAVE-JOURNAL 2";
 constexpr char kTargetMissing[] = "-";
 constexpr char kTargetUnread[] = "?";
-constexpr char kJournalSuffix[] = ".save-journal";
-constexpr qsizetype kJournalSuffixBytes = 13;
+constexpr const char* kJournalSuffix = mr::xml::kSaveJournalSuffix;
+constexpr qsizetype kJournalSuffixBytes = sizeof mr::xml::kSaveJournalSuffix - 1;
 constexpr qsizetype kMaxJournalNameBytes = 255 - 13;  // room for its temporary name
 
 QByteArray JournalPath(const QString& path) { return QUrl::toPercentEncoding(path, "/"); }
@@ -228,6 +229,14 @@ bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::Stag
   WorkspaceLock lock;
   if (!lock.Acquire(QFileInfo(mcfPath).absolutePath(), error)) {
     discardAll(0);
+    return false;
+  }
+  // A file that another workspace's interrupted save has still to put in place stays for it.
+  QStringList targets;
+  for (const mr::xml::StagedFile& f : files) targets << f.target;
+  if (const QString why = PendingSavesRefusal(targets, mcfPath); !why.isEmpty()) {
+    discardAll(0);
+    if (error) *error = why;
     return false;
   }
   if (files.size() == 1) {
@@ -594,19 +603,21 @@ bool IsJournalName(const QString& name) { return name.endsWith(QLatin1String(kJo
 
 bool IsSaveJournalName(const QString& fileName) { return IsJournalName(fileName); }
 
+bool SaveJournalTargets(const QString& journalPath, QStringList* targets, QString* why) {
+  Journal j;
+  if (!ReadJournal(journalPath, &j, why)) return false;
+  for (const JournalLine& line : j.lines) *targets << line.file.target;
+  return true;
+}
+
 namespace {
 
 // Whether the journal that a staged file names as its save's (kStagedJournalMarker) keeps it: it
 // is there and names the file, or it is there and cannot be read. A journal that is gone names
 // nothing (its save ended, or it was never written).
 bool KeptByItsJournal(const QString& temporary) {
-  char value[4096];
-  const ssize_t n = ::lgetxattr(QFile::encodeName(temporary).constData(), mr::xml::kStagedJournalMarker, value, sizeof value);
-  if (n <= 0) return false;
-  const QString folder = QFileInfo(temporary).canonicalPath();
-  if (folder.isEmpty()) return false;
-  const QString journal = QDir::cleanPath(QDir(folder).filePath(QFile::decodeName(QByteArray(value, qsizetype(n)))));
-  if (!IsJournalName(QFileInfo(journal).fileName()) || StatPath(journal) == PathKind::Missing) return false;
+  const QString journal = mr::xml::MarkedJournalOf(temporary);
+  if (journal.isEmpty() || StatPath(journal) == PathKind::Missing) return false;
   Journal j;
   QString why;
   if (!ReadJournal(journal, &j, &why)) return true;
@@ -722,6 +733,9 @@ bool RecoverFolder(const QString& folder, const QStringList& ownFiles, QString* 
                               "save found them.")
                    .arg(QFileInfo(folder).absoluteFilePath(), removed.join(QStringLiteral(", ")));
   }
+  // A file of this workspace that another workspace's interrupted save has still to put in place.
+  if (ownFiles.size() > 1)
+    if (const QString pending = PendingSavesNote(ownFiles, ownFiles.front()); !pending.isEmpty()) notes << pending;
   if (note) *note = notes.join(QLatin1Char('\n'));
   if (readOnly) *readOnly = ro;
   return true;

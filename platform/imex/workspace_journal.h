@@ -24,6 +24,9 @@ bool SaveJournalText(const QString& journalPath, const std::vector<mr::xml::Stag
                      QString* error = nullptr);
 // The save journal of a workspace file.
 QString SaveJournalPath(const QString& mcfPath);
+// The targets a save journal of any form names (absolute paths); false with the reason where it
+// cannot be read.
+bool SaveJournalTargets(const QString& journalPath, QStringList* targets, QString* why);
 // True for a file name in the form of a save journal's: every open of a workspace in its folder
 // reads such a file as the journal of an interrupted save.
 bool IsSaveJournalName(const QString& fileName);

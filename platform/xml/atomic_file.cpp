@@ -754,13 +754,30 @@ void RemoveTemporariesOnSignal() {
   }
 }
 
+QString MarkedJournalOf(const QString& file) {
+  char value[4096];
+  const ssize_t n = ::lgetxattr(QFile::encodeName(file).constData(), kStagedJournalMarker, value, sizeof value);
+  if (n <= 0) return {};
+  // Relative to the folder the file lies in, links resolved.
+  const QString folder = QFileInfo(file).canonicalPath();
+  if (folder.isEmpty()) return {};
+  const QString journal = QDir::cleanPath(QDir(folder).filePath(QFile::decodeName(QByteArray(value, qsizetype(n)))));
+  return journal.endsWith(QLatin1String(kSaveJournalSuffix)) ? journal : QString();
+}
+
 QStringList RemoveLeftoverTemporaries(const QString& folder) {
   QStringList removed;
   const QDir dir(folder);
+  // A journal here (a save killed after it) names staged files of this folder: what it names is
+  // the open's to sort out, which reads the journal.
+  if (!dir.entryList({QStringLiteral("*") + QLatin1String(kSaveJournalSuffix)}, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+    return removed;
   for (const QString& name : dir.entryList({QStringLiteral("*.mrtmp-??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
     const QString file = dir.filePath(name);
     const QString target = MarkedTargetName(file);
     if (target.isEmpty() || !IsMarkedTemporaryOf(file, dir.filePath(target))) continue;
+    // One that names a journal elsewhere that is there is the only copy of what that save wrote.
+    if (const QString journal = MarkedJournalOf(file); !journal.isEmpty() && QFileInfo::exists(journal)) continue;
     if (IsLeftoverOfEndedWriter(file) && ::unlink(QFile::encodeName(file).constData()) == 0) removed << file;
   }
   return removed;

@@ -101,6 +101,11 @@ inline constexpr char kStagedByStartMarker[] = "user.merovan.staged-by-start";
 // file two workspaces list, saved from the one farther off): its path relative to the staged
 // file's folder, so that a sweep of that folder keeps what the journal will complete.
 inline constexpr char kStagedJournalMarker[] = "user.merovan.staged-journal";
+// The end of a save journal's name ("<workspace>.mcf.save-journal").
+inline constexpr char kSaveJournalSuffix[] = ".save-journal";
+// The journal that a file's kStagedJournalMarker names (a staged file, or a file put in place,
+// which keeps its staged file's marks), as a path; empty where it names none in a journal's name.
+QString MarkedJournalOf(const QString& file);
 // The target file name a marked temporary names (empty when it carries no marker).
 QString MarkedTargetName(const QString& temporary);
 // True when the temporary's writer (a process on this host, named in a second marker with the
@@ -123,7 +128,9 @@ void RemoveTemporariesOnSignal();
 void FailWritesToClosedReaders();
 // Removes the marked temporaries in folder whose writer (a process on this host, named in a
 // second marker) no longer runs, and answers their paths; a write still under way elsewhere and
-// files of other hosts stay. Every program does this once per folder before it first writes there.
+// files of other hosts stay, and so does every one that a save journal may still put in place: in
+// a folder that holds a journal, or naming a journal elsewhere that is there (kStagedJournalMarker).
+// Every program does this once per folder before it first writes there.
 QStringList RemoveLeftoverTemporaries(const QString& folder);
 
 }  // namespace mr::xml

@@ -17,6 +17,8 @@
 //                          the release REL, its question whether to replace a file there answered
 //                          Yes;
 //   --rename PATH NAME     as without a mode, the element of the AUTOSAR path PATH renamed NAME.
+// With MR_SAVE_COMMAND_PAUSE set in its environment a run that saves stops itself (SIGSTOP) after
+// its change, before the Save command, so that a test can let another program open or save meanwhile.
 // Every message box is printed and answered as a run without a user answers it (OK, or No to a
 // question, but for the questions of --close and --new), and so is what the output window shows
 // after the open (each line after "[output] ").
@@ -32,7 +34,9 @@
 #include <QFileInfo>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/application.h"
 #include "design_program/program_editors.h"
@@ -160,6 +164,7 @@ int RunMode(VMerovanPNTApp& app, const QStringList& mode) {
     return closed ? 0 : 1;
   }
   if (mode.value(0) == u"--options"_qs) command(mr::intermediate::kCmdWorkspaceSettings);
+  if (std::getenv("MR_SAVE_COMMAND_PAUSE")) std::raise(SIGSTOP);
   command(mr::intermediate::kCmdSaveWorkspace);
   const int code = app.Workspace().IsModified() ? 1 : 0;
   std::puts(code == 0 ? "saved" : "not saved");
