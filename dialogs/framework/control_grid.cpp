@@ -294,6 +294,7 @@ const QLineEdit* keysOf = nullptr;
 }  // namespace
 
 bool HandlingKeysOf(const QLineEdit* edit) { return edit && edit == keysOf; }
+bool HandlingKeys() { return keysOf != nullptr; }
 
 void WatchControlChanges(QWidget* w, QObject* context, const std::function<void()>& changed) {
   if (auto* e = qobject_cast<QLineEdit*>(w))

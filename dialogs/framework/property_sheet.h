@@ -218,6 +218,8 @@ void WatchControlChanges(QWidget* control, QObject* context, const std::function
 // True while the change of an edit's text by the user's keys is handled (WatchControlChanges):
 // a sheet that stores each key reads the edit then, and must leave its text as typed.
 bool HandlingKeysOf(const QLineEdit* edit);
+// True while the keys of any edit are handled so.
+bool HandlingKeys();
 void ShowHidePageControls(QWidget* page, const VDialogData& data, int pageIndex);
 bool ShowControlToolTip(QWidget* window, QHelpEvent* help, const std::function<QString(int)>& textOf);
 // False for a control that lies on a page of a sheet nested in the page.

@@ -5,15 +5,40 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
 #include "ui/editor_doc.h"
+#include "util/message_box_codes.h"
+#include "util/message_box_runner.h"
 
 using mr::com::ComError;
 
 namespace {
+
+// The error boxes of a check run while the user's keys make the text it judges: not shown (the
+// text is on its way); questions still reach the user.
+class VHeldErrorBoxes : public VIMessageBoxRunner {
+ public:
+  VHeldErrorBoxes() : outer_(GetMessageBoxRunner()) { SetMessageBoxRunner(this); }
+  ~VHeldErrorBoxes() override { SetMessageBoxRunner(outer_); }
+  VHeldErrorBoxes(const VHeldErrorBoxes&) = delete;
+  VHeldErrorBoxes& operator=(const VHeldErrorBoxes&) = delete;
+  int MessageBox(const QString& text, const QString& caption, int flags) override {
+    if ((flags & 0xF) == MB_OK || !outer_) return IDOK;
+    return outer_->MessageBox(text, caption, flags);
+  }
+  std::optional<QStringList> FileDialog(const VFileDialogRequest& request) override {
+    return outer_ ? outer_->FileDialog(request) : std::nullopt;
+  }
+
+ private:
+  VIMessageBoxRunner* outer_;
+};
+
 
 // The view's own controls, then those of its sheets, in the Tab order: the sheet made in the
 // view's constructor would otherwise come before the list and buttons its subclass makes after.
@@ -139,6 +164,8 @@ VMerovanDataNestedPropSheetView::~VMerovanDataNestedPropSheetView() {
 }
 
 void VMerovanDataNestedPropSheetView::ShowNestedSheet(int index, const VSmartPtr<VDialogData>& data) {
+  // The sheet shows what the model holds: no typed input waits any more.
+  waiting_ = false;
   if (VMerovanDataNestedPropSheet* previous = GetCurrentNestedSheet(); previous && previous != GetNestedSheet(index))
     previous->SetDlgData(nullptr);
   current_ = data && index >= 0 && index < int(sheets_.size()) ? index : 0;
@@ -275,8 +302,11 @@ void VMerovanDataNestedPropSheetView::SetModified(bool modified, bool store) {
   if (!store || !sheet->GetDlgData()) return;
   sheet->SetValidating(true);
   int invalid = -1;
+  const bool typing = HandlingKeys();
   try {
     VWspReadAccess read;
+    std::optional<VHeldErrorBoxes> held;
+    if (typing) held.emplace();
     // What waits until the user leaves the element is asked then (the list's row change, a save).
     invalid = sheet->GetDlgData()->ValidateWhileEditing();
   } catch (const ComError& e) {
@@ -284,8 +314,11 @@ void VMerovanDataNestedPropSheetView::SetModified(bool modified, bool store) {
     ShowErrorMessage(dlg_text::kStoreFailed, {sheet->GetDlgData()->GetKindCaption(), e.ErrorMessage()});
     return;
   }
+  // Once waiting, the input waits until it is stored or the user fixes it.
+  waiting_ = invalid != -1 && (typing || waiting_);
   if (invalid != -1) {
-    sheet->ActivateControl(invalid);
+    // The keys keep the focus where they are typing.
+    if (!typing) sheet->ActivateControl(invalid);
     sheet->SetValidating(false);
     return;
   }
@@ -298,6 +331,13 @@ void VMerovanDataNestedPropSheetView::SetModified(bool modified, bool store) {
   const bool stored = StoreInChangeSet(data);
   storing_ = saved;
   if (stored) VMerovanDataView::SetModified(false, false);
+}
+
+bool VMerovanDataNestedPropSheetView::StoreWaitingInput() {
+  if (!waiting_) return true;
+  // Now outside the keys: a refusal says why and focuses its control.
+  SetModified(true, true);
+  return !waiting_ && !IsModified();
 }
 
 // ---- property views: a whole element sheet ----

@@ -95,8 +95,13 @@ class VMerovanDataNestedPropSheetView : public VMerovanDataView {
 
   bool OnCmdMsg(int id, int code) override;
   bool CanLeave(int message) override;
-  // A nested sheet reports a change: with store set it is validated and stored at once.
+  // A nested sheet reports a change: with store set it is validated and stored at once. While
+  // the keys of an edit make its text, a refusal of the check waits without a box ("" or a
+  // sibling's name on the way to the name typed): the model keeps what was stored last.
   void SetModified(bool modified, bool store) override;
+  // Before the user leaves the element: the input whose refusal waited is stored now, or refused
+  // with its message and its control focused (false: the user stays).
+  bool StoreWaitingInput();
 
  protected:
   void DoInitialUpdate() override;
@@ -116,6 +121,7 @@ class VMerovanDataNestedPropSheetView : public VMerovanDataView {
   int current_ = 0;
   bool routing_ = false;
   bool storing_ = false;
+  bool waiting_ = false;  // the keys' input was refused without a box and is not stored
 };
 
 // A form that embeds a whole element sheet. The first sheet is the placeholder ("No properties

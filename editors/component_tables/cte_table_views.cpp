@@ -657,7 +657,7 @@ bool VCTETableView::CanChangeSelection(int, int) {
   if (!sheet || !sheet->GetDlgData()) return true;
   // The shown element keeps the user while its input is refused; what it takes is stored with
   // the sheet's next change report.
-  return sheet->CommitAndValidate() && PassesLeavingCheck();
+  return StoreWaitingInput() && sheet->CommitAndValidate() && PassesLeavingCheck();
 }
 
 bool VCTETableView::PassesLeavingCheck() {

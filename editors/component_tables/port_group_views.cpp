@@ -276,7 +276,7 @@ void VECUPortGroupListView::ShowSelected() {
 
 bool VECUPortGroupListView::CanChangeSelection(int, int) {
   VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet();
-  return !sheet || !sheet->GetDlgData() || sheet->CommitAndValidate();
+  return !sheet || !sheet->GetDlgData() || (StoreWaitingInput() && sheet->CommitAndValidate());
 }
 
 void VECUPortGroupListView::SelectionChanged() {
