@@ -370,11 +370,12 @@ constexpr std::size_t kFilesPerFlushThread = 16;
 // other files' flushes: each file is whole where it is named, the files are independent.
 template <typename Flush, typename Commit>
 void FlushAndCommit(std::size_t count, Flush&& flush, Commit&& commit,
-                    const std::vector<std::vector<std::size_t>>& filesOfFolder) {
+                    const std::vector<std::vector<std::size_t>>& filesOfFolder, const std::function<void()>& flushedAll) {
   const std::size_t threads = std::min(kFlushThreads, count / kFilesPerFlushThread);
   if (threads < 2) {
     // A few files: a thread costs more to start than they wait.
     for (std::size_t i = 0; i < count; ++i) flush(i);
+    if (flushedAll) flushedAll();
     for (std::size_t i = 0; i < count; ++i) commit(i);
     return;
   }
@@ -385,12 +386,14 @@ void FlushAndCommit(std::size_t count, Flush&& flush, Commit&& commit,
   };
   {
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> working{threads};
     auto work = [&] {
       for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
         flush(i);
         flushed[i].store(true, std::memory_order_release);
         flushed[i].notify_all();
       }
+      if (working.fetch_sub(1, std::memory_order_acq_rel) == 1 && flushedAll) flushedAll();
     };
     std::vector<std::jthread> flushers;
     flushers.reserve(threads);
@@ -575,7 +578,7 @@ namespace {
 // to into `folders` (to be synced once the batch is done).
 void WriteWave(const std::vector<FileToWrite>& all, std::size_t begin, std::size_t end, SameContent same,
                std::size_t unnamedBudget, std::vector<QString>& allErrors, QStringList& folders,
-               QSet<QString>& foldersSeen) {
+               QSet<QString>& foldersSeen, const std::function<void()>& flushedAll) {
   const FileToWrite* files = all.data() + begin;
   const std::size_t count = end - begin;
   QString* errors = allErrors.data() + begin;
@@ -686,7 +689,8 @@ void WriteWave(const std::vector<FileToWrite>& all, std::size_t begin, std::size
   // folder's lock, one at a time: threads linking into one folder would only spin on each other
   // there. So each folder's files are linked by one thread, in their order, and folders side by
   // side; a target named twice takes its files in their order.
-  FlushAndCommit(count, flushOne, commitOne, repeated ? std::vector<std::vector<std::size_t>>{} : filesOfFolder);
+  FlushAndCommit(count, flushOne, commitOne, repeated ? std::vector<std::vector<std::size_t>>{} : filesOfFolder,
+                 flushedAll);
   for (const QString& folder : waveFolders)
     if (!foldersSeen.contains(folder)) {
       foldersSeen.insert(folder);
@@ -696,7 +700,8 @@ void WriteWave(const std::vector<FileToWrite>& all, std::size_t begin, std::size
 
 }  // namespace
 
-std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files, SameContent same) {
+std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files, SameContent same,
+                                          const std::function<void()>& flushed) {
   std::vector<QString> errors(files.size());
   const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>(com::UsableCpuCount(), files.size()));
   const std::size_t budget = UnnamedFileBudget(threads);
@@ -707,8 +712,13 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
   const std::size_t wave = budget >= kLeastWave && files.size() > budget ? budget : std::max<std::size_t>(1, files.size());
   QStringList folders;
   QSet<QString> foldersSeen;
-  for (std::size_t begin = 0; begin < files.size(); begin += wave)
-    WriteWave(files, begin, std::min(files.size(), begin + wave), same, budget, errors, folders, foldersSeen);
+  // Only the last wave's flushes leave nothing but names to give.
+  const std::function<void()> none;
+  for (std::size_t begin = 0; begin < files.size(); begin += wave) {
+    const std::size_t end = std::min(files.size(), begin + wave);
+    WriteWave(files, begin, end, same, budget, errors, folders, foldersSeen, end == files.size() ? flushed : none);
+  }
+  if (files.empty() && flushed) flushed();
   for (const QString& folder : folders) SyncFolder(folder);
   return errors;
 }

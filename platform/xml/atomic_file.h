@@ -50,8 +50,12 @@ struct FileToWrite {
 // What a target that already holds the new bytes, byte for byte, gets: Rewrite replaces it like
 // any other (a new file, a new time stamp); Keep leaves it untouched, time stamp and all.
 enum class SameContent { Rewrite, Keep };
+// `flushed`, when given, is called once (on any thread) as soon as every file of the batch is on
+// disk (or has failed) and only names are left to give: a caller writing batch after batch can
+// begin the next one's files beside this one's names.
 std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
-                                          SameContent same = SameContent::Rewrite);
+                                          SameContent same = SameContent::Rewrite,
+                                          const std::function<void()>& flushed = {});
 
 // The file a write to path lands on: the absolute path, or the end of its chain of links. False
 // (with the reason) when that is not a regular file, or is a link to nothing.

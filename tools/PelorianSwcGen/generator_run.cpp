@@ -1,5 +1,9 @@
 #include "tools/PelorianSwcGen/generator_run.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -179,39 +183,56 @@ Wave MakeWave(const RunTables& run, const std::vector<QString>& paths, const std
   return w;
 }
 
-// Writes the accepted files (`write`, in the files' order) in waves of whole parts of the component
-// types: each wave's component types are read again and their files' texts made on several
-// threads while the wave before is written (its files mostly wait for the disk), and both are
-// given back once the wave is written. The write errors by file.
+// Whether the next wave's files may be written while the files of the wave before are still
+// being named: only where every file of both was new when looked at, and no file name comes in
+// both (of two files of a name the later must win, and a file that is there may be kept as it is
+// or be a link to another).
+bool Apart(const Wave& before, const Wave& next, const std::vector<QString>& paths, const std::vector<char>& fresh) {
+  auto name = [&](qsizetype i) {
+    const QString& path = paths[std::size_t(i)];
+    return QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+  };
+  QSet<QStringView> names;
+  names.reserve(qsizetype(before.files.size()));
+  for (const qsizetype i : before.files) {
+    if (!fresh[std::size_t(i)]) return false;
+    names.insert(name(i));
+  }
+  for (const qsizetype i : next.files)
+    if (!fresh[std::size_t(i)] || names.contains(name(i))) return false;
+  return true;
+}
+
+// Writes the accepted files (`write`, in the files' order) in waves of whole parts of the
+// component types: each wave's component types are read again and their files' texts made on
+// several threads while the wave before is written (its files mostly wait for the disk), and both
+// are given back once the wave is written. A wave whose files and the wave before's are all new
+// begins once the wave before is on disk, while that one's files are still being named (a name
+// takes its folder's lock, one at a time); the wave after it is made meanwhile. `fresh` says, by
+// file, whether nothing was there when it was looked at. The write errors by file.
 std::vector<QString> WriteInWaves(const RunTables& run, const std::vector<QString>& paths, const std::vector<qsizetype>& write,
-                                  const std::vector<qsizetype>& starts) {
+                                  const std::vector<qsizetype>& starts, const std::vector<char>& fresh) {
   std::vector<QString> errors(paths.size());
   const std::size_t parts = run.parts.Count();
   if (parts == 0) return errors;
-  Wave current = MakeWave(run, paths, write, starts, 0);
-  mr::com::PoolThread giveBack;  // frees a written wave; joins as it is destroyed
-  for (;;) {
-    Wave next;
+  // A wave being written on a thread of its own.
+  struct Writing {
+    std::unique_ptr<Wave> wave;
+    std::vector<QString> written;
     std::exception_ptr failed;
-    mr::com::PoolThread maker;  // joins as it is destroyed, also when the write throws
-    if (const std::size_t nextFrom = current.to; nextFrom < parts)
-      maker = mr::com::PoolThread([&, nextFrom] {
-        try {
-          next = MakeWave(run, paths, write, starts, nextFrom);
-        } catch (...) {
-          failed = std::current_exception();
-        }
-      });
-    // A file that already holds exactly its new content is left as it is, time stamp and all: a
-    // build that depends on the headers then rebuilds only what really changed.
-    const std::vector<QString> written = mr::xml::WriteFilesAtomically(current.writes, mr::xml::SameContent::Keep);
-    for (std::size_t k = 0; k < current.files.size(); ++k) errors[std::size_t(current.files[k])] = written[k];
-    if (!maker.joinable()) break;
-    // The written wave is given back beside the next one's write: freeing its thousands of texts
-    // and trimming the heaps took 5-15 ms of each wave's way to the next.
+    std::atomic<bool> flushed{false};  // its files are on disk, their names may still be given
+    mr::com::PoolThread thread;        // joins as it is destroyed, also when a wave's making throws
+  };
+  mr::com::PoolThread giveBack;  // frees a written wave; joins as it is destroyed
+  auto finish = [&](std::unique_ptr<Writing>& w) {
+    w->thread.join();
+    if (w->failed) std::rethrow_exception(w->failed);
+    for (std::size_t k = 0; k < w->wave->files.size(); ++k) errors[std::size_t(w->wave->files[k])] = w->written[k];
+    // The written wave is given back beside the next ones: freeing its thousands of texts and
+    // trimming the heaps took 5-15 ms of each wave's way to the next.
     if (giveBack.joinable()) giveBack.join();
-    giveBack = mr::com::PoolThread([done = std::move(current)]() mutable {
-      done = Wave();
+    giveBack = mr::com::PoolThread([done = std::move(w->wave)]() mutable {
+      done.reset();
 #if defined(__GLIBC__)
       // The texts were made on many threads, each in a heap of its own, and the next wave's are
       // being made on others: the pages of those just freed go back rather than wait in heaps
@@ -220,10 +241,37 @@ std::vector<QString> WriteInWaves(const RunTables& run, const std::vector<QStrin
       malloc_trim(0);
 #endif
     });
-    maker.join();
-    if (failed) std::rethrow_exception(failed);
-    current = std::move(next);
+    w.reset();
+  };
+  auto next = std::make_unique<Wave>(MakeWave(run, paths, write, starts, 0));
+  std::unique_ptr<Writing> before;
+  while (next) {
+    auto current = std::make_unique<Writing>();
+    current->wave = std::move(next);
+    if (before) {
+      if (Apart(*before->wave, *current->wave, paths, fresh)) before->flushed.wait(false, std::memory_order_acquire);
+      else finish(before);
+    }
+    Writing* w = current.get();
+    w->thread = mr::com::PoolThread([w] {
+      auto onDisk = [w] {
+        w->flushed.store(true, std::memory_order_release);
+        w->flushed.notify_all();
+      };
+      try {
+        // A file that already holds exactly its new content is left as it is, time stamp and
+        // all: a build that depends on the headers then rebuilds only what really changed.
+        w->written = mr::xml::WriteFilesAtomically(w->wave->writes, mr::xml::SameContent::Keep, onDisk);
+      } catch (...) {
+        w->failed = std::current_exception();
+      }
+      onDisk();
+    });
+    if (w->wave->to < parts) next = std::make_unique<Wave>(MakeWave(run, paths, write, starts, w->wave->to));
+    if (before) finish(before);
+    before = std::move(current);
   }
+  if (before) finish(before);
   return errors;
 }
 
@@ -314,6 +362,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
     bool accepted = false;
     QString refused;  // why the guard refuses the path
   };
+  std::vector<char> fresh(std::size_t(files.size()), 0);  // nothing at the path when looked at
   std::vector<Finding> findings(std::size_t(files.size()));
   const mr::imex::OutputGuard::Batch checks(guard);
   PlannedFile* planned = files.data();
@@ -329,6 +378,8 @@ int RunGenerator(const QStringList& args, QString* sink) {
       }
       findings[i].accepted = checks.Accepts(path, &findings[i].refused);
       if (!findings[i].accepted) continue;
+      struct stat st;
+      fresh[i] = ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
       if (f.kind == GeneratedFile::TypeHeader) {
         QFile earlier(path);
         if (QFileInfo(path).isFile() && earlier.size() <= kMaxSystemInfoBytes && earlier.open(QIODevice::ReadOnly))
@@ -362,7 +413,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
     out.Line(u"Error"_qs, u"No file was written."_qs);
     return kExitErrorsReported;
   }
-  const std::vector<QString> writeErrors = WriteInWaves(*run, paths, write, starts);
+  const std::vector<QString> writeErrors = WriteInWaves(*run, paths, write, starts, fresh);
   for (const qsizetype i : write) {
     const QString& e = writeErrors[std::size_t(i)];
     if (e.isEmpty()) continue;

@@ -827,3 +827,44 @@ TEST(RteGeneratorRun, ALargeSystemWrittenInWavesGivesWhatTheWholeReadGives) {
     EXPECT_FALSE(QFileInfo::exists(out + u"/Rte_DoorUnit.h"_qs));
   }
 }
+
+// Waves whose files are all new are written partly at once, one named while the next is written;
+// a file name that two waves give (a component type named as another's type header) keeps them
+// one after the other, so the later file wins as in the whole read. Written again into the full
+// folder, where every file is there already, the run gives the same files.
+TEST(RteGeneratorRun, WavesThatNameOneFileWriteItInTheirOrder) {
+  const QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString out = dir.filePath(u"out"_qs);
+  const QByteArray json = BigSystem(2100, [&](QJsonObject& root) {
+    QJsonObject settings = root.value(u"settings"_qs).toObject();
+    settings.insert(u"outputPath"_qs, out);
+    settings.insert(u"contractHeaderOutputPath"_qs, QString());
+    settings.insert(u"templateOutputPath"_qs, QString());
+    root.insert(u"settings"_qs, settings);
+    // One in the second wave named so that its contract header is the type header of one at the
+    // end of the first.
+    QJsonArray types = root.value(u"componentTypes"_qs).toArray();
+    QJsonObject late = types.at(1500).toObject();
+    late.insert(u"name"_qs, u"DoorUnit_1000_Type"_qs);
+    types.replace(1500, late);
+    root.insert(u"componentTypes"_qs, types);
+  });
+  const ReadSystem whole = Read(json);
+  ASSERT_EQ(whole.result, rtegen::LoadResult::Ok) << whole.problem.toStdString();
+  ASSERT_TRUE(whole.errors.isEmpty()) << whole.errors.join(u'\n').toStdString();
+  QMap<QString, QByteArray> expected;  // of two files of a name, the later
+  for (const rtegen::GeneratedFile& f : whole.files) expected.insert(f.name, f.content);
+  ASSERT_NE(expected.value(u"Rte_DoorUnit_1000_Type.h"_qs), QByteArray());
+  const QString file = dir.filePath(u"info.json"_qs);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(json);
+  f.close();
+  for (const char* round : {"into a new folder", "again into the full one"}) {
+    SCOPED_TRACE(round);
+    QString printed;
+    ASSERT_EQ(rtegen::RunGenerator({u"1"_qs, u"-j"_qs, file}, &printed), rtegen::kExitSuccess) << printed.toStdString();
+    EXPECT_EQ(FilesBelow(out), expected);
+  }
+}
