@@ -570,8 +570,19 @@ struct WorkspaceSave {
     }
     QString err;
     const bool committed = CommitFilesTogether(mcfPath, staged, &err);
-    if (!committed) return Fail(MR_E_FILE_WRITE, err);
+    if (!committed) {
+      NoteFilesPutInPlace();
+      return Fail(MR_E_FILE_WRITE, err);
+    }
     return S_OK;
+  }
+
+  // A save that failed after some of its files were put in place leaves them holding what this
+  // program wrote there: the user's next save writes over them as over what it read, and does
+  // not take them for another program's change (which it would refuse to write over).
+  void NoteFilesPutInPlace() {
+    for (const auto& [target, hash] : writtenHashes)
+      if (quint64 now = 0; HashFile(target, &now) && now == hash) st.stamps[target] = StampFile(target, hash);
   }
 
   // The workspace is what was written now.

@@ -1,11 +1,11 @@
 // The walk of interrupted saves (interrupted_walk.h) for the saving jobs beyond the first table
 // (-u, -cpp, -n into a folder it makes, the change of release by -a and by the Save As dialog,
-// the conversion of an AUTOSAR 3 workspace, the save the Close command asks for, a new workspace
-// in place of a workspace file, an import of another workspace's file and of an AUTOSAR 3
-// file), and on folders laid out as teams lay them out: a file two folders away that a second
-// workspace lists too, a workspace in a subfolder of a shared folder, another workspace one
-// folder up, a settings store named by a relative path with "\", one that another workspace
-// takes as its own store too, directly or through a link.
+// the conversion of an AUTOSAR 3 workspace, a save again after a failed one, the save the Close
+// command asks for, a new workspace in place of a workspace file, an import of another
+// workspace's file and of an AUTOSAR 3 file), and on folders laid out as teams lay them out: a
+// file two folders away that a second workspace lists too, a workspace in a subfolder of a
+// shared folder, another workspace one folder up, a settings store named by a relative path with
+// "\", one that another workspace takes as its own store too, directly or through a link.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -120,6 +120,8 @@ const SavingJob kOtherSavingJobs[] = {
      "Chassis", nullptr, &MakeAutosar3Folder},
     {"-n, a new workspace in a folder the save makes", "MerovanPNT", {"-n", "DemoEcu.mpa"}, "new/DemoEcu.mcf", "new/DemoEcu.mcf",
      "DemoEcu"},
+    {"the Save command, and once more after a failed save", MR_SAVE_COMMAND_RUN, {"--retry", "ws/Demo.mcf"}, "ws/DemoEcu.mcf",
+     "ws/Demo.mcf", "DoorSensor", nullptr, nullptr, nullptr, true},
     {"the Close command's save", MR_SAVE_COMMAND_RUN, {"--close", "ws/Demo.mcf"}, "ws/DemoEcu.mcf", "ws/Demo.mcf", "DoorSensor"},
     {"the New Workspace command over a workspace file", MR_SAVE_COMMAND_RUN, {"--new", "ws/Old.mcf", "4.0.3", "ws/Demo.mcf"},
      "ws/DemoEcu.mcf", "ws/Old.mcf", nullptr, nullptr, &MakeOldWorkspaceFile},

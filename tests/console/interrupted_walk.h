@@ -68,6 +68,7 @@ struct SavingJob {
   ShimmedRun (*run)(const QString& root, const QString& home, const QMap<QString, QString>& shim) = nullptr;
   void (*make)(const QString& root, const SavingJob& job) = nullptr;
   const char* second = nullptr;
+  bool retries = false;  // the job saves once more after a failed save: a failed rename ends in a save
 };
 
 inline ShimmedRun RunSavingJob(const SavingJob& job, const QString& root, const QString& home,
@@ -225,6 +226,8 @@ inline void WalkInterruptedSaves(const SavingJob& job, const QString& home) {
                        RenamesBelow(cell.path(), {{"SHIM_RENAME_AT", QString::number(k)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}}));
       if (QLatin1String(when) != QLatin1String("fail")) {
         EXPECT_EQ(r.code, -1);
+      } else if (job.retries) {
+        EXPECT_EQ(r.code, 0) << r.out.toStdString();
       }
       const bool saidSaved = SaidSaved(cell.path(), r);
       // Files the job left whole (no journal, nothing staged) are what the opens after the run

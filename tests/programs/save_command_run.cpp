@@ -13,6 +13,8 @@
 //                          and the question is answered Yes (the obsolete files stay);
 //   --close                the data type renamed, then the Close command, its question whether to
 //                          save the changes answered Yes;
+//   --retry                as without a mode, and where the save failed the Save command once more,
+//                          as a user saves again after the error;
 //   --new TARGET REL       the New Workspace command, its file dialog given TARGET and the type of
 //                          the release REL, its question whether to replace a file there answered
 //                          Yes;
@@ -166,6 +168,11 @@ int RunMode(VMerovanPNTApp& app, const QStringList& mode) {
   if (mode.value(0) == u"--options"_qs) command(mr::intermediate::kCmdWorkspaceSettings);
   if (std::getenv("MR_SAVE_COMMAND_PAUSE")) std::raise(SIGSTOP);
   command(mr::intermediate::kCmdSaveWorkspace);
+  // The user saves again after a save that failed.
+  if (mode.value(0) == u"--retry"_qs && app.Workspace().IsModified()) {
+    std::puts("saving again");
+    command(mr::intermediate::kCmdSaveWorkspace);
+  }
   const int code = app.Workspace().IsModified() ? 1 : 0;
   std::puts(code == 0 ? "saved" : "not saved");
   return code;
@@ -179,10 +186,11 @@ int main(int argc, char** argv) {
   QStringList mode;
   for (int i = 1; i + 1 < argc; ++i) mode << QString::fromLocal8Bit(argv[i]);
   const bool known =
-      mode.isEmpty() || (mode.size() == 1 && (mode[0] == u"--options"_qs || mode[0] == u"--convert"_qs || mode[0] == u"--close"_qs)) ||
+      mode.isEmpty() || (mode.size() == 1 && (mode[0] == u"--options"_qs || mode[0] == u"--convert"_qs || mode[0] == u"--close"_qs ||
+                                                mode[0] == u"--retry"_qs)) ||
       (mode.size() == 3 && (mode[0] == u"--save-as"_qs || mode[0] == u"--new"_qs || mode[0] == u"--rename"_qs));
   if (argc < 2 || !known) {
-    std::fputs("usage: save_command_run [--options | --convert | --close | --save-as TARGET RELEASE | --new TARGET RELEASE |"
+    std::fputs("usage: save_command_run [--options | --convert | --close | --retry | --save-as TARGET RELEASE | --new TARGET RELEASE |"
                " --rename PATH NAME] WORKSPACE.mcf\n",
                stderr);
     return 2;
