@@ -9,6 +9,17 @@
 namespace cte_tables_test {
 namespace {
 
+// The types' file as the demo holds it, the runnable's minimum start interval (the first after
+// its name, "0" in the demo) given the text; empty where the demo holds no such interval.
+QByteArray WithInterval(const QByteArray& components, const char* runnable, const char* text) {
+  const qsizetype at = components.indexOf("<SHORT-NAME>" + QByteArray(runnable) + "</SHORT-NAME>");
+  const QByteArray interval = "<MINIMUM-START-INTERVAL>0</MINIMUM-START-INTERVAL>";
+  const qsizetype intervalAt = at < 0 ? -1 : components.indexOf(interval, at);
+  if (intervalAt < 0) return {};
+  return QByteArray(components).replace(intervalAt, interval.size(),
+                                        "<MINIMUM-START-INTERVAL>" + QByteArray(text) + "</MINIMUM-START-INTERVAL>");
+}
+
 TEST_F(ComponentTablesTest, AMinimumStartIntervalTypedKeyByKeyIsStoredAsTyped) {
   const QString runnable = u"/Demo/ComponentTypes/LampDriver/LampDriver_Behavior/LampDriver_SetLevel"_qs;
   const QMap<QString, QByteArray> before = mr::test::FolderHashes(QFileInfo(demo_.Mcf()).path());
@@ -45,12 +56,9 @@ TEST_F(ComponentTablesTest, AMinimumStartIntervalTypedKeyByKeyIsStoredAsTyped) {
     return true;
   }));
   // The set-level runnable's interval, the only one in the driver's behaviour.
-  const qsizetype at = components.indexOf("<SHORT-NAME>LampDriver_SetLevel</SHORT-NAME>");
-  const QByteArray interval = "<MINIMUM-START-INTERVAL>0</MINIMUM-START-INTERVAL>";
-  const qsizetype intervalAt = components.indexOf(interval, at);
-  ASSERT_TRUE(at > 0 && intervalAt > at);
-  EXPECT_EQ(demo_.Read(u"Components.arxml"_qs),
-            QByteArray(components).replace(intervalAt, interval.size(), "<MINIMUM-START-INTERVAL>12.5</MINIMUM-START-INTERVAL>"));
+  const QByteArray expected = WithInterval(components, "LampDriver_SetLevel", "12.5");
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(demo_.Read(u"Components.arxml"_qs), expected);
   QMap<QString, QByteArray> after = mr::test::FolderHashes(QFileInfo(demo_.Mcf()).path()), untouched = before;
   after.remove(u"Components.arxml"_qs);
   untouched.remove(u"Components.arxml"_qs);
@@ -126,12 +134,9 @@ TEST_F(ComponentTablesTest, ATextOnItsWayToANumberAsksNothingUntilTheUserLeavesT
     Settle();
     return true;
   }));
-  const qsizetype at = components.indexOf("<SHORT-NAME>LightControl_Cyclic</SHORT-NAME>");
-  const QByteArray interval = "<MINIMUM-START-INTERVAL>0</MINIMUM-START-INTERVAL>";
-  const qsizetype intervalAt = components.indexOf(interval, at);
-  ASSERT_TRUE(at > 0 && intervalAt > at);
-  EXPECT_EQ(demo_.Read(u"Components.arxml"_qs),
-            QByteArray(components).replace(intervalAt, interval.size(), "<MINIMUM-START-INTERVAL>2</MINIMUM-START-INTERVAL>"));
+  const QByteArray expected = WithInterval(components, "LightControl_Cyclic", "2");
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(demo_.Read(u"Components.arxml"_qs), expected);
 }
 
 }  // namespace
