@@ -54,6 +54,9 @@ struct ForeignForm {
   QStringList kept = {};           // texts of Door.arxml that an import and its export keep
   bool schemaValid = true;         // the plain files' findings: none (else the file's own, kept)
   bool relativeReferences = false; // references the programs leave unresolved
+  // Findings of the checker's check of Mirror on what the schema refuses in the form: each the
+  // text before its place, and what stands on the line it names in Mirror.arxml.
+  std::vector<std::pair<QString, QByteArray>> mirrorFindings = {};
   // What a save makes of a file of the form beyond what the user changed (a file in another
   // encoding than UTF-8 is written in UTF-8, its declaration saying so); null: nothing.
   std::function<QByteArray(QByteArray)> saved = {};
@@ -189,11 +192,15 @@ inline const std::vector<ForeignForm>& ForeignForms() {
                    return Replaced(b, "</PORTS>\n", "</PORTS>\n              <SUPPLIER-FUTURE-PROPS>\n                <FUTURE-MODE>fast</FUTURE-MODE>\n"
                                                     "              </SUPPLIER-FUTURE-PROPS>\n");
                  }),
-                 FormTaken::kAsAutosar, {}, {u"<FUTURE-MODE>fast</FUTURE-MODE>"_qs}, false});
+                 FormTaken::kAsAutosar, {}, {u"<FUTURE-MODE>fast</FUTURE-MODE>"_qs}, false, false,
+                 {{u"[warning] 40050: /Shared/Components/Mirror: an element the AUTOSAR schema does not have there"_qs,
+                   "<SUPPLIER-FUTURE-PROPS>"}}});
     v.push_back({u"references without DEST"_qs, each([](QByteArray b) {
                    return ReplacedRe(b, QStringLiteral(" DEST=\"[A-Z-]+\""), [](const QRegularExpressionMatch&) { return QString(); });
                  }),
-                 FormTaken::kAsAutosar, {}, {}, false});
+                 FormTaken::kAsAutosar, {}, {}, false, false,
+                 {{u"[error]   40057: /Shared/Components/Mirror/Speed-In: an attribute the file's AUTOSAR release does not allow or requires"_qs,
+                   "<REQUIRED-INTERFACE-TREF>"}}});
     v.push_back({u"references relative to a base"_qs, each([](QByteArray b) {
                    b = Replaced(b, "<SHORT-NAME>Components</SHORT-NAME>\n",
                                 "<SHORT-NAME>Components</SHORT-NAME>\n          <REFERENCE-BASES>\n            <REFERENCE-BASE>\n"

@@ -116,6 +116,10 @@ TEST_P(ForeignFormsPrograms, TheCheckerAndTheGeneratorReadTheForm) {
   if (GetParam().schemaValid) {
     EXPECT_FALSE(check.out.contains(u"[warning]"_qs)) << check.out.toStdString();
   }
+  for (const auto& [text, marker] : GetParam().mirrorFindings) {
+    const QString placed = QStringLiteral("%1 (Mirror.arxml line %2: ").arg(text).arg(mr::test::LineOf(files[u"Mirror.arxml"_qs], marker));
+    EXPECT_EQ(check.out.count(placed), 1) << placed.toStdString() << "\n" << check.out.toStdString();
+  }
   EXPECT_EQ(check.out.contains(u"40001"_qs), GetParam().relativeReferences) << check.out.toStdString();
   if (GetParam().relativeReferences) {
     const QString unresolved = QStringLiteral("[error]   40001: /Shared/Components/Mirror/Speed-In: the reference to SpeedIf cannot be "
