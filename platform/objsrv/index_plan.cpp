@@ -285,7 +285,7 @@ class ItemWalk {
         it.node = f.node;
         it.owner = owner;
         it.flags = IndexItem::kRef;
-        it.hash = Model::Impl::PathHash(TrimmedText(t_, f.node, &scratch_));
+        it.hash = Model::Impl::PathHash(ReferencePath(t_, f.node, &scratch_));
         plan.items.push_back(it);
         ++plan.refs;
         continue;  // references hold no elements

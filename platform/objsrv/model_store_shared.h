@@ -68,6 +68,14 @@ inline std::string_view TrimmedText(const xml::DocTree& t, xml::NodeId n, std::s
   *scratch = t.ElementText(n);
   return Trim(*scratch);
 }
+// The AUTOSAR path that reference element n names, joined into scratch where it is not its text
+// as it stands (see RelativeReferencePath).
+std::string_view RelativeReferencePath(const xml::DocTree& t, xml::NodeId n, std::string_view text, std::string* scratch);
+inline std::string_view ReferencePath(const xml::DocTree& t, xml::NodeId n, std::string* scratch) {
+  const std::string_view text = TrimmedText(t, n, scratch);
+  if (text.empty() || text.front() == '/') return text;
+  return RelativeReferencePath(t, n, text, scratch);
+}
 inline std::uint64_t NodeKey(std::uint32_t doc, xml::NodeId node) { return (static_cast<std::uint64_t>(doc) << 32) | node; }
 // NameHash of a parent (or a kind) and a name, from the Fnv of the name.
 inline std::uint64_t NamedHash(std::uint32_t parent, std::uint64_t nameFnv) {

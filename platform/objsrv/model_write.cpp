@@ -10,6 +10,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/reference_writes.h"
 #include "platform/objsrv/model_impl.h"
+#include "platform/objsrv/model_store_shared.h"
 #include "platform/objsrv/model_writes.h"
 #include "platform/objsrv/path_steps.h"
 #include "platform/objsrv/property_classes.h"
@@ -429,6 +430,22 @@ HRESULT ModelWriter::Rename(std::uint32_t e, const QString& name) {
   return S_OK;
 }
 
+namespace {
+
+// The text a reference written as `node` names `path` by: a reference relative to a base stays
+// relative to it where the path still lies below the base, else the path itself.
+std::string ReferenceTextFor(const xml::DocTree& t, xml::NodeId node, const std::string& path) {
+  std::string scratch, joined;
+  const std::string text(store_detail::TrimmedText(t, node, &scratch));
+  if (text.empty() || text.front() == '/') return path;
+  const std::string_view named = store_detail::ReferencePath(t, node, &joined);
+  if (named.size() <= text.size() || !named.ends_with(text) || named[named.size() - text.size() - 1] != '/') return path;
+  const std::string_view base = named.substr(0, named.size() - text.size());  // with its "/"
+  return path.starts_with(base) && path.size() > base.size() ? path.substr(base.size()) : path;
+}
+
+}  // namespace
+
 void ModelWriter::UpdateReferrerTexts(std::uint32_t e) {
   std::vector<std::uint32_t> sub;
   m_.Subtree(e, &sub);
@@ -437,7 +454,8 @@ void ModelWriter::UpdateReferrerTexts(std::uint32_t e) {
     std::string path;
     for (std::uint32_t r = m_.E(x).firstReferrer; r != kNoElem; r = m_.R(r).nextT) {
       if (path.empty()) path = m_.PathUtf8(x);
-      m_.MutableTree(m_.R(r).doc).SetElementText(m_.R(r).node, path);
+      const xml::DocTree& t = m_.Tree(m_.R(r).doc);
+      m_.MutableTree(m_.R(r).doc).SetElementText(m_.R(r).node, ReferenceTextFor(t, m_.R(r).node, path));
     }
   }
   for (std::uint32_t x : sub)

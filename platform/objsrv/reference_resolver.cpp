@@ -33,7 +33,7 @@ void ReferenceResolver::SaveUnresolved(std::uint64_t hash) {
 
 std::uint32_t ReferenceResolver::NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node) {
   std::string scratch;
-  return NewRef(owner, doc, node, m_.PathHash(TrimmedText(m_.Tree(doc), node, &scratch)));
+  return NewRef(owner, doc, node, m_.PathHash(ReferencePath(m_.Tree(doc), node, &scratch)));
 }
 
 std::uint32_t ReferenceResolver::NewRef(std::uint32_t owner, std::uint32_t doc, xml::NodeId node, std::uint64_t pathHash) {
@@ -58,7 +58,8 @@ std::uint32_t ReferenceResolver::NewRef(std::uint32_t owner, std::uint32_t doc, 
 
 std::string ReferenceResolver::RefText(std::uint32_t r) const {
   const RefRec& x = s.refs[r];
-  return std::string(Trim(m_.Tree(x.doc).ElementText(x.node)));
+  std::string scratch;
+  return std::string(ReferencePath(m_.Tree(x.doc), x.node, &scratch));
 }
 
 std::uint32_t ReferenceResolver::RefAt(std::uint32_t doc, xml::NodeId node) const {
@@ -77,7 +78,7 @@ void ReferenceResolver::RefSetTarget(std::uint32_t r, std::uint32_t target) {
 
 void ReferenceResolver::RefMakeUnresolved(std::uint32_t r) {
   std::string scratch;
-  RefMakeUnresolved(r, m_.PathHash(TrimmedText(m_.Tree(m_.R(r).doc), m_.R(r).node, &scratch)));
+  RefMakeUnresolved(r, m_.PathHash(ReferencePath(m_.Tree(m_.R(r).doc), m_.R(r).node, &scratch)));
 }
 
 void ReferenceResolver::RefMakeUnresolved(std::uint32_t r, std::uint64_t pathHash) {
@@ -198,7 +199,7 @@ void ReferenceResolver::ResolveNew(const std::vector<std::uint32_t>& newElems, c
   for (std::uint32_t r : newRefs) {
     if (m_.R(r).target != kNoElem) continue;
     // it may have been resolved by ResolvePending (then it is out of the bucket)
-    const std::uint32_t cur = walk.Walk(TrimmedText(m_.Tree(m_.R(r).doc), m_.R(r).node, &scratch), findChild);
+    const std::uint32_t cur = walk.Walk(ReferencePath(m_.Tree(m_.R(r).doc), m_.R(r).node, &scratch), findChild);
     if (cur != kNoElem) {
       RefDetach(r);
       RefSetTarget(r, cur);
@@ -376,7 +377,7 @@ void ReferenceResolver::ResolveLoadedTargets() {
       RefRec& x = s.refs[r];
       if (!x.alive) continue;
       const std::uint32_t begin = m_.deferred.elemBegin[x.doc], end = m_.deferred.elemEnd[x.doc];
-      const std::string_view text = TrimmedText(m_.Tree(x.doc), x.node, &scratch);
+      const std::string_view text = ReferencePath(m_.Tree(x.doc), x.node, &scratch);
       const std::size_t head = x.pathHash >> (64 - headBits);
       const auto headEnd = paths.begin() + headFrom[head + 1];
       if (uniquePaths && WalksAsWritten(text)) {
@@ -544,7 +545,7 @@ void ReferenceResolver::ResolvePending(std::uint32_t e) {
   std::vector<std::uint32_t> hits;
   std::string scratch;
   for (std::uint32_t r = it->second; r != kNoElem; r = m_.R(r).nextT)
-    if (TrimmedText(m_.Tree(m_.R(r).doc), m_.R(r).node, &scratch) == path) hits.push_back(r);
+    if (ReferencePath(m_.Tree(m_.R(r).doc), m_.R(r).node, &scratch) == path) hits.push_back(r);
   for (std::uint32_t r : hits) {
     RefDetach(r);
     RefSetTarget(r, e);

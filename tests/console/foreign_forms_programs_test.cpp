@@ -120,25 +120,18 @@ TEST_P(ForeignFormsPrograms, TheCheckerAndTheGeneratorReadTheForm) {
     const QString placed = QStringLiteral("%1 (Mirror.arxml line %2: ").arg(text).arg(mr::test::LineOf(files[u"Mirror.arxml"_qs], marker));
     EXPECT_EQ(check.out.count(placed), 1) << placed.toStdString() << "\n" << check.out.toStdString();
   }
-  EXPECT_EQ(check.out.contains(u"40001"_qs), GetParam().relativeReferences) << check.out.toStdString();
-  if (GetParam().relativeReferences) {
-    const QString unresolved = QStringLiteral("[error]   40001: /Shared/Components/Mirror/Speed-In: the reference to SpeedIf cannot be "
-                                              "resolved (Mirror.arxml line %1).")
-                                   .arg(mr::test::LineOf(files[u"Mirror.arxml"_qs], "BASE=\"ifs\">SpeedIf<"));
-    EXPECT_EQ(check.out.count(unresolved), 1) << check.out.toStdString();
-  }
+  EXPECT_FALSE(check.out.contains(u"40001"_qs)) << "every reference resolves\n" << check.out.toStdString();
 
   const QString out = dir.filePath(u"out"_qs);
   QDir().mkpath(out);
   const FormRun gen = RunFormProgram(kFormBin + u"MRSwcGen"_qs, {u"-d"_qs, mcf, u"-m"_qs, u"Window"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out});
   ASSERT_FALSE(gen.crashed) << gen.out.toStdString();
   if (GetParam().relativeReferences) {
-    // What a base makes of a reference is not read: the generator says which it cannot resolve.
+    // The generator reads a reference as written, not by its base: it names what it cannot find
+    // and generates nothing.
     EXPECT_EQ(gen.code, 1) << gen.out.toStdString();
-    const QString unresolved = QStringLiteral("RTE40001 - /Shared/Components/Window/SpeedIn: the reference to SpeedIf cannot be resolved "
-                                              "(Window.arxml line %1).")
-                                   .arg(mr::test::LineOf(files[u"Window.arxml"_qs], "BASE=\"ifs\">SpeedIf<"));
-    EXPECT_TRUE(gen.out.contains(unresolved)) << gen.out.toStdString();
+    EXPECT_TRUE(gen.out.contains(u"Port 'Window.SpeedIn' refers to the unknown port interface 'SpeedIf'."_qs)) << gen.out.toStdString();
+    EXPECT_FALSE(QFile::exists(out + u"/Rte_Window.h"_qs));
   } else {
     EXPECT_EQ(gen.code, 0) << gen.out.toStdString();
     EXPECT_TRUE(mr::test::FileBytes(out + u"/Rte_Window.h"_qs).contains("Std_ReturnType Rte_Read_Window_SpeedIn_Speed(Speed_T* data);"))

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include "platform/com/comerror.h"
 #include "platform/imex/persistence.h"
 #include "platform/objsrv/model.h"
@@ -125,8 +127,8 @@ TEST_P(ForeignFormsEdit, ADeletedElementTakesOnlyItsBytes) {
   EXPECT_EQ(Now(u"Mirror.arxml"_qs).toStdString(), GetParam().Saved(original.left(from) + original.mid(to)).toStdString());
 }
 
-// What refers to an element is known in every form, a reference without DEST among them (so a
-// delete asks about it and a rename follows it); one relative to a base is not resolved.
+// What refers to an element is known in every form, references without DEST and relative to a
+// base among them (so a delete asks about them and a rename follows them).
 TEST_P(ForeignFormsEdit, TheReferrersOfATypeAndAnInterfaceAreKnown) {
   for (const char* path : {"/Shared/Types/Speed_T", "/Shared/Interfaces/SpeedIf"}) {
     SCOPED_TRACE(path);
@@ -136,9 +138,59 @@ TEST_P(ForeignFormsEdit, TheReferrersOfATypeAndAnInterfaceAreKnown) {
     ASSERT_EQ(target->GetAllReferrers(&referrers), S_OK);
     int count = 0;
     ASSERT_EQ(referrers->GetCount(&count), S_OK);
-    // The interface: the ports of Door, Window and Mirror, or none of those relative to a base.
-    const int expected = QByteArray(path).endsWith("SpeedIf") ? (GetParam().relativeReferences ? 0 : 3) : 1;
-    EXPECT_EQ(count, expected);
+    // The interface: the ports of Door, Window and Mirror.
+    EXPECT_EQ(count, QByteArray(path).endsWith("SpeedIf") ? 3 : 1);
+  }
+}
+
+// A rename of what references relative to a base name keeps them relative where the target
+// stays below the base: renamed itself, its text is its new name; its package renamed, the base
+// follows and the text stays.
+TEST(ForeignFormsRelative, RenamesKeepReferencesRelativeToTheirBase) {
+  mr::imex::InitImex();
+  const auto& forms = mr::test::ForeignForms();
+  const auto form = std::find_if(forms.begin(), forms.end(), [](const ForeignForm& f) { return f.relativeReferences; });
+  ASSERT_NE(form, forms.end());
+  const struct {
+    const char* path;
+    QString name;
+    std::vector<std::pair<QByteArray, QByteArray>> changes;  // in Door.arxml
+    const char* interface;                                   // the interface's path after it
+  } cases[] = {
+      {"/Shared/Interfaces/SpeedIf", u"VelocityIf"_qs,
+       {{"BASE=\"ifs\">SpeedIf<", "BASE=\"ifs\">VelocityIf<"}, {"/Shared/Interfaces/SpeedIf/Speed<", "/Shared/Interfaces/VelocityIf/Speed<"}},
+       "/Shared/Interfaces/VelocityIf"},
+      {"/Shared/Interfaces", u"Ifs"_qs,
+       {{">/Shared/Interfaces</PACKAGE-REF>", ">/Shared/Ifs</PACKAGE-REF>"}, {"/Shared/Interfaces/SpeedIf/Speed<", "/Shared/Ifs/SpeedIf/Speed<"}},
+       "/Shared/Ifs/SpeedIf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QTemporaryDir dir;
+    const FormFiles files = form->make(mr::test::ForeignFormPlainFiles());
+    const QString mcf = mr::test::PutForeignFormWorkspace(dir.path(), files);
+    ComPtr<Model> model = Model::Create();
+    ASSERT_EQ(model->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ComPtr<IElement> e;
+    ASSERT_EQ(model->FindByPath(QString::fromUtf8(c.path), &e), S_OK);
+    ASSERT_EQ(e->SetShortName(c.name), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(mr::test::SaveChecked(model), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    QByteArray expected = files.at(u"Door.arxml"_qs);
+    for (const auto& [from, to] : c.changes) {
+      ASSERT_TRUE(expected.contains(from)) << from.toStdString();
+      expected.replace(from, to);
+    }
+    EXPECT_EQ(mr::test::FileBytes(dir.filePath(u"Door.arxml"_qs)).toStdString(), expected.toStdString());
+    // Read again, the three ports name the interface.
+    ComPtr<Model> again = Model::Create();
+    ASSERT_EQ(again->Open(mcf, QString(), 0), S_OK);
+    ComPtr<IElement> interface;
+    ASSERT_EQ(again->FindByPath(QString::fromUtf8(c.interface), &interface), S_OK);
+    ComPtr<mr::objsrv::ICollection> referrers;
+    ASSERT_EQ(interface->GetAllReferrers(&referrers), S_OK);
+    int count = 0;
+    referrers->GetCount(&count);
+    EXPECT_EQ(count, 3);
   }
 }
 
