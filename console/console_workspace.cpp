@@ -9,6 +9,7 @@
 #include "platform/imex/mcf_file.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
+#include "platform/xml/arschema.h"
 
 using mr::xml::DocTree;
 using mr::xml::kNoNode;
@@ -55,7 +56,20 @@ QList<ModelNode> ModelNode::Children(std::string_view tag) const {
   return out;
 }
 
-QString ModelNode::Text() const { return IsNull() ? QString() : tree->ElementQText(node).trimmed(); }
+QString ModelNode::Text() const {
+  if (IsNull()) return {};
+  QString text = tree->ElementQText(node).trimmed();
+  // A reference relative to a base names the path the base and the text give.
+  static const std::span<const std::uint8_t> references = mr::xml::arschema::ReferenceNames();
+  if (!text.isEmpty() && text.front() != u'/' && mr::xml::arschema::IsReferenceName(references, tree->Tag(node))) {
+    std::string scratch;
+    const QByteArray written = text.toUtf8();
+    const std::string_view path = mr::xml::arschema::RelativeReferencePath(
+        *tree, node, std::string_view(written.constData(), static_cast<std::size_t>(written.size())), &scratch);
+    text = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+  }
+  return text;
+}
 
 QString ModelNode::Attribute(std::string_view name) const {
   if (IsNull()) return {};

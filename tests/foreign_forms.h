@@ -53,7 +53,7 @@ struct ForeignForm {
   QString refusal = {};            // a piece of the reason of a refused form
   QStringList kept = {};           // texts of Door.arxml that an import and its export keep
   bool schemaValid = true;         // the plain files' findings: none (else the file's own, kept)
-  bool relativeReferences = false; // references relative to a base, which the generator does not read
+  bool relativeReferences = false; // references relative to a base
   // Findings of the checker's check of Mirror on what the schema refuses in the form: each the
   // text before its place, and what stands on the line it names in Mirror.arxml.
   std::vector<std::pair<QString, QByteArray>> mirrorFindings = {};

@@ -98,54 +98,6 @@ std::uint64_t Model::Impl::NameHash(std::uint32_t parent, std::string_view name)
 
 std::uint64_t Model::Impl::PathHash(std::string_view path) { return Mix(Fnv(path)); }
 
-namespace store_detail {
-
-namespace {
-
-// The path of the package element p, from its short name and those of the packages around it.
-std::string PackagePath(const xml::DocTree& t, xml::NodeId p) {
-  static const xml::NameId package = N("AR-PACKAGE");
-  std::string path, scratch;
-  for (; p != xml::kNoNode && p != t.DocumentNode(); p = t.Parent(p))
-    if (t.Tag(p) == package) path = "/" + std::string(TrimmedText(t, t.FirstChildElement(p, TagShortName()), &scratch)) + path;
-  return path;
-}
-
-}  // namespace
-
-// A reference whose text does not begin with "/" is relative to a base that the packages around
-// it declare (REFERENCE-BASES): the one whose SHORT-LABEL its BASE attribute names, else the
-// default one (IS-DEFAULT), in the nearest package that has it. The path is the base's package
-// (its PACKAGE-REF, or the package itself where BASE-IS-THIS-PACKAGE) joined with the text; a
-// text no base applies to names what it says (and resolves to nothing).
-std::string_view RelativeReferencePath(const xml::DocTree& t, xml::NodeId n, std::string_view text, std::string* scratch) {
-  static const xml::NameId package = N("AR-PACKAGE"), bases = N("REFERENCE-BASES"), baseTag = N("REFERENCE-BASE"),
-                           label = N("SHORT-LABEL"), isDefault = N("IS-DEFAULT"), thisPackage = N("BASE-IS-THIS-PACKAGE"),
-                           packageRef = N("PACKAGE-REF"), baseAttr = N("BASE");
-  bool named = false;
-  const std::string wanted(t.Attribute(n, baseAttr, &named));
-  const std::string relative(text);
-  std::string inner;
-  auto truth = [&](xml::NodeId b, xml::NameId tag) {
-    const std::string_view v = TrimmedText(t, t.FirstChildElement(b, tag), &inner);
-    return v == "true" || v == "1";
-  };
-  for (xml::NodeId p = t.Parent(n); p != xml::kNoNode && p != t.DocumentNode(); p = t.Parent(p)) {
-    if (t.Tag(p) != package) continue;
-    const xml::NodeId list = t.FirstChildElement(p, bases);
-    if (list == xml::kNoNode) continue;
-    for (xml::NodeId b = t.FirstChildElement(list, baseTag); b != xml::kNoNode; b = t.NextSiblingElement(b, baseTag)) {
-      if (named ? TrimmedText(t, t.FirstChildElement(b, label), &inner) != wanted : !truth(b, isDefault)) continue;
-      std::string base = truth(b, thisPackage) ? PackagePath(t, p) : std::string(TrimmedText(t, t.FirstChildElement(b, packageRef), &inner));
-      if (base.empty() || base.front() != '/') return (*scratch = relative);
-      *scratch = base + "/" + relative;
-      return *scratch;
-    }
-  }
-  return (*scratch = relative);
-}
-
-}  // namespace store_detail
 
 std::string Model::Impl::PathUtf8(std::uint32_t e) const {
   if (E(e).flags & kFacet) e = E(e).nsParent;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/objsrv/model_impl.h"
+#include "platform/xml/arschema.h"
 
 namespace mr::objsrv::store_detail {
 
@@ -69,12 +70,11 @@ inline std::string_view TrimmedText(const xml::DocTree& t, xml::NodeId n, std::s
   return Trim(*scratch);
 }
 // The AUTOSAR path that reference element n names, joined into scratch where it is not its text
-// as it stands (see RelativeReferencePath).
-std::string_view RelativeReferencePath(const xml::DocTree& t, xml::NodeId n, std::string_view text, std::string* scratch);
+// as it stands (see xml::arschema::RelativeReferencePath).
 inline std::string_view ReferencePath(const xml::DocTree& t, xml::NodeId n, std::string* scratch) {
   const std::string_view text = TrimmedText(t, n, scratch);
   if (text.empty() || text.front() == '/') return text;
-  return RelativeReferencePath(t, n, text, scratch);
+  return xml::arschema::RelativeReferencePath(t, n, text, scratch);
 }
 inline std::uint64_t NodeKey(std::uint32_t doc, xml::NodeId node) { return (static_cast<std::uint64_t>(doc) << 32) | node; }
 // NameHash of a parent (or a kind) and a name, from the Fnv of the name.

@@ -100,6 +100,59 @@ const std::vector<std::uint8_t>& ReferenceNameTable() {
 
 std::span<const std::uint8_t> ReferenceNames() { return ReferenceNameTable(); }
 
+namespace {
+
+// An element's text without the blanks around it; empty for no element.
+std::string TrimmedElementText(const DocTree& t, NodeId n) {
+  if (n == kNoNode) return {};
+  std::string s = t.ElementText(n);
+  const std::size_t b = s.find_first_not_of(" \t\r\n"), e = s.find_last_not_of(" \t\r\n");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// The path of the package element p, from its short name and those of the packages around it.
+std::string PackagePath(const DocTree& t, NodeId p) {
+  static const NameId package = Names::Intern("AR-PACKAGE");
+  std::string path;
+  for (; p != kNoNode && p != t.DocumentNode(); p = t.Parent(p))
+    if (t.Tag(p) == package) path = "/" + TrimmedElementText(t, t.FirstChildElement(p, Names::Intern("SHORT-NAME"))) + path;
+  return path;
+}
+
+}  // namespace
+
+// A reference whose text does not begin with "/" is relative to a base that the packages around
+// it declare (REFERENCE-BASES): the one whose SHORT-LABEL its BASE attribute names, else the
+// default one (IS-DEFAULT), in the nearest package that has it. The path is the base's package
+// (its PACKAGE-REF, or the package itself where BASE-IS-THIS-PACKAGE) joined with the text; a
+// text no base applies to names what it says (and resolves to nothing).
+std::string_view RelativeReferencePath(const DocTree& t, NodeId n, std::string_view text, std::string* scratch) {
+  static const NameId package = Names::Intern("AR-PACKAGE"), bases = Names::Intern("REFERENCE-BASES"),
+                      baseTag = Names::Intern("REFERENCE-BASE"), label = Names::Intern("SHORT-LABEL"),
+                      isDefault = Names::Intern("IS-DEFAULT"), thisPackage = Names::Intern("BASE-IS-THIS-PACKAGE"),
+                      packageRef = Names::Intern("PACKAGE-REF"), baseAttr = Names::Intern("BASE");
+  bool named = false;
+  const std::string wanted(t.Attribute(n, baseAttr, &named));
+  const std::string relative(text);
+  auto truth = [&](NodeId b, NameId tag) {
+    const std::string v = TrimmedElementText(t, t.FirstChildElement(b, tag));
+    return v == "true" || v == "1";
+  };
+  for (NodeId p = t.Parent(n); p != kNoNode && p != t.DocumentNode(); p = t.Parent(p)) {
+    if (t.Tag(p) != package) continue;
+    const NodeId list = t.FirstChildElement(p, bases);
+    if (list == kNoNode) continue;
+    for (NodeId b = t.FirstChildElement(list, baseTag); b != kNoNode; b = t.NextSiblingElement(b, baseTag)) {
+      if (named ? TrimmedElementText(t, t.FirstChildElement(b, label)) != wanted : !truth(b, isDefault)) continue;
+      const std::string base = truth(b, thisPackage) ? PackagePath(t, p) : TrimmedElementText(t, t.FirstChildElement(b, packageRef));
+      if (base.empty() || base.front() != '/') return (*scratch = relative);
+      *scratch = base + "/" + relative;
+      return *scratch;
+    }
+  }
+  return (*scratch = relative);
+}
+
 std::span<const Version> Versions() { return Table().list; }
 VersionMask AllVersions() { return Table().all; }
 

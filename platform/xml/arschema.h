@@ -8,6 +8,7 @@
 // from its parent's type: start at RootElement() and follow FindSubElement() down the tree.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/xml/doctree.h"
@@ -54,6 +55,11 @@ NameId ElementNameId(ElementDef e);  // interned in Names
 // end is none).
 std::span<const std::uint8_t> ReferenceNames();
 inline bool IsReferenceName(std::span<const std::uint8_t> names, NameId tag) { return tag < names.size() && names[tag] != 0; }
+// The AUTOSAR path that reference element n of t names where its (trimmed) text does not begin
+// with "/": relative to a base its packages declare (REFERENCE-BASES), the one its BASE names or
+// their default, the base's package joined with the text; the text itself where no base applies.
+// The result is kept in scratch.
+std::string_view RelativeReferencePath(const DocTree& t, NodeId n, std::string_view text, std::string* scratch);
 TypeDef ElementType(ElementDef e);
 Multiplicity ElementMultiplicity(ElementDef e);
 bool ElementOrdered(ElementDef e);  // the order of its repeated occurrences is meaningful

@@ -126,17 +126,9 @@ TEST_P(ForeignFormsPrograms, TheCheckerAndTheGeneratorReadTheForm) {
   QDir().mkpath(out);
   const FormRun gen = RunFormProgram(kFormBin + u"MRSwcGen"_qs, {u"-d"_qs, mcf, u"-m"_qs, u"Window"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out});
   ASSERT_FALSE(gen.crashed) << gen.out.toStdString();
-  if (GetParam().relativeReferences) {
-    // The generator reads a reference as written, not by its base: it names what it cannot find
-    // and generates nothing.
-    EXPECT_EQ(gen.code, 1) << gen.out.toStdString();
-    EXPECT_TRUE(gen.out.contains(u"Port 'Window.SpeedIn' refers to the unknown port interface 'SpeedIf'."_qs)) << gen.out.toStdString();
-    EXPECT_FALSE(QFile::exists(out + u"/Rte_Window.h"_qs));
-  } else {
-    EXPECT_EQ(gen.code, 0) << gen.out.toStdString();
-    EXPECT_TRUE(mr::test::FileBytes(out + u"/Rte_Window.h"_qs).contains("Std_ReturnType Rte_Read_Window_SpeedIn_Speed(Speed_T* data);"))
-        << gen.out.toStdString();
-  }
+  EXPECT_EQ(gen.code, 0) << gen.out.toStdString();
+  EXPECT_TRUE(mr::test::FileBytes(out + u"/Rte_Window.h"_qs).contains("Std_ReturnType Rte_Read_Window_SpeedIn_Speed(Speed_T* data);"))
+      << gen.out.toStdString();
   EXPECT_EQ(mr::test::FolderHashes(dir.filePath(u"ws"_qs)), before);
 }
 
