@@ -323,6 +323,8 @@ struct WorkspaceSave {
     // Plan everything first: nothing is written when a document cannot be placed.
     if (HRESULT hr = PlanDocuments(); FAILED(hr)) return hr;
     PlanSettingsAndWorkspaceFile();
+    FolderLocks others;
+    if (HRESULT hr = LockFoldersWritten(lock, others); FAILED(hr)) return hr;
     if (HRESULT hr = CheckTargets(); FAILED(hr)) return hr;
     if (HRESULT hr = CheckSharedRemovals(); FAILED(hr)) return hr;
     if (HRESULT hr = FitToWriteRelease(); FAILED(hr)) return hr;
@@ -425,12 +427,41 @@ struct WorkspaceSave {
     writeMcf = moving || !st.mcfOnDisk || !(mcf == st.mcf) || !QFileInfo::exists(mcfPath);
   }
 
-  // Every file the save writes, before anything is staged.
-  HRESULT CheckTargets() const {
+  // Every file the save writes, as planned.
+  QStringList Targets() const {
     QStringList targets;
     for (const auto& w : writes) targets << w.first;
     if (writeSettings) targets << settingsPath;
     if (writeMcf) targets << mcfPath;
+    return targets;
+  }
+
+  // A file of another folder than its own (a file that other workspaces list too) is compared and
+  // written under that folder's lock too, which their saves, opens and recovery take: two saves of
+  // it never both find it unchanged and write it one over the other. Taken at once where no other
+  // program holds one; else every lock, its own folder's too, is taken anew in their one order (so
+  // that two saves never wait on each other) and the save is planned again under them.
+  HRESULT LockFoldersWritten(WorkspaceLock& own, FolderLocks& others) {
+    const QString ownFolder = QFileInfo(mcfPath).absolutePath();
+    QString why;
+    for (int round = 0;; ++round) {
+      QStringList folders = FoldersOf(Targets());
+      folders.removeAll(ownFolder);
+      if (others.Holds(folders)) return S_OK;
+      if (round == 0 && others.Acquire(folders, &why, 0)) return S_OK;
+      if (round == 3) return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: the files to save keep changing their folders").arg(mcfPath));
+      others.Release();
+      own.Release();
+      if (!others.Acquire(folders << ownFolder, &why)) return Fail(MR_E_FILE_WRITE, why);
+      writes.clear();
+      if (HRESULT hr = PlanDocuments(); FAILED(hr)) return hr;
+      PlanSettingsAndWorkspaceFile();
+    }
+  }
+
+  // Every file the save writes, before anything is staged.
+  HRESULT CheckTargets() const {
+    const QStringList targets = Targets();
     // Before anything else: a file another workspace's interrupted save has still to put in place
     // is never written, nor anything beside it (its staged file is the only copy of that save).
     if (const QString pending = PendingSavesRefusal(targets, mcfPath); !pending.isEmpty()) return Fail(MR_E_FILE_WRITE, pending);

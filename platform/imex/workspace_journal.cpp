@@ -175,6 +175,52 @@ void WorkspaceLock::Release() {
   gFolderLocks.erase(it);
 }
 
+QStringList FoldersOf(const QStringList& files) {
+  QStringList out;
+  for (const QString& f : files)
+    if (const QString folder = QFileInfo(f).absolutePath(); !out.contains(folder)) out << folder;
+  return out;
+}
+
+FolderLocks::~FolderLocks() { Release(); }
+
+bool FolderLocks::Acquire(const QStringList& folders, QString* error, int waitMs) {
+  // Each folder that is there by device and inode, in that order.
+  std::vector<std::tuple<quint64, quint64, QString>> wanted;
+  for (const QString& folder : folders) {
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    const std::pair<quint64, quint64> key{st.st_dev, st.st_ino};
+    if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) continue;
+    if (std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) { return std::get<0>(w) == key.first && std::get<1>(w) == key.second; }))
+      continue;
+    wanted.emplace_back(key.first, key.second, folder);
+  }
+  std::sort(wanted.begin(), wanted.end());
+  for (const auto& [dev, ino, folder] : wanted) {
+    auto lock = std::make_unique<WorkspaceLock>();
+    if (!lock->Acquire(folder, error, waitMs)) return false;
+    locks_.push_back(std::move(lock));
+    keys_.emplace_back(dev, ino);
+  }
+  return true;
+}
+
+bool FolderLocks::Holds(const QStringList& folders) const {
+  for (const QString& folder : folders) {
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    if (std::find(keys_.begin(), keys_.end(), std::pair<quint64, quint64>(st.st_dev, st.st_ino)) == keys_.end()) return false;
+  }
+  return true;
+}
+
+void FolderLocks::Release() {
+  // The last taken first.
+  while (!locks_.empty()) locks_.pop_back();
+  keys_.clear();
+}
+
 bool SaveJournalText(const QString& journalPath, const std::vector<mr::xml::StagedFile>& files, QByteArray* out,
                      QString* error) {
   QByteArray journal = QByteArray(kJournalHeader) + '\n';
@@ -231,9 +277,16 @@ bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::Stag
     discardAll(0);
     return false;
   }
-  // A file that another workspace's interrupted save has still to put in place stays for it.
   QStringList targets;
   for (const mr::xml::StagedFile& f : files) targets << f.target;
+  // The folders of files outside its own too (a file other workspaces list, whose saves and opens
+  // lock that folder); a save that took them already holds them.
+  FolderLocks others;
+  if (!others.Acquire(FoldersOf(targets), error)) {
+    discardAll(0);
+    return false;
+  }
+  // A file that another workspace's interrupted save has still to put in place stays for it.
   if (const QString why = PendingSavesRefusal(targets, mcfPath); !why.isEmpty()) {
     discardAll(0);
     if (error) *error = why;
@@ -540,6 +593,15 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
   }
   QString mcfPath;
   if (!JournalWorkspace(j, staged, &mcfPath, &why)) return bad(why);
+  // What a target holds is looked at, and it is put in place, under the lock of its folder, which
+  // a save of another workspace that lists it holds while it compares and writes it.
+  QStringList targets;
+  for (const JournalLine& line : j.lines) targets << line.file.target;
+  FolderLocks others;
+  if (QString busy; !others.Acquire(FoldersOf(targets), &busy)) {
+    if (error) *error = ReadError{journalPath, 0, 0, busy};
+    return false;
+  }
   // Which file holds which state is the user's to see where any cannot be completed as it
   // stands; nothing is changed then.
   QStringList states;

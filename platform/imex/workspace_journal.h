@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/imex/arxml_reader.h"
@@ -49,6 +51,31 @@ class WorkspaceLock {
   bool held_ = false;
   quint64 dev_ = 0, ino_ = 0;
 };
+
+// The locks of several folders (a WorkspaceLock each), taken in one order (by device and inode)
+// so that two programs that each need some of the same folders never wait on each other: a save
+// holds, besides its own folder's, the lock of every folder that holds a file it writes (a file
+// that other workspaces list too), and recovery the same for the files it puts in place. A folder
+// that is not there (one the save makes) is passed over.
+class FolderLocks {
+ public:
+  FolderLocks() = default;
+  ~FolderLocks();
+  FolderLocks(const FolderLocks&) = delete;
+  FolderLocks& operator=(const FolderLocks&) = delete;
+  // Adds the locks of the folders not held yet, in their order; false (with the reason) where one
+  // stays another program's for waitMs (those taken stay held).
+  bool Acquire(const QStringList& folders, QString* error, int waitMs = 120000);
+  // Whether every folder of `folders` that is there is held.
+  bool Holds(const QStringList& folders) const;
+  void Release();
+
+ private:
+  std::vector<std::pair<quint64, quint64>> keys_;
+  std::vector<std::unique_ptr<WorkspaceLock>> locks_;
+};
+// The folders of files, each once, in their order.
+QStringList FoldersOf(const QStringList& files);
 
 // Puts right what killed saves left in a folder (the caller holds its lock): completes every
 // save journal there (also a save as's, whose workspace file may not be in place yet) and

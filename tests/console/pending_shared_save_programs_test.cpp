@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "shared_layouts.h"
 #include "shimmed_run.h"
 #include "tests/file_bytes.h"
 #include "tests/file_hashes.h"
@@ -20,36 +21,9 @@
 
 namespace {
 
-const QString kPendingSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
-
-struct SharedLayout {
-  const char* name;
-  const char* a;       // A's workspace file
-  const char* b;       // B's workspace file
-  const char* shared;  // the shared file
-};
-
-const SharedLayout kSharedLayouts[] = {
-    {"A three folders away from the shared file", "teamA/ws/Demo.mcf", "lib/v1/types/L.mcf", "lib/v1/types/DataTypes.arxml"},
-    {"sibling folders", "ws1/Demo.mcf", "ws2/B.mcf", "shared/DataTypes.arxml"},
-};
-
-// The demo workspace in A's folder and again in B's (B's own copies of its other files), both
-// listing the shared file where it lies; the ECU extract beside them.
-void MakeSharedTree(const QString& root, const SharedLayout& l) {
-  const QString shared = root + u'/' + QLatin1String(l.shared);
-  mr::test::PutFileBytes(shared, mr::test::FileBytes(kPendingSamples + QStringLiteral("DataTypes.arxml")));
-  for (const char* mcf : {l.a, l.b}) {
-    const QString path = root + u'/' + QLatin1String(mcf);
-    const QDir folder = QFileInfo(path).absoluteDir();
-    for (const char* f : {"Components.arxml", "Composition.arxml", "PortInterfaces.arxml"})
-      mr::test::PutFileBytes(folder.filePath(QLatin1String(f)), mr::test::FileBytes(kPendingSamples + QLatin1String(f)));
-    const QByteArray listed = ">" + QFile::encodeName(folder.relativeFilePath(shared)) + "<";
-    mr::test::PutFileBytes(path, mr::test::FileBytes(kPendingSamples + QStringLiteral("Demo.mcf")).replace(">DataTypes.arxml<", listed));
-  }
-  mr::test::PutFileBytes(root + QStringLiteral("/EcuExtract.arxml"),
-                         mr::test::FileBytes(kPendingSamples + QStringLiteral("project/EcuExtract.arxml")));
-}
+using shared_layouts::kSharedLayouts;
+using shared_layouts::MakeSharedTree;
+using shared_layouts::SharedLayout;
 
 QMap<QString, QByteArray> TreeHashes(const QString& root) { return mr::test::FolderHashes(root, {.hex = true}); }
 

@@ -9,6 +9,9 @@
 //   SHIM_MATCH=<substring of the target>   (unset: every rename counts)
 //   SHIM_RENAME_AT=K                       (unset: the first)
 //   SHIM_RENAME_WHEN=stop|before|after|fail (unset: stop)
+// SHIM_STOP_AT_BUSY_LOCK, when set, stops the program (SIGSTOP) once, at the first flock that finds
+// the lock another program's (EWOULDBLOCK): a test then knows that it waits there, and lets the
+// holder go on first.
 // SHIM_COUNT_FILE=<path>, when set, receives the number of renames counted, at every one, so
 // that a test learns how many renames a save makes from a run without a fault.
 #define _GNU_SOURCE
@@ -19,6 +22,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 static int count = 0;
@@ -78,4 +82,18 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
   if (!real) real = (int (*)(int, const char*, int, const char*, unsigned int))dlsym(RTLD_NEXT, "renameat2");
   const int step = Before(to);
   return step < 0 ? -1 : After(step, real(fromDir, from, toDir, to, flags));
+}
+
+int flock(int fd, int operation) {
+  static int (*real)(int, int) = 0;
+  static int stopped = 0;
+  if (!real) real = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
+  const int result = real(fd, operation);
+  if (result != 0 && errno == EWOULDBLOCK && !stopped && getenv("SHIM_STOP_AT_BUSY_LOCK")) {
+    const int e = errno;
+    stopped = 1;
+    raise(SIGSTOP);
+    errno = e;
+  }
+  return result;
 }

@@ -328,16 +328,22 @@ QStringList StagedFilesIn(const QString& folder) {
   return out;
 }
 
-TEST_F(SaveJournal, AnOpenInASharedFolderLeavesTheStagedFilesOfASaveStillUnderWay) {
+// The save holds the lock of the shared folder, where it writes a file, for its whole run: an open
+// of the workspace there (another thread, which waits like another program) waits for it.
+TEST_F(SaveJournal, AnOpenInASharedFolderWaitsForASaveStillUnderWayAndLeavesItsStagedFiles) {
   SharedLayout l;
   const pid_t saver = StartStoppedSave(l.mcf, 0);
   ASSERT_EQ(StagedFilesIn(l.shared).size(), 1) << "the save staged the shared file";
   // Another program opens the workspace of the shared folder while the save waits.
   LoadedWorkspace other;
   ReadError err;
-  EXPECT_TRUE(LoadWorkspace(l.sharedMcf, &other, &err)) << err.Text().toStdString();
+  bool opened = false;
+  std::thread open([&] { opened = LoadWorkspace(l.sharedMcf, &other, &err); });
   EXPECT_EQ(StagedFilesIn(l.shared).size(), 1) << "the open removed a staged file of a save under way";
   EXPECT_EQ(ContinueAndWait(saver), 0) << "the save ends whole";
+  open.join();
+  EXPECT_TRUE(opened) << err.Text().toStdString();
+  EXPECT_TRUE(other.recoveryNote.isEmpty()) << other.recoveryNote.toStdString();
   // The save is whole: both files new, nothing left over, every file valid.
   LoadedWorkspace loaded;
   ASSERT_TRUE(LoadWorkspace(l.mcf, &loaded, &err)) << err.Text().toStdString();
