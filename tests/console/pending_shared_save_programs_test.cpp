@@ -68,7 +68,7 @@ TEST(PendingSharedSave, TheOtherWorkspacesSaveOfTheSharedFileRefusesAndWritesNot
         // A's repair writes the shared file (without Flag) and A's composition; killed at that
         // file's rename.
         const ShimmedRun a = RunShimmed(root, home.path(), QStringLiteral("MRWspChecker"), {"-d", l.a, "-ru", "-s"},
-                                        {{"SHIM_MATCH", QLatin1String(l.shared)}, {"SHIM_RENAME_WHEN", QLatin1String(when)}});
+                                        {{"SHIM_MATCH", QFileInfo(QLatin1String(l.shared)).fileName()}, {"SHIM_RENAME_WHEN", QLatin1String(when)}});
         ASSERT_EQ(a.code, -1) << a.out.toStdString();
         ASSERT_TRUE(QFileInfo::exists(aJournal));
         const auto before = TreeHashes(root);

@@ -58,9 +58,9 @@ TEST(SharedFileTwoSaves, ASaveOfTheSharedFileWaitsForTheOtherWorkspacesSaveAndNe
       const QString bFolder = QFileInfo(root + u'/' + QLatin1String(l.b)).absolutePath();
       const auto bBefore = mr::test::FolderHashes(bFolder, {.subfolders = false});
 
-      // A's save stands before the shared file's rename.
+      // A's save stands before the shared file's rename (its only file of that name).
       StoppedRun a(root, home.path(), QLatin1String(aPath.program), aPath.args(QLatin1String(l.a), true),
-                   {{"SHIM_MATCH", QLatin1String(l.shared)}, {"SHIM_RENAME_WHEN", "stop"}}, logs.filePath(QStringLiteral("a.txt")));
+                   {{"SHIM_MATCH", QFileInfo(QLatin1String(l.shared)).fileName()}, {"SHIM_RENAME_WHEN", "stop"}}, logs.filePath(QStringLiteral("a.txt")));
       ASSERT_TRUE(a.Stopped()) << a.Output().toStdString();
       // B waits for A's lock of the shared file's folder: at its save, or at its open where its
       // workspace file lies there.
@@ -93,6 +93,41 @@ TEST(SharedFileTwoSaves, ASaveOfTheSharedFileWaitsForTheOtherWorkspacesSaveAndNe
       for (const QString& name : mr::test::FolderHashes(root).keys())
         EXPECT_FALSE(name.contains(QLatin1String(".mrtmp-")) || name.endsWith(QLatin1String(".save-journal"))) << name.toStdString();
     }
+  }
+}
+
+// Two design programs open at once on the two workspaces, each with a change to the shared file
+// (a base type renamed), as users have them: the first Save writes it (on one layout through a
+// link of its own to the shared folder), the second names the file another program changed and
+// writes nothing; its change stays unsaved in the program.
+TEST(SharedFileTwoSaves, TwoDesignProgramsOpenAtOnceTheSecondSaveNamesTheFileTheFirstChangedAndWritesNothing) {
+  QTemporaryDir home, logs;
+  for (const SharedLayout& l : kSharedLayouts) {
+    SCOPED_TRACE(l.name);
+    QTemporaryDir top;
+    const QString root = top.filePath(QStringLiteral("tree"));
+    MakeSharedTree(root, l);
+    const QString shared = root + u'/' + QLatin1String(l.shared);
+    // Each stands after its change, before its Save command.
+    const QMap<QString, QString> paused{{"MR_SAVE_COMMAND_PAUSE", "1"}, {"SHIM_MATCH", "no rename stops it"}};
+    StoppedRun a(root, home.path(), QStringLiteral(MR_SAVE_COMMAND_RUN), {"--rename", "/Demo/BaseTypes/uint16", "uint16A", l.a}, paused,
+                 logs.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(a.Stopped()) << a.Output().toStdString();
+    StoppedRun b(root, home.path(), QStringLiteral(MR_SAVE_COMMAND_RUN), {"--rename", "/Demo/BaseTypes/sint8", "sint8B", l.b}, paused,
+                 logs.filePath(QStringLiteral("b.txt")));
+    ASSERT_TRUE(b.Stopped()) << b.Output().toStdString();
+    EXPECT_EQ(a.Finish(), 0) << a.Output().toStdString();
+    const auto saved = mr::test::FolderHashes(root);
+
+    EXPECT_EQ(b.Finish(), 1) << b.Output().toStdString();
+    EXPECT_TRUE(b.Output().contains(QStringLiteral("[box] ") + shared +
+                                    QStringLiteral(" was changed on disk by another program since this workspace read it")))
+        << b.Output().toStdString();
+    EXPECT_TRUE(b.Output().contains(QStringLiteral("\nnot saved\n"))) << b.Output().toStdString();
+    EXPECT_EQ(mr::test::FolderHashes(root), saved) << "the second save wrote nothing";
+    const QByteArray text = mr::test::FileBytes(shared);
+    EXPECT_TRUE(text.contains("<SHORT-NAME>uint16A<") && text.contains("<SHORT-NAME>sint8<"));
+    EXPECT_EQ(mr::test::SchemaFindings(shared), QStringList());
   }
 }
 
