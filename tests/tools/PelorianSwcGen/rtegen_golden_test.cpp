@@ -842,12 +842,12 @@ TEST(RteGeneratorRun, WavesThatNameOneFileWriteItInTheirOrder) {
     settings.insert(u"contractHeaderOutputPath"_qs, QString());
     settings.insert(u"templateOutputPath"_qs, QString());
     root.insert(u"settings"_qs, settings);
-    // One in the second wave named so that its contract header is the type header of one at the
-    // end of the first.
+    // One in the second wave (a wave holds at most 1,024) named so that its contract header is
+    // the type header of one in the first.
     QJsonArray types = root.value(u"componentTypes"_qs).toArray();
-    QJsonObject late = types.at(1500).toObject();
-    late.insert(u"name"_qs, u"DoorUnit_1000_Type"_qs);
-    types.replace(1500, late);
+    QJsonObject late = types.at(1100).toObject();
+    late.insert(u"name"_qs, u"DoorUnit_10_Type"_qs);
+    types.replace(1100, late);
     root.insert(u"componentTypes"_qs, types);
   });
   const ReadSystem whole = Read(json);
@@ -855,7 +855,7 @@ TEST(RteGeneratorRun, WavesThatNameOneFileWriteItInTheirOrder) {
   ASSERT_TRUE(whole.errors.isEmpty()) << whole.errors.join(u'\n').toStdString();
   QMap<QString, QByteArray> expected;  // of two files of a name, the later
   for (const rtegen::GeneratedFile& f : whole.files) expected.insert(f.name, f.content);
-  ASSERT_NE(expected.value(u"Rte_DoorUnit_1000_Type.h"_qs), QByteArray());
+  ASSERT_NE(expected.value(u"Rte_DoorUnit_10_Type.h"_qs), QByteArray());
   const QString file = dir.filePath(u"info.json"_qs);
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
