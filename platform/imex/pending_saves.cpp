@@ -109,8 +109,15 @@ QString PendingSavesRefusal(const QStringList& targets, const QString& ownMcf) {
 
 QString PendingSavesNote(const QStringList& files, const QString& ownMcf) {
   QStringList lines;
-  for (const PendingSave& p : PendingSavesOf(files, ownMcf))
+  for (const PendingSave& p : PendingSavesOf(files, ownMcf)) {
+    // A save still under way (its writer runs, staging the file beside it) is no interrupted one.
+    const QStringList staged = mr::xml::StrayTemporaryFiles(p.file);
+    if (std::any_of(staged.begin(), staged.end(), [&](const QString& t) {
+          return mr::xml::IsMarkedTemporaryOf(t, p.file) && !mr::xml::IsLeftoverOfEndedWriter(t);
+        }))
+      continue;
     lines << PendingLine(p) + QStringLiteral(": until then no save of %1 changes it.").arg(QFileInfo(ownMcf).absoluteFilePath());
+  }
   return lines.join(u'\n');
 }
 

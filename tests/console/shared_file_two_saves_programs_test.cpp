@@ -67,6 +67,7 @@ TEST(SharedFileTwoSaves, ASaveOfTheSharedFileWaitsForTheOtherWorkspacesSaveAndNe
       StoppedRun b(root, home.path(), QLatin1String(path.program), path.args(QLatin1String(l.b), false),
                    {{"SHIM_MATCH", "no rename stops it"}, {"SHIM_STOP_AT_BUSY_LOCK", "1"}}, logs.filePath(QStringLiteral("b.txt")));
       EXPECT_TRUE(b.Stopped()) << "B did not wait for A's save of the shared file: " << b.Output().toStdString();
+      EXPECT_FALSE(b.Output().contains(QStringLiteral("interrupted save"))) << "A's save is under way: " << b.Output().toStdString();
       EXPECT_EQ(a.Finish(), 0) << a.Output().toStdString();
       const int bCode = b.Finish();
 
