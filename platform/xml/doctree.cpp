@@ -308,7 +308,8 @@ std::string_view DocTree::NodeText(NodeId n) const {
 }
 
 std::string DocTree::ElementText(NodeId n) const {
-  if (IsInlineId(n)) return {};
+  // No element (a package written without its SHORT-NAME) has no text.
+  if (n == kNoNode || IsInlineId(n)) return {};
   if (nodes_[n].nameKind & Node::kInlineText) return std::string(NodeText(n | kInlineTextBit));
   std::string r;
   for (NodeId c = nodes_[n].firstChild; c != kNoNode; c = nodes_[c].next)

@@ -128,3 +128,34 @@ TEST(MRImExImportForms, EveryFormTheOpenReadsIsImportedAndEveryOtherRefused) {
     }
   }
 }
+
+// Packages as careless tools leave them (one without its SHORT-NAME, one with an empty one, two
+// siblings of one name): the open reads such a file, so the import takes it too (the import ended
+// in a crash on the package without a name).
+TEST(MRImExImportForms, APackageWithoutItsShortNameIsImported) {
+  QTemporaryDir ws, supplier;
+  const QString mcf = FormsWorkspace(ws);
+  const QString delivered = supplier.filePath(QStringLiteral("oddnames.arxml"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/dialogs/oddnames.arxml"), delivered));
+  const QMap<QString, QByteArray> suppliers = mr::test::FileHashes(supplier.path());
+  const QMap<QString, QByteArray> before = mr::test::FileHashes(ws.path());
+  const mr::test::ImExProcessRun r = mr::test::RunImExProcess({"-d", mcf, "-if", delivered});
+  ASSERT_EQ(r.code, mrimex::kExitOk) << r.err.toStdString();
+  EXPECT_EQ(mr::test::FileHashes(supplier.path()), suppliers) << "the delivered file stays as it was";
+  mr::imex::McfFile m;
+  ASSERT_TRUE(mr::imex::ReadMcfFile(mcf, &m, nullptr));
+  ASSERT_EQ(m.fileRefs.size(), 2u);
+  EXPECT_EQ(QFileInfo(QDir(ws.path()).absoluteFilePath(m.fileRefs[1].arxml)).canonicalFilePath().toStdString(),
+            QFileInfo(delivered).canonicalFilePath().toStdString())
+      << "a file no other workspace lists stays where it is";
+  EXPECT_EQ(mr::test::ChangedFiles(before, mr::test::FileHashes(ws.path())).join(u' ').toStdString(), "W.mcf W.settings.ini")
+      << "the workspace file and its settings store's delivered files only";
+  // The next import reads the workspace with that package in it.
+  const QString types = supplier.filePath(QStringLiteral("Types.arxml"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(MR_SOURCE_DIR "/samples/DataTypes.arxml"), types));
+  const mr::test::ImExProcessRun next = mr::test::RunImExProcess({"-d", mcf, "-if", types});
+  ASSERT_EQ(next.code, mrimex::kExitOk) << next.err.toStdString();
+  ASSERT_TRUE(mr::imex::ReadMcfFile(mcf, &m, nullptr));
+  EXPECT_EQ(m.fileRefs.size(), 3u);
+  EXPECT_EQ(mr::test::FileHashes(supplier.path()).value(QStringLiteral("oddnames.arxml")), suppliers.value(QStringLiteral("oddnames.arxml")));
+}
