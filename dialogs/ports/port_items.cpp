@@ -291,24 +291,26 @@ bool VCommandItemPortPrototype_ECUStructureDesignListView::EditProperties() {
 
 // ---- the port list page's rows ----
 
-bool VCommandItemPortPrototype_PortPrototypeList::BuildContextMenu(VMenu* menu) {
-  if (!menu) return false;
-  menu->InsertSeparator(0);
-  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
-  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(port_cmd::kPasteText));
-  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(port_cmd::kCopyText));
+void BuildPortListMenu(VMenu* menu) {
+  if (!menu) return;
+  BuildElementListMenu(menu, true);
+  menu->InsertCommand(menu->PositionOf(cmd::kAdminData), cmd::kAssignToFunction,
+                      LoadResourceString(port_cmd::kAssignToFunctionText));
   menu->InsertSeparator(0);
   menu->InsertCommand(0, port_cmd::kFlipDirection, LoadResourceString(port_cmd::kFlipDirectionText));
-  menu->AppendSeparator();
-  menu->AppendCommand(cmd::kAssignToFunction, LoadResourceString(port_cmd::kAssignToFunctionText));
-  menu->AppendCommand(cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
-  menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(port_cmd::kPropertiesText));
+}
+
+bool VCommandItemPortPrototype_PortPrototypeList::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  BuildPortListMenu(menu);
   return true;
 }
 
 bool VCommandItemPortPrototype_PortPrototypeList::IsEnabled(unsigned id) {
   switch (id) {
-    case cmd::kOpen: return false;
+    case cmd::kOpen:
+    // Ports are assigned to functions in a program of the tool family, not in this one.
+    case cmd::kAssignToFunction: return false;
     case port_cmd::kFlipDirection: return CanFlipDirection(this);
     case cmd::kAdminData: return GetSelection().size() == 1;
     case cmd::kSelectionProperties: return !GetSelection().empty();
@@ -322,6 +324,24 @@ bool VCommandItemPortPrototype_PortPrototypeList::Execute(unsigned id, VWindowHa
     case port_cmd::kFlipDirection: return FlipDirection(this);
     default: return VCommandItem::Execute(id, parent);
   }
+}
+
+bool VCommandItemComponentType_PortPrototypeList::IsEnabled(unsigned id) {
+  switch (id) {
+    // The list's one entry is the component type: a copy, a delete or a flip of the list would
+    // act on the type itself.
+    case cmd::kCopy:
+    case cmd::kDelete:
+    case cmd::kAdminData:
+    case cmd::kSelectionProperties:
+    case port_cmd::kFlipDirection: return false;
+    default: return VCommandItemPortPrototype_PortPrototypeList::IsEnabled(id);
+  }
+}
+
+bool VCommandItemComponentType_PortPrototypeList::Execute(unsigned id, VWindowHandle parent) {
+  if (!IsEnabled(id) && id != cmd::kPaste) return true;
+  return VCommandItemPortPrototype_PortPrototypeList::Execute(id, parent);
 }
 
 bool VCommandItemPortPrototype_PortPrototypeList::CheckPendingChanges() {

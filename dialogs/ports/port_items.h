@@ -96,6 +96,13 @@ class VCommandItemPortPrototype_ECUStructureDesignListView : public VPortRowItem
   bool EditProperties() override;
 };
 
+// The menu of a component type's port list, with rows selected and with none: "&Flip Direction",
+// "Show In...", Copy, Paste, Delete, "Assign to Function...", "Admin Data..." and
+// "Properties...\tAlt+Enter" (42061), in groups parted by separators.
+void BuildPortListMenu(VMenu* menu);
+// The source under which a port list offers its element to the other views ("Show In...").
+inline constexpr unsigned kPortListShowInSource = 11;
+
 // The selected rows of a component type's port list page, of one list category: 0 application
 // ports, 1 service ports, 2 calibration ports.
 class VCommandItemPortPrototype_PortPrototypeList : public VCommandItem {
@@ -103,6 +110,7 @@ class VCommandItemPortPrototype_PortPrototypeList : public VCommandItem {
   VCommandItemPortPrototype_PortPrototypeList(const VSelection& selection, int category)
       : VCommandItem(selection), category_(category) {}
   bool BuildContextMenu(VMenu* menu) override;
+  unsigned GetShowInSource() override { return kPortListShowInSource; }
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
   // A port prototype is taken into the list when its interface is of the list's category.
@@ -117,6 +125,19 @@ class VCommandItemPortPrototype_PortPrototypeList : public VCommandItem {
 
  private:
   int category_;
+};
+
+// A component type's port list with no row selected: its one entry is the component type, into
+// which a paste copies the ports and makes ports of the interfaces that fit the list's category.
+// What acts on rows (flip, copy, delete, admin data, properties) has nothing to act on here.
+class VCommandItemComponentType_PortPrototypeList : public VCommandItemPortPrototype_PortPrototypeList {
+ public:
+  VCommandItemComponentType_PortPrototypeList(const VSmartPtr<VDataItem>& componentType, int category)
+      : VCommandItemPortPrototype_PortPrototypeList(VSelection{VSelectionEntry(componentType, nullptr, nullptr)}, category) {}
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  // What the list does not take is not pasted at all: no copy of it lands beside its source.
+  bool AcceptsDuplicate(const VSelectionEntry&) override { return false; }
 };
 
 // The selected rows of the element lists of a port's sheet (entries: the interface element, none,

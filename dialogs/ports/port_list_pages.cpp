@@ -10,6 +10,7 @@
 #include "dialogs/framework/description_page.h"
 #include "app/project_assistant.h"
 
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,6 +35,7 @@
 #include "dialogs/ports/port_strings.h"
 #include "dialogs/framework/select_dialog.h"
 #include "util/message_box_runner.h"
+#include "util/output_messages.h"
 #include "platform/objsrv/roles.h"
 
 using namespace model_names;
@@ -132,6 +134,95 @@ VSmartPtr<VCommandItem> VPortPrototypeListPropPage_AR4::CreateCommandItem() cons
 VSmartPtr<VCommandItem> VPortPrototypeListPropPage_AR4::CreateCommandItem(const VSelection&) {
   // The component types' pages act on their rows themselves.
   return ecu_ ? CreateCommandItem() : nullptr;
+}
+
+VSmartPtr<VCommandItem> VPortPrototypeListPropPage_AR4::CreateListMenuItem() const {
+  if (ecu_) return nullptr;
+  if (VSmartPtr<VCommandItem> rows = CreateCommandItem()) return rows;
+  const VSmartPtr<VDataItem> owner = OwnerItem();
+  if (!owner) return nullptr;
+  return new VCommandItemComponentType_PortPrototypeList(owner, category_);
+}
+
+VSmartPtr<VDataItem> VPortPrototypeListPropPage_AR4::ListShowInItem() const {
+  if (List())
+    if (VPortPrototypeDlgData* port = RowPort(List()->GetFirstSelectedRow()); port && port->HasElement()) {
+      VWspReadAccess access;
+      return GetDataManager()->CreateTypedDataItem(port->GetElement().Get());
+    }
+  return OwnerItem();
+}
+
+bool VPortPrototypeListPropPage_AR4::IsListCommandEnabled(int id) const {
+  if (id >= nested_page::kShowInFirst && id <= nested_page::kShowInLast) return bool(ListShowInItem());
+  // As the Delete button is for the rows selected now.
+  if (id == int(cmd::kDelete)) {
+    const QWidget* button = Control(plc::kDelete);
+    return List() && !List()->GetSelectedRows().isEmpty() && button && button->isEnabled();
+  }
+  if (id == int(cmd::kPaste)) {
+    const VSmartPtr<VDataItem> owner = OwnerItem();
+    return owner && !GetDlgData()->IsReadOnly() &&
+           VCommandItemComponentType_PortPrototypeList(owner, category_).IsEnabled(cmd::kPaste);
+  }
+  VSmartPtr<VCommandItem> item = CreateListMenuItem();
+  return item && item->IsEnabled(unsigned(id));
+}
+
+void VPortPrototypeListPropPage_AR4::RunListCommand(int id) {
+  if (!IsListCommandEnabled(id)) return;
+  if (id >= nested_page::kShowInFirst && id <= nested_page::kShowInLast) {
+    if (VSmartPtr<VCommandItem> item = CreateListMenuItem())
+      item->ShowIn(int(item->GetShowInSource()), unsigned(id), ListShowInItem(), nullptr);
+    return;
+  }
+  if (id == int(cmd::kDelete)) {
+    OnDelete();
+    return;
+  }
+  // What the user typed into the shown port goes with it first; input it refuses keeps it shown.
+  if (!CommitShownPort()) return;
+  const bool changesPorts = id == int(cmd::kPaste) || id == int(port_cmd::kFlipDirection);
+  VSmartPtr<VCommandItem> item = id == int(cmd::kPaste)
+                                     ? VSmartPtr<VCommandItem>(new VCommandItemComponentType_PortPrototypeList(OwnerItem(), category_))
+                                     : CreateListMenuItem();
+  if (!item) return;
+  const QStringList before = [this] {
+    QStringList names;
+    for (const VSmartPtr<VPortPrototypeDlgData>& port : Ports()) names << port->GetName();
+    return names;
+  }();
+  try {
+    item->Execute(unsigned(id), this);
+  } catch (const mr::com::ComError& e) {
+    ReportComError(e);
+  }
+  if (!changesPorts) return;
+  // The model changed under the page: the list reads it again, a pasted port selected.
+  QString added;
+  DataToControls(true);
+  for (const VSmartPtr<VPortPrototypeDlgData>& port : Ports())
+    if (!before.contains(port->GetName())) added = port->GetName();
+  if (!added.isEmpty()) SelectPortByName(added);
+  ShowSelectedPort();
+  OnControlChanged();
+}
+
+void VPortPrototypeListPropPage_AR4::contextMenuEvent(QContextMenuEvent* event) {
+  if (ecu_) {
+    VPrototypeListPage::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  QWidget* at = childAt(event->pos());
+  if (!List() || !at || (at != List() && !List()->isAncestorOf(at))) return;
+  VSmartPtr<VCommandItem> item = CreateListMenuItem();
+  if (!item) return;
+  RunCommandItemMenu(this, item.Get(), ListShowInItem(), event->globalPos(), [this](int id, int code) {
+    if (code != 0) return IsListCommandEnabled(id);
+    RunListCommand(id);
+    return true;
+  });
 }
 
 VECUCompositionDlgData* VPortPrototypeListPropPage_AR4::Composition() const {

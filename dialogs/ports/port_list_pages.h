@@ -43,6 +43,14 @@ class VPortPrototypeListPropPage_AR4 : public VPrototypeListPage {
   VSmartPtr<VCommandItem> CreateCommandItem() const;
   // The commands routed to the page (an ECU composition's page: its rows' item).
   VSmartPtr<VCommandItem> CreateCommandItem(const VSelection& selection) override;
+  // A component type's page: the item of its list's menu, the rows' item with rows selected, else
+  // the list's item over the component type; null while the page has no element.
+  VSmartPtr<VCommandItem> CreateListMenuItem() const;
+  // The entries of the list's menu: whether one may run now, and running it. Delete is the
+  // page's own (the Delete button's); Paste goes into the list whatever is selected; the model's
+  // changes are shown in the list after them.
+  bool IsListCommandEnabled(int id) const;
+  void RunListCommand(int id);
   // Selects the first row with the name (exact), without showing anything else. The port shown
   // before is committed first, as a click on another row commits it; false (nothing selected
   // anew) when it refuses its input.
@@ -68,6 +76,10 @@ class VPortPrototypeListPropPage_AR4 : public VPrototypeListPage {
   void SelectedItemClicked() override {}
 
  private:
+  // A right click on a component type's list opens the list's menu; elsewhere on the page none.
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  // The element "Show In..." offers: the first selected port, else the component type.
+  VSmartPtr<VDataItem> ListShowInItem() const;
   // The owner's field of the page's ports (null: an owner of neither kind).
   VPortList* PortField() const;
   VPortPrototypeDlgData* RowPort(int row) const;

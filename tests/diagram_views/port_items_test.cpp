@@ -120,7 +120,10 @@ TEST_F(PortItemsTest, EachKindBuildsItsMenuTopToBottom) {
       {"plain", new VCommandItemPortPrototype(Typed(LAMP "/Level")),
        "Delete|&Properties...|Admin Data...|Assign to Function...|-"},
       {"port list", new VCommandItemPortPrototype_PortPrototypeList(Rows({LAMP "/Level"}, LAMP), 0),
-       "&Flip Direction|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|-|Assign to Function...|Admin Data...|"
+       "&Flip Direction|-|Show In...|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|Assign to Function...|Admin Data...|"
+       "Properties...\tAlt+Enter"},
+      {"port list, no row", new VCommandItemComponentType_PortPrototypeList(Typed(QStringLiteral(LAMP)), 0),
+       "&Flip Direction|-|Show In...|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|Assign to Function...|Admin Data...|"
        "Properties...\tAlt+Enter"},
       {"context", ContextPort(CAR "/LevelOut"),
        "&Flip Direction|-|New Connector Prototype...|-|Adapt Connected Port Prototypes...|-|"
@@ -204,6 +207,16 @@ TEST_F(PortItemsTest, TheEnableTablesFollowTheKindTheSelectionAndTheModel) {
                                                 Rows({LAMP "/Level", LAMP "/LevelIn"}, LAMP), 0),
        42014, false},
       {"port list: open", new VCommandItemPortPrototype_PortPrototypeList(Rows({LAMP "/Level"}, LAMP), 0), 32826, false},
+      {"port list: assign to function", new VCommandItemPortPrototype_PortPrototypeList(Rows({LAMP "/Level"}, LAMP), 0),
+       42059, false},
+      // With no row the list's one entry is the type: nothing acts on it but Paste.
+      {"port list, no row: flip", new VCommandItemComponentType_PortPrototypeList(Typed(QStringLiteral(LAMP)), 0), 42029, false},
+      {"port list, no row: copy", new VCommandItemComponentType_PortPrototypeList(Typed(QStringLiteral(LAMP)), 0), 57634, false},
+      {"port list, no row: delete", new VCommandItemComponentType_PortPrototypeList(Typed(QStringLiteral(LAMP)), 0), 42004, false},
+      {"port list, no row: admin data", new VCommandItemComponentType_PortPrototypeList(Typed(QStringLiteral(LAMP)), 0), 42014, false},
+      {"port list, no row: assign", new VCommandItemComponentType_PortPrototypeList(Typed(QStringLiteral(LAMP)), 0), 42059, false},
+      {"port list, no row: properties", new VCommandItemComponentType_PortPrototypeList(Typed(QStringLiteral(LAMP)), 0), 42061, false},
+      {"port list, no row: open", new VCommandItemComponentType_PortPrototypeList(Typed(QStringLiteral(LAMP)), 0), 32826, false},
       {"structure list: delete", new VCommandItemPortPrototype_CTEStructureListView(Rows({LAMP "/Level"}, CAR "/front"), true),
        42004, false},
       {"structure list: assign to function",
