@@ -3,8 +3,6 @@
 // each enabled by the selection, the clipboard and the owner; Flip Direction and Paste run from
 // it and saved.
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <functional>
@@ -16,9 +14,9 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/ports/port_list_pages.h"
-#include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
+#include "tests/list_menu_clicks.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -81,25 +79,8 @@ class PortListMenusTest : public DialogTest {
     QApplication::processEvents();
   }
 
-  // The menu of a right click on the list (on the selected row, else below the rows): "-" for a
-  // separator, "(text)" for a disabled entry; the entry named by run is chosen.
   static QStringList RightClick(VPortPrototypeListPropPage_AR4* page, const QString& run = {}) {
-    QStringList entries;
-    const VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
-      QAction* chosen = nullptr;
-      for (QAction* a : menu->actions()) {
-        entries << (a->isSeparator() ? u"-"_qs : a->isEnabled() ? a->text() : Off(a->text()));
-        if (!run.isEmpty() && a->text() == run && a->isEnabled()) chosen = a;
-      }
-      return chosen;
-    });
-    VAdvancedListCtrl* list = page->List();
-    QPoint at(4, list->viewport()->height() - 4);
-    if (const int row = list->GetFirstSelectedRow(); row >= 0) at = list->visualRect(list->model()->index(row, 0)).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &event);
-    SetPopupMenuRunner(previous);
-    return entries;
+    return mr::test::RightClickList(page->List(), run);
   }
 
   static QStringList Rows(VPortPrototypeListPropPage_AR4* page) {

@@ -5,30 +5,13 @@
 #include <QMimeData>
 
 #include "core/object/clipboard.h"
+#include "tests/list_menu_clicks.h"
 #include "tests/editors/component_tables/component_tables_fixture.h"
 
 namespace cte_tables_test {
 namespace {
 
-// The menu's entries: "-" for a separator, "(text)" for a disabled entry, a submenu by its text.
-QStringList RightClick(VCTETableView* view, const QString& run = {}) {
-  QStringList entries;
-  const VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
-    QAction* chosen = nullptr;
-    for (QAction* a : menu->actions()) {
-      entries << (a->isSeparator() ? u"-"_qs : a->isEnabled() ? a->text() : u"("_qs + a->text() + u")"_qs);
-      if (!run.isEmpty() && a->text() == run && a->isEnabled()) chosen = a;
-    }
-    return chosen;
-  });
-  VAdvancedListCtrl* list = view->List();
-  QPoint at(4, list->viewport()->height() - 4);
-  if (const int row = list->GetFirstSelectedRow(); row >= 0) at = list->visualRect(list->model()->index(row, 0)).center();
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(list->viewport(), &event);
-  SetPopupMenuRunner(previous);
-  return entries;
-}
+QStringList RightClick(VCTETableView* view, const QString& run = {}) { return mr::test::RightClickList(view->List(), run); }
 
 TEST_F(ComponentTablesTest, EveryTablesMenuHoldsTheListEntriesWithARowSelectedAndWithNone) {
   const QString copy = u"&Copy\tCtrl+C"_qs, paste = u"Paste\tCtrl+V"_qs, remove = u"Delete\tDel"_qs;
