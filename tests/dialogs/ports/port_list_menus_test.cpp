@@ -205,3 +205,33 @@ TEST_F(PortListMenusTest, FlipAndPasteFromTheMenuAreSavedAndTouchNoOtherFile) {
 
 }  // namespace
 }  // namespace port_list_menus_test
+
+namespace port_list_menus_test {
+namespace {
+
+class ReadOnlyPortListMenusTest : public PortListMenusTest {
+ protected:
+  void SetUp() override {
+    readOnlyFiles << QStringLiteral("lamp.arxml");
+    PortListMenusTest::SetUp();
+  }
+};
+
+TEST_F(ReadOnlyPortListMenusTest, AReadOnlyTypesListOffersOnlyWhatChangesNothing) {
+  KeepOriginals();
+  OnLampSheet([&](QTabWidget* tabs) {
+    VPortPrototypeListPropPage_AR4* page = Page(tabs, u"Application Ports"_qs);
+    ASSERT_TRUE(page);
+    CopyToClipboard(u"/Interfaces/Light"_qs);
+    Select(page, {});
+    EXPECT_EQ(RightClick(page), (QStringList{Off(kFlip), u"-"_qs, kShowIn, u"-"_qs, Off(kCopy), Off(kPaste), Off(kDelete),
+                                             u"-"_qs, Off(kAssign), Off(kAdmin), Off(kProperties)}));
+    Select(page, u"LevelIn"_qs);
+    EXPECT_EQ(RightClick(page), (QStringList{Off(kFlip), u"-"_qs, kShowIn, u"-"_qs, kCopy, Off(kPaste), Off(kDelete),
+                                             u"-"_qs, Off(kAssign), kAdmin, kProperties}));
+  });
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(u'|').toStdString();
+}
+
+}  // namespace
+}  // namespace port_list_menus_test
