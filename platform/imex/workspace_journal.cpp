@@ -177,8 +177,12 @@ void WorkspaceLock::Release() {
 
 QStringList FoldersOf(const QStringList& files) {
   QStringList out;
-  for (const QString& f : files)
-    if (const QString folder = QFileInfo(f).absolutePath(); !out.contains(folder)) out << folder;
+  for (const QString& f : files) {
+    // A link to a file elsewhere (a team's settings store) is replaced where the file lies.
+    const QString canonical = QFileInfo(f).canonicalFilePath();
+    for (const QString& folder : {QFileInfo(f).absolutePath(), canonical.isEmpty() ? QString() : QFileInfo(canonical).absolutePath()})
+      if (!folder.isEmpty() && !out.contains(folder)) out << folder;
+  }
   return out;
 }
 

@@ -74,7 +74,8 @@ class FolderLocks {
   std::vector<std::pair<quint64, quint64>> keys_;
   std::vector<std::unique_ptr<WorkspaceLock>> locks_;
 };
-// The folders of files, each once, in their order.
+// The folders of files, each once, in their order: where each is named and, for a link, where the
+// file it leads to lies.
 QStringList FoldersOf(const QStringList& files);
 
 // Puts right what killed saves left in a folder (the caller holds its lock): completes every

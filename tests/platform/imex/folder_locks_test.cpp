@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -58,6 +59,20 @@ TEST(FolderLocks, AFolderThatIsNotThereIsPassedOverAndOneHeldElsewhereIsSaidAfte
     QString busy;
     EXPECT_TRUE(other.Acquire({shared}, &busy, 0)) << busy.toStdString();
   }).join();
+}
+
+// A file named through a link to a file elsewhere (a team's settings store) is replaced where the
+// file lies: that folder is locked too.
+TEST(FolderLocks, TheFoldersOfALinkedFileAreWhereItIsNamedAndWhereItLies) {
+  QTemporaryDir root;
+  const QString ws = root.filePath(QStringLiteral("ws")), common = root.filePath(QStringLiteral("common"));
+  ASSERT_TRUE(QDir().mkpath(ws) && QDir().mkpath(common));
+  QFile store(common + QStringLiteral("/x.ini"));
+  ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+  store.close();
+  ASSERT_TRUE(QFile::link(QStringLiteral("../common/x.ini"), ws + QStringLiteral("/x.ini")));
+  const QStringList folders = mr::imex::FoldersOf({ws + QStringLiteral("/x.ini"), ws + QStringLiteral("/Demo.mcf")});
+  EXPECT_EQ(folders, (QStringList{ws, QDir(common).canonicalPath()}));
 }
 
 }  // namespace
