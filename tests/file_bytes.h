@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 
 namespace mr::test {
@@ -22,6 +23,19 @@ inline void PutFileBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
   f.write(bytes);
+}
+
+// The lines of a file's bytes, split after each "\n", each with its line end (the last without one
+// where the bytes do not end in it), so that two forms of a file can be compared line by line.
+inline QList<QByteArray> LinesWithEnds(const QByteArray& text) {
+  QList<QByteArray> out;
+  for (qsizetype b = 0; b < text.size();) {
+    qsizetype e = text.indexOf('\n', b);
+    e = e < 0 ? text.size() : e + 1;
+    out << text.mid(b, e - b);
+    b = e;
+  }
+  return out;
 }
 
 }  // namespace mr::test

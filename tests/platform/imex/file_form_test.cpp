@@ -65,18 +65,6 @@ class FileFormSave : public ::testing::TestWithParam<const char*> {
 
 QByteArray Replaced(QByteArray s, const char* from, const char* to) { return s.replace(from, to); }
 
-// The lines of `text` (split at "\n", line ends kept).
-QList<QByteArray> Lines(const QByteArray& text) {
-  QList<QByteArray> out;
-  for (qsizetype b = 0; b < text.size();) {
-    qsizetype e = text.indexOf('\n', b);
-    e = e < 0 ? text.size() : e + 1;
-    out << text.mid(b, e - b);
-    b = e;
-  }
-  return out;
-}
-
 // One change gives a file that differs from the original only in that change, in every form;
 // a second save in the same session too; a save without change writes nothing.
 TEST_P(FileFormSave, SaveAfterAChangeLeavesEveryOtherByte) {
@@ -120,7 +108,7 @@ TEST_P(FileFormSave, AddedElementsFollowTheirNeighbours) {
   ASSERT_TRUE(saved.contains("<SHORT-NAME>Roll</SHORT-NAME>")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("AUTOSAR_4-2-1.xsd"));  // its own release, not the workspace's
 
-  const QList<QByteArray> before = Lines(original), after = Lines(saved);
+  const QList<QByteArray> before = mr::test::LinesWithEnds(original), after = mr::test::LinesWithEnds(saved);
   qsizetype at = 0;
   for (const QByteArray& line : before.size() > 2 ? before : QList<QByteArray>()) {
     while (at < after.size() && after[at] != line) ++at;

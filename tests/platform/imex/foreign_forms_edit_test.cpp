@@ -25,18 +25,6 @@ using mr::objsrv::Model;
 using mr::test::ForeignForm;
 using mr::test::FormFiles;
 
-// The lines of text, each with its line end.
-QList<QByteArray> FormLines(const QByteArray& text) {
-  QList<QByteArray> out;
-  for (qsizetype b = 0; b < text.size();) {
-    qsizetype e = text.indexOf('\n', b);
-    e = e < 0 ? text.size() : e + 1;
-    out << text.mid(b, e - b);
-    b = e;
-  }
-  return out;
-}
-
 class ForeignFormsEdit : public ::testing::TestWithParam<ForeignForm> {
  protected:
   void SetUp() override {
@@ -93,7 +81,7 @@ TEST_P(ForeignFormsEdit, AnAddedPortFollowsItsNeighbours) {
   ASSERT_TRUE(saved.contains("<SHORT-NAME>SpeedCopy</SHORT-NAME>")) << saved.toStdString();
   // Every line of the original stays, in order; what is new takes the file's line ends, its
   // indentation and its empty-element form; a compact file stays on its line.
-  const QList<QByteArray> before = FormLines(original), after = FormLines(saved);
+  const QList<QByteArray> before = mr::test::LinesWithEnds(original), after = mr::test::LinesWithEnds(saved);
   qsizetype at = 0;
   for (const QByteArray& line : before.size() > 2 ? before : QList<QByteArray>()) {
     while (at < after.size() && after[at] != line) ++at;
