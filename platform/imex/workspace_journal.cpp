@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -186,15 +187,27 @@ QStringList FoldersOf(const QStringList& files) {
   return out;
 }
 
+namespace {
+
+// A folder that is there by its device and inode, the order and identity of its lock; none for
+// what is not there or no folder (one a save makes).
+std::optional<std::pair<quint64, quint64>> FolderKey(const QString& folder) {
+  struct stat st;
+  if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return std::pair<quint64, quint64>(st.st_dev, st.st_ino);
+}
+
+}  // namespace
+
 FolderLocks::~FolderLocks() { Release(); }
 
 bool FolderLocks::Acquire(const QStringList& folders, QString* error, int waitMs) {
   // Each folder that is there by device and inode, in that order.
   std::vector<std::tuple<quint64, quint64, QString>> wanted;
   for (const QString& folder : folders) {
-    struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-    const std::pair<quint64, quint64> key{st.st_dev, st.st_ino};
+    const std::optional<std::pair<quint64, quint64>> found = FolderKey(folder);
+    if (!found) continue;
+    const std::pair<quint64, quint64> key = *found;
     if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) continue;
     if (std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) { return std::get<0>(w) == key.first && std::get<1>(w) == key.second; }))
       continue;
@@ -212,9 +225,8 @@ bool FolderLocks::Acquire(const QStringList& folders, QString* error, int waitMs
 
 bool FolderLocks::Holds(const QStringList& folders) const {
   for (const QString& folder : folders) {
-    struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-    if (std::find(keys_.begin(), keys_.end(), std::pair<quint64, quint64>(st.st_dev, st.st_ino)) == keys_.end()) return false;
+    const std::optional<std::pair<quint64, quint64>> key = FolderKey(folder);
+    if (key && std::find(keys_.begin(), keys_.end(), *key) == keys_.end()) return false;
   }
   return true;
 }
